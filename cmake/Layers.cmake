@@ -1,0 +1,34 @@
+# One static library per layer. Sources are found by glob so that a new file
+# needs no edit here; the layer table in tools/check_layers.py decides which
+# includes a layer may use.
+function(quarrin_layer NAME)
+    cmake_parse_arguments(ARG "" "" "DEPENDS;PACKAGES;PCH" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+        ${CMAKE_CURRENT_SOURCE_DIR}/${NAME}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${NAME}/*.h)
+    if(sources)
+        add_library(${NAME} STATIC ${sources})
+        target_include_directories(${NAME} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+        target_link_libraries(${NAME} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_PACKAGES})
+        if(ARG_PCH)
+            target_precompile_headers(${NAME} PRIVATE ${ARG_PCH})
+        endif()
+    else()
+        add_library(${NAME} INTERFACE)
+        target_include_directories(${NAME} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+        target_link_libraries(${NAME} INTERFACE ${ARG_DEPENDS})
+    endif()
+endfunction()
+
+# One test program per layer, each test registered with CTest.
+function(quarrin_layer_tests NAME)
+    cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    if(NOT sources)
+        return()
+    endif()
+    add_executable(${NAME} ${sources})
+    target_include_directories(${NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    target_link_libraries(${NAME} PRIVATE ${ARG_DEPENDS} QuarrinTestSupport GTest::gmock)
+    target_precompile_headers(${NAME} PRIVATE <gtest/gtest.h> <string> <vector> <memory>)
+    gtest_discover_tests(${NAME} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+endfunction()

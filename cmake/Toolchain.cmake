@@ -41,3 +41,9 @@ if(QUARRIN_FUZZERS)
     add_compile_options(-fsanitize=fuzzer-no-link,address,undefined)
     add_link_options(-fsanitize=address,undefined)
 endif()
+
+# Use the driver's own PCH options instead of CMake's -Xclang forms: ccache only
+# rewrites paths it can see, and a path hidden behind -Xclang stays absolute,
+# which makes every clone in another folder miss the cache.
+set(CMAKE_CXX_COMPILE_OPTIONS_CREATE_PCH -x c++-header -include <PCH_HEADER>)
+set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -include <PCH_HEADER>)

@@ -20,6 +20,12 @@ class Record : public Object
 public:
     /// The table of the record's own, most derived type.
     virtual const Fields::TypeInfo& Type() const = 0;
+
+    /// Completes the record once every field of its message has been read:
+    /// fills the members that do not travel from those that did, so that a
+    /// loaded record needs no lazy cache. Readers call it on every record they
+    /// finish, nested ones first; an override calls its base's.
+    virtual void AfterRead() {}
 };
 
 } // namespace Core

@@ -80,9 +80,12 @@ enum FieldFlag : std::uint32_t
 
 struct StorageType;
 
-/// Operations on optionals, shared records, lists and maps, through the member's address.
+/// Operations on records held by value, optionals, shared records, lists and maps, through the member's address.
 struct ContainerOps
 {
+    // Record held by value: the member itself as a record (a cast that the member type alone knows).
+    Record* (*record)(void* storage) = nullptr;
+
     // Optional and Shared.
     bool (*has)(const void* storage) = nullptr;
     /// The contained value (Optional) or the pointee record (Shared), or null when absent.
@@ -162,6 +165,9 @@ struct TypeInfo
     bool (*isInstance)(const Record& record) = nullptr;
     /// A record held by value (a small value type on the wire).
     bool isValueType = false;
+    /// How a set value of this type takes its parent's when a definition inherits (see CopyFields.h), for
+    /// containers that merge rather than keep their own items; made from a `CustomCopyFrom(const T&)` member.
+    void (*customInherit)(Record& own, const Record& source) = nullptr;
 
     const TypeInfo* Base() const { return base != nullptr ? &base() : nullptr; }
     bool IsAbstract() const { return create == nullptr; }
@@ -225,8 +231,15 @@ struct StorageFor<T>
 {
     static StorageType Make()
     {
+        static const ContainerOps ops = []
+        {
+            ContainerOps o;
+            o.record = [](void* s) -> Record* { return static_cast<T*>(s); };
+            return o;
+        }();
         StorageType type{StorageKind::Record};
         type.record = &T::StaticType;
+        type.ops = &ops;
         return type;
     }
 };
@@ -411,6 +424,11 @@ TypeInfo MakeType(std::string_view name, TypeGetter base, std::vector<FieldInfo>
         info.create = []() -> std::shared_ptr<Record> { return std::make_shared<T>(); };
     }
     info.isInstance = [](const Record& record) { return dynamic_cast<const T*>(&record) != nullptr; };
+    if constexpr (requires(T& own, const T& source) { own.CustomCopyFrom(source); })
+    {
+        info.customInherit = [](Record& own, const Record& source)
+        { static_cast<T&>(own).CustomCopyFrom(static_cast<const T&>(source)); };
+    }
     return info;
 }
 

@@ -32,8 +32,18 @@ TEST(StringIdTest, HashesUtf16UnitsAndReplacesInvalidBytes)
 TEST(StringIdTest, RemembersTheFirstTextForAnId)
 {
     const Core::StringId id = Core::StringExtensions::GetID("RememberedName");
-    EXPECT_EQ(Core::StringExtensions::GetFromID(id), "RememberedName");
-    EXPECT_EQ(Core::StringExtensions::GetFromID(12345), "12345");
+    struct Case
+    {
+        Core::StringId id;
+        const char* text;
+    };
+    EXPECT_EQ(Core::StringExtensions::GetID(""), 0);
+    const Case cases[] = {{id, "RememberedName"}, {0, ""}, {12345, "12345"}, {-77, "-77"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Core::StringExtensions::GetFromID(c.id), c.text);
+    }
 }
 
 } // namespace

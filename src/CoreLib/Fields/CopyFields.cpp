@@ -77,8 +77,8 @@ void CopyShared(const StorageType& type, void* target, const void* source)
     }
     if (!type.ops->setShared(target, Clone(*original)))
     {
-        throw CopyError(fmt::format("A {} cannot be stored where a {} is declared", original->Type().name,
-                                    type.record().name));
+        throw CopyError(
+            fmt::format("A {} cannot be stored where a {} is declared", original->Type().name, type.record().name));
     }
 }
 

@@ -17,8 +17,7 @@ namespace Core::Fields
 {
 
 XmlReadError::XmlReadError(std::string source, int line, const std::string& message)
-    : std::runtime_error(fmt::format("{}({}): {}", source, line, message)), m_source(std::move(source)),
-      m_line(line)
+    : std::runtime_error(fmt::format("{}({}): {}", source, line, message)), m_source(std::move(source)), m_line(line)
 {
 }
 
@@ -385,7 +384,8 @@ private:
         std::int64_t value = 0;
         ReadInteger<std::int64_t>(&value, text, node);
         const int bits = type.size * 8;
-        const bool fits = bits >= 64 || (value >= -(std::int64_t{1} << (bits - 1)) && value < (std::int64_t{1} << bits));
+        const bool fits =
+            bits >= 64 || (value >= -(std::int64_t{1} << (bits - 1)) && value < (std::int64_t{1} << bits));
         if (!fits)
         {
             Fail(node, fmt::format("{} does not fit an enumeration of {} bits", value, bits));
@@ -396,8 +396,7 @@ private:
 
     void ReadBytes(void* storage, std::string_view text, const pugi::xml_node& node) const
     {
-        static constexpr std::string_view ALPHABET =
-            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        static constexpr std::string_view ALPHABET = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
         std::vector<std::uint8_t> bytes;
         std::uint32_t buffer = 0;
         int bitCount = 0;

@@ -113,7 +113,8 @@ Decimal ExactDigits(double real, int fractionDigits)
     const double magnitude = std::fabs(real);
     std::string text = fmt::format("{:.{}f}", magnitude, fractionDigits + GUARD);
     const std::string_view guard = std::string_view(text).substr(text.size() - GUARD);
-    if (guard.find_first_not_of('0') == std::string_view::npos || guard.find_first_not_of('9') == std::string_view::npos)
+    if (guard.find_first_not_of('0') == std::string_view::npos ||
+        guard.find_first_not_of('9') == std::string_view::npos)
     {
         text = fmt::format("{:.{}f}", magnitude, 1100);
     }
@@ -625,8 +626,9 @@ std::string CustomNumber(const Number& n, std::string_view format)
 // ---------------------------------------------------------------------------
 // Dates.
 
-constexpr std::array<std::string_view, 12> MONTHS = {"January", "February", "March",     "April",   "May",      "June",
-                                                     "July",    "August",   "September", "October", "November", "December"};
+constexpr std::array<std::string_view, 12> MONTHS = {"January",   "February", "March",    "April",
+                                                     "May",       "June",     "July",     "August",
+                                                     "September", "October",  "November", "December"};
 constexpr std::array<std::string_view, 7> DAYS = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                   "Thursday", "Friday", "Saturday"};
 
@@ -922,8 +924,8 @@ std::string FormatPattern(std::string_view pattern, std::span<const FormatArg> a
             throw FormatError(fmt::format("hole {} has no argument in \"{}\"", index, pattern));
         }
         const FormatArg& arg = args[static_cast<std::size_t>(index)];
-        std::string text = arg.GetDate() != nullptr ? FormatDate(*arg.GetDate(), format)
-                                                    : FormatValue(arg.GetValue(), format);
+        std::string text =
+            arg.GetDate() != nullptr ? FormatDate(*arg.GetDate(), format) : FormatValue(arg.GetValue(), format);
         out += Aligned(std::move(text), width);
         i = close;
     }

@@ -138,8 +138,7 @@ std::string SubstituteString(std::string text, const tsl::ordered_map<std::strin
     return SubstituteWithThreadMap(std::move(text), provider);
 }
 
-std::string SubstituteString(std::string text, SubstitutionMap& pairs, const IGameTextProvider* provider,
-                             int maxCycles)
+std::string SubstituteString(std::string text, SubstitutionMap& pairs, const IGameTextProvider* provider, int maxCycles)
 {
     if (maxCycles <= 0)
     {

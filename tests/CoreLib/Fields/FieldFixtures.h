@@ -40,7 +40,10 @@ struct TagList : Core::Record
     QUARRIN_RECORD(TagList)
     std::vector<std::string> items;
 
-    void CustomCopyFrom(const TagList& parent) { items.insert(items.begin(), parent.items.begin(), parent.items.end()); }
+    void CustomCopyFrom(const TagList& parent)
+    {
+        items.insert(items.begin(), parent.items.begin(), parent.items.end());
+    }
 };
 
 struct Machine : Core::Record

@@ -18,10 +18,10 @@ TEST(FormatTest, NumbersInStandardAndCustomFormats)
     const Case cases[] = {
         {2.5, "N2", "2.50"},
         {1234567.891, "N2", "1,234,567.89"},
-        {0.125, "N2", "0.13"},   // an exact half rounds away from zero
-        {1.005, "N2", "1.00"},   // 1.005 is stored a little below the half
+        {0.125, "N2", "0.13"}, // an exact half rounds away from zero
+        {1.005, "N2", "1.00"}, // 1.005 is stored a little below the half
         {2.675, "F2", "2.67"},
-        {-0.001, "N2", "0.00"},  // no minus sign on a zero result
+        {-0.001, "N2", "0.00"}, // no minus sign on a zero result
         {0.005, "N4", "0.0050"},
         {std::int32_t{1234}, "N0", "1,234"},
         {std::int64_t{-1234}, "N1", "-1,234.0"},
@@ -34,7 +34,7 @@ TEST(FormatTest, NumbersInStandardAndCustomFormats)
         {12.5, "0.##", "12.5"},
         {12.0, "0.##", "12"},
         {0.125, "0.##", "0.13"},
-        {1.005, "0.##", "1.01"},  // custom formats keep 15 digits first
+        {1.005, "0.##", "1.01"}, // custom formats keep 15 digits first
         {33.3333333, "0.##", "33.33"},
         {3.14159, "0.0", "3.1"},
         {std::int32_t{5}, "00", "05"},

@@ -281,28 +281,31 @@ template <typename T>
     requires std::is_base_of_v<Core::Record, T>
 struct StorageFor<std::shared_ptr<T>>
 {
+    // Loaded definitions are held as shared_ptr<const T>; the walkers fill them while they build them.
+    using Mutable = std::remove_const_t<T>;
+
     static StorageType Make()
     {
         static const ContainerOps ops = []
         {
             ContainerOps o;
             o.has = [](const void* s) { return static_cast<const std::shared_ptr<T>*>(s)->operator bool(); };
-            o.get = [](void* s) -> void* { return static_cast<std::shared_ptr<T>*>(s)->get(); };
+            o.get = [](void* s) -> void* { return const_cast<Mutable*>(static_cast<std::shared_ptr<T>*>(s)->get()); };
             o.emplace = [](void* s) -> void*
             {
                 auto* ptr = static_cast<std::shared_ptr<T>*>(s);
                 if (!*ptr)
                 {
-                    if constexpr (std::is_abstract_v<T>)
+                    if constexpr (std::is_abstract_v<Mutable>)
                     {
                         return nullptr;
                     }
                     else
                     {
-                        *ptr = std::make_shared<T>();
+                        *ptr = std::make_shared<Mutable>();
                     }
                 }
-                return ptr->get();
+                return const_cast<Mutable*>(ptr->get());
             };
             o.reset = [](void* s) { static_cast<std::shared_ptr<T>*>(s)->reset(); };
             o.setShared = [](void* s, std::shared_ptr<Record> record)
@@ -316,11 +319,11 @@ struct StorageFor<std::shared_ptr<T>>
                 return true;
             };
             o.getShared = [](const void* s) -> std::shared_ptr<Record>
-            { return *static_cast<const std::shared_ptr<T>*>(s); };
+            { return std::const_pointer_cast<Mutable>(*static_cast<const std::shared_ptr<T>*>(s)); };
             return o;
         }();
         StorageType type{StorageKind::Shared};
-        type.record = &T::StaticType;
+        type.record = &Mutable::StaticType;
         type.ops = &ops;
         return type;
     }

@@ -1,0 +1,56 @@
+#pragma once
+/// The list type of the definitions: a plain vector of items that also names
+/// how it inherits from the list of a parent definition.
+///
+/// Only the items travel. `operation` is an authoring setting ("Append" or
+/// "Override") read when one definition inherits from another; a decoded list
+/// always holds the default. An empty list and a missing one are the same
+/// thing on the wire, so the vector is held by value and never null.
+
+#include <string>
+#include <vector>
+
+#include "CoreLib/Fields/FieldTable.h"
+
+namespace Core::Data
+{
+
+template <typename T>
+class DataList : public std::vector<T>
+{
+public:
+    using std::vector<T>::vector;
+
+    /// How the list inherits: "Append" puts the parent's items first, "Override" takes the parent's items.
+    std::string operation = "Append";
+};
+
+} // namespace Core::Data
+
+namespace Core::Fields
+{
+
+/// A DataList is walked as a plain list of its items.
+template <typename T>
+struct StorageFor<Core::Data::DataList<T>>
+{
+    using List = Core::Data::DataList<T>;
+    static StorageType Make()
+    {
+        static const ContainerOps ops = []
+        {
+            ContainerOps o;
+            o.size = [](const void* s) { return static_cast<const List*>(s)->size(); };
+            o.at = [](void* s, std::size_t i) -> void* { return &(*static_cast<List*>(s))[i]; };
+            o.append = [](void* s) -> void* { return &static_cast<List*>(s)->emplace_back(); };
+            o.clear = [](void* s) { static_cast<List*>(s)->clear(); };
+            return o;
+        }();
+        StorageType type{StorageKind::List};
+        type.element = &StorageOf<T>();
+        type.ops = &ops;
+        return type;
+    }
+};
+
+} // namespace Core::Fields

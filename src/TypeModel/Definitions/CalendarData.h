@@ -1,0 +1,31 @@
+#pragma once
+/// A time window that repeats: a start in milliseconds since 1970-01-01 UTC, a
+/// length, a number of repeats and the cooldown between them. The class lists
+/// the cooldown before the number, but the number is field 3.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "TypeModel/Definitions/NamedResource.h"
+
+namespace Core::Data
+{
+
+struct CalendarData : NamedResource
+{
+    QUARRIN_RECORD(CalendarData)
+
+    static constexpr std::int32_t PROTO_INCLUDE_ID = 104;
+    static constexpr std::int32_t ROOT_DATA_ID = 10;
+
+    std::int64_t StartTimeMillisecondsEpochUTC = 0;
+    std::int64_t DurationMilliseconds = 0;
+    std::int64_t RepeatNumber = 0;
+    std::int64_t RepeatCooldownMilliseconds = 0;
+};
+
+} // namespace Core::Data

@@ -54,8 +54,7 @@ public:
     const T* Find(std::int32_t key) const
     {
         const std::size_t at = m_index.Find(pairs, key, KeyOf);
-        return at == Detail::PairIndex<std::int32_t>::npos ? nullptr
-                                                            : &Detail::StoredValue<T>::Read(pairs[at].value);
+        return at == Detail::PairIndex<std::int32_t>::npos ? nullptr : &Detail::StoredValue<T>::Read(pairs[at].value);
     }
 
     bool ContainsKey(std::int32_t key) const { return Find(key) != nullptr; }

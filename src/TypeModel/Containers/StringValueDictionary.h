@@ -27,8 +27,7 @@ public:
 
     public:
         KeyValuePair() = default;
-        KeyValuePair(std::string pairKey, std::string pairValue)
-            : key(std::move(pairKey)), value(std::move(pairValue))
+        KeyValuePair(std::string pairKey, std::string pairValue) : key(std::move(pairKey)), value(std::move(pairValue))
         {
         }
 

@@ -24,7 +24,8 @@ struct Condition : NamedResource
 
     Condition() = default;
     Condition(std::string pType, std::string pSubType, std::string pValueOperation, std::optional<std::int32_t> pValue)
-        : type(std::move(pType)), SubType(std::move(pSubType)), ValueOperation(std::move(pValueOperation)), Value(pValue)
+        : type(std::move(pType)), SubType(std::move(pSubType)), ValueOperation(std::move(pValueOperation)),
+          Value(pValue)
     {
     }
 

@@ -3,6 +3,9 @@
 namespace Core::Data
 {
 
-QUARRIN_DEFINE_RECORD(CriticalDefinition, "Core.Data.CriticalDefinition", NamedResource, {Field<&CriticalDefinition::chanceStat>("chanceStat", 1), Field<&CriticalDefinition::bonusStat>("bonusStat", 2), Field<&CriticalDefinition::bonusType>("bonusType", 3)})
+QUARRIN_DEFINE_RECORD(CriticalDefinition, "Core.Data.CriticalDefinition", NamedResource,
+                      {Field<&CriticalDefinition::chanceStat>("chanceStat", 1),
+                       Field<&CriticalDefinition::bonusStat>("bonusStat", 2),
+                       Field<&CriticalDefinition::bonusType>("bonusType", 3)})
 
 } // namespace Core::Data

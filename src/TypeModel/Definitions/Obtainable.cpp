@@ -13,7 +13,8 @@ QUARRIN_DEFINE_RECORD(Obtainable, "Core.Data.Obtainable", void,
 
 std::string Obtainable::ToString() const
 {
-    return fmt::format("type={}, subType={}, amount={}", Core::StringExtensions::GetFromID(type), Core::StringExtensions::GetFromID(subType), amount);
+    return fmt::format("type={}, subType={}, amount={}", Core::StringExtensions::GetFromID(type),
+                       Core::StringExtensions::GetFromID(subType), amount);
 }
 
 } // namespace Core::Data

@@ -5,7 +5,8 @@
 namespace Core::Data
 {
 
-QUARRIN_DEFINE_RECORD(PlayerVariable, "Core.Data.PlayerVariable", NamedResource, {Field<&PlayerVariable::Id>("Id", 1), Field<&PlayerVariable::Number>("Number", 2)})
+QUARRIN_DEFINE_RECORD(PlayerVariable, "Core.Data.PlayerVariable", NamedResource,
+                      {Field<&PlayerVariable::Id>("Id", 1), Field<&PlayerVariable::Number>("Number", 2)})
 
 PlayerVariable::PlayerVariable(std::string pName, std::shared_ptr<BoostableNumber> number)
     : PlayerVariable(pName, Core::GetID(pName), std::move(number))

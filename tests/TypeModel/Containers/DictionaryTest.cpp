@@ -23,8 +23,8 @@ DataDictionary<BoostableNumber> Decoded(std::vector<Pair> pairs)
 
 TEST(DictionaryTest, LastPairOfAKeyWinsAndCountsOnce)
 {
-    const auto dictionary = Decoded({{"Health", BoostableNumber(10)}, {"Attack", BoostableNumber(3)},
-                                     {"Health", BoostableNumber(25)}});
+    const auto dictionary =
+        Decoded({{"Health", BoostableNumber(10)}, {"Attack", BoostableNumber(3)}, {"Health", BoostableNumber(25)}});
 
     ASSERT_NE(dictionary.Find("Health"), nullptr);
     EXPECT_EQ(dictionary.Find("Health")->value, 25);

@@ -182,6 +182,7 @@ private:
                 break; // comments and processing instructions carry nothing
             }
         }
+        record.AfterRead();
     }
 
     void ReadChild(Record& record, const pugi::xml_node& child)

@@ -1,9 +1,40 @@
 #include "CoreLib/Values/Value.h"
 
+#include <cstdlib>
+#include <memory>
 #include <typeinfo>
+
+#include <cxxabi.h>
 
 namespace Core
 {
+
+std::string ShortTypeName(const std::type_info& type)
+{
+    int status = 0;
+    const std::unique_ptr<char, decltype(&std::free)> demangled(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
+    const std::string full = status == 0 && demangled != nullptr ? demangled.get() : type.name();
+    // Drop the namespaces and enclosing classes of the outermost name, not those inside template arguments.
+    int depth = 0;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < full.size(); ++i)
+    {
+        if (full[i] == '<')
+        {
+            ++depth;
+        }
+        else if (full[i] == '>')
+        {
+            --depth;
+        }
+        else if (depth == 0 && full[i] == ':' && i + 1 < full.size() && full[i + 1] == ':')
+        {
+            start = i + 2;
+        }
+    }
+    return full.substr(start);
+}
 
 std::string Value::TypeName() const
 {
@@ -39,7 +70,7 @@ std::string Value::TypeName() const
             return "null";
         }
         const Core::Object& ref = *object;
-        return typeid(ref).name();
+        return ShortTypeName(typeid(ref));
     }
     }
     return "unknown";

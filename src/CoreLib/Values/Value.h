@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <variant>
 #include <vector>
 
@@ -33,6 +34,9 @@ class ValueCastError : public std::runtime_error
 public:
     using std::runtime_error::runtime_error;
 };
+
+/// The unqualified name of a C++ type, for messages: "CoreRandom", not its mangled or namespaced form.
+std::string ShortTypeName(const std::type_info& type);
 
 class Value
 {

@@ -76,9 +76,9 @@ void FillTwentyEntries(Core::ContextContainer& context)
 void FillTwentyNumbers(Core::ContextContainer& context)
 {
     FillTwentyEntries(context);
-    for (const Core::StringId id : {Consts::Source, Consts::Target, Consts::Random, Consts::CombatSim,
-                                    Consts::Aesthetic, Consts::BoostMap, Consts::Origin, Consts::Ability,
-                                    Consts::RuleName})
+    for (const Core::StringId id :
+         {Consts::Source, Consts::Target, Consts::Random, Consts::CombatSim, Consts::Aesthetic, Consts::BoostMap,
+          Consts::Origin, Consts::Ability, Consts::RuleName})
     {
         context.Set(id, std::int64_t{1});
     }

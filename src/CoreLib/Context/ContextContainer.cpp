@@ -133,8 +133,8 @@ const Value& ContextContainer::At(StringId id) const
     const Value* stored = Find(id);
     if (stored == nullptr)
     {
-        throw ContextKeyError(fmt::format("The context holds no entry under key {0} ({1})",
-                                          StringExtensions::GetFromID(id), id));
+        throw ContextKeyError(
+            fmt::format("The context holds no entry under key {0} ({1})", StringExtensions::GetFromID(id), id));
     }
     return *stored;
 }
@@ -237,9 +237,8 @@ void ContextContainer::Dispose()
     m_tether->generation.store(m_tether->generation.load(std::memory_order_relaxed) + 1, std::memory_order_release);
 }
 
-double ContextContainer::CalculateValue(const IStatSource* originEntity, double value,
-                                        std::string_view valueScaleKey, std::string_view scaleType,
-                                        double scale) const
+double ContextContainer::CalculateValue(const IStatSource* originEntity, double value, std::string_view valueScaleKey,
+                                        std::string_view scaleType, double scale) const
 {
     double scaleTo = 1.0;
     if (!valueScaleKey.empty())

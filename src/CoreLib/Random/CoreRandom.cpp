@@ -7,7 +7,8 @@
 namespace Core
 {
 
-CoreRandom::CoreRandom(std::string name, std::uint64_t seed) : m_seed((seed ^ MULTIPLIER) & MASK), m_name(std::move(name))
+CoreRandom::CoreRandom(std::string name, std::uint64_t seed)
+    : m_seed((seed ^ MULTIPLIER) & MASK), m_name(std::move(name))
 {
 }
 

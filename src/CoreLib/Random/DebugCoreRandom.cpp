@@ -10,11 +10,10 @@ const Fields::TypeInfo& DebugRandomLog::StaticType()
     using namespace Fields;
     static const TypeInfo info = []
     {
-        TypeInfo type = MakeType<DebugRandomLog>("Core.DebugCoreRandom.DebugRandomLog", nullptr,
-                                                 {Field<&DebugRandomLog::numberType>("numberType", 1),
-                                                  Field<&DebugRandomLog::startRange>("startRange", 2),
-                                                  Field<&DebugRandomLog::endRange>("endRange", 3),
-                                                  Field<&DebugRandomLog::result>("result", 4)});
+        TypeInfo type = MakeType<DebugRandomLog>(
+            "Core.DebugCoreRandom.DebugRandomLog", nullptr,
+            {Field<&DebugRandomLog::numberType>("numberType", 1), Field<&DebugRandomLog::startRange>("startRange", 2),
+             Field<&DebugRandomLog::endRange>("endRange", 3), Field<&DebugRandomLog::result>("result", 4)});
         // It travels only as a list element of a debug reply, read into a record that starts all zero.
         type.isValueType = true;
         return type;

@@ -248,15 +248,12 @@ TEST(ContextContainerTest, GetValueAsRaisesWhenAKindCannotBeCast)
         const char* message;
     };
     const Case CASES[] = {
-        {"entity from text", Value("Ogre"),
-         [](const ContextContainer& c) { c.GetValueAs<TestEntity>(Consts::Target); },
+        {"entity from text", Value("Ogre"), [](const ContextContainer& c) { c.GetValueAs<TestEntity>(Consts::Target); },
          "Unable to cast from [String] to [TestEntity]"},
-        {"generator from entity", Value(std::make_shared<TestEntity>()),
-         [](const ContextContainer& c) { c.GetValueAs<Core::CoreRandom>(Consts::Target); },
-         "Unable to cast from [TestEntity] to [CoreRandom]"},
-        {"integer from list", Value(std::make_shared<Core::ValueList>()),
-         [](const ContextContainer& c) { c.GetValueAs<std::int32_t>(Consts::Target); },
-         "Unable to cast from [List] to [Int32]"},
+        {"generator from entity", Value(std::make_shared<TestEntity>()), [](const ContextContainer& c)
+         { c.GetValueAs<Core::CoreRandom>(Consts::Target); }, "Unable to cast from [TestEntity] to [CoreRandom]"},
+        {"integer from list", Value(std::make_shared<Core::ValueList>()), [](const ContextContainer& c)
+         { c.GetValueAs<std::int32_t>(Consts::Target); }, "Unable to cast from [List] to [Int32]"},
     };
     for (const Case& c : CASES)
     {
@@ -296,8 +293,8 @@ TEST(ContextContainerTest, CalculateValueDirectFollowsEachScaleType)
         double expected;
     };
     const Case CASES[] = {
-        {"Linear", 3, 50},   {"Compound", 3, 40}, {"Additive", 3, 15}, {"Absolute", 3, 10}, {"", 3, 10},
-        {"linear", 3, 10},   {"Linear", 1, 10},   {"Compound", 1, 10}, {"Additive", 1, 11},
+        {"Linear", 3, 50}, {"Compound", 3, 40}, {"Additive", 3, 15}, {"Absolute", 3, 10}, {"", 3, 10},
+        {"linear", 3, 10}, {"Linear", 1, 10},   {"Compound", 1, 10}, {"Additive", 1, 11},
     };
     for (const Case& c : CASES)
     {

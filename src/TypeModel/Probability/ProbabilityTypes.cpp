@@ -1,0 +1,20 @@
+#include "TypeModel/Probability/ProbabilityTypes.h"
+
+#include <array>
+
+#include "TypeModel/Probability/ProbabilityTreeData.h"
+
+namespace Core::Data
+{
+
+std::span<const Core::Fields::TypeGetter> ProbabilityTypes()
+{
+    static constexpr std::array<Core::Fields::TypeGetter, 3> TYPES = {
+        &ProbabilityTreeData::StaticType,
+        &ProbabilityLeaf::StaticType,
+        &ProbabilityBranch::StaticType,
+    };
+    return TYPES;
+}
+
+} // namespace Core::Data

@@ -1,0 +1,24 @@
+#include "TypeModel/Progression/ProgressionTypes.h"
+
+#include <array>
+
+#include "TypeModel/Progression/AchievementDefinition.h"
+#include "TypeModel/Progression/DifficultyData.h"
+#include "TypeModel/Progression/LeaderboardDefinition.h"
+#include "TypeModel/Progression/ObjectiveDefinition.h"
+#include "TypeModel/Progression/QuestDefinition.h"
+
+namespace Core::Data
+{
+
+std::span<const Core::Fields::TypeGetter> ProgressionTypes()
+{
+    static constexpr std::array<Core::Fields::TypeGetter, 7> TYPES = {
+        &ObjectiveDefinition::StaticType,   &QuestDefinition::StaticType, &LeaderboardDefinition::StaticType,
+        &LeaderboardReward::StaticType,     &ObjectivePoints::StaticType, &DifficultyData::StaticType,
+        &AchievementDefinition::StaticType,
+    };
+    return TYPES;
+}
+
+} // namespace Core::Data

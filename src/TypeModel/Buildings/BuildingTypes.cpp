@@ -9,11 +9,13 @@ namespace Core::Data
 
 std::span<const Core::Fields::TypeGetter> BuildingTypes()
 {
-    static constexpr std::array<Core::Fields::TypeGetter, 4> TYPES = {
+    static const std::array TYPES = {
         &BuildingDefinition::StaticType,
         &BuildingCollectionDefinition::StaticType,
         &BuildingUpgradeDefinition::StaticType,
         &BuildingUpgradeLevel::StaticType,
+        &NumberedDictionary<BuildingUpgradeLevel>::StaticType,
+        &NumberedDictionary<BuildingUpgradeLevel>::KeyValuePair::StaticType,
     };
     return TYPES;
 }

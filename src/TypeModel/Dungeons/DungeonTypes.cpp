@@ -3,7 +3,6 @@
 #include <array>
 
 #include "TypeModel/Dungeons/Dungeon.h"
-#include "TypeModel/Dungeons/DungeonDefinition.h"
 #include "TypeModel/Dungeons/RoomDefinition.h"
 
 namespace Core::Data
@@ -11,9 +10,9 @@ namespace Core::Data
 
 std::span<const Core::Fields::TypeGetter> DungeonTypes()
 {
-    static constexpr std::array<Core::Fields::TypeGetter, 6> TYPES = {
-        &DungeonDefinition::StaticType, &RoomDefinition::StaticType,    &Dungeon::StaticType,
-        &ProceduralDungeon::StaticType, &SavedRoomInstance::StaticType, &TileType::StaticType,
+    static const std::array TYPES = {
+        &RoomDefinition::StaticType,    &Dungeon::StaticType,  &ProceduralDungeon::StaticType,
+        &SavedRoomInstance::StaticType, &TileType::StaticType,
     };
     return TYPES;
 }

@@ -28,8 +28,7 @@ struct DynamicInventoryDefinition : NamedResource
 
     DynamicInventoryDefinition() = default;
     DynamicInventoryDefinition(std::string pReference, std::optional<BoostableObtainable> pObtainable,
-                               std::vector<BoostableObtainable> pCosts,
-                               std::vector<BoostableObtainable> pPremiumCosts,
+                               std::vector<BoostableObtainable> pCosts, std::vector<BoostableObtainable> pPremiumCosts,
                                std::optional<BoostableNumber> pLimit, std::optional<BoostableNumber> pExperience);
 
     std::optional<BoostableObtainable> obtainable;

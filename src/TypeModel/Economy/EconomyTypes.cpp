@@ -18,15 +18,25 @@ namespace Core::Data
 
 std::span<const Core::Fields::TypeGetter> EconomyTypes()
 {
-    static constexpr std::array<Core::Fields::TypeGetter, 16> TYPES = {
-        &ObtainablesDefinition::StaticType,   &Boost::StaticType,
-        &RealMoneyDefinition::StaticType,     &PricingPolicyDefinition::StaticType,
-        &PricingPolicyBucket::StaticType,     &PricingPolicy::StaticType,
-        &SalvagerDefinition::StaticType,      &RealMoneyPushDefinition::StaticType,
-        &ChoiceBoxDefinition::StaticType,     &RecipeDefinition::StaticType,
-        &RecipeResultData::StaticType,        &StoreDefinition::StaticType,
-        &StoreStaticInventory::StaticType,    &StoreRandomInventory::StaticType,
-        &StoreLevel::StaticType,              &DynamicInventoryDefinition::StaticType,
+    static const std::array TYPES = {
+        &ObtainablesDefinition::StaticType,
+        &Boost::StaticType,
+        &RealMoneyDefinition::StaticType,
+        &PricingPolicyDefinition::StaticType,
+        &PricingPolicyBucket::StaticType,
+        &PricingPolicy::StaticType,
+        &SalvagerDefinition::StaticType,
+        &RealMoneyPushDefinition::StaticType,
+        &ChoiceBoxDefinition::StaticType,
+        &RecipeDefinition::StaticType,
+        &RecipeResultData::StaticType,
+        &StoreDefinition::StaticType,
+        &StoreStaticInventory::StaticType,
+        &StoreRandomInventory::StaticType,
+        &StoreLevel::StaticType,
+        &DynamicInventoryDefinition::StaticType,
+        &NumberedDictionary<StoreLevel>::StaticType,
+        &NumberedDictionary<StoreLevel>::KeyValuePair::StaticType,
     };
     return TYPES;
 }

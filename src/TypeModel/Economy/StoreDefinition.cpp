@@ -29,8 +29,8 @@ QUARRIN_DEFINE_RECORD(StoreDefinition, "Core.Data.StoreDefinition", NamedResourc
 
 StoreStaticInventory::StoreStaticInventory(std::optional<BoostableObtainable> pObtainable,
                                            std::vector<BoostableObtainable> pCosts,
-                                           std::vector<BoostableObtainable> pPremiumCosts,
-                                           Core::RecordText pCondition, std::optional<BoostableNumber> pExperience)
+                                           std::vector<BoostableObtainable> pPremiumCosts, Core::RecordText pCondition,
+                                           std::optional<BoostableNumber> pExperience)
     : obtainable(std::move(pObtainable)), costs(std::move(pCosts)), premiumCosts(std::move(pPremiumCosts)),
       condition(std::move(pCondition)), experience(std::move(pExperience))
 {

@@ -27,8 +27,7 @@ struct StoreStaticInventory : Core::Record
     QUARRIN_RECORD(StoreStaticInventory)
 
     StoreStaticInventory() = default;
-    StoreStaticInventory(std::optional<BoostableObtainable> pObtainable,
-                         std::vector<BoostableObtainable> pCosts,
+    StoreStaticInventory(std::optional<BoostableObtainable> pObtainable, std::vector<BoostableObtainable> pCosts,
                          std::vector<BoostableObtainable> pPremiumCosts, Core::RecordText pCondition,
                          std::optional<BoostableNumber> pExperience);
 

@@ -12,9 +12,8 @@ QUARRIN_DEFINE_RECORD(LanguageData, "Core.Data.LanguageData", NamedResource,
                        Field<&LanguageData::TranslateKey>("TranslateKey", 6),
                        Field<&LanguageData::EngineID>("EngineID", 7)})
 
-LanguageData::LanguageData(std::string pName, Core::RecordText pText, Core::RecordText pSymbol,
-                           Core::RecordText pImage, std::int32_t pLanguageId, Core::RecordText pTranslateKey,
-                           std::int32_t pEngineId)
+LanguageData::LanguageData(std::string pName, Core::RecordText pText, Core::RecordText pSymbol, Core::RecordText pImage,
+                           std::int32_t pLanguageId, Core::RecordText pTranslateKey, std::int32_t pEngineId)
     : Text(std::move(pText)), Symbol(std::move(pSymbol)), Image(std::move(pImage)), LanguageID(pLanguageId),
       TranslateKey(std::move(pTranslateKey)), EngineID(pEngineId)
 {

@@ -11,7 +11,7 @@ namespace Core::Data
 
 std::span<const Core::Fields::TypeGetter> LocalisationTypes()
 {
-    static constexpr std::array<Core::Fields::TypeGetter, 3> TYPES = {
+    static const std::array TYPES = {
         &TextData::StaticType,
         &LanguageData::StaticType,
         &DeviceScalerDataDefinition::StaticType,

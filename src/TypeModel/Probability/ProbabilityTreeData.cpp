@@ -9,7 +9,8 @@ namespace Core::Data
 QUARRIN_DEFINE_RECORD(ProbabilityTreeData, "Core.Data.ProbabilityTreeData", NamedResource,
                       {Field<&ProbabilityTreeData::Weight>("Weight", 2),
                        Field<&ProbabilityTreeData::condition>("Condition", 3)},
-                      {IncludeInfo{100, &ProbabilityLeaf::StaticType}, IncludeInfo{200, &ProbabilityBranch::StaticType}})
+                      {IncludeInfo{100, &ProbabilityLeaf::StaticType},
+                       IncludeInfo{200, &ProbabilityBranch::StaticType}})
 
 QUARRIN_DEFINE_RECORD(ProbabilityLeaf, "Core.Data.ProbabilityLeaf", ProbabilityTreeData,
                       {Field<&ProbabilityLeaf::type>("Type", 1), Field<&ProbabilityLeaf::Value>("Value", 2)})

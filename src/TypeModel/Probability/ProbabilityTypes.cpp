@@ -9,7 +9,7 @@ namespace Core::Data
 
 std::span<const Core::Fields::TypeGetter> ProbabilityTypes()
 {
-    static constexpr std::array<Core::Fields::TypeGetter, 3> TYPES = {
+    static const std::array TYPES = {
         &ProbabilityTreeData::StaticType,
         &ProbabilityLeaf::StaticType,
         &ProbabilityBranch::StaticType,

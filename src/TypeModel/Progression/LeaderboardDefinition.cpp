@@ -27,8 +27,7 @@ ObjectivePoints::ObjectivePoints(Core::RecordText pObjective, std::optional<Boos
 
 LeaderboardDefinition::LeaderboardDefinition(std::string reference, Core::RecordText pCalendar,
                                              std::vector<ObjectivePoints> pObjectives,
-                                             std::vector<LeaderboardReward> pRewards,
-                                             Core::RecordText pCondition)
+                                             std::vector<LeaderboardReward> pRewards, Core::RecordText pCondition)
     : calendar(std::move(pCalendar)), rewards(std::move(pRewards)), condition(std::move(pCondition)),
       objectives(std::move(pObjectives))
 {

@@ -50,8 +50,7 @@ struct LeaderboardDefinition : NamedResource
     static constexpr std::int32_t ROOT_DATA_ID = 35;
 
     LeaderboardDefinition() = default;
-    LeaderboardDefinition(std::string reference, Core::RecordText pCalendar,
-                          std::vector<ObjectivePoints> pObjectives,
+    LeaderboardDefinition(std::string reference, Core::RecordText pCalendar, std::vector<ObjectivePoints> pObjectives,
                           std::vector<LeaderboardReward> pRewards, Core::RecordText pCondition);
 
     Core::RecordText calendar;

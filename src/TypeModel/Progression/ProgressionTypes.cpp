@@ -13,7 +13,7 @@ namespace Core::Data
 
 std::span<const Core::Fields::TypeGetter> ProgressionTypes()
 {
-    static constexpr std::array<Core::Fields::TypeGetter, 7> TYPES = {
+    static const std::array TYPES = {
         &ObjectiveDefinition::StaticType,   &QuestDefinition::StaticType, &LeaderboardDefinition::StaticType,
         &LeaderboardReward::StaticType,     &ObjectivePoints::StaticType, &DifficultyData::StaticType,
         &AchievementDefinition::StaticType,

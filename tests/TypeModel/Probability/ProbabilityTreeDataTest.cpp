@@ -10,8 +10,8 @@ using namespace Core::Data;
 
 TEST(ProbabilityTreeDataTest, ConstructorsNameTheNodeAndFillItsParts)
 {
-    auto leaf = std::make_shared<ProbabilityLeaf>("Gold", BoostableNumber(3.0), "HasKey", "Resource",
-                                                  BoostableNumber(25.0));
+    auto leaf =
+        std::make_shared<ProbabilityLeaf>("Gold", BoostableNumber(3.0), "HasKey", "Resource", BoostableNumber(25.0));
     EXPECT_EQ(leaf->name.str(), "Gold");
     EXPECT_EQ(leaf->id, Core::GetID("Gold"));
     EXPECT_EQ(leaf->condition.str(), "HasKey");

@@ -1,0 +1,14 @@
+#pragma once
+/// The record types of the authoring records (build profiles), for the table
+/// of known types.
+
+#include <span>
+
+#include "CoreLib/Fields/FieldTable.h"
+
+namespace Core::Data
+{
+
+std::span<const Core::Fields::TypeGetter> AuthoringTypes();
+
+} // namespace Core::Data

@@ -111,6 +111,10 @@ struct ContainerOps
     /// Map: a fresh default key, owned by the caller through `destroyKey`.
     void* (*newKey)() = nullptr;
     void (*destroyKey)(void* key) = nullptr;
+    /// Map: whether an entry with `key` exists.
+    bool (*contains)(const void* storage, const void* key) = nullptr;
+    /// Map: puts an entry's value (from `at` or `findOrInsert`) back to its default.
+    void (*resetValue)(void* value) = nullptr;
 };
 
 struct StorageType
@@ -372,6 +376,9 @@ struct StorageFor<tsl::ordered_map<K, V>>
             o.clear = [](void* s) { static_cast<Map*>(s)->clear(); };
             o.newKey = []() -> void* { return new K(); };
             o.destroyKey = [](void* key) { delete static_cast<K*>(key); };
+            o.contains = [](const void* s, const void* key)
+            { return static_cast<const Map*>(s)->contains(*static_cast<const K*>(key)); };
+            o.resetValue = [](void* value) { *static_cast<V*>(value) = V(); };
             return o;
         }();
         StorageType type{StorageKind::Map};

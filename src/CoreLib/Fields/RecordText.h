@@ -42,6 +42,7 @@ public:
         return a.m_present == b.m_present && a.m_text == b.m_text;
     }
     friend bool operator==(const RecordText& a, std::string_view b) { return a.m_text == b; }
+    friend bool operator==(const RecordText& a, const char* b) { return a.m_text == b; }
 
 private:
     std::string m_text;

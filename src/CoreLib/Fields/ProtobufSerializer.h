@@ -1,0 +1,75 @@
+#pragma once
+/// The one entry through which the client turns records into wire bytes and
+/// back: request and reply bodies, inventory metadata, blobs, the game-data,
+/// text and language files, the dungeon files and debug snapshots.
+///
+/// No operation lets a failure out. Each failure is logged once, as one error
+/// entry, and becomes an empty result: no bytes from a failed encoding (so a
+/// caller keeps its old value and sends nothing), a null record or list from a
+/// failed decoding. The facade holds no state: any thread may call it at any
+/// time.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "CoreLib/Fields/FieldTable.h"
+
+namespace Core
+{
+
+class ProtobufSerializer
+{
+public:
+    using Bytes = std::vector<std::uint8_t>;
+
+    /// The record as a top-level message through its root, or nothing when it cannot be written.
+    static std::optional<Bytes> Serialize(const Record& record);
+    /// The same for a shared record; a null record fails.
+    static std::optional<Bytes> Serialize(const std::shared_ptr<const Record>& record);
+
+    /// A record of `type` (or one of its subtypes) from a whole message; null on failure.
+    static std::shared_ptr<Record> Deserialize(const Fields::TypeInfo& type, std::span<const std::uint8_t> bytes);
+
+    template <typename T>
+    static std::shared_ptr<T> Deserialize(std::span<const std::uint8_t> bytes)
+    {
+        return std::static_pointer_cast<T>(Deserialize(T::StaticType(), bytes));
+    }
+
+    /// A top-level list (one field 1 per item), such as a game-data file.
+    static std::optional<Bytes> SerializeList(std::span<const std::shared_ptr<Record>> items);
+    /// The items of a top-level list, each of `element` or a subtype; nothing on failure.
+    static std::optional<std::vector<std::shared_ptr<Record>>> DeserializeList(const Fields::TypeInfo& element,
+                                                                               std::span<const std::uint8_t> bytes);
+
+    template <typename T>
+    static std::optional<std::vector<std::shared_ptr<T>>> DeserializeList(std::span<const std::uint8_t> bytes)
+    {
+        auto items = DeserializeList(T::StaticType(), bytes);
+        if (!items.has_value())
+        {
+            return std::nullopt;
+        }
+        std::vector<std::shared_ptr<T>> typed;
+        typed.reserve(items->size());
+        for (auto& item : *items)
+        {
+            typed.push_back(std::static_pointer_cast<T>(std::move(item)));
+        }
+        return typed;
+    }
+
+    /// A top-level list of strings, such as the dungeon manifest.
+    static Bytes SerializeStrings(std::span<const std::string> items);
+    static std::optional<std::vector<std::string>> DeserializeStrings(std::span<const std::uint8_t> bytes);
+
+    /// A flag stored on its own; false on failure.
+    static Bytes SerializeBool(bool value);
+    static bool DeserializeBool(std::span<const std::uint8_t> bytes);
+};
+
+} // namespace Core

@@ -1,0 +1,367 @@
+#include "CoreLib/Fields/WireFormat.h"
+
+#include <cstring>
+
+#include <fmt/format.h>
+#include <protozero/exception.hpp>
+#include <protozero/varint.hpp>
+
+namespace Core::Fields
+{
+
+namespace
+{
+
+[[noreturn]] void Truncated()
+{
+    throw WireError("input ends inside a field");
+}
+
+// Units of the scales 0 to 5, in ticks.
+constexpr std::int64_t SCALE_TICKS[] = {864'000'000'000, 36'000'000'000, 600'000'000, 10'000'000, 10'000, 1};
+constexpr std::uint64_t SCALE_MINMAX = 15;
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Output
+
+void WireOutput::Varint(std::uint64_t value)
+{
+    char buffer[10];
+    const int size = protozero::write_varint(buffer, value);
+    m_bytes.insert(m_bytes.end(), buffer, buffer + size);
+}
+
+void WireOutput::Fixed32(std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+    {
+        m_bytes.push_back(std::uint8_t(value >> (8 * i)));
+    }
+}
+
+void WireOutput::Fixed64(std::uint64_t value)
+{
+    for (int i = 0; i < 8; ++i)
+    {
+        m_bytes.push_back(std::uint8_t(value >> (8 * i)));
+    }
+}
+
+void WireOutput::Bytes(const void* data, std::size_t size)
+{
+    Varint(size);
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    m_bytes.insert(m_bytes.end(), bytes, bytes + size);
+}
+
+std::size_t WireOutput::BeginMessage()
+{
+    if (++m_depth > WIRE_MAX_DEPTH)
+    {
+        throw WireError(fmt::format("records nest deeper than {} levels (does a record contain itself?)",
+                                    WIRE_MAX_DEPTH));
+    }
+    // Most bodies are shorter than 128 bytes, so one byte is kept for the
+    // length and widened only when the body turns out longer.
+    m_bytes.push_back(0);
+    return m_bytes.size() - 1;
+}
+
+void WireOutput::EndMessage(std::size_t mark)
+{
+    --m_depth;
+    const std::size_t size = m_bytes.size() - mark - 1;
+    const int width = protozero::length_of_varint(size);
+    if (width > 1)
+    {
+        m_bytes.insert(m_bytes.begin() + std::ptrdiff_t(mark + 1), std::size_t(width - 1), std::uint8_t{0});
+    }
+    protozero::write_varint(reinterpret_cast<char*>(m_bytes.data() + mark), size);
+}
+
+// ---------------------------------------------------------------------------
+// Input
+
+WireInput::WireInput(std::span<const std::uint8_t> bytes, int depth)
+    : m_pos(bytes.data()), m_end(bytes.data() + bytes.size()), m_depth(depth)
+{
+    if (depth > WIRE_MAX_DEPTH)
+    {
+        throw WireError(fmt::format("input nests deeper than {} levels", WIRE_MAX_DEPTH));
+    }
+}
+
+std::uint64_t WireInput::ReadVarint()
+{
+    const char* pos = reinterpret_cast<const char*>(m_pos);
+    try
+    {
+        const std::uint64_t value = protozero::decode_varint(&pos, reinterpret_cast<const char*>(m_end));
+        m_pos = reinterpret_cast<const std::uint8_t*>(pos);
+        return value;
+    }
+    catch (const protozero::end_of_buffer_exception&)
+    {
+        Truncated();
+    }
+    catch (const protozero::exception&)
+    {
+        throw WireError("a varint is longer than ten bytes");
+    }
+}
+
+FieldHeader WireInput::ReadHeader()
+{
+    const std::uint64_t tag = ReadVarint();
+    const std::uint64_t number = tag >> 3;
+    const auto type = static_cast<std::uint8_t>(tag & 7);
+    if (number == 0 || number > WIRE_MAX_FIELD_NUMBER)
+    {
+        throw WireError(fmt::format("invalid field number {}", number));
+    }
+    if (type > 5)
+    {
+        throw WireError(fmt::format("invalid wire type {} for field {}", type, number));
+    }
+    return {static_cast<std::uint32_t>(number), static_cast<WireType>(type)};
+}
+
+std::uint32_t WireInput::ReadFixed32()
+{
+    if (m_end - m_pos < 4)
+    {
+        Truncated();
+    }
+    std::uint32_t value = 0;
+    for (int i = 0; i < 4; ++i)
+    {
+        value |= std::uint32_t{m_pos[i]} << (8 * i);
+    }
+    m_pos += 4;
+    return value;
+}
+
+std::uint64_t WireInput::ReadFixed64()
+{
+    if (m_end - m_pos < 8)
+    {
+        Truncated();
+    }
+    std::uint64_t value = 0;
+    for (int i = 0; i < 8; ++i)
+    {
+        value |= std::uint64_t{m_pos[i]} << (8 * i);
+    }
+    m_pos += 8;
+    return value;
+}
+
+std::span<const std::uint8_t> WireInput::ReadLength()
+{
+    const std::uint64_t size = ReadVarint();
+    if (size > std::uint64_t(m_end - m_pos))
+    {
+        throw WireError(fmt::format("a length of {} exceeds the {} bytes left", size, m_end - m_pos));
+    }
+    std::span<const std::uint8_t> body(m_pos, std::size_t(size));
+    m_pos += size;
+    return body;
+}
+
+std::span<const std::uint8_t> WireInput::ReadGroup(std::uint32_t number)
+{
+    const std::uint8_t* start = m_pos;
+    const std::uint8_t* endHeader = SkipGroup(number, m_depth + 1);
+    return {start, std::size_t(endHeader - start)};
+}
+
+std::span<const std::uint8_t> WireInput::ReadMessage(const FieldHeader& header)
+{
+    if (header.type == WireType::Length)
+    {
+        return ReadLength();
+    }
+    if (header.type == WireType::StartGroup)
+    {
+        return ReadGroup(header.number);
+    }
+    throw WireError(fmt::format("field {} carries a message but has wire type {}", header.number,
+                                std::uint8_t(header.type)));
+}
+
+void WireInput::Skip(const FieldHeader& header)
+{
+    switch (header.type)
+    {
+    case WireType::Varint:
+        ReadVarint();
+        return;
+    case WireType::Fixed64:
+        ReadFixed64();
+        return;
+    case WireType::Length:
+        ReadLength();
+        return;
+    case WireType::StartGroup:
+        SkipGroup(header.number, m_depth + 1);
+        return;
+    case WireType::EndGroup:
+        throw WireError(fmt::format("end of group {} without its start", header.number));
+    case WireType::Fixed32:
+        ReadFixed32();
+        return;
+    }
+}
+
+const std::uint8_t* WireInput::SkipGroup(std::uint32_t number, int depth)
+{
+    if (depth > WIRE_MAX_DEPTH)
+    {
+        throw WireError(fmt::format("input nests deeper than {} levels", WIRE_MAX_DEPTH));
+    }
+    for (;;)
+    {
+        if (AtEnd())
+        {
+            Truncated();
+        }
+        const std::uint8_t* headerStart = m_pos;
+        const FieldHeader header = ReadHeader();
+        if (header.type == WireType::EndGroup)
+        {
+            if (header.number != number)
+            {
+                throw WireError(fmt::format("group {} ends as group {}", number, header.number));
+            }
+            return headerStart;
+        }
+        if (header.type == WireType::StartGroup)
+        {
+            SkipGroup(header.number, depth + 1);
+        }
+        else
+        {
+            Skip(header);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Date-time
+
+void WriteDateTimeBody(WireOutput& out, const DateTime& value)
+{
+    if (value.ticks >= DateTime::MAX_TICKS)
+    {
+        out.Header(1, WireType::Varint);
+        out.Varint(protozero::encode_zigzag64(1));
+        out.Header(2, WireType::Varint);
+        out.Varint(SCALE_MINMAX);
+        return;
+    }
+    if (value.ticks <= 0)
+    {
+        out.Header(1, WireType::Varint);
+        out.Varint(protozero::encode_zigzag64(-1));
+        out.Header(2, WireType::Varint);
+        out.Varint(SCALE_MINMAX);
+        return;
+    }
+    const std::int64_t distance = value.ticks - DateTime::EPOCH_TICKS;
+    std::uint64_t scale = 0;
+    while (scale < 5 && distance % SCALE_TICKS[scale] != 0)
+    {
+        ++scale;
+    }
+    const std::int64_t scaled = distance / SCALE_TICKS[scale];
+    if (scaled != 0)
+    {
+        out.Header(1, WireType::Varint);
+        out.Varint(protozero::encode_zigzag64(scaled));
+    }
+    if (scale != 0)
+    {
+        out.Header(2, WireType::Varint);
+        out.Varint(scale);
+    }
+}
+
+DateTime DateTimeFromEpochTicks(std::int64_t ticks)
+{
+    std::int64_t result = 0;
+    if (__builtin_add_overflow(ticks, DateTime::EPOCH_TICKS, &result) || result < 0 || result > DateTime::MAX_TICKS)
+    {
+        throw WireError("a date-time lies outside the years 1 to 9999");
+    }
+    return {result, DateTimeKind::Unspecified};
+}
+
+DateTime ReadDateTimeBody(WireInput& in)
+{
+    std::int64_t value = 0;
+    std::uint64_t scale = 0;
+    std::uint64_t kind = 0;
+    while (!in.AtEnd())
+    {
+        const FieldHeader header = in.ReadHeader();
+        if (header.number <= 3 && header.type != WireType::Varint)
+        {
+            throw WireError(fmt::format("date-time field {} has wire type {}", header.number,
+                                        std::uint8_t(header.type)));
+        }
+        switch (header.number)
+        {
+        case 1:
+            value = protozero::decode_zigzag64(in.ReadVarint());
+            break;
+        case 2:
+            scale = in.ReadVarint();
+            break;
+        case 3:
+            kind = in.ReadVarint();
+            break;
+        default:
+            in.Skip(header);
+            break;
+        }
+    }
+    if (kind > 2)
+    {
+        throw WireError(fmt::format("date-time kind {} is unknown", kind));
+    }
+    DateTime result;
+    if (scale == SCALE_MINMAX)
+    {
+        if (value == 1)
+        {
+            result = DateTime::Max();
+        }
+        else if (value == -1)
+        {
+            result = DateTime::Min();
+        }
+        else
+        {
+            throw WireError(fmt::format("date-time marker {} is neither 1 nor -1", value));
+        }
+    }
+    else if (scale <= 5)
+    {
+        std::int64_t ticks = 0;
+        if (__builtin_mul_overflow(value, SCALE_TICKS[scale], &ticks))
+        {
+            throw WireError("a date-time lies outside the years 1 to 9999");
+        }
+        result = DateTimeFromEpochTicks(ticks);
+    }
+    else
+    {
+        throw WireError(fmt::format("date-time scale {} is unknown", scale));
+    }
+    result.kind = static_cast<DateTimeKind>(kind);
+    return result;
+}
+
+} // namespace Core::Fields

@@ -1,0 +1,119 @@
+#pragma once
+/// The byte level of the record wire format: field headers, varints, fixed
+/// numbers, length prefixes, skipping, and the date-time sub-message.
+///
+/// Input is never trusted: every read checks the bytes left before it takes
+/// them, a length is compared with what remains before anything is allocated,
+/// and nesting (sub-messages and groups alike) stops at WIRE_MAX_DEPTH levels.
+/// Every failure is a WireError.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+#include "CoreLib/Time/DateTime.h"
+
+namespace Core::Fields
+{
+
+enum class WireType : std::uint8_t
+{
+    Varint = 0,
+    Fixed64 = 1,
+    Length = 2,
+    StartGroup = 3,
+    EndGroup = 4,
+    Fixed32 = 5,
+};
+
+/// Malformed input, or a record that cannot be written.
+class WireError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// Sub-messages and groups nest at most this deep, in reading, skipping and writing alike.
+inline constexpr int WIRE_MAX_DEPTH = 256;
+
+/// The largest field number the format allows.
+inline constexpr std::uint32_t WIRE_MAX_FIELD_NUMBER = (1u << 29) - 1;
+
+/// Appends fields to a growing byte buffer.
+class WireOutput
+{
+public:
+    void Varint(std::uint64_t value);
+    void Header(std::uint32_t number, WireType type) { Varint((std::uint64_t{number} << 3) | std::uint8_t(type)); }
+    void Fixed32(std::uint32_t value);
+    void Fixed64(std::uint64_t value);
+    /// A length prefix and the bytes.
+    void Bytes(const void* data, std::size_t size);
+    void Bytes(std::string_view text) { Bytes(text.data(), text.size()); }
+
+    /// Opens a length-delimited body; returns the mark that EndMessage takes. Fails beyond WIRE_MAX_DEPTH.
+    std::size_t BeginMessage();
+    /// Closes the body opened at `mark`, writing its length in front of it.
+    void EndMessage(std::size_t mark);
+
+    const std::vector<std::uint8_t>& Data() const { return m_bytes; }
+    std::vector<std::uint8_t> Take() { return std::move(m_bytes); }
+
+private:
+    std::vector<std::uint8_t> m_bytes;
+    int m_depth = 0;
+};
+
+struct FieldHeader
+{
+    std::uint32_t number = 0;
+    WireType type = WireType::Varint;
+};
+
+/// Reads fields from a span of bytes it does not own.
+class WireInput
+{
+public:
+    /// `depth` is the nesting level of the message these bytes are the body of; beyond WIRE_MAX_DEPTH it fails.
+    explicit WireInput(std::span<const std::uint8_t> bytes, int depth = 0);
+
+    bool AtEnd() const { return m_pos == m_end; }
+    int Depth() const { return m_depth; }
+
+    FieldHeader ReadHeader();
+    std::uint64_t ReadVarint();
+    std::uint32_t ReadFixed32();
+    std::uint64_t ReadFixed64();
+    /// A length prefix and the bytes it covers.
+    std::span<const std::uint8_t> ReadLength();
+    /// The body of a group whose start header (with `number`) was just read, up to its end header.
+    std::span<const std::uint8_t> ReadGroup(std::uint32_t number);
+    /// The body of a message field that arrived as a length or as a group.
+    std::span<const std::uint8_t> ReadMessage(const FieldHeader& header);
+    /// Skips the payload of a field whose header was just read.
+    void Skip(const FieldHeader& header);
+
+    /// A reader over `body` one level deeper than this one.
+    WireInput Nested(std::span<const std::uint8_t> body) const { return WireInput(body, m_depth + 1); }
+
+private:
+    /// Skips to the end of a group; returns where its end header begins.
+    const std::uint8_t* SkipGroup(std::uint32_t number, int depth);
+
+    const std::uint8_t* m_pos;
+    const std::uint8_t* m_end;
+    int m_depth;
+};
+
+/// The date-time sub-message: {1 zigzag value, 2 scale, 3 kind}. The kind is never written.
+void WriteDateTimeBody(WireOutput& out, const DateTime& value);
+/// Reads a date-time body; fails on a scale, kind or marker outside the format and on an
+/// instant outside the years 1 to 9999.
+DateTime ReadDateTimeBody(WireInput& in);
+/// A date-time sent as a 64-bit field: ticks since 1970, unscaled.
+DateTime DateTimeFromEpochTicks(std::int64_t ticks);
+
+} // namespace Core::Fields

@@ -1,0 +1,399 @@
+// Reading records through their field tables (the rules are in Wire.h).
+
+#include <fmt/format.h>
+
+#include "CoreLib/Fields/Wire.h"
+#include "CoreLib/Fields/WireScalar.h"
+
+namespace Core::Fields
+{
+
+namespace
+{
+
+/// The record a reader fills: one it was given, or one it created (and then owns).
+struct Target
+{
+    Record* record = nullptr;
+    std::shared_ptr<Record> owned;
+};
+
+const IncludeInfo* FindInclude(const TypeInfo& level, std::uint32_t number)
+{
+    for (const IncludeInfo& include : level.includes)
+    {
+        if (include.tag == number)
+        {
+            return &include;
+        }
+    }
+    return nullptr;
+}
+
+const FieldInfo* FindOwnField(const TypeInfo& level, std::uint32_t number)
+{
+    for (const FieldInfo& field : level.fields)
+    {
+        if (field.number == number && !field.Has(NO_WIRE))
+        {
+            return &field;
+        }
+    }
+    return nullptr;
+}
+
+bool DerivesFrom(const TypeInfo& type, const TypeInfo& ancestor)
+{
+    for (const TypeInfo* t = type.Base(); t != nullptr; t = t->Base())
+    {
+        if (t == &ancestor)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Create(const TypeInfo& type, Target& target)
+{
+    if (type.IsAbstract())
+    {
+        throw WireError(fmt::format("cannot create {}: its include must come first", type.name));
+    }
+    target.owned = type.create();
+    target.record = target.owned.get();
+}
+
+class Reader
+{
+public:
+    /// Reads a message body as the reader of `level` does, into `target` or into a record it creates.
+    static void Body(const TypeInfo& level, Target& target, WireInput& in)
+    {
+        while (!in.AtEnd())
+        {
+            const FieldHeader header = in.ReadHeader();
+            if (const IncludeInfo* include = FindInclude(level, header.number))
+            {
+                WireInput body = in.Nested(in.ReadMessage(header));
+                Include(include->type(), target, body);
+                continue;
+            }
+            if (target.record == nullptr)
+            {
+                Create(level, target);
+            }
+            if (const FieldInfo* field = FindOwnField(level, header.number))
+            {
+                Field(in, header, field->flags, *field->type, field->address(*target.record));
+            }
+            else
+            {
+                in.Skip(header);
+            }
+        }
+        if (target.record == nullptr)
+        {
+            Create(level, target);
+        }
+    }
+
+    /// A record of a hierarchy read through the root of `declared`, starting from `target`.
+    static void Message(const TypeInfo& declared, Target& target, WireInput& in)
+    {
+        Body(Wire::RootOf(declared), target, in);
+        if (!declared.isInstance(*target.record))
+        {
+            throw WireError(fmt::format("invalid cast: {} where {} is expected", target.record->Type().name,
+                                        declared.name));
+        }
+    }
+
+private:
+    static void Include(const TypeInfo& sub, Target& target, WireInput& body)
+    {
+        if (target.record == nullptr || sub.isInstance(*target.record))
+        {
+            Body(sub, target, body);
+            return;
+        }
+        if (!DerivesFrom(sub, target.record->Type()))
+        {
+            throw WireError(fmt::format("an include of {} meets a {} of an unrelated kind", sub.name,
+                                        target.record->Type().name));
+        }
+        // The record read so far is of a class the subtype derives from: it moves into a
+        // new record of the subtype by writing it out and reading the bytes back.
+        Target moved;
+        Create(sub, moved);
+        const std::vector<std::uint8_t> bytes = Wire::Encode(*target.record);
+        WireInput carried(bytes, body.Depth());
+        Body(Wire::RootOf(sub), moved, carried);
+        Body(sub, moved, body);
+        target = std::move(moved);
+    }
+
+    static void Field(WireInput& in, const FieldHeader& header, std::uint32_t flags, const StorageType& type, void* p)
+    {
+        switch (type.kind)
+        {
+        case StorageKind::Text:
+            static_cast<RecordText*>(p)->Set(std::string(Chars(Length(in, header))));
+            return;
+        case StorageKind::String:
+            *static_cast<std::string*>(p) = std::string(Chars(Length(in, header)));
+            return;
+        case StorageKind::Bytes:
+        {
+            const auto bytes = Length(in, header);
+            auto& member = *static_cast<RecordBytes*>(p);
+            if (!member.has_value())
+            {
+                member.emplace();
+            }
+            member->insert(member->end(), bytes.begin(), bytes.end());
+            return;
+        }
+        case StorageKind::DateTime:
+            if (header.type == WireType::Fixed64)
+            {
+                *static_cast<DateTime*>(p) = DateTimeFromEpochTicks(std::int64_t(in.ReadFixed64()));
+                return;
+            }
+            else
+            {
+                WireInput body = in.Nested(in.ReadMessage(header));
+                *static_cast<DateTime*>(p) = ReadDateTimeBody(body);
+                return;
+            }
+        case StorageKind::Record:
+        {
+            WireInput body = in.Nested(in.ReadMessage(header));
+            Target target{type.ops->record(p), nullptr};
+            Message(type.record(), target, body);
+            if (target.owned)
+            {
+                throw WireError(fmt::format("a {} held by value cannot change its class", type.record().name));
+            }
+            return;
+        }
+        case StorageKind::Shared:
+        {
+            WireInput body = in.Nested(in.ReadMessage(header));
+            Target target{static_cast<Record*>(nullptr), type.ops->getShared(p)};
+            target.record = target.owned.get();
+            Message(type.record(), target, body);
+            if (!type.ops->setShared(p, target.owned))
+            {
+                throw WireError(fmt::format("invalid cast: {} where {} is expected", target.record->Type().name,
+                                            type.record().name));
+            }
+            return;
+        }
+        case StorageKind::Optional:
+            Field(in, header, flags, *type.element, type.ops->emplace(p));
+            return;
+        case StorageKind::List:
+            List(in, header, flags, type, p);
+            return;
+        case StorageKind::Map:
+        {
+            WireInput body = in.Nested(Length(in, header));
+            Entry(body, flags, type, p);
+            return;
+        }
+        default:
+            WireScalar::Read(in, header, type, p);
+            return;
+        }
+    }
+
+    static void List(WireInput& in, const FieldHeader& header, std::uint32_t flags, const StorageType& list, void* p)
+    {
+        const StorageType& element = *list.element;
+        if (header.type == WireType::Length && WireScalar::IsScalar(element.kind))
+        {
+            // The packed form: the items back to back in one length-delimited field.
+            WireInput packed(in.ReadLength(), in.Depth());
+            const WireType itemType = element.kind == StorageKind::Float    ? WireType::Fixed32
+                                      : element.kind == StorageKind::Double ? WireType::Fixed64
+                                                                            : WireType::Varint;
+            while (!packed.AtEnd())
+            {
+                WireScalar::Read(packed, FieldHeader{header.number, itemType}, element, list.ops->append(p));
+            }
+            return;
+        }
+        if (element.kind == StorageKind::List || element.kind == StorageKind::Map ||
+            element.kind == StorageKind::Optional)
+        {
+            throw WireError(fmt::format("field {}: a list of lists or maps has no wire form", header.number));
+        }
+        Field(in, header, flags, element, list.ops->append(p));
+    }
+
+    /// One map entry {1 key, 2 value}. The key may follow the value, so it is found first.
+    static void Entry(WireInput& in, std::uint32_t flags, const StorageType& map, void* p)
+    {
+        const StorageType& keyType = *map.key;
+        const StorageType& valueType = *map.element;
+        std::unique_ptr<void, void (*)(void*)> key(map.ops->newKey(), map.ops->destroyKey);
+        bool hasKey = false;
+        bool hasValue = false;
+        WireInput scan = in;
+        while (!scan.AtEnd())
+        {
+            const FieldHeader header = scan.ReadHeader();
+            if (header.number == 1)
+            {
+                Field(scan, header, flags, keyType, key.get());
+                hasKey = true;
+                continue;
+            }
+            hasValue = hasValue || header.number == 2;
+            scan.Skip(header);
+        }
+
+        const bool pairRecord = (flags & WIRE_PAIR_RECORD) != 0;
+        const bool textKey = keyType.kind == StorageKind::String || keyType.kind == StorageKind::Text;
+        if (pairRecord && textKey && !hasKey)
+        {
+            throw WireError("a map entry has no key");
+        }
+        // A valueless entry keeps its key with a zero, empty or default value; only a
+        // record that cannot be made (an abstract declared class) drops the entry.
+        if (!hasValue && valueType.kind == StorageKind::Shared && valueType.record().IsAbstract())
+        {
+            return;
+        }
+        const bool existed = map.ops->contains(p, key.get());
+        if (existed && pairRecord)
+        {
+            throw WireError("a map entry repeats its key");
+        }
+        void* value = map.ops->findOrInsert(p, key.get());
+        if (existed)
+        {
+            map.ops->resetValue(value);
+        }
+        while (!in.AtEnd())
+        {
+            const FieldHeader header = in.ReadHeader();
+            if (header.number == 2)
+            {
+                Field(in, header, flags, valueType, value);
+            }
+            else
+            {
+                in.Skip(header);
+            }
+        }
+        if (!hasValue && valueType.kind == StorageKind::Shared)
+        {
+            valueType.ops->emplace(value);
+        }
+    }
+
+    static std::span<const std::uint8_t> Length(WireInput& in, const FieldHeader& header)
+    {
+        if (header.type != WireType::Length)
+        {
+            WireScalar::WrongType(header.number, header.type);
+        }
+        return in.ReadLength();
+    }
+
+    static std::string_view Chars(std::span<const std::uint8_t> bytes)
+    {
+        return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+    }
+};
+
+} // namespace
+
+namespace Wire
+{
+
+std::shared_ptr<Record> Decode(const TypeInfo& requested, std::span<const std::uint8_t> bytes)
+{
+    WireInput in(bytes);
+    Target target;
+    Reader::Message(requested, target, in);
+    return target.owned;
+}
+
+void DecodeInto(Record& record, std::span<const std::uint8_t> bytes)
+{
+    WireInput in(bytes);
+    Target target{&record, nullptr};
+    Reader::Message(record.Type(), target, in);
+    if (target.owned)
+    {
+        throw WireError(fmt::format("a given {} cannot change its class", record.Type().name));
+    }
+}
+
+std::vector<std::shared_ptr<Record>> DecodeList(const TypeInfo& element, std::span<const std::uint8_t> bytes)
+{
+    std::vector<std::shared_ptr<Record>> items;
+    WireInput in(bytes);
+    while (!in.AtEnd())
+    {
+        const FieldHeader header = in.ReadHeader();
+        if (header.number != 1)
+        {
+            in.Skip(header);
+            continue;
+        }
+        WireInput body = in.Nested(in.ReadMessage(header));
+        Target target;
+        Reader::Message(element, target, body);
+        items.push_back(std::move(target.owned));
+    }
+    return items;
+}
+
+std::vector<std::string> DecodeStrings(std::span<const std::uint8_t> bytes)
+{
+    std::vector<std::string> items;
+    WireInput in(bytes);
+    while (!in.AtEnd())
+    {
+        const FieldHeader header = in.ReadHeader();
+        if (header.number != 1)
+        {
+            in.Skip(header);
+            continue;
+        }
+        if (header.type != WireType::Length)
+        {
+            WireScalar::WrongType(header.number, header.type);
+        }
+        const auto text = in.ReadLength();
+        items.emplace_back(reinterpret_cast<const char*>(text.data()), text.size());
+    }
+    return items;
+}
+
+bool DecodeBool(std::span<const std::uint8_t> bytes)
+{
+    WireInput in(bytes);
+    bool value = false;
+    while (!in.AtEnd())
+    {
+        const FieldHeader header = in.ReadHeader();
+        if (header.number == 1)
+        {
+            WireScalar::Read(in, header, StorageOf<bool>(), &value);
+        }
+        else
+        {
+            in.Skip(header);
+        }
+    }
+    return value;
+}
+
+} // namespace Wire
+
+} // namespace Core::Fields

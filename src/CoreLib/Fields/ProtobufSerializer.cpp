@@ -50,14 +50,14 @@ std::shared_ptr<Record> ProtobufSerializer::Deserialize(const Fields::TypeInfo& 
     return Guarded([&] { return Fields::Wire::Decode(type, bytes); });
 }
 
-std::optional<ProtobufSerializer::Bytes> ProtobufSerializer::SerializeList(
-    std::span<const std::shared_ptr<Record>> items)
+std::optional<ProtobufSerializer::Bytes>
+ProtobufSerializer::SerializeList(std::span<const std::shared_ptr<Record>> items)
 {
     return Guarded([&]() -> std::optional<Bytes> { return Fields::Wire::EncodeList(items); });
 }
 
-std::optional<std::vector<std::shared_ptr<Record>>> ProtobufSerializer::DeserializeList(
-    const Fields::TypeInfo& element, std::span<const std::uint8_t> bytes)
+std::optional<std::vector<std::shared_ptr<Record>>>
+ProtobufSerializer::DeserializeList(const Fields::TypeInfo& element, std::span<const std::uint8_t> bytes)
 {
     return Guarded([&]() -> std::optional<std::vector<std::shared_ptr<Record>>>
                    { return Fields::Wire::DecodeList(element, bytes); });

@@ -60,8 +60,8 @@ std::size_t WireOutput::BeginMessage()
 {
     if (++m_depth > WIRE_MAX_DEPTH)
     {
-        throw WireError(fmt::format("records nest deeper than {} levels (does a record contain itself?)",
-                                    WIRE_MAX_DEPTH));
+        throw WireError(
+            fmt::format("records nest deeper than {} levels (does a record contain itself?)", WIRE_MAX_DEPTH));
     }
     // Most bodies are shorter than 128 bytes, so one byte is kept for the
     // length and widened only when the body turns out longer.
@@ -187,8 +187,8 @@ std::span<const std::uint8_t> WireInput::ReadMessage(const FieldHeader& header)
     {
         return ReadGroup(header.number);
     }
-    throw WireError(fmt::format("field {} carries a message but has wire type {}", header.number,
-                                std::uint8_t(header.type)));
+    throw WireError(
+        fmt::format("field {} carries a message but has wire type {}", header.number, std::uint8_t(header.type)));
 }
 
 void WireInput::Skip(const FieldHeader& header)
@@ -308,8 +308,8 @@ DateTime ReadDateTimeBody(WireInput& in)
         const FieldHeader header = in.ReadHeader();
         if (header.number <= 3 && header.type != WireType::Varint)
         {
-            throw WireError(fmt::format("date-time field {} has wire type {}", header.number,
-                                        std::uint8_t(header.type)));
+            throw WireError(
+                fmt::format("date-time field {} has wire type {}", header.number, std::uint8_t(header.type)));
         }
         switch (header.number)
         {

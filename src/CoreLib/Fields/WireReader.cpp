@@ -104,8 +104,8 @@ public:
         Body(Wire::RootOf(declared), target, in);
         if (!declared.isInstance(*target.record))
         {
-            throw WireError(fmt::format("invalid cast: {} where {} is expected", target.record->Type().name,
-                                        declared.name));
+            throw WireError(
+                fmt::format("invalid cast: {} where {} is expected", target.record->Type().name, declared.name));
         }
     }
 
@@ -119,8 +119,8 @@ private:
         }
         if (!DerivesFrom(sub, target.record->Type()))
         {
-            throw WireError(fmt::format("an include of {} meets a {} of an unrelated kind", sub.name,
-                                        target.record->Type().name));
+            throw WireError(
+                fmt::format("an include of {} meets a {} of an unrelated kind", sub.name, target.record->Type().name));
         }
         // The record read so far is of a class the subtype derives from: it moves into a
         // new record of the subtype by writing it out and reading the bytes back.

@@ -188,7 +188,8 @@ public:
     /// The fields of one map entry: 1 the key, 2 the value.
     void Entry(std::uint32_t flags, const StorageType& map, const void* key, const void* value)
     {
-        const std::uint32_t scalarFlags = (flags & WIRE_PAIR_RECORD) != 0 ? flags | ALWAYS_WRITE : flags & ~ALWAYS_WRITE;
+        const std::uint32_t scalarFlags =
+            (flags & WIRE_PAIR_RECORD) != 0 ? flags | ALWAYS_WRITE : flags & ~ALWAYS_WRITE;
         Member(1, flags, scalarFlags, *map.key, key);
         Member(2, flags, scalarFlags, *map.element, value);
     }

@@ -47,10 +47,10 @@ QUARRIN_DEFINE_RECORD(Sample, "Test.Sample", void,
                       {Field<&Sample::i32>("i32", 1), Field<&Sample::i64>("i64", 2), Field<&Sample::u32>("u32", 3),
                        Field<&Sample::flag>("flag", 4), Field<&Sample::f>("f", 5), Field<&Sample::d>("d", 6),
                        Field<&Sample::text>("text", 7), Field<&Sample::bytes>("bytes", 8),
-                       Field<&Sample::maybe>("maybe", 10),
-                       Field<&Sample::ints>("ints", 11), Field<&Sample::child>("child", 12),
-                       Field<&Sample::children>("children", 13), Field<&Sample::colour>("colour", 14),
-                       Field<&Sample::path>("path", 15), Field<&Sample::local>("local", 0)})
+                       Field<&Sample::maybe>("maybe", 10), Field<&Sample::ints>("ints", 11),
+                       Field<&Sample::child>("child", 12), Field<&Sample::children>("children", 13),
+                       Field<&Sample::colour>("colour", 14), Field<&Sample::path>("path", 15),
+                       Field<&Sample::local>("local", 0)})
 
 // An abstract root whose kinds travel under include tags, like the definitions.
 struct Shape : Core::Record
@@ -293,8 +293,8 @@ TEST(WireTest, ReadsEveryAcceptedFormOfAField)
          }},
         {"sub-message as a group", B({0x63, 0x08, 0x05, 0x64}), [](const Sample& s) { EXPECT_EQ(s.child->i32, 5); }},
         {"unknown fields of every wire type skipped",
-         B({0xF8, 0x01, 0x05, 0xF9, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0xFA, 0x01, 0x01, 0x00, 0xFB, 0x01, 0x08, 0x01,
-            0xFC, 0x01, 0xFD, 0x01, 0, 0, 0, 0, 0x08, 0x07}),
+         B({0xF8, 0x01, 0x05, 0xF9, 0x01, 0,    0,    0,    0,    0, 0, 0, 0, 0xFA, 0x01, 0x01,
+            0x00, 0xFB, 0x01, 0x08, 0x01, 0xFC, 0x01, 0xFD, 0x01, 0, 0, 0, 0, 0x08, 0x07}),
          [](const Sample& s) { EXPECT_EQ(s.i32, 7); }},
         {"enums come as they are", B({0x70, 0x07, 0x78, 0xFF, 0x01}),
          [](const Sample& s)
@@ -468,8 +468,8 @@ TEST(WireTest, MapsInBothStyles)
 TEST(WireTest, ValuelessMapEntriesKeepTheirKey)
 {
     // Value before key, a record value without a value, an abstract one without a value.
-    const auto read = Read<Tuning>(B({0x52, 0x04, 0x10, 0x03, 0x08, 0x02, 0x5A, 0x02, 0x08, 0x04, 0x62, 0x02, 0x08,
-                                      0x06, 0x62, 0x07, 0x08, 0x07, 0x12, 0x03, 0xAA, 0x06, 0x00}));
+    const auto read = Read<Tuning>(B({0x52, 0x04, 0x10, 0x03, 0x08, 0x02, 0x5A, 0x02, 0x08, 0x04, 0x62, 0x02,
+                                      0x08, 0x06, 0x62, 0x07, 0x08, 0x07, 0x12, 0x03, 0xAA, 0x06, 0x00}));
     EXPECT_EQ(read->mistrust.at(2), 3);
     ASSERT_TRUE(read->samples.contains(4));
     ASSERT_TRUE(read->samples.at(4));

@@ -72,9 +72,8 @@ struct Until
 };
 } // namespace Waits
 
-using Wait =
-    std::variant<std::monostate, Waits::NextFrame, Waits::EndOfFrame, Waits::Seconds, Waits::Nested, Waits::Handle,
-                 Waits::Until>;
+using Wait = std::variant<std::monostate, Waits::NextFrame, Waits::EndOfFrame, Waits::Seconds, Waits::Nested,
+                          Waits::Handle, Waits::Until>;
 
 class Routine
 {

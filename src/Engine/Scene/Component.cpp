@@ -104,8 +104,8 @@ size_t Component::RoutineCount() const
 std::string Component::TypeName() const
 {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status),
-                                                     std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status), std::free);
     std::string name = status == 0 && demangled != nullptr ? demangled.get() : typeid(*this).name();
     // The short name: no namespace, no template arguments.
     if (const size_t angle = name.find('<'); angle != std::string::npos)

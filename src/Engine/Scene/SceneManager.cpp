@@ -349,7 +349,8 @@ void SceneManager::DestroyNow(SceneObject& object)
     object.m_destroying = true;
     TearDown(object);
     SceneObject* parent = object.m_parent;
-    std::unique_ptr<SceneObject> owned = parent != nullptr ? parent->Detach(object) : object.GetScene().DetachRoot(object);
+    std::unique_ptr<SceneObject> owned =
+        parent != nullptr ? parent->Detach(object) : object.GetScene().DetachRoot(object);
     if (parent != nullptr && !parent->m_destroying)
     {
         parent->NotifyChildrenChanged();
@@ -394,8 +395,8 @@ void SceneManager::NotifyQuit()
 
 size_t SceneManager::ComponentCount() const
 {
-    return static_cast<size_t>(std::count_if(m_components.begin(), m_components.end(),
-                                             [](const Component* c) { return c != nullptr; }));
+    return static_cast<size_t>(
+        std::count_if(m_components.begin(), m_components.end(), [](const Component* c) { return c != nullptr; }));
 }
 
 } // namespace Engine

@@ -15,6 +15,7 @@
 
 #include "Engine/Frame/FrameClock.h"
 #include "Engine/Scene/Scene.h"
+#include "Engine/Scene/ServiceSet.h"
 
 namespace Engine
 {
@@ -36,6 +37,7 @@ public:
     SceneManager& operator=(const SceneManager&) = delete;
 
     FrameClock& Clock() { return m_clock; }
+    ServiceSet& Services() { return m_services; }
     const FrameClock& Clock() const { return m_clock; }
 
     /// Loads a new, empty scene; without `additive` every other scene but the
@@ -104,6 +106,7 @@ private:
     void ForEachLive(Hook hook);
 
     FrameClock m_clock;
+    ServiceSet m_services;
     std::vector<std::unique_ptr<Scene>> m_scenes;
     Scene* m_persistent = nullptr;
     std::vector<Component*> m_components;

@@ -1,0 +1,38 @@
+#pragma once
+/// A sound loaded into memory, ready to play on any number of sources.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct Mix_Chunk;
+
+namespace Engine
+{
+
+class AudioClip
+{
+public:
+    /// Reads a WAV or OGG file; throws with the path when it cannot be read.
+    static std::shared_ptr<AudioClip> Load(const std::string& path);
+    /// A clip from mono samples in -1..1 at `rate` per second (tones for tests and beeps).
+    static std::shared_ptr<AudioClip> FromSamples(const std::vector<float>& samples, int rate, std::string name);
+
+    AudioClip(Mix_Chunk* chunk, double lengthSeconds, std::string name, std::vector<uint8_t> buffer = {});
+    ~AudioClip();
+    AudioClip(const AudioClip&) = delete;
+    AudioClip& operator=(const AudioClip&) = delete;
+
+    const std::string& Name() const { return m_name; }
+    double Length() const { return m_length; }
+    /// Null without an audio device: the clip then plays as silence of its length.
+    Mix_Chunk* Native() const { return m_chunk; }
+
+private:
+    Mix_Chunk* m_chunk;
+    double m_length;
+    std::string m_name;
+    std::vector<uint8_t> m_buffer;
+};
+
+} // namespace Engine

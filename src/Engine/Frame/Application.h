@@ -1,0 +1,88 @@
+#pragma once
+/// The running program: window (or an offscreen picture), renderer, input,
+/// sound and scenes, and the frame loop that drives them.
+///
+/// One frame: input, start hooks, fixed steps, update, routines and tweens,
+/// late update, drawing, sound, end of frame (end-of-frame routines, then the
+/// destructions of the frame). Run paces frames by vsync or the target frame
+/// rate and sleeps between them; tests call Frame with steps of their own.
+
+#include <memory>
+#include <string>
+
+#include "Engine/Audio/AudioSystem.h"
+#include "Engine/Input/Input.h"
+#include "Engine/Render/DrawList.h"
+#include "Engine/Render/Renderer.h"
+#include "Engine/Scene/SceneManager.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace Engine
+{
+
+struct ApplicationSettings
+{
+    std::string title = "Application";
+    /// Window size in screen points; portrait by default.
+    int width = 540;
+    int height = 960;
+    /// Without a window the renderer draws into a picture in memory.
+    bool window = true;
+    bool resizable = true;
+    /// The size everything is laid out in, letterboxed into the window; 0 uses the window's pixels.
+    int logicalWidth = 0;
+    int logicalHeight = 0;
+    bool vsync = true;
+    int targetFrameRate = 60;
+};
+
+class Application
+{
+public:
+    explicit Application(ApplicationSettings settings);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    SceneManager& Scenes() { return *m_scenes; }
+    Renderer& GetRenderer() { return *m_renderer; }
+    Input& GetInput() { return m_input; }
+    AudioSystem& Audio() { return *m_audio; }
+    /// The draw list of the last frame, finished.
+    const DrawList& LastDrawList() const { return m_drawList; }
+
+    /// Runs one frame that lasted `realSeconds`.
+    void Frame(float realSeconds);
+    /// Runs frames until quit is asked (window closed or RequestQuit); returns the exit code.
+    int Run();
+    void RequestQuit() { m_quit = true; }
+    bool QuitRequested() const { return m_quit || m_input.QuitRequested(); }
+
+    void SetTargetFrameRate(int framesPerSecond) { m_settings.targetFrameRate = framesPerSecond; }
+    int TargetFrameRate() const { return m_settings.targetFrameRate; }
+    /// Changes the drawing size (letterboxed into the window).
+    void SetLogicalSize(int width, int height);
+    /// Resizes the window (or the offscreen picture).
+    void SetWindowSize(int width, int height);
+
+private:
+    void PumpEvents();
+    void Translate(const SDL_Event& event);
+    void Draw();
+
+    ApplicationSettings m_settings;
+    std::unique_ptr<struct SdlLibraries> m_libraries;
+    SDL_Window* m_window = nullptr;
+    std::unique_ptr<Renderer> m_renderer;
+    std::unique_ptr<AudioSystem> m_audio;
+    std::unique_ptr<SceneManager> m_scenes;
+    Input m_input;
+    DrawList m_drawList;
+    double m_fixedAccumulator = 0.0;
+    bool m_quit = false;
+    bool m_paused = false;
+};
+
+} // namespace Engine

@@ -1,0 +1,128 @@
+#include "Engine/Render/DrawList.h"
+
+#include <algorithm>
+
+namespace Engine
+{
+
+namespace
+{
+constexpr uint32_t QUAD_INDICES[6] = {0, 1, 2, 0, 2, 3};
+}
+
+void DrawList::Clear()
+{
+    m_commands.clear();
+    m_vertices.clear();
+    m_indices.clear();
+    m_sortedVertices.clear();
+    m_sortedIndices.clear();
+    m_batches.clear();
+}
+
+std::span<Vertex, 4> DrawList::AddQuad(const Texture* texture, const SortKey& key, const ClipRect& clip,
+                                       BlendMode blend)
+{
+    Command command;
+    command.key = key;
+    command.sequence = static_cast<uint32_t>(m_commands.size());
+    command.texture = texture;
+    command.clip = clip;
+    command.blend = blend;
+    command.firstVertex = static_cast<uint32_t>(m_vertices.size());
+    command.vertexCount = 4;
+    command.firstIndex = static_cast<uint32_t>(m_indices.size());
+    command.indexCount = 6;
+    m_commands.push_back(command);
+    m_vertices.resize(m_vertices.size() + 4);
+    m_indices.insert(m_indices.end(), std::begin(QUAD_INDICES), std::end(QUAD_INDICES));
+    return std::span<Vertex, 4>(m_vertices.data() + command.firstVertex, 4);
+}
+
+void DrawList::AddMesh(const Texture* texture, const SortKey& key, std::span<const Vertex> vertices,
+                       std::span<const uint32_t> indices, const ClipRect& clip, BlendMode blend)
+{
+    Command command;
+    command.key = key;
+    command.sequence = static_cast<uint32_t>(m_commands.size());
+    command.texture = texture;
+    command.clip = clip;
+    command.blend = blend;
+    command.firstVertex = static_cast<uint32_t>(m_vertices.size());
+    command.vertexCount = static_cast<uint32_t>(vertices.size());
+    command.firstIndex = static_cast<uint32_t>(m_indices.size());
+    command.indexCount = static_cast<uint32_t>(indices.size());
+    for (uint32_t index : indices)
+    {
+        if (index >= vertices.size())
+        {
+            throw std::out_of_range("a mesh index points past its vertices");
+        }
+    }
+    m_commands.push_back(command);
+    m_vertices.insert(m_vertices.end(), vertices.begin(), vertices.end());
+    m_indices.insert(m_indices.end(), indices.begin(), indices.end());
+}
+
+void DrawList::Finish()
+{
+    // The sequence number makes every key distinct, so the unstable sort (which
+    // needs no buffer) still keeps ties in the order added.
+    std::sort(m_commands.begin(), m_commands.end(),
+              [](const Command& a, const Command& b)
+              {
+                  if (a.key.camera != b.key.camera)
+                  {
+                      return a.key.camera < b.key.camera;
+                  }
+                  if (a.key.sortingLayer != b.key.sortingLayer)
+                  {
+                      return a.key.sortingLayer < b.key.sortingLayer;
+                  }
+                  if (a.key.order != b.key.order)
+                  {
+                      return a.key.order < b.key.order;
+                  }
+                  if (a.key.depth != b.key.depth)
+                  {
+                      return a.key.depth > b.key.depth;
+                  }
+                  return a.sequence < b.sequence;
+              });
+    m_sortedVertices.clear();
+    m_sortedIndices.clear();
+    m_batches.clear();
+    for (const Command& command : m_commands)
+    {
+        const auto base = static_cast<int>(m_sortedVertices.size());
+        m_sortedVertices.insert(m_sortedVertices.end(), m_vertices.begin() + command.firstVertex,
+                                m_vertices.begin() + command.firstVertex + command.vertexCount);
+        const auto firstIndex = static_cast<uint32_t>(m_sortedIndices.size());
+        for (uint32_t i = 0; i < command.indexCount; ++i)
+        {
+            m_sortedIndices.push_back(base + static_cast<int>(m_indices[command.firstIndex + i]));
+        }
+        if (!m_batches.empty())
+        {
+            DrawBatch& last = m_batches.back();
+            if (last.texture == command.texture && last.clip == command.clip && last.blend == command.blend)
+            {
+                last.indexCount += command.indexCount;
+                continue;
+            }
+        }
+        m_batches.push_back({command.texture, command.clip, command.blend, firstIndex, command.indexCount});
+    }
+}
+
+std::vector<const Texture*> DrawList::TexturesInOrder() const
+{
+    std::vector<const Texture*> textures;
+    for (const Command& command : m_commands)
+    {
+        textures.push_back(command.texture);
+    }
+    return textures;
+}
+
+} // namespace Engine

@@ -1,0 +1,112 @@
+#pragma once
+/// One frame's drawing as a sorted list of textured triangles.
+///
+/// Renderers add quads and meshes with a sort key; Finish orders them by
+/// camera, sorting layer, order in layer, then distance from the camera (far
+/// first), ties kept in the order added, and merges neighbours that share a
+/// texture, clip rectangle and blend mode into batches, one
+/// `SDL_RenderGeometry` call each. Positions are in window pixels; texture
+/// coordinates lie in 0..1. The buffers keep their capacity between frames, so a
+/// steady frame allocates nothing.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "Engine/Render/Color.h"
+
+namespace Engine
+{
+
+class Texture;
+
+/// Laid out like SDL_Vertex, so the renderer passes the buffer through unchanged.
+struct Vertex
+{
+    float x = 0.0F;
+    float y = 0.0F;
+    Color32 color;
+    float u = 0.0F;
+    float v = 0.0F;
+};
+
+enum class BlendMode : uint8_t
+{
+    Alpha,
+    Additive,
+    Multiply,
+};
+
+struct ClipRect
+{
+    int x = 0;
+    int y = 0;
+    int width = -1;
+    int height = -1;
+    bool IsNone() const { return width < 0; }
+    bool operator==(const ClipRect&) const = default;
+};
+
+struct SortKey
+{
+    int camera = 0;
+    int sortingLayer = 0;
+    int order = 0;
+    /// Distance from the camera; larger draws first.
+    float depth = 0.0F;
+};
+
+struct DrawBatch
+{
+    const Texture* texture = nullptr;
+    ClipRect clip;
+    BlendMode blend = BlendMode::Alpha;
+    uint32_t firstIndex = 0;
+    uint32_t indexCount = 0;
+};
+
+class DrawList
+{
+public:
+    void Clear();
+
+    /// Four vertices to fill, clockwise from the top-left corner.
+    std::span<Vertex, 4> AddQuad(const Texture* texture, const SortKey& key, const ClipRect& clip = {},
+                                 BlendMode blend = BlendMode::Alpha);
+    /// Vertices with triangle indices into them.
+    void AddMesh(const Texture* texture, const SortKey& key, std::span<const Vertex> vertices,
+                 std::span<const uint32_t> indices, const ClipRect& clip = {}, BlendMode blend = BlendMode::Alpha);
+
+    /// Sorts and merges; after it the batch, vertex and index lists are ready.
+    void Finish();
+
+    const std::vector<DrawBatch>& Batches() const { return m_batches; }
+    const std::vector<Vertex>& Vertices() const { return m_sortedVertices; }
+    const std::vector<int>& Indices() const { return m_sortedIndices; }
+    size_t CommandCount() const { return m_commands.size(); }
+    /// Texture of each command in drawing order, for tests.
+    std::vector<const Texture*> TexturesInOrder() const;
+
+private:
+    struct Command
+    {
+        SortKey key;
+        uint32_t sequence = 0;
+        const Texture* texture = nullptr;
+        ClipRect clip;
+        BlendMode blend = BlendMode::Alpha;
+        uint32_t firstVertex = 0;
+        uint32_t vertexCount = 0;
+        uint32_t firstIndex = 0;
+        uint32_t indexCount = 0;
+    };
+
+    std::vector<Command> m_commands;
+    std::vector<Vertex> m_vertices;
+    std::vector<uint32_t> m_indices;
+    std::vector<Vertex> m_sortedVertices;
+    std::vector<int> m_sortedIndices;
+    std::vector<DrawBatch> m_batches;
+};
+
+} // namespace Engine

@@ -1,0 +1,58 @@
+#pragma once
+/// The base of every component that puts triangles into the frame's draw list:
+/// sprites, tile maps, meshes, particles, lines, widgets.
+
+#include <glm/glm.hpp>
+
+#include "Engine/Render/DrawList.h"
+#include "Engine/Scene/Component.h"
+
+namespace Engine
+{
+
+class Camera;
+
+/// What a drawable needs to know about the camera it is drawn for.
+struct DrawContext
+{
+    DrawContext(DrawList& list, const Camera& camera) : list(list), camera(camera) {}
+
+    DrawList& list;
+    const Camera& camera;
+    glm::mat4 viewProjection{1.0F};
+    glm::mat4 view{1.0F};
+    /// Viewport in screen pixels: x, y, width, height.
+    glm::vec4 viewport{0.0F};
+    int cameraIndex = 0;
+    ClipRect clip;
+
+    /// A world point in screen pixels.
+    glm::vec2 ToScreen(const glm::vec3& world) const
+    {
+        const glm::vec4 clipSpace = viewProjection * glm::vec4(world, 1.0F);
+        const float w = clipSpace.w != 0.0F ? clipSpace.w : 1.0F;
+        return {viewport.x + (clipSpace.x / w * 0.5F + 0.5F) * viewport.z,
+                viewport.y + (0.5F - clipSpace.y / w * 0.5F) * viewport.w};
+    }
+    /// Distance of a world point in front of the camera.
+    float Depth(const glm::vec3& world) const { return -(view * glm::vec4(world, 1.0F)).z; }
+    SortKey Key(int sortingLayer, int order, const glm::vec3& world) const
+    {
+        return {cameraIndex, sortingLayer, order, Depth(world)};
+    }
+};
+
+class Drawable : public Component
+{
+public:
+    int sortingLayer = 0;
+    int orderInLayer = 0;
+
+    virtual void Draw(DrawContext& context) = 0;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+} // namespace Engine

@@ -1,0 +1,265 @@
+#include "Engine/Render/Renderer.h"
+
+#include <cstddef>
+#include <stdexcept>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "Engine/Render/DrawList.h"
+
+namespace Engine
+{
+
+static_assert(sizeof(Vertex) == sizeof(SDL_Vertex));
+static_assert(offsetof(Vertex, color) == offsetof(SDL_Vertex, color));
+static_assert(offsetof(Vertex, u) == offsetof(SDL_Vertex, tex_coord));
+static_assert(sizeof(Color32) == sizeof(SDL_Color));
+
+namespace
+{
+std::runtime_error SdlFailure(const std::string& what)
+{
+    return std::runtime_error(what + ": " + SDL_GetError());
+}
+
+SDL_BlendMode ToSdl(BlendMode blend)
+{
+    switch (blend)
+    {
+    case BlendMode::Additive:
+        return SDL_BLENDMODE_ADD;
+    case BlendMode::Multiply:
+        return SDL_BLENDMODE_MOD;
+    case BlendMode::Alpha:
+        break;
+    }
+    return SDL_BLENDMODE_BLEND;
+}
+} // namespace
+
+Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* surface, bool software)
+    : m_renderer(renderer), m_surface(surface), m_software(software)
+{
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+}
+
+Renderer::~Renderer()
+{
+    SDL_DestroyRenderer(m_renderer);
+    if (m_surface != nullptr)
+    {
+        SDL_FreeSurface(m_surface);
+    }
+}
+
+std::unique_ptr<Renderer> Renderer::CreateOffscreen(int width, int height)
+{
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr)
+    {
+        throw SdlFailure("cannot make an offscreen picture");
+    }
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (renderer == nullptr)
+    {
+        SDL_FreeSurface(surface);
+        throw SdlFailure("cannot make a software renderer");
+    }
+    return std::unique_ptr<Renderer>(new Renderer(renderer, surface, true));
+}
+
+std::unique_ptr<Renderer> Renderer::CreateForWindow(SDL_Window* window, bool vsync)
+{
+    const Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0U);
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
+    bool software = false;
+    if (renderer == nullptr)
+    {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        software = true;
+    }
+    if (renderer == nullptr)
+    {
+        throw SdlFailure("cannot make a renderer for the window");
+    }
+    return std::unique_ptr<Renderer>(new Renderer(renderer, nullptr, software));
+}
+
+glm::ivec2 Renderer::Size() const
+{
+    int width = 0;
+    int height = 0;
+    SDL_RenderGetLogicalSize(m_renderer, &width, &height);
+    if (width == 0 || height == 0)
+    {
+        return OutputSize();
+    }
+    return {width, height};
+}
+
+glm::ivec2 Renderer::OutputSize() const
+{
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(m_renderer, &width, &height);
+    return {width, height};
+}
+
+void Renderer::SetLogicalSize(int width, int height)
+{
+    SDL_RenderSetLogicalSize(m_renderer, width, height);
+}
+
+std::shared_ptr<Texture> Renderer::CreateTexture(int width, int height, const std::vector<uint32_t>& rgba,
+                                                 std::string name, bool streaming)
+{
+    if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height))
+    {
+        throw std::invalid_argument("texture " + name + ": pixel count does not match its size");
+    }
+    SDL_Texture* texture =
+        SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32,
+                          streaming ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
+    if (texture == nullptr)
+    {
+        throw SdlFailure("cannot make texture " + name);
+    }
+    SDL_UpdateTexture(texture, nullptr, rgba.data(), width * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return std::make_shared<Texture>(texture, width, height, std::move(name));
+}
+
+std::shared_ptr<Texture> Renderer::TextureFromSurface(SDL_Surface* surface, std::string name)
+{
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(m_renderer, surface);
+    if (texture == nullptr)
+    {
+        throw SdlFailure("cannot make texture " + name);
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return std::make_shared<Texture>(texture, surface->w, surface->h, std::move(name));
+}
+
+std::shared_ptr<Texture> Renderer::LoadTexture(const std::string& path)
+{
+    SDL_Surface* surface = IMG_Load(path.c_str());
+    if (surface == nullptr)
+    {
+        throw std::runtime_error("cannot read picture " + path + ": " + IMG_GetError());
+    }
+    std::shared_ptr<Texture> texture;
+    try
+    {
+        texture = TextureFromSurface(surface, path);
+    }
+    catch (...)
+    {
+        SDL_FreeSurface(surface);
+        throw;
+    }
+    SDL_FreeSurface(surface);
+    return texture;
+}
+
+void Renderer::Clear(const Color& color)
+{
+    const Color32 c = color.ToColor32();
+    SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(m_renderer);
+}
+
+void Renderer::Submit(const DrawList& list)
+{
+    const std::vector<Vertex>& vertices = list.Vertices();
+    const std::vector<int>& indices = list.Indices();
+    if (vertices.empty())
+    {
+        return;
+    }
+    const auto* xy = reinterpret_cast<const float*>(vertices.data());
+    const auto* color = reinterpret_cast<const SDL_Color*>(reinterpret_cast<const char*>(vertices.data()) +
+                                                           offsetof(Vertex, color));
+    const auto* uv = reinterpret_cast<const float*>(reinterpret_cast<const char*>(vertices.data()) + offsetof(Vertex, u));
+    constexpr int STRIDE = sizeof(Vertex);
+    ClipRect clip;
+    for (const DrawBatch& batch : list.Batches())
+    {
+        if (!(batch.clip == clip))
+        {
+            clip = batch.clip;
+            if (clip.IsNone())
+            {
+                SDL_RenderSetClipRect(m_renderer, nullptr);
+            }
+            else
+            {
+                const SDL_Rect rect{clip.x, clip.y, clip.width, clip.height};
+                SDL_RenderSetClipRect(m_renderer, &rect);
+            }
+        }
+        SDL_Texture* texture = batch.texture != nullptr ? batch.texture->Native() : nullptr;
+        if (texture != nullptr)
+        {
+            SDL_SetTextureBlendMode(texture, ToSdl(batch.blend));
+        }
+        else
+        {
+            SDL_SetRenderDrawBlendMode(m_renderer, ToSdl(batch.blend));
+        }
+        SDL_RenderGeometryRaw(m_renderer, texture, xy, STRIDE, color, STRIDE, uv, STRIDE,
+                              static_cast<int>(vertices.size()), indices.data() + batch.firstIndex,
+                              static_cast<int>(batch.indexCount), sizeof(int));
+    }
+    if (!clip.IsNone())
+    {
+        SDL_RenderSetClipRect(m_renderer, nullptr);
+    }
+}
+
+void Renderer::Present()
+{
+    SDL_RenderPresent(m_renderer);
+}
+
+std::vector<uint32_t> Renderer::ReadPixels() const
+{
+    const glm::ivec2 size = OutputSize();
+    std::vector<uint32_t> pixels(static_cast<size_t>(size.x) * static_cast<size_t>(size.y));
+    if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), size.x * 4) != 0)
+    {
+        throw SdlFailure("cannot read the drawn picture");
+    }
+    return pixels;
+}
+
+Color32 Renderer::PixelAt(int x, int y) const
+{
+    uint32_t pixel = 0;
+    const SDL_Rect rect{x, y, 1, 1};
+    if (SDL_RenderReadPixels(m_renderer, &rect, SDL_PIXELFORMAT_RGBA32, &pixel, 4) != 0)
+    {
+        throw SdlFailure("cannot read a pixel");
+    }
+    return UnpackRgba(pixel);
+}
+
+void Renderer::SavePng(const std::string& path) const
+{
+    const glm::ivec2 size = OutputSize();
+    std::vector<uint32_t> pixels = ReadPixels();
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), size.x, size.y, 32, size.x * 4, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr)
+    {
+        throw SdlFailure("cannot wrap the picture");
+    }
+    const int result = IMG_SavePNG(surface, path.c_str());
+    SDL_FreeSurface(surface);
+    if (result != 0)
+    {
+        throw std::runtime_error("cannot write " + path + ": " + IMG_GetError());
+    }
+}
+
+} // namespace Engine

@@ -1,0 +1,82 @@
+#pragma once
+/// The drawing surface of a window, or of a picture in memory for tests and
+/// screenshots, and the textures made for it.
+///
+/// Pixels in and out are RGBA bytes in memory order, packed into 32-bit words
+/// with red in the low byte (`PackRgba`).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "Engine/Render/Color.h"
+#include "Engine/Render/Texture.h"
+
+struct SDL_Renderer;
+struct SDL_Window;
+struct SDL_Surface;
+
+namespace Engine
+{
+
+class DrawList;
+
+constexpr uint32_t PackRgba(Color32 c)
+{
+    return static_cast<uint32_t>(c.r) | (static_cast<uint32_t>(c.g) << 8U) | (static_cast<uint32_t>(c.b) << 16U) |
+           (static_cast<uint32_t>(c.a) << 24U);
+}
+
+constexpr Color32 UnpackRgba(uint32_t p)
+{
+    return {static_cast<uint8_t>(p & 0xFFU), static_cast<uint8_t>((p >> 8U) & 0xFFU),
+            static_cast<uint8_t>((p >> 16U) & 0xFFU), static_cast<uint8_t>((p >> 24U) & 0xFFU)};
+}
+
+class Renderer
+{
+public:
+    /// A software renderer over a picture in memory; needs no display.
+    static std::unique_ptr<Renderer> CreateOffscreen(int width, int height);
+    /// The accelerated renderer of a window when there is one, else the software one.
+    static std::unique_ptr<Renderer> CreateForWindow(SDL_Window* window, bool vsync);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// The size drawing happens in: the logical size when set, else the output in pixels.
+    glm::ivec2 Size() const;
+    glm::ivec2 OutputSize() const;
+    /// Draws at this size, scaled to fit the output with bars on the sides (letterboxed).
+    void SetLogicalSize(int width, int height);
+
+    std::shared_ptr<Texture> CreateTexture(int width, int height, const std::vector<uint32_t>& rgba,
+                                           std::string name, bool streaming = false);
+    /// Loads a PNG or other picture; throws with the path when it cannot be read.
+    std::shared_ptr<Texture> LoadTexture(const std::string& path);
+    std::shared_ptr<Texture> TextureFromSurface(SDL_Surface* surface, std::string name);
+
+    void Clear(const Color& color);
+    void Submit(const DrawList& list);
+    void Present();
+
+    /// The drawn picture, row by row (output size).
+    std::vector<uint32_t> ReadPixels() const;
+    Color32 PixelAt(int x, int y) const;
+    void SavePng(const std::string& path) const;
+
+    SDL_Renderer* Native() const { return m_renderer; }
+    bool IsSoftware() const { return m_software; }
+
+private:
+    Renderer(SDL_Renderer* renderer, SDL_Surface* surface, bool software);
+
+    SDL_Renderer* m_renderer;
+    SDL_Surface* m_surface;
+    bool m_software;
+};
+
+} // namespace Engine

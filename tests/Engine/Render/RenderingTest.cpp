@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include "Engine/Frame/Application.h"
+#include "Engine/Render/Camera.h"
+#include "Engine/Render/SpriteRenderer.h"
+#include "Engine/Scene/SceneObject.h"
+#include "Engine/Text/TextRenderer.h"
+
+using namespace Engine;
+
+namespace
+{
+constexpr Color32 RED{255, 0, 0, 255};
+constexpr Color32 BLUE{0, 0, 255, 255};
+constexpr Color32 GREEN{0, 255, 0, 255};
+
+std::shared_ptr<Sprite> Solid(Renderer& renderer, Color32 color, int size = 10)
+{
+    std::vector<uint32_t> pixels(static_cast<size_t>(size * size), PackRgba(color));
+    return Sprite::Whole(renderer.CreateTexture(size, size, pixels, "solid"), 10.0F);
+}
+
+bool Near(Color32 a, Color32 b)
+{
+    auto close = [](uint8_t x, uint8_t y) { return (x > y ? x - y : y - x) <= 2; };
+    return close(a.r, b.r) && close(a.g, b.g) && close(a.b, b.b);
+}
+} // namespace
+
+class RenderingTest : public ::testing::Test
+{
+protected:
+    RenderingTest() : app(Settings())
+    {
+        SceneObject& cameraObject = app.Scenes().ActiveScene().CreateObject("Camera");
+        cameraObject.GetTransform().SetLocalPosition({0, 0, 10});
+        camera = &cameraObject.AddComponent<Camera>();
+        camera->orthographicSize = 5.0F; // 100 x 100 pixels show 10 x 10 units
+        camera->backgroundColor = {0, 0, 0, 1};
+    }
+
+    static ApplicationSettings Settings()
+    {
+        ApplicationSettings settings;
+        settings.window = false;
+        settings.width = 100;
+        settings.height = 100;
+        return settings;
+    }
+
+    SpriteRenderer& AddSprite(const std::string& name, Color32 color, glm::vec3 position, int order = 0)
+    {
+        SceneObject& object = app.Scenes().ActiveScene().CreateObject(name);
+        object.GetTransform().SetLocalPosition(position);
+        auto& sprite = object.AddComponent<SpriteRenderer>();
+        sprite.sprite = Solid(app.GetRenderer(), color);
+        sprite.orderInLayer = order;
+        return sprite;
+    }
+
+    Application app;
+    Camera* camera = nullptr;
+};
+
+TEST_F(RenderingTest, ASpriteCoversItsUnitsOnScreenAndOrderDecidesOverlaps)
+{
+    AddSprite("Red", RED, {0, 0, 0}, 1);
+    AddSprite("Blue", BLUE, {0.5F, 0, 0}, 0);
+    app.Frame(1.0F / 60);
+    Renderer& r = app.GetRenderer();
+    // The red square spans pixels 45..54 and is above blue where they overlap.
+    EXPECT_TRUE(Near(r.PixelAt(50, 50), RED));
+    EXPECT_TRUE(Near(r.PixelAt(57, 50), BLUE));
+    EXPECT_TRUE(Near(r.PixelAt(30, 50), {0, 0, 0, 255}));
+    EXPECT_EQ(app.LastDrawList().CommandCount(), 2U);
+}
+
+TEST_F(RenderingTest, AWorldSpriteStandsBetweenTwoPanelsOfTheUiCamera)
+{
+    SceneObject& uiCameraObject = app.Scenes().ActiveScene().CreateObject("UiCamera");
+    uiCameraObject.GetTransform().SetLocalPosition({0, 0, 10});
+    auto& ui = uiCameraObject.AddComponent<Camera>();
+    ui.depth = 1;
+    ui.clearColor = false;
+    ui.orthographicSize = 50.0F;
+    ui.cullingMask = 1U << 5;
+    camera->cullingMask = ~(1U << 5);
+
+    SpriteRenderer& back = AddSprite("Back", BLUE, {0, 0, 0});
+    back.Object().SetLayer(5);
+    back.Object().GetTransform().SetLocalScale({80, 80, 1}); // 80 px in the pixel camera
+    back.sortingLayer = 0;
+    AddSprite("World", RED, {0, 0, 0});
+    SpriteRenderer& front = AddSprite("Front", GREEN, {20, 0, 0});
+    front.Object().SetLayer(5);
+    front.Object().GetTransform().SetLocalScale({20, 20, 1});
+    front.sortingLayer = 1;
+    back.Object().SetActive(false);
+    back.Object().SetActive(true);
+    app.Frame(1.0F / 60);
+    Renderer& r = app.GetRenderer();
+    // Both panels belong to the later camera, so the world sprite sits under the
+    // back panel; that shows the list is ordered by camera first.
+    EXPECT_TRUE(Near(r.PixelAt(50, 50), BLUE));
+    EXPECT_TRUE(Near(r.PixelAt(70, 50), GREEN));
+
+    // A panel with a lower camera depth than the world puts the world sprite between them.
+    ui.depth = -1;
+    camera->clearColor = false;
+    ui.clearColor = true;
+    app.Frame(1.0F / 60);
+    EXPECT_TRUE(Near(r.PixelAt(50, 50), RED));
+    const Color32 p = r.PixelAt(20, 50);
+    EXPECT_TRUE(Near(p, BLUE)) << int(p.r) << "," << int(p.g) << "," << int(p.b);
+}
+
+TEST_F(RenderingTest, ACameraTurnedDownSeesTheGroundPlane)
+{
+    camera->Object().GetTransform().SetLocalPosition({0, 10, 0});
+    camera->Object().GetTransform().SetLocalEulerDegrees({-90, 0, 0});
+    SpriteRenderer& ground = AddSprite("Ground", GREEN, {2, 0, -2});
+    ground.Object().GetTransform().SetLocalEulerDegrees({-90, 0, 0});
+    app.Frame(1.0F / 60);
+    // x right, -z up on screen: (2, -2) lands right of and above the centre.
+    const glm::vec3 screen = camera->WorldToScreen({2, 0, -2}, {100, 100});
+    EXPECT_NEAR(screen.x, 70.0F, 0.01F);
+    EXPECT_NEAR(screen.y, 30.0F, 0.01F);
+    EXPECT_TRUE(Near(app.GetRenderer().PixelAt(70, 30), GREEN));
+    const glm::vec3 back = camera->ScreenToWorld({70, 30}, {100, 100}, 10.0F);
+    EXPECT_NEAR(back.x, 2.0F, 1e-4F);
+    EXPECT_NEAR(back.z, -2.0F, 1e-4F);
+}
+
+TEST_F(RenderingTest, StillTextIsLaidOutOnceAndTintedWithoutRelayout)
+{
+    SceneObject& object = app.Scenes().ActiveScene().CreateObject("Label");
+    auto& text = object.AddComponent<TextRenderer>();
+    text.SetText("Héllo wörld, wrapped");
+    text.SetWrapWidth(60);
+    text.pixelsPerUnit = 10.0F;
+    app.Frame(1.0F / 60);
+    const uint64_t layouts = TextRenderer::LayoutCount();
+    const glm::ivec2 size = text.PixelSize();
+    EXPECT_LE(size.x, 60);
+    EXPECT_GT(size.y, 30); // at least two lines
+    text.color = {1, 0, 0, 1};
+    app.Frame(1.0F / 60);
+    app.Frame(1.0F / 60);
+    EXPECT_EQ(TextRenderer::LayoutCount(), layouts);
+    text.SetText("Other");
+    app.Frame(1.0F / 60);
+    EXPECT_EQ(TextRenderer::LayoutCount(), layouts + 1);
+}

@@ -47,7 +47,8 @@ AudioMixer::AudioMixer(std::string name) : m_name(std::move(name))
 
 AudioMixerGroup& AudioMixer::AddGroup(std::string name, AudioMixerGroup* parent)
 {
-    m_groups.push_back(std::make_unique<AudioMixerGroup>(*this, std::move(name), parent != nullptr ? parent : &Master()));
+    m_groups.push_back(
+        std::make_unique<AudioMixerGroup>(*this, std::move(name), parent != nullptr ? parent : &Master()));
     return *m_groups.back();
 }
 

@@ -178,9 +178,10 @@ void Renderer::Submit(const DrawList& list)
         return;
     }
     const auto* xy = reinterpret_cast<const float*>(vertices.data());
-    const auto* color = reinterpret_cast<const SDL_Color*>(reinterpret_cast<const char*>(vertices.data()) +
-                                                           offsetof(Vertex, color));
-    const auto* uv = reinterpret_cast<const float*>(reinterpret_cast<const char*>(vertices.data()) + offsetof(Vertex, u));
+    const auto* color =
+        reinterpret_cast<const SDL_Color*>(reinterpret_cast<const char*>(vertices.data()) + offsetof(Vertex, color));
+    const auto* uv =
+        reinterpret_cast<const float*>(reinterpret_cast<const char*>(vertices.data()) + offsetof(Vertex, u));
     constexpr int STRIDE = sizeof(Vertex);
     ClipRect clip;
     for (const DrawBatch& batch : list.Batches())

@@ -53,8 +53,8 @@ public:
     /// Draws at this size, scaled to fit the output with bars on the sides (letterboxed).
     void SetLogicalSize(int width, int height);
 
-    std::shared_ptr<Texture> CreateTexture(int width, int height, const std::vector<uint32_t>& rgba,
-                                           std::string name, bool streaming = false);
+    std::shared_ptr<Texture> CreateTexture(int width, int height, const std::vector<uint32_t>& rgba, std::string name,
+                                           bool streaming = false);
     /// Loads a PNG or other picture; throws with the path when it cannot be read.
     std::shared_ptr<Texture> LoadTexture(const std::string& path);
     std::shared_ptr<Texture> TextureFromSurface(SDL_Surface* surface, std::string name);

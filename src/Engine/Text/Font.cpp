@@ -41,8 +41,8 @@ glm::ivec2 Font::Measure(const std::string& utf8) const
 std::string FontLibrary::DefaultFace(bool bold)
 {
     const char* file = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
-    for (const std::filesystem::path& folder : {std::filesystem::path("content/fonts"),
-                                               std::filesystem::path("/usr/share/fonts/truetype/dejavu")})
+    for (const std::filesystem::path& folder :
+         {std::filesystem::path("content/fonts"), std::filesystem::path("/usr/share/fonts/truetype/dejavu")})
     {
         std::error_code error;
         if (std::filesystem::exists(folder / file, error))

@@ -117,9 +117,10 @@ void TextRenderer::Draw(DrawContext& context)
     const glm::vec2 extent = glm::vec2(m_size) / pixelsPerUnit;
     const glm::vec2 low = -pivot * extent;
     const glm::vec2 high = low + extent;
-    const glm::vec3 corners[4] = {
-        glm::vec3(world * glm::vec4(low.x, high.y, 0.0F, 1.0F)), glm::vec3(world * glm::vec4(high.x, high.y, 0.0F, 1.0F)),
-        glm::vec3(world * glm::vec4(high.x, low.y, 0.0F, 1.0F)), glm::vec3(world * glm::vec4(low.x, low.y, 0.0F, 1.0F))};
+    const glm::vec3 corners[4] = {glm::vec3(world * glm::vec4(low.x, high.y, 0.0F, 1.0F)),
+                                  glm::vec3(world * glm::vec4(high.x, high.y, 0.0F, 1.0F)),
+                                  glm::vec3(world * glm::vec4(high.x, low.y, 0.0F, 1.0F)),
+                                  glm::vec3(world * glm::vec4(low.x, low.y, 0.0F, 1.0F))};
     EmitQuad(context, m_texture.get(), context.Key(sortingLayer, orderInLayer, glm::vec3(world[3])), corners,
              {0.0F, 0.0F, 1.0F, 1.0F}, color.ToColor32(), BlendMode::Alpha);
 }

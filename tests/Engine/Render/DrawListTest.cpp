@@ -21,11 +21,10 @@ TEST(DrawListTest, SortsByCameraLayerOrderThenFarFirstKeepingTies)
         const Texture* texture;
     };
     const Case cases[] = {
-        {{1, 0, 0, 0.0F}, A},  // second camera: last
-        {{0, 2, -5, 0.0F}, B}, // higher layer wins over order
-        {{0, 0, 3, 0.0F}, A},
-        {{0, 0, 3, 9.0F}, B}, // farther draws first within one order
-        {{0, 0, 3, 0.0F}, B}, // tie with the third: keeps adding order
+        {{1, 0, 0, 0.0F}, A},                        // second camera: last
+        {{0, 2, -5, 0.0F}, B},                       // higher layer wins over order
+        {{0, 0, 3, 0.0F}, A},  {{0, 0, 3, 9.0F}, B}, // farther draws first within one order
+        {{0, 0, 3, 0.0F}, B},                        // tie with the third: keeps adding order
     };
     DrawList list;
     for (const Case& c : cases)

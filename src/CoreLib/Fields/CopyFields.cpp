@@ -201,6 +201,11 @@ void InheritField(const FieldInfo& field, Record& target, const FieldInfo& sourc
             return;
         }
     }
+    if (type.kind == StorageKind::List && type.ops->inherit != nullptr && !IsUnset(type, own))
+    {
+        type.ops->inherit(own, inherited);
+        return;
+    }
     if (!IsUnset(type, own))
     {
         return;

@@ -43,7 +43,8 @@ std::shared_ptr<T> Clone(const T& source)
 /// `source`'s type (the two may be of different classes; fields of another storage are skipped). A field whose
 /// own value is unset (absent text or bytes, zero, false, empty optional, list or map, no shared record, a
 /// record held by value whose fields are all unset) receives a deep copy of the source's value; a set value is
-/// kept. Two present records of a type with a `CustomCopyFrom` member merge through it instead.
+/// kept. Two present records of a type with a `CustomCopyFrom` member merge through it instead, and so does a set
+/// list whose storage has an `inherit` operation.
 void InheritFrom(Record& target, const Record& source);
 
 /// Whether the member at `storage` holds the unset value of its storage type, as InheritFrom decides it.

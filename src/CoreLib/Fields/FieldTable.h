@@ -115,6 +115,9 @@ struct ContainerOps
     bool (*contains)(const void* storage, const void* key) = nullptr;
     /// Map: puts an entry's value (from `at` or `findOrInsert`) back to its default.
     void (*resetValue)(void* value) = nullptr;
+    /// List: takes a parent's items into a set list as the list's own inheritance operation says
+    /// (see CopyFields.h); null for lists that simply keep their own items.
+    void (*inherit)(void* own, const void* source) = nullptr;
 };
 
 struct StorageType

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "CoreLib/Fields/FieldTable.h"
+#include "CoreLib/Log/Debug.h"
 
 namespace Core::Data
 {
@@ -23,6 +24,25 @@ public:
 
     /// How the list inherits: "Append" puts the parent's items first, "Override" takes the parent's items.
     std::string operation = "Append";
+
+    /// Takes the items of the list that a definition inherits from, as `operation` says. Items are shared
+    /// with the parent, which is read-only once built. An unknown operation is logged and changes nothing.
+    void CustomCopyFrom(const DataList& parent)
+    {
+        if (operation == "Append")
+        {
+            this->insert(this->begin(), parent.begin(), parent.end());
+        }
+        else if (operation == "Override")
+        {
+            // The parent's items replace the own ones: the data relies on this reading of "Override".
+            this->assign(parent.begin(), parent.end());
+        }
+        else
+        {
+            Core::Debug::LogError(operation + " is not a valid list operation");
+        }
+    }
 };
 
 } // namespace Core::Data
@@ -44,6 +64,8 @@ struct StorageFor<Core::Data::DataList<T>>
             o.at = [](void* s, std::size_t i) -> void* { return &(*static_cast<List*>(s))[i]; };
             o.append = [](void* s) -> void* { return &static_cast<List*>(s)->emplace_back(); };
             o.clear = [](void* s) { static_cast<List*>(s)->clear(); };
+            o.inherit = [](void* own, const void* parent)
+            { static_cast<List*>(own)->CustomCopyFrom(*static_cast<const List*>(parent)); };
             return o;
         }();
         StorageType type{StorageKind::List};

@@ -84,6 +84,13 @@ public:
         return result;
     }
 
+    /// Inheritance: the parent's pairs go in front of the own ones, so the own pairs win for keys both hold.
+    void CustomCopyFrom(const NumberedDictionary& parent)
+    {
+        pairs.insert(pairs.begin(), parent.pairs.begin(), parent.pairs.end());
+        AfterRead();
+    }
+
     void AfterRead() override { m_index.Build(pairs, KeyOf); }
 
 private:

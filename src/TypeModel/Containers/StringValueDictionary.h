@@ -44,6 +44,11 @@ public:
     bool ContainsKey(std::string_view key) const { return Find(key) != nullptr; }
     std::size_t Count() const;
 
+    /// Inheritance by `operation`: "Append" puts the parent's pairs first, "Override" keeps the own pairs,
+    /// "SelectiveOverride" takes the parent's keys in reverse order with the own values where there are any,
+    /// then the keys only this dictionary has. An unknown operation is logged and changes nothing.
+    void CustomCopyFrom(const StringValueDictionary& parent);
+
     void AfterRead() override;
 
 private:

@@ -40,7 +40,7 @@ namespace
 {
 using Core::ContextContainerPool;
 using Core::ContextHandle;
-using Core::Data::Consts;
+namespace Consts = Core::Data::Consts;
 
 struct Combatant : Core::Object
 {

@@ -66,23 +66,20 @@
     X(Stalemate)                                                                                                       \
     X(HasEquipment)
 
-namespace Core::Data
+namespace Core::Data::Consts
 {
 
-struct Consts
-{
-#define QUARRIN_CONTEXT_KEY_ID(Name) static constexpr StringId Name = ::Core::GetID(#Name);
-    QUARRIN_CONTEXT_KEYS(QUARRIN_CONTEXT_KEY_ID)
+#define QUARRIN_CONTEXT_KEY_ID(Name) inline constexpr StringId Name = ::Core::GetID(#Name);
+QUARRIN_CONTEXT_KEYS(QUARRIN_CONTEXT_KEY_ID)
 #undef QUARRIN_CONTEXT_KEY_ID
 
-    /// Every key name in declaration order, for diagnostics and descriptions.
-    static constexpr std::array NAMES = {
+/// Every key name in declaration order, for diagnostics and descriptions.
+inline constexpr std::array NAMES = {
 #define QUARRIN_CONTEXT_KEY_NAME(Name) std::string_view(#Name),
-        QUARRIN_CONTEXT_KEYS(QUARRIN_CONTEXT_KEY_NAME)
+    QUARRIN_CONTEXT_KEYS(QUARRIN_CONTEXT_KEY_NAME)
 #undef QUARRIN_CONTEXT_KEY_NAME
-    };
 };
 
-static_assert(Consts::NAMES.size() == 52);
+static_assert(NAMES.size() == 52);
 
-} // namespace Core::Data
+} // namespace Core::Data::Consts

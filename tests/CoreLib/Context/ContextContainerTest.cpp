@@ -16,7 +16,7 @@ using Core::ContextContainer;
 using Core::ContextContainerPool;
 using Core::ContextHandle;
 using Core::Value;
-using Core::Data::Consts;
+namespace Consts = Core::Data::Consts;
 
 struct TestEntity : Core::Object, Core::IStatSource
 {

@@ -1,8 +1,6 @@
 #include "TypeModel/Definitions/DefinitionTypes.h"
-
-#include <array>
-
 #include "TypeModel/Containers/DataDictionary.h"
+#include "TypeModel/Containers/NumberedDictionary.h"
 #include "TypeModel/Definitions/AbilityAutoChoiceDefinition.h"
 #include "TypeModel/Definitions/AbilityDefinition.h"
 #include "TypeModel/Definitions/BoostableNumber.h"
@@ -12,17 +10,24 @@
 #include "TypeModel/Definitions/ConditionData.h"
 #include "TypeModel/Definitions/CriticalDefinition.h"
 #include "TypeModel/Definitions/DisplayPackageData.h"
+#include "TypeModel/Definitions/EntityDefinition.h"
+#include "TypeModel/Definitions/EntityLevelDefinition.h"
 #include "TypeModel/Definitions/EntityLoadoutDefinition.h"
 #include "TypeModel/Definitions/EntityResourceDefinition.h"
+#include "TypeModel/Definitions/GlobalData.h"
+#include "TypeModel/Definitions/InventoryItemPolicy.h"
 #include "TypeModel/Definitions/NamedResource.h"
 #include "TypeModel/Definitions/Obtainable.h"
 #include "TypeModel/Definitions/PlayerVariable.h"
 #include "TypeModel/Definitions/ProbabilityData.h"
 #include "TypeModel/Definitions/RandomRange.h"
+#include "TypeModel/Definitions/RewardLevelPolicy.h"
 #include "TypeModel/Definitions/RuleDefinition.h"
 #include "TypeModel/Definitions/SlotsDefinition.h"
 #include "TypeModel/Definitions/StackDefinition.h"
+#include "TypeModel/Definitions/StatusDefinition.h"
 #include "TypeModel/Definitions/TargetDefinition.h"
+#include <array>
 
 namespace Core::Data
 {
@@ -48,6 +53,11 @@ std::span<const Core::Fields::TypeGetter> DefinitionTypes()
         &TargetDefinition::StaticType,
         &TargetWeightPolicy::StaticType,
         &TargetFilterPolicy::StaticType,
+        &StatusDefinition::StaticType,
+        &EntityDefinition::StaticType,
+        &EntityLevelBonus::StaticType,
+        &EntityLevelDefinition::StaticType,
+        &EntityProgression::StaticType,
         &EntityResourceDefinition::StaticType,
         &EntityLoadoutDefinition::StaticType,
         &StackDefinition::StaticType,
@@ -56,6 +66,14 @@ std::span<const Core::Fields::TypeGetter> DefinitionTypes()
         &DisplayPackageData::StaticType,
         &DataDictionary<std::string>::StaticType,
         &DataDictionary<std::string>::KeyValuePair::StaticType,
+        &DataDictionary<BoostableNumber>::StaticType,
+        &DataDictionary<BoostableNumber>::KeyValuePair::StaticType,
+        &NumberedDictionary<EntityProgression>::StaticType,
+        &NumberedDictionary<EntityProgression>::KeyValuePair::StaticType,
+        &GlobalData::StaticType,
+        &InventoryItemPolicy::StaticType,
+        &RewardLevelPolicy::StaticType,
+        &RewardLevelMajorPolicy::StaticType,
     };
     return TYPES;
 }

@@ -11,13 +11,17 @@
 #include "TypeModel/Definitions/ConditionData.h"
 #include "TypeModel/Definitions/CriticalDefinition.h"
 #include "TypeModel/Definitions/DisplayPackageData.h"
+#include "TypeModel/Definitions/EntityDefinition.h"
+#include "TypeModel/Definitions/EntityLevelDefinition.h"
 #include "TypeModel/Definitions/EntityLoadoutDefinition.h"
 #include "TypeModel/Definitions/EntityResourceDefinition.h"
+#include "TypeModel/Definitions/GlobalData.h"
 #include "TypeModel/Definitions/NamedResource.h"
 #include "TypeModel/Definitions/PlayerVariable.h"
 #include "TypeModel/Definitions/RuleDefinition.h"
 #include "TypeModel/Definitions/SlotsDefinition.h"
 #include "TypeModel/Definitions/StackDefinition.h"
+#include "TypeModel/Definitions/StatusDefinition.h"
 #include "TypeModel/Definitions/TargetDefinition.h"
 #include "TypeModel/Dungeons/RoomDefinition.h"
 #include "TypeModel/Economy/ChoiceBoxDefinition.h"
@@ -60,8 +64,11 @@ std::vector<Core::Fields::IncludeInfo> NamedResourceIncludes()
         Include<TextData>(),
         Include<LanguageData>(),
         Include<PlayerVariable>(),
+        Include<GlobalData>(),
         Include<ObtainablesDefinition>(),
         Include<CriticalDefinition>(),
+        Include<EntityDefinition>(),
+        Include<EntityLevelDefinition>(),
         Include<EntityLoadoutDefinition>(),
         Include<EntityResourceDefinition>(),
         Include<DisplayPackageData>(),
@@ -85,6 +92,7 @@ std::vector<Core::Fields::IncludeInfo> NamedResourceIncludes()
         Include<ChoiceBoxDefinition>(),
         Include<RecipeDefinition>(),
         Include<ProbabilityTreeData>(),
+        Include<StatusDefinition>(),
         Include<TargetDefinition>(),
         Include<RoomDefinition>(),
         Include<StoreDefinition>(),

@@ -1,7 +1,7 @@
 #include "TypeModel/Definitions/GlobalData.h"
 
-#include <charconv>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <stdexcept>
 

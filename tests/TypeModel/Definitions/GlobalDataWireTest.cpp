@@ -37,8 +37,7 @@ std::shared_ptr<GlobalData> FromBody(const Bytes& body)
 {
     Bytes message = {0xF2, 0x06, static_cast<std::uint8_t>(body.size())};
     message.insert(message.end(), body.begin(), body.end());
-    return std::dynamic_pointer_cast<GlobalData>(
-        Core::Fields::Wire::Decode(NamedResource::StaticType(), message));
+    return std::dynamic_pointer_cast<GlobalData>(Core::Fields::Wire::Decode(NamedResource::StaticType(), message));
 }
 
 std::shared_ptr<RewardLevelMajorPolicy> MajorPolicy(std::string modifier)
@@ -65,8 +64,7 @@ TEST(GlobalDataWireTest, MapStylesEncodeAsTheDataHasThem)
         {"zero key skipped", [](GlobalData& d) { d.mistrustByType[0] = 5; }, "52 02 10 05"},
         {"both skipped", [](GlobalData& d) { d.mistrustByType[0] = 0; }, "52 00"},
         {"empty variable", [](GlobalData& d) { d.globalVariables["A"] = ""; }, "0a 03 0a 01 41"},
-        {"ordered names", [](GlobalData& d) { d.orderedNames["R"] = {"a", "b"}; },
-         "4a 09 0a 01 52 12 01 61 12 01 62"},
+        {"ordered names", [](GlobalData& d) { d.orderedNames["R"] = {"a", "b"}; }, "4a 09 0a 01 52 12 01 61 12 01 62"},
         {"major policy", [](GlobalData& d) { d.rewardPolicyByMajorId[5] = MajorPolicy("Add"); },
          "42 0c 08 05 12 08 b2 07 00 0a 03 41 64 64"},
     };
@@ -90,8 +88,7 @@ TEST(GlobalDataWireTest, PairRecordsRefuseARepeatedKeyWhileOtherMapsTakeTheLast)
     // Two valueLookup entries with key 1: refused.
     EXPECT_THROW(FromBody({0x12, 0x02, 0x08, 0x01, 0x12, 0x02, 0x08, 0x01}), Core::Fields::WireError);
     // A major policy entry without its include: refused.
-    EXPECT_THROW(FromBody({0x42, 0x09, 0x08, 0x05, 0x12, 0x05, 0x0a, 0x03, 0x41, 0x64, 0x64}),
-                 Core::Fields::WireError);
+    EXPECT_THROW(FromBody({0x42, 0x09, 0x08, 0x05, 0x12, 0x05, 0x0a, 0x03, 0x41, 0x64, 0x64}), Core::Fields::WireError);
 
     const auto data = FromBody({0x52, 0x04, 0x08, 0x07, 0x10, 0x01, 0x52, 0x04, 0x08, 0x07, 0x10, 0x02});
     ASSERT_NE(data, nullptr);

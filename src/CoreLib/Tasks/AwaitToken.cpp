@@ -21,13 +21,15 @@ void BlockUntilSignalled(const std::function<bool()>& isDone,
         bool done = false;
     };
     auto signal = std::make_shared<Signal>();
-    subscribe([signal] {
+    subscribe(
+        [signal]
         {
-            const std::scoped_lock guard(signal->mutex);
-            signal->done = true;
-        }
-        signal->woken.notify_all();
-    });
+            {
+                const std::scoped_lock guard(signal->mutex);
+                signal->done = true;
+            }
+            signal->woken.notify_all();
+        });
     const WorldLock::Released released;
     std::unique_lock guard(signal->mutex);
     signal->woken.wait(guard, [&] { return signal->done; });

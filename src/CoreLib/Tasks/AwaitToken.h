@@ -117,10 +117,8 @@ public:
     T Get() const
     {
         AwaitToken self = *this;
-        Detail::BlockUntilSignalled([self] { return self.IsComplete(); },
-                                    [self](std::function<void()> wake) mutable {
-                                        self.RegisterOnComplete([wake](const T&) { wake(); });
-                                    });
+        Detail::BlockUntilSignalled([self] { return self.IsComplete(); }, [self](std::function<void()> wake) mutable
+                                    { self.RegisterOnComplete([wake](const T&) { wake(); }); });
         if (const std::exception_ptr error = Failure())
         {
             std::rethrow_exception(error);
@@ -151,13 +149,15 @@ public:
             m_wait = PendingWait::Begin(handle);
             std::shared_ptr<PendingWait> wait = m_wait;
             T* slot = &m_value;
-            std::optional<T> value = m_token.TryAdd([wait, slot](const T& completed) {
-                if (wait->Claim())
+            std::optional<T> value = m_token.TryAdd(
+                [wait, slot](const T& completed)
                 {
-                    *slot = completed;
-                    wait->Resume();
-                }
-            });
+                    if (wait->Claim())
+                    {
+                        *slot = completed;
+                        wait->Resume();
+                    }
+                });
             if (!value.has_value())
             {
                 return true;

@@ -88,13 +88,15 @@ void TaskStateBase::Wait()
         return;
     }
     auto blocker = std::make_shared<Blocker>();
-    const bool pending = AddContinuation([blocker] {
+    const bool pending = AddContinuation(
+        [blocker]
         {
-            const std::scoped_lock guard(blocker->mutex);
-            blocker->done = true;
-        }
-        blocker->signalled.notify_all();
-    });
+            {
+                const std::scoped_lock guard(blocker->mutex);
+                blocker->done = true;
+            }
+            blocker->signalled.notify_all();
+        });
     if (!pending)
     {
         return;
@@ -121,7 +123,8 @@ Task<> WhenAll(std::vector<Task<>> tasks)
     auto join = std::make_shared<Join>();
     join->remaining = tasks.size() + 1;
     join->tasks = std::move(tasks);
-    auto arrive = [join] {
+    auto arrive = [join]
+    {
         {
             const std::scoped_lock guard(join->mutex);
             if (--join->remaining > 0)

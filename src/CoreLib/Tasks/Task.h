@@ -136,12 +136,14 @@ public:
     {
         m_wait = PendingWait::Begin(handle);
         std::shared_ptr<PendingWait> wait = m_wait;
-        if (m_state->AddContinuation([wait] {
-                if (wait->Claim())
+        if (m_state->AddContinuation(
+                [wait]
                 {
-                    wait->Resume();
-                }
-            }))
+                    if (wait->Claim())
+                    {
+                        wait->Resume();
+                    }
+                }))
         {
             return true;
         }

@@ -59,41 +59,46 @@ auto ContinueWithEx(const Task<T>& task, Function function)
     }())::type;
 
     TaskSource<Returned> source;
-    task.OnEnded([task, function, source]() mutable {
-        Detail::LogFaultOf(task);
-        ThreadPool::Shared().Post([task, function, source]() mutable {
-            try
-            {
-                auto call = [&]() -> Returned {
-                    if constexpr (TAKES_TASK)
-                    {
-                        return function(task);
-                    }
-                    else if constexpr (TAKES_NOTHING)
-                    {
-                        return function();
-                    }
-                    else
-                    {
-                        return function(task.Get());
-                    }
-                };
-                if constexpr (std::is_void_v<Returned>)
+    task.OnEnded(
+        [task, function, source]() mutable
+        {
+            Detail::LogFaultOf(task);
+            ThreadPool::Shared().Post(
+                [task, function, source]() mutable
                 {
-                    call();
-                    source.TrySetResult();
-                }
-                else
-                {
-                    source.TrySetResult(call());
-                }
-            }
-            catch (...)
-            {
-                source.TrySetException(std::current_exception());
-            }
+                    try
+                    {
+                        auto call = [&]() -> Returned
+                        {
+                            if constexpr (TAKES_TASK)
+                            {
+                                return function(task);
+                            }
+                            else if constexpr (TAKES_NOTHING)
+                            {
+                                return function();
+                            }
+                            else
+                            {
+                                return function(task.Get());
+                            }
+                        };
+                        if constexpr (std::is_void_v<Returned>)
+                        {
+                            call();
+                            source.TrySetResult();
+                        }
+                        else
+                        {
+                            source.TrySetResult(call());
+                        }
+                    }
+                    catch (...)
+                    {
+                        source.TrySetException(std::current_exception());
+                    }
+                });
         });
-    });
     return source.GetTask();
 }
 
@@ -102,24 +107,28 @@ auto ContinueWithEx(const Task<T>& task, Function function)
 inline AwaitToken<Task<>> ContinueWithInMainThread(const Task<>& task, std::function<void()> function)
 {
     AwaitToken<Task<>> token;
-    task.OnEnded([task, function, token]() mutable {
-        Detail::LogFaultOf(task);
-        MainThreadContext::Post([task, function, token]() mutable {
-            try
-            {
-                if (function)
+    task.OnEnded(
+        [task, function, token]() mutable
+        {
+            Detail::LogFaultOf(task);
+            MainThreadContext::Post(
+                [task, function, token]() mutable
                 {
-                    function();
-                }
-                token.SetResult(task);
-            }
-            catch (...)
-            {
-                Debug::LogException(std::current_exception());
-                token.Fail(std::current_exception());
-            }
+                    try
+                    {
+                        if (function)
+                        {
+                            function();
+                        }
+                        token.SetResult(task);
+                    }
+                    catch (...)
+                    {
+                        Debug::LogException(std::current_exception());
+                        token.Fail(std::current_exception());
+                    }
+                });
         });
-    });
     return token;
 }
 
@@ -131,30 +140,34 @@ template <typename T>
 AwaitToken<T> ContinueWithInMainThread(const Task<T>& task, std::function<void(T)> function)
 {
     AwaitToken<T> token;
-    task.OnEnded([task, function, token]() mutable {
-        Detail::LogFaultOf(task);
-        MainThreadContext::Post([task, function, token]() mutable {
-            if (const std::exception_ptr failure = task.Exception())
-            {
-                token.Fail(failure);
-                return;
-            }
-            try
-            {
-                T value = task.Get();
-                if (function)
+    task.OnEnded(
+        [task, function, token]() mutable
+        {
+            Detail::LogFaultOf(task);
+            MainThreadContext::Post(
+                [task, function, token]() mutable
                 {
-                    function(value);
-                }
-                token.SetResult(std::move(value));
-            }
-            catch (...)
-            {
-                Debug::LogException(std::current_exception());
-                token.Fail(std::current_exception());
-            }
+                    if (const std::exception_ptr failure = task.Exception())
+                    {
+                        token.Fail(failure);
+                        return;
+                    }
+                    try
+                    {
+                        T value = task.Get();
+                        if (function)
+                        {
+                            function(value);
+                        }
+                        token.SetResult(std::move(value));
+                    }
+                    catch (...)
+                    {
+                        Debug::LogException(std::current_exception());
+                        token.Fail(std::current_exception());
+                    }
+                });
         });
-    });
     return token;
 }
 

@@ -40,7 +40,8 @@ ThreadPool& ThreadPool::Shared()
 {
     // Never destroyed: workers may still be finishing jobs while static objects
     // go away at exit.
-    static ThreadPool* const pool = [] {
+    static ThreadPool* const pool = []
+    {
         const int hardware = static_cast<int>(std::thread::hardware_concurrency());
         return new ThreadPool(std::clamp(hardware, 2, 8));
     }();

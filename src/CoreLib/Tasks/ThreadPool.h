@@ -70,7 +70,8 @@ auto ThreadPool::Run(Function function, WorldAccess access)
         using T = typename Returned::ValueType;
         TaskSource<T> source;
         Post(
-            [function, source]() mutable {
+            [function, source]() mutable
+            {
                 try
                 {
                     Returned inner = function();
@@ -88,7 +89,8 @@ auto ThreadPool::Run(Function function, WorldAccess access)
     {
         TaskSource<Returned> source;
         Post(
-            [function, source]() mutable {
+            [function, source]() mutable
+            {
                 try
                 {
                     if constexpr (std::is_void_v<Returned>)

@@ -54,7 +54,8 @@ TEST(TaskContinuationsTest, FaultIsLoggedAndTheTokenStillCompletes)
         SCOPED_TRACE("task without a value: the function runs, the token holds the task");
         const Testing::ExpectLog expected("lost connection");
         bool ran = false;
-        Core::AwaitToken<Task<>> token = Core::ContinueWithInMainThread(Faulted("lost connection"), [&] { ran = true; });
+        Core::AwaitToken<Task<>> token =
+            Core::ContinueWithInMainThread(Faulted("lost connection"), [&] { ran = true; });
         pump.Frame();
         EXPECT_TRUE(ran);
         ASSERT_TRUE(token.IsComplete());
@@ -88,10 +89,12 @@ TEST(TaskContinuationsTest, PoolContinuationSkipsAFunctionOfTheValueWhenThereIsN
 {
     std::atomic<bool> called{false};
     Task<int> cancelled = Task<int>::Canceled();
-    Task<int> next = Core::ContinueWithEx(cancelled, [&](int value) {
-        called = true;
-        return value;
-    });
+    Task<int> next = Core::ContinueWithEx(cancelled,
+                                          [&](int value)
+                                          {
+                                              called = true;
+                                              return value;
+                                          });
     EXPECT_THROW(next.Get(), Core::TaskCanceled);
     EXPECT_FALSE(called);
 

@@ -180,10 +180,12 @@ TEST(TaskTest, RacedTokenResumesOnceOnTheRightThread)
         auto poolPlace = std::make_shared<Place>();
         auto completing = std::make_shared<std::atomic<bool>>(false);
 
-        std::thread completer([&] {
-            forMain.SetResult(round);
-            forPool.SetResult(round);
-        });
+        std::thread completer(
+            [&]
+            {
+                forMain.SetResult(round);
+                forPool.SetResult(round);
+            });
         Task<> onMain = RecordsWhereItResumes(forMain, mainPlace, completing);
         Task<> onPool = Core::ThreadPool::Shared().Run(
             [forPool, poolPlace, completing] { return RecordsWhereItResumes(forPool, poolPlace, completing); });

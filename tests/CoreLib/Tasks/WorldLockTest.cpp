@@ -28,10 +28,12 @@ TEST(WorldLockTest, ReleasedScopeLetsOthersInAndRestoresTheDepth)
     {
         const WorldLock::Released released;
         EXPECT_FALSE(WorldLock::HeldByCurrentThread());
-        std::thread other([&] {
-            const WorldLock::Guard guard;
-            otherRan = true;
-        });
+        std::thread other(
+            [&]
+            {
+                const WorldLock::Guard guard;
+                otherRan = true;
+            });
         other.join();
     }
     EXPECT_TRUE(otherRan);
@@ -50,10 +52,12 @@ TEST(WorldLockTest, WaitersAreServedInTheOrderTheyAsked)
     for (int i = 0; i < WAITERS; ++i)
     {
         const int before = WorldLock::WaitingCount();
-        threads.emplace_back([i, &order] {
-            const WorldLock::Guard guard;
-            order.push_back(i);
-        });
+        threads.emplace_back(
+            [i, &order]
+            {
+                const WorldLock::Guard guard;
+                order.push_back(i);
+            });
         while (WorldLock::WaitingCount() == before)
         {
             std::this_thread::yield();

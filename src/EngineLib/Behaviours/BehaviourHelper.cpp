@@ -1,0 +1,67 @@
+#include "EngineLib/Behaviours/BehaviourHelper.h"
+
+#include "CoreLib/Log/Debug.h"
+
+namespace EngineLib
+{
+
+BehaviourHelperFunctions::BehaviourHelperFunctions(BehaviourHelper* target) : functionTarget(target)
+{
+    registeredFunctions.push_back({"HelloWorld", &BehaviourHelperFunctions::HelloWorld});
+}
+
+void BehaviourHelperFunctions::RunFunction(const Function& function) const
+{
+    if (function.call && functionTarget != nullptr)
+    {
+        function.call(*functionTarget);
+    }
+}
+
+void BehaviourHelperFunctions::RunFunction(std::string_view functionName) const
+{
+    for (auto it = registeredFunctions.rbegin(); it != registeredFunctions.rend(); ++it)
+    {
+        if (it->name == functionName)
+        {
+            RunFunction(*it);
+            return;
+        }
+    }
+}
+
+void BehaviourHelperFunctions::HelloWorld(BehaviourHelper& /*helper*/)
+{
+    Core::Debug::Log("Hello world");
+}
+
+void BehaviourHelper::OnCreate()
+{
+    if (functions == nullptr)
+    {
+        functions = std::make_unique<BehaviourHelperFunctions>(this);
+    }
+}
+
+void BehaviourHelper::OnDestroy()
+{
+    functions.reset();
+}
+
+void BehaviourHelper::RebuildPanel()
+{
+    if (auto* panel = Object().GetComponent<IRebuildable>())
+    {
+        panel->Rebuild();
+    }
+}
+
+void BehaviourHelper::SetWidgetDirty()
+{
+    if (auto* widget = Object().GetComponent<IRebuildable>())
+    {
+        widget->Rebuild();
+    }
+}
+
+} // namespace EngineLib

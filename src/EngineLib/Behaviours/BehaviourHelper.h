@@ -1,0 +1,88 @@
+#pragma once
+/// A small component for interface work bound by name (rebuild a panel, mark a
+/// widget for redraw), with a registry of named functions run against it.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Engine/Scene/Component.h"
+#include "Engine/Scene/SceneObject.h"
+
+namespace EngineLib
+{
+
+class BehaviourHelper;
+
+/// Something under a helper that can rebuild itself when asked by name
+/// (panels rebuild their draw calls, widgets redraw).
+class IRebuildable
+{
+public:
+    virtual ~IRebuildable() = default;
+    virtual void Rebuild() = 0;
+};
+
+class BehaviourHelperFunctions
+{
+public:
+    struct Function
+    {
+        std::string name;
+        std::function<void(BehaviourHelper&)> call;
+    };
+
+    BehaviourHelperFunctions() : BehaviourHelperFunctions(nullptr) {}
+    explicit BehaviourHelperFunctions(BehaviourHelper* target);
+
+    BehaviourHelper* functionTarget = nullptr;
+    std::vector<Function> registeredFunctions;
+
+    void RunFunction(const Function& function) const;
+    /// The last registered function of that exact name; nothing when there is none.
+    void RunFunction(std::string_view functionName) const;
+
+    static void HelloWorld(BehaviourHelper& helper);
+
+    /// Sets the enabled flag of every T on `target` and below it, inactive objects included.
+    template <typename T>
+    static void EnableComponentsInChildren(bool enable, Engine::SceneObject& target)
+    {
+        std::vector<T*> found;
+        target.GetComponentsInChildren<T>(found, true);
+        for (T* component : found)
+        {
+            component->SetEnabled(enable);
+        }
+    }
+
+    /// Calls `action` with every T on `target` and below it, inactive ones
+    /// included, from the last found to the first.
+    template <typename T, typename Action>
+    static void RunActionOnChildren(Engine::SceneObject& target, Action action)
+    {
+        std::vector<T*> found;
+        target.GetComponentsInChildren<T>(found, true);
+        for (auto it = found.rbegin(); it != found.rend(); ++it)
+        {
+            action(**it);
+        }
+    }
+};
+
+class BehaviourHelper : public Engine::Component
+{
+public:
+    /// Rebuilds the rebuildable parts of this object (a panel's draw calls).
+    void RebuildPanel();
+    void SetWidgetDirty();
+
+    std::unique_ptr<BehaviourHelperFunctions> functions;
+
+protected:
+    void OnCreate() override;
+    void OnDestroy() override;
+};
+
+} // namespace EngineLib

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include "Engine/Scene/SceneTestSupport.h"
+#include "EngineLib/Behaviours/BehaviourHelper.h"
+#include "EngineLib/Behaviours/BehaviourSingleton.h"
+#include "Support/LogExpectations.h"
+
+using namespace EngineLib;
+
+namespace
+{
+struct Only : BehaviourSingleton<Only>
+{
+    static inline int constructed = 0;
+    void BehaviourConstructor() override { ++constructed; }
+};
+
+struct Toggle : Engine::Component
+{
+};
+} // namespace
+
+TEST(BehaviourSingletonTest, TheFirstInstanceStaysAndLaterOnesRemoveTheirObjects)
+{
+    Only::constructed = 0;
+    Engine::SceneManager manager;
+    Testing::ManualFrames frames(manager);
+    Engine::SceneObject& first = manager.ActiveScene().CreateObject("First");
+    Only& kept = first.AddComponent<Only>();
+    Engine::SceneObject& second = manager.ActiveScene().CreateObject("Second");
+    second.AddComponent<Only>();
+    auto secondHandle = second.GetHandle();
+    frames.Frame();
+
+    EXPECT_FALSE(secondHandle);
+    EXPECT_EQ(Only::Instance().Get(), &kept);
+    EXPECT_EQ(Only::constructed, 1);
+    EXPECT_EQ(&Only::CreateInstance(manager), &kept);
+    EXPECT_EQ(manager.ActiveScene().RootCount(), 1U);
+
+    manager.Destroy(first);
+    frames.Frame();
+    EXPECT_FALSE(Only::Exists());
+    Only& made = Only::CreateInstance(manager);
+    EXPECT_EQ(made.Object().Name(), "Only");
+    EXPECT_EQ(Only::constructed, 2);
+}
+
+TEST(BehaviourSingletonTest, CreateInstanceFromATemplateNamesTheCopyAfterTheType)
+{
+    Engine::SceneManager manager;
+    Testing::ManualFrames frames(manager);
+    const Engine::Template source{"Systems/Only", [](Engine::SceneObject& o) { o.AddComponent<Only>(); }};
+    Only& made = Only::CreateInstance(manager, &source);
+    EXPECT_EQ(made.Object().Name(), "Only");
+    EXPECT_EQ(Only::Instance().Get(), &made);
+    const Engine::Template empty{"Empty", {}};
+    manager.Destroy(made.Object());
+    frames.Frame();
+    EXPECT_THROW(Only::CreateInstance(manager, &empty), std::logic_error);
+}
+
+TEST(BehaviourHelperTest, FunctionsRunByNameAndChildWalksReachInactiveObjects)
+{
+    Engine::SceneManager manager;
+    Engine::SceneObject& root = manager.ActiveScene().CreateObject("Root");
+    auto& helper = root.AddComponent<BehaviourHelper>();
+    ASSERT_NE(helper.functions, nullptr);
+    const size_t before = Testing::LoggedEntries().size();
+    helper.functions->RunFunction("HelloWorld");
+    helper.functions->RunFunction("Missing");
+    const auto entries = Testing::LoggedEntries();
+    ASSERT_EQ(entries.size(), before + 1);
+    EXPECT_EQ(entries.back().text, "Hello world");
+
+    Engine::SceneObject& hidden = root.CreateChild("Hidden");
+    Toggle& a = root.AddComponent<Toggle>();
+    Toggle& b = hidden.AddComponent<Toggle>();
+    hidden.SetActive(false);
+    BehaviourHelperFunctions::EnableComponentsInChildren<Toggle>(false, root);
+    EXPECT_FALSE(a.Enabled());
+    EXPECT_FALSE(b.Enabled());
+    std::vector<Toggle*> visited;
+    BehaviourHelperFunctions::RunActionOnChildren<Toggle>(root, [&](Toggle& t) { visited.push_back(&t); });
+    EXPECT_EQ(visited, (std::vector<Toggle*>{&b, &a}));
+}

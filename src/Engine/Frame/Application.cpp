@@ -222,7 +222,7 @@ void Application::Translate(const SDL_Event& event)
 void Application::Draw()
 {
     DrawSystem& draw = m_scenes->Services().Get<DrawSystem>();
-    draw.Build(m_drawList, m_renderer->Size());
+    draw.Build(m_drawList, m_renderer->Size(), m_renderer.get());
     m_renderer->Clear(draw.ClearColor());
     m_renderer->Submit(m_drawList);
     m_renderer->Present();

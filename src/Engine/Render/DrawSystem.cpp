@@ -46,7 +46,7 @@ void DrawSystem::Remove(Drawable& drawable)
     }
 }
 
-void DrawSystem::Build(DrawList& list, glm::ivec2 screen)
+void DrawSystem::Build(DrawList& list, glm::ivec2 screen, Renderer* renderer)
 {
     list.Clear();
     m_sortedCameras.assign(m_cameras.begin(), m_cameras.end());
@@ -71,6 +71,7 @@ void DrawSystem::Build(DrawList& list, glm::ivec2 screen)
         context.viewProjection = camera->ProjectionMatrix(pixels.z / pixels.w) * context.view;
         context.viewport = pixels;
         context.cameraIndex = index++;
+        context.renderer = renderer;
         for (size_t i = 0; i < m_drawables.size(); ++i)
         {
             Drawable* drawable = m_drawables[i];

@@ -17,6 +17,7 @@ namespace Engine
 
 class Camera;
 class Drawable;
+class Renderer;
 
 class DrawSystem
 {
@@ -27,7 +28,7 @@ public:
     void Remove(Drawable& drawable);
 
     /// Fills `list` for a screen of `screen` pixels, finished and ready to submit.
-    void Build(DrawList& list, glm::ivec2 screen);
+    void Build(DrawList& list, glm::ivec2 screen, Renderer* renderer = nullptr);
     /// The background of the lowest camera that clears, black without one.
     Color ClearColor() const;
     size_t DrawableCount() const { return m_drawables.size(); }

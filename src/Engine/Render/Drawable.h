@@ -11,6 +11,7 @@ namespace Engine
 {
 
 class Camera;
+class Renderer;
 
 /// What a drawable needs to know about the camera it is drawn for.
 struct DrawContext
@@ -25,6 +26,8 @@ struct DrawContext
     glm::vec4 viewport{0.0F};
     int cameraIndex = 0;
     ClipRect clip;
+    /// Where baked pictures are made; null when building a list without one.
+    Renderer* renderer = nullptr;
 
     /// A world point in screen pixels.
     glm::vec2 ToScreen(const glm::vec3& world) const

@@ -1,6 +1,7 @@
 #include "Engine/Render/Renderer.h"
 
 #include <cstddef>
+#include <cstring>
 #include <stdexcept>
 
 #include <SDL.h>
@@ -127,18 +128,33 @@ std::shared_ptr<Texture> Renderer::CreateTexture(int width, int height, const st
     }
     SDL_UpdateTexture(texture, nullptr, rgba.data(), width * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    return std::make_shared<Texture>(texture, width, height, std::move(name));
+    return std::make_shared<Texture>(texture, width, height, std::move(name), rgba);
 }
 
 std::shared_ptr<Texture> Renderer::TextureFromSurface(SDL_Surface* surface, std::string name)
 {
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(m_renderer, surface);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (rgba == nullptr)
+    {
+        throw SdlFailure("cannot convert picture " + name);
+    }
+    std::vector<uint32_t> pixels(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h));
+    for (int row = 0; row < rgba->h; ++row)
+    {
+        std::memcpy(pixels.data() + static_cast<size_t>(row) * static_cast<size_t>(rgba->w),
+                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(row) * rgba->pitch,
+                    static_cast<size_t>(rgba->w) * 4);
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(m_renderer, rgba);
+    const int width = rgba->w;
+    const int height = rgba->h;
+    SDL_FreeSurface(rgba);
     if (texture == nullptr)
     {
         throw SdlFailure("cannot make texture " + name);
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    return std::make_shared<Texture>(texture, surface->w, surface->h, std::move(name));
+    return std::make_shared<Texture>(texture, width, height, std::move(name), std::move(pixels));
 }
 
 std::shared_ptr<Texture> Renderer::LoadTexture(const std::string& path)

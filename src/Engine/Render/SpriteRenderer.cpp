@@ -19,6 +19,16 @@ void EmitQuad(DrawContext& context, const Texture* texture, const SortKey& key, 
     }
 }
 
+std::shared_ptr<Material> SpriteRenderer::OwnMaterial()
+{
+    if (m_ownMaterial == nullptr || m_ownMaterial != material)
+    {
+        m_ownMaterial = material != nullptr ? material->Clone() : std::make_shared<Material>();
+        material = m_ownMaterial;
+    }
+    return m_ownMaterial;
+}
+
 glm::vec4 SpriteRenderer::LocalBounds() const
 {
     if (sprite == nullptr)
@@ -40,7 +50,7 @@ void SpriteRenderer::Draw(DrawContext& context)
     Color tint = color;
     if (material != nullptr)
     {
-        texture = material->Resolve(texture);
+        texture = material->Resolve(texture, context.renderer);
         tint = tint * material->tint;
     }
     const glm::mat4& world = Object().GetTransform().WorldMatrix();

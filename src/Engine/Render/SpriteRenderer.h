@@ -38,8 +38,14 @@ public:
 
     void Draw(DrawContext& context) override;
 
+    /// The renderer's private copy of its material, made from the shared one on first request.
+    std::shared_ptr<Material> OwnMaterial();
+
     /// The sprite's corners in the object's own space: bottom-left and top-right.
     glm::vec4 LocalBounds() const;
+
+private:
+    std::shared_ptr<Material> m_ownMaterial;
 };
 
 /// Writes one quad: `corners` are the world positions of top-left, top-right,

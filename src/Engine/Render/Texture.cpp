@@ -7,8 +7,8 @@
 namespace Engine
 {
 
-Texture::Texture(SDL_Texture* texture, int width, int height, std::string name)
-    : m_texture(texture), m_width(width), m_height(height), m_name(std::move(name))
+Texture::Texture(SDL_Texture* texture, int width, int height, std::string name, std::vector<uint32_t> pixels)
+    : m_texture(texture), m_width(width), m_height(height), m_name(std::move(name)), m_pixels(std::move(pixels))
 {
 }
 
@@ -27,6 +27,13 @@ void Texture::Update(const std::vector<uint32_t>& rgba)
         throw std::invalid_argument("texture update with the wrong number of pixels");
     }
     SDL_UpdateTexture(m_texture, nullptr, rgba.data(), m_width * 4);
+    m_pixels = rgba;
+}
+
+void Texture::SetSmooth(bool smooth)
+{
+    m_smooth = smooth;
+    SDL_SetTextureScaleMode(m_texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
 }
 
 std::shared_ptr<Sprite> Sprite::Whole(std::shared_ptr<Texture> texture, float pixelsPerUnit)

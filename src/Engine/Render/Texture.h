@@ -19,7 +19,7 @@ namespace Engine
 class Texture
 {
 public:
-    Texture(SDL_Texture* texture, int width, int height, std::string name);
+    Texture(SDL_Texture* texture, int width, int height, std::string name, std::vector<uint32_t> pixels = {});
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -31,12 +31,19 @@ public:
 
     /// Replaces every pixel (RGBA bytes, row by row, Width() * Height() of them).
     void Update(const std::vector<uint32_t>& rgba);
+    /// A copy of the pixels kept for baking effects on the processor (RGBA, row by row).
+    const std::vector<uint32_t>& Pixels() const { return m_pixels; }
+    /// Smooth (linear) or sharp (nearest texel) scaling; smooth by default, sharp for pixel art.
+    void SetSmooth(bool smooth);
+    bool IsSmooth() const { return m_smooth; }
 
 private:
     SDL_Texture* m_texture;
     int m_width;
     int m_height;
     std::string m_name;
+    std::vector<uint32_t> m_pixels;
+    bool m_smooth = true;
 };
 
 /// A rectangle of a texture, drawn with its pivot at the object's origin.

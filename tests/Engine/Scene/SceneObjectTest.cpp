@@ -23,9 +23,9 @@ struct Labelled : Engine::Component, ILabelled
 
 TEST(SceneObjectTest, HooksRunInFrameOrderAndEnableHooksAtOnce)
 {
+    Journal journal; // outlives the manager, whose teardown still writes to it
     SceneManager manager;
     ManualFrames frames(manager);
-    Journal journal;
     SceneObject& object = manager.ActiveScene().CreateObject("A");
     object.AddComponent<JournalComponent>(journal);
     EXPECT_EQ(journal, (Journal{"c:create", "c:enable"}));
@@ -84,8 +84,8 @@ TEST(SceneObjectTest, LooksUpComponentsByTypeOrInterfaceThroughTheHierarchy)
 
 TEST(SceneObjectTest, ReparentingTellsBothSidesAndRefusesCycles)
 {
-    SceneManager manager;
     Journal journal;
+    SceneManager manager;
     SceneObject& a = manager.ActiveScene().CreateObject("A");
     SceneObject& b = manager.ActiveScene().CreateObject("B");
     a.AddComponent<JournalComponent>(journal, "a");

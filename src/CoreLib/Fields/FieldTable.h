@@ -73,8 +73,6 @@ enum FieldFlag : std::uint32_t
     XML_ATTRIBUTE = 1u << 4,
     /// Not carried by the wire at all (members that do not travel have number 0 too).
     NO_WIRE = 1u << 5,
-    /// A list of shared records whose null items are left out when writing, instead of failing.
-    SKIP_NULL_ITEMS = 1u << 6,
     FIRST_LOCAL = 1u << 16,
 };
 

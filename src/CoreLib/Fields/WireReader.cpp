@@ -107,6 +107,9 @@ public:
             throw WireError(
                 fmt::format("invalid cast: {} where {} is expected", target.record->Type().name, declared.name));
         }
+        // Members that do not travel are worked out from those that did, once the whole
+        // message is in; nested records were completed when their own messages ended.
+        target.record->AfterRead();
     }
 
 private:

@@ -1,7 +1,14 @@
 #include "TypeModel/KnownTypes.h"
 
+#include "TypeModel/Authoring/AuthoringTypes.h"
+#include "TypeModel/Buildings/BuildingTypes.h"
 #include "TypeModel/Containers/ContainerTypes.h"
 #include "TypeModel/Definitions/DefinitionTypes.h"
+#include "TypeModel/Dungeons/DungeonTypes.h"
+#include "TypeModel/Economy/EconomyTypes.h"
+#include "TypeModel/Localisation/LocalisationTypes.h"
+#include "TypeModel/Probability/ProbabilityTypes.h"
+#include "TypeModel/Progression/ProgressionTypes.h"
 
 namespace TypeModel
 {
@@ -14,6 +21,13 @@ const Core::Fields::TypeRegistry& KnownTypes()
         // One line per folder's list.
         types.Add(Core::Data::DefinitionTypes());
         types.Add(Core::Data::ContainerTypes());
+        types.Add(Core::Data::EconomyTypes());
+        types.Add(Core::Data::BuildingTypes());
+        types.Add(Core::Data::ProgressionTypes());
+        types.Add(Core::Data::DungeonTypes());
+        types.Add(Core::Data::ProbabilityTypes());
+        types.Add(Core::Data::LocalisationTypes());
+        types.Add(Core::Data::AuthoringTypes());
         return types;
     }();
     return registry;

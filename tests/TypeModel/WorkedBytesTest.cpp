@@ -12,8 +12,10 @@
 #include "CoreLib/Text/StringId.h"
 #include "Support/LogExpectations.h"
 #include "TypeModel/Authoring/BuildProfileDefinition.h"
+#include "TypeModel/Authoring/RootData.h"
 #include "TypeModel/Buildings/BuildingDefinition.h"
 #include "TypeModel/Dungeons/Dungeon.h"
+#include "TypeModel/Dungeons/DungeonDefinition.h"
 #include "TypeModel/Economy/Boost.h"
 #include "TypeModel/Economy/SalvagerDefinition.h"
 #include "TypeModel/Economy/StoreDefinition.h"
@@ -128,6 +130,18 @@ const WorkedCase CASES[] = {
              });
      },
      "0A 08 0A 04 52 6F 6F 6D 10 08 10 03 18 01 22 00 42 07 12 05 0A 01 52 18 01 50 01 60 00 60 01 60 02"},
+    {"a dungeon's optional members hold zero, false and a value outside the enumeration",
+     []
+     {
+         return Make<DungeonDefinition>(
+             [](DungeonDefinition& d)
+             {
+                 d.newStartOrigin = static_cast<DungeonDefinition::NewStartOrigin>(7);
+                 d.visibleRadius = 0;
+                 d.walkwaysCrossRooms = false;
+             });
+     },
+     "A2 1F 06 50 07 60 00 68 00"},
     {"a tile type of bit zero still writes its bit", [] { return Make<TileType>([](TileType&) {}); }, "10 00"},
     {"a generated map with no masks carries an empty include",
      [] { return Make<ProceduralDungeon>([](ProceduralDungeon&) {}); }, "A2 06 00 50 01"},
@@ -161,6 +175,25 @@ const WorkedCase CASES[] = {
              });
      },
      "B2 06 03 A2 06 00 0A 01 61"},
+    {"an empty root document is no bytes at all", [] { return Make<RootData>([](RootData&) {}); }, ""},
+    {"a root document writes its lists in number order, a nameless file as an empty message",
+     []
+     {
+         return Make<RootData>(
+             [](RootData& r)
+             {
+                 r.dungeons.push_back(std::make_shared<DungeonDefinition>());
+                 r.files.emplace_back();
+             });
+     },
+     "0A 00 92 03 03 A2 1F 00"},
+    {"a platform profile in the list of all profiles",
+     []
+     {
+         return Make<RootData>([](RootData& r)
+                               { r.buildProfiles.push_back(std::make_shared<AndroidBuildProfileDefinition>()); });
+     },
+     "22 06 B2 06 03 A2 06 00"},
 };
 
 TEST(WorkedBytesTest, RecordsEncodeToTheirBytesAndBack)
@@ -236,16 +269,25 @@ TEST(WorkedBytesTest, PathLinksReadPackedAndRefuseValuesAboveAByte)
 
 TEST(WorkedBytesTest, EmbeddedDefinitionsOfAnotherKindFailTheDecode)
 {
-    const char* const WRONG_KINDS[] = {
-        "82 0A 05 0A 03 9A 0A 00",          // an upgrade track among a building's collections
-        "D2 08 05 0A 03 9A 08 00",          // a boost as a salvager's pricing policy
-        "C2 0C 08 C2 0C 05 0A 03 9A 08 00", // a boost among a branch's children
-    };
-    for (const char* bytes : WRONG_KINDS)
+    struct WrongKind
     {
-        SCOPED_TRACE(bytes);
+        const char* what;
+        Core::Fields::TypeGetter root;
+        const char* bytes;
+    };
+    const WrongKind WRONG_KINDS[] = {
+        {"an upgrade track among a building's collections", &NamedResource::StaticType, "82 0A 05 0A 03 9A 0A 00"},
+        {"a boost as a salvager's pricing policy", &NamedResource::StaticType, "D2 08 05 0A 03 9A 08 00"},
+        {"a boost among a branch's children", &NamedResource::StaticType, "C2 0C 08 C2 0C 05 0A 03 9A 08 00"},
+        {"a status among a dungeon's start rules", &NamedResource::StaticType, "A2 1F 05 1A 03 E2 12 00"},
+        {"a status among the root document's rules", &RootData::StaticType, "1A 03 E2 12 00"},
+        {"a plain profile among the platform profiles", &RootData::StaticType, "2A 03 B2 06 00"},
+    };
+    for (const WrongKind& wrong : WRONG_KINDS)
+    {
+        SCOPED_TRACE(wrong.what);
         Testing::ExpectLog expected("invalid cast");
-        EXPECT_EQ(ProtobufSerializer::Deserialize<NamedResource>(Hex(bytes)), nullptr);
+        EXPECT_EQ(ProtobufSerializer::Deserialize(wrong.root(), Hex(wrong.bytes)), nullptr);
     }
 }
 

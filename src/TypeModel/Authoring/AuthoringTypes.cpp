@@ -3,6 +3,7 @@
 #include <array>
 
 #include "TypeModel/Authoring/BuildProfileDefinition.h"
+#include "TypeModel/Authoring/RootData.h"
 
 namespace Core::Data
 {
@@ -13,6 +14,8 @@ std::span<const Core::Fields::TypeGetter> AuthoringTypes()
         &BuildProfileDefinition::StaticType,
         &AndroidBuildProfileDefinition::StaticType,
         &IOSBuildProfileDefinition::StaticType,
+        &RootData::StaticType,
+        &FileDefinition::StaticType,
     };
     return TYPES;
 }

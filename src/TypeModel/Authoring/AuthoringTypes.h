@@ -1,6 +1,6 @@
 #pragma once
-/// The record types of the authoring records (build profiles), for the table
-/// of known types.
+/// The record types of the authoring records (build profiles, the authored
+/// root document), for the table of known types.
 
 #include <span>
 

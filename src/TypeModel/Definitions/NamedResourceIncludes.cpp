@@ -23,6 +23,7 @@
 #include "TypeModel/Definitions/StackDefinition.h"
 #include "TypeModel/Definitions/StatusDefinition.h"
 #include "TypeModel/Definitions/TargetDefinition.h"
+#include "TypeModel/Dungeons/DungeonDefinition.h"
 #include "TypeModel/Dungeons/RoomDefinition.h"
 #include "TypeModel/Economy/ChoiceBoxDefinition.h"
 #include "TypeModel/Economy/DynamicInventoryDefinition.h"
@@ -94,6 +95,7 @@ std::vector<Core::Fields::IncludeInfo> NamedResourceIncludes()
         Include<ProbabilityTreeData>(),
         Include<StatusDefinition>(),
         Include<TargetDefinition>(),
+        Include<DungeonDefinition>(),
         Include<RoomDefinition>(),
         Include<StoreDefinition>(),
         Include<DynamicInventoryDefinition>(),

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "TypeModel/Dungeons/Dungeon.h"
+#include "TypeModel/Dungeons/DungeonDefinition.h"
 #include "TypeModel/Dungeons/RoomDefinition.h"
 
 namespace Core::Data
@@ -11,8 +12,8 @@ namespace Core::Data
 std::span<const Core::Fields::TypeGetter> DungeonTypes()
 {
     static const std::array TYPES = {
-        &RoomDefinition::StaticType,    &Dungeon::StaticType,  &ProceduralDungeon::StaticType,
-        &SavedRoomInstance::StaticType, &TileType::StaticType,
+        &DungeonDefinition::StaticType, &RoomDefinition::StaticType,    &Dungeon::StaticType,
+        &ProceduralDungeon::StaticType, &SavedRoomInstance::StaticType, &TileType::StaticType,
     };
     return TYPES;
 }

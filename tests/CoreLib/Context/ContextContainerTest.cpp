@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <set>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,28 @@ TEST(ContextContainerTest, PoolGrowsToTheLargestNumberInUse)
     EXPECT_EQ(reused->Count(), 0u);
     EXPECT_EQ(reused->GetParent(), nullptr);
     EXPECT_LT(ContextContainerPool(1).InstanceId(), ContextContainerPool(1).InstanceId());
+}
+
+TEST(ContextContainerTest, PoolIsSharedByTwoThreads)
+{
+    // The rules' pool serves the main thread and a combat's worker at once.
+    ContextContainerPool pool(4);
+    pool.Stock(4);
+    const auto work = [&pool]
+    {
+        for (int i = 0; i < 2000; ++i)
+        {
+            ContextHandle context = pool.Request();
+            context->Set(Consts::Level, i);
+            ContextHandle child = context->CreateChild();
+            EXPECT_EQ(child->GetValueAs<std::int32_t>(Consts::Level), i);
+        }
+    };
+    std::thread worker(work);
+    work();
+    worker.join();
+    EXPECT_GE(pool.Count(), 4);
+    EXPECT_LE(pool.Count(), 8);
 }
 
 TEST(ContextContainerTest, ChildrenOfAnUnpooledContainerAreUnpooled)

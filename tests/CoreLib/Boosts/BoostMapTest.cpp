@@ -4,6 +4,7 @@
 
 #include "CoreLib/Context/ContextContainer.h"
 #include "CoreLib/Fields/FieldTable.h"
+#include "CoreLib/Fields/Wire.h"
 #include "CoreLib/Text/StringId.h"
 
 namespace
@@ -210,6 +211,39 @@ TEST(BoostMapTest, RecordCarriesTheMapAndItsParent)
     const Core::Value snapshot = map.ToDebugObject();
     const auto& entries2 = **(**snapshot.GetMap()).at("BoostMap").GetMap();
     EXPECT_EQ(entries2.at(std::to_string(POWER)).GetObject<BoostMap::BoostInstance>(), map.map.at(POWER));
+}
+
+TEST(BoostMapTest, TravelsInItsWorkedBytes)
+{
+    namespace Wire = Core::Fields::Wire;
+    using Bytes = std::vector<std::uint8_t>;
+
+    BoostMap map;
+    map.Add(Boost(5, 10));
+    EXPECT_EQ(Wire::Encode(map), (Bytes{0x0A, 0x06, 0x08, 0x05, 0x12, 0x02, 0x08, 0x0A}));
+
+    // An entry for key 0 has no key field, one without its instance no value field; both read back.
+    BoostMap odd;
+    odd.map[0] = std::make_shared<BoostMap::BoostInstance>();
+    odd.map[0]->reduction = 1.5;
+    odd.map[7] = nullptr;
+    odd.parent = std::make_shared<BoostMap>();
+    odd.parent->Add(Boost(9, {}, 2.0f));
+    const auto read = std::dynamic_pointer_cast<BoostMap>(Wire::Decode(BoostMap::StaticType(), Wire::Encode(odd)));
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->map.size(), 2u);
+    ASSERT_NE(read->map.at(0), nullptr);
+    EXPECT_EQ(read->map.at(0)->reduction, 1.5);
+    EXPECT_EQ(read->map.count(7), 1u);
+    EXPECT_TRUE(read->map.at(7) == nullptr || read->map.at(7)->IsZero());
+    ASSERT_NE(read->parent, nullptr);
+    EXPECT_EQ(read->parent->map.at(9)->percent, 2.0);
+    EXPECT_EQ(read->GetValue(100, std::vector<std::int32_t>{0, 7, 9}), 102 * (1.0 / (1.5 * 0.01 + 1.0)));
+
+    const auto empty = std::dynamic_pointer_cast<BoostMap>(Wire::Decode(BoostMap::StaticType(), Bytes{}));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->map.empty());
+    EXPECT_EQ(empty->parent, nullptr);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "CoreLib/Fields/FieldTable.h"
+#include "CoreLib/Fields/Wire.h"
 #include "CoreLib/Math/Arithmetic.h"
 #include "CoreLib/Random/DebugCoreRandom.h"
 
@@ -167,7 +168,15 @@ TEST(CoreRandomTest, DebugGeneratorLogsRangedDrawsOnly)
     EXPECT_EQ(last->startRange, -2.0);
     EXPECT_EQ(last->endRange, 2.0);
     EXPECT_EQ(last->result, drawn);
-    EXPECT_TRUE(Core::DebugRandomLog::StaticType().isValueType);
+
+    // An integer draw over 0 to 100 with result 0 carries only its kind and its end.
+    Core::DebugRandomLog zero;
+    zero.numberType = "Integer";
+    zero.endRange = 100.0;
+    const std::vector<std::uint8_t> bytes = Core::Fields::Wire::Encode(zero);
+    ASSERT_EQ(bytes.size(), 9u + 9u);
+    EXPECT_EQ(bytes[0], 0x0A);
+    EXPECT_EQ(bytes[9], 0x19);
 }
 
 TEST(CoreRandomTest, DebugSnapshotHoldsTheEmptyHistory)

@@ -62,7 +62,9 @@ protected:
     void SetUp() override
     {
         m_settings = Debug::CurrentSettings();
-        m_folder = std::filesystem::path(::testing::TempDir()) / "quarrin-log-test";
+        // Tests run in parallel processes, so each has a folder of its own.
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        m_folder = std::filesystem::path(::testing::TempDir()) / ("quarrin-log-" + name);
         std::filesystem::remove_all(m_folder);
         Debug::SetOutputRouter(m_router);
         Debug::SetConsoleOutput(true);

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "CoreLib/Events/Subscription.h"
+#include "CoreLib/Systems/SystemName.h"
 
 namespace Core
 {
@@ -21,6 +22,8 @@ class FrameRoutine;
 
 class IBehaviourUtility
 {
+    QUARRIN_SYSTEM_NAME(IBehaviourUtility, "EngineLib.IBehaviourUtility")
+
 public:
     using Action = std::function<void()>;
 

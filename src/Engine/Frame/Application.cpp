@@ -8,6 +8,8 @@
 #include <SDL_ttf.h>
 
 #include "CoreLib/Log/Debug.h"
+#include "CoreLib/Tasks/MainThreadContext.h"
+#include "CoreLib/Tasks/WorldLock.h"
 #include "Engine/Render/DrawSystem.h"
 
 namespace Engine
@@ -78,6 +80,7 @@ Key ToKey(SDL_Keycode key)
 Application::Application(ApplicationSettings settings)
     : m_settings(std::move(settings)), m_libraries(std::make_unique<SdlLibraries>())
 {
+    Core::MainThreadContext::BindCurrentThread();
     if (m_settings.window)
     {
         Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (m_settings.resizable ? SDL_WINDOW_RESIZABLE : 0U);
@@ -230,6 +233,9 @@ void Application::Draw()
 
 void Application::Frame(float realSeconds)
 {
+    // The main thread holds the world lock for the whole frame; workers get
+    // their turn between frames and whenever a frame waits.
+    const Core::WorldLock::Guard world;
     FrameClock& clock = m_scenes->Clock();
     ++clock.frameCount;
     clock.unscaledDeltaTime = realSeconds;
@@ -247,6 +253,8 @@ void Application::Frame(float realSeconds)
         m_fixedAccumulator -= clock.fixedDeltaTime;
         m_scenes->RunFixedUpdate();
     }
+    // Work posted to the main thread runs first in the update step.
+    Core::MainThreadContext::RunPending();
     m_scenes->RunUpdate();
     m_scenes->RunRoutines();
     m_scenes->RunLateUpdate();

@@ -2,10 +2,12 @@
 /// The running program: window (or an offscreen picture), renderer, input,
 /// sound and scenes, and the frame loop that drives them.
 ///
-/// One frame: input, start hooks, fixed steps, update, routines and tweens,
+/// One frame, under the world lock: input, start hooks, fixed steps, work
+/// posted to the main thread, update, routines and tweens,
 /// late update, drawing, sound, end of frame (end-of-frame routines, then the
 /// destructions of the frame). Run paces frames by vsync or the target frame
-/// rate and sleeps between them; tests call Frame with steps of their own.
+/// rate and sleeps between them; tests call Frame with steps of their own. The
+/// thread that makes the application becomes the main thread.
 
 #include <memory>
 #include <string>

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "Engine/Content/ContentCatalog.h"
+#include "Engine/Frame/Application.h"
+#include "Engine/Render/Renderer.h"
+#include "Engine/Render/Texture.h"
+
+using namespace Engine;
+
+namespace
+{
+std::string LowerRule(std::string_view id)
+{
+    std::string address(id);
+    for (char& c : address)
+    {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return address;
+}
+
+struct Pack
+{
+    std::filesystem::path folder;
+    explicit Pack(const std::string& name)
+        : folder(std::filesystem::temp_directory_path() / ("quarrin-pack-" + name + "-" + std::to_string(::getpid())))
+    {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+    }
+    ~Pack() { std::filesystem::remove_all(folder); }
+    void Write(const std::string& file, const std::string& text) const
+    {
+        std::ofstream(folder / file, std::ios::binary) << text;
+    }
+};
+} // namespace
+
+TEST(ContentCatalogTest, LoadsFinishInTheNextStepAndLaterPacksOverride)
+{
+    Pack bundled("bundled");
+    bundled.Write("catalog.tsv", "# path\tkind\tlabels\tfile\n"
+                                 "Data/Rooms\tTextAsset\tDefault,Data\trooms.txt\n"
+                                 "Data/Items\tTextAsset\tData\titems.txt\n");
+    bundled.Write("rooms.txt", "old rooms");
+    bundled.Write("items.txt", "items");
+    Pack downloaded("downloaded");
+    downloaded.Write("catalog.tsv", "Data/Rooms\tTextAsset\tDefault\trooms.txt\n");
+    downloaded.Write("rooms.txt", "new rooms");
+
+    ContentCatalog catalog(LowerRule);
+    catalog.AddPack(bundled.folder);
+    EXPECT_EQ(catalog.Locate("Data").size(), 2U);
+    catalog.AddPack(downloaded.folder);
+    EXPECT_EQ(catalog.Locate("data/rooms").size(), 1U);
+
+    auto rooms = catalog.Load("data/rooms");
+    auto missing = catalog.Load("data/none");
+    EXPECT_FALSE(rooms->IsDone());
+    bool called = false;
+    rooms->OnCompleted([&](LoadOperation& op) { called = op.Status() == LoadStatus::Succeeded; });
+    catalog.Step();
+    ASSERT_TRUE(called);
+    EXPECT_EQ(std::dynamic_pointer_cast<TextAsset>(rooms->Result())->Text(), "new rooms");
+    EXPECT_EQ(missing->Status(), LoadStatus::Failed);
+}
+
+TEST(ContentCatalogTest, SheetsGiveTheirSpritesAndBadCatalogsAreRefused)
+{
+    ApplicationSettings settings;
+    settings.window = false;
+    settings.width = 16;
+    settings.height = 16;
+    Application app(settings);
+    Pack pack("sheet");
+    // Writing a picture goes through the renderer's own PNG writer via an offscreen copy.
+    auto writer = Renderer::CreateOffscreen(8, 4);
+    writer->Clear({0.0F, 0.0F, 1.0F, 1.0F});
+    writer->SavePng((pack.folder / "icons.png").string());
+    pack.Write("catalog.tsv", "Sprites/Icons\tSprite\t\ticons.png\tgrid=2x1,ppu=4,sharp\n");
+
+    ContentCatalog catalog(LowerRule);
+    catalog.SetRenderer(&app.GetRenderer());
+    catalog.AddPack(pack.folder);
+    auto sheet = catalog.Load("sprites/icons");
+    catalog.Step();
+    ASSERT_EQ(sheet->Status(), LoadStatus::Succeeded) << sheet->Error();
+    ASSERT_EQ(sheet->Results().size(), 2U);
+    EXPECT_EQ(sheet->Results()[1]->name, "icons_1");
+    auto sprite = std::dynamic_pointer_cast<SpriteAsset>(sheet->Results()[1])->sprite;
+    EXPECT_EQ(sprite->rect, glm::vec4(4, 0, 4, 4));
+    EXPECT_FALSE(sprite->texture->IsSmooth());
+
+    Pack bad("bad");
+    bad.Write("catalog.tsv", "A\tTextAsset\n");
+    EXPECT_THROW(catalog.AddPack(bad.folder), std::runtime_error);
+    bad.Write("catalog.tsv", "A\tTextAsset\t\t../outside.txt\n");
+    EXPECT_THROW(catalog.AddPack(bad.folder), std::runtime_error);
+}

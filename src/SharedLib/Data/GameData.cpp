@@ -31,9 +31,8 @@ std::string_view ShortName(const Core::Fields::TypeInfo& kind)
 }
 
 template <typename Key>
-void MergeKinds(
-    tsl::ordered_map<DataFromFileResult::Kind, tsl::ordered_map<Key, DefinitionPtr<NamedResource>>>& into,
-    tsl::ordered_map<DataFromFileResult::Kind, tsl::ordered_map<Key, DefinitionPtr<NamedResource>>>& from)
+void MergeKinds(tsl::ordered_map<DataFromFileResult::Kind, tsl::ordered_map<Key, DefinitionPtr<NamedResource>>>& into,
+                tsl::ordered_map<DataFromFileResult::Kind, tsl::ordered_map<Key, DefinitionPtr<NamedResource>>>& from)
 {
     for (auto kind = from.begin(); kind != from.end(); ++kind)
     {
@@ -133,7 +132,8 @@ void GameData::LoadFromAllProtoFiles()
         reads.reserve(end - first);
         for (std::size_t i = first; i < end; ++i)
         {
-            reads.push_back(std::async(std::launch::async, [this, path = m_dataFilePaths[i]] { return ReadFile(path); }));
+            reads.push_back(
+                std::async(std::launch::async, [this, path = m_dataFilePaths[i]] { return ReadFile(path); }));
         }
         for (auto& read : reads)
         {

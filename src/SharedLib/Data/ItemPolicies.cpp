@@ -63,15 +63,13 @@ const InventoryItemPolicy& GetItemPolicy(const GlobalData& tuning, std::int32_t 
     return tuning.defaultItemPolicy;
 }
 
-bool ItemPolicyIsStackable(const GlobalData& tuning, std::int32_t type, std::int32_t subType,
-                           const IGameData& gameData)
+bool ItemPolicyIsStackable(const GlobalData& tuning, std::int32_t type, std::int32_t subType, const IGameData& gameData)
 {
     const InventoryItemPolicy& policy = GetItemPolicy(tuning, type, subType, gameData);
     return policy.valueLimit != nullptr && policy.valueLimit->value > 1.0;
 }
 
-std::int64_t GetMistrust(const GlobalData& tuning, std::int32_t type, std::int32_t subType,
-                         const IGameData& gameData)
+std::int64_t GetMistrust(const GlobalData& tuning, std::int32_t type, std::int32_t subType, const IGameData& gameData)
 {
     if (const auto* bySubType = Lookup(tuning.mistrustByTypeThenSubType, type))
     {

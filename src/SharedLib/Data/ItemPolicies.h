@@ -22,7 +22,6 @@ bool ItemPolicyIsStackable(const GlobalData& tuning, std::int32_t type, std::int
                            const IGameData& gameData);
 
 /// The mistrust weight of one unit of the thing; 0 when no table holds one.
-std::int64_t GetMistrust(const GlobalData& tuning, std::int32_t type, std::int32_t subType,
-                         const IGameData& gameData);
+std::int64_t GetMistrust(const GlobalData& tuning, std::int32_t type, std::int32_t subType, const IGameData& gameData);
 
 } // namespace Core::Data

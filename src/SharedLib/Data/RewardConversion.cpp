@@ -38,16 +38,16 @@ std::vector<Obtainable> ConvertAll(const List& boostables, const Core::BoostMap&
 }
 
 template <typename List>
-std::vector<Obtainable> ConvertScaled(const List& boostables, const Core::BoostMap& boostMap,
-                                      const IGameData& gameData, std::int32_t level)
+std::vector<Obtainable> ConvertScaled(const List& boostables, const Core::BoostMap& boostMap, const IGameData& gameData,
+                                      std::int32_t level)
 {
     const auto tuning = gameData.GetGlobalTuning();
     const BoostedValue boosted = [&boostMap](const BoostableNumber& number) { return boostMap.GetValue(number); };
     std::vector<Obtainable> result = ConvertAll(boostables, boostMap);
     for (Obtainable& obtainable : result)
     {
-        const double scaled = tuning->GetRewardLevelScaled(obtainable.type, obtainable.subType,
-                                                           static_cast<double>(obtainable.amount), level, 1.0f, boosted);
+        const double scaled = tuning->GetRewardLevelScaled(
+            obtainable.type, obtainable.subType, static_cast<double>(obtainable.amount), level, 1.0f, boosted);
         obtainable.amount = Core::Math::Saturate<std::int64_t>(scaled);
     }
     return result;

@@ -135,9 +135,8 @@ TEST(GameDataTest, LaterAddressWinsEvenWhenItsReadEndsFirst)
 TEST(GameDataTest, FileWithANamelessDefinitionKeepsTheOnesBeforeIt)
 {
     MemoryFiles files;
-    files.files["Rules.bytes"] =
-        FileOf({Named<RuleDefinition>("A"), Named<RuleDefinition>("B"), std::make_shared<RuleDefinition>(),
-                Named<RuleDefinition>("D")});
+    files.files["Rules.bytes"] = FileOf({Named<RuleDefinition>("A"), Named<RuleDefinition>("B"),
+                                         std::make_shared<RuleDefinition>(), Named<RuleDefinition>("D")});
     GameData data(files.Factory(), {"Rules.bytes"});
 
     {

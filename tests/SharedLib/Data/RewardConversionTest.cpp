@@ -36,8 +36,8 @@ private:
 
 std::unique_ptr<GameData> Loaded(std::vector<std::shared_ptr<Core::Record>> definitions)
 {
-    auto data = std::make_unique<GameData>(
-        [definitions] { return std::make_unique<FixedFile>(definitions); }, std::vector<std::string>{"Data.bytes"});
+    auto data = std::make_unique<GameData>([definitions] { return std::make_unique<FixedFile>(definitions); },
+                                           std::vector<std::string>{"Data.bytes"});
     data->LoadFromAllProtoFiles();
     return data;
 }

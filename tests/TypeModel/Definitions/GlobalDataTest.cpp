@@ -54,9 +54,8 @@ TEST(GlobalDataTest, RewardScalingFollowsThePolicyOfTheKind)
         {
             tuning.rewardPolicyByMajorId[COINS] = testCase.policy;
         }
-        EXPECT_DOUBLE_EQ(
-            tuning.GetRewardLevelScaled(COINS, GOLD, testCase.amount, testCase.level, testCase.multiplier),
-            testCase.expected);
+        EXPECT_DOUBLE_EQ(tuning.GetRewardLevelScaled(COINS, GOLD, testCase.amount, testCase.level, testCase.multiplier),
+                         testCase.expected);
     }
 }
 
@@ -95,7 +94,12 @@ TEST(GlobalDataTest, DifficultyWalkNeverAnswersTheFirstOfSeveralBands)
     {
         double difference;
         float band;
-    } CASES[] = {{-3.0, 0.5f}, {0.2, 0.5f}, {0.7, 0.5f}, {1.2, 1.0f}, {1.5, 1.5f}, {9.0, 1.5f},
+    } CASES[] = {{-3.0, 0.5f},
+                 {0.2, 0.5f},
+                 {0.7, 0.5f},
+                 {1.2, 1.0f},
+                 {1.5, 1.5f},
+                 {9.0, 1.5f},
                  {std::numeric_limits<double>::quiet_NaN(), 1.5f}};
     for (const auto& testCase : CASES)
     {

@@ -7,8 +7,10 @@
 #include "TypeModel/Dungeons/DungeonTypes.h"
 #include "TypeModel/Economy/EconomyTypes.h"
 #include "TypeModel/Localisation/LocalisationTypes.h"
+#include "TypeModel/Messages/MessageTypes.h"
 #include "TypeModel/Probability/ProbabilityTypes.h"
 #include "TypeModel/Progression/ProgressionTypes.h"
+#include "TypeModel/Stored/StoredTypes.h"
 
 namespace TypeModel
 {
@@ -28,6 +30,8 @@ const Core::Fields::TypeRegistry& KnownTypes()
         types.Add(Core::Data::ProbabilityTypes());
         types.Add(Core::Data::LocalisationTypes());
         types.Add(Core::Data::AuthoringTypes());
+        types.Add(Core::MessageTypes());
+        types.Add(Core::StoredTypes());
         return types;
     }();
     return registry;

@@ -1,0 +1,46 @@
+#include "TypeModel/Stored/InventoryInstance.h"
+
+#include "CoreLib/Fields/ProtobufSerializer.h"
+#include "CoreLib/Log/Debug.h"
+
+namespace Core::Storage
+{
+
+QUARRIN_DEFINE_RECORD(InventoryInstance, "Core.Storage.InventoryInstance", void,
+                      {Field<&InventoryInstance::id>("id", 1), Field<&InventoryInstance::playerId>("playerId", 2),
+                       Field<&InventoryInstance::type>("type", 3), Field<&InventoryInstance::subType>("subType", 4),
+                       Field<&InventoryInstance::level>("level", 5), Field<&InventoryInstance::value>("value", 6),
+                       Field<&InventoryInstance::data>("data", 7)})
+
+std::shared_ptr<StoredData> InventoryInstance::ReadMetaData(const Core::Fields::TypeInfo& kind) const
+{
+    if (!data.has_value())
+    {
+        return nullptr;
+    }
+    auto record = Core::ProtobufSerializer::Deserialize<StoredData>(*data);
+    if (record && !kind.isInstance(*record))
+    {
+        Core::Debug::LogErrorF("Inventory row {} holds a {}, not a {}", id, record->Type().name, kind.name);
+        return nullptr;
+    }
+    return record;
+}
+
+bool InventoryInstance::SetMetaData(const std::shared_ptr<const StoredData>& record)
+{
+    if (!record)
+    {
+        data.reset();
+        return true;
+    }
+    auto bytes = Core::ProtobufSerializer::Serialize(*record);
+    if (!bytes.has_value())
+    {
+        return false;
+    }
+    data = std::move(*bytes);
+    return true;
+}
+
+} // namespace Core::Storage

@@ -1,6 +1,7 @@
 #include "CoreLib/DependencyLoader/JobExecutionState.h"
 
 #include "CoreLib/Log/Debug.h"
+#include "CoreLib/Tasks/MainThreadContext.h"
 
 namespace Core::Dependency
 {
@@ -60,6 +61,27 @@ void JobExecutionState::Complete()
         callback();
     }
     m_isComplete = true;
+}
+
+void JobExecutionState::AddEndedTask(const std::exception_ptr& fault)
+{
+    if (fault)
+    {
+        Debug::LogException(fault);
+    }
+    if (m_pendingTaskCount == 0)
+    {
+        Complete();
+    }
+}
+
+void JobExecutionState::RemoveOnMainThread(const std::exception_ptr& fault)
+{
+    if (fault)
+    {
+        Debug::LogException(fault);
+    }
+    MainThreadContext::Post([state = shared_from_this()] { state->RemovePendingTask(); });
 }
 
 JobStateArea::JobStateArea(std::shared_ptr<JobExecutionState> state) : m_state(std::move(state))

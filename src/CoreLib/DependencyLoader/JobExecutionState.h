@@ -9,14 +9,18 @@
 /// other threads reaches it through AddPendingTask, which brings the end of
 /// each task back there.
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "CoreLib/Tasks/Task.h"
+
 namespace Core::Dependency
 {
 
-class JobExecutionState
+/// A state is always held by a shared pointer: the end of a task added to it holds the state until then.
+class JobExecutionState : public std::enable_shared_from_this<JobExecutionState>
 {
 public:
     using Callback = std::function<void()>;
@@ -35,6 +39,22 @@ public:
     /// Ends one piece of work; the last one completes the state. With nothing pending it is logged and ignored.
     void RemovePendingTask();
 
+    /// Ties the state to a task: the task counts as pending until it has ended in any way, and its end is
+    /// counted on the main thread. A fault is logged, also for a task that had already ended when added. A task
+    /// that has already ended completes a state with nothing pending and changes nothing otherwise.
+    template <typename T>
+    void AddPendingTask(const Task<T>& task)
+    {
+        if (task.IsCompleted())
+        {
+            AddEndedTask(task.IsFaulted() ? task.Exception() : nullptr);
+            return;
+        }
+        AddPendingTask();
+        task.OnEnded([state = shared_from_this(), task]
+                     { state->RemoveOnMainThread(task.IsFaulted() ? task.Exception() : nullptr); });
+    }
+
     /// Completes the state when nothing is pending (again, if it was already complete); false otherwise.
     bool Finish();
 
@@ -44,6 +64,9 @@ public:
 
 private:
     void Complete();
+    void AddEndedTask(const std::exception_ptr& fault);
+    /// Runs on the thread that ended a task: logs its fault, and counts its end on the main thread.
+    void RemoveOnMainThread(const std::exception_ptr& fault);
 
     bool m_isComplete = false;
     int m_pendingTaskCount = 0;

@@ -10,6 +10,19 @@ QUARRIN_DEFINE_RECORD(Boost, "Core.Data.Boost", NamedResource,
                        Field<&Boost::valueScale>("valueScale", 5), Field<&Boost::valueScaleType>("valueScaleType", 6),
                        Field<&Boost::valueScaleKey>("valueScaleKey", 7)})
 
+Core::BoostParts Boost::Parts() const
+{
+    Core::BoostParts parts;
+    parts.boostId = BoostId();
+    parts.additive = additive;
+    parts.percent = percent;
+    parts.reduction = reduction;
+    parts.valueScale = valueScale;
+    parts.valueScaleType = valueScaleType;
+    parts.valueScaleKey = valueScaleKey;
+    return parts;
+}
+
 void Boost::AfterRead()
 {
     NamedResource::AfterRead();

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string_view>
 
+#include "CoreLib/Boosts/BoostMap.h"
 #include "CoreLib/Text/StringId.h"
 #include "TypeModel/Definitions/NamedResource.h"
 
@@ -38,6 +39,9 @@ struct Boost : NamedResource
 
     /// The key of the boost in a boost map.
     Core::StringId BoostId() const { return boostId.has_value() ? *boostId : Core::GetID(boostName); }
+
+    /// The boost as a boost map adds and removes it; the view refers to this boost's texts.
+    Core::BoostParts Parts() const;
 
     void AfterRead() override;
 };

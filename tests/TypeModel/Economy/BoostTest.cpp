@@ -25,4 +25,26 @@ TEST(BoostTest, BoostBuiltInCodeIsKeyedByItsName)
     EXPECT_FALSE(boost.boostId.has_value());
 }
 
+TEST(BoostTest, AddsItsSetPartsToABoostMapUnderItsKey)
+{
+    Boost boost;
+    boost.boostName = "Attack";
+    boost.additive = 4;
+    boost.percent = 50.0f;
+    boost.AfterRead();
+
+    Core::BoostMap map;
+    map.Add(boost.Parts());
+    map.Add(boost.Parts());
+
+    std::int64_t add = 0;
+    double percent = 0.0;
+    double reduction = 0.0;
+    const std::int32_t ids[] = {Core::GetID("Attack")};
+    map.ApplyModifiers(ids, add, percent, reduction);
+    EXPECT_EQ(add, 8);
+    EXPECT_EQ(percent, 100.0);
+    EXPECT_EQ(reduction, 0.0);
+}
+
 } // namespace

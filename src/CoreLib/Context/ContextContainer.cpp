@@ -9,22 +9,6 @@
 namespace Core
 {
 
-namespace Detail
-{
-void ThrowCastError(const Value& stored, const std::string& requested)
-{
-    const ValueCastError error(fmt::format("Unable to cast from [{0}] to [{1}]", stored.TypeName(), requested));
-    Debug::LogException(error);
-    throw error;
-}
-
-void LogConversionFailure(StringId id, const Value& stored, const std::string& requested)
-{
-    Debug::LogErrorF("Unable to convert the {0} [{1}] under context key {2} to [{3}]", stored.TypeName(),
-                     FormatScalar(stored), StringExtensions::GetFromID(id), requested);
-}
-} // namespace Detail
-
 namespace
 {
 std::uint32_t SlotOf(StringId id, std::size_t mask)
@@ -284,85 +268,6 @@ double ContextContainer::CalculateValueDirect(double value, double scale, double
 void ContextContainer::SetConstructionTrace(std::source_location where)
 {
     Set("Construction", fmt::format("{0}:{1} in {2}", where.file_name(), where.line(), where.function_name()));
-}
-
-void ContextHandle::Dispose()
-{
-    std::unique_ptr<ContextContainer> container = std::move(m_container);
-    if (container == nullptr)
-    {
-        return;
-    }
-    ContextContainerPool* pool = container->SharedPool();
-    container->Dispose();
-    if (pool != nullptr)
-    {
-        pool->Push(std::move(container));
-    }
-}
-
-namespace
-{
-std::atomic<std::int32_t> s_instanceCounter{0};
-} // namespace
-
-ContextContainerPool::ContextContainerPool(std::int32_t capacity)
-    : m_instanceId(s_instanceCounter.fetch_add(1, std::memory_order_relaxed) + 1), m_initialCapacity(capacity)
-{
-    m_stack.reserve(capacity > 0 ? static_cast<std::size_t>(capacity) : 0);
-}
-
-ContextContainerPool::~ContextContainerPool() = default;
-
-void ContextContainerPool::Stock(std::int32_t count)
-{
-    for (std::int32_t i = 0; i < count; ++i)
-    {
-        Push(std::make_unique<ContextContainer>(this));
-    }
-}
-
-ContextHandle ContextContainerPool::Request()
-{
-    std::unique_ptr<ContextContainer> container = Pop();
-    if (container == nullptr)
-    {
-        container = std::make_unique<ContextContainer>(this);
-    }
-    return ContextHandle(std::move(container));
-}
-
-void ContextContainerPool::Push(std::unique_ptr<ContextContainer> container)
-{
-    if (container == nullptr)
-    {
-        return;
-    }
-    const std::lock_guard guard(m_lock);
-    m_stack.push_back(std::move(container));
-}
-
-std::unique_ptr<ContextContainer> ContextContainerPool::Pop()
-{
-    const std::lock_guard guard(m_lock);
-    if (m_stack.empty())
-    {
-        return nullptr;
-    }
-    std::unique_ptr<ContextContainer> container = std::move(m_stack.back());
-    m_stack.pop_back();
-    return container;
-}
-
-std::int32_t ContextContainerPool::Count() const
-{
-    const std::lock_guard guard(m_lock);
-    return static_cast<std::int32_t>(m_stack.size());
-}
-
-std::string ContextContainerPool::ToString() const
-{
-    return fmt::format("instanceId={0}, count={1}", m_instanceId, Count());
 }
 
 } // namespace Core

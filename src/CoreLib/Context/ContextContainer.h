@@ -19,34 +19,22 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <source_location>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <type_traits>
-#include <typeinfo>
 #include <vector>
 
+#include "CoreLib/Context/ContextContainerPool.h"
+#include "CoreLib/Context/ContextHandle.h"
+#include "CoreLib/Context/ContextRead.h"
+#include "CoreLib/Context/IStatSource.h"
 #include "CoreLib/Text/StringId.h"
 #include "CoreLib/Values/Value.h"
-#include "CoreLib/Values/ValueConvert.h"
 
 namespace Core
 {
-
-class ContextContainerPool;
-class ContextHandle;
-
-/// What value scaling needs of an entity: its integer stats by name.
-class IStatSource
-{
-public:
-    virtual ~IStatSource() = default;
-    virtual bool HasStat(std::string_view statName) const = 0;
-    virtual std::int64_t GetStat(std::string_view statName) const = 0;
-};
 
 /// A direct read of an id the container does not hold.
 class ContextKeyError : public std::out_of_range
@@ -54,157 +42,6 @@ class ContextKeyError : public std::out_of_range
 public:
     using std::out_of_range::out_of_range;
 };
-
-namespace Detail
-{
-/// How a typed read answers a kind: scalars and text by value, objects, lists
-/// and maps as shared references.
-template <typename T>
-struct ContextRead
-{
-    using Result = T;
-    /// Whether an entry that is present but empty reads successfully (as empty).
-    static constexpr bool NONE_READS = std::is_same_v<T, std::string>;
-};
-
-template <typename T>
-    requires std::is_base_of_v<Core::Object, T>
-struct ContextRead<T>
-{
-    using Result = std::shared_ptr<T>;
-    static constexpr bool NONE_READS = true;
-};
-
-template <>
-struct ContextRead<ValueList>
-{
-    using Result = std::shared_ptr<ValueList>;
-    static constexpr bool NONE_READS = true;
-};
-
-template <>
-struct ContextRead<ValueMap>
-{
-    using Result = std::shared_ptr<ValueMap>;
-    static constexpr bool NONE_READS = true;
-};
-
-enum class ReadStatus : std::uint8_t
-{
-    Ok,
-    None,
-    Failed,
-    NotCastable,
-};
-
-template <typename T>
-ReadStatus ReadAs(const Value& stored, typename ContextRead<T>::Result& out)
-{
-    if (stored.IsNone())
-    {
-        return ReadStatus::None;
-    }
-    if constexpr (std::is_base_of_v<Core::Object, T>)
-    {
-        const auto* base = stored.GetObjectBase();
-        if (base == nullptr)
-        {
-            return ReadStatus::NotCastable;
-        }
-        if (*base == nullptr)
-        {
-            return ReadStatus::None;
-        }
-        // Most reads ask for the stored object's own class; only the others need the full cast.
-        const Core::Object& object = **base;
-        if (typeid(object) == typeid(T))
-        {
-            out = std::static_pointer_cast<T>(*base);
-            return ReadStatus::Ok;
-        }
-        out = std::dynamic_pointer_cast<T>(*base);
-        return out != nullptr ? ReadStatus::Ok : ReadStatus::NotCastable;
-    }
-    else if constexpr (std::is_same_v<T, ValueList>)
-    {
-        const auto* list = stored.GetList();
-        if (list == nullptr)
-        {
-            return ReadStatus::NotCastable;
-        }
-        out = *list;
-        return ReadStatus::Ok;
-    }
-    else if constexpr (std::is_same_v<T, ValueMap>)
-    {
-        const auto* map = stored.GetMap();
-        if (map == nullptr)
-        {
-            return ReadStatus::NotCastable;
-        }
-        out = *map;
-        return ReadStatus::Ok;
-    }
-    else
-    {
-        if constexpr (std::is_same_v<T, std::string>)
-        {
-            if (const std::string* text = stored.GetText(); text != nullptr)
-            {
-                out = *text;
-                return ReadStatus::Ok;
-            }
-        }
-        else if (const T* exact = stored.Get<T>(); exact != nullptr)
-        {
-            out = *exact;
-            return ReadStatus::Ok;
-        }
-        Converted<T> converted = ConvertValue<T>(stored);
-        switch (converted.status)
-        {
-        case ConvertStatus::Ok:
-            out = std::move(converted.value);
-            return ReadStatus::Ok;
-        case ConvertStatus::Failed:
-            return ReadStatus::Failed;
-        default:
-            return ReadStatus::NotCastable;
-        }
-    }
-}
-
-/// The name of a requested kind in cast messages.
-template <typename T>
-std::string RequestedName()
-{
-    if constexpr (std::is_base_of_v<Core::Object, T>)
-    {
-        return ShortTypeName(typeid(T));
-    }
-    else if constexpr (std::is_same_v<T, ValueList>)
-    {
-        return "List";
-    }
-    else if constexpr (std::is_same_v<T, ValueMap>)
-    {
-        return "Dictionary";
-    }
-    else
-    {
-        return KindName<T>();
-    }
-}
-
-/// Logs and raises "Unable to cast from [stored] to [requested]".
-[[noreturn]] void ThrowCastError(const Value& stored, const std::string& requested);
-/// Logs a conversion that was possible in kind but failed for this value.
-void LogConversionFailure(StringId id, const Value& stored, const std::string& requested);
-} // namespace Detail
-
-/// What `GetValueAs<T>` answers: T for scalars and text, `shared_ptr<T>` for objects, lists and maps.
-template <typename T>
-using ContextRead = typename Detail::ContextRead<T>::Result;
 
 class ContextContainer
 {
@@ -394,96 +231,6 @@ private:
     ContextContainer* m_parent = nullptr;
     std::shared_ptr<Tether> m_parentTether;
     std::uint64_t m_parentGeneration = 0;
-};
-
-/// Sole owner of a container taken from a pool or created as a child. Disposing it (or letting it go out
-/// of scope) empties the container and returns it to its pool, or frees it when it has none.
-class ContextHandle
-{
-public:
-    ContextHandle() = default;
-    explicit ContextHandle(std::unique_ptr<ContextContainer> container) : m_container(std::move(container)) {}
-    ~ContextHandle() { Dispose(); }
-
-    ContextHandle(ContextHandle&& other) noexcept = default;
-    ContextHandle& operator=(ContextHandle&& other) noexcept
-    {
-        if (this != &other)
-        {
-            Dispose();
-            m_container = std::move(other.m_container);
-        }
-        return *this;
-    }
-    ContextHandle(const ContextHandle&) = delete;
-    ContextHandle& operator=(const ContextHandle&) = delete;
-
-    ContextContainer* Get() const { return m_container.get(); }
-    ContextContainer* operator->() const { return m_container.get(); }
-    ContextContainer& operator*() const { return *m_container; }
-    explicit operator bool() const { return m_container != nullptr; }
-
-    /// Ends the use of the container now; the handle is empty afterwards.
-    void Dispose();
-
-private:
-    std::unique_ptr<ContextContainer> m_container;
-};
-
-/// A last-in, first-out stock of empty containers, so that running rules does not allocate one per step.
-///
-/// The pool owns the containers it holds; a container taken from it belongs to its handle until disposed.
-/// Containers created beyond the stock join the pool on their first disposal, so it grows to the largest
-/// number in use at once and never shrinks. Push and pop are guarded: the main thread and a combat's worker
-/// share the rules' pool. The pool must outlive every handle of its containers.
-class ContextContainerPool
-{
-public:
-    explicit ContextContainerPool(std::int32_t capacity);
-    ~ContextContainerPool();
-    ContextContainerPool(const ContextContainerPool&) = delete;
-    ContextContainerPool& operator=(const ContextContainerPool&) = delete;
-
-    /// Creates `count` containers that belong to this pool and pushes them.
-    void Stock(std::int32_t count);
-    /// A container from the stock, or a new one that belongs to this pool, without a message.
-    ContextHandle Request();
-
-    void Push(std::unique_ptr<ContextContainer> container);
-    /// The most recently pushed container, or null when the pool is empty.
-    std::unique_ptr<ContextContainer> Pop();
-    std::int32_t Count() const;
-
-    std::int32_t InstanceId() const { return m_instanceId; }
-    std::int32_t InitialCapacity() const { return m_initialCapacity; }
-    /// "instanceId={0}, count={1}".
-    std::string ToString() const;
-
-private:
-    /// Push and pop hold the lock for a few instructions; a spin costs less than a mutex's two atomic
-    /// operations on every step of a combat.
-    class SpinLock
-    {
-    public:
-        void lock()
-        {
-            while (m_locked.exchange(true, std::memory_order_acquire))
-            {
-                while (m_locked.load(std::memory_order_relaxed))
-                {
-                }
-            }
-        }
-        void unlock() { m_locked.store(false, std::memory_order_release); }
-
-    private:
-        std::atomic<bool> m_locked{false};
-    };
-
-    mutable SpinLock m_lock;
-    std::vector<std::unique_ptr<ContextContainer>> m_stack;
-    std::int32_t m_instanceId;
-    std::int32_t m_initialCapacity;
 };
 
 } // namespace Core

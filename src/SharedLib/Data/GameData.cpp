@@ -1,18 +1,20 @@
 #include "SharedLib/Data/GameData.h"
 
-#include <future>
+#include <atomic>
 #include <stdexcept>
 
 #include "CoreLib/Context/Consts.h"
 #include "CoreLib/Log/Debug.h"
 #include "CoreLib/Systems/SystemDescription.h"
+#include "CoreLib/Tasks/TaskContinuations.h"
+#include "CoreLib/Tasks/ThreadPool.h"
 #include "CoreLib/Text/StringId.h"
 #include "TypeModel/Buildings/BuildingDefinition.h"
 #include "TypeModel/Buildings/BuildingUpgradeDefinition.h"
 #include "TypeModel/Definitions/EntityDefinition.h"
+#include "TypeModel/Dungeons/DungeonDefinition.h"
 #include "TypeModel/Economy/ChoiceBoxDefinition.h"
 #include "TypeModel/Economy/StoreDefinition.h"
-#include "TypeModel/KnownTypes.h"
 #include "TypeModel/Progression/ObjectiveDefinition.h"
 
 namespace Core::Data
@@ -121,30 +123,74 @@ void GameData::Merge(DataFromFileResult result)
     }
 }
 
-void GameData::LoadFromAllProtoFiles()
+struct GameData::PendingLoad
 {
-    // Reads run side by side, at most m_maxSimultaneousLoads at a time; merges follow the address order.
-    const std::size_t batch = static_cast<std::size_t>(m_maxSimultaneousLoads);
-    for (std::size_t first = 0; first < m_dataFilePaths.size(); first += batch)
+    GameData* registry = nullptr;
+    std::vector<std::string> paths;
+    std::size_t batch = 1;
+    Core::TaskSource<> done;
+};
+
+void GameData::StartBatch(const std::shared_ptr<PendingLoad>& load, std::size_t first)
+{
+    if (first >= load->paths.size())
     {
-        const std::size_t end = std::min(m_dataFilePaths.size(), first + batch);
-        std::vector<std::future<DataFromFileResult>> reads;
-        reads.reserve(end - first);
-        for (std::size_t i = first; i < end; ++i)
-        {
-            reads.push_back(
-                std::async(std::launch::async, [this, path = m_dataFilePaths[i]] { return ReadFile(path); }));
-        }
-        for (auto& read : reads)
-        {
-            Merge(read.get());
-        }
+        load->done.TrySetResult();
+        return;
+    }
+    // The reads of a batch run side by side; the last one to end merges the batch in address order, so
+    // timing never decides which of two same-named definitions is kept. Reading touches no live state.
+    const std::size_t end = std::min(load->paths.size(), first + load->batch);
+    auto reads = std::make_shared<std::vector<Core::Task<DataFromFileResult>>>();
+    auto remaining = std::make_shared<std::atomic<std::size_t>>(end - first);
+    for (std::size_t i = first; i < end; ++i)
+    {
+        reads->push_back(Core::ThreadPool::Shared().Run([registry = load->registry, path = load->paths[i]]
+                                                        { return registry->ReadFile(path); }, Core::WorldAccess::Free));
+    }
+    for (const auto& read : *reads)
+    {
+        read.OnEnded(
+            [load, reads, remaining, end]
+            {
+                if (remaining->fetch_sub(1) != 1)
+                {
+                    return;
+                }
+                try
+                {
+                    for (const auto& finished : *reads)
+                    {
+                        load->registry->Merge(finished.Get());
+                    }
+                }
+                catch (...)
+                {
+                    load->done.TrySetException(std::current_exception());
+                    return;
+                }
+                StartBatch(load, end);
+            });
     }
 }
 
-void GameData::LoadFromProtoFile(const std::string& filePath)
+Core::Task<> GameData::LoadFromAllProtoFiles()
 {
-    Merge(ReadFile(filePath));
+    auto load = std::make_shared<PendingLoad>();
+    load->registry = this;
+    load->paths = m_dataFilePaths;
+    load->batch = static_cast<std::size_t>(m_maxSimultaneousLoads);
+    StartBatch(load, 0);
+    return load->done.GetTask();
+}
+
+Core::Task<> GameData::LoadFromProtoFile(const std::string& filePath)
+{
+    auto load = std::make_shared<PendingLoad>();
+    load->registry = this;
+    load->paths = {filePath};
+    StartBatch(load, 0);
+    return load->done.GetTask();
 }
 
 DefinitionPtr<NamedResource> GameData::FindByName(const Core::Fields::TypeInfo& kind, std::string_view name,
@@ -248,7 +294,7 @@ DefinitionPtr<NamedResource> GameData::GetNamedResource(std::int32_t majorType, 
     }
     else if (majorType == Consts::Scroll)
     {
-        kind = TypeModel::KnownTypes().Find("Core.Data.DungeonDefinition");
+        kind = &DungeonDefinition::StaticType();
     }
     else if (majorType == Consts::Entity)
     {
@@ -271,8 +317,10 @@ std::shared_ptr<Core::Dependency::JobExecutionState> GameData::StartSystem()
     {
         return Core::Dependency::JobExecutionState::Completed();
     }
-    LoadFromAllProtoFiles();
-    return Core::Dependency::JobExecutionState::Completed();
+    auto state = std::make_shared<Core::Dependency::JobExecutionState>();
+    state->AddPendingTask();
+    Core::ContinueWithInMainThread(LoadFromAllProtoFiles(), [state] { state->RemovePendingTask(); });
+    return state;
 }
 
 void GameData::StopSystem(Core::ResetSettings)

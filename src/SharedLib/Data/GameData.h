@@ -50,8 +50,8 @@ public:
     GameData(FileLoaderFactory fileLoaderFactory, std::vector<std::string> dataFilePaths,
              int maxSimultaneousLoads = INT_MAX);
 
-    void LoadFromAllProtoFiles() override;
-    void LoadFromProtoFile(const std::string& filePath) override;
+    Core::Task<> LoadFromAllProtoFiles() override;
+    Core::Task<> LoadFromProtoFile(const std::string& filePath) override;
 
     DefinitionPtr<NamedResource> FindByName(const Core::Fields::TypeInfo& kind, std::string_view name,
                                             bool error = true) const override;
@@ -63,7 +63,8 @@ public:
     DefinitionPtr<GlobalData> GetGlobalTuning() const override;
     DefinitionPtr<NamedResource> GetNamedResource(std::int32_t majorType, std::int32_t subType) const override;
 
-    /// The start job: nothing to do when data is loaded, else loads every file.
+    /// The start job: nothing to do when data is loaded, else it ends on the main thread once every file is
+    /// merged.
     std::shared_ptr<Core::Dependency::JobExecutionState> StartSystem();
     /// Empties the registry, whatever the reset.
     void StopSystem(Core::ResetSettings reset);
@@ -77,6 +78,9 @@ public:
     void Merge(DataFromFileResult result);
 
 private:
+    struct PendingLoad;
+    static void StartBatch(const std::shared_ptr<PendingLoad>& load, std::size_t first);
+
     FileLoaderFactory m_fileLoaderFactory;
     std::vector<std::string> m_dataFilePaths;
     int m_maxSimultaneousLoads;

@@ -17,6 +17,7 @@
 #include <tsl/ordered_map.h>
 
 #include "CoreLib/Systems/SystemName.h"
+#include "CoreLib/Tasks/Task.h"
 #include "TypeModel/Definitions/GlobalData.h"
 #include "TypeModel/Definitions/NamedResource.h"
 
@@ -30,10 +31,10 @@ public:
 
     virtual ~IGameData() = default;
 
-    /// Loads every data file and merges them; returns once all are merged.
-    virtual void LoadFromAllProtoFiles() = 0;
-    /// Loads one data file and merges it.
-    virtual void LoadFromProtoFile(const std::string& filePath) = 0;
+    /// Loads every data file on the thread pool; the task ends once all of them are merged.
+    virtual Core::Task<> LoadFromAllProtoFiles() = 0;
+    /// Loads one data file on the thread pool; the task ends once it is merged.
+    virtual Core::Task<> LoadFromProtoFile(const std::string& filePath) = 0;
 
     /// The definition of exactly `kind` with that name or id, or null.
     virtual DefinitionPtr<NamedResource> FindByName(const Core::Fields::TypeInfo& kind, std::string_view name,

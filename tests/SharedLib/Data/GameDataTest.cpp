@@ -9,6 +9,7 @@
 #include "CoreLib/Fields/ProtobufSerializer.h"
 #include "CoreLib/Text/StringId.h"
 #include "SharedLib/Data/GameData.h"
+#include "Support/FramePump.h"
 #include "Support/LogExpectations.h"
 #include "TypeModel/Definitions/EntityDefinition.h"
 #include "TypeModel/Definitions/RuleDefinition.h"
@@ -74,6 +75,14 @@ private:
     };
 };
 
+// Runs the start job as the job loader does, pumping frames until it completes on the main thread.
+bool Started(GameData& data)
+{
+    Testing::FramePump pump;
+    const auto state = data.StartSystem();
+    return pump.RunUntil([&] { return state->IsComplete(); });
+}
+
 std::shared_ptr<GlobalData> Tuning(std::string name)
 {
     auto tuning = Named<GlobalData>(std::move(name));
@@ -95,7 +104,7 @@ TEST(GameDataTest, FilesLoadInParallelAndOneCorruptFileCostsOnlyItself)
         // Once by the decoder, once by the registry.
         const Testing::ExpectLog decodeFailure("exceeds the 1 bytes left");
         const Testing::ExpectLog fileFailure("No definitions were read from Broken.bytes");
-        ASSERT_TRUE(data.StartSystem()->IsComplete());
+        ASSERT_TRUE(Started(data));
     }
 
     const auto byName = data.GetData<EntityDefinition>("Goblin");
@@ -126,7 +135,7 @@ TEST(GameDataTest, LaterAddressWinsEvenWhenItsReadEndsFirst)
     files.heldUntil["First.bytes"] = files.readSignals["Second.bytes"].get_future().share();
     GameData data(files.Factory(), {"First.bytes", "Second.bytes"});
 
-    data.LoadFromAllProtoFiles();
+    data.LoadFromAllProtoFiles().Get();
 
     EXPECT_EQ(data.GetData<RuleDefinition>("Shared")->function, "FromSecondFile");
     EXPECT_EQ(data.GetData<RuleDefinition>(Core::GetID("Shared"))->function, "FromSecondFile");
@@ -141,7 +150,7 @@ TEST(GameDataTest, FileWithANamelessDefinitionKeepsTheOnesBeforeIt)
 
     {
         const Testing::ExpectLog expected("without a name");
-        data.LoadFromAllProtoFiles();
+        data.LoadFromAllProtoFiles().Get();
     }
 
     EXPECT_NE(data.GetData<RuleDefinition>("B", false), nullptr);
@@ -154,7 +163,7 @@ TEST(GameDataTest, MissesAreLoggedOnlyWhenAsked)
     auto branch = Named<ProbabilityBranch>("Loot");
     files.files["Trees.bytes"] = FileOf({branch});
     GameData data(files.Factory(), {"Trees.bytes"});
-    data.LoadFromAllProtoFiles();
+    data.LoadFromAllProtoFiles().Get();
 
     const struct
     {
@@ -187,8 +196,8 @@ TEST(GameDataTest, StopForgetsEverythingAndTheNextStartLoadsAgain)
     files.files["Global.bytes"] = FileOf({Tuning("Global")});
     GameData data(files.Factory(), {"Global.bytes"});
 
-    data.StartSystem();
-    data.StartSystem();
+    ASSERT_TRUE(Started(data));
+    EXPECT_TRUE(data.StartSystem()->IsComplete());
     EXPECT_EQ(files.reads, 1) << "a second start with data loaded reads nothing";
     const auto firstTuning = data.GetGlobalTuning();
 
@@ -197,7 +206,7 @@ TEST(GameDataTest, StopForgetsEverythingAndTheNextStartLoadsAgain)
     EXPECT_THROW(data.GetGlobalTuning(), std::runtime_error);
 
     files.files["Global.bytes"] = FileOf({Tuning("Updated")});
-    data.StartSystem();
+    ASSERT_TRUE(Started(data));
     EXPECT_EQ(files.reads, 2);
     EXPECT_EQ(data.GetGlobalTuning()->name, "Updated");
     EXPECT_NE(data.GetGlobalTuning(), firstTuning);
@@ -205,8 +214,10 @@ TEST(GameDataTest, StopForgetsEverythingAndTheNextStartLoadsAgain)
 
 TEST(GameDataTest, NoGlobalDataIsAnErrorThatSaysSo)
 {
-    GameData data(MemoryFiles().Factory(), {});
-    data.StartSystem();
+    MemoryFiles files;
+    GameData data(files.Factory(), {});
+    ASSERT_TRUE(Started(data));
+    EXPECT_FALSE(data.HasData());
     try
     {
         data.GetGlobalTuning();

@@ -38,7 +38,7 @@ std::unique_ptr<GameData> Loaded(std::vector<std::shared_ptr<Core::Record>> defi
 {
     auto data = std::make_unique<GameData>([definitions] { return std::make_unique<FixedFile>(definitions); },
                                            std::vector<std::string>{"Data.bytes"});
-    data->LoadFromAllProtoFiles();
+    data->LoadFromAllProtoFiles().Get();
     return data;
 }
 

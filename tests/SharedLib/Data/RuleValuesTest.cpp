@@ -70,7 +70,8 @@ TEST(RuleValuesTest, CriticalRollIsDrawnOnceAndMarksTheContext)
     {
         SCOPED_TRACE(testCase.roll);
         Core::ContextContainer context;
-        context.Set(Consts::Origin, std::make_shared<Fighter>(Fighter({{"Crit", 25}, {"CritBonus", 50}, {"Power", 3}})));
+        context.Set(Consts::Origin,
+                    std::make_shared<Fighter>(Fighter({{"Crit", 25}, {"CritBonus", 50}, {"Power", 3}})));
         const auto random = std::make_shared<FixedRoll>(testCase.roll);
         context.Set(Consts::Random, random);
 

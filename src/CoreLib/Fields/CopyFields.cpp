@@ -201,6 +201,17 @@ void InheritField(const FieldInfo& field, Record& target, const FieldInfo& sourc
             return;
         }
     }
+    if (type.kind == StorageKind::Optional && type.element->kind == StorageKind::Record && type.ops->has(own) &&
+        type.ops->has(inherited))
+    {
+        // A record that the data may leave out (a dictionary, a level table) merges like one held by value.
+        void* ownValue = type.ops->get(own);
+        void* inheritedValue = type.ops->get(const_cast<void*>(inherited));
+        if (MergeCustom(AsRecord(*type.element, ownValue), AsRecord(*type.element, inheritedValue)))
+        {
+            return;
+        }
+    }
     if (type.kind == StorageKind::List && type.ops->inherit != nullptr && !IsUnset(type, own))
     {
         type.ops->inherit(own, inherited);

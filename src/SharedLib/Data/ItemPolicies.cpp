@@ -23,10 +23,10 @@ const DataList<std::string>* EntityTags(std::int32_t subType, const IGameData& g
 }
 
 // A policy that lacks a limit (an entry that came without one) is passed over: its limits would be read.
-bool Usable(const std::shared_ptr<InventoryItemPolicy>* policy)
+bool Usable(const std::optional<InventoryItemPolicy>* policy)
 {
-    return policy != nullptr && *policy != nullptr && (*policy)->valueLimit != nullptr &&
-           (*policy)->stackLimit != nullptr;
+    return policy != nullptr && policy->has_value() && (*policy)->valueLimit.has_value() &&
+           (*policy)->stackLimit.has_value();
 }
 
 } // namespace
@@ -66,7 +66,7 @@ const InventoryItemPolicy& GetItemPolicy(const GlobalData& tuning, std::int32_t 
 bool ItemPolicyIsStackable(const GlobalData& tuning, std::int32_t type, std::int32_t subType, const IGameData& gameData)
 {
     const InventoryItemPolicy& policy = GetItemPolicy(tuning, type, subType, gameData);
-    return policy.valueLimit != nullptr && policy.valueLimit->value > 1.0;
+    return policy.valueLimit.has_value() && policy.valueLimit->value > 1.0;
 }
 
 std::int64_t GetMistrust(const GlobalData& tuning, std::int32_t type, std::int32_t subType, const IGameData& gameData)

@@ -63,7 +63,7 @@ std::string NameOf(std::int32_t id, const IGameData& gameData)
 
 Obtainable ToObtainable(const BoostableObtainable& boostable, const Core::BoostMap& boostMap)
 {
-    const double amount = boostable.amount != nullptr ? boostMap.GetValue(*boostable.amount) : 0.0;
+    const double amount = boostable.amount.has_value() ? boostMap.GetValue(*boostable.amount) : 0.0;
     return Obtainable(Core::GetID(boostable.type), Core::GetID(boostable.subType),
                       Core::Math::Saturate<std::int64_t>(amount));
 }

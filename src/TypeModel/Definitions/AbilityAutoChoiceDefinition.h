@@ -35,7 +35,7 @@ struct AbilityAutoChoiceDefinition : NamedResource
 
     std::optional<std::int32_t> weight;
     std::optional<std::int32_t> replaceRange;
-    DataList<std::shared_ptr<AutoChoiceTargetWeight>> targetWeights;
+    DataList<AutoChoiceTargetWeight> targetWeights;
     Core::RecordText subTarget;
 };
 

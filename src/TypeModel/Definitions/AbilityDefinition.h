@@ -33,7 +33,7 @@ struct AbilityDefinition : NamedResource
     DefinitionPtr<TargetDefinition> target;
     DefinitionPtr<ConditionData> condition;
     DefinitionPtr<EntityResourceDefinition> costType;
-    std::shared_ptr<BoostableNumber> costAmount;
+    std::optional<BoostableNumber> costAmount;
     DefinitionPtr<AbilityAutoChoiceDefinition> autoChoice;
     DefinitionPtr<RuleDefinition> finishRule;
 };

@@ -16,14 +16,14 @@ class BoostableObtainable : public Core::Record
 
 public:
     BoostableObtainable() = default;
-    BoostableObtainable(std::string kind, std::string definition, std::shared_ptr<BoostableNumber> number)
+    BoostableObtainable(std::string kind, std::string definition, std::optional<BoostableNumber> number)
         : type(std::move(kind)), subType(std::move(definition)), amount(std::move(number))
     {
     }
 
     Core::RecordText type;
     Core::RecordText subType;
-    std::shared_ptr<BoostableNumber> amount;
+    std::optional<BoostableNumber> amount;
 };
 
 } // namespace Core::Data

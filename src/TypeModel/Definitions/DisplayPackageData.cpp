@@ -6,6 +6,6 @@ namespace Core::Data
 QUARRIN_DEFINE_RECORD(DisplayPackageData, "Core.Data.DisplayPackageData", NamedResource,
                       {Field<&DisplayPackageData::contents>("contents", 1)})
 
-DisplayPackageData::DisplayPackageData() : contents(std::make_shared<DataDictionary<std::string>>()) {}
+DisplayPackageData::DisplayPackageData() : contents(DataDictionary<std::string>()) {}
 
 } // namespace Core::Data

@@ -26,7 +26,7 @@ struct DisplayPackageData : NamedResource
 
     DisplayPackageData();
 
-    std::shared_ptr<DataDictionary<std::string>> contents;
+    std::optional<DataDictionary<std::string>> contents;
 };
 
 } // namespace Core::Data

@@ -49,17 +49,17 @@ struct EntityDefinition : NamedResource
     static constexpr std::string_view ITEM_NAME = "entity";
 
     /// Added to the level to form the "Level" stat.
-    std::shared_ptr<BoostableNumber> levelModifier;
+    std::optional<BoostableNumber> levelModifier;
     DefinitionPtr<SlotsDefinition> slotData;
-    std::shared_ptr<BoostableNumber> sizeInSlot;
-    std::shared_ptr<DataDictionary<BoostableNumber>> defaultStats;
+    std::optional<BoostableNumber> sizeInSlot;
+    std::optional<DataDictionary<BoostableNumber>> defaultStats;
     /// The name of the EntityLevelDefinition of this kind.
     Core::RecordText levelDataName;
-    DataList<std::shared_ptr<EntityLevelBonus>> levelBonuses;
+    DataList<EntityLevelBonus> levelBonuses;
     DefinitionList<RuleDefinition> onEquippedRules;
     DataList<std::string> onAcquireEquipment;
     DefinitionPtr<RuleDefinition> levelUpRule;
-    std::shared_ptr<BoostableNumber> onAcquireLevelModifier;
+    std::optional<BoostableNumber> onAcquireLevelModifier;
 
     /// "EntityDefinition: name=" and the name.
     std::string ToString() const;

@@ -25,8 +25,8 @@ struct EntityProgression : Core::Record
 {
     QUARRIN_RECORD(EntityProgression)
 
-    std::shared_ptr<DataDictionary<BoostableNumber>> stats;
-    std::shared_ptr<BoostableNumber> experienceRequired;
+    std::optional<DataDictionary<BoostableNumber>> stats;
+    std::optional<BoostableNumber> experienceRequired;
     DefinitionPtr<ObtainablesDefinition> cost;
     Core::RecordText condition;
 };
@@ -39,7 +39,7 @@ struct EntityLevelDefinition : NamedResource
     static constexpr std::int32_t ROOT_DATA_ID = 23;
     static constexpr std::string_view ITEM_NAME = "Level";
 
-    std::shared_ptr<NumberedDictionary<EntityProgression>> levels;
+    std::optional<NumberedDictionary<EntityProgression>> levels;
 };
 
 } // namespace Core::Data

@@ -28,7 +28,7 @@ struct EntityLoadoutDefinition : NamedResource
     Core::RecordText entity;
     DefinitionList<EntityLoadoutDefinition> equipment;
     Core::RecordText equipmentTree;
-    std::shared_ptr<BoostableNumber> levelModifier;
+    std::optional<BoostableNumber> levelModifier;
 };
 
 } // namespace Core::Data

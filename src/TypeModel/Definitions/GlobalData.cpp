@@ -28,10 +28,7 @@ QUARRIN_DEFINE_RECORD(
      Field<&GlobalData::mistrustByTypeThenTag>("mistrustByTypeThenTag", 11, WIRE_PAIR_RECORD),
      Field<&GlobalData::mistrustByTypeThenSubType>("mistrustByTypeThenSubType", 12, WIRE_PAIR_RECORD)})
 
-GlobalData::GlobalData()
-    : defaultItemPolicy(std::make_shared<BoostableNumber>(DEFAULT_VALUE_LIMIT), std::make_shared<BoostableNumber>(1.0))
-{
-}
+GlobalData::GlobalData() : defaultItemPolicy(BoostableNumber(DEFAULT_VALUE_LIMIT), BoostableNumber(1.0)) {}
 
 namespace
 {
@@ -137,7 +134,7 @@ double GlobalData::GetRewardLevelScaled(std::int32_t type, std::int32_t subType,
         amount = (growth + amount) * multiplier;
     }
 
-    if (policy->limit != nullptr)
+    if (policy->limit.has_value())
     {
         const double cap = boosted ? boosted(*policy->limit) : policy->limit->value;
         if (amount > cap)

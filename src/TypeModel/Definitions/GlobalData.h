@@ -46,10 +46,10 @@ struct GlobalData : NamedResource
 
     Map<std::string, std::string> globalVariables;
     Map<std::int32_t, Map<std::int32_t, Map<std::int64_t, std::int64_t>>> valueLookup;
-    Map<std::int32_t, std::shared_ptr<InventoryItemPolicy>> itemPolicyByType;
+    Map<std::int32_t, std::optional<InventoryItemPolicy>> itemPolicyByType;
     /// Consulted for entities only, trying the tags of the entity's definition in order.
-    Map<std::int32_t, Map<std::string, std::shared_ptr<InventoryItemPolicy>>> itemPolicyByTypeThenTag;
-    Map<std::int32_t, Map<std::int32_t, std::shared_ptr<InventoryItemPolicy>>> itemPolicyByTypeThenSubType;
+    Map<std::int32_t, Map<std::string, std::optional<InventoryItemPolicy>>> itemPolicyByTypeThenTag;
+    Map<std::int32_t, Map<std::int32_t, std::optional<InventoryItemPolicy>>> itemPolicyByTypeThenSubType;
     std::vector<DefinitionPtr<DifficultyData>> difficulties;
     Map<std::string, Map<std::string, std::string>> textByLanguageThenId;
     Map<std::int32_t, std::shared_ptr<const RewardLevelMajorPolicy>> rewardPolicyByMajorId;

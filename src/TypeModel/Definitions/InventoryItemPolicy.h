@@ -21,13 +21,13 @@ struct InventoryItemPolicy : Core::Record
     static constexpr std::int32_t PROTO_INCLUDE_ID = 117;
 
     InventoryItemPolicy() = default;
-    InventoryItemPolicy(std::shared_ptr<BoostableNumber> pValueLimit, std::shared_ptr<BoostableNumber> pStackLimit)
+    InventoryItemPolicy(std::optional<BoostableNumber> pValueLimit, std::optional<BoostableNumber> pStackLimit)
         : valueLimit(std::move(pValueLimit)), stackLimit(std::move(pStackLimit))
     {
     }
 
-    std::shared_ptr<BoostableNumber> valueLimit;
-    std::shared_ptr<BoostableNumber> stackLimit;
+    std::optional<BoostableNumber> valueLimit;
+    std::optional<BoostableNumber> stackLimit;
 };
 
 } // namespace Core::Data

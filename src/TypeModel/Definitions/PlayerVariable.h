@@ -24,11 +24,11 @@ struct PlayerVariable : NamedResource
     static constexpr std::int32_t ROOT_DATA_ID = 11;
 
     PlayerVariable() = default;
-    PlayerVariable(std::string pName, std::shared_ptr<BoostableNumber> number);
-    PlayerVariable(std::string pName, std::int32_t pId, std::shared_ptr<BoostableNumber> number);
+    PlayerVariable(std::string pName, std::optional<BoostableNumber> number);
+    PlayerVariable(std::string pName, std::int32_t pId, std::optional<BoostableNumber> number);
 
     std::int32_t Id = 0;
-    std::shared_ptr<BoostableNumber> Number;
+    std::optional<BoostableNumber> Number;
 };
 
 } // namespace Core::Data

@@ -16,7 +16,7 @@ class ProbabilityData : public Core::Record
 
 public:
     ProbabilityData() = default;
-    ProbabilityData(std::string outcomeType, std::string reference, std::shared_ptr<BoostableNumber> amount)
+    ProbabilityData(std::string outcomeType, std::string reference, std::optional<BoostableNumber> amount)
         : type(std::move(outcomeType)), Reference(std::move(reference)), Value(std::move(amount))
     {
     }
@@ -24,7 +24,7 @@ public:
     /// External name "Type"; the member cannot share its name with Record::Type().
     Core::RecordText type;
     Core::RecordText Reference;
-    std::shared_ptr<BoostableNumber> Value;
+    std::optional<BoostableNumber> Value;
 };
 
 } // namespace Core::Data

@@ -25,7 +25,7 @@ struct RewardLevelPolicy : Core::Record
     Core::RecordText levelModifier;
     double modifierValue = 0.0;
     /// The cap of the scaled amount, boosted when a boost map is given.
-    std::shared_ptr<BoostableNumber> limit;
+    std::optional<BoostableNumber> limit;
 };
 
 struct RewardLevelMajorPolicy : RewardLevelPolicy

@@ -23,7 +23,7 @@ struct SlotData : Core::Record
     QUARRIN_RECORD(SlotData)
 
     Core::RecordText condition;
-    std::shared_ptr<BoostableNumber> limit;
+    std::optional<BoostableNumber> limit;
     Core::RecordText slotName;
 };
 
@@ -35,7 +35,7 @@ struct SlotsDefinition : NamedResource
     static constexpr std::int32_t ROOT_DATA_ID = 27;
     static constexpr std::string_view ITEM_NAME = "slots";
 
-    DataList<std::shared_ptr<SlotData>> slots;
+    DataList<SlotData> slots;
 };
 
 } // namespace Core::Data

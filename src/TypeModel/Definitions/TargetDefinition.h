@@ -49,12 +49,12 @@ struct TargetDefinition : NamedResource
 
     Core::RecordText type;
     Core::RecordText tag;
-    std::shared_ptr<BoostableNumber> amount;
-    DataList<std::shared_ptr<TargetWeightPolicy>> weightPolicies;
-    std::shared_ptr<BoostableNumber> width;
-    std::shared_ptr<BoostableNumber> height;
-    std::shared_ptr<BoostableNumber> radius;
-    DataList<std::shared_ptr<TargetFilterPolicy>> filterPolicies;
+    std::optional<BoostableNumber> amount;
+    DataList<TargetWeightPolicy> weightPolicies;
+    std::optional<BoostableNumber> width;
+    std::optional<BoostableNumber> height;
+    std::optional<BoostableNumber> radius;
+    DataList<TargetFilterPolicy> filterPolicies;
 };
 
 } // namespace Core::Data

@@ -44,8 +44,7 @@ std::unique_ptr<GameData> Loaded(std::vector<std::shared_ptr<Core::Record>> defi
 
 BoostableObtainable Reward(std::string type, std::string subType, double amount, std::vector<std::string> boosts = {})
 {
-    return BoostableObtainable(std::move(type), std::move(subType),
-                               std::make_shared<BoostableNumber>(BoostableNumber::Named(amount, std::move(boosts))));
+    return BoostableObtainable(std::move(type), std::move(subType), BoostableNumber::Named(amount, std::move(boosts)));
 }
 
 TEST(RewardConversionTest, BoostedAmountsAreTruncatedTowardZero)
@@ -94,17 +93,13 @@ TEST(RewardConversionTest, TextNamesTheIdsThatDisplayPackagesKnow)
 
 TEST(ItemPolicyTest, FirstMatchingTableWins)
 {
-    const auto policy = [](double limit)
-    {
-        return std::make_shared<InventoryItemPolicy>(std::make_shared<BoostableNumber>(limit),
-                                                     std::make_shared<BoostableNumber>(1));
-    };
+    const auto policy = [](double limit) { return InventoryItemPolicy(BoostableNumber(limit), BoostableNumber(1)); };
     auto tuning = std::make_shared<GlobalData>();
     tuning->SetName("Global");
     tuning->itemPolicyByTypeThenTag[Consts::Entity]["Rare"] = policy(3);
     tuning->itemPolicyByTypeThenSubType[Consts::Entity][Core::GetID("Dragon")] = policy(4);
     tuning->itemPolicyByType[Consts::Entity] = policy(5);
-    tuning->itemPolicyByType[Consts::Resource] = nullptr;
+    tuning->itemPolicyByType[Consts::Resource] = InventoryItemPolicy();
     tuning->mistrustByTypeThenTag[Consts::Entity]["Rare"] = 30;
     tuning->mistrustByType[Consts::Entity] = 50;
     auto goblin = std::make_shared<EntityDefinition>();
@@ -120,7 +115,7 @@ TEST(ItemPolicyTest, FirstMatchingTableWins)
     const auto limitOf = [&](std::int32_t type, std::string_view name)
     {
         const auto& limit = GetItemPolicy(global, type, Core::GetID(name), *data).valueLimit;
-        return limit != nullptr ? limit->value : -1.0;
+        return limit.has_value() ? limit->value : -1.0;
     };
 
     EXPECT_EQ(limitOf(Consts::Entity, "Dragon"), 4) << "the exact definition first";

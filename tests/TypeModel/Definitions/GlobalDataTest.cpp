@@ -21,7 +21,7 @@ std::shared_ptr<RewardLevelMajorPolicy> Policy(std::string modifier, double rate
     policy->modifierValue = rate;
     if (limit > 0)
     {
-        policy->limit = std::make_shared<BoostableNumber>(limit);
+        policy->limit = BoostableNumber(limit);
     }
     return policy;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,7 +19,7 @@ struct ProbabilityChanceData : ProbabilityData
     QUARRIN_RECORD(ProbabilityChanceData)
 
     ProbabilityChanceData() = default;
-    ProbabilityChanceData(std::string pType, std::string pReference, std::shared_ptr<BoostableNumber> pValue,
+    ProbabilityChanceData(std::string pType, std::string pReference, std::optional<BoostableNumber> pValue,
                           float pChance)
         : ProbabilityData(std::move(pType), std::move(pReference), std::move(pValue)), Chance(pChance)
     {

@@ -53,6 +53,10 @@ public:
     }
     CoreRandom(std::string name, std::uint64_t seed);
 
+    // A copy would fork the sequence, and the fork would draw what the server's one generator does not.
+    CoreRandom(const CoreRandom&) = delete;
+    CoreRandom& operator=(const CoreRandom&) = delete;
+
     /// One step; the top `bits` of the 48-bit state (the shift is taken modulo 64, as on the server).
     std::uint32_t Next(std::int32_t bits, std::string_view callerMember = {});
     /// A whole number in [0, n). One step, never a retry. Fails for n <= 0 without advancing.

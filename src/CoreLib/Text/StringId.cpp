@@ -9,6 +9,8 @@ namespace
 {
 struct RememberedIds
 {
+    RememberedIds() { texts.reserve(512); }
+
     std::mutex lock;
     std::unordered_map<StringId, std::string> texts;
 };

@@ -145,6 +145,10 @@ std::string SubstituteString(std::string text, SubstitutionMap& pairs, const IGa
         Debug::LogErrorF("{} attempted to substitute too many times", text);
         return {};
     }
+    if (text.find(SUBSTITUTION_START) == std::string::npos)
+    {
+        return text;
+    }
 
     PooledBuilder output;
     PooledBuilder placeholder;

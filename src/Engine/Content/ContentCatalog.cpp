@@ -54,6 +54,21 @@ std::string Stem(const std::filesystem::path& file)
 
 ContentCatalog::ContentCatalog(AddressRule rule) : m_rule(std::move(rule)) {}
 
+ContentCatalog::~ContentCatalog()
+{
+    FailPending("the content catalog was closed");
+}
+
+void ContentCatalog::FailPending(const std::string& reason)
+{
+    auto pending = std::move(m_pending);
+    m_pending.clear();
+    for (auto& [operation, address] : pending)
+    {
+        operation->Fail(reason + " before " + address + " was loaded");
+    }
+}
+
 void ContentCatalog::AddPack(const std::filesystem::path& folder)
 {
     const std::filesystem::path catalogFile = folder / "catalog.tsv";

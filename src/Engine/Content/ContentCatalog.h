@@ -41,12 +41,21 @@ public:
     using AddressRule = std::function<std::string(std::string_view internalId)>;
 
     explicit ContentCatalog(AddressRule rule);
+    /// Loads still waiting fail, so that nobody waits for them forever.
+    ~ContentCatalog();
+    ContentCatalog(const ContentCatalog&) = delete;
+    ContentCatalog& operator=(const ContentCatalog&) = delete;
 
     /// Reads a pack's catalog; throws naming the file and line on a malformed line.
     void AddPack(const std::filesystem::path& folder);
     void Clear();
     bool IsInitialized() const { return m_initialized; }
     void SetRenderer(Renderer* renderer) { m_renderer = renderer; }
+    Engine::Renderer* Renderer() const { return m_renderer; }
+    /// Counts as initialised even with no pack (a client without content yet).
+    void MarkInitialized() { m_initialized = true; }
+    /// Fails every load still waiting.
+    void FailPending(const std::string& reason);
 
     const std::vector<ContentLocation>& Locations() const { return m_locations; }
     /// Locations whose address or one of whose labels equals `key`, in catalog order.
@@ -65,7 +74,7 @@ private:
     std::vector<std::shared_ptr<Asset>> Read(const ContentLocation& location);
 
     AddressRule m_rule;
-    Renderer* m_renderer = nullptr;
+    Engine::Renderer* m_renderer = nullptr;
     std::vector<ContentLocation> m_locations;
     std::map<std::string, size_t, std::less<>> m_byAddress;
     std::vector<std::pair<std::shared_ptr<LoadOperation>, std::string>> m_pending;

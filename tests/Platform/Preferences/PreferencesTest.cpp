@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "Platform/Preferences/Preferences.h"
+#include "Support/LogExpectations.h"
+
+using Platform::FilePreferences;
+
+TEST(PreferencesTest, KindsStayApartAndSavedValuesComeBack)
+{
+    const auto file =
+        std::filesystem::temp_directory_path() / ("quarrin-prefs-" + std::to_string(::getpid())) / "prefs.json";
+    std::filesystem::remove_all(file.parent_path());
+    {
+        FilePreferences prefs(file);
+        prefs.SetInt("DataVersionDownloaded", 12);
+        prefs.SetFloat("SFX_Volume", 0.71428573F);
+        prefs.SetString("Language", "fr");
+        EXPECT_EQ(prefs.GetString("DataVersionDownloaded", "none"), "none");
+        EXPECT_EQ(prefs.GetInt("Missing", -1), -1);
+        prefs.Save();
+    }
+    FilePreferences again(file);
+    EXPECT_EQ(again.GetInt("DataVersionDownloaded"), 12);
+    EXPECT_FLOAT_EQ(again.GetFloat("SFX_Volume"), 0.71428573F);
+    EXPECT_EQ(again.GetString("Language"), "fr");
+    again.DeleteKey("Language");
+    EXPECT_FALSE(again.HasKey("Language"));
+
+    std::ofstream(file) << "{ not json";
+    {
+        Testing::ExpectLog expected("is damaged");
+        FilePreferences damaged(file);
+        EXPECT_FALSE(damaged.HasKey("DataVersionDownloaded"));
+    }
+    std::filesystem::remove_all(file.parent_path());
+}

@@ -8,11 +8,24 @@
 #include <gtest/gtest.h>
 
 #include "CoreLib/Fields/Wire.h"
+#include "TypeModel/Authoring/BuildProfileDefinition.h"
+#include "TypeModel/Authoring/RootData.h"
+#include "TypeModel/Buildings/BuildingDefinition.h"
 #include "TypeModel/Definitions/GlobalData.h"
 #include "TypeModel/Definitions/RewardLevelPolicy.h"
 #include "TypeModel/Definitions/RuleDefinition.h"
+#include "TypeModel/Dungeons/Dungeon.h"
+#include "TypeModel/Dungeons/DungeonDefinition.h"
+#include "TypeModel/Economy/Boost.h"
+#include "TypeModel/Localisation/DeviceScalerDataDefinition.h"
+#include "TypeModel/Localisation/LanguageData.h"
 #include "TypeModel/Messages/Requests.h"
 #include "TypeModel/Messages/Responses.h"
+#include "TypeModel/Probability/ProbabilityTreeData.h"
+#include "TypeModel/Progression/DifficultyData.h"
+#include "TypeModel/Progression/LeaderboardDefinition.h"
+#include "TypeModel/Progression/ObjectiveDefinition.h"
+#include "TypeModel/Progression/QuestDefinition.h"
 #include "TypeModel/Stored/PersistedRecords.h"
 #include "TypeModel/Stored/StoredData.h"
 
@@ -20,6 +33,7 @@ namespace
 {
 using namespace Core::Fields;
 using namespace Shared::NetMessages;
+using namespace Core::Data;
 using Bytes = std::vector<std::uint8_t>;
 using RecordPtr = std::shared_ptr<Core::Record>;
 
@@ -224,6 +238,114 @@ const Case CASES[] = {
              });
      },
      "F2 06 0E 42 0C 08 05 12 08 B2 07 00 0A 03 'Add'"},
+    // Definitions and dungeon maps: their kinds travel under the definition root (a dungeon map under its own).
+    {"a boost's percentage of zero is written, its missing parts are not",
+     [] { return Make<Boost>([](Boost& b) { b.percent = 0.0f; }); }, "9A 08 05 15 00 00 00 00"},
+    {"an objective target of zero is written",
+     [] { return Make<ObjectiveDefinition>([](ObjectiveDefinition& o) { o.targetNumber = 0; }); }, "82 08 02 20 00"},
+    {"a negative string id takes ten bytes",
+     [] { return Make<ObjectiveDefinition>([](ObjectiveDefinition& o) { o.subType = -1; }); },
+     "82 08 0B 10 FF FF FF FF FF FF FF FF FF 01"},
+    {"a quest that scales its rewards",
+     [] { return Make<QuestDefinition>([](QuestDefinition& q) { q.scaleRewards = true; }); }, "8A 08 02 18 01"},
+    {"a difficulty band of difference zero writes no field",
+     [] { return Make<DifficultyData>([](DifficultyData&) {}); }, "DA 08 00"},
+    {"a reward tier bound by share only",
+     [] { return Make<LeaderboardReward>([](LeaderboardReward& r) { r.rankPercentThreshold = 0.5f; }); },
+     "15 00 00 00 3F"},
+    {"a building's collections and upgrade tracks are whole definitions",
+     []
+     {
+         return Make<BuildingDefinition>(
+             [](BuildingDefinition& b)
+             {
+                 b.collections = {std::make_shared<BuildingCollectionDefinition>(),
+                                  std::make_shared<BuildingCollectionDefinition>()};
+                 b.upgrades = {std::make_shared<BuildingUpgradeDefinition>()};
+             });
+     },
+     "82 0A 0F 0A 03 8A 0A 00 0A 03 8A 0A 00 12 03 9A 0A 00"},
+    {"a map with an empty but present tile map, a room at tile 0 and a link per tile",
+     []
+     {
+         return Make<Dungeon>(
+             [](Dungeon& d)
+             {
+                 d.tileTypes = {TileType("Room", 8)};
+                 d.width = 3;
+                 d.height = 1;
+                 d.map.emplace();
+                 SavedRoomInstance room;
+                 room.definitionName = "R";
+                 d.dungeonRoomsByIndex.emplace(0, room);
+                 d.pathMap = {DungeonPath::None, DungeonPath::Up, DungeonPath::Right};
+             });
+     },
+     "0A 08 0A 04 52 6F 6F 6D 10 08 10 03 18 01 22 00 42 07 12 05 0A 01 52 18 01 50 01 60 00 60 01 60 02"},
+    {"a dungeon's optional members hold zero, false and a value outside the enumeration",
+     []
+     {
+         return Make<DungeonDefinition>(
+             [](DungeonDefinition& d)
+             {
+                 d.newStartOrigin = static_cast<DungeonDefinition::NewStartOrigin>(7);
+                 d.visibleRadius = 0;
+                 d.walkwaysCrossRooms = false;
+             });
+     },
+     "A2 1F 06 50 07 60 00 68 00"},
+    {"a tile type of bit zero still writes its bit", [] { return Make<TileType>([](TileType&) {}); }, "10 00"},
+    {"a generated map with no masks carries an empty include",
+     [] { return Make<ProceduralDungeon>([](ProceduralDungeon&) {}); }, "A2 06 00 50 01"},
+    {"a branch with no children and no count", [] { return Make<ProbabilityBranch>([](ProbabilityBranch&) {}); },
+     "C2 0C 03 C2 0C 00"},
+    {"a leaf nests three levels, its name after its parts",
+     [] { return Make<ProbabilityLeaf>([](ProbabilityLeaf& l) { l.name = "g"; }); }, "C2 0C 03 A2 06 00 0A 01 67"},
+    {"a device level's zero, false and 1.5",
+     []
+     {
+         return Make<DeviceScalerDataDefinition>(
+             [](DeviceScalerDataDefinition& d)
+             {
+                 d.targetFPS = 0;
+                 d.orthographicMod = 1.5f;
+                 d.enablePostProcess = false;
+             });
+     },
+     "BA 06 0A 40 00 6D 00 00 C0 3F 88 01 00"},
+    {"a fallback language writes no language id",
+     [] { return Make<LanguageData>([](LanguageData& l) { l.Symbol = "EN"; }); }, "E2 06 04 1A 02 45 4E"},
+    {"a build profile carries its kind and base fields only",
+     []
+     {
+         return Make<AndroidBuildProfileDefinition>(
+             [](AndroidBuildProfileDefinition& p)
+             {
+                 p.name = "a";
+                 p.keystorePass = "secret";
+                 p.companyName = "Company";
+             });
+     },
+     "B2 06 03 A2 06 00 0A 01 61"},
+    {"an empty root document is no bytes at all", [] { return Make<RootData>([](RootData&) {}); }, ""},
+    {"a root document writes its lists in number order, a nameless file as an empty message",
+     []
+     {
+         return Make<RootData>(
+             [](RootData& r)
+             {
+                 r.dungeons.push_back(std::make_shared<DungeonDefinition>());
+                 r.files.emplace_back();
+             });
+     },
+     "0A 00 92 03 03 A2 1F 00"},
+    {"a platform profile in the list of all profiles",
+     []
+     {
+         return Make<RootData>([](RootData& r)
+                               { r.buildProfiles.push_back(std::make_shared<AndroidBuildProfileDefinition>()); });
+     },
+     "22 06 B2 06 03 A2 06 00"},
 };
 
 TEST(WorkedBytesTest, EncodedExactlyAndDecodedBack)

@@ -1,0 +1,120 @@
+// How definitions and dungeon maps read from their bytes: what the reader fills
+// beyond the wire, and what it refuses. Their worked bytes stand in the one
+// table of Wire/WorkedBytesTest.cpp.
+
+#include <gtest/gtest.h>
+
+#include "CoreLib/Fields/ProtobufSerializer.h"
+#include "CoreLib/Text/StringId.h"
+#include "Support/LogExpectations.h"
+#include "TypeModel/Authoring/BuildProfileDefinition.h"
+#include "TypeModel/Authoring/RootData.h"
+#include "TypeModel/Dungeons/Dungeon.h"
+#include "TypeModel/Economy/Boost.h"
+#include "TypeModel/Economy/StoreDefinition.h"
+
+namespace
+{
+using namespace Core::Data;
+using Core::ProtobufSerializer;
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes Hex(std::string_view text)
+{
+    Bytes bytes;
+    unsigned value = 0;
+    int digits = 0;
+    for (const char c : text)
+    {
+        if (c == ' ')
+        {
+            continue;
+        }
+        value = value * 16 + static_cast<unsigned>(c <= '9' ? c - '0' : c - 'A' + 10);
+        if (++digits == 2)
+        {
+            bytes.push_back(static_cast<std::uint8_t>(value));
+            value = 0;
+            digits = 0;
+        }
+    }
+    return bytes;
+}
+
+TEST(DefinitionBytesTest, ReadingFillsWhatDoesNotTravel)
+{
+    // A boost is keyed by the id of its name, worked out as it is read.
+    const auto boost = ProtobufSerializer::Deserialize<Boost>(Hex("9A 08 05 22 03 41 74 6B"));
+    ASSERT_NE(boost, nullptr);
+    EXPECT_EQ(boost->boostId, Core::GetID("Atk"));
+    EXPECT_FALSE(boost->percent.has_value());
+
+    // Level 0 is not written, and a new map or room starts at level 1.
+    const auto dungeon = ProtobufSerializer::Deserialize<Dungeon>(Hex("42 04 12 02 0A 00"));
+    ASSERT_NE(dungeon, nullptr);
+    EXPECT_EQ(dungeon->level, 1);
+    ASSERT_EQ(dungeon->dungeonRoomsByIndex.size(), 1u);
+    EXPECT_EQ(dungeon->dungeonRoomsByIndex.at(0).level, 1);
+    EXPECT_FALSE(dungeon->map.has_value());
+
+    // A profile's settings stay as its constructor made them.
+    const auto profile = std::dynamic_pointer_cast<AndroidBuildProfileDefinition>(
+        ProtobufSerializer::Deserialize<NamedResource>(Hex("B2 06 03 A2 06 00 0A 01 61")));
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(profile->versionName.str(), "1.0.0");
+    EXPECT_EQ(profile->warningAsErrors, true);
+    EXPECT_EQ(profile->splitBinaries, false);
+    EXPECT_FALSE(profile->keystorePass.IsAbsent());
+    EXPECT_TRUE(profile->keystorePass.empty());
+}
+
+TEST(DefinitionBytesTest, StoreLevelBoostsSplitByAnotherFieldJoinInOrder)
+{
+    const auto level =
+        ProtobufSerializer::Deserialize<StoreLevel>(Hex("12 06 9A 08 00 0A 01 61 08 05 12 06 9A 08 00 0A 01 62"));
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->experienceRequired, 5);
+    ASSERT_EQ(level->boosts.size(), 2u);
+    EXPECT_EQ(level->boosts[0]->name.str(), "a");
+    EXPECT_EQ(level->boosts[1]->name.str(), "b");
+}
+
+TEST(DefinitionBytesTest, PathLinksReadPackedAndRefuseValuesAboveAByte)
+{
+    const auto packed = ProtobufSerializer::Deserialize<Dungeon>(Hex("62 03 00 01 02"));
+    ASSERT_NE(packed, nullptr);
+    EXPECT_EQ(packed->pathMap, (std::vector{DungeonPath::None, DungeonPath::Up, DungeonPath::Right}));
+
+    const auto highest = ProtobufSerializer::Deserialize<Dungeon>(Hex("60 FF 01"));
+    ASSERT_NE(highest, nullptr);
+    EXPECT_EQ(static_cast<int>(highest->pathMap.at(0)), 255);
+
+    Testing::ExpectLog expected("does not fit");
+    EXPECT_EQ(ProtobufSerializer::Deserialize<Dungeon>(Hex("60 80 02")), nullptr);
+}
+
+TEST(DefinitionBytesTest, EmbeddedDefinitionsOfAnotherKindFailTheDecode)
+{
+    struct WrongKind
+    {
+        const char* what;
+        Core::Fields::TypeGetter root;
+        const char* bytes;
+    };
+    const WrongKind WRONG_KINDS[] = {
+        {"an upgrade track among a building's collections", &NamedResource::StaticType, "82 0A 05 0A 03 9A 0A 00"},
+        {"a boost as a salvager's pricing policy", &NamedResource::StaticType, "D2 08 05 0A 03 9A 08 00"},
+        {"a boost among a branch's children", &NamedResource::StaticType, "C2 0C 08 C2 0C 05 0A 03 9A 08 00"},
+        {"a status among a dungeon's start rules", &NamedResource::StaticType, "A2 1F 05 1A 03 E2 12 00"},
+        {"a status among the root document's rules", &RootData::StaticType, "1A 03 E2 12 00"},
+        {"a plain profile among the platform profiles", &RootData::StaticType, "2A 03 B2 06 00"},
+    };
+    for (const WrongKind& wrong : WRONG_KINDS)
+    {
+        SCOPED_TRACE(wrong.what);
+        Testing::ExpectLog expected("invalid cast");
+        EXPECT_EQ(ProtobufSerializer::Deserialize(wrong.root(), Hex(wrong.bytes)), nullptr);
+    }
+}
+
+} // namespace

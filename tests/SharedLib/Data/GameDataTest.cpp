@@ -9,6 +9,7 @@
 #include "CoreLib/Fields/ProtobufSerializer.h"
 #include "CoreLib/Text/StringId.h"
 #include "SharedLib/Data/GameData.h"
+#include "SharedLib/Data/IndirectDataDefinition.h"
 #include "Support/FramePump.h"
 #include "Support/LogExpectations.h"
 #include "TypeModel/Definitions/EntityDefinition.h"
@@ -227,6 +228,31 @@ TEST(GameDataTest, NoGlobalDataIsAnErrorThatSaysSo)
     {
         EXPECT_NE(std::string(error.what()).find("no GlobalData"), std::string::npos);
     }
+}
+
+TEST(GameDataTest, IndirectDefinitionFollowsASwappedRegistry)
+{
+    MemoryFiles oldFiles;
+    auto oldRule = Named<RuleDefinition>("Hit");
+    oldRule->function = "Old";
+    oldFiles.files["Rules.bytes"] = FileOf({oldRule});
+    MemoryFiles newFiles;
+    auto newRule = Named<RuleDefinition>("Hit");
+    newRule->function = "New";
+    newFiles.files["Rules.bytes"] = FileOf({newRule});
+    auto oldData = std::make_shared<GameData>(oldFiles.Factory(), std::vector<std::string>{"Rules.bytes"});
+    auto newData = std::make_shared<GameData>(newFiles.Factory(), std::vector<std::string>{"Rules.bytes"});
+    oldData->LoadFromAllProtoFiles().Get();
+    newData->LoadFromAllProtoFiles().Get();
+    const auto reference = std::make_shared<Core::DataRef<IGameData>>(oldData);
+    const IndirectDataDefinition<RuleDefinition> hit(reference, [](const IGameData& data)
+                                                     { return data.GetData<RuleDefinition>("Hit"); });
+
+    EXPECT_EQ(hit.data()->function, "Old");
+    reference->SwapReference(newData);
+    EXPECT_EQ(DefinitionPtr<RuleDefinition>(hit)->function, "New");
+    reference->SwapReference(nullptr);
+    EXPECT_EQ(hit.data(), nullptr);
 }
 
 } // namespace

@@ -338,6 +338,7 @@ void GameData::Dispose()
 
 bool GameData::HasData() const
 {
+    const std::lock_guard lock(m_mergeLock);
     return !m_data.resourceByNameByType.empty() || !m_data.resourceByIdByType.empty();
 }
 

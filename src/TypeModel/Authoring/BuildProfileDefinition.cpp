@@ -35,7 +35,7 @@ QUARRIN_DEFINE_RECORD(IOSBuildProfileDefinition, "Core.Data.Automation.IOSBuildP
                        Field<&IOSBuildProfileDefinition::provisioningProfileType>("provisioningProfileType", 0,
                                                                                   NO_WIRE),
                        Field<&IOSBuildProfileDefinition::allowHTTP>("allowHTTP", 0, NO_WIRE),
-                       Field<&IOSBuildProfileDefinition::services>("services", 0, NO_WIRE),
+                       Field<&IOSBuildProfileDefinition::services>("services", 0, NO_WIRE | NOT_INHERITED),
                        Field<&IOSBuildProfileDefinition::enablements>("enablements", 0, NO_WIRE)})
 
 } // namespace Core::Data

@@ -5,10 +5,11 @@
 namespace Core::Data
 {
 
+// The cost lists always exist, even empty, so an item never takes its parent's prices when it inherits.
 QUARRIN_DEFINE_RECORD(DynamicInventoryDefinition, "Core.Data.DynamicInventoryDefinition", NamedResource,
                       {Field<&DynamicInventoryDefinition::obtainable>("obtainable", 1),
-                       Field<&DynamicInventoryDefinition::costs>("costs", 2),
-                       Field<&DynamicInventoryDefinition::premiumCosts>("premiumCosts", 3),
+                       Field<&DynamicInventoryDefinition::costs>("costs", 2, NOT_INHERITED),
+                       Field<&DynamicInventoryDefinition::premiumCosts>("premiumCosts", 3, NOT_INHERITED),
                        Field<&DynamicInventoryDefinition::limit>("limit", 4),
                        Field<&DynamicInventoryDefinition::experience>("experience", 5)})
 

@@ -20,10 +20,11 @@ QUARRIN_DEFINE_RECORD(StoreLevel, "Core.Data.StoreLevel", void,
                       {Field<&StoreLevel::experienceRequired>("experienceRequired", 1),
                        Field<&StoreLevel::boosts>("boosts", 2)})
 
+// The two stock lists always exist, even empty, so a store never takes its parent's stock when it inherits.
 QUARRIN_DEFINE_RECORD(StoreDefinition, "Core.Data.StoreDefinition", NamedResource,
                       {Field<&StoreDefinition::condition>("Condition", 1),
-                       Field<&StoreDefinition::staticInventory>("staticInventory", 2),
-                       Field<&StoreDefinition::randomInventory>("randomInventory", 3),
+                       Field<&StoreDefinition::staticInventory>("staticInventory", 2, NOT_INHERITED),
+                       Field<&StoreDefinition::randomInventory>("randomInventory", 3, NOT_INHERITED),
                        Field<&StoreDefinition::levels>("levels", 4),
                        Field<&StoreDefinition::dynamicRefreshCost>("dynamicRefreshCost", 5)})
 

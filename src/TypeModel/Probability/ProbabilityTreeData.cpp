@@ -15,8 +15,10 @@ QUARRIN_DEFINE_RECORD(ProbabilityTreeData, "Core.Data.ProbabilityTreeData", Name
 QUARRIN_DEFINE_RECORD(ProbabilityLeaf, "Core.Data.ProbabilityLeaf", ProbabilityTreeData,
                       {Field<&ProbabilityLeaf::type>("Type", 1), Field<&ProbabilityLeaf::Value>("Value", 2)})
 
+// A branch's children always exist, even empty, so a branch never takes its parent's children when it inherits.
 QUARRIN_DEFINE_RECORD(ProbabilityBranch, "Core.Data.ProbabilityBranch", ProbabilityTreeData,
-                      {Field<&ProbabilityBranch::children>("children", 1), Field<&ProbabilityBranch::Count>("Count", 2),
+                      {Field<&ProbabilityBranch::children>("children", 1, NOT_INHERITED),
+                       Field<&ProbabilityBranch::Count>("Count", 2),
                        Field<&ProbabilityBranch::Duplicates>("Duplicates", 3)})
 
 ProbabilityTreeData::ProbabilityTreeData(std::string pReference)

@@ -41,6 +41,28 @@ TEST(InheritanceTest, ListsFollowTheirOperation)
     }
 }
 
+TEST(InheritanceTest, DefinitionKeepsItsOwnNameAndIdButTakesTheRest)
+{
+    RuleDefinition parent;
+    parent.SetName("Base");
+    parent.aesthetic = "Spark";
+    parent.function = "Damage";
+    parent.value = 4.0;
+    RuleDefinition child;
+    child.name = "Child";
+    child.copyFrom = "Base";
+    child.value = 0.0;
+
+    Core::Fields::InheritFrom(child, parent);
+
+    EXPECT_EQ(child.name, "Child");
+    EXPECT_EQ(child.copyFrom, "Base");
+    EXPECT_EQ(child.id, 0) << "the id stays the child's own";
+    EXPECT_EQ(child.aesthetic, "Spark");
+    EXPECT_EQ(child.function, "Damage");
+    EXPECT_EQ(child.value, 0.0) << "a value that is set, even to zero, is kept";
+}
+
 TEST(InheritanceTest, UnknownListOperationIsLoggedAndChangesNothing)
 {
     RuleDefinition parent;

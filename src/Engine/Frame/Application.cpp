@@ -91,6 +91,11 @@ Application::Application(ApplicationSettings settings)
             throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
         }
         m_renderer = Renderer::CreateForWindow(m_window, m_settings.vsync);
+        float dpi = 0.0F;
+        if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(m_window), &dpi, nullptr, nullptr) == 0 && dpi > 0.0F)
+        {
+            m_input.SetDotsPerInch(dpi);
+        }
     }
     else
     {
@@ -148,7 +153,6 @@ void Application::SetWindowSize(int width, int height)
 
 void Application::PumpEvents()
 {
-    m_input.BeginFrame();
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0)
     {
@@ -262,6 +266,9 @@ void Application::Frame(float realSeconds)
     Draw();
     m_audio->Step(realSeconds);
     m_scenes->RunEndOfFrame();
+    // One-frame input ends with the frame; what arrives (or is injected) before
+    // the next one belongs to it.
+    m_input.BeginFrame();
 }
 
 int Application::Run()

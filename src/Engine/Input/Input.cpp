@@ -11,6 +11,7 @@ void Input::BeginFrame()
     {
         pointer.pressed = false;
         pointer.released = false;
+        pointer.delta = glm::vec2(0.0F);
     }
     // A touch that ended is forgotten a frame after its release was seen.
     std::erase_if(m_pointers, [](const Pointer& p) { return p.id != 0 && !p.down; });
@@ -44,7 +45,9 @@ void Input::InjectPointerDown(glm::vec2 position, int id)
 
 void Input::InjectPointerMove(glm::vec2 position, int id)
 {
-    Slot(id).position = position;
+    Pointer& pointer = Slot(id);
+    pointer.delta += position - pointer.position;
+    pointer.position = position;
 }
 
 void Input::InjectPointerUp(glm::vec2 position, int id)

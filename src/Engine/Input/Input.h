@@ -3,8 +3,8 @@
 /// keys and entered text.
 ///
 /// The frame loop feeds it from the window's events at the start of each
-/// frame; tests feed it the same way through the Inject calls. "Pressed" and
-/// "released" hold for the one frame in which they happened. Escape reads as
+/// frame; tests feed it the same way through the Inject calls, between frames.
+/// "Pressed" and "released" hold for the one frame that follows them. Escape reads as
 /// the back button, and the wheel as a pinch.
 
 #include <string>
@@ -38,6 +38,8 @@ struct Pointer
     /// In drawing pixels (logical size), y downwards.
     glm::vec2 position{0.0F};
     glm::vec2 pressPosition{0.0F};
+    /// Movement since the previous frame.
+    glm::vec2 delta{0.0F};
     bool down = false;
     bool pressed = false;
     bool released = false;
@@ -69,6 +71,9 @@ public:
     bool BackPressed() const { return KeyPressed(Key::Escape); }
     const std::string& Text() const { return m_text; }
     bool QuitRequested() const { return m_quitRequested; }
+    /// The screen's density; 96 until the window tells.
+    float DotsPerInch() const { return m_dpi; }
+    void SetDotsPerInch(float dpi) { m_dpi = dpi; }
 
 private:
     Pointer& Slot(int id);
@@ -79,6 +84,7 @@ private:
     std::string m_text;
     float m_wheel = 0.0F;
     bool m_quitRequested = false;
+    float m_dpi = 96.0F;
 };
 
 } // namespace Engine

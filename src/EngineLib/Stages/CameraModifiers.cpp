@@ -1,0 +1,189 @@
+#include "EngineLib/Stages/CameraModifiers.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "Engine/Input/Input.h"
+#include "Engine/Render/Renderer.h"
+#include "Engine/Scene/SceneManager.h"
+#include "Engine/Scene/SceneObject.h"
+
+namespace EngineLib
+{
+
+namespace
+{
+glm::ivec2 ScreenOf(Engine::SceneManager& manager)
+{
+    const Engine::Renderer* renderer = manager.Services().Find<Engine::Renderer>();
+    return renderer != nullptr ? renderer->Size() : glm::ivec2(0);
+}
+
+/// A pointer on or outside the screen's edge stops both modifiers for the frame.
+bool PointerOnEdge(const Engine::Input& input, glm::ivec2 screen)
+{
+    const glm::vec2 p = input.Primary().position;
+    return p.x == 0.0F || p.y == 0.0F || p.x >= static_cast<float>(screen.x - 1) ||
+           p.y >= static_cast<float>(screen.y - 1);
+}
+
+std::vector<const Engine::Pointer*> Touches(const Engine::Input& input)
+{
+    std::vector<const Engine::Pointer*> touches;
+    for (const Engine::Pointer& pointer : input.Pointers())
+    {
+        if (pointer.id != 0 && pointer.down)
+        {
+            touches.push_back(&pointer);
+        }
+    }
+    return touches;
+}
+} // namespace
+
+void CameraModifierPanner::OnCreate()
+{
+    if (m_cameraComponent == nullptr)
+    {
+        m_cameraComponent = Object().GetComponent<Engine::Camera>();
+    }
+}
+
+void CameraModifierPanner::OnLateUpdate()
+{
+    Engine::Input& input = Manager().Services().Get<Engine::Input>();
+    const glm::ivec2 screen = ScreenOf(Manager());
+    if (m_cameraComponent == nullptr || PointerOnEdge(input, screen))
+    {
+        return;
+    }
+    const std::vector<const Engine::Pointer*> touches = Touches(input);
+    const Engine::Pointer* mouse = input.Find(0);
+    const bool mouseHeld = mouse != nullptr && mouse->down;
+    if (!mouseHeld && touches.size() != 1)
+    {
+        m_inputStartTime.reset();
+        m_lastPosition.reset();
+        return;
+    }
+    const double now = Manager().Clock().realTime;
+    glm::vec3 current;
+    if (touches.size() == 1)
+    {
+        current = glm::vec3(touches[0]->position, 0.0F);
+        if (!m_lastPosition.has_value())
+        {
+            m_lastPosition = current;
+            m_inputStartTime = now;
+        }
+    }
+    else
+    {
+        current = glm::vec3(mouse->position, 0.0F);
+        if (mouse->pressed)
+        {
+            m_lastPosition = current;
+            m_inputStartTime = now;
+        }
+    }
+    if (!m_lastPosition.has_value() || !m_inputStartTime.has_value())
+    {
+        return;
+    }
+    if (now - *m_inputStartTime <= 0.1)
+    {
+        return;
+    }
+    // Screen pixels to viewport fractions: y grows upwards in the view.
+    const glm::vec3 delta = *m_lastPosition - current;
+    const glm::vec4 viewport = m_cameraComponent->PixelViewport(screen);
+    glm::vec3 move{delta.x / viewport.z, -delta.y / viewport.w, 0.0F};
+    move *= m_dragSpeed * m_cameraComponent->orthographicSize;
+    Engine::Transform& transform = Object().GetTransform();
+    const glm::mat4& world = transform.WorldMatrix();
+    const glm::vec3 right = glm::normalize(glm::vec3(world[0]));
+    const glm::vec3 up = glm::normalize(glm::vec3(world[1]));
+    transform.SetWorldPosition(transform.WorldPosition() + right * move.x + up * move.y);
+    m_lastPosition = current;
+}
+
+void CameraModifierZoom::OnCreate()
+{
+    if (m_cameraComponent == nullptr)
+    {
+        m_cameraComponent = Object().GetComponent<Engine::Camera>();
+    }
+}
+
+void CameraModifierZoom::OnLateUpdate()
+{
+    Engine::Input& input = Manager().Services().Get<Engine::Input>();
+    const glm::ivec2 screen = ScreenOf(Manager());
+    if (m_cameraComponent == nullptr || PointerOnEdge(input, screen))
+    {
+        return;
+    }
+    const std::vector<const Engine::Pointer*> touches = Touches(input);
+    float d = 0.0F;
+    if (touches.size() == 2)
+    {
+        const glm::vec2 previousA = touches[0]->position - touches[0]->delta;
+        const glm::vec2 previousB = touches[1]->position - touches[1]->delta;
+        const float before = glm::distance(previousA, previousB);
+        const float now = glm::distance(touches[0]->position, touches[1]->position);
+        const float diagonal = glm::length(glm::vec2(screen));
+        d = (before - now) / diagonal * input.DotsPerInch();
+    }
+    else
+    {
+        d = -input.WheelDelta();
+    }
+    if (std::abs(d) <= 0.1F)
+    {
+        return;
+    }
+    if (m_cameraComponent->orthographic)
+    {
+        m_cameraComponent->orthographicSize =
+            std::clamp(m_cameraComponent->orthographicSize + d * m_orthoZoomSpeed, m_minimumSize, m_maximumSize);
+    }
+    else
+    {
+        m_cameraComponent->fieldOfViewDegrees =
+            std::clamp(m_cameraComponent->fieldOfViewDegrees + d * m_perspectiveZoomSpeed, 0.1F, 179.9F);
+    }
+}
+
+void LookAt::OnLateUpdate()
+{
+    if (m_target == nullptr)
+    {
+        return;
+    }
+    Engine::Transform& transform = Object().GetTransform();
+    const glm::vec3 position = transform.WorldPosition();
+    glm::vec3 direction = m_target->GetTransform().WorldPosition() - position;
+    if (glm::length(direction) == 0.0F)
+    {
+        return;
+    }
+    direction = glm::normalize(direction) * (m_invert ? -1.0F : 1.0F);
+    const glm::vec3 up = glm::normalize(glm::vec3(m_target->GetTransform().WorldMatrix()[1]));
+    // The object's +Z faces the direction, as the objects of this engine look along +Z when drawn.
+    const glm::mat4 view = glm::lookAt(position, position - direction, up);
+    glm::quat rotation = glm::quat_cast(glm::inverse(view));
+    if (const Engine::SceneObject* parent = Object().Parent())
+    {
+        rotation = glm::inverse(glm::quat_cast(parent->GetTransform().WorldMatrix())) * rotation;
+    }
+    transform.SetLocalRotation(glm::normalize(rotation));
+}
+
+void TurnOffOnStart::OnStart()
+{
+    Object().SetActive(false);
+}
+
+} // namespace EngineLib

@@ -1,0 +1,62 @@
+#pragma once
+/// Scene helpers that run by themselves once placed: mouse and touch panning
+/// and zooming of a camera, an object that keeps facing another, and one that
+/// hides its object when the scene starts.
+///
+/// Both camera modifiers ignore frames in which the pointer lies on or past
+/// the screen's edge.
+
+#include <optional>
+
+#include <glm/glm.hpp>
+
+#include "Engine/Render/Camera.h"
+#include "Engine/Scene/Component.h"
+
+namespace EngineLib
+{
+
+class CameraModifierPanner : public Engine::Component
+{
+public:
+    Engine::Camera* m_cameraComponent = nullptr;
+    float m_dragSpeed = 10.0F;
+    std::optional<double> m_inputStartTime;
+    std::optional<glm::vec3> m_lastPosition;
+
+protected:
+    void OnCreate() override;
+    void OnLateUpdate() override;
+};
+
+class CameraModifierZoom : public Engine::Component
+{
+public:
+    Engine::Camera* m_cameraComponent = nullptr;
+    float m_perspectiveZoomSpeed = 0.5F;
+    float m_orthoZoomSpeed = 0.5F;
+    float m_minimumSize = 1.0F;
+    float m_maximumSize = 10.0F;
+
+protected:
+    void OnCreate() override;
+    void OnLateUpdate() override;
+};
+
+class LookAt : public Engine::Component
+{
+public:
+    Engine::SceneObject* m_target = nullptr;
+    bool m_invert = false;
+
+protected:
+    void OnLateUpdate() override;
+};
+
+class TurnOffOnStart : public Engine::Component
+{
+protected:
+    void OnStart() override;
+};
+
+} // namespace EngineLib

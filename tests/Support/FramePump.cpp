@@ -1,6 +1,7 @@
 #include "Support/FramePump.h"
 
 #include "CoreLib/Tasks/MainThreadContext.h"
+#include "CoreLib/Time/Timers.h"
 
 namespace Testing
 {
@@ -26,6 +27,10 @@ int FramePump::Frame()
     if (m_clock != nullptr)
     {
         m_clock->Advance(m_frameMilliseconds);
+    }
+    if (m_timers != nullptr)
+    {
+        m_timers->RunDue();
     }
     return Core::MainThreadContext::RunPending();
 }

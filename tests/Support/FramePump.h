@@ -8,6 +8,11 @@
 
 #include "Support/FakeClock.h"
 
+namespace Core
+{
+class Timers;
+}
+
 namespace Testing
 {
 
@@ -22,6 +27,10 @@ public:
     FramePump(const FramePump&) = delete;
     FramePump& operator=(const FramePump&) = delete;
 
+    /// Timers to pump each frame, after the clock has moved and before the
+    /// posted work runs, as the frame loop does.
+    void PumpTimers(Core::Timers* timers) { m_timers = timers; }
+
     /// One frame: returns how many posted items ran.
     int Frame();
     void Frames(int count);
@@ -34,6 +43,7 @@ public:
 
 private:
     FakeClock* m_clock;
+    Core::Timers* m_timers = nullptr;
     std::int64_t m_frameMilliseconds;
     int m_frames = 0;
 };

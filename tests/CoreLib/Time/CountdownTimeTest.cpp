@@ -52,21 +52,15 @@ TEST(CountdownTimeTest, DelaysEndWhenTheClockHasMovedFarEnough)
     Testing::FakeClock clock;
     Testing::FramePump pump(&clock, 40);
     Core::Timers timers(clock);
+    pump.PumpTimers(&timers);
     Core::Task<int> waiting = WaitsTwice(&timers);
 
-    const auto frame = [&]
-    {
-        pump.Frame();
-        timers.RunDue();
-    };
-    frame();
-    frame();
+    pump.Frames(2);
     EXPECT_FALSE(waiting.IsCompleted()) << "80 ms of 100";
-    frame();
     pump.Frame();
-    EXPECT_FALSE(waiting.IsCompleted()) << "second delay has just begun";
-    clock.Advance(50);
-    frame();
+    EXPECT_FALSE(waiting.IsCompleted()) << "at 120 ms the first delay ended and the second began";
+    pump.Frame();
+    EXPECT_FALSE(waiting.IsCompleted()) << "160 ms: 40 of the second 50";
     pump.Frame();
     ASSERT_TRUE(waiting.IsCompletedSuccessfully());
     EXPECT_EQ(waiting.Get(), 2);

@@ -1,5 +1,8 @@
 #include "TypeModel/KnownTypes.h"
 
+#include "CoreLib/Boosts/BoostTypes.h"
+#include "CoreLib/Random/RandomTypes.h"
+
 #include "TypeModel/Authoring/AuthoringTypes.h"
 #include "TypeModel/Buildings/BuildingTypes.h"
 #include "TypeModel/Containers/ContainerTypes.h"
@@ -32,6 +35,8 @@ const Core::Fields::TypeRegistry& KnownTypes()
         types.Add(Core::Data::AuthoringTypes());
         types.Add(Core::MessageTypes());
         types.Add(Core::StoredTypes());
+        types.Add(Core::BoostTypes());
+        types.Add(Core::RandomTypes());
         return types;
     }();
     return registry;

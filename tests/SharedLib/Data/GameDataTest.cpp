@@ -44,6 +44,8 @@ public:
     std::map<std::string, std::shared_future<void>> heldUntil;
     std::map<std::string, std::promise<void>> readSignals;
     std::atomic<int> reads = 0;
+    std::atomic<int> inFlight = 0;
+    std::atomic<int> mostInFlight = 0;
 
     GameData::FileLoaderFactory Factory()
     {
@@ -58,6 +60,10 @@ private:
         std::optional<std::vector<std::shared_ptr<NamedResource>>> LoadFile(const std::string& path) override
         {
             ++m_owner.reads;
+            const int now = ++m_owner.inFlight;
+            for (int most = m_owner.mostInFlight; now > most && !m_owner.mostInFlight.compare_exchange_weak(most, now);)
+            {
+            }
             if (const auto held = m_owner.heldUntil.find(path); held != m_owner.heldUntil.end())
             {
                 // Bounded, so that reads that do not run side by side fail the test instead of hanging it.
@@ -69,6 +75,7 @@ private:
             {
                 signal->second.set_value();
             }
+            --m_owner.inFlight;
             return result;
         }
 
@@ -140,6 +147,27 @@ TEST(GameDataTest, LaterAddressWinsEvenWhenItsReadEndsFirst)
 
     EXPECT_EQ(data.GetData<RuleDefinition>("Shared")->function, "FromSecondFile");
     EXPECT_EQ(data.GetData<RuleDefinition>(Core::GetID("Shared"))->function, "FromSecondFile");
+}
+
+TEST(GameDataTest, SimultaneousLoadsAreBoundedAndStillMergeInAddressOrder)
+{
+    MemoryFiles files;
+    std::vector<std::string> paths;
+    for (int i = 0; i < 5; ++i)
+    {
+        auto rule = Named<RuleDefinition>("Shared");
+        rule->function = "File" + std::to_string(i);
+        paths.push_back("Rules" + std::to_string(i) + ".bytes");
+        files.files[paths.back()] = FileOf({rule, Named<RuleDefinition>("Only" + std::to_string(i))});
+    }
+    GameData data(files.Factory(), paths, 2);
+
+    data.LoadFromAllProtoFiles().Get();
+
+    EXPECT_LE(files.mostInFlight, 2);
+    EXPECT_EQ(files.reads, 5);
+    EXPECT_EQ(data.GetData<RuleDefinition>("Shared")->function, "File4");
+    EXPECT_NE(data.GetData<RuleDefinition>("Only0"), nullptr);
 }
 
 TEST(GameDataTest, FileWithANamelessDefinitionKeepsTheOnesBeforeIt)

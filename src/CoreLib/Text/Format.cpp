@@ -852,6 +852,10 @@ std::string FormatValue(const Value& value, std::string_view format)
     {
         return FormatScalar(value);
     }
+    if (number->isReal && !std::isfinite(number->real))
+    {
+        return std::isnan(number->real) ? "NaN" : (number->real < 0 ? "-Infinity" : "Infinity");
+    }
     if (IsStandardFormat(format))
     {
         return StandardNumber(*number, value, format[0], ParsePrecision(format.substr(1)));

@@ -58,6 +58,9 @@ struct HashedStringEqual
 /// Key placeholders and their values, in the order they were added.
 using SubstitutionMap = tsl::ordered_map<HashedString, std::string, HashedStringHash, HashedStringEqual>;
 
+using Core::HashBody;
+using Core::HashEnd;
+
 /// The string id of a text, not remembered.
 StringId GetStringHash(std::string_view text);
 /// The id of the characters [start, end), start first clamped into 0..size and end into start..size.

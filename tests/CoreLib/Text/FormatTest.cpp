@@ -1,5 +1,7 @@
 #include "CoreLib/Text/Format.h"
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 namespace
@@ -49,6 +51,9 @@ TEST(FormatTest, NumbersInStandardAndCustomFormats)
         {2.5, "", "2.5"},
         {std::int32_t{3}, "", "3"},
         {true, "N2", "True"},
+        {std::numeric_limits<double>::quiet_NaN(), "E2", "NaN"},
+        {-std::numeric_limits<double>::infinity(), "0.##", "-Infinity"},
+        {std::numeric_limits<float>::infinity(), "N2", "Infinity"},
     };
     for (const Case& c : cases)
     {
@@ -105,4 +110,50 @@ TEST(FormatTest, DatesInCustomAndStandardFormats)
     EXPECT_EQ(Format("[{0:yyyy}]", date), "[2024]");
 }
 
+} // namespace
+
+namespace
+{
+TEST(FormatTest, ArbitraryFormatsEitherFormatOrFailCleanly)
+{
+    // Generated formats over the characters that mean something; under the sanitizers this shows any
+    // out-of-range read. Every outcome is a text or a FormatError; any other exception fails the test.
+    constexpr std::string_view ALPHABET = "0#.,;%'\"\\E+-NFPXDGyMdhHmsfFtK{}:1 9";
+    std::uint32_t seed = 12345;
+    const auto next = [&seed]
+    {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    const Core::Value values[] = {
+        0.0, -1.5, 1e300, 123456789.125, std::int32_t{-7}, std::uint64_t{18446744073709551615u}};
+    for (int round = 0; round < 3000; ++round)
+    {
+        std::string format;
+        const std::uint32_t length = next() % 8;
+        for (std::uint32_t i = 0; i < length; ++i)
+        {
+            format += ALPHABET[next() % ALPHABET.size()];
+        }
+        SCOPED_TRACE(format);
+        for (const Core::Value& value : values)
+        {
+            try
+            {
+                FormatValue(value, format);
+            }
+            catch (const Core::FormatError&)
+            {
+            }
+        }
+        try
+        {
+            Core::FormatDate(Core::DateTime::Max(), format);
+            Format(format, 1, "a");
+        }
+        catch (const Core::FormatError&)
+        {
+        }
+    }
+}
 } // namespace

@@ -23,7 +23,23 @@ BoostableNumber BoostableNumber::Named(double number, std::vector<std::string> n
 
 const std::vector<std::int32_t>& BoostableNumber::GetBoostIds() const
 {
-    return boostIds.empty() ? m_namedIds : boostIds;
+    if (!boostIds.empty())
+    {
+        return boostIds;
+    }
+    if (m_namedIds.size() == boostNames.size())
+    {
+        return m_namedIds;
+    }
+    // Names filled by hand and never completed: answer their ids without changing the record, which may be
+    // read by several threads. The answer lasts until this thread asks again.
+    thread_local std::vector<std::int32_t> unresolved;
+    unresolved.clear();
+    for (const std::string& name : boostNames)
+    {
+        unresolved.push_back(Core::GetID(name));
+    }
+    return unresolved;
 }
 
 void BoostableNumber::AfterRead()

@@ -32,7 +32,8 @@ public:
     std::vector<std::int32_t> boostIds;
     DataList<std::string> boostNames;
 
-    /// The ids of the boosts that apply: `boostIds` when it holds any, else the ids of `boostNames`.
+    /// The ids of the boosts that apply: `boostIds` when it holds any, else the ids of `boostNames`. Use the
+    /// answer at once: for names filled by hand and never completed it is worked out anew on every call.
     const std::vector<std::int32_t>& GetBoostIds() const;
 
     void AfterRead() override;

@@ -27,6 +27,16 @@ TEST(BoostableNumberTest, IdsThatTravelledWinOverTheNames)
     EXPECT_EQ(number.GetBoostIds(), (std::vector<std::int32_t>{7, 7}));
 }
 
+TEST(BoostableNumberTest, NamesFilledByHandStillAnswerTheirIds)
+{
+    BoostableNumber number(5);
+    number.boostNames = {"Attack"};
+    EXPECT_EQ(number.GetBoostIds(), std::vector<std::int32_t>{Core::GetID("Attack")});
+    number.AfterRead();
+    number.boostNames.push_back("Speed");
+    EXPECT_EQ(number.GetBoostIds(), (std::vector<std::int32_t>{Core::GetID("Attack"), Core::GetID("Speed")}));
+}
+
 TEST(BoostableNumberTest, NamedNumberIsResolvedAtOnce)
 {
     const auto number = BoostableNumber::Named(2.5, {"Gold"});

@@ -191,9 +191,28 @@ void ContentCatalog::Step()
     }
 }
 
+void ContentCatalog::AddReader(std::string kind, Reader reader)
+{
+    m_readers.insert_or_assign(std::move(kind), std::move(reader));
+}
+
+std::vector<std::shared_ptr<Asset>> ContentCatalog::ReadNow(std::string_view address)
+{
+    const ContentLocation* location = Find(address);
+    if (location == nullptr)
+    {
+        throw std::runtime_error("no asset at address " + std::string(address));
+    }
+    return Read(*location);
+}
+
 std::vector<std::shared_ptr<Asset>> ContentCatalog::Read(const ContentLocation& location)
 {
     ++m_reads;
+    if (auto reader = m_readers.find(location.kind); reader != m_readers.end())
+    {
+        return reader->second(location);
+    }
     const std::string path = location.file.string();
     const std::string& kind = location.kind;
     if (kind == "TextAsset")

@@ -39,6 +39,7 @@ class ContentCatalog
 {
 public:
     using AddressRule = std::function<std::string(std::string_view internalId)>;
+    using Reader = std::function<std::vector<std::shared_ptr<Asset>>(const ContentLocation& location)>;
 
     explicit ContentCatalog(AddressRule rule);
     /// Loads still waiting fail, so that nobody waits for them forever.
@@ -64,6 +65,11 @@ public:
 
     /// Starts loading the asset at `address`; the operation fails for an unknown address.
     std::shared_ptr<LoadOperation> Load(std::string_view address);
+    /// Reads assets of a kind the engine does not know (presentation data and the like).
+    void AddReader(std::string kind, Reader reader);
+    /// Reads the asset at `address` now, for readers that need another asset
+    /// (a parent) while they read; throws when it cannot be read.
+    std::vector<std::shared_ptr<Asset>> ReadNow(std::string_view address);
     /// Finishes the loads asked since the last step.
     void Step();
     size_t PendingCount() const { return m_pending.size(); }
@@ -74,6 +80,7 @@ private:
     std::vector<std::shared_ptr<Asset>> Read(const ContentLocation& location);
 
     AddressRule m_rule;
+    std::map<std::string, Reader, std::less<>> m_readers;
     Engine::Renderer* m_renderer = nullptr;
     std::vector<ContentLocation> m_locations;
     std::map<std::string, size_t, std::less<>> m_byAddress;

@@ -1,10 +1,13 @@
 #include "EngineLib/Assets/AssetCatalogManager.h"
 
 #include <algorithm>
+#include <fstream>
 
 #include "CoreLib/Log/Debug.h"
 #include "Engine/Render/Renderer.h"
 #include "EngineLib/Assets/AssetAddress.h"
+#include "EngineLib/Presentation/AestheticData.h"
+#include "EngineLib/Presentation/GameColorDefinition.h"
 #include "Platform/Preferences/Preferences.h"
 
 namespace EngineLib
@@ -27,7 +30,61 @@ void AssetCatalogManager::Describe(Core::Systems::SystemDescription& description
     description.Stop("StopSystem", &AssetCatalogManager::StopSystem);
 }
 
-AssetCatalogManager::AssetCatalogManager() : m_content(&AssetAddress::FromLocation) {}
+AssetCatalogManager::AssetCatalogManager() : m_content(&AssetAddress::FromLocation)
+{
+    m_content.AddReader("GameColorDefinition",
+                        [](const Engine::ContentLocation& location)
+                        {
+                            std::ifstream in(location.file, std::ios::binary);
+                            if (!in)
+                            {
+                                throw std::runtime_error("cannot read " + location.file.string());
+                            }
+                            const std::string text((std::istreambuf_iterator<char>(in)),
+                                                   std::istreambuf_iterator<char>());
+                            return std::vector<std::shared_ptr<Engine::Asset>>{
+                                GameColorDefinition::Parse(location.file.stem().string(), text)};
+                        });
+    m_content.AddReader("AestheticData",
+                        [this](const Engine::ContentLocation& location)
+                        {
+                            ++m_aestheticDepth;
+                            struct Leave
+                            {
+                                int& depth;
+                                ~Leave() { --depth; }
+                            } leave{m_aestheticDepth};
+                            std::ifstream in(location.file, std::ios::binary);
+                            if (!in)
+                            {
+                                throw std::runtime_error("cannot read " + location.file.string());
+                            }
+                            const std::string text((std::istreambuf_iterator<char>(in)),
+                                                   std::istreambuf_iterator<char>());
+                            std::string parent;
+                            auto data = AestheticData::Parse(location.file.stem().string(), text, &parent);
+                            if (parent.empty())
+                            {
+                                return std::vector<std::shared_ptr<Engine::Asset>>{data};
+                            }
+                            // A ring of parents would read forever; deep chains are cut and logged.
+                            if (m_aestheticDepth > 16)
+                            {
+                                Core::Debug::LogError("Presentation data " + data->name +
+                                                      " inherits too deeply (a ring?); its parent is left out");
+                                return std::vector<std::shared_ptr<Engine::Asset>>{data};
+                            }
+                            for (const auto& asset : m_content.ReadNow(AssetAddress::GetValidatedAddress(parent)))
+                            {
+                                if (auto typed = std::dynamic_pointer_cast<AestheticData>(asset))
+                                {
+                                    data->m_inheritFrom = typed;
+                                    break;
+                                }
+                            }
+                            return std::vector<std::shared_ptr<Engine::Asset>>{data};
+                        });
+}
 
 AssetCatalogManager::~AssetCatalogManager()
 {

@@ -129,6 +129,7 @@ private:
     int m_preloadCompleted = 0;
     bool m_initialized = false;
     bool m_isDownloading = false;
+    int m_aestheticDepth = 0;
 };
 
 } // namespace EngineLib

@@ -1,0 +1,132 @@
+#pragma once
+/// Presentation data: an ordered list of typed key/value entries (sprite
+/// references, flags, numbers) with single inheritance from another such
+/// asset and an optional merge with a display package, read as one flat
+/// dictionary.
+///
+/// The dictionary is merged once, on the first read: the root ancestor's
+/// entries first, then each nearer one's, then the asset's own, then the
+/// display package's texts, then "SourceAsset" (the asset's name); later steps
+/// overwrite earlier ones. An entry of an unknown engine-asset kind is logged
+/// and skipped; an inheritance ring is logged and cut where it closes.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <tsl/ordered_map.h>
+
+#include "CoreLib/Log/Debug.h"
+#include "CoreLib/Values/Value.h"
+#include "CoreLib/Values/ValueConvert.h"
+#include "Engine/Content/Asset.h"
+
+namespace EngineLib
+{
+
+class AestheticData final : public Engine::Asset
+{
+public:
+    struct KeyValuePair
+    {
+        std::string key;
+        std::string typeName = "String";
+        std::string value;
+        std::string subAsset;
+        bool isEngineAsset = false;
+    };
+
+    using Dictionary = tsl::ordered_map<std::string, Core::Value>;
+
+    std::shared_ptr<AestheticData> m_inheritFrom;
+    std::string m_displayPackageKey;
+    std::vector<KeyValuePair> m_data;
+
+    std::string_view Kind() const override { return "AestheticData"; }
+
+    void Load();
+    const Dictionary& ToDictionary();
+    bool HasValue(std::string_view key);
+
+    /// The value as T; the default when missing, and with one error line when it does not convert.
+    template <typename T>
+    T GetValue(std::string_view key)
+    {
+        T result{};
+        Read<T>(key, result, true);
+        return result;
+    }
+
+    template <typename T>
+    bool TryGetValue(std::string_view key, T& returnValue)
+    {
+        returnValue = T{};
+        return Read<T>(key, returnValue, false);
+    }
+
+    /// Appends every value that is a T (an object of that class) whose key starts with `startsWith`, case ignored.
+    template <typename T>
+    void GetValues(std::string_view startsWith, std::vector<std::shared_ptr<T>>& collection)
+    {
+        Load();
+        for (const auto& [key, value] : m_cachedContext)
+        {
+            if (StartsWithIgnoringCase(key, startsWith))
+            {
+                if (auto object = value.template GetObject<T>())
+                {
+                    collection.push_back(object);
+                }
+            }
+        }
+    }
+
+    /// Reads the text form of a content file: "inherit<TAB>address", "displayPackage<TAB>key" and entry lines
+    /// "key<TAB>type<TAB>value[<TAB>subAsset[<TAB>asset]]" (asset marks an engine-asset entry).
+    static std::shared_ptr<AestheticData> Parse(std::string name, std::string_view text, std::string* inheritAddress);
+
+private:
+    template <typename T>
+    bool Read(std::string_view key, T& out, bool logFailure)
+    {
+        Load();
+        auto found = m_cachedContext.find(std::string(key));
+        if (found == m_cachedContext.end() || found->second.IsNone())
+        {
+            return false;
+        }
+        if constexpr (std::is_same_v<T, Core::Value>)
+        {
+            out = found->second;
+            return true;
+        }
+        else if constexpr (requires { typename T::element_type; })
+        {
+            out = found->second.template GetObject<typename T::element_type>();
+            return out != nullptr;
+        }
+        else
+        {
+            const Core::Converted<T> converted = Core::ConvertValue<T>(found->second);
+            if (converted.Ok())
+            {
+                out = converted.value;
+                return true;
+            }
+            if (logFailure)
+            {
+                Core::Debug::LogErrorF("Error while trying to cast element with from type  [{}] to type [{}]\n{}",
+                                       found->second.TypeName(), Core::KindName<T>(), "the value does not convert");
+            }
+            return false;
+        }
+    }
+
+    static bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix);
+    void Apply(const std::vector<KeyValuePair>& entries);
+
+    Dictionary m_cachedContext;
+};
+
+} // namespace EngineLib

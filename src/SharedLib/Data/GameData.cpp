@@ -32,9 +32,9 @@ std::string_view ShortName(const Core::Fields::TypeInfo& kind)
     return point == std::string_view::npos ? kind.name : kind.name.substr(point + 1);
 }
 
-template <typename Key>
-void MergeKinds(tsl::ordered_map<DataFromFileResult::Kind, tsl::ordered_map<Key, DefinitionPtr<NamedResource>>>& into,
-                tsl::ordered_map<DataFromFileResult::Kind, tsl::ordered_map<Key, DefinitionPtr<NamedResource>>>& from)
+template <typename Inner>
+void MergeKinds(tsl::ordered_map<DataFromFileResult::Kind, Inner>& into,
+                tsl::ordered_map<DataFromFileResult::Kind, Inner>& from)
 {
     for (auto kind = from.begin(); kind != from.end(); ++kind)
     {
@@ -205,7 +205,7 @@ DefinitionPtr<NamedResource> GameData::FindByName(const Core::Fields::TypeInfo& 
         }
         return nullptr;
     }
-    const auto found = byName->second.find(std::string(name));
+    const auto found = byName->second.find(name);
     if (found == byName->second.end())
     {
         if (error)

@@ -33,7 +33,15 @@ struct DataFromFileResult
 {
     using Kind = const Core::Fields::TypeInfo*;
 
-    tsl::ordered_map<Kind, tsl::ordered_map<std::string, DefinitionPtr<NamedResource>>> resourceByNameByType;
+    /// Hashes text and its views alike, so that a look-up by name allocates nothing.
+    struct NameHash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    using ByName = tsl::ordered_map<std::string, DefinitionPtr<NamedResource>, NameHash, std::equal_to<>>;
+
+    tsl::ordered_map<Kind, ByName> resourceByNameByType;
     tsl::ordered_map<Kind, tsl::ordered_map<std::int32_t, DefinitionPtr<NamedResource>>> resourceByIdByType;
 };
 

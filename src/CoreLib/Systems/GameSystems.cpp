@@ -84,7 +84,7 @@ std::shared_ptr<Core::Object> GameSystems::GetSystemObject(std::string_view name
 {
     {
         const std::shared_lock lock(m_systemsLock);
-        const auto found = m_systems.find(std::string(name));
+        const auto found = m_systems.find(name);
         if (found != m_systems.end())
         {
             return found->second;
@@ -97,7 +97,7 @@ std::shared_ptr<Core::Object> GameSystems::GetSystemObject(std::string_view name
 bool GameSystems::HasSystem(std::string_view name) const
 {
     const std::shared_lock lock(m_systemsLock);
-    return m_systems.contains(std::string(name));
+    return m_systems.contains(name);
 }
 
 std::string GameSystems::RegisteredNamesJson() const
@@ -218,7 +218,7 @@ bool GameSystems::Unregister(const Core::Object& system)
 bool GameSystems::Unregister(std::string_view name)
 {
     const std::unique_lock lock(m_systemsLock);
-    const auto found = m_systems.find(std::string(name));
+    const auto found = m_systems.find(name);
     if (found == m_systems.end())
     {
         return false;
@@ -267,7 +267,7 @@ void GameSystems::FillFields(Core::Object& instance, const SystemDescription& de
         bool present = false;
         {
             const std::shared_lock lock(m_systemsLock);
-            const auto found = m_systems.find(std::string(field.typeName));
+            const auto found = m_systems.find(field.typeName);
             if (found != m_systems.end())
             {
                 present = true;

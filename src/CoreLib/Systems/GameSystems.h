@@ -129,6 +129,18 @@ public:
     }
 
 private:
+    /// Names are looked up by view, without building a string.
+    struct NameHash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    struct NameEqual
+    {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const { return a == b; }
+    };
+
     struct StartEntry
     {
         std::string jobName;
@@ -161,7 +173,7 @@ private:
     Dependency::DependencyLoader m_dependencyLoader{2147483647};
 
     mutable std::shared_mutex m_systemsLock;
-    tsl::ordered_map<std::string, std::shared_ptr<Core::Object>> m_systems;
+    tsl::ordered_map<std::string, std::shared_ptr<Core::Object>, NameHash, NameEqual> m_systems;
     /// Objects replaced or unregistered, kept so that pointers injected into others stay valid.
     std::vector<std::shared_ptr<Core::Object>> m_retired;
 

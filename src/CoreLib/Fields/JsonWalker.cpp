@@ -91,6 +91,66 @@ public:
         return object;
     }
 
+    Json WriteDynamic(const Value& value) const
+    {
+        switch (value.GetKind())
+        {
+        case Value::Kind::None:
+            return nullptr;
+        case Value::Kind::Bool:
+            return *value.Get<bool>();
+        case Value::Kind::Int32:
+            return *value.Get<std::int32_t>();
+        case Value::Kind::UInt32:
+            return *value.Get<std::uint32_t>();
+        case Value::Kind::Int64:
+            return *value.Get<std::int64_t>();
+        case Value::Kind::UInt64:
+            return *value.Get<std::uint64_t>();
+        case Value::Kind::Float:
+        {
+            float number = *value.Get<float>();
+            return WriteValue(StorageOf<float>(), &number);
+        }
+        case Value::Kind::Double:
+            return *value.Get<double>();
+        case Value::Kind::Text:
+            return *value.GetText();
+        case Value::Kind::List:
+        {
+            Json array = Json::array();
+            for (const Value& item : **value.GetList())
+            {
+                array.push_back(WriteDynamic(item));
+            }
+            return array;
+        }
+        case Value::Kind::Map:
+        {
+            Json object = Json::object();
+            for (const auto& [key, item] : **value.GetMap())
+            {
+                object[key] = WriteDynamic(item);
+            }
+            return object;
+        }
+        case Value::Kind::Object:
+        {
+            const std::shared_ptr<Record> record = value.GetObject<Record>();
+            if (record)
+            {
+                return WriteRecord(*record, nullptr);
+            }
+            if (*value.GetObjectBase() == nullptr)
+            {
+                return nullptr;
+            }
+            throw JsonError(fmt::format("a {} has no field table to write", value.TypeName()));
+        }
+        }
+        return nullptr;
+    }
+
 private:
     void WriteFields(Json& object, const TypeInfo& type, const Record& record) const
     {
@@ -567,6 +627,18 @@ std::string WriteJson(const Record& record, const JsonWriteOptions& options)
     try
     {
         return Writer(options).WriteRecord(record, nullptr).dump(options.indent);
+    }
+    catch (const Json::exception& error)
+    {
+        throw JsonError(error.what());
+    }
+}
+
+std::string WriteJson(const Value& value, const JsonWriteOptions& options)
+{
+    try
+    {
+        return Writer(options).WriteDynamic(value).dump(options.indent);
     }
     catch (const Json::exception& error)
     {

@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "CoreLib/Fields/FieldTable.h"
+#include "CoreLib/Values/Value.h"
 
 namespace Core::Fields
 {
@@ -43,6 +44,10 @@ struct JsonWriteOptions
 };
 
 std::string WriteJson(const Record& record, const JsonWriteOptions& options = {});
+
+/// A value as JSON: scalars as themselves, lists as arrays, maps as objects, a record object through its
+/// table. An object that is no record has no JSON form: JsonError.
+std::string WriteJson(const Value& value, const JsonWriteOptions& options = {});
 
 /// Fills `record` from a JSON object.
 void ReadJson(Record& record, std::string_view text);

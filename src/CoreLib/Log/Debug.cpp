@@ -341,6 +341,27 @@ void LogError(std::string_view text, const Record& dataObject)
     Emit(Severity::Error, std::string(text), dataPart, nullptr);
 }
 
+void LogError(std::string_view text, const Value& dataObject)
+{
+    if (const std::shared_ptr<Record> record = dataObject.GetObject<Record>())
+    {
+        return LogError(text, *record);
+    }
+    std::string dataPart = "\n";
+    try
+    {
+        std::string json = Fields::WriteJson(dataObject, {.indent = 2, .maskSecrets = true});
+        dataPart += dataObject.TypeName();
+        dataPart += '\n';
+        dataPart += json;
+    }
+    catch (const std::exception& error)
+    {
+        dataPart += Format("Failed to serialize object because {0}", error.what());
+    }
+    Emit(Severity::Error, std::string(text), dataPart, nullptr);
+}
+
 void LogException(const std::exception& error)
 {
     std::string text;

@@ -28,6 +28,8 @@
 
 #include <fmt/format.h>
 
+#include "CoreLib/Values/Value.h"
+
 namespace Core
 {
 class Record;
@@ -64,6 +66,8 @@ void LogWarning(std::string_view text);
 void LogError(std::string_view text);
 /// Logs the text followed by the object's type name and the object as indented JSON.
 void LogError(std::string_view text, const Record& dataObject);
+/// The same for a value: a text, a list, a map or a record object.
+void LogError(std::string_view text, const Value& dataObject);
 void LogException(const std::exception& error);
 void LogException(const std::exception_ptr& error);
 

@@ -88,6 +88,18 @@ TEST(JsonWalkerTest, MasksSecretsAtAnyDepth)
     EXPECT_NE(WriteJson(account).find("s3cret"), std::string::npos);
 }
 
+TEST(JsonWalkerTest, ValuesNestRecordsWithTheirSecrets)
+{
+    auto account = std::make_shared<Account>();
+    account->token = "s3cret";
+    auto list = std::make_shared<Core::ValueList>(Core::ValueList{std::int64_t{-2}, 0.5f, true, Core::Value()});
+    auto map = std::make_shared<Core::ValueMap>();
+    (*map)["list"] = list;
+    (*map)["account"] = account;
+    EXPECT_EQ(WriteJson(Core::Value(map), {.maskSecrets = true}),
+              R"({"list":[-2,0.5,true,null],"account":{"user":null,"token":"***","linked":[]}})");
+}
+
 TEST(JsonWalkerTest, ReadingKeepsMembersTheTextLeavesOut)
 {
     Machine machine;

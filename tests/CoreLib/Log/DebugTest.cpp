@@ -149,6 +149,31 @@ TEST_F(DebugTest, DataObjectsAreWrittenAsJsonWithSecretsMasked)
     EXPECT_EQ(m_router->lines[1].find("Test.Login"), std::string::npos);
 }
 
+TEST_F(DebugTest, ValuesAsDataObjects)
+{
+    struct Opaque : Core::Object
+    {
+    };
+    auto cell = std::make_shared<Core::ValueMap>();
+    (*cell)["X"] = 3;
+    (*cell)["Y"] = 4;
+    auto login = std::make_shared<Login>();
+    login->password = "hunter2";
+    {
+        const Testing::ExpectLog expected("Error occured at 3,4");
+        Debug::LogError("Error occured at 3,4", Core::Value(cell));
+        Debug::LogError("Error occured at 3,4", "ASSETCATALOG");
+        Debug::LogError("Error occured at 3,4", Core::Value(login));
+        Debug::LogError("Error occured at 3,4", Core::Value(std::make_shared<Opaque>()));
+    }
+    ASSERT_EQ(m_router->lines.size(), 4u);
+    EXPECT_NE(m_router->lines[0].find("3,4\nDictionary\n{\n  \"X\": 3,\n  \"Y\": 4\n}"), std::string::npos);
+    EXPECT_NE(m_router->lines[1].find("3,4\nString\n\"ASSETCATALOG\""), std::string::npos);
+    EXPECT_NE(m_router->lines[2].find("3,4\nTest.Login\n"), std::string::npos);
+    EXPECT_EQ(m_router->lines[2].find("hunter2"), std::string::npos);
+    EXPECT_NE(m_router->lines[3].find("3,4\nFailed to serialize object because "), std::string::npos);
+}
+
 TEST_F(DebugTest, HeadersThreadPartAndColours)
 {
     Debug::LogSettings settings = Debug::CurrentSettings();

@@ -118,11 +118,20 @@ struct ContainerOps
     void (*inherit)(void* own, const void* source) = nullptr;
 };
 
+/// One named value of an enumeration, for the text formats.
+struct EnumName
+{
+    std::string_view name;
+    std::int64_t value = 0;
+};
+
 struct StorageType
 {
     StorageKind kind = StorageKind::Int32;
     /// Width in bytes of an Enum.
     std::uint8_t size = 0;
+    /// Enum: the names of its values, when the enumeration declares them (see StorageFor below); else null.
+    std::span<const EnumName> (*enumNames)() = nullptr;
     /// Record and Shared: the record type (declared type for Shared).
     TypeGetter record = nullptr;
     /// Optional, List, Map: the element or value type.
@@ -218,6 +227,9 @@ QUARRIN_SCALAR_STORAGE(RecordBytes, Bytes)
 QUARRIN_SCALAR_STORAGE(Core::DateTime, DateTime)
 #undef QUARRIN_SCALAR_STORAGE
 
+/// An enumeration names its values for the text formats by declaring, next to it, a function found by
+/// argument-dependent look-up: `std::span<const Core::Fields::EnumName> QuarrinEnumNames(Colour);`. Text may
+/// then give a value by name; numbers are always accepted.
 template <typename T>
     requires std::is_enum_v<T>
 struct StorageFor<T>
@@ -226,6 +238,10 @@ struct StorageFor<T>
     {
         StorageType type{StorageKind::Enum};
         type.size = sizeof(T);
+        if constexpr (requires { QuarrinEnumNames(T{}); })
+        {
+            type.enumNames = []() -> std::span<const EnumName> { return QuarrinEnumNames(T{}); };
+        }
         return type;
     }
 };

@@ -380,10 +380,53 @@ private:
         }
     }
 
+    /// A value by name: one name, or names separated by blanks for flags, whose values are combined.
+    static std::optional<std::int64_t> NamedEnum(const StorageType& type, std::string_view text)
+    {
+        if (type.enumNames == nullptr)
+        {
+            return std::nullopt;
+        }
+        const std::span<const EnumName> names = type.enumNames();
+        std::int64_t value = 0;
+        bool any = false;
+        std::size_t at = 0;
+        while (at < text.size())
+        {
+            const std::size_t end = std::min(text.find(' ', at), text.size());
+            const std::string_view word = text.substr(at, end - at);
+            at = end + 1;
+            if (word.empty())
+            {
+                continue;
+            }
+            const auto found =
+                std::find_if(names.begin(), names.end(), [&](const EnumName& named) { return named.name == word; });
+            if (found == names.end())
+            {
+                return std::nullopt;
+            }
+            value |= found->value;
+            any = true;
+        }
+        return any ? std::optional<std::int64_t>(value) : std::nullopt;
+    }
+
     void ReadEnum(const StorageType& type, void* storage, std::string_view text, const pugi::xml_node& node) const
     {
         std::int64_t value = 0;
-        ReadInteger<std::int64_t>(&value, text, node);
+        if (const auto named = NamedEnum(type, Trim(text)))
+        {
+            value = *named;
+        }
+        else if (type.enumNames != nullptr && !Trim(text).empty() && Trim(text).find_first_of("-0123456789") != 0)
+        {
+            Fail(node, fmt::format("'{}' names no value of the enumeration", text));
+        }
+        else
+        {
+            ReadInteger<std::int64_t>(&value, text, node);
+        }
         const int bits = type.size * 8;
         const bool fits =
             bits >= 64 || (value >= -(std::int64_t{1} << (bits - 1)) && value < (std::int64_t{1} << bits));

@@ -3,6 +3,12 @@
 namespace FieldFixtures
 {
 
+std::span<const Core::Fields::EnumName> QuarrinEnumNames(Colour)
+{
+    static constexpr Core::Fields::EnumName NAMES[] = {{"None", 0}, {"Red", 1}, {"Blue", 2}};
+    return NAMES;
+}
+
 QUARRIN_DEFINE_RECORD(Point, "Test.Point", void, {Field<&Point::x>("x", 1), Field<&Point::y>("y", 2)})
 QUARRIN_DEFINE_RECORD(Part, "Test.Part", void,
                       {Field<&Part::name>("name", 1), Field<&Part::copyFrom>("copyFrom", 2),

@@ -13,6 +13,8 @@ enum class Colour : std::uint8_t
     Blue = 2,
 };
 
+std::span<const Core::Fields::EnumName> QuarrinEnumNames(Colour);
+
 struct Point : Core::Record
 {
     QUARRIN_RECORD(Point)

@@ -85,6 +85,20 @@ TEST(XmlReaderTest, LogsUndeclaredContentAndReadsTheRest)
     EXPECT_EQ(machine.origin.x, 2);
 }
 
+TEST(XmlReaderTest, EnumerationsReadByNameOrNumber)
+{
+    const std::pair<std::string_view, std::uint8_t> cases[] = {{"Blue", 2}, {" Red ", 1}, {"Red Blue", 3}, {"2", 2}};
+    for (const auto& [text, expected] : cases)
+    {
+        SCOPED_TRACE(text);
+        Machine machine;
+        ReadXml(machine, "<Machine><colour>" + std::string(text) + "</colour></Machine>", "doc.xml");
+        EXPECT_EQ(static_cast<std::uint8_t>(machine.colour), expected);
+    }
+    Machine machine;
+    EXPECT_THROW(ReadXml(machine, "<Machine colour='Purple'/>", "doc.xml"), XmlReadError);
+}
+
 TEST(XmlReaderTest, FailuresNameTheDocumentAndTheLine)
 {
     struct Case

@@ -67,6 +67,10 @@ bool Compatible(const StorageType& target, const StorageType& source)
 
 void CopyValue(const StorageType& type, void* target, const void* source);
 
+/// Shared records nested this deep are taken to form a ring, which a deep copy would follow for ever.
+constexpr int MAX_SHARED_DEPTH = 256;
+thread_local int t_sharedDepth = 0;
+
 void CopyShared(const StorageType& type, void* target, const void* source)
 {
     const std::shared_ptr<Record> original = type.ops->getShared(source);
@@ -75,6 +79,16 @@ void CopyShared(const StorageType& type, void* target, const void* source)
         type.ops->reset(target);
         return;
     }
+    if (t_sharedDepth >= MAX_SHARED_DEPTH)
+    {
+        throw CopyError(fmt::format("Shared records nest deeper than {} levels; a {} refers back to itself",
+                                    MAX_SHARED_DEPTH, original->Type().name));
+    }
+    ++t_sharedDepth;
+    struct Leave
+    {
+        ~Leave() { --t_sharedDepth; }
+    } leave;
     if (!type.ops->setShared(target, Clone(*original)))
     {
         throw CopyError(

@@ -139,8 +139,29 @@ private:
     // -----------------------------------------------------------------------
     // Records.
 
+    /// Counts the nesting of what is being read, so that a hostile document fails instead of exhausting the stack.
+    class DepthScope
+    {
+    public:
+        DepthScope(XmlWalker& walker, const pugi::xml_node& node) : m_walker(walker)
+        {
+            if (++m_walker.m_depth > MAX_DEPTH)
+            {
+                --m_walker.m_depth;
+                m_walker.Fail(node, fmt::format("The document nests deeper than {} levels", MAX_DEPTH));
+            }
+        }
+        ~DepthScope() { --m_walker.m_depth; }
+        DepthScope(const DepthScope&) = delete;
+        DepthScope& operator=(const DepthScope&) = delete;
+
+    private:
+        XmlWalker& m_walker;
+    };
+
     void ReadRecord(Record& record, const pugi::xml_node& element, std::string_view ignoredAttribute)
     {
+        const DepthScope depth(*this, element);
         const TypeInfo& type = record.Type();
         for (const pugi::xml_attribute& attribute : element.attributes())
         {
@@ -205,6 +226,7 @@ private:
     /// Reads a value of any storage from the element that holds it.
     void ReadValue(const StorageType& type, void* storage, const pugi::xml_node& element)
     {
+        const DepthScope depth(*this, element);
         switch (type.kind)
         {
         case StorageKind::Record:
@@ -649,9 +671,12 @@ private:
                          ShortTypeName(record.Type()), m_source);
     }
 
+    static constexpr int MAX_DEPTH = 256;
+
     std::string_view m_text;
     std::string m_source;
     std::vector<std::size_t> m_lineStarts;
+    int m_depth = 0;
 };
 
 } // namespace

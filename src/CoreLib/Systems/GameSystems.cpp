@@ -180,7 +180,15 @@ void GameSystems::RegisterSystem(std::shared_ptr<Core::Object> system, std::stri
     }
     if (object != nullptr && extractInfo && !m_discovered.contains(key))
     {
-        Discover(key, *object);
+        try
+        {
+            Discover(key, *object);
+        }
+        catch (...)
+        {
+            // A description that fails leaves the system registered, without jobs, stops or injection.
+            Debug::LogException(std::current_exception());
+        }
     }
 }
 
@@ -361,9 +369,17 @@ void GameSystems::InjectDependenciesIntoTarget(GameSystem& instance)
         return;
     }
     current->FillFields(instance, *description, typeName);
-    if (description->PostInjectionStep())
+    if (!description->PostInjectionStep())
+    {
+        return;
+    }
+    try
     {
         description->PostInjectionStep()(instance);
+    }
+    catch (...)
+    {
+        Debug::LogException(std::current_exception());
     }
 }
 

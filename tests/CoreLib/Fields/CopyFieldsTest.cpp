@@ -132,4 +132,15 @@ TEST(CopyFieldsTest, InheritingFromABaseClassMatchesFieldsByName)
     EXPECT_EQ(child.weight, 6.0);
 }
 
+TEST(CopyFieldsTest, ARingOfSharedRecordsIsRefusedInsteadOfCopiedForEver)
+{
+    auto ring = std::make_shared<Link>();
+    ring->next = std::make_shared<Link>();
+    EXPECT_NE(Clone(*ring)->next, nullptr);
+
+    ring->next->next = ring;
+    EXPECT_THROW(Clone(*ring), CopyError);
+    ring->next->next = nullptr;
+}
+
 } // namespace

@@ -16,6 +16,7 @@ QUARRIN_DEFINE_RECORD(Part, "Test.Part", void,
                       {{10, &Gear::StaticType}})
 QUARRIN_DEFINE_RECORD(Gear, "Test.Gear", Part, {Field<&Gear::teeth>("teeth", 1)})
 QUARRIN_DEFINE_RECORD(TagList, "Test.TagList", void, {Field<&TagList::items>("item", 1, XML_UNWRAPPED)})
+QUARRIN_DEFINE_RECORD(Link, "Test.Link", void, {Field<&Link::next>("next", 1)})
 QUARRIN_DEFINE_RECORD(Machine, "Test.Machine", void,
                       {Field<&Machine::name>("name", 1), Field<&Machine::copyFrom>("copyFrom", 2, NOT_INHERITED),
                        Field<&Machine::enabled>("enabled", 3), Field<&Machine::serial>("serial", 4),

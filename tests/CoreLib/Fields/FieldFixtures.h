@@ -48,6 +48,13 @@ struct TagList : Core::Record
     }
 };
 
+/// A chain of records, for nesting without end.
+struct Link : Core::Record
+{
+    QUARRIN_RECORD(Link)
+    std::shared_ptr<Link> next;
+};
+
 struct Machine : Core::Record
 {
     QUARRIN_RECORD(Machine)

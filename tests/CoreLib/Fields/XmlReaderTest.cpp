@@ -137,6 +137,28 @@ TEST(XmlReaderTest, FailuresNameTheDocumentAndTheLine)
     }
 }
 
+TEST(XmlReaderTest, NestingHasALimit)
+{
+    auto nested = [](int depth)
+    {
+        std::string text = "<Link>";
+        for (int i = 0; i < depth; ++i)
+        {
+            text += "<next>";
+        }
+        for (int i = 0; i < depth; ++i)
+        {
+            text += "</next>";
+        }
+        return text + "</Link>";
+    };
+    Link link;
+    ReadXml(link, nested(100), "doc.xml");
+    EXPECT_NE(link.next, nullptr);
+    Link deep;
+    EXPECT_THROW(ReadXml(deep, nested(10000), "doc.xml"), XmlReadError);
+}
+
 TEST(XmlReaderTest, AMissingFileIsAnErrorNamingIt)
 {
     Machine machine;

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include "CoreLib/Systems/GameSystems.h"
+#include "Engine/Audio/AudioSystem.h"
+#include "Engine/Frame/Application.h"
+#include "Engine/Frame/PresentationRandom.h"
+#include "Engine/Scene/SceneObject.h"
+#include "EngineLib/Audio/AudioHandler.h"
+#include "EngineLib/Audio/AudioManager.h"
+#include "EngineLib/Scheduling/BehaviourUtility.h"
+#include "Platform/Preferences/Preferences.h"
+
+using namespace EngineLib;
+
+namespace
+{
+std::shared_ptr<Engine::AudioClip> Tone(const std::string& name, float seconds = 1.0F)
+{
+    return Engine::AudioClip::FromSamples(std::vector<float>(static_cast<size_t>(seconds * 8000), 0.1F), 8000, name);
+}
+} // namespace
+
+class AudioManagerTest : public ::testing::Test
+{
+protected:
+    AudioManagerTest() : app(Settings())
+    {
+        Engine::PresentationRandom::Seed(7);
+        Engine::SceneObject& object = app.Scenes().ActiveScene().CreateObject("Audio");
+        handler = &object.AddComponent<AudioHandler>();
+        handler->GlobalBGMSource = &object.CreateChild("Music").AddComponent<Engine::AudioSource>();
+        handler->GlobalSFXSource = &object.CreateChild("SFX").AddComponent<Engine::AudioSource>();
+        handler->CreateStandardMixers(app.Audio());
+        Engine::AudioMixer* global = app.Audio().FindMixer("GlobalMixer");
+        handler->GlobalBGMSource->outputGroup = global->FindGroup("Music");
+        handler->GlobalSFXSource->outputGroup = global->FindGroup("SFX");
+        settings = std::make_shared<AudioSettings>();
+        settings->_priorities = {"High", "Low"};
+        settings->GlobalMixerSettings.settings = {{"Ambient_Volume", 0}, {"SFX_Volume", 0}, {"SFX_Pitch", 1}};
+        handler->_audioSettings = settings;
+        handler->preferences = &preferences;
+        loading = std::make_shared<AudioItemDefinition>();
+        loading->clip = Tone("loading");
+        handler->loadingScreenAudio = loading;
+
+        utility.StartSystem();
+        systems->RegisterSystem<Core::IBehaviourUtility>(utility.AsShared(), false);
+        manager->m_behaviourUtility = &utility;
+        manager->StartSystem();
+        library = std::make_shared<AudioLibrary>();
+        library->categories = {{"Village", {Tone("Theme"), Tone("Night")}}, {"Empty", {}}};
+        library->OnLoaded();
+        manager->SetLibrary(library);
+        Frame();
+    }
+    ~AudioManagerTest() override { Core::Systems::GameSystems::ClearStaticInstance(); }
+
+    static Engine::ApplicationSettings Settings()
+    {
+        Engine::ApplicationSettings s;
+        s.window = false;
+        s.width = 8;
+        s.height = 8;
+        return s;
+    }
+
+    void Frame(float seconds = 0.05F) { app.Frame(seconds); }
+    float Global(const char* key) { return *app.Audio().FindMixer("GlobalMixer")->GetFloat(key); }
+
+    std::shared_ptr<Core::Systems::GameSystems> systems = Core::Systems::GameSystems::CreateStaticInstance();
+    Platform::MemoryPreferences preferences;
+    Engine::Application app;
+    BehaviourUtility& utility = BehaviourUtility::CreateInstance(app.Scenes());
+    std::shared_ptr<AudioManager> manager = std::make_shared<AudioManager>();
+    AudioHandler* handler = nullptr;
+    std::shared_ptr<AudioSettings> settings;
+    std::shared_ptr<AudioItemDefinition> loading;
+    std::shared_ptr<AudioLibrary> library;
+};
+
+TEST_F(AudioManagerTest, SlidersMapToDecibelsAndAFreshInstallPlaysTheLoadingMusic)
+{
+    EXPECT_NEAR(Global("Ambient_Volume"), 5.0F / 7.0F * 50.0F - 40.0F, 1e-4F);
+    EXPECT_TRUE(handler->GlobalBGMSource->IsPlaying());
+    EXPECT_EQ(handler->GlobalBGMSource->clip, loading->clip);
+    manager->UpdateAudioSetting("GlobalMixer", "Ambient_Volume", 0.0F);
+    EXPECT_FLOAT_EQ(Global("Ambient_Volume"), -40.0F);
+    manager->UpdateAudioSetting("GlobalMixer", "SFX_Volume", 1.0F);
+    EXPECT_FLOAT_EQ(Global("SFX_Volume"), 10.0F);
+    manager->UpdateAudioSetting("GlobalMixer", "Unknown", 1.0F);
+}
+
+TEST_F(AudioManagerTest, LibraryIdsNeedExactlyTwoParts)
+{
+    EXPECT_NE(library->GetClip("Village/Night"), nullptr);
+    EXPECT_EQ(library->GetClip("Village/Theme/Night"), nullptr);
+    EXPECT_EQ(library->GetClip("Village"), nullptr);
+    EXPECT_EQ(manager->GetRandomClip("Empty"), nullptr);
+    manager->PlaySFX("Village/Theme");
+    EXPECT_EQ(handler->GlobalSFXSource->clip->Name(), "Theme");
+}
+
+TEST_F(AudioManagerTest, ARandomPitchHoldsForTwoFramesThenReturnsToOne)
+{
+    manager->PlayRandomPitch(Tone("click"), 0.25F);
+    const float shifted = Global("SFX_Pitch");
+    EXPECT_LE(std::abs(shifted - 1.0F), 0.25F);
+    Frame();
+    EXPECT_FLOAT_EQ(Global("SFX_Pitch"), shifted);
+    Frame();
+    EXPECT_FLOAT_EQ(Global("SFX_Pitch"), 1.0F);
+}
+
+TEST_F(AudioManagerTest, QueuedItemsGrowThePoolAndUnlistedPrioritiesGoFirst)
+{
+    std::vector<std::shared_ptr<AudioItemDefinition>> items;
+    for (int i = 0; i < 11; ++i)
+    {
+        auto item = std::make_shared<AudioItemDefinition>();
+        item->clip = Tone("item" + std::to_string(i));
+        item->priorityLevel = i == 10 ? "unlisted" : "Low";
+        items.push_back(item);
+        manager->Play(item);
+    }
+    Frame();
+    EXPECT_EQ(handler->Pool()->Sources().size(), 20U);
+    // The unlisted item stood first and took the first pooled source.
+    EXPECT_EQ(handler->Pool()->Sources()[0]->clip, items[10]->clip);
+    int playing = 0;
+    for (auto* source : handler->Pool()->Sources())
+    {
+        playing += source->IsPlaying() ? 1 : 0;
+    }
+    EXPECT_EQ(playing, 11);
+    EXPECT_EQ(manager->QueuedCount(), 0U);
+}
+
+TEST_F(AudioManagerTest, MusicCrossFadesThroughTheMutedSnapshot)
+{
+    auto next = Tone("next");
+    manager->TransitionBGM(next, 1.5F);
+    for (int i = 0; i < 7; ++i)
+    {
+        Frame(0.1F);
+    }
+    EXPECT_NEAR(Global("BGM_Mute"), -80.0F * 0.7F / 0.75F, 1.0F);
+    EXPECT_EQ(handler->GlobalBGMSource->clip, loading->clip);
+    for (int i = 0; i < 2; ++i)
+    {
+        Frame(0.1F);
+    }
+    EXPECT_EQ(handler->GlobalBGMSource->clip, next);
+    for (int i = 0; i < 9; ++i)
+    {
+        Frame(0.1F);
+    }
+    EXPECT_FLOAT_EQ(Global("BGM_Mute"), 0.0F);
+
+    manager->OnStageChanged("VillageStage");
+    for (int i = 0; i < 20; ++i)
+    {
+        Frame(0.1F);
+    }
+    EXPECT_EQ(handler->GlobalBGMSource->clip, nullptr);
+}

@@ -24,8 +24,10 @@ struct MainQueue
 
 MainQueue& Queue()
 {
-    static MainQueue queue;
-    return queue;
+    // Never destroyed: pool threads, which are never stopped, may still use it while
+    // static objects go away at exit.
+    static MainQueue* const queue = new MainQueue();
+    return *queue;
 }
 } // namespace
 

@@ -18,8 +18,10 @@ struct WaitRegistry
 
 WaitRegistry& Registry()
 {
-    static WaitRegistry registry;
-    return registry;
+    // Never destroyed: pool threads, which are never stopped, may still use it while
+    // static objects go away at exit.
+    static WaitRegistry* const registry = new WaitRegistry();
+    return *registry;
 }
 } // namespace
 

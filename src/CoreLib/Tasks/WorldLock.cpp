@@ -23,8 +23,10 @@ struct WorldLockState
 
 WorldLockState& State()
 {
-    static WorldLockState state;
-    return state;
+    // Never destroyed: pool threads, which are never stopped, may still use it while
+    // static objects go away at exit.
+    static WorldLockState* const state = new WorldLockState();
+    return *state;
 }
 
 // Takes the lock for a thread that does not hold it, and sets its depth.

@@ -331,6 +331,12 @@ struct StorageFor<std::shared_ptr<T>>
             o.reset = [](void* s) { static_cast<std::shared_ptr<T>*>(s)->reset(); };
             o.setShared = [](void* s, std::shared_ptr<Record> record)
             {
+                // A record of exactly the declared type, the common case, needs no cast.
+                if (record && &record->Type() == &Mutable::StaticType())
+                {
+                    *static_cast<std::shared_ptr<T>*>(s) = std::static_pointer_cast<Mutable>(std::move(record));
+                    return true;
+                }
                 auto typed = std::dynamic_pointer_cast<T>(record);
                 if (record && !typed)
                 {

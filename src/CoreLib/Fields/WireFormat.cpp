@@ -93,7 +93,7 @@ WireInput::WireInput(std::span<const std::uint8_t> bytes, int depth)
     }
 }
 
-std::uint64_t WireInput::ReadVarint()
+std::uint64_t WireInput::ReadVarintSlow()
 {
     const char* pos = reinterpret_cast<const char*>(m_pos);
     try
@@ -112,7 +112,7 @@ std::uint64_t WireInput::ReadVarint()
     }
 }
 
-FieldHeader WireInput::ReadHeader()
+FieldHeader WireInput::ReadHeaderSlow()
 {
     const std::uint64_t tag = ReadVarint();
     const std::uint64_t number = tag >> 3;

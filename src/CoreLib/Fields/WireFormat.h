@@ -83,8 +83,26 @@ public:
     bool AtEnd() const { return m_pos == m_end; }
     int Depth() const { return m_depth; }
 
-    FieldHeader ReadHeader();
-    std::uint64_t ReadVarint();
+    FieldHeader ReadHeader()
+    {
+        // Field numbers below 16 take one byte: by far the most common header.
+        if (m_pos != m_end && *m_pos < 0x80 && (*m_pos >> 3) != 0 && (*m_pos & 7) <= 5)
+        {
+            const std::uint8_t tag = *m_pos++;
+            return {std::uint32_t(tag >> 3), static_cast<WireType>(tag & 7)};
+        }
+        return ReadHeaderSlow();
+    }
+
+    std::uint64_t ReadVarint()
+    {
+        if (m_pos != m_end && *m_pos < 0x80)
+        {
+            return *m_pos++;
+        }
+        return ReadVarintSlow();
+    }
+
     std::uint32_t ReadFixed32();
     std::uint64_t ReadFixed64();
     /// A length prefix and the bytes it covers.
@@ -100,6 +118,8 @@ public:
     WireInput Nested(std::span<const std::uint8_t> body) const { return WireInput(body, m_depth + 1); }
 
 private:
+    FieldHeader ReadHeaderSlow();
+    std::uint64_t ReadVarintSlow();
     /// Skips to the end of a group; returns where its end header begins.
     const std::uint8_t* SkipGroup(std::uint32_t number, int depth);
 

@@ -32,6 +32,15 @@ const IncludeInfo* FindInclude(const TypeInfo& level, std::uint32_t number)
 
 const FieldInfo* FindOwnField(const TypeInfo& level, std::uint32_t number)
 {
+    // Most tables number their fields 1, 2, 3 ... in order, so the field is usually where its number says.
+    if (number - 1 < level.fields.size())
+    {
+        const FieldInfo& guess = level.fields[number - 1];
+        if (guess.number == number && !guess.Has(NO_WIRE))
+        {
+            return &guess;
+        }
+    }
     for (const FieldInfo& field : level.fields)
     {
         if (field.number == number && !field.Has(NO_WIRE))
@@ -40,6 +49,12 @@ const FieldInfo* FindOwnField(const TypeInfo& level, std::uint32_t number)
         }
     }
     return nullptr;
+}
+
+/// `isInstance` with the common case, a record of exactly that type, first: it needs no cast.
+bool IsA(const Record& record, const TypeInfo& type)
+{
+    return &record.Type() == &type || type.isInstance(record);
 }
 
 bool DerivesFrom(const TypeInfo& type, const TypeInfo& ancestor)
@@ -102,7 +117,7 @@ public:
     static void Message(const TypeInfo& declared, Target& target, WireInput& in)
     {
         Body(Wire::RootOf(declared), target, in);
-        if (!declared.isInstance(*target.record))
+        if (!IsA(*target.record, declared))
         {
             throw WireError(
                 fmt::format("invalid cast: {} where {} is expected", target.record->Type().name, declared.name));
@@ -115,7 +130,7 @@ public:
 private:
     static void Include(const TypeInfo& sub, Target& target, WireInput& body)
     {
-        if (target.record == nullptr || sub.isInstance(*target.record))
+        if (target.record == nullptr || IsA(*target.record, sub))
         {
             Body(sub, target, body);
             return;
@@ -138,6 +153,20 @@ private:
 
     static void Field(WireInput& in, const FieldHeader& header, std::uint32_t flags, const StorageType& type, void* p)
     {
+        // The bulk of every message: 64-bit and 32-bit integers as varints.
+        if (header.type == WireType::Varint)
+        {
+            if (type.kind == StorageKind::Int64)
+            {
+                *static_cast<std::int64_t*>(p) = std::int64_t(in.ReadVarint());
+                return;
+            }
+            if (type.kind == StorageKind::Int32)
+            {
+                WireScalar::StoreChecked<std::int32_t>(p, std::int64_t(in.ReadVarint()), header.number);
+                return;
+            }
+        }
         switch (type.kind)
         {
         case StorageKind::Text:
@@ -183,13 +212,17 @@ private:
         case StorageKind::Shared:
         {
             WireInput body = in.Nested(in.ReadMessage(header));
-            Target target{static_cast<Record*>(nullptr), type.ops->getShared(p)};
-            target.record = target.owned.get();
-            Message(type.record(), target, body);
-            if (!type.ops->setShared(p, target.owned))
+            Target target;
+            if (type.ops->has(p))
             {
-                throw WireError(fmt::format("invalid cast: {} where {} is expected", target.record->Type().name,
-                                            type.record().name));
+                target.owned = type.ops->getShared(p);
+                target.record = target.owned.get();
+            }
+            Message(type.record(), target, body);
+            const std::string_view readName = target.record->Type().name;
+            if (!type.ops->setShared(p, std::move(target.owned)))
+            {
+                throw WireError(fmt::format("invalid cast: {} where {} is expected", readName, type.record().name));
             }
             return;
         }

@@ -12,10 +12,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    Fuzzing::CheckSettles(
-        std::span<const std::uint8_t>(data, size),
-        [](std::span<const std::uint8_t> bytes)
-        { return Core::ProtobufSerializer::Deserialize<Core::Data::Dungeon>(bytes); },
-        [](const auto& dungeon) { return Core::ProtobufSerializer::Serialize(dungeon); });
+    const auto decode = [](std::span<const std::uint8_t> bytes)
+    { return Core::ProtobufSerializer::Deserialize<Core::Data::Dungeon>(bytes); };
+    const auto encode = [](const auto& dungeon) { return Core::ProtobufSerializer::Serialize(dungeon); };
+    Fuzzing::CheckSettles(std::span<const std::uint8_t>(data, size), decode, encode);
     return 0;
 }

@@ -12,10 +12,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    Fuzzing::CheckSettles(
-        std::span<const std::uint8_t>(data, size),
-        [](std::span<const std::uint8_t> bytes)
-        { return Core::ProtobufSerializer::Deserialize<Core::BaseResponseMessage>(bytes); },
-        [](const auto& response) { return Core::ProtobufSerializer::Serialize(response); });
+    const auto decode = [](std::span<const std::uint8_t> bytes)
+    { return Core::ProtobufSerializer::Deserialize<Core::BaseResponseMessage>(bytes); };
+    const auto encode = [](const auto& response) { return Core::ProtobufSerializer::Serialize(response); };
+    Fuzzing::CheckSettles(std::span<const std::uint8_t>(data, size), decode, encode);
     return 0;
 }

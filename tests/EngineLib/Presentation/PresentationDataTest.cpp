@@ -74,6 +74,7 @@ TEST(AestheticDataTest, UnknownKindsAndRingsAreLoggedAndSkipped)
     EXPECT_FALSE(a->HasValue("mesh"));
     EXPECT_EQ(a->GetValue<std::string>("kept"), "yes");
     EXPECT_EQ(a->GetValue<std::string>("fromB"), "1");
+    b->m_inheritFrom.reset(); // shared owners in a ring would never be freed
 }
 
 TEST(IndirectAssetTest, ReferencesCompareByKindPathAddressAndSubAsset)

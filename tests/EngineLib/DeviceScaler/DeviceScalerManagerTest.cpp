@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include "EngineLib/DeviceScaler/DeviceScalerManager.h"
+#include "Platform/Preferences/Preferences.h"
+#include "Support/LogExpectations.h"
+
+using namespace EngineLib;
+using Core::Data::DeviceScalerDataDefinition;
+
+namespace
+{
+struct FakeDisplay : IDeviceDisplay
+{
+    DeviceStats stats;
+    int width = 1080;
+    int height = 2280;
+    int quality = -1;
+    int fps = 0;
+    std::pair<int, int> resolution{0, 0};
+    DeviceStats ReadDeviceStats() const override { return stats; }
+    std::vector<std::string> QualityLevelNames() const override { return {"Low", "Medium", "High"}; }
+    void SetQualityLevel(int index) override { quality = index; }
+    int ScreenWidth() const override { return width; }
+    int ScreenHeight() const override { return height; }
+    void SetResolution(int w, int h, bool) override { resolution = {w, h}; }
+    void SetTargetFrameRate(int framesPerSecond) override { fps = framesPerSecond; }
+};
+
+struct RowSpec
+{
+    std::string name;
+    std::string deviceId;
+    std::string platform;
+    std::string lower;
+    std::string higher;
+    std::string height;
+};
+
+DeviceRow Row(const RowSpec& spec)
+{
+    auto row = std::make_shared<DeviceScalerDataDefinition>();
+    row->name = spec.name;
+    if (!spec.deviceId.empty())
+    {
+        row->deviceId = spec.deviceId;
+    }
+    if (!spec.platform.empty())
+    {
+        row->platform = spec.platform;
+    }
+    if (!spec.lower.empty())
+    {
+        row->lower = spec.lower;
+    }
+    if (!spec.higher.empty())
+    {
+        row->higher = spec.higher;
+    }
+    row->screenResolutionHeight = spec.height;
+    row->qualitySettingsName = spec.name;
+    row->targetFPS = 30;
+    return row;
+}
+} // namespace
+
+class DeviceScalerTest : public ::testing::Test
+{
+protected:
+    DeviceScalerTest() { display->stats.deviceModel = "SM-G960F"; }
+
+    std::shared_ptr<FakeDisplay> display = std::make_shared<FakeDisplay>();
+    DeviceScalerManager manager{display};
+    Platform::MemoryPreferences preferences;
+};
+
+TEST_F(DeviceScalerTest, PrefixRowsMustAlsoMatchThePlatform)
+{
+    manager.SetRows({Row({"A", "SM-G", "", "", "", ""}), Row({"B", "SM-G96", "Android", "", "", ""})});
+    manager.FetchDeviceStats();
+    EXPECT_EQ(manager.GetBestMatchingSetting()->name.str(), "B");
+
+    manager.SetRows({Row({"Exact", "SM-G960F", "iOS", "", "", ""}), Row({"Late", "", "Android", "", "", ""})});
+    EXPECT_EQ(manager.GetBestMatchingSetting()->name.str(), "Exact");
+
+    manager.SetRows({Row({"First", "", "Android", "", "", ""}), Row({"Second", "", "Android", "", "", ""})});
+    EXPECT_EQ(manager.GetBestMatchingSetting()->name.str(), "Second");
+
+    manager.SetRows({Row({"Only", "", "iOS", "", "", ""})});
+    Testing::ExpectLog expected("Could not find a matching device setting");
+    EXPECT_EQ(manager.GetBestMatchingSetting()->name.str(), "Only");
+}
+
+TEST_F(DeviceScalerTest, LevelsRunFromLowestToHighestAndAStoredLevelIsApplied)
+{
+    manager.m_preferences = &preferences;
+    preferences.SetInt("GraphicsQualityKey", 2);
+    manager.SetRows({Row({"Medium", "", "Android", "Low", "High", "720"}), Row({"Low", "", "", "", "", ""}),
+                     Row({"High", "", "", "", "", ""})});
+    std::vector<std::string> applied;
+    manager.SystemStart();
+    ASSERT_EQ(manager.SettingLevels().size(), 3U);
+    EXPECT_EQ(manager.SettingLevels()[0]->name.str(), "Low");
+    EXPECT_EQ(manager.CurrentSettings()->name.str(), "High");
+    EXPECT_EQ(manager.CurrentLevel(), 2);
+    EXPECT_EQ(display->quality, 2);
+
+    const int key =
+        manager.RegisterForDeviceScalingChanges([&](const DeviceRow& row) { applied.push_back(row->name.str()); });
+    manager.ApplySettings(manager.SettingLevels()[1]);
+    EXPECT_EQ(applied, (std::vector<std::string>{"High", "Medium"}));
+    // 1080 / 2280 x 720 = 341.05, truncated.
+    EXPECT_EQ(display->resolution, std::make_pair(341, 720));
+    manager.UnregisterForDeviceScalingChanges(key);
+    manager.ApplySettings(manager.SettingLevels()[0]);
+    EXPECT_EQ(applied.size(), 2U);
+}
+
+TEST_F(DeviceScalerTest, ARingOfLevelsIsLoggedAndStaysFinite)
+{
+    manager.SetRows({Row({"A", "", "Android", "B", "B", ""}), Row({"B", "", "", "A", "A", ""})});
+    Testing::ExpectLog expected("form a ring", 2);
+    manager.SystemStart();
+    EXPECT_EQ(manager.SettingLevels().size(), 2U); // each row once: B, A
+}

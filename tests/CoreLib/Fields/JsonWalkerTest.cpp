@@ -155,3 +155,42 @@ TEST(JsonWalkerTest, InvalidTextCannotBeWritten)
 }
 
 } // namespace
+
+namespace
+{
+TEST(JsonWalkerTest, DamagedTextReadsOrFailsCleanly)
+{
+    // Every damaged copy of a good document either reads or throws JsonError; under the sanitizers this also
+    // shows any read out of range. Undeclared members that damage creates are logged.
+    const std::string good = WriteJson(*FullMachine());
+    const Testing::ExpectLog skipped("has no member", 0);
+    std::uint32_t seed = 99;
+    const auto next = [&seed]
+    {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    constexpr std::string_view NOISE = "{}[]\",:0-9.eE nulltrue\\";
+    for (int round = 0; round < 2000; ++round)
+    {
+        std::string damaged = good;
+        const std::uint32_t edits = 1 + next() % 3;
+        for (std::uint32_t i = 0; i < edits; ++i)
+        {
+            damaged[next() % damaged.size()] = NOISE[next() % NOISE.size()];
+        }
+        if (next() % 4 == 0)
+        {
+            damaged.resize(next() % damaged.size());
+        }
+        Machine machine;
+        try
+        {
+            ReadJson(machine, damaged);
+        }
+        catch (const JsonError&)
+        {
+        }
+    }
+}
+} // namespace

@@ -157,3 +157,35 @@ TEST(StringUtilTest, BuilderUtilities)
 }
 
 } // namespace
+
+namespace
+{
+TEST(StringUtilTest, GeneratedTextsSubstituteWithoutFault)
+{
+    // Texts made of braces, prefixes and ids, with a provider whose texts refer to each other, some in a ring.
+    const TableProvider provider({{"A", "{LocId;B} a"}, {"B", "b {k}"}, {"R", "{LocId;R}"}, {"E", ""}});
+    constexpr std::string_view PIECES[] = {"{", "}", "LocId;", "locid; ", "A", "B", "R", "E", " ", "{k}", "x", "_"};
+    const Testing::ExpectLog rings("attempted to substitute too many times", 0);
+    std::uint32_t seed = 7;
+    const auto next = [&seed]
+    {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (int round = 0; round < 3000; ++round)
+    {
+        std::string text;
+        const std::uint32_t count = next() % 10;
+        for (std::uint32_t i = 0; i < count; ++i)
+        {
+            text += PIECES[next() % std::size(PIECES)];
+        }
+        SCOPED_TRACE(text);
+        const std::string result = SubstituteString(text, "{k}", "v", &provider);
+        if (text.find('{') == std::string::npos)
+        {
+            EXPECT_EQ(result, text);
+        }
+    }
+}
+} // namespace

@@ -17,6 +17,41 @@
 namespace Core
 {
 
+/// A reply that carries user profiles; the listeners of the user cache take them from here.
+class IUserDataContainer
+{
+public:
+    virtual ~IUserDataContainer() = default;
+    /// The profiles the reply carries; an empty list, or null items, when it carries none.
+    virtual std::vector<std::shared_ptr<Shared::DTO::UserDTO>> GetUserDTOs() const = 0;
+};
+
+/// A reply that carries blob changes for the blob store.
+class IBlobOperationsContainer
+{
+public:
+    virtual ~IBlobOperationsContainer() = default;
+    virtual std::vector<std::shared_ptr<Shared::DTO::BlobDataOperation>> GetBlobOperations() const = 0;
+};
+
+/// A reply that carries leaderboard participations.
+class ILeaderboardParticipantContainer
+{
+public:
+    virtual ~ILeaderboardParticipantContainer() = default;
+    virtual std::vector<std::shared_ptr<Core::LeaderboardParticipant>> GetLeaderboardParticipants() const = 0;
+};
+
+/// A reply with the members of a synchronisation, read and written by the inventory and the tutorial.
+class ISyncContainer : public IBlobOperationsContainer, public IUserDataContainer
+{
+public:
+    virtual std::shared_ptr<Shared::DTO::UserDTO>& SyncUser() = 0;
+    virtual std::vector<std::shared_ptr<Core::Storage::InventoryInstance>>& SyncInventoryItems() = 0;
+    virtual std::vector<std::shared_ptr<Shared::DTO::BlobDataOperation>>& SyncBlobData() = 0;
+    virtual std::shared_ptr<Shared::DTO::TutorialProgressDTO>& SyncTutorialProgress() = 0;
+};
+
 class PingResponse : public Response<PingResponse>
 {
     QUARRIN_RECORD(PingResponse)
@@ -55,7 +90,7 @@ public:
     bool ClientMustResync() const override { return clientMustResync; }
 };
 
-class LoginResponse : public Response<LoginResponse>
+class LoginResponse : public Response<LoginResponse>, public IUserDataContainer, public IBlobOperationsContainer
 {
     QUARRIN_RECORD(LoginResponse)
 
@@ -74,6 +109,10 @@ public:
     SocialPlatform boundSocialAccounts = SocialPlatform::None;
     std::shared_ptr<Shared::DTO::UserDTO> userDTO;
     std::vector<std::shared_ptr<Shared::DTO::BlobDataOperation>> blobData;
+
+    std::vector<std::shared_ptr<Shared::DTO::UserDTO>> GetUserDTOs() const override { return {userDTO}; }
+
+    std::vector<std::shared_ptr<Shared::DTO::BlobDataOperation>> GetBlobOperations() const override { return blobData; }
 };
 
 class ConfirmSessionTokenResponse : public Response<ConfirmSessionTokenResponse>
@@ -124,23 +163,36 @@ public:
     std::shared_ptr<Core::LeaderboardParticipant> participant;
 };
 
-class LeaderboardParticipantsResponse : public Core::Response<LeaderboardParticipantsResponse>
+class LeaderboardParticipantsResponse : public Core::Response<LeaderboardParticipantsResponse>,
+                                        public Core::ILeaderboardParticipantContainer
 {
     QUARRIN_RECORD(LeaderboardParticipantsResponse)
 
 public:
     std::vector<std::shared_ptr<Core::LeaderboardParticipant>> participants;
+
+    std::vector<std::shared_ptr<Core::LeaderboardParticipant>> GetLeaderboardParticipants() const override
+    {
+        return participants;
+    }
 };
 
-class LeaderboardParticipationResponse : public Core::Response<LeaderboardParticipationResponse>
+class LeaderboardParticipationResponse : public Core::Response<LeaderboardParticipationResponse>,
+                                         public Core::ILeaderboardParticipantContainer
 {
     QUARRIN_RECORD(LeaderboardParticipationResponse)
 
 public:
     std::vector<std::shared_ptr<Core::LeaderboardParticipant>> participants;
+
+    std::vector<std::shared_ptr<Core::LeaderboardParticipant>> GetLeaderboardParticipants() const override
+    {
+        return participants;
+    }
 };
 
-class ChallengeUserResponse : public Core::Response<ChallengeUserResponse>
+class ChallengeUserResponse : public Core::Response<ChallengeUserResponse>,
+                              public Core::ILeaderboardParticipantContainer
 {
     QUARRIN_RECORD(ChallengeUserResponse)
 
@@ -150,15 +202,47 @@ public:
     std::vector<std::shared_ptr<Core::Data::Obtainable>> rewards;
     std::int64_t seed = 0;
     std::shared_ptr<Core::LeaderboardParticipant> updatedParticipation;
+
+    std::vector<std::shared_ptr<Core::LeaderboardParticipant>> GetLeaderboardParticipants() const override
+    {
+        return {updatedParticipation};
+    }
 };
 
-class FetchChallengeableUsersResponse : public Core::Response<FetchChallengeableUsersResponse>
+class FetchChallengeableUsersResponse : public Core::Response<FetchChallengeableUsersResponse>,
+                                        public Core::IUserDataContainer,
+                                        public Core::ILeaderboardParticipantContainer
 {
     QUARRIN_RECORD(FetchChallengeableUsersResponse)
 
 public:
     std::vector<std::shared_ptr<Shared::DTO::ChallengeableUserData>> challengeableUserDataList;
     std::shared_ptr<Core::LeaderboardParticipant> self;
+
+    std::vector<std::shared_ptr<Shared::DTO::UserDTO>> GetUserDTOs() const override
+    {
+        std::vector<std::shared_ptr<Shared::DTO::UserDTO>> users;
+        for (const auto& candidate : challengeableUserDataList)
+        {
+            users.push_back(candidate ? candidate->user : nullptr);
+        }
+        return users;
+    }
+
+    std::vector<std::shared_ptr<Core::LeaderboardParticipant>> GetLeaderboardParticipants() const override
+    {
+        std::vector<std::shared_ptr<Core::LeaderboardParticipant>> participants;
+        if (challengeableUserDataList.empty())
+        {
+            return participants;
+        }
+        participants.push_back(self);
+        for (const auto& candidate : challengeableUserDataList)
+        {
+            participants.push_back(candidate ? candidate->leaderboardParticipant : nullptr);
+        }
+        return participants;
+    }
 };
 
 class GetServerTimeResponse : public Core::Response<GetServerTimeResponse>
@@ -171,15 +255,17 @@ public:
     Core::DateTime time;
 };
 
-class GetUserInfoResponse : public Core::Response<GetUserInfoResponse>
+class GetUserInfoResponse : public Core::Response<GetUserInfoResponse>, public Core::IUserDataContainer
 {
     QUARRIN_RECORD(GetUserInfoResponse)
 
 public:
     std::vector<std::shared_ptr<Shared::DTO::UserDTO>> userInfoList;
+
+    std::vector<std::shared_ptr<Shared::DTO::UserDTO>> GetUserDTOs() const override { return userInfoList; }
 };
 
-class SocialAccountLoginResponse : public Core::Response<SocialAccountLoginResponse>
+class SocialAccountLoginResponse : public Core::Response<SocialAccountLoginResponse>, public Core::IUserDataContainer
 {
     QUARRIN_RECORD(SocialAccountLoginResponse)
 
@@ -187,6 +273,8 @@ public:
     std::int64_t userId = 0;
     std::shared_ptr<Shared::DTO::UserDTO> from;
     std::shared_ptr<Shared::DTO::UserDTO> to;
+
+    std::vector<std::shared_ptr<Shared::DTO::UserDTO>> GetUserDTOs() const override { return {from, to}; }
 };
 
 class CheckGameDataVersionResponse : public Core::Response<CheckGameDataVersionResponse>
@@ -213,23 +301,30 @@ class SaveTutorialProgressResponse : public Core::Response<SaveTutorialProgressR
 public:
 };
 
-class FetchBlobDataResponse : public Core::Response<FetchBlobDataResponse>
+class FetchBlobDataResponse : public Core::Response<FetchBlobDataResponse>, public Core::IBlobOperationsContainer
 {
     QUARRIN_RECORD(FetchBlobDataResponse)
 
 public:
     std::vector<std::shared_ptr<Shared::DTO::BlobDataOperation>> blobOperations;
+
+    std::vector<std::shared_ptr<Shared::DTO::BlobDataOperation>> GetBlobOperations() const override
+    {
+        return blobOperations;
+    }
 };
 
-class SendUsernameChangeResponse : public Core::Response<SendUsernameChangeResponse>
+class SendUsernameChangeResponse : public Core::Response<SendUsernameChangeResponse>, public Core::IUserDataContainer
 {
     QUARRIN_RECORD(SendUsernameChangeResponse)
 
 public:
     std::shared_ptr<Shared::DTO::UserDTO> userDTO;
+
+    std::vector<std::shared_ptr<Shared::DTO::UserDTO>> GetUserDTOs() const override { return {userDTO}; }
 };
 
-class SyncResponse : public Core::Response<SyncResponse>
+class SyncResponse : public Core::Response<SyncResponse>, public Core::ISyncContainer
 {
     QUARRIN_RECORD(SyncResponse)
 
@@ -238,9 +333,21 @@ public:
     std::vector<std::shared_ptr<Core::Storage::InventoryInstance>> inventoryItems;
     std::vector<std::shared_ptr<Shared::DTO::BlobDataOperation>> blobData;
     std::shared_ptr<Shared::DTO::TutorialProgressDTO> tutorialProgressDTO;
+
+    std::vector<std::shared_ptr<Shared::DTO::UserDTO>> GetUserDTOs() const override { return {userDTO}; }
+
+    std::vector<std::shared_ptr<Shared::DTO::BlobDataOperation>> GetBlobOperations() const override { return blobData; }
+
+    std::shared_ptr<Shared::DTO::UserDTO>& SyncUser() override { return userDTO; }
+    std::vector<std::shared_ptr<Core::Storage::InventoryInstance>>& SyncInventoryItems() override
+    {
+        return inventoryItems;
+    }
+    std::vector<std::shared_ptr<Shared::DTO::BlobDataOperation>>& SyncBlobData() override { return blobData; }
+    std::shared_ptr<Shared::DTO::TutorialProgressDTO>& SyncTutorialProgress() override { return tutorialProgressDTO; }
 };
 
-class ExecuteDungeonResponse : public Core::Response<ExecuteDungeonResponse>
+class ExecuteDungeonResponse : public Core::Response<ExecuteDungeonResponse>, public Core::ISyncContainer
 {
     QUARRIN_RECORD(ExecuteDungeonResponse)
 
@@ -250,6 +357,18 @@ public:
     std::vector<std::shared_ptr<Core::Storage::InventoryInstance>> inventoryItems;
     std::vector<std::shared_ptr<Shared::DTO::BlobDataOperation>> blobData;
     std::shared_ptr<Shared::DTO::TutorialProgressDTO> tutorialProgressDTO;
+
+    std::vector<std::shared_ptr<Shared::DTO::UserDTO>> GetUserDTOs() const override { return {userDTO}; }
+
+    std::vector<std::shared_ptr<Shared::DTO::BlobDataOperation>> GetBlobOperations() const override { return blobData; }
+
+    std::shared_ptr<Shared::DTO::UserDTO>& SyncUser() override { return userDTO; }
+    std::vector<std::shared_ptr<Core::Storage::InventoryInstance>>& SyncInventoryItems() override
+    {
+        return inventoryItems;
+    }
+    std::vector<std::shared_ptr<Shared::DTO::BlobDataOperation>>& SyncBlobData() override { return blobData; }
+    std::shared_ptr<Shared::DTO::TutorialProgressDTO>& SyncTutorialProgress() override { return tutorialProgressDTO; }
 };
 
 class UserNotFoundResponse : public Core::Response<UserNotFoundResponse>, public Core::IErrorResponse

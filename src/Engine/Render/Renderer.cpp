@@ -241,9 +241,22 @@ void Renderer::Present()
 
 std::vector<uint32_t> Renderer::ReadPixels() const
 {
+    // With a logical size the renderer reads only the letterboxed area; the
+    // whole output, bars included, is read in output pixels.
+    int logicalWidth = 0;
+    int logicalHeight = 0;
+    SDL_RenderGetLogicalSize(m_renderer, &logicalWidth, &logicalHeight);
+    SDL_RenderSetLogicalSize(m_renderer, 0, 0);
+    SDL_RenderSetViewport(m_renderer, nullptr);
+    SDL_RenderSetScale(m_renderer, 1.0F, 1.0F);
     const glm::ivec2 size = OutputSize();
     std::vector<uint32_t> pixels(static_cast<size_t>(size.x) * static_cast<size_t>(size.y));
-    if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), size.x * 4) != 0)
+    const int result = SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), size.x * 4);
+    if (logicalWidth > 0 && logicalHeight > 0)
+    {
+        SDL_RenderSetLogicalSize(m_renderer, logicalWidth, logicalHeight);
+    }
+    if (result != 0)
     {
         throw SdlFailure("cannot read the drawn picture");
     }

@@ -151,3 +151,28 @@ TEST_F(RenderingTest, StillTextIsLaidOutOnceAndTintedWithoutRelayout)
     app.Frame(1.0F / 60);
     EXPECT_EQ(TextRenderer::LayoutCount(), layouts + 1);
 }
+
+TEST(LetterboxTest, ALogicalSizeIsCentredInTheOutputAndReadBackWhole)
+{
+    ApplicationSettings settings;
+    settings.window = false;
+    settings.width = 200;
+    settings.height = 100;
+    settings.logicalWidth = 100;
+    settings.logicalHeight = 100;
+    Application app(settings);
+    SceneObject& cameraObject = app.Scenes().ActiveScene().CreateObject("Camera");
+    cameraObject.GetTransform().SetLocalPosition({0, 0, 10});
+    cameraObject.AddComponent<Camera>().backgroundColor = {0, 0, 1, 1};
+    SceneObject& object = app.Scenes().ActiveScene().CreateObject("Red");
+    object.GetTransform().SetLocalScale({100, 100, 1});
+    std::vector<uint32_t> red(1, PackRgba(RED));
+    object.AddComponent<SpriteRenderer>().sprite = Sprite::Whole(app.GetRenderer().CreateTexture(1, 1, red, "red"), 10);
+    app.Frame(1.0F / 60);
+    const std::vector<uint32_t> pixels = app.GetRenderer().ReadPixels();
+    ASSERT_EQ(pixels.size(), 200U * 100U);
+    // The 100 x 100 drawing sits in the middle; the bars keep the background.
+    EXPECT_EQ(UnpackRgba(pixels[50 * 200 + 100]), RED);
+    EXPECT_EQ(UnpackRgba(pixels[50 * 200 + 10]), (Color32{0, 0, 255, 255}));
+    EXPECT_EQ(app.GetRenderer().Size(), glm::ivec2(100, 100));
+}

@@ -211,5 +211,4 @@ std::string FormatDate(const DateTime& date, std::string_view format)
     return CustomDate(date, format);
 }
 
-
 } // namespace Core

@@ -639,5 +639,4 @@ std::string FormatValue(const Value& value, std::string_view format)
     return CustomNumber(*number, format);
 }
 
-
 } // namespace Core

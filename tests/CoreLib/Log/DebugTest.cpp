@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "CoreLib/Fields/FieldTable.h"
+#include "CoreLib/Log/DebugPreferences.h"
 #include "Support/LogExpectations.h"
 
 namespace
@@ -239,4 +240,31 @@ TEST_F(DebugTest, ARouterWithItsOwnStackTraceGetsLinesWithout)
     EXPECT_THROW(Debug::SetOutputRouter(nullptr), std::invalid_argument);
 }
 
+} // namespace
+
+namespace
+{
+TEST_F(DebugTest, PreferencesSetFlagsHeadersAndColours)
+{
+    Debug::DebugPreferences preferences;
+    preferences.enableTimestamp = false;
+    preferences.debugOptions.resize(2);
+    preferences.debugOptions[0].headerId = "WARNING";
+    preferences.debugOptions[0].color.r = 1.0f;
+    preferences.debugOptions[0].color.g = 0.5f;
+    preferences.debugOptions[0].color.a = 0.2f;
+    preferences.debugOptions[1].headerId = "LOG";
+    preferences.DisableAll();
+    preferences.debugOptions[0].enabled = true;
+    preferences.Apply();
+
+    Debug::LogWarning("shown");
+    Debug::Log("hidden");
+    EXPECT_EQ(m_router->lines, (std::vector<std::string>{"[WARNING] shown"}));
+    EXPECT_EQ(m_router->colours, (std::vector<std::string>{"#FF7F00"}));
+    Debug::EnableHeader("LOG", true);
+
+    preferences.debugOptions[1].headerId = "WARNING";
+    EXPECT_THROW(preferences.Apply(), std::invalid_argument);
+}
 } // namespace

@@ -28,8 +28,8 @@ std::shared_ptr<Core::Object> ObjectAt(const ContextContainer& context, StringId
 
 bool HasTag(const Data::DefinitionPtr<Data::NamedResource>& definition, std::string_view tag)
 {
-    return definition != nullptr && std::find(definition->tags.begin(), definition->tags.end(), tag) !=
-                                        definition->tags.end();
+    return definition != nullptr &&
+           std::find(definition->tags.begin(), definition->tags.end(), tag) != definition->tags.end();
 }
 
 // The tag test of `Tag` and `SourceTag`: a definition holder first, then what an obtainable names. A holder

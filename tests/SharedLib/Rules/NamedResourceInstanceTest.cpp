@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "SharedLib/Rules/TestGameData.h"
 #include "SharedLib/Rules/GameplayUtility.h"
 #include "SharedLib/Rules/NamedResourceInstance.h"
+#include "SharedLib/Rules/TestGameData.h"
 #include "Support/LogExpectations.h"
 #include "TypeModel/Definitions/StatusDefinition.h"
 

@@ -48,8 +48,8 @@ void DebugPreferences::Apply() const
     for (const DebugOption& option : debugOptions)
     {
         const std::string& header = option.headerId.str();
-        const bool listed = std::any_of(colours.begin(), colours.end(),
-                                        [&header](const auto& entry) { return entry.first == header; });
+        const bool listed =
+            std::any_of(colours.begin(), colours.end(), [&header](const auto& entry) { return entry.first == header; });
         if (listed)
         {
             throw std::invalid_argument(Format("The header \"{0}\" is listed twice in the log preferences", header));

@@ -257,8 +257,13 @@ void Application::Frame(float realSeconds)
         m_fixedAccumulator -= clock.fixedDeltaTime;
         m_scenes->RunFixedUpdate();
     }
-    // Work posted to the main thread runs first in the update step.
-    Core::MainThreadContext::RunPending();
+    // Work posted to the main thread runs first in the update step. A pump
+    // makes a fresh queue, so a frame with nothing posted skips it and
+    // allocates nothing.
+    if (Core::MainThreadContext::PendingCount() > 0)
+    {
+        Core::MainThreadContext::RunPending();
+    }
     m_scenes->RunUpdate();
     m_scenes->RunRoutines();
     m_scenes->RunLateUpdate();

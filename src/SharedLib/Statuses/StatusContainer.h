@@ -9,8 +9,11 @@
 /// copy or from the end, so statuses added or removed by the rules it runs
 /// never disturb it. The server runs the same operations in the same order.
 ///
-/// A container is used by one thread at a time and takes no lock. Destroying it
-/// drops its statuses without running their "Expired" rules.
+/// A status's own context holds the entity it sits on, so an entity with live
+/// statuses keeps itself alive: its owner calls `Clear` (or `RemoveAll`) when
+/// the entity is done with. A container is used by one thread at a time and
+/// takes no lock. Destroying it, like `Clear`, drops its statuses without
+/// running their "Expired" rules.
 
 #include <cstdint>
 #include <map>
@@ -67,6 +70,9 @@ public:
     void ResetAbilityInstances();
     /// Drops removed statuses from every index.
     void ClearDeletedStatuses();
+    /// Forgets every status at once: no boosts withdrawn, no rules run, nothing told. For an owner that is
+    /// discarding the entity, so that the statuses' contexts let go of it.
+    void Clear();
 
     const std::vector<StatusPtr>& AllStatuses() const { return m_allStatuses; }
     const std::vector<StatusPtr>& Abilities() const { return m_abilities; }

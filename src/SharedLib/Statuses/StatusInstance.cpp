@@ -9,18 +9,10 @@
 namespace Core
 {
 
-/// The definition's name and the shared game-data reference it is looked up through on every read, so that
-/// data loaded later reaches statuses already running.
-struct StatusInstance::Binding
-{
-    std::string definitionName;
-    std::shared_ptr<DataRef<Data::IGameData>> gameDataRef;
-};
-
 namespace
 {
 
-std::shared_ptr<DataRef<Data::IGameData>> SharedGameDataReference(Systems::IGameSystems& gameSystems)
+StatusInstance::GameDataRef SharedGameDataReference(Systems::IGameSystems& gameSystems)
 {
     if (gameSystems.SystemExists<IDataCenter>())
     {
@@ -45,28 +37,12 @@ std::shared_ptr<DataRef<Data::IGameData>> SharedGameDataReference(Systems::IGame
 
 StatusInstance::StatusInstance(std::string definitionName, std::unique_ptr<ContextContainer> context,
                                std::int64_t uniqueId, Systems::IGameSystems& gameSystems)
-    : uniqueId(uniqueId),
-      m_binding(std::make_unique<Binding>(Binding{std::move(definitionName), SharedGameDataReference(gameSystems)})),
+    : NamedResourceInstance(std::move(definitionName), SharedGameDataReference(gameSystems)), uniqueId(uniqueId),
       m_context(std::move(context))
 {
 }
 
 StatusInstance::~StatusInstance() = default;
-
-Data::DefinitionPtr<Data::StatusDefinition> StatusInstance::GetData() const
-{
-    const std::shared_ptr<Data::IGameData> gameData = m_binding->gameDataRef->Ref();
-    if (gameData == nullptr)
-    {
-        return nullptr;
-    }
-    return gameData->GetData<Data::StatusDefinition>(m_binding->definitionName, true);
-}
-
-const std::string& StatusInstance::DefinitionName() const
-{
-    return m_binding->definitionName;
-}
 
 void StatusInstance::Use()
 {

@@ -16,26 +16,24 @@
 
 #include "CoreLib/Context/ContextContainer.h"
 #include "CoreLib/Systems/IGameSystems.h"
+#include "SharedLib/Rules/NamedResourceInstance.h"
 #include "TypeModel/Definitions/StatusDefinition.h"
 
 namespace Core
 {
 
-class StatusInstance : public Core::Object
+class StatusInstance : public NamedResourceInstance<Data::StatusDefinition>,
+                       public std::enable_shared_from_this<StatusInstance>
 {
 public:
-    /// Binds the definition `definitionName` of the game data registered in `gameSystems` and takes `context`
-    /// as the status's own context.
+    /// Binds the definition `definitionName` through the shared game-data reference of `gameSystems` and takes
+    /// `context` as the status's own context.
     StatusInstance(std::string definitionName, std::unique_ptr<ContextContainer> context, std::int64_t uniqueId,
                    Systems::IGameSystems& gameSystems);
     ~StatusInstance() override;
 
     StatusInstance(const StatusInstance&) = delete;
     StatusInstance& operator=(const StatusInstance&) = delete;
-
-    /// The definition, or null when the data no longer has it.
-    Data::DefinitionPtr<Data::StatusDefinition> GetData() const;
-    const std::string& DefinitionName() const;
 
     /// The status's own context; null once the status is removed.
     ContextContainer* Context() const { return m_context.get(); }
@@ -59,9 +57,9 @@ private:
     /// Empties and drops the context, breaking the instance's reference to itself.
     void DisposeContext();
 
-    struct Binding;
-    std::unique_ptr<Binding> m_binding;
     std::unique_ptr<ContextContainer> m_context;
+    /// Set while a removal runs, so that the status's "Expired" rules cannot remove it again.
+    bool m_removing = false;
 };
 
 using StatusPtr = std::shared_ptr<StatusInstance>;

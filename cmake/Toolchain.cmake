@@ -23,8 +23,6 @@ add_link_options(-fuse-ld=lld)
 # fused operation, no fast-math anywhere.
 add_compile_options(-ffp-contract=off -fno-fast-math)
 add_compile_options(-Wall -Wextra -Wpedantic -Werror -Wno-gnu-zero-variadic-macro-arguments)
-# Precompiled headers must not carry a timestamp, or ccache misses in every new clone.
-add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
 
 set(QUARRIN_SANITIZE "" CACHE STRING "Sanitizers: empty, 'address' (address, leak, undefined) or 'thread'")
 if(QUARRIN_SANITIZE STREQUAL "address")
@@ -42,8 +40,14 @@ if(QUARRIN_FUZZERS)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
-# Use the driver's own PCH options instead of CMake's -Xclang forms: ccache only
-# rewrites paths it can see, and a path hidden behind -Xclang stays absolute,
-# which makes every clone in another folder miss the cache.
-set(CMAKE_CXX_COMPILE_OPTIONS_CREATE_PCH -x c++-header -include <PCH_HEADER>)
-set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -include <PCH_HEADER>)
+# Precompiled headers are off by default. A precompiled header records the
+# absolute paths of the headers it was made from, and clang refuses it when a
+# file at such a path has changed since; a header taken from the shared
+# compiler cache was made in another checkout, so with ccache it breaks builds
+# in every other folder. Turn it on for a checkout that builds without ccache.
+option(QUARRIN_PCH "Precompile the common headers of each layer" OFF)
+if(QUARRIN_PCH)
+    add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
+    set(CMAKE_CXX_COMPILE_OPTIONS_CREATE_PCH -x c++-header -include <PCH_HEADER>)
+    set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -include <PCH_HEADER>)
+endif()

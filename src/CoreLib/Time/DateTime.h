@@ -2,6 +2,7 @@
 /// A calendar instant in ticks (100 ns) since 0001-01-01 00:00:00, with its kind,
 /// as stored records and messages carry it.
 
+#include <compare>
 #include <cstdint>
 
 namespace Core

@@ -1,6 +1,7 @@
 #include "Engine/Render/DrawList.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace Engine
 {

@@ -4,8 +4,9 @@
 /// the one it ran in finds itself here and does not run again. An event raised
 /// with a fresh context starts a fresh history.
 
+#include <algorithm>
 #include <cstdint>
-#include <set>
+#include <vector>
 
 #include "CoreLib/Values/Object.h"
 
@@ -16,11 +17,20 @@ class StatusHistory : public Core::Object
 {
 public:
     /// True when `uniqueId` was not yet in the history (it is now).
-    bool Add(std::int64_t uniqueId) { return m_ids.insert(uniqueId).second; }
-    bool Contains(std::int64_t uniqueId) const { return m_ids.contains(uniqueId); }
+    bool Add(std::int64_t uniqueId)
+    {
+        if (Contains(uniqueId))
+        {
+            return false;
+        }
+        m_ids.push_back(uniqueId);
+        return true;
+    }
+    bool Contains(std::int64_t uniqueId) const { return std::ranges::find(m_ids, uniqueId) != m_ids.end(); }
 
 private:
-    std::set<std::int64_t> m_ids;
+    /// A chain of events meets a handful of statuses: a scan beats a tree and allocates once.
+    std::vector<std::int64_t> m_ids;
 };
 
 } // namespace Core

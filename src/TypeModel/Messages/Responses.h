@@ -81,6 +81,13 @@ public:
     {
     }
 
+    /// "[code] message", then whether the client must resynchronise.
+    std::string ToString() const
+    {
+        return "[" + std::to_string(errorCode) + "] " + errorMessage.str() +
+               "\n Client must resync=" + (clientMustResync ? "True" : "False");
+    }
+
     std::int32_t errorCode = 0;
     RecordText errorMessage;
     bool clientMustResync = false;

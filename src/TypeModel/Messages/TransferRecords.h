@@ -155,6 +155,16 @@ public:
     std::int32_t active = 0;
     /// 1 once completed.
     std::int32_t completed = 0;
+
+    /// Copies everything but `id` into `target`, and returns it.
+    TutorialProgress& CopyTo(TutorialProgress& target) const
+    {
+        target.playerId = playerId;
+        target.name = name;
+        target.active = active;
+        target.completed = completed;
+        return target;
+    }
 };
 
 /// The player's progress through the tutorials.

@@ -1,7 +1,10 @@
 #include "TypeModel/Stored/InventoryInstance.h"
 
+#include <fmt/format.h>
+
 #include "CoreLib/Fields/ProtobufSerializer.h"
 #include "CoreLib/Log/Debug.h"
+#include "CoreLib/Text/StringId.h"
 
 namespace Core::Storage
 {
@@ -11,6 +14,13 @@ QUARRIN_DEFINE_RECORD(InventoryInstance, "Core.Storage.InventoryInstance", void,
                        Field<&InventoryInstance::type>("type", 3), Field<&InventoryInstance::subType>("subType", 4),
                        Field<&InventoryInstance::level>("level", 5), Field<&InventoryInstance::value>("value", 6),
                        Field<&InventoryInstance::data>("data", 7)})
+
+std::string InventoryInstance::ToString() const
+{
+    return fmt::format("id={}, playerId={}, type={}, subType={}, level={}, value={}", id, playerId,
+                       Core::StringExtensions::GetFromID(type), Core::StringExtensions::GetFromID(subType), level,
+                       value);
+}
 
 std::shared_ptr<StoredData> InventoryInstance::ReadMetaData(const Core::Fields::TypeInfo& kind) const
 {

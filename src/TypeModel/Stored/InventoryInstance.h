@@ -31,6 +31,10 @@ public:
     /// One stored-data record written through its root, or absent.
     Core::RecordBytes data;
 
+    /// "id={0}, playerId={1}, type={2}, subType={3}, level={4}, value={5}", with the kind and the
+    /// definition as the names their ids were made from, where known.
+    std::string ToString() const;
+
     /// Overwrites every member with those of `source`.
     void Copy(const InventoryInstance& source) { *this = source; }
 

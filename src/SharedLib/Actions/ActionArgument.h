@@ -6,6 +6,7 @@
 /// A rule is borrowed for the call only: an action that goes on after a
 /// wait takes what it needs of the rule before its first wait.
 
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -21,10 +22,15 @@ public:
     /// No argument at all.
     ActionArgument() = default;
     ActionArgument(const Data::RuleDefinition& rule) : m_rule(&rule) {}
+    /// A rule whose owner is at hand, so that the rule can be stored in contexts that outlive the call.
+    ActionArgument(Data::DefinitionPtr<Data::RuleDefinition> rule) : m_rule(rule.get()), m_ruleOwner(std::move(rule)) {}
     ActionArgument(Core::Value value) : m_value(std::move(value)) {}
 
     /// The rule, or null when the argument is something else.
     const Data::RuleDefinition* Rule() const { return m_rule; }
+    /// The rule as a context value: shared with its owner when the argument has one, else a borrowed view for
+    /// the call. Readers must not change it. Null when the argument is not a rule.
+    std::shared_ptr<Core::Object> RuleObject() const;
     /// The plain value; none for a rule and for no argument.
     const Core::Value& Plain() const { return m_value; }
     /// Neither a rule nor a value (a value that is present but none counts as one).
@@ -35,6 +41,7 @@ public:
 
 private:
     const Data::RuleDefinition* m_rule = nullptr;
+    Data::DefinitionPtr<Data::RuleDefinition> m_ruleOwner;
     Core::Value m_value;
 };
 

@@ -22,6 +22,7 @@
 #include "CoreLib/Context/ContextContainer.h"
 #include "CoreLib/Systems/IGameSystems.h"
 #include "SharedLib/Actions/IAction.h"
+#include "SharedLib/Rules/IRulesSystem.h"
 #include "TypeModel/Definitions/RuleDefinition.h"
 
 namespace Core::Actions
@@ -38,6 +39,9 @@ public:
     /// its `aestheticEvent`, or "Action" when it names none.
     static void PlayAesthetic(const Data::RuleDefinition& rule, ContextContainer& context,
                               Systems::IGameSystems& gameSystems);
+
+    /// The rules system of the registry; std::logic_error when none is registered.
+    static IRulesSystem& RulesOf(Systems::IGameSystems& gameSystems);
 
 protected:
     /// The action's own work on one target, in a context whose "Target" is that target.

@@ -20,32 +20,12 @@ RulesSystem::RulesSystem(Actions::IActionLibrary* actionLibrary, IConditionLibra
 
 void RulesSystem::Run(const Data::RuleDefinition& rule, ContextContainer& context)
 {
-    if (rule.condition != nullptr)
-    {
-        if (m_conditionLibrary == nullptr)
-        {
-            throw std::logic_error("The rules system evaluated a condition before it was given a condition library");
-        }
-        if (!m_conditionLibrary->Evaluate(rule.condition.get(), context))
-        {
-            return;
-        }
-    }
-    RunBypassCondition(rule, context);
+    Run(rule, Actions::ActionArgument(rule), context, true);
 }
 
 void RulesSystem::RunBypassCondition(const Data::RuleDefinition& rule, ContextContainer& context)
 {
-    if (rule.function.empty())
-    {
-        return;
-    }
-    if (m_actionLibrary == nullptr)
-    {
-        throw std::logic_error("The rules system ran an action before it was given an action library");
-    }
-    // The rule's own context is the action's business: the protocol takes a child of this one.
-    m_actionLibrary->RunAction(rule.function, Actions::ActionArgument(rule), context);
+    Run(rule, Actions::ActionArgument(rule), context, false);
 }
 
 void RulesSystem::Run(const Data::DefinitionList<Data::RuleDefinition>& rules, ContextContainer& context)
@@ -58,9 +38,35 @@ void RulesSystem::Run(const Data::DefinitionList<Data::RuleDefinition>& rules, C
         const Data::DefinitionPtr<Data::RuleDefinition> rule = rules[i];
         if (rule != nullptr)
         {
-            Run(*rule, context);
+            Run(*rule, Actions::ActionArgument(rule), context, true);
         }
     }
+}
+
+void RulesSystem::Run(const Data::RuleDefinition& rule, const Actions::ActionArgument& argument,
+                      ContextContainer& context, bool checkCondition)
+{
+    if (checkCondition && rule.condition != nullptr)
+    {
+        if (m_conditionLibrary == nullptr)
+        {
+            throw std::logic_error("The rules system evaluated a condition before it was given a condition library");
+        }
+        if (!m_conditionLibrary->Evaluate(rule.condition.get(), context))
+        {
+            return;
+        }
+    }
+    if (rule.function.empty())
+    {
+        return;
+    }
+    if (m_actionLibrary == nullptr)
+    {
+        throw std::logic_error("The rules system ran an action before it was given an action library");
+    }
+    // The rule's own context is the action's business: the protocol takes a child of this one.
+    m_actionLibrary->RunAction(rule.function, argument, context);
 }
 
 ContextHandle RulesSystem::RequestPooledContext()

@@ -60,6 +60,9 @@ public:
     bool AreContextsAccountedFor() const { return true; }
 
 private:
+    void Run(const Data::RuleDefinition& rule, const Actions::ActionArgument& argument, ContextContainer& context,
+             bool checkCondition);
+
     static constexpr std::int32_t LAST_UNIQUE_ID = 0x7FFFFFF5;
     static constexpr std::int64_t LAST_DISPOSABLE_UNIQUE_ID = 0x7FFFFFFFFFFFFFF5;
 

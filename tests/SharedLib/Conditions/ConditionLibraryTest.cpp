@@ -80,8 +80,7 @@ TEST_F(ConditionLibraryTest, SetsCombineTheirConditionsInOrderAndStopEarly)
 
 TEST_F(ConditionLibraryTest, DataErrorsReachTheCaller)
 {
-    EXPECT_THROW(library.Evaluate(Set("Unsaid", {Passes("True")}, std::nullopt).get(), context),
-                 ConditionDataError);
+    EXPECT_THROW(library.Evaluate(Set("Unsaid", {Passes("True")}, std::nullopt).get(), context), ConditionDataError);
     EXPECT_THROW(Holds(Passes("true")), UnknownConditionError);
     EXPECT_THROW(library.Evaluate(Set("Holed", {nullptr}, true).get(), context), ConditionDataError);
 }
@@ -95,9 +94,15 @@ TEST_F(ConditionLibraryTest, ComparesTheKindsNumberByTheOperation)
         std::optional<std::int32_t> value;
         bool holds;
     } cases[] = {
-        {"Equal", 3, true},           {"Equal", 2, false},          {"GreaterThan", 2, true},
-        {"GreaterThan", 3, false},    {"GreaterThanOrEqual", 3, true}, {"LessThan", 3, false},
-        {"LessThan", 4, true},        {"LessThanOrEqual", 3, true}, {"Equal", std::nullopt, false},
+        {"Equal", 3, true},
+        {"Equal", 2, false},
+        {"GreaterThan", 2, true},
+        {"GreaterThan", 3, false},
+        {"GreaterThanOrEqual", 3, true},
+        {"LessThan", 3, false},
+        {"LessThan", 4, true},
+        {"LessThanOrEqual", 3, true},
+        {"Equal", std::nullopt, false},
     };
     for (const auto& c : cases)
     {

@@ -1,0 +1,127 @@
+#include "SharedLib/Actions/Flow/FlowActions.h"
+
+#include <cstdint>
+#include <stdexcept>
+#include <vector>
+
+#include "CoreLib/Context/Consts.h"
+#include "SharedLib/Actions/ActionLibrary.h"
+#include "SharedLib/Conditions/IConditionLibrary.h"
+
+namespace Core::Actions
+{
+namespace
+{
+
+constexpr StringId REPEAT_INDEX = GetID("RepeatIndex");
+
+} // namespace
+
+void DebugLog::Execute(const ActionArgument& action, ContextContainer&, Systems::IGameSystems&)
+{
+    if (action.IsMissing())
+    {
+        throw std::invalid_argument("DebugLog was run without an argument");
+    }
+    if (action.Rule() != nullptr)
+    {
+        return;
+    }
+    if (const std::string* text = action.Plain().GetText(); text != nullptr && !text->empty())
+    {
+        return;
+    }
+    ActionLibrary::LogError(action);
+}
+
+void Conditional::RuleExecute(const Data::RuleDefinition& rule, ContextContainer& context,
+                              Systems::IGameSystems& gameSystems)
+{
+    if (rule.rules.empty())
+    {
+        return;
+    }
+    PlayAesthetic(rule, context, gameSystems);
+
+    IRulesSystem& rules = RulesOf(gameSystems);
+    // Each run keeps its own choice: a chosen child may run another Conditional before this walk is done.
+    const std::size_t count = rule.rules.size();
+    std::vector<std::int32_t> passedIndexs;
+    passedIndexs.reserve(count);
+    const auto conditions = gameSystems.GetSystem<IConditionLibrary>();
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const auto& child = rule.rules[i];
+        if (child == nullptr)
+        {
+            continue;
+        }
+        if (child->condition == nullptr)
+        {
+            passedIndexs.push_back(static_cast<std::int32_t>(i));
+            continue;
+        }
+        if (conditions == nullptr)
+        {
+            throw std::logic_error("Conditional needs a condition library in the registry");
+        }
+        if (conditions->Evaluate(child->condition.get(), context))
+        {
+            passedIndexs.push_back(static_cast<std::int32_t>(i));
+        }
+    }
+    for (const std::int32_t index : passedIndexs)
+    {
+        rules.RunBypassCondition(*rule.rules[static_cast<std::size_t>(index)], context);
+    }
+}
+
+void Repeat::RuleExecute(const Data::RuleDefinition& rule, ContextContainer& context,
+                         Systems::IGameSystems& gameSystems)
+{
+    if (rule.rules.empty())
+    {
+        return;
+    }
+    PlayAesthetic(rule, context, gameSystems);
+
+    IRulesSystem& rules = RulesOf(gameSystems);
+    const std::int32_t times = context.GetValueAs<std::int32_t>(Data::Consts::Value);
+    for (std::int32_t i = 0; i < times; ++i)
+    {
+        const ContextHandle copy = rules.RequestPooledContext(context);
+        copy->Set(REPEAT_INDEX, i);
+        rules.Run(rule.rules, *copy);
+    }
+}
+
+void RunChildRules::RuleExecute(const Data::RuleDefinition& rule, ContextContainer& context,
+                                Systems::IGameSystems& gameSystems)
+{
+    if (rule.rules.empty())
+    {
+        return;
+    }
+    PlayAesthetic(rule, context, gameSystems);
+
+    if (!rule.valueString.empty())
+    {
+        if (const Core::Value* target = context.Find(Data::Consts::Target); target != nullptr)
+        {
+            context.Set(GetID(rule.valueString.str()), *target);
+        }
+    }
+    RulesOf(gameSystems).Run(rule.rules, context);
+}
+
+void PlayAesthetic::RuleExecute(const Data::RuleDefinition& rule, ContextContainer& context,
+                                Systems::IGameSystems& gameSystems)
+{
+    RuleAction::PlayAesthetic(rule, context, gameSystems);
+}
+
+void NoAction::RuleExecute(const Data::RuleDefinition&, ContextContainer&, Systems::IGameSystems&) {}
+
+void UserGuide::RuleExecute(const Data::RuleDefinition&, ContextContainer&, Systems::IGameSystems&) {}
+
+} // namespace Core::Actions

@@ -1,0 +1,61 @@
+#pragma once
+/// Actions that change the contexts of enclosing rules rather than entities:
+/// they scale the "Value" of flagged ancestors, or set marks (flags, "Cancel")
+/// on a number of ancestors.
+///
+/// A rule context holds its rule's tags as true flags and is the parent of the
+/// contexts its before events run in, so a status rule run by those events
+/// reaches the raising rule's context through the parent links and can change
+/// its value, or ask it to exit or cancel, before its work reads them. None of
+/// these actions draws a number.
+
+#include "SharedLib/Actions/RuleAction.h"
+
+namespace Core::Actions
+{
+
+/// The single-precision one hundredth widened to double: the bonus actions scale by it, not by 0.01, as the
+/// server does.
+inline constexpr double SINGLE_HUNDREDTH = static_cast<double>(0.01F);
+
+/// Multiplies the "Value" of each flagged ancestor by this context's "Value" (read after the child rules).
+class MultiplyValue : public RuleAction
+{
+protected:
+    void RuleExecute(const Data::RuleDefinition& rule, ContextContainer& context,
+                     Systems::IGameSystems& gameSystems) override;
+};
+
+/// Writes the flag `valueString` true into the next `value` ancestors.
+class SetTrueOnParent : public RuleAction
+{
+protected:
+    void RuleExecute(const Data::RuleDefinition& rule, ContextContainer& context,
+                     Systems::IGameSystems& gameSystems) override;
+};
+
+/// Writes "Cancel" = `valueString` into the next `value` ancestors.
+class SetRuleCancel : public RuleAction
+{
+protected:
+    void RuleExecute(const Data::RuleDefinition& rule, ContextContainer& context,
+                     Systems::IGameSystems& gameSystems) override;
+};
+
+/// Walks the ancestors of `context` that hold `flag` as a true flag, from the parent up, stopping at the
+/// first that does not, and hands each to `change`.
+template <typename Change>
+void ForEachFlaggedAncestor(ContextContainer& context, StringId flag, Change&& change)
+{
+    for (ContextContainer* ancestor = context.GetParent(); ancestor != nullptr; ancestor = ancestor->GetParent())
+    {
+        bool flagged = false;
+        if (!ancestor->TryGetValueAs<bool>(flag, flagged) || !flagged)
+        {
+            return;
+        }
+        change(*ancestor);
+    }
+}
+
+} // namespace Core::Actions

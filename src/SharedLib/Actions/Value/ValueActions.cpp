@@ -50,8 +50,9 @@ void MultiplyValue::RuleExecute(const Data::RuleDefinition& rule, ContextContain
     RunChildren(rule, context, gameSystems);
 
     const double factor = context.GetValueAs<double>(Data::Consts::Value);
-    ForEachFlaggedAncestor(context, GetID(rule.valueString.str()), [factor](ContextContainer& ancestor)
-                           { ancestor.Set(Data::Consts::Value, factor * ancestor.GetValueAs<double>(Data::Consts::Value)); });
+    ForEachFlaggedAncestor(
+        context, GetID(rule.valueString.str()), [factor](ContextContainer& ancestor)
+        { ancestor.Set(Data::Consts::Value, factor * ancestor.GetValueAs<double>(Data::Consts::Value)); });
 }
 
 void SetTrueOnParent::RuleExecute(const Data::RuleDefinition& rule, ContextContainer& context,
@@ -73,7 +74,8 @@ void SetRuleCancel::RuleExecute(const Data::RuleDefinition& rule, ContextContain
 
     const std::int32_t count = AncestorCount(rule, "SetRuleCancel");
     const std::string cancel = rule.valueString.str();
-    MarkAncestors(context, count, [&cancel](ContextContainer& ancestor) { ancestor.Set(Data::Consts::Cancel, cancel); });
+    MarkAncestors(context, count,
+                  [&cancel](ContextContainer& ancestor) { ancestor.Set(Data::Consts::Cancel, cancel); });
 }
 
 } // namespace Core::Actions

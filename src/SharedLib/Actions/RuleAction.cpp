@@ -1,0 +1,209 @@
+#include "SharedLib/Actions/RuleAction.h"
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "CoreLib/Context/Consts.h"
+#include "CoreLib/Log/Debug.h"
+#include "SharedLib/Actions/IRuleParticipant.h"
+#include "SharedLib/Data/RuleValues.h"
+
+namespace Core::Actions
+{
+namespace
+{
+
+// Who the rule acts on: one participant, a list of them, or neither.
+struct Participants
+{
+    std::shared_ptr<Core::Object> sourceObject;
+    IRuleParticipant* source = nullptr;
+    bool targetFound = false;
+    std::shared_ptr<Core::Object> targetObject;
+    IRuleParticipant* target = nullptr;
+    std::shared_ptr<ValueList> targets;
+};
+
+IRuleParticipant* AsParticipant(const std::shared_ptr<Core::Object>& object)
+{
+    return dynamic_cast<IRuleParticipant*>(object.get());
+}
+
+// A list counts as targets only when every element is a participant; any other value is neither kind.
+bool IsParticipantList(const ValueList& list)
+{
+    for (const Core::Value& element : list)
+    {
+        const auto* object = element.GetObjectBase();
+        if (object == nullptr || AsParticipant(*object) == nullptr)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+Participants ResolveParticipants(const ContextContainer& rule)
+{
+    Participants found;
+    rule.TryGetValueAs<Core::Object>(Data::Consts::Source, found.sourceObject);
+    found.source = AsParticipant(found.sourceObject);
+    if (found.source == nullptr)
+    {
+        return found;
+    }
+    const Core::Value* target = rule.Find(Data::Consts::Target);
+    if (target == nullptr || target->IsNone())
+    {
+        return found;
+    }
+    if (const auto* object = target->GetObjectBase(); object != nullptr && *object != nullptr)
+    {
+        found.targetFound = true;
+        found.targetObject = *object;
+        found.target = AsParticipant(found.targetObject);
+        return found;
+    }
+    if (const auto* list = target->GetList(); list != nullptr && *list != nullptr)
+    {
+        found.targetFound = true;
+        if (IsParticipantList(**list))
+        {
+            found.targets = *list;
+        }
+    }
+    return found;
+}
+
+void ExecuteEvents(const Participants& participants, ContextContainer& context,
+                   const Data::DataList<std::string>& sourceEvents, const Data::DataList<std::string>& targetEvents,
+                   Systems::IGameSystems& gameSystems)
+{
+    // Only a single target raises events; a list of targets raises none, for no element.
+    if (participants.source == nullptr || participants.target == nullptr)
+    {
+        return;
+    }
+    for (const std::string& name : sourceEvents)
+    {
+        participants.source->RaiseStatusEvent(name, context, gameSystems);
+    }
+    if (targetEvents.empty())
+    {
+        return;
+    }
+    // The target's statuses see the acting entity as their target.
+    const ContextHandle swapped = context.CreateChild();
+    swapped->Set(Data::Consts::Target, participants.sourceObject);
+    swapped->Set(Data::Consts::Source, participants.targetObject);
+    for (const std::string& name : targetEvents)
+    {
+        participants.target->RaiseStatusEvent(name, *swapped, gameSystems);
+    }
+}
+
+bool HasTag(const Data::RuleDefinition& rule, const std::string& tag)
+{
+    for (const std::string& own : rule.tags)
+    {
+        if (own == tag)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A true "RuleExit" ends the rule before its work, and is reset so the context can run again.
+bool ExitRequested(ContextContainer& rule)
+{
+    bool exit = false;
+    if (rule.TryGetValueAs<bool>(Data::Consts::RuleExit, exit) && exit)
+    {
+        rule.Set(Data::Consts::RuleExit, false);
+        return true;
+    }
+    return false;
+}
+
+bool CancelRequested(const Data::RuleDefinition& rule, const ContextContainer& context)
+{
+    std::string cancel;
+    return !rule.tags.empty() && context.TryGetValueAs<std::string>(Data::Consts::Cancel, cancel) &&
+           HasTag(rule, cancel);
+}
+
+} // namespace
+
+void RuleAction::PlayAesthetic(const Data::RuleDefinition&, ContextContainer&, Systems::IGameSystems&) {}
+
+IRulesSystem& RuleAction::RulesOf(Systems::IGameSystems& gameSystems)
+{
+    const auto rules = gameSystems.GetSystem<IRulesSystem>();
+    if (rules == nullptr)
+    {
+        throw std::logic_error("A rule action needs a rules system in the registry");
+    }
+    // The registry keeps every system alive for its own life.
+    return *rules;
+}
+
+void RuleAction::Execute(const ActionArgument& action, ContextContainer& context, Systems::IGameSystems& gameSystems)
+{
+    const Data::RuleDefinition* rulePointer = action.Rule();
+    if (rulePointer == nullptr)
+    {
+        Debug::LogError("A RuleAction got called outside the context of a Rule Definition");
+        return;
+    }
+    const Data::RuleDefinition& rule = *rulePointer;
+
+    // The handle releases the rule context on every way out, a failure included.
+    const ContextHandle ruleContext = context.CreateChild();
+    ContextContainer& own = *ruleContext;
+    own.Set(Data::Consts::RuleName, rule.name.str());
+    Data::RuleValues::PopulateContext(rule, own);
+    own.Set(Data::Consts::Rule, action.RuleObject());
+
+    const Participants participants = ResolveParticipants(own);
+    ExecuteEvents(participants, own, rule.beforeSourceEvents, rule.beforeTargetEvents, gameSystems);
+
+    if (ExitRequested(own) || CancelRequested(rule, own))
+    {
+        return;
+    }
+
+    if (participants.target != nullptr)
+    {
+        RuleExecute(rule, own, gameSystems);
+    }
+    else if (participants.targets != nullptr)
+    {
+        // The count is taken now: the work may change the list.
+        const std::shared_ptr<ValueList> targets = participants.targets;
+        const std::size_t count = targets->size();
+        for (std::size_t i = 0; i < count && i < targets->size(); ++i)
+        {
+            const ContextHandle element = own.CreateChild();
+            element->Set(Data::Consts::Target, (*targets)[i]);
+            RuleExecute(rule, *element, gameSystems);
+        }
+    }
+    else
+    {
+        Debug::LogError("A rule [" + rule.name.str() + "] ran without a Target! This should never happen.");
+    }
+
+    if (participants.source != nullptr && participants.targetFound)
+    {
+        ExecuteEvents(participants, own, rule.sourceEvents, rule.targetEvents, gameSystems);
+    }
+    if (auto* post = dynamic_cast<IPostAction*>(this); post != nullptr)
+    {
+        post->ExecutePost(action, own, gameSystems);
+    }
+}
+
+} // namespace Core::Actions

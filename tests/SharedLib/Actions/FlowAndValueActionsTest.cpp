@@ -41,8 +41,7 @@ TEST_F(FlowAndValueActionsTest, ConditionalChoosesEveryChildBeforeRunningAny)
 {
     RecordRuns();
     auto conditional = RulesWorld::Rule("Choose", "Conditional");
-    conditional->rules = {Child("Yes", RulesWorld::Gate(true)), Child("No", RulesWorld::Gate(false)),
-                          Child("Always")};
+    conditional->rules = {Child("Yes", RulesWorld::Gate(true)), Child("No", RulesWorld::Gate(false)), Child("Always")};
     auto context = world.Context(source, target);
 
     world.rules->Run(*conditional, *context);

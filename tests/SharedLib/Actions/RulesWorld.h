@@ -71,8 +71,7 @@ protected:
 class WorldActionLibrary : public Core::Actions::ActionLibrary
 {
 public:
-    WorldActionLibrary(Core::Systems::IGameSystems* systems, std::shared_ptr<Probe> probe)
-        : ActionLibrary(systems)
+    WorldActionLibrary(Core::Systems::IGameSystems* systems, std::shared_ptr<Probe> probe) : ActionLibrary(systems)
     {
         AddAction("Probe", std::move(probe));
     }

@@ -85,6 +85,11 @@ public:
     /// Reads a message body as the reader of `level` does, into `target` or into a record it creates.
     static void Body(const TypeInfo& level, Target& target, WireInput& in)
     {
+        if (level.includes.empty())
+        {
+            Fields(level, target, in);
+            return;
+        }
         while (!in.AtEnd())
         {
             const FieldHeader header = in.ReadHeader();
@@ -98,14 +103,7 @@ public:
             {
                 Create(level, target);
             }
-            if (const FieldInfo* field = FindOwnField(level, header.number))
-            {
-                Field(in, header, field->flags, *field->type, field->address(*target.record));
-            }
-            else
-            {
-                in.Skip(header);
-            }
+            OneField(level, *target.record, header, in);
         }
         if (target.record == nullptr)
         {
@@ -128,6 +126,33 @@ public:
     }
 
 private:
+    /// A body without includes: whether the record is made at its first field or before it
+    /// makes no difference, so it is made first and the loop only reads fields.
+    static void Fields(const TypeInfo& level, Target& target, WireInput& in)
+    {
+        if (target.record == nullptr)
+        {
+            Create(level, target);
+        }
+        Record& record = *target.record;
+        while (!in.AtEnd())
+        {
+            OneField(level, record, in.ReadHeader(), in);
+        }
+    }
+
+    static void OneField(const TypeInfo& level, Record& record, const FieldHeader& header, WireInput& in)
+    {
+        if (const FieldInfo* field = FindOwnField(level, header.number))
+        {
+            Field(in, header, field->flags, *field->type, field->address(record));
+        }
+        else
+        {
+            in.Skip(header);
+        }
+    }
+
     static void Include(const TypeInfo& sub, Target& target, WireInput& body)
     {
         if (target.record == nullptr || IsA(*target.record, sub))

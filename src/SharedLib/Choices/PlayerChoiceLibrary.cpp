@@ -42,8 +42,8 @@ Task<std::int32_t> PlayerChoiceLibrary::GetChoice(std::string_view choiceName, C
     return Tasks::FromResult(*answer);
 }
 
-Task<std::vector<std::int32_t>> PlayerChoiceLibrary::GetChoices(std::string_view choiceName,
-                                                                ContextContainer& context, std::int32_t numChoices)
+Task<std::vector<std::int32_t>> PlayerChoiceLibrary::GetChoices(std::string_view choiceName, ContextContainer& context,
+                                                                std::int32_t numChoices)
 {
     const std::shared_ptr<RecordedChoices> queue = FindQueue(context);
     if (queue == nullptr || queue->Empty())

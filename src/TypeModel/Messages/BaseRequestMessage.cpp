@@ -7,6 +7,26 @@ namespace Core
 
 BaseRequestMessage::BaseRequestMessage() : messageType("Core.BaseRequestMessage") {}
 
+std::string BaseRequestMessage::EndpointPath() const
+{
+    const NetworkRequestAttribute* declaration = GetNetworkRequestAttribute();
+    if (declaration == nullptr)
+    {
+        return "api/main";
+    }
+    if (!declaration->apiPath.empty())
+    {
+        return std::string(declaration->apiPath);
+    }
+    const std::string_view fullName = Type().name;
+    std::string name(fullName.substr(fullName.rfind('.') + 1));
+    for (std::size_t at = name.find("Request"); at != std::string::npos; at = name.find("Request", at))
+    {
+        name.erase(at, 7);
+    }
+    return "api/main/" + name;
+}
+
 namespace
 {
 using namespace Core::Fields;

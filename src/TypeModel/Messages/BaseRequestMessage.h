@@ -43,6 +43,11 @@ public:
     /// The declaration of the request's own class, or null when it declares none.
     virtual const NetworkRequestAttribute* GetNetworkRequestAttribute() const { return nullptr; }
 
+    /// The path below the server address: the declared path; for a declaration without one,
+    /// "api/main/" and the class's short name with every "Request" removed; "api/main" for a
+    /// class that declares nothing.
+    std::string EndpointPath() const;
+
     RecordText messageType;
     /// Never set by the client; it keeps the smallest date-time, which is still written.
     DateTime serverTimestamp;

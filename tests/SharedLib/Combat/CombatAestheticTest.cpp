@@ -16,7 +16,8 @@ TEST(CombatAestheticTest, PresentationIsReadBackFromTheContext)
     auto aesthetic = std::make_shared<DummyCombatAesthetic>();
     context.Set(Data::Consts::Aesthetic, aesthetic);
 
-    const std::shared_ptr<ICombatAesthetic> readBack = context.At(Data::Consts::Aesthetic).GetObject<ICombatAesthetic>();
+    const std::shared_ptr<ICombatAesthetic> readBack =
+        context.At(Data::Consts::Aesthetic).GetObject<ICombatAesthetic>();
     ASSERT_EQ(readBack.get(), aesthetic.get());
     readBack->Play("None", "PreCombat", context);
 }

@@ -8,6 +8,7 @@
 #include "CoreLib/Context/Consts.h"
 #include "CoreLib/Log/Debug.h"
 #include "SharedLib/Actions/IRuleParticipant.h"
+#include "SharedLib/Combat/ICombatAesthetic.h"
 #include "SharedLib/Data/RuleValues.h"
 
 namespace Core::Actions
@@ -137,7 +138,21 @@ bool CancelRequested(const Data::RuleDefinition& rule, const ContextContainer& c
 
 } // namespace
 
-void RuleAction::PlayAesthetic(const Data::RuleDefinition&, ContextContainer&, Systems::IGameSystems&) {}
+void RuleAction::PlayAesthetic(const Data::RuleDefinition& rule, ContextContainer& context, Systems::IGameSystems&)
+{
+    if (rule.aesthetic.empty())
+    {
+        return;
+    }
+    std::shared_ptr<ICombatAesthetic> aesthetic;
+    if (!context.TryGetValueAs<ICombatAesthetic>(Data::Consts::Aesthetic, aesthetic) || aesthetic == nullptr)
+    {
+        return;
+    }
+    const std::string_view eventName =
+        rule.aestheticEvent.empty() ? std::string_view("Action") : std::string_view(rule.aestheticEvent);
+    aesthetic->Play(rule.aesthetic, eventName, context);
+}
 
 IRulesSystem& RuleAction::RulesOf(Systems::IGameSystems& gameSystems)
 {

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "SharedLib/Actions/RulesWorld.h"
+#include "SharedLib/Combat/ICombatAesthetic.h"
 #include "Support/LogExpectations.h"
 
 namespace Core::Actions
@@ -145,6 +146,41 @@ TEST_F(RuleActionTest, AFailingStepReachesTheCallerAndReleasesItsContexts)
     world.probe->script = [](const Data::RuleDefinition&, ContextContainer&) { throw std::runtime_error("broken"); };
 
     EXPECT_THROW(world.rules->Run(*EventfulRule(), *context), std::runtime_error);
+}
+
+// Records what it is asked to show.
+class Stage : public ICombatAesthetic
+{
+public:
+    void OnStatusAdded(StatusInstance&) override {}
+    void OnStatusDestroyed(StatusInstance&) override {}
+    void OnStatusChanged(StatusInstance&) override {}
+
+    void Play(std::string_view aestheticName, std::string_view eventName, ContextContainer&) override
+    {
+        shown.push_back(std::string(aestheticName) + "/" + std::string(eventName));
+    }
+
+    std::vector<std::string> shown;
+};
+
+TEST_F(RuleActionTest, ThePresentationPlaysTheRulesAestheticWhenBothAreThere)
+{
+    auto stage = std::make_shared<Stage>();
+    ContextContainer context;
+    auto rule = RulesWorld::Rule("Show", "PlayAesthetic");
+
+    RuleAction::PlayAesthetic(*rule, context, world.systems);
+    context.Set(Data::Consts::Aesthetic, stage);
+    RuleAction::PlayAesthetic(*rule, context, world.systems);
+    rule->aesthetic.Set("Sparks");
+    RuleAction::PlayAesthetic(*rule, context, world.systems);
+    rule->aestheticEvent.Set("Hit");
+    auto fight = world.Context(source, target);
+    fight->Set(Data::Consts::Aesthetic, stage);
+    world.rules->Run(*rule, *fight);
+
+    EXPECT_EQ(stage->shown, (std::vector<std::string>{"Sparks/Action", "Sparks/Hit"}));
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 /// The base table of the rules' actions: fifty shared names, each with one
 /// handler instance for the life of the library.
 ///
-/// The table is filled in one fixed order at construction (BaseActions.cpp
+/// The table is filled in one fixed order at construction (BaseActions.h
 /// lists it) and only read afterwards. A derived library (the client's)
 /// calls this constructor first, then adds its own names with AddAction,
 /// which refuses a name already present, or swaps the handler of an

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "CoreLib/Systems/GameSystems.h"
 #include "SharedLib/Actions/ActionLibrary.h"
+#include "SharedLib/Actions/BaseActions.h"
 #include "SharedLib/Actions/RuleAction.h"
 #include "Support/LogExpectations.h"
 
@@ -66,6 +68,23 @@ TEST(ActionLibraryTest, AReplacedHandlerKeepsItsPlaceAndGetActionsIsACopy)
     EXPECT_EQ(actions.nth(base)->second, replacement);
     actions.erase("Second");
     EXPECT_EQ(library.GetActions().size(), base + 2);
+}
+
+TEST(ActionLibraryTest, TheBaseTableFollowsTheFixedOrder)
+{
+    const ActionLibrary library;
+    const ActionMap actions = library.GetActions();
+    std::size_t next = 0;
+    for (const auto& [name, handler] : actions)
+    {
+        const auto* found =
+            std::find(BASE_ACTION_NAMES.begin() + static_cast<std::ptrdiff_t>(next), BASE_ACTION_NAMES.end(), name);
+        ASSERT_NE(found, BASE_ACTION_NAMES.end()) << name << " is out of order or not a base action";
+        next = static_cast<std::size_t>(found - BASE_ACTION_NAMES.begin()) + 1;
+        EXPECT_NE(handler, nullptr);
+    }
+    EXPECT_TRUE(actions.contains("Conditional"));
+    EXPECT_FALSE(actions.contains("conditional"));
 }
 
 TEST(ActionLibraryTest, LogErrorNamesTheArgumentType)

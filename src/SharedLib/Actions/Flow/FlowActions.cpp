@@ -6,6 +6,7 @@
 
 #include "CoreLib/Context/Consts.h"
 #include "SharedLib/Actions/ActionLibrary.h"
+#include "SharedLib/Actions/BaseActions.h"
 #include "SharedLib/Conditions/IConditionLibrary.h"
 
 namespace Core::Actions
@@ -123,5 +124,43 @@ void PlayAesthetic::RuleExecute(const Data::RuleDefinition& rule, ContextContain
 void NoAction::RuleExecute(const Data::RuleDefinition&, ContextContainer&, Systems::IGameSystems&) {}
 
 void UserGuide::RuleExecute(const Data::RuleDefinition&, ContextContainer&, Systems::IGameSystems&) {}
+
+} // namespace Core::Actions
+
+namespace Core::Actions
+{
+
+std::shared_ptr<IAction> MakeFlowAction(std::string_view name)
+{
+    if (name == "DebugLog")
+    {
+        return std::make_shared<DebugLog>();
+    }
+    if (name == "Conditional")
+    {
+        return std::make_shared<Conditional>();
+    }
+    if (name == "Repeat")
+    {
+        return std::make_shared<Repeat>();
+    }
+    if (name == "RunChildRules")
+    {
+        return std::make_shared<RunChildRules>();
+    }
+    if (name == "PlayAesthetic")
+    {
+        return std::make_shared<PlayAesthetic>();
+    }
+    if (name == "UserGuide")
+    {
+        return std::make_shared<UserGuide>();
+    }
+    if (name == "NoAction")
+    {
+        return std::make_shared<NoAction>();
+    }
+    return nullptr;
+}
 
 } // namespace Core::Actions

@@ -5,6 +5,7 @@
 
 #include "CoreLib/Context/Consts.h"
 #include "CoreLib/Math/Arithmetic.h"
+#include "SharedLib/Actions/BaseActions.h"
 
 namespace Core::Actions
 {
@@ -76,6 +77,28 @@ void SetRuleCancel::RuleExecute(const Data::RuleDefinition& rule, ContextContain
     const std::string cancel = rule.valueString.str();
     MarkAncestors(context, count,
                   [&cancel](ContextContainer& ancestor) { ancestor.Set(Data::Consts::Cancel, cancel); });
+}
+
+} // namespace Core::Actions
+
+namespace Core::Actions
+{
+
+std::shared_ptr<IAction> MakeValueAction(std::string_view name)
+{
+    if (name == "SetTrueOnParent")
+    {
+        return std::make_shared<SetTrueOnParent>();
+    }
+    if (name == "SetRuleCancel")
+    {
+        return std::make_shared<SetRuleCancel>();
+    }
+    if (name == "MultiplyValue")
+    {
+        return std::make_shared<MultiplyValue>();
+    }
+    return nullptr;
 }
 
 } // namespace Core::Actions

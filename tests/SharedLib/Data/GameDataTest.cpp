@@ -6,7 +6,9 @@
 #include <map>
 
 #include "CoreLib/Context/Consts.h"
+#include "CoreLib/DependencyLoader/SystemConfigData.h"
 #include "CoreLib/Fields/ProtobufSerializer.h"
+#include "CoreLib/Systems/GameSystems.h"
 #include "CoreLib/Text/StringId.h"
 #include "SharedLib/Data/GameData.h"
 #include "SharedLib/Data/IndirectDataDefinition.h"
@@ -239,6 +241,30 @@ TEST(GameDataTest, StopForgetsEverythingAndTheNextStartLoadsAgain)
     EXPECT_EQ(files.reads, 2);
     EXPECT_EQ(data.GetGlobalTuning()->name, "Updated");
     EXPECT_NE(data.GetGlobalTuning(), firstTuning);
+}
+
+TEST(GameDataTest, StartsAndStopsAsASystemJob)
+{
+    MemoryFiles files;
+    files.files["Global.bytes"] = FileOf({Tuning("Global")});
+    auto systems = Core::Systems::GameSystems::CreateStaticInstance();
+    systems->RegisterSystem<IGameData>(
+        std::make_shared<GameData>(files.Factory(), std::vector<std::string>{"Global.bytes"}));
+    const Core::Dependency::SystemConfigData noDependencies;
+    systems->BuildDependencyMap(&noDependencies);
+    auto& loader = systems->dependencyLoader();
+    ASSERT_NE(loader.GetJobData("GameData.StartSystem"), nullptr);
+
+    Testing::FramePump pump;
+    loader.Start();
+    ASSERT_TRUE(pump.RunUntil([&] { return loader.State() == Core::Dependency::DependencyLoaderState::Finished; }));
+    const auto data = Core::Systems::GameSystems::Get<IGameData>();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->GetGlobalTuning()->name, "Global");
+
+    systems->EndSystems(Core::ResetSettings::Default);
+    EXPECT_EQ(data->GetData<GlobalData>("Global", false), nullptr);
+    Core::Systems::GameSystems::ClearStaticInstance();
 }
 
 TEST(GameDataTest, NoGlobalDataIsAnErrorThatSaysSo)

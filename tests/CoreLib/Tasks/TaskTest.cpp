@@ -150,6 +150,30 @@ TEST(TaskTest, PoolRunsFunctionsAndCoroutinesAndHoldsTheWorldLockUnlessFree)
     EXPECT_THROW(thrown.Get(), std::runtime_error);
 }
 
+namespace
+{
+Task<bool> HoldsTheWorldAfterItsWait(AwaitToken<int> token)
+{
+    co_await token;
+    co_return Core::WorldLock::HeldByCurrentThread();
+}
+} // namespace
+
+TEST(TaskTest, BlockingWaitsGiveUpTheWorldAndResumedWorkTakesItBack)
+{
+    Core::ThreadPool& pool = Core::ThreadPool::Shared();
+    // The outer job holds the world lock and waits for an inner job that needs it:
+    // only a wait that gives the lock up can end.
+    Task<int> nested = pool.Run([&pool] { return pool.Run([] { return 5; }).Get() + 1; });
+    EXPECT_EQ(nested.Get(), 6);
+
+    AwaitToken<int> token;
+    Task<bool> resumed = pool.Run([token] { return HoldsTheWorldAfterItsWait(token); });
+    std::thread completer([token]() mutable { token.SetResult(1); });
+    completer.join();
+    EXPECT_TRUE(resumed.Get());
+}
+
 TEST(TaskTest, MainThreadAwaiterResumesLaterOnTheMainThread)
 {
     Testing::FramePump pump;

@@ -93,7 +93,9 @@ TEST_F(EngineFileLoaderTest, AWorkerWaitsWhileTheMainThreadRunsFrames)
             result = loader.LoadFile("GameData/Entities.bytes");
             done = true;
         });
-    for (int i = 0; i < 200 && !done; ++i)
+    // The worker's read finishes only in a frame of ours, so pump until it has: a fixed count of frames
+    // could run out first on a loaded machine and leave the join waiting for ever.
+    while (!done)
     {
         frames.Frame();
         Core::MainThreadContext::RunPending();

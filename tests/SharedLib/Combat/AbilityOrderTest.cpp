@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include <string_view>
+#include <vector>
+
+#include "SharedLib/Combat/AbilityOrder.h"
+
+namespace Quarrin::Simulation
+{
+namespace
+{
+
+TEST(AbilityOrderTest, NamesCompareByOneFixedOrder)
+{
+    struct Case
+    {
+        std::string_view before;
+        std::string_view after;
+    };
+    const std::vector<Case> cases = {
+        {"_Bite", "1Bite"},     {"9Lives", "Aura"},   {"apple", "Banana"}, {"Banana", "cherry"},
+        {"bite", "Bite"},       {"Bite", "bites"},    {"Bite", "Bite2"},   {"Fire Ball", "Fireball"},
+        {"Zap", "\xC3\xA9lan"}, {"heal-2", "heal10"}, {"", "a"},           {"aB", "Ab"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.before) + " < " + std::string(c.after));
+        EXPECT_LT(AbilityOrder::CompareNames(c.before, c.after), 0);
+        EXPECT_GT(AbilityOrder::CompareNames(c.after, c.before), 0);
+    }
+    EXPECT_EQ(AbilityOrder::CompareNames("Strike", "Strike"), 0);
+}
+
+} // namespace
+} // namespace Quarrin::Simulation

@@ -23,6 +23,7 @@ namespace Core
 
 class EntityInstance;
 class ITargetContainer;
+using EntityPtr = std::shared_ptr<EntityInstance>;
 
 class ICombatSimulation : public Object
 {
@@ -42,11 +43,11 @@ public:
     virtual void SetPaused(bool pause) = 0;
     virtual bool IsPaused() const = 0;
     /// Enters `target` and its whole equipment tree into the combat on `team`.
-    virtual void Spawn(EntityInstance& target, std::uint32_t team, ContextContainer& context) = 0;
+    virtual void Spawn(const EntityPtr& target, std::uint32_t team, ContextContainer& context) = 0;
     /// The running worker; invalid before `Start` and after the combat was forced to end.
     virtual Task<ICombatSimulation*> GetTask() const = 0;
     /// Gives `entity` one immediate unit turn outside the order of the gauges; true when it had an ability.
-    virtual bool InstantTurn(EntityInstance& entity, ContextContainer& context) = 0;
+    virtual bool InstantTurn(const EntityPtr& entity, ContextContainer& context) = 0;
 };
 
 } // namespace Core

@@ -55,7 +55,6 @@ std::shared_ptr<const BoostMap> Probability::ContextBoostMap(const ContextContai
     {
         return boostMap;
     }
-    // ENTITY-BOOSTS
     return nullptr;
 }
 

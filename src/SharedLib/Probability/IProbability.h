@@ -43,9 +43,9 @@ public:
                                                           const BoostMap* boostMap) = 0;
     /// Draws from `treeName` and turns the leaves into obtainables, scaled for `level`. The raw leaves
     /// are appended to `results` when given. Without `random` the generator under "Random" is used.
-    virtual std::vector<std::shared_ptr<Data::Obtainable>>
-    GenerateObtainables(std::string_view treeName, ContextContainer& context, const Data::IGameData& gameData,
-                        ResultList* results, CoreRandom* random, std::int32_t level) = 0;
+    virtual std::vector<Data::Obtainable> GenerateObtainables(std::string_view treeName, ContextContainer& context,
+                                                              const Data::IGameData& gameData, ResultList* results,
+                                                              CoreRandom* random, std::int32_t level) = 0;
     /// Draws from `treeName`, appending the leaves drawn to `results` (or to a new list) and returning it.
     virtual ResultList Generate(std::string_view treeName, ContextContainer& context, ResultList* results,
                                 CoreRandom* random) = 0;

@@ -8,6 +8,7 @@
 #include "CoreLib/Log/Debug.h"
 #include "CoreLib/Math/Arithmetic.h"
 #include "SharedLib/Data/RewardConversion.h"
+#include "SharedLib/Entities/EntityInstance.h"
 #include "TypeModel/Economy/ObtainablesDefinition.h"
 
 namespace Core
@@ -54,6 +55,14 @@ std::shared_ptr<const BoostMap> Probability::ContextBoostMap(const ContextContai
     if (auto boostMap = context.GetValueAs<BoostMap>(Data::Consts::BoostMap))
     {
         return boostMap;
+    }
+    for (const StringId role : {Data::Consts::Origin, Data::Consts::Source})
+    {
+        const auto entity = context.GetValueAs<EntityInstance>(role);
+        if (entity != nullptr && entity->boostMap != nullptr)
+        {
+            return entity->boostMap;
+        }
     }
     return nullptr;
 }
@@ -188,11 +197,11 @@ void Probability::Pick(const Data::ProbabilityBranch& branch, Draw& draw) const
     }
 }
 
-std::vector<std::shared_ptr<Data::Obtainable>>
-Probability::GenerateObtainables(std::string_view treeName, ContextContainer& context, const Data::IGameData& gameData,
-                                 ResultList* results, CoreRandom* random, std::int32_t level)
+std::vector<Data::Obtainable> Probability::GenerateObtainables(std::string_view treeName, ContextContainer& context,
+                                                               const Data::IGameData& gameData, ResultList* results,
+                                                               CoreRandom* random, std::int32_t level)
 {
-    std::vector<std::shared_ptr<Data::Obtainable>> obtainables;
+    std::vector<Data::Obtainable> obtainables;
     ResultList fresh;
     ResultList& drawn = results != nullptr ? *results : fresh;
     // Everything in the list is converted, also what the caller had put there before this draw.
@@ -224,8 +233,7 @@ Probability::GenerateObtainables(std::string_view treeName, ContextContainer& co
             const std::int32_t type = GetID(record.type.str());
             const std::int32_t subType = GetID(record.Reference.str());
             const double scaled = tuning->GetRewardLevelScaled(type, subType, amount, level, multiplier, boosted);
-            obtainables.push_back(
-                std::make_shared<Data::Obtainable>(type, subType, Math::Saturate<std::int64_t>(scaled)));
+            obtainables.emplace_back(type, subType, Math::Saturate<std::int64_t>(scaled));
             continue;
         }
 
@@ -234,12 +242,9 @@ Probability::GenerateObtainables(std::string_view treeName, ContextContainer& co
         {
             continue;
         }
-        std::vector<std::shared_ptr<Data::Obtainable>> resolved;
-        for (Data::Obtainable& obtainable : Data::DictionaryExtensions::Convert(bundle->obtainables, *boostMap))
-        {
-            resolved.push_back(std::make_shared<Data::Obtainable>(obtainable));
-        }
-        // A bundle is granted at least once, whatever its count; the same records each time.
+        const std::vector<Data::Obtainable> resolved =
+            Data::DictionaryExtensions::Convert(bundle->obtainables, *boostMap);
+        // A bundle is granted at least once, whatever its count.
         const std::int32_t times = std::max(1, Truncate(amount));
         for (std::int32_t i = 0; i < times; ++i)
         {

@@ -35,9 +35,9 @@ public:
 
     Data::ProbabilityChanceResult GenerateChances(std::string_view treeName, ContextContainer& context,
                                                   const BoostMap* boostMap) override;
-    std::vector<std::shared_ptr<Data::Obtainable>>
-    GenerateObtainables(std::string_view treeName, ContextContainer& context, const Data::IGameData& gameData,
-                        ResultList* results, CoreRandom* random, std::int32_t level) override;
+    std::vector<Data::Obtainable> GenerateObtainables(std::string_view treeName, ContextContainer& context,
+                                                      const Data::IGameData& gameData, ResultList* results,
+                                                      CoreRandom* random, std::int32_t level) override;
     ResultList Generate(std::string_view treeName, ContextContainer& context, ResultList* results,
                         CoreRandom* random) override;
 

@@ -28,7 +28,7 @@ class IRewardContainer
 public:
     QUARRIN_SYSTEM_NAME(IRewardContainer, "IRewardContainer")
 
-    using ObtainableList = std::vector<std::shared_ptr<Data::Obtainable>>;
+    using ObtainableList = std::vector<Data::Obtainable>;
     using RowList = std::vector<std::shared_ptr<Storage::InventoryInstance>>;
 
     virtual ~IRewardContainer() = default;

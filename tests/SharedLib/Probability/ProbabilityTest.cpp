@@ -214,12 +214,11 @@ TEST_F(ProbabilityTest, ObtainablesAreScaledAndBundlesRepeated)
     const auto granted = probability.GenerateObtainables("Loot", context, *game.data, &raw, &random, 3);
 
     ASSERT_EQ(granted.size(), 6u);
-    EXPECT_EQ(*granted[0], Data::Obtainable(GetID("Resource"), GetID("Gold"), 5)) << "no policy: not scaled";
-    EXPECT_EQ(*granted[1], Data::Obtainable(GetID("Scaled"), GetID("Gem"), 40)) << "(2 x 10 x 0.5 + 10) x 2";
-    EXPECT_EQ(*granted[2], Data::Obtainable(GetID("Resource"), GetID("Rope"), 2));
-    EXPECT_EQ(granted[2], granted[3]) << "a bundle repeats the same records";
-    EXPECT_EQ(granted[3], granted[4]);
-    EXPECT_NE(granted[4], granted[5]) << "a count of 0 still grants the bundle once";
+    const Data::Obtainable rope(GetID("Resource"), GetID("Rope"), 2);
+    EXPECT_EQ(granted[0], Data::Obtainable(GetID("Resource"), GetID("Gold"), 5)) << "no policy: not scaled";
+    EXPECT_EQ(granted[1], Data::Obtainable(GetID("Scaled"), GetID("Gem"), 40)) << "(2 x 10 x 0.5 + 10) x 2";
+    // The bundle three times for a count of 3, and once for a count of 0.
+    EXPECT_EQ(std::vector(granted.begin() + 2, granted.end()), std::vector(4, rope));
     EXPECT_EQ(References(raw), (std::vector<std::string>{"Gold", "Gem", "Kit", "Kit"}));
 
     context.Remove(Data::Consts::BoostMap);

@@ -60,6 +60,17 @@ void SpriteRenderer::Draw(DrawContext& context)
     const SortKey key = context.Key(sortingLayer, orderInLayer, glm::vec3(world[3]));
     const Color32 c = tint.ToColor32();
     const glm::vec4 bounds = LocalBounds();
+    ConvexShape maskShape;
+    const bool masked = maskInteraction != MaskInteraction::None;
+    if (masked)
+    {
+        if (const SpriteMask* mask = Object().GetComponentInParent<SpriteMask>();
+            mask != nullptr && mask->IsActiveAndEnabled())
+        {
+            maskShape = mask->ScreenShape(context);
+        }
+    }
+    const bool inside = maskInteraction == MaskInteraction::VisibleInsideMask;
 
     auto emit = [&](float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1)
     {
@@ -77,7 +88,20 @@ void SpriteRenderer::Draw(DrawContext& context)
         const glm::vec3 corners[4] = {
             glm::vec3(world * glm::vec4(x0, y1, 0.0F, 1.0F)), glm::vec3(world * glm::vec4(x1, y1, 0.0F, 1.0F)),
             glm::vec3(world * glm::vec4(x1, y0, 0.0F, 1.0F)), glm::vec3(world * glm::vec4(x0, y0, 0.0F, 1.0F))};
-        EmitQuad(context, texture, key, corners, {u0, v0, u1, v1}, c, blend);
+        if (!masked)
+        {
+            EmitQuad(context, texture, key, corners, {u0, v0, u1, v1}, c, blend);
+            return;
+        }
+        const float us[4] = {u0, u1, u1, u0};
+        const float vs[4] = {v0, v0, v1, v1};
+        Vertex quad[4];
+        for (int i = 0; i < 4; ++i)
+        {
+            const glm::vec2 screen = context.ToScreen(corners[i]);
+            quad[i] = Vertex{screen.x, screen.y, c, us[i], vs[i]};
+        }
+        EmitMaskedQuad(context, texture, key, quad, maskShape, inside, blend);
     };
 
     const float u0 = r.x / textureWidth;

@@ -8,6 +8,7 @@
 
 #include "Engine/Render/Color.h"
 #include "Engine/Render/Drawable.h"
+#include "Engine/Render/SpriteMask.h"
 #include "Engine/Render/Texture.h"
 
 namespace Engine
@@ -35,6 +36,8 @@ public:
     BlendMode blend = BlendMode::Alpha;
     /// Replaces the sprite's texture when it has one of its own (palette materials).
     std::shared_ptr<Material> material;
+    /// Whether the nearest sprite mask on this object or above limits it.
+    MaskInteraction maskInteraction = MaskInteraction::None;
 
     void Draw(DrawContext& context) override;
 

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "Engine/Frame/Application.h"
+#include "Engine/Physics/Physics2D.h"
+#include "Engine/Render/Camera.h"
+#include "Engine/Scene/SceneObject.h"
+#include "Engine/Tiles/TileMap.h"
+
+using namespace Engine;
+
+namespace
+{
+class TileMapTest : public ::testing::Test
+{
+protected:
+    TileMapTest() : app(Settings())
+    {
+        SceneObject& cameraObject = app.Scenes().ActiveScene().CreateObject("Camera");
+        cameraObject.GetTransform().SetLocalPosition({0, 0, 10});
+        cameraObject.AddComponent<Camera>().orthographicSize = 5.0F;
+        SceneObject& object = app.Scenes().ActiveScene().CreateObject("Map");
+        map = &object.AddComponent<TileMap>();
+        collider = &object.AddComponent<TilemapCollider2D>();
+    }
+
+    static ApplicationSettings Settings()
+    {
+        ApplicationSettings settings;
+        settings.window = false;
+        settings.width = 100;
+        settings.height = 100;
+        return settings;
+    }
+
+    std::shared_ptr<Tile> MakeTile(Color32 color, Tile::Collider blocking = Tile::Collider::None)
+    {
+        std::vector<uint32_t> pixels(100, PackRgba(color));
+        auto tile = std::make_shared<Tile>();
+        tile->sprite = Sprite::Whole(app.GetRenderer().CreateTexture(10, 10, pixels, "tile"), 10.0F);
+        tile->collider = blocking;
+        return tile;
+    }
+
+    Application app;
+    TileMap* map = nullptr;
+    TilemapCollider2D* collider = nullptr;
+};
+} // namespace
+
+TEST_F(TileMapTest, CellsAndWorldPositionsConvertBothWaysOnAMovedScaledMap)
+{
+    map->Object().GetTransform().SetLocalPosition({-2, 1, 0});
+    map->Object().GetTransform().SetLocalScale({2, 2, 1});
+    map->cellSize = {1.0F, 0.5F};
+    struct Case
+    {
+        glm::ivec2 cell;
+        glm::vec3 corner;
+        glm::vec3 centre;
+    };
+    const Case cases[] = {
+        {{0, 0}, {-2, 1, 0}, {-1, 1.5F, 0}},
+        {{3, 2}, {4, 3, 0}, {5, 3.5F, 0}},
+        {{-1, -3}, {-4, -2, 0}, {-3, -1.5F, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(map->CellToWorld(c.cell), c.corner);
+        EXPECT_EQ(map->GetCellCenterWorld(c.cell), c.centre);
+        EXPECT_EQ(map->WorldToCell(c.centre), c.cell);
+        // A point just inside the corner belongs to the cell; just outside, to the one below left.
+        EXPECT_EQ(map->WorldToCell(c.corner + glm::vec3(0.01F, 0.01F, 0)), c.cell);
+        EXPECT_EQ(map->WorldToCell(c.corner - glm::vec3(0.01F, 0.01F, 0)), c.cell - glm::ivec2(1));
+    }
+}
+
+TEST_F(TileMapTest, BulkWritesDrawEachTileInItsCellAndTheColliderFollows)
+{
+    auto grass = MakeTile({0, 200, 0, 255});
+    auto wall = MakeTile({120, 120, 120, 255}, Tile::Collider::Grid);
+    const std::vector<glm::ivec2> cells = {{0, 0}, {1, 0}, {-2, 1}, {0, 0}};
+    const std::vector<std::shared_ptr<Tile>> tiles = {grass, wall, wall, nullptr};
+    const uint64_t before = map->Version();
+    map->SetTiles(cells, tiles);
+    EXPECT_EQ(map->Version(), before + 1);
+    // The last write of a cell wins: (0, 0) is empty again.
+    EXPECT_EQ(map->TileCount(), 2U);
+    EXPECT_EQ(map->CellBounds(), glm::ivec4(-2, 0, 1, 1));
+    map->SetTile({0, 0}, grass);
+    app.Frame(1.0F / 60);
+    Renderer& r = app.GetRenderer();
+    EXPECT_EQ(r.PixelAt(55, 45), (Color32{0, 200, 0, 255}));     // cell (0, 0) spans (0, 0)..(1, 1)
+    EXPECT_EQ(r.PixelAt(65, 45), (Color32{120, 120, 120, 255})); // cell (1, 0)
+    EXPECT_EQ(r.PixelAt(35, 35), (Color32{120, 120, 120, 255})); // cell (-2, 1)
+    EXPECT_EQ(r.PixelAt(45, 45), (Color32{0, 0, 0, 255}));
+
+    const Physics2D& physics = app.Scenes().Services().Get<Physics2D>();
+    EXPECT_EQ(physics.OverlapPoint({1.5F, 0.5F, 0}), collider);
+    EXPECT_EQ(physics.OverlapPoint({0.5F, 0.5F, 0}), nullptr); // grass does not block
+    map->SetTile({1, 0}, nullptr);
+    EXPECT_EQ(physics.OverlapPoint({1.5F, 0.5F, 0}), nullptr);
+    EXPECT_THROW(map->SetTiles(cells, std::vector<std::shared_ptr<Tile>>{grass}), std::invalid_argument);
+}

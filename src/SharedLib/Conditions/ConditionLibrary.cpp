@@ -6,8 +6,12 @@
 
 #include "CoreLib/Log/Debug.h"
 #include "CoreLib/Text/Format.h"
+#include "SharedLib/Conditions/CombatantConditions.h"
 #include "SharedLib/Conditions/ContextConditions.h"
 #include "SharedLib/Conditions/DataConditions.h"
+#include "SharedLib/Conditions/OwnershipConditions.h"
+#include "SharedLib/Inventory/IInventoryManager.h"
+#include "SharedLib/Rewards/IRewardContainer.h"
 
 namespace Core
 {
@@ -76,6 +80,8 @@ const Data::Condition& Checked(const Data::DefinitionPtr<Data::Condition>& condi
 void ConditionLibrary::Describe(Systems::SystemDescription& description)
 {
     description.InjectOptional(&ConditionLibrary::m_gameDataRef);
+    description.InjectOptional(&ConditionLibrary::m_inventoryManager);
+    description.InjectOptional(&ConditionLibrary::m_rewardContainer);
     description.InjectOptional(&ConditionLibrary::m_gameSystems);
     description.Start("StartSystem", &ConditionLibrary::StartSystem);
     description.Stop("EndSystem", &ConditionLibrary::EndSystem);
@@ -88,7 +94,8 @@ ConditionLibrary::ConditionLibrary()
 }
 
 ConditionLibrary::ConditionLibrary(const Services& services)
-    : m_gameDataRef(services.gameDataRef), m_gameSystems(services.gameSystems)
+    : m_gameDataRef(services.gameDataRef), m_inventoryManager(services.inventoryManager),
+      m_rewardContainer(services.rewardContainer), m_gameSystems(services.gameSystems)
 {
     m_conditionsByName.reserve(64);
     BuildTable();
@@ -222,6 +229,7 @@ void ConditionLibrary::BuildTable()
 {
     using namespace Conditions;
     m_conditionsByName.clear();
+    const OwnershipServices owned{m_inventoryManager, m_rewardContainer, m_gameDataRef, m_gameSystems};
     // The registration order is the one the tools and the server list; kinds whose services are not built in
     // this layer yet are left out until they are.
     Register("True", std::make_shared<True>());
@@ -229,8 +237,21 @@ void ConditionLibrary::BuildTable()
     Register("Tag", std::make_shared<Tag>(m_gameDataRef));
     Register("SourceTag", std::make_shared<SourceTag>(m_gameDataRef));
     Register("PlayerVariable", std::make_shared<PlayerVariableCondition>(m_gameDataRef));
+    Register("TargetType", std::make_shared<TargetType>());
     Register("DungeonTag", std::make_shared<DungeonTag>(m_gameDataRef));
     Register("ConditionPassed", std::make_shared<ConditionPassed>(m_gameDataRef, *this));
+    Register("EntityResources", std::make_shared<EntityResources>());
+    Register("Health", std::make_shared<Health>());
+    Register("HealthSelf", std::make_shared<HealthSelf>());
+    Register("Statuses", std::make_shared<Statuses>());
+    Register("StatusDuration", std::make_shared<StatusDuration>());
+    Register("SourceStatusDuration", std::make_shared<SourceStatusDuration>());
+    Register("SourceStatuses", std::make_shared<SourceStatuses>());
+    Register("EquipmentWithHealthPercent", std::make_shared<EquipmentWithHealthPercent>());
+    Register("EquipmentTags", std::make_shared<EquipmentTags>());
+    Register("EquipmentTagsSource", std::make_shared<EquipmentTagsSource>());
+    Register("HasEquipment", std::make_shared<HasEquipment>());
+    Register("Level", std::make_shared<Level>());
     Register("Value", std::make_shared<Conditions::Value>());
     Register("ValueCritical", std::make_shared<ValueCritical>());
     Register("CraftTag", std::make_shared<CraftTag>());
@@ -239,10 +260,24 @@ void ConditionLibrary::BuildTable()
     Register("NearExit", std::make_shared<NearExit>());
     Register("Success", std::make_shared<Success>());
     Register("ContextFlag", std::make_shared<ContextFlag>());
+    Register("EntityOwned", std::make_shared<EntityOwned>(owned));
+    Register("EntityTagOwned", std::make_shared<EntityTagOwned>(owned));
+    Register("EntityIsEquipped", std::make_shared<EntityIsEquipped>(owned));
+    Register("TokenOwned", std::make_shared<TokenOwned>(owned));
+    Register("ResourceOwned", std::make_shared<ResourceOwned>(owned));
+    Register("BuildingOwned", std::make_shared<BuildingOwned>(owned));
+    Register("ScrollOwned", std::make_shared<ScrollOwned>(owned));
+    Register("AdTicketOwned", std::make_shared<AdTicketOwned>(owned));
+    Register("UpgradeLevel", std::make_shared<UpgradeLevel>(owned));
+    Register("EntityHighestLevel", std::make_shared<EntityHighestLevel>(owned));
     Register("RewardMultiplierPercent", std::make_shared<RewardMultiplierPercent>());
+    Register("HasObjective", std::make_shared<HasObjective>(owned));
+    Register("HasObjectiveTag", std::make_shared<HasObjectiveTag>(owned));
+    Register("QuestInsecureAcquired", std::make_shared<QuestInsecureAcquired>(owned));
     Register("IsType", std::make_shared<IsType>());
     Register("IsSubType", std::make_shared<IsSubType>());
     Register("SlotDataSize", std::make_shared<SlotDataSize>(m_gameDataRef));
+    Register("ShareParent", std::make_shared<ShareParent>());
 }
 
 } // namespace Core

@@ -27,6 +27,9 @@
 namespace Core
 {
 
+class IInventoryManager;
+class IRewardContainer;
+
 class ConditionLibrary : public IConditionLibrary, public Systems::GameSystem
 {
 public:
@@ -38,6 +41,8 @@ public:
     {
         DataRef<Data::IGameData>* gameDataRef = nullptr;
         Systems::IGameSystems* gameSystems = nullptr;
+        IInventoryManager* inventoryManager = nullptr;
+        IRewardContainer* rewardContainer = nullptr;
     };
 
     /// A library that builds its table once its services are injected.
@@ -69,6 +74,8 @@ private:
 
     tsl::ordered_map<std::string, std::shared_ptr<ICondition>> m_conditionsByName;
     DataRef<Data::IGameData>* m_gameDataRef = nullptr;
+    IInventoryManager* m_inventoryManager = nullptr;
+    IRewardContainer* m_rewardContainer = nullptr;
     Systems::IGameSystems* m_gameSystems = nullptr;
 };
 

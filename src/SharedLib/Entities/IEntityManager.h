@@ -21,6 +21,7 @@
 
 #include "CoreLib/Boosts/BoostMap.h"
 #include "CoreLib/Context/ContextContainer.h"
+#include "CoreLib/Data/DataContainers.h"
 #include "CoreLib/Systems/SystemName.h"
 #include "CoreLib/Tasks/Task.h"
 #include "SharedLib/Entities/EntityInstance.h"
@@ -51,12 +52,13 @@ public:
     virtual void Reset() = 0;
 };
 
-class IEntityManager
+class IEntityManager : public ISessionDataContainer<IEntityManagerSessionData>,
+                       public IStorageDataContainer<IEntityManagerStorageData>
 {
 public:
     QUARRIN_SYSTEM_NAME(IEntityManager, "IEntityManager")
 
-    virtual ~IEntityManager() = default;
+    ~IEntityManager() override = default;
 
     /// A new entity of `definitionId` with its slots, level stats, default stats, status level bonuses and full
     /// health. Its own context is a child of `context`; its boost map sits over `incomingMap`, or over the
@@ -120,9 +122,6 @@ public:
     /// Takes level, ids, start level, experience and holder from the row; slots are left alone.
     virtual void UpdateFromInventoryInstance(EntityInstance& entityInstance,
                                              const Storage::InventoryInstance& inventoryInstance) = 0;
-
-    virtual IEntityManagerSessionData& SessionData() = 0;
-    virtual IEntityManagerStorageData& StorageData() = 0;
 };
 
 } // namespace Core

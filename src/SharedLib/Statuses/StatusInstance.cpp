@@ -2,38 +2,10 @@
 
 #include <utility>
 
-#include "CoreLib/Data/DataCenter.h"
-#include "CoreLib/Data/DataRef.h"
 #include "SharedLib/Data/IGameData.h"
 
 namespace Core
 {
-
-namespace
-{
-
-StatusInstance::GameDataRef SharedGameDataReference(Systems::IGameSystems& gameSystems)
-{
-    if (gameSystems.SystemExists<IDataCenter>())
-    {
-        if (const auto dataCenter = gameSystems.GetSystem<IDataCenter>())
-        {
-            if (auto reference = dataCenter->RetrieveData<Data::IGameData>())
-            {
-                return reference;
-            }
-        }
-    }
-    // Without a data centre (tools, tests) the registered game data is the only data there is.
-    std::shared_ptr<Data::IGameData> gameData;
-    if (gameSystems.SystemExists<Data::IGameData>())
-    {
-        gameData = gameSystems.GetSystem<Data::IGameData>();
-    }
-    return std::make_shared<DataRef<Data::IGameData>>(std::move(gameData));
-}
-
-} // namespace
 
 StatusInstance::StatusInstance(std::string definitionName, std::unique_ptr<ContextContainer> context,
                                std::int64_t uniqueId, Systems::IGameSystems& gameSystems)

@@ -16,7 +16,6 @@
 #include "CoreLib/Context/ContextContainer.h"
 #include "CoreLib/Systems/SystemName.h"
 #include "CoreLib/Values/Object.h"
-#include "SharedLib/Combat/ITarget.h"
 #include "TypeModel/Definitions/TargetDefinition.h"
 
 namespace Core
@@ -31,10 +30,11 @@ class ITargetContainer : public Object
 public:
     QUARRIN_SYSTEM_NAME(ITargetContainer, "Core.ITargetContainer")
 
-    /// The entities `targetData` picks for `source` aimed at `position`: gathered by type and tag, shaped by the
+    /// The entities `targetData` picks for `source` aimed at `position` (anything an ability can be aimed
+    /// at; only an entity counts as a position): gathered by type and tag, shaped by the
     /// target policies, then cut to the amount with one draw of the generator under "Random" in `context`.
     /// Appends to `results` when given and returns the final list; sets "TargetNum" in `context`.
-    virtual EntityList GetTargets(const EntityPtr& source, const std::shared_ptr<ITarget>& position,
+    virtual EntityList GetTargets(const EntityPtr& source, const std::shared_ptr<Object>& position,
                                   const Data::TargetDefinition& targetData, ContextContainer& context,
                                   EntityList* results = nullptr) = 0;
     /// The living allies of `entity` carrying `tag`, the entity itself included when it carries it.

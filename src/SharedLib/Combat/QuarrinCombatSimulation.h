@@ -26,6 +26,7 @@
 #include "SharedLib/Combat/ICombatAesthetic.h"
 #include "SharedLib/Combat/ICombatSimulation.h"
 #include "SharedLib/Combat/ITargetContainer.h"
+#include "SharedLib/Combat/UnitTurns.h"
 #include "SharedLib/Statuses/StatusInstance.h"
 
 namespace Core
@@ -38,6 +39,7 @@ class IRulesSystem;
 namespace Quarrin::Simulation
 {
 
+class StalemateWatch;
 class TargetContainer;
 
 class QuarrinCombatSimulation final : public Core::ICombatSimulation,
@@ -86,15 +88,8 @@ public:
     bool TriggerTurn(const Core::EntityPtr& unit, Core::IRulesSystem& rulesManager,
                      Core::IConditionLibrary& conditionLibrary, Core::CoreRandom& random,
                      Core::ContextContainer& context);
-    /// The auto-choice weight of an ability over its targets, 32-bit and wrapping.
-    std::int32_t GetAutoChoiceWeight(const Core::StatusInstance& abilityInstance, const Core::EntityList& targets,
-                                     Core::IConditionLibrary& conditionLibrary, Core::ContextContainer& context);
-    std::int32_t GetTargetAutoChoiceWeight(const Core::EntityPtr& target,
-                                           const Core::Data::AbilityAutoChoiceDefinition& autoChoice,
-                                           Core::IConditionLibrary& conditionLibrary, Core::ContextContainer& context);
-
     /// The sum of the health of the leader's units, dead ones included.
-    static double GetSurvivingHealth(Core::IEntityManager& entityManager, const Core::EntityInstance& leader);
+    static double GetSurvivingHealth(Core::IEntityManager& entityManager, Core::EntityInstance& leader);
 
     /// The leaders taken at the start, in the target container's order.
     const Core::EntityList& AllLeaders() const { return m_allLeaders; }
@@ -110,7 +105,13 @@ private:
 
     void Prepare();
     void RunWorker(const FrameTick& onFrameTick);
+    void OpenFight(const Services& services, StalemateWatch& watch);
+    void PlayFrames(const Services& services, const FrameTick& onFrameTick, StalemateWatch& watch);
+    void CloseFight();
+    /// Plays one leader's turn; null when no leader's gauge reached the target.
     Core::EntityPtr SimulateFrame(const Services& services, const FrameTick& onFrameTick);
+    Core::ICombatAesthetic& AestheticFor(const Core::ContextContainer& context) const;
+    std::int32_t ReadTuning(std::string_view name) const;
     bool ForcedToEnd() const { return m_signal.IsForcedEnd(); }
 
     Core::Systems::IGameSystems& m_gameSystems;
@@ -122,8 +123,8 @@ private:
     mutable std::mutex m_taskMutex;
     Core::Task<Core::ICombatSimulation*> m_combatSimulationTask;
     Core::EntityList m_allLeaders;
-    Core::EntityList m_subTargets;
     std::unique_ptr<Services> m_services;
+    UnitTurns m_unitTurns;
 };
 
 } // namespace Quarrin::Simulation

@@ -20,6 +20,11 @@ public:
 
     explicit StalemateWatch(std::int32_t roundsLimit) : m_roundsLimit(roundsLimit) {}
 
+    /// The fight reads its limit only after the opening events, so the ledger may be filled before it is known.
+    void SetRoundsLimit(std::int32_t roundsLimit) { m_roundsLimit = roundsLimit; }
+    /// True when the last frame-count limit was reached rather than the rounds limit.
+    bool FruitlessFramesReached() const { return m_fruitlessFrames >= FRUITLESS_FRAME_LIMIT; }
+
     /// The surviving health a leader enters the fight with. Leaders that share an instance id share one
     /// entry, and the last one recorded stands.
     void Open(std::int64_t leaderId, double survivingHealth) { m_lowestSurvivingHealth[leaderId] = survivingHealth; }

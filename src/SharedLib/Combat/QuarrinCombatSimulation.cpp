@@ -284,8 +284,7 @@ void QuarrinCombatSimulation::OpenFight(const Services& services, StalemateWatch
     }
 }
 
-void QuarrinCombatSimulation::PlayFrames(const Services& services, const FrameTick& onFrameTick,
-                                         StalemateWatch& watch)
+void QuarrinCombatSimulation::PlayFrames(const Services& services, const FrameTick& onFrameTick, StalemateWatch& watch)
 {
     while (!ForcedToEnd())
     {
@@ -321,9 +320,9 @@ void QuarrinCombatSimulation::PlayFrames(const Services& services, const FrameTi
             bool progress = false;
             for (const EntityPtr& each : m_allLeaders)
             {
-                progress = watch.RecordProgress(each->instanceId,
-                                                GetSurvivingHealth(services.EntityManager(), *each)) ||
-                           progress;
+                progress =
+                    watch.RecordProgress(each->instanceId, GetSurvivingHealth(services.EntityManager(), *each)) ||
+                    progress;
             }
             if (!progress)
             {
@@ -392,14 +391,14 @@ EntityPtr QuarrinCombatSimulation::SimulateFrame(const Services& services, const
     }
 
     const std::int32_t step = TurnGauge::FrameStep(gauges, m_speedTargetPerTurn);
-    const GaugeAdvance advance = TurnGauge::Advance(gauges, m_speedTargetPerTurn, step,
-                                                    [&](std::size_t i)
-                                                    {
-                                                        ContextContainer& own = OwnContext(*m_allLeaders[i]);
-                                                        own.Set(Consts::TurnProgress, Value(gauges[i].progress));
-                                                        aesthetic.Play(Combatants::AestheticName(*m_allLeaders[i]),
-                                                                       "TurnProgress", own);
-                                                    });
+    const GaugeAdvance advance =
+        TurnGauge::Advance(gauges, m_speedTargetPerTurn, step,
+                           [&](std::size_t i)
+                           {
+                               ContextContainer& own = OwnContext(*m_allLeaders[i]);
+                               own.Set(Consts::TurnProgress, Value(gauges[i].progress));
+                               aesthetic.Play(Combatants::AestheticName(*m_allLeaders[i]), "TurnProgress", own);
+                           });
     if (!advance.actingLeader.has_value())
     {
         return nullptr;

@@ -311,8 +311,8 @@ bool TargetContainer::AnyOpposition(std::string_view tag) const
 }
 
 EntityList TargetContainer::GetTargets(const EntityPtr& source, const std::shared_ptr<Core::Object>& position,
-                                       const Core::Data::TargetDefinition& targetData,
-                                       Core::ContextContainer& context, EntityList* results)
+                                       const Core::Data::TargetDefinition& targetData, Core::ContextContainer& context,
+                                       EntityList* results)
 {
     EntityList local;
     EntityList& gathered = Into(results, local);

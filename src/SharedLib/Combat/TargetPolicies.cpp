@@ -179,8 +179,8 @@ public:
     }
 };
 
-void AppendMatchingChildren(const TargetFilterPolicy& policy, ContextContainer& context,
-                            IConditionLibrary& conditions, const Core::EntityInstance& root, EntityList& entities)
+void AppendMatchingChildren(const TargetFilterPolicy& policy, ContextContainer& context, IConditionLibrary& conditions,
+                            const Core::EntityInstance& root, EntityList& entities)
 {
     EntityList children;
     root.GetChildren(policy.filter.str(), children);

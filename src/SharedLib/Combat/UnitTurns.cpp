@@ -145,8 +145,8 @@ std::int32_t UnitTurns::GetAutoChoiceWeight(const Core::StatusInstance& abilityI
     {
         if (subTarget.empty())
         {
-            weight = Core::Math::WrappingAdd(
-                weight, GetTargetAutoChoiceWeight(target, *autoChoice, conditionLibrary, context));
+            weight = Core::Math::WrappingAdd(weight,
+                                             GetTargetAutoChoiceWeight(target, *autoChoice, conditionLibrary, context));
             continue;
         }
         subTargets.clear();
@@ -162,8 +162,7 @@ std::int32_t UnitTurns::GetAutoChoiceWeight(const Core::StatusInstance& abilityI
 
 std::int32_t UnitTurns::GetTargetAutoChoiceWeight(const EntityPtr& target,
                                                   const Core::Data::AbilityAutoChoiceDefinition& autoChoice,
-                                                  Core::IConditionLibrary& conditionLibrary,
-                                                  ContextContainer& context)
+                                                  Core::IConditionLibrary& conditionLibrary, ContextContainer& context)
 {
     const Core::ContextHandle child = context.CreateChild();
     child->Set(Consts::Target, Value(target));

@@ -43,8 +43,7 @@ public:
 
     /// The ability's base weight plus the target weights of its targets (or of their `subTarget` children).
     static std::int32_t GetAutoChoiceWeight(const Core::StatusInstance& abilityInstance,
-                                            const Core::EntityList& targets,
-                                            Core::IConditionLibrary& conditionLibrary,
+                                            const Core::EntityList& targets, Core::IConditionLibrary& conditionLibrary,
                                             Core::ContextContainer& context);
     /// The weights of the entries whose condition holds with `target` as "Target" in a child of `context`.
     static std::int32_t GetTargetAutoChoiceWeight(const Core::EntityPtr& target,

@@ -58,6 +58,10 @@ public:
         std::shared_ptr<Core::ContextContainer> combatContextContainer;
         Core::EntityPtr playerInstance;
         Core::EntityPtr enemyInstance;
+
+        /// Lets go of the fight: the simulation's lists, the opponents' tree and the combat context, which
+        /// otherwise keep one another alive through the statuses imprinted with them.
+        void Release();
     };
 
     UtilityFunctions();
@@ -113,7 +117,7 @@ public:
     void SetCollaborators(Core::Systems::IGameSystems& gameSystems);
 
 private:
-    std::shared_ptr<Core::DataRef<Core::Data::IGameData>> m_gameData;
+    Core::DataRef<Core::Data::IGameData>* m_gameData = nullptr;
     Core::Systems::IGameSystems* m_gameSystems = nullptr;
     Core::IInventoryManager* m_inventory = nullptr;
     Core::IRewardContainer* m_rewardContainer = nullptr;

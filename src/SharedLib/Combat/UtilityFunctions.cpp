@@ -1,0 +1,561 @@
+#include "SharedLib/Combat/UtilityFunctions.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "CoreLib/Context/Consts.h"
+#include "CoreLib/Log/Debug.h"
+#include "CoreLib/Math/Arithmetic.h"
+#include "CoreLib/Random/CoreRandom.h"
+#include "CoreLib/Text/Format.h"
+#include "SharedLib/Combat/Combatants.h"
+#include "SharedLib/Combat/QuarrinCombatSimulation.h"
+#include "SharedLib/Entities/EntityInstance.h"
+#include "SharedLib/Entities/IEntityManager.h"
+#include "SharedLib/Inventory/IInventoryManager.h"
+#include "SharedLib/Objectives/IObjectiveSystem.h"
+#include "SharedLib/Probability/IProbability.h"
+#include "SharedLib/Rewards/IRewardContainer.h"
+#include "SharedLib/Rules/IRulesSystem.h"
+#include "TypeModel/Definitions/EntityLevelDefinition.h"
+#include "TypeModel/Definitions/GlobalData.h"
+
+namespace Quarrin
+{
+
+using Core::ContextContainer;
+using Core::EntityList;
+using Core::EntityPtr;
+using Core::Value;
+using Simulation::QuarrinCombatSimulation;
+namespace Combatants = Simulation::Combatants;
+namespace Consts = Core::Data::Consts;
+namespace Data = Core::Data;
+
+namespace
+{
+
+template <typename T>
+T& Require(const std::shared_ptr<T>& system, std::string_view what)
+{
+    if (system == nullptr)
+    {
+        throw std::logic_error("The combat set-up needs " + std::string(what));
+    }
+    return *system;
+}
+
+template <typename T>
+T& Require(T* system, std::string_view what)
+{
+    if (system == nullptr)
+    {
+        throw std::logic_error("The combat set-up needs " + std::string(what));
+    }
+    return *system;
+}
+
+std::shared_ptr<Data::IGameData> GameDataOf(Core::Systems::IGameSystems& gameSystems)
+{
+    const auto reference = gameSystems.GetSystem<Core::DataRef<Data::IGameData>>();
+    return reference != nullptr ? reference->Ref() : nullptr;
+}
+
+/// A pooled child made shareable: the handle returns the container to its pool when the last holder lets go.
+std::shared_ptr<ContextContainer> Share(Core::ContextHandle handle)
+{
+    auto holder = std::make_shared<Core::ContextHandle>(std::move(handle));
+    ContextContainer* container = holder->Get();
+    return std::shared_ptr<ContextContainer>(std::move(holder), container);
+}
+
+void SetFullHealth(Core::EntityInstance& entity)
+{
+    entity.health = static_cast<double>(entity.GetStat("Health"));
+}
+
+/// The seed of a combat: one draw of the caller's generator, or the caller's "Value" when it has none.
+std::uint32_t CombatSeed(const ContextContainer& callingContext)
+{
+    Core::ContextRead<Core::CoreRandom> random;
+    if (callingContext.TryGetValueAs<Core::CoreRandom>(Consts::Random, random) && random != nullptr)
+    {
+        return static_cast<std::uint32_t>(random->Range(1, 2147483647, "BuildCombatSimulationParameters"));
+    }
+    const double value = callingContext.GetValueAs<double>(Consts::Value);
+    if (value < 0.0)
+    {
+        // A negative value keeps the bit pattern of its signed truncation: -1 seeds 4294967295.
+        return static_cast<std::uint32_t>(Core::Math::Saturate<std::int32_t>(value));
+    }
+    return Core::Math::Saturate<std::uint32_t>(value);
+}
+
+} // namespace
+
+void UtilityFunctions::Describe(Core::Systems::SystemDescription& description)
+{
+    description.InjectOptional(&UtilityFunctions::m_gameData);
+    description.InjectOptional(&UtilityFunctions::m_gameSystems);
+    description.InjectOptional(&UtilityFunctions::m_inventory);
+    description.InjectOptional(&UtilityFunctions::m_rewardContainer);
+    description.InjectOptional(&UtilityFunctions::m_objectiveSystem);
+    description.InjectOptional(&UtilityFunctions::m_probability);
+    description.InjectOptional(&UtilityFunctions::m_entityManager);
+    description.InjectOptional(&UtilityFunctions::m_syncManager);
+}
+
+UtilityFunctions::UtilityFunctions() = default;
+UtilityFunctions::~UtilityFunctions() = default;
+
+void UtilityFunctions::SetCollaborators(Core::Systems::IGameSystems& gameSystems)
+{
+    m_gameSystems = &gameSystems;
+    m_gameData = gameSystems.GetSystem<Core::DataRef<Data::IGameData>>().get();
+    const auto fetch = [&gameSystems]<typename T>(T*& field)
+    { field = gameSystems.HasSystem(Core::Systems::SystemNameOf<T>()) ? gameSystems.GetSystem<T>().get() : nullptr; };
+    fetch(m_inventory);
+    fetch(m_rewardContainer);
+    fetch(m_objectiveSystem);
+    fetch(m_probability);
+    fetch(m_entityManager);
+    fetch(m_syncManager);
+}
+
+std::shared_ptr<ContextContainer> UtilityFunctions::CreateRootContext()
+{
+    auto context = std::make_shared<ContextContainer>();
+    Core::IInventoryManager& inventory = Require(m_inventory, "an inventory");
+    Core::InventoryRow root;
+    if (!inventory.GetUniqueInstance(Consts::Entity, Consts::DefaultPlayer, root) || root == nullptr)
+    {
+        return context;
+    }
+    const EntityPtr player =
+        inventory.GetPersistentEntity(root, m_gameSystems, *context, inventory.SessionData()->GetBoostMap(), true);
+    if (player == nullptr)
+    {
+        return context;
+    }
+    context->Set(Consts::Source, Value(player));
+    context->Set(Consts::Target, Value(player));
+    context->Set(Consts::BoostMap, Value(player->boostMap));
+    return context;
+}
+
+EntityPtr UtilityFunctions::CreateFromLoadout(const Data::EntityLoadoutDefinition& loadout, std::int32_t level,
+                                              Core::Systems::IGameSystems& gameSystems, ContextContainer* context,
+                                              const Core::BoostMap* boostMap)
+{
+    const std::shared_ptr<Data::IGameData> gameData = GameDataOf(gameSystems);
+    Core::IRulesSystem& rules = Require(gameSystems.GetSystem<Core::IRulesSystem>(), "a rules system");
+    Core::IEntityManager& entities = Require(gameSystems.GetSystem<Core::IEntityManager>(), "an entity manager");
+
+    // The built entities' own contexts are copies of this one. It is let go once the tree is built: nothing
+    // reads an entity context's parent, and keeping it would keep one container per fight alive for ever.
+    const Core::ContextHandle build =
+        context != nullptr ? context->CreateChild() : Core::ContextHandle(std::make_unique<ContextContainer>());
+
+    std::int32_t rootLevel = level;
+    if (loadout.levelModifier.has_value())
+    {
+        const double modifier =
+            boostMap != nullptr ? boostMap->GetValue(*loadout.levelModifier) : loadout.levelModifier->value;
+        rootLevel = Core::Math::WrappingAdd(rootLevel, Core::Math::Saturate<std::int32_t>(modifier));
+    }
+    const std::int64_t rootId = rules.GetDisposableUniqueId();
+    const EntityPtr root =
+        entities.CreateEntityInstance(Core::GetID(loadout.entity.str()), rootId, rootLevel, *build, 1, nullptr);
+    root->startLevel = 1;
+    build->Set(Consts::Source, Value(root));
+    build->Set(Consts::Target, Value(root));
+    entities.EquipEntityLevelBonuses(*root, *build, false);
+
+    for (const Data::DefinitionPtr<Data::EntityLoadoutDefinition>& nested : loadout.equipment)
+    {
+        if (nested == nullptr)
+        {
+            continue;
+        }
+        // The root's level modifier is not passed down: equipment is built at the level asked for.
+        const EntityPtr child = CreateFromLoadout(*nested, level, gameSystems, build.Get(), nullptr);
+        const bool equipped = entities.Equip(*root, child);
+        if (equipped)
+        {
+            const Core::ContextHandle bonusContext = build->CreateChild();
+            bonusContext->Set(Consts::Target, Value(child));
+            entities.EquipEntityLevelBonuses(*child, *bonusContext, false);
+        }
+        SetFullHealth(*child);
+        if (!equipped)
+        {
+            // Left out of the tree, and nobody else holds it: break its self-references so it is freed.
+            child->ReleaseTree();
+        }
+    }
+
+    if (!loadout.equipmentTree.str().empty())
+    {
+        Core::IProbability& probability = Require(gameSystems.GetSystem<Core::IProbability>(), "probability trees");
+        const Core::IProbability::ResultList results =
+            probability.Generate(loadout.equipmentTree.str(), *build, nullptr, nullptr);
+        // The level is taken through a single-precision float first, as the server converts it.
+        const auto levelScale = static_cast<double>(static_cast<float>(level));
+        for (const Data::ProbabilityData& result : results)
+        {
+            const Core::ContextHandle resultContext = build->CreateChild();
+            resultContext->Set(Consts::Target, Value(root));
+            const double value = result.Value.has_value() ? Combatants::Boosted(*root, *result.Value) : 0.0;
+            const std::int32_t childLevel = std::max(1, Core::Math::Saturate<std::int32_t>(value * levelScale));
+
+            EntityPtr child;
+            const std::string_view type = result.type.str();
+            if (type == "Entity")
+            {
+                const std::int64_t childId = rules.GetDisposableUniqueId();
+                child = entities.CreateEntityInstance(Core::GetID(result.Reference.str()), childId, childLevel, *build,
+                                                      1, nullptr);
+                child->startLevel = 1;
+                SetFullHealth(*child);
+                entities.EquipEntityLevelBonuses(*child, *resultContext, false);
+            }
+            else if (type == "EntityLoadout")
+            {
+                const auto nested =
+                    Require(gameData, "game data").GetData<Data::EntityLoadoutDefinition>(result.Reference.str());
+                if (nested == nullptr)
+                {
+                    throw std::runtime_error("No entity loadout named " + std::string(result.Reference.str()));
+                }
+                child = CreateFromLoadout(*nested, childLevel, gameSystems, resultContext.Get(), nullptr);
+            }
+            if (child == nullptr)
+            {
+                continue;
+            }
+            Core::SlotInstance* slot = entities.GetEquipmentSlot(*root, child);
+            if (slot == nullptr || !entities.Equip(*root, child, *slot))
+            {
+                child->ReleaseTree();
+            }
+        }
+    }
+    return root;
+}
+
+EntityPtr UtilityFunctions::CreateFromDTO(const Shared::DTO::EntityLoadoutDTO& loadoutDTO,
+                                          Core::Systems::IGameSystems& gameSystems)
+{
+    Core::IRulesSystem& rules = Require(gameSystems.GetSystem<Core::IRulesSystem>(), "a rules system");
+    if (loadoutDTO.playerEntity == nullptr)
+    {
+        throw std::invalid_argument("A loadout record without its player entity");
+    }
+    ContextContainer context;
+    return CreateFromDTO(*loadoutDTO.playerEntity, loadoutDTO.playerId, gameSystems, rules, loadoutDTO.boostMap,
+                         context);
+}
+
+EntityPtr UtilityFunctions::CreateFromDTO(const Shared::DTO::EntityDTO& dto, std::int64_t playerId,
+                                          Core::Systems::IGameSystems& gameSystems, Core::IRulesSystem& rulesSystem,
+                                          const std::shared_ptr<Core::BoostMap>& boostMap, ContextContainer& context)
+{
+    Core::IEntityManager& entities = Require(gameSystems.GetSystem<Core::IEntityManager>(), "an entity manager");
+    const std::int64_t id = rulesSystem.GetDisposableUniqueId();
+    const EntityPtr entity = entities.CreateEntityInstance(dto.definitionId, id, dto.level, context, 1, boostMap);
+    entity->playerId = playerId;
+    for (const std::shared_ptr<Shared::DTO::EntityDTO>& childRecord : dto.equipped)
+    {
+        if (childRecord == nullptr)
+        {
+            continue;
+        }
+        const EntityPtr child =
+            CreateFromDTO(*childRecord, playerId, gameSystems, rulesSystem, entity->boostMap, context);
+        if (!entities.Equip(*entity, child))
+        {
+            child->ReleaseTree();
+        }
+    }
+    return entity;
+}
+
+EntityPtr UtilityFunctions::CloneEntity(const Core::EntityInstance& entity, Core::Systems::IGameSystems& gameSystems)
+{
+    return CreateFromDTO(*entity.ConvertToLoadoutDTO(), gameSystems);
+}
+
+EntityPtr UtilityFunctions::GetMaxLevelCopy(const Core::EntityInstance& loadout, std::string_view tag,
+                                            ContextContainer& context, const std::shared_ptr<Core::BoostMap>& boostMap)
+{
+    Core::Systems::IGameSystems& gameSystems = Require(m_gameSystems, "a registry");
+    Core::IEntityManager& entities = Require(m_entityManager, "an entity manager");
+    const std::shared_ptr<Core::BoostMap> map = boostMap != nullptr ? boostMap : loadout.boostMap;
+    const Data::DefinitionPtr<Data::EntityDefinition> definition = loadout.GetData();
+    if (definition == nullptr)
+    {
+        throw std::runtime_error("An entity without its definition cannot be copied");
+    }
+    std::int32_t level = loadout.level;
+    const bool tagged = std::find(definition->tags.begin(), definition->tags.end(), tag) != definition->tags.end();
+    if (tagged && !definition->levelDataName.str().empty())
+    {
+        const auto table = Require(GameDataOf(gameSystems), "game data")
+                               .GetData<Data::EntityLevelDefinition>(definition->levelDataName.str());
+        if (table != nullptr && table->levels.has_value())
+        {
+            level = static_cast<std::int32_t>(table->levels->Count());
+        }
+    }
+    const EntityPtr copy =
+        entities.CreateEntityInstance(Core::GetID(definition->name.str()), loadout.instanceId, level, context, 1, map);
+    for (const EntityPtr& equipment : loadout.AllEquipment())
+    {
+        const EntityPtr child = GetMaxLevelCopy(*equipment, tag, context, boostMap);
+        if (!entities.Equip(*copy, child))
+        {
+            child->ReleaseTree();
+        }
+    }
+    return copy;
+}
+
+void UtilityFunctions::NewPlayerSetup(std::int64_t playerId, const std::shared_ptr<Core::BoostMap>& boostMap)
+{
+    Core::IInventoryManager& inventory = Require(m_inventory, "an inventory");
+    Core::IEntityManager& entities = Require(m_entityManager, "an entity manager");
+    inventory.LoadFromLocalStorage(playerId, boostMap);
+    Core::InventoryRow rootRow;
+    if (!inventory.GetUniqueInstance(Consts::Entity, Consts::DefaultPlayer, rootRow) || rootRow == nullptr)
+    {
+        throw std::logic_error("A new player has no root entity row");
+    }
+    ContextContainer context;
+    const Core::InventoryContext saveScope(inventory);
+    context.Set("SpawnedScope", Value(std::make_shared<Core::ValueMap>()));
+    const EntityPtr root = inventory.GetPersistentEntity(rootRow, m_gameSystems, context, boostMap, true);
+    if (root == nullptr)
+    {
+        throw std::logic_error("The new player's root entity could not be made");
+    }
+    for (const Core::InventoryRow& row : inventory.GetInstances(Consts::Entity))
+    {
+        if (row == nullptr || row->id == rootRow->id)
+        {
+            continue;
+        }
+        const EntityPtr entity =
+            inventory.GetPersistentEntity(row, m_gameSystems, *root->context, root->boostMap, true);
+        if (entity != nullptr && entities.Equip(*root, entity))
+        {
+            inventory.Update(entity->ConvertToInventory());
+        }
+    }
+    inventory.Update(root->ConvertToInventory());
+    context.Dispose();
+}
+
+void UtilityFunctions::BuildCombatSimulationParameters(std::string_view enemyLoadoutName, std::int32_t level,
+                                                       ContextContainer& callingContext, const EntityPtr& playerLoadout,
+                                                       Core::Systems::IGameSystems& gameSystems,
+                                                       CombatSimulationParameters& combatParameters)
+{
+    Core::Systems::IGameSystems& systems = m_gameSystems != nullptr ? *m_gameSystems : gameSystems;
+    const auto loadout =
+        Require(GameDataOf(systems), "game data").GetData<Data::EntityLoadoutDefinition>(enemyLoadoutName);
+    if (loadout == nullptr)
+    {
+        throw std::runtime_error("No entity loadout named " + std::string(enemyLoadoutName));
+    }
+    const EntityPtr enemies = CreateFromLoadout(*loadout, level, systems, &callingContext, nullptr);
+    BuildCombatSimulationParameters(playerLoadout, enemies, callingContext, gameSystems, combatParameters);
+}
+
+void UtilityFunctions::BuildCombatSimulationParameters(const EntityPtr& team1, const EntityPtr& team2,
+                                                       ContextContainer& callingContext,
+                                                       Core::Systems::IGameSystems& gameSystems,
+                                                       CombatSimulationParameters& combatParameters)
+{
+    const std::shared_ptr<ContextContainer> combatContext = Share(callingContext.CreateChild());
+    auto simulation = std::make_shared<QuarrinCombatSimulation>(gameSystems);
+    simulation->SetContext(combatContext);
+
+    const std::uint32_t seed = CombatSeed(callingContext);
+    combatContext->Set(Consts::Random, Value(std::make_shared<Core::CoreRandom>("CombatSim", std::uint64_t{seed})));
+    combatContext->Set(Consts::Seed, Value(seed));
+    combatContext->Set(Consts::CombatSim, Value(simulation));
+    callingContext.Set(Consts::CombatSim, Value(simulation));
+    combatContext->Set("TargetContainer", Value(simulation->TargetContainerPtr()));
+
+    simulation->Spawn(team1, 1, *combatContext);
+    // Only the opponents start afresh: the player's side enters with the health and statuses it has.
+    Require(gameSystems.GetSystem<Core::IEntityManager>(), "an entity manager").FullyRecover(*team2, "ClearStatuses");
+    simulation->Spawn(team2, 2, *combatContext);
+
+    combatParameters.simulator = std::move(simulation);
+    combatParameters.combatContextContainer = combatContext;
+    combatParameters.playerInstance = team1;
+    combatParameters.enemyInstance = team2;
+}
+
+void UtilityFunctions::CombatSimulationParameters::Release()
+{
+    if (simulator != nullptr)
+    {
+        simulator->Release();
+    }
+    if (enemyInstance != nullptr)
+    {
+        enemyInstance->ReleaseTree();
+    }
+    if (combatContextContainer != nullptr)
+    {
+        combatContextContainer->Dispose();
+    }
+    simulator.reset();
+    combatContextContainer.reset();
+    enemyInstance.reset();
+    playerInstance.reset();
+}
+
+Core::Task<Data::DifficultyData>
+UtilityFunctions::ApplyQuarrinExperience(EntityPtr playerLoadout, std::shared_ptr<QuarrinCombatSimulation> simulation)
+{
+    Core::IRewardContainer& rewards = Require(m_rewardContainer, "a reward container");
+    Core::IObjectiveSystem& objectives = Require(m_objectiveSystem, "an objective system");
+    const std::shared_ptr<Data::IGameData> gameData = Require(m_gameData, "game data").Ref();
+    const Data::DefinitionPtr<Data::GlobalData> tuning = gameData != nullptr ? gameData->GetGlobalTuning() : nullptr;
+    if (tuning == nullptr)
+    {
+        throw std::runtime_error("Experience needs the global tuning");
+    }
+
+    const EntityList deadEnemies = simulation->GetTargetContainer().GetDeadEnemies(*playerLoadout, "Unit");
+    ContextContainer& combatContext = simulation->GetContext();
+    const Value* stored = combatContext.Find(Consts::Aesthetic);
+    const std::shared_ptr<Core::ICombatAesthetic> aesthetic =
+        stored != nullptr ? stored->GetObject<Core::ICombatAesthetic>() : nullptr;
+
+    // Every unit of every leader, dead ones too: a unit that fell still learnt from the fight, as the server
+    // grants it.
+    EntityList units;
+    for (const Core::SlotInstance& leaderSlot : playerLoadout->equipmentSlots)
+    {
+        if (leaderSlot.data == nullptr || leaderSlot.data->slotName.str() != "Leader")
+        {
+            continue;
+        }
+        for (const EntityPtr& leader : leaderSlot.entities)
+        {
+            for (const Core::SlotInstance& unitSlot : leader->equipmentSlots)
+            {
+                if (unitSlot.data != nullptr && unitSlot.data->slotName.str() == "Unit")
+                {
+                    units.insert(units.end(), unitSlot.entities.begin(), unitSlot.entities.end());
+                }
+            }
+        }
+    }
+
+    double totalSize = 0.0;
+    double totalDifficulty = 0.0;
+    for (const EntityPtr& unit : units)
+    {
+        const Core::ContextHandle unitContext = combatContext.CreateChild();
+        unitContext->Set(Consts::Target, Value(unit));
+        const std::string unitAesthetic = Combatants::AestheticName(*unit);
+        if (aesthetic != nullptr)
+        {
+            unitContext->Set(Consts::Value, Value(unit->experience));
+            aesthetic->Play(unitAesthetic, "StartingExperience", *unitContext);
+        }
+        double earned = 0.0;
+        for (const EntityPtr& enemy : deadEnemies)
+        {
+            const Data::DefinitionPtr<Data::EntityDefinition> enemyDefinition = enemy->GetData();
+            const double size = enemyDefinition != nullptr && enemyDefinition->sizeInSlot.has_value()
+                                    ? Combatants::Boosted(*enemy, *enemyDefinition->sizeInSlot)
+                                    : 0.0;
+            const double ratio = static_cast<double>(enemy->level) / static_cast<double>(unit->level);
+            totalSize += size;
+            totalDifficulty += ratio;
+            const Data::DifficultyData& band = tuning->GetDifficulty(ratio);
+            const double experience =
+                band.experience.has_value() ? Combatants::Boosted(*playerLoadout, *band.experience) : 0.0;
+            earned += size * experience;
+        }
+        const std::int64_t total = std::max<std::int64_t>(1, Core::Math::Saturate<std::int64_t>(earned));
+        unitContext->Set(Consts::Value, Value(total));
+        co_await rewards.AddExperienceEarned(unit, total, *unitContext);
+        objectives.Event("EntityExperience", total, unitContext.Get(), Core::GetID(Combatants::DefinitionName(*unit)));
+        if (aesthetic != nullptr)
+        {
+            aesthetic->Play(unitAesthetic, "TotalExperience", *unitContext);
+        }
+    }
+    // With no dead enemy this is 0 / 0: the band for "not a number" is the tuning's last, as on the server.
+    co_return tuning->GetDifficulty(totalDifficulty / totalSize);
+}
+
+double UtilityFunctions::GetTotalEntityExperienceForNextLevel(const Core::Storage::InventoryInstance& entityItem,
+                                                              const Core::BoostMap* boostMap)
+{
+    const std::shared_ptr<Data::IGameData> gameData = m_gameData != nullptr ? m_gameData->Ref() : nullptr;
+    if (gameData == nullptr)
+    {
+        return 0.0;
+    }
+    const auto definition = gameData->GetData<Data::EntityDefinition>(entityItem.subType, false);
+    if (definition == nullptr || definition->levelDataName.str().empty())
+    {
+        return 0.0;
+    }
+    const auto table = gameData->GetData<Data::EntityLevelDefinition>(definition->levelDataName.str(), false);
+    if (table == nullptr || !table->levels.has_value())
+    {
+        return 0.0;
+    }
+    const Data::EntityProgression* entry = table->levels->Find(entityItem.level + 1);
+    if (entry == nullptr)
+    {
+        entry = table->levels->Find(entityItem.level);
+    }
+    if (entry == nullptr || !entry->experienceRequired.has_value())
+    {
+        return 0.0;
+    }
+    return boostMap != nullptr ? boostMap->GetValue(*entry->experienceRequired) : entry->experienceRequired->value;
+}
+
+std::string UtilityFunctions::LogEntitiesStatus(const Core::EntityInstance& loadout)
+{
+    EntityList leaders;
+    loadout.GetChildren("Leader", leaders);
+    std::string names;
+    for (std::size_t i = 0; i < leaders.size(); ++i)
+    {
+        names += (i == 0 ? "" : ",") + Combatants::DefinitionName(*leaders[i]);
+    }
+    EntityList units;
+    loadout.GetChildren("Unit", units);
+    double totalHealth = 0.0;
+    std::int32_t alive = 0;
+    std::int32_t dead = 0;
+    for (const EntityPtr& unit : units)
+    {
+        if (unit->health > 0.0)
+        {
+            totalHealth += unit->health;
+            ++alive;
+        }
+        else
+        {
+            ++dead;
+        }
+    }
+    const double average = alive > 0 && totalHealth > 0.0 ? totalHealth / alive : 0.0;
+    return Core::Format("Leaders [{0}] Total Health {1}, Average Health {2}, Alive {3}, Dead {4}", names, totalHealth,
+                        average, alive, dead);
+}
+
+} // namespace Quarrin

@@ -8,7 +8,6 @@
 
 #include <memory>
 
-#include "CoreLib/Data/DataRef.h"
 #include "CoreLib/Values/Object.h"
 #include "SharedLib/Data/IGameData.h"
 
@@ -23,7 +22,7 @@ public:
     /// Withdraws the boosts of every upgrade the building applied.
     virtual void RemoveAllUpgrades() = 0;
     /// Binds the building to newly loaded game data.
-    virtual void SwapGameDataReference(const std::shared_ptr<DataRef<Data::IGameData>>& gameData) = 0;
+    virtual void SwapGameDataReference(std::shared_ptr<Data::IGameData> gameData) = 0;
 };
 
 } // namespace Core

@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "CoreLib/Boosts/BoostMap.h"
-#include "CoreLib/Data/DataRef.h"
 #include "CoreLib/Systems/SystemName.h"
 #include "SharedLib/Data/IGameData.h"
 
@@ -29,7 +28,7 @@ public:
     /// The boosts of the loaded player, or null before a load.
     virtual std::shared_ptr<BoostMap> GetBoostMap() const = 0;
     /// Re-binds every live entity, building and status of the session to newly loaded game data.
-    virtual void SwapGameDataBindings(const std::shared_ptr<DataRef<Data::IGameData>>& gameData) = 0;
+    virtual void SwapGameDataBindings(const std::shared_ptr<Data::IGameData>& gameData) = 0;
 };
 
 } // namespace Core

@@ -39,7 +39,7 @@ public:
     void SetPlayerId(std::int64_t playerId) override { m_playerId = playerId; }
     std::shared_ptr<BoostMap> GetBoostMap() const override { return m_boostMap; }
     void SetBoostMap(std::shared_ptr<BoostMap> boostMap) { m_boostMap = std::move(boostMap); }
-    void SwapGameDataBindings(const std::shared_ptr<DataRef<Data::IGameData>>& gameData) override;
+    void SwapGameDataBindings(const std::shared_ptr<Data::IGameData>& gameData) override;
 
     InventoryBag& Bag() { return m_bag; }
     const InventoryBag& Bag() const { return m_bag; }

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "SharedLib/Inventory/InventoryWorld.h"
+#include "Support/LogExpectations.h"
+
+namespace Core
+{
+namespace
+{
+
+using Testing::InventoryWorld;
+using Testing::ObjectiveEvent;
+
+struct Placement
+{
+    const char* name;
+    /// Value and row limits of the pair; none for the default policy.
+    std::optional<std::pair<double, double>> limits;
+    std::vector<std::int64_t> owned;
+    std::int64_t amount;
+    std::int64_t capacityBefore;
+    std::vector<std::int64_t> rowsAfter;
+    std::optional<std::int64_t> overflow;
+};
+
+const std::int64_t DEFAULT_LIMIT = static_cast<std::int64_t>(Data::GlobalData::DEFAULT_VALUE_LIMIT);
+
+const Placement PLACEMENTS[] = {
+    {"the default policy keeps one row", std::nullopt, {5}, 7, DEFAULT_LIMIT - 5, {12}, std::nullopt},
+    {"rows are topped up, then a partial row is made", std::pair{10.0, 3.0}, {8, 10}, 5, 12, {10, 10, 3}, std::nullopt},
+    {"a pair never owned has its row limit plus its value limit", std::pair{10.0, 3.0}, {}, 25, 13, {10, 10}, 12},
+    // Kept: the last row is full too, because the test reads the whole amount; 25 under 10 makes 30.
+    {"a placement of a full row or more makes only full rows",
+     std::pair{10.0, 20.0},
+     {},
+     25,
+     30,
+     {10, 10, 10},
+     std::nullopt},
+    {"no room hands everything back", std::pair{10.0, 1.0}, {10}, 4, 0, {10}, 4},
+    {"an amount below zero changes the first row", std::nullopt, {5}, -2, DEFAULT_LIMIT - 5, {3}, std::nullopt},
+};
+
+TEST(InventoryPlacementTest, AmountsArePlacedUnderTheBoostedLimits)
+{
+    for (const Placement& placement : PLACEMENTS)
+    {
+        SCOPED_TRACE(placement.name);
+        InventoryWorld world;
+        world.StartNewPlayer();
+        if (placement.limits.has_value())
+        {
+            world.SetPolicy(InventoryWorld::RESOURCE, InventoryWorld::ORE, placement.limits->first,
+                            placement.limits->second);
+        }
+        if (!placement.owned.empty())
+        {
+            world.GiveRows(InventoryWorld::RESOURCE, InventoryWorld::ORE, placement.owned);
+        }
+        EXPECT_EQ(world.inventory.CapacityRemaining(InventoryWorld::RESOURCE, InventoryWorld::ORE),
+                  placement.capacityBefore);
+
+        Data::Obtainable ore(InventoryWorld::RESOURCE, InventoryWorld::ORE, placement.amount);
+        std::optional<Data::Obtainable> overflow;
+        ContextContainer context;
+        world.inventory.Add(ore, context, overflow);
+
+        EXPECT_EQ(world.Values(InventoryWorld::RESOURCE, InventoryWorld::ORE), placement.rowsAfter);
+        ASSERT_EQ(overflow.has_value(), placement.overflow.has_value());
+        if (overflow.has_value())
+        {
+            EXPECT_EQ(overflow->amount, *placement.overflow);
+        }
+    }
+}
+
+TEST(InventoryPlacementTest, BoostsRaiseTheLimits)
+{
+    InventoryWorld world;
+    auto boosts = std::make_shared<BoostMap>();
+    BoostParts bigger;
+    bigger.boostId = GetID("BiggerSilo");
+    bigger.percent = 50.0f;
+    boosts->Add(bigger);
+    world.inventory.LoadSession(InventoryWorld::PLAYER, boosts, {});
+    world.tuning->itemPolicyByTypeThenSubType[InventoryWorld::RESOURCE][InventoryWorld::ORE] =
+        Data::InventoryItemPolicy(Data::BoostableNumber::Named(10.0, {"BiggerSilo"}), Data::BoostableNumber(1.0));
+
+    Data::Obtainable ore(InventoryWorld::RESOURCE, InventoryWorld::ORE, 12);
+    ContextContainer context;
+    world.inventory.Add(ore, context);
+
+    // Unboosted, 12 would fill a row of 10 and make a second.
+    EXPECT_EQ(world.Values(InventoryWorld::RESOURCE, InventoryWorld::ORE), (std::vector<std::int64_t>{12}));
+    EXPECT_EQ(world.inventory.CapacityRemaining(InventoryWorld::RESOURCE, InventoryWorld::ORE), 3);
+}
+
+TEST(InventoryPlacementTest, AcquireCountsTheWholeAmountBeforeClipping)
+{
+    InventoryWorld world;
+    world.StartNewPlayer();
+    world.SetPolicy(InventoryWorld::RESOURCE, InventoryWorld::ORE, 10, 1);
+    Data::Obtainable ore(InventoryWorld::RESOURCE, InventoryWorld::ORE, 25);
+    ContextContainer context;
+
+    world.inventory.Add(ore, context);
+
+    EXPECT_EQ(world.objectives.events, (std::vector<ObjectiveEvent>{{"Acquire", 25, InventoryWorld::ORE}}));
+    EXPECT_EQ(ore.amount, 11) << "the caller's obtainable carries the clipped amount, as the server's does";
+}
+
+TEST(InventoryPlacementTest, UniqueKindsMakeOneRowPerGrant)
+{
+    InventoryWorld world;
+    world.StartNewPlayer();
+    // A row limit of 0 still admits the first one: a pair never owned has room for its limit plus one.
+    world.SetPolicy(InventoryWorld::SCROLL, InventoryWorld::CAVE, 1, 0);
+    ContextContainer context;
+
+    for (const std::int64_t level : {3, 5})
+    {
+        Data::Obtainable scroll(InventoryWorld::SCROLL, InventoryWorld::CAVE, level);
+        ASSERT_NE(world.inventory.Add(scroll, context), nullptr);
+    }
+
+    const InventoryRowList rows = world.inventory.GetInstances(InventoryWorld::SCROLL, InventoryWorld::CAVE);
+    ASSERT_EQ(rows->size(), 2u);
+    EXPECT_EQ(rows->at(0)->level, 3);
+    EXPECT_EQ(rows->at(0)->value, 1);
+    EXPECT_EQ(rows->at(1)->level, 5);
+    EXPECT_EQ(world.objectives.events.front(), (ObjectiveEvent{"Acquire", 1, InventoryWorld::CAVE}));
+}
+
+TEST(InventoryPlacementTest, AValueLimitOfZeroOrLessRefusesTheGrant)
+{
+    for (const double limit : {0.0, -3.0})
+    {
+        SCOPED_TRACE(limit);
+        InventoryWorld world;
+        world.StartNewPlayer();
+        world.SetPolicy(InventoryWorld::RESOURCE, InventoryWorld::ORE, limit, 5);
+        Data::Obtainable ore(InventoryWorld::RESOURCE, InventoryWorld::ORE, 5);
+        std::optional<Data::Obtainable> overflow;
+        ContextContainer context;
+        const Testing::ExpectLog refused("value limit");
+
+        EXPECT_EQ(world.inventory.Add(ore, context, overflow), nullptr);
+        EXPECT_EQ(overflow, ore);
+        EXPECT_TRUE(world.Values(InventoryWorld::RESOURCE, InventoryWorld::ORE).empty());
+        EXPECT_TRUE(world.objectives.events.empty());
+    }
+}
+
+TEST(InventoryPlacementTest, NothingGrantedOfAPairNeverOwnedMakesNoRow)
+{
+    InventoryWorld world;
+    world.StartNewPlayer();
+    Data::Obtainable nothing(InventoryWorld::RESOURCE, InventoryWorld::GOLD, 0);
+    ContextContainer context;
+
+    EXPECT_EQ(world.inventory.Add(nothing, context), nullptr);
+    EXPECT_TRUE(world.inventory.GetInstances(InventoryWorld::RESOURCE, InventoryWorld::GOLD)->empty());
+    EXPECT_TRUE(world.inventory.GetMemoryObject().find(InventoryWorld::RESOURCE) ==
+                world.inventory.GetMemoryObject().end());
+}
+
+} // namespace
+} // namespace Core

@@ -2,6 +2,8 @@
 /// The base of every component that puts triangles into the frame's draw list:
 /// sprites, tile maps, meshes, particles, lines, widgets.
 
+#include <cmath>
+
 #include <glm/glm.hpp>
 
 #include "Engine/Render/DrawList.h"
@@ -29,14 +31,18 @@ struct DrawContext
     /// Where baked pictures are made; null when building a list without one.
     Renderer* renderer = nullptr;
 
-    /// A world point in screen pixels.
+    /// A world point in screen pixels, on a grid of 1/256 pixel.
     glm::vec2 ToScreen(const glm::vec3& world) const
     {
         const glm::vec4 clipSpace = viewProjection * glm::vec4(world, 1.0F);
         const float w = clipSpace.w != 0.0F ? clipSpace.w : 1.0F;
-        return {viewport.x + (clipSpace.x / w * 0.5F + 0.5F) * viewport.z,
-                viewport.y + (0.5F - clipSpace.y / w * 0.5F) * viewport.w};
+        // Neighbouring quads meet on one shared edge only if both land on the
+        // same value: the software rasteriser leaves a column of pixels open
+        // between an edge at 77.99999 and one at 78, so corners are snapped.
+        return {Snap(viewport.x + (clipSpace.x / w * 0.5F + 0.5F) * viewport.z),
+                Snap(viewport.y + (0.5F - clipSpace.y / w * 0.5F) * viewport.w)};
     }
+    static float Snap(float pixels) { return std::floor(pixels * 256.0F + 0.5F) / 256.0F; }
     /// Distance of a world point in front of the camera.
     float Depth(const glm::vec3& world) const { return -(view * glm::vec4(world, 1.0F)).z; }
     SortKey Key(int sortingLayer, int order, const glm::vec3& world) const

@@ -101,3 +101,37 @@ TEST_F(TileMapTest, BulkWritesDrawEachTileInItsCellAndTheColliderFollows)
     EXPECT_EQ(physics.OverlapPoint({1.5F, 0.5F, 0}), nullptr);
     EXPECT_THROW(map->SetTiles(cells, std::vector<std::shared_ptr<Tile>>{grass}), std::invalid_argument);
 }
+
+TEST(TileMapSeamTest, NeighbouringTilesLeaveNoGapAtAnyColumn)
+{
+    // Twelve tiles across a 540-pixel view put edges at 77.99999 and 78 pixels
+    // on either side of one cell border unless corners are snapped.
+    ApplicationSettings settings;
+    settings.window = false;
+    settings.width = 540;
+    settings.height = 960;
+    Application app(settings);
+    SceneObject& cameraObject = app.Scenes().ActiveScene().CreateObject("Camera");
+    cameraObject.GetTransform().SetLocalPosition({0, 0, 10});
+    auto& camera = cameraObject.AddComponent<Camera>();
+    camera.orthographicSize = 10.0F;
+    SceneObject& object = app.Scenes().ActiveScene().CreateObject("Map");
+    object.GetTransform().SetLocalPosition({-6, -0.5F, 0});
+    auto& map = object.AddComponent<TileMap>();
+    auto tile = std::make_shared<Tile>();
+    tile->sprite =
+        Sprite::Whole(app.GetRenderer().CreateTexture(1, 1, {PackRgba({255, 255, 255, 255})}, "white"), 1.0F);
+    for (int x = 0; x < 12; ++x)
+    {
+        map.SetTile({x, 0}, tile);
+    }
+    app.Frame(1.0F / 60);
+    const std::vector<uint32_t> pixels = app.GetRenderer().ReadPixels();
+    const int row = 480;
+    int gaps = 0;
+    for (int x = 0; x < 540; ++x)
+    {
+        gaps += UnpackRgba(pixels[static_cast<size_t>(row * 540 + x)]).r < 250 ? 1 : 0;
+    }
+    EXPECT_EQ(gaps, 0);
+}

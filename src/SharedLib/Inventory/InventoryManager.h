@@ -5,11 +5,11 @@
 /// inconsistency. The client registers a subclass that also talks to the
 /// server; the server runs this class itself.
 ///
-/// Three guards keep stored data from turning into endless work: an item
-/// policy whose value limit is 0 or less refuses the grant, an entity row
-/// that leads back to itself through the ids of its equipment is refused
-/// while it is being built, and a new player whose first rows cannot be
-/// written is granted once and then left unloaded.
+/// Three guards keep data from turning into endless work: an item policy
+/// whose value limit is 0 or less refuses the grant, an entity that comes
+/// with itself among its acquired equipment is refused, and a new player
+/// whose first rows cannot be written is granted once and then left
+/// unloaded.
 
 #include <cstdint>
 #include <functional>
@@ -17,7 +17,6 @@
 #include <mutex>
 #include <optional>
 #include <span>
-#include <unordered_set>
 #include <vector>
 
 #include "CoreLib/Data/DataCenter.h"
@@ -48,7 +47,7 @@ struct InventoryCollaborators
     Quarrin::UtilityFunctions* utilityFunctions = nullptr;
     IObjectiveSystem* objectiveSystem = nullptr;
     IEntityManager* entityManager = nullptr;
-    /// What equips a new player's first entities once they are granted; by default the shared utilities'.
+    /// What equips a new player's first entities once they are granted; by default `utilityFunctions`'s.
     std::function<void(std::int64_t playerId, const std::shared_ptr<BoostMap>& boostMap)> newPlayerSetup;
 };
 
@@ -163,6 +162,7 @@ private:
     void RaiseObjectiveEvent(std::string_view eventName, std::int64_t progress, ContextContainer& context,
                              std::int32_t subType);
     void OnPostInjection();
+    void BindNewPlayerSetup();
     void CreateNewUser();
     void DropLiveObjects();
     void CreateLiveBuildings(const std::shared_ptr<BoostMap>& boostMap);
@@ -178,8 +178,6 @@ private:
     IEntityManager* m_entityManager = nullptr;
     BuildingFactory m_buildingFactory;
     std::function<void(std::int64_t, const std::shared_ptr<BoostMap>&)> m_newPlayerSetup;
-    /// Rows whose entity is being built now, to refuse one that is reached again through its own equipment.
-    std::unordered_set<std::int64_t> m_entitiesUnderConstruction;
     /// Entity definitions being granted now with their acquired equipment, outermost first.
     std::vector<std::int32_t> m_acquiringDefinitions;
     bool m_settingUpNewPlayer = false;

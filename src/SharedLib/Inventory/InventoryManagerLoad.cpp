@@ -8,6 +8,7 @@
 #include "CoreLib/Text/Format.h"
 #include "CoreLib/Text/StringId.h"
 #include "SharedLib/Buildings/BuildingInstance.h"
+#include "SharedLib/Combat/UtilityFunctions.h"
 #include "SharedLib/Data/RewardConversion.h"
 #include "SharedLib/Entities/IEntityManager.h"
 #include "SharedLib/Inventory/InventoryManager.h"
@@ -44,6 +45,7 @@ void InventoryManager::Describe(Systems::SystemDescription& description)
     description.Inject(&InventoryManager::m_rulesManager);
     description.Inject(&InventoryManager::m_entityManager);
     description.InjectOptional(&InventoryManager::m_objectiveSystem);
+    description.InjectOptional(&InventoryManager::m_utilityFunctions);
     description.PostInjection(&InventoryManager::OnPostInjection);
     description.Start("StartSystem", &InventoryManager::StartSystem);
     description.Stop("StopSystem", &InventoryManager::StopSystem);
@@ -69,6 +71,18 @@ void InventoryManager::OnPostInjection()
     {
         m_gameDataRef = m_gameSystems->GetSystem<DataRef<Data::IGameData>>();
     }
+    BindNewPlayerSetup();
+}
+
+void InventoryManager::BindNewPlayerSetup()
+{
+    if (m_newPlayerSetup || m_utilityFunctions == nullptr)
+    {
+        return;
+    }
+    Quarrin::UtilityFunctions* utilities = m_utilityFunctions;
+    m_newPlayerSetup = [utilities](std::int64_t playerId, const std::shared_ptr<BoostMap>& boostMap)
+    { utilities->NewPlayerSetup(playerId, boostMap); };
 }
 
 void InventoryManager::SetCollaborators(const InventoryCollaborators& collaborators)
@@ -80,6 +94,7 @@ void InventoryManager::SetCollaborators(const InventoryCollaborators& collaborat
     m_objectiveSystem = collaborators.objectiveSystem;
     m_entityManager = collaborators.entityManager;
     m_newPlayerSetup = collaborators.newPlayerSetup;
+    BindNewPlayerSetup();
 }
 
 std::shared_ptr<Dependency::JobExecutionState> InventoryManager::StartSystem()
@@ -121,24 +136,8 @@ EntityPtr InventoryManager::GetPersistentEntity(const InventoryRow& row, Systems
     {
         return nullptr;
     }
-    if (!m_entitiesUnderConstruction.insert(row->id).second)
-    {
-        // Stored rows whose equipment ids lead back to the row itself would be built for ever.
-        Debug::LogError(
-            Format("Refused to build the entity of row {0} inside itself: its equipment leads back to it", row->id));
-        return nullptr;
-    }
-    EntityPtr entity;
-    try
-    {
-        entity = m_entityManager->CreateEntityInstance(*row, context, std::move(boostMap));
-    }
-    catch (...)
-    {
-        m_entitiesUnderConstruction.erase(row->id);
-        throw;
-    }
-    m_entitiesUnderConstruction.erase(row->id);
+    // A row whose equipment leads back to it is refused by the entity manager while it builds the row.
+    EntityPtr entity = m_entityManager->CreateEntityInstance(*row, context, std::move(boostMap));
     if (entity != nullptr)
     {
         cache.insert_or_assign(row->id, entity);
@@ -236,7 +235,14 @@ void InventoryManager::LoadSession(std::int64_t playerId, std::shared_ptr<BoostM
         CreateNewUser();
         if (m_newPlayerSetup)
         {
-            m_newPlayerSetup(playerId, boostMap);
+            try
+            {
+                m_newPlayerSetup(playerId, boostMap);
+            }
+            catch (const std::exception& error)
+            {
+                Debug::LogException(error);
+            }
         }
     }
 

@@ -60,6 +60,8 @@ bool Compatible(const StorageType& target, const StorageType& source)
         return Compatible(*target.element, *source.element);
     case StorageKind::Map:
         return Compatible(*target.key, *source.key) && Compatible(*target.element, *source.element);
+    case StorageKind::Custom:
+        return target.custom == source.custom;
     default:
         return true;
     }
@@ -167,6 +169,9 @@ void CopyValue(const StorageType& type, void* target, const void* source)
         }
         return;
     }
+    case StorageKind::Custom:
+        type.custom->copy(target, source);
+        return;
     }
 }
 
@@ -296,6 +301,8 @@ bool IsUnset(const StorageType& type, const void* storage)
     case StorageKind::List:
     case StorageKind::Map:
         return type.ops->size(storage) == 0;
+    case StorageKind::Custom:
+        return type.custom->isUnset == nullptr || type.custom->isUnset(storage);
     }
     return false;
 }

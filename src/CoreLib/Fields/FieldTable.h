@@ -55,6 +55,7 @@ enum class StorageKind : std::uint8_t
     Optional, ///< std::optional of `element`
     List,     ///< std::vector of `element`
     Map,      ///< tsl::ordered_map from `key` to `element`
+    Custom,   ///< a value type of a higher layer (a vector, a colour, a scene reference); `custom` describes it
 };
 
 /// Field flags. Walkers may define more bits above FIRST_LOCAL.
@@ -125,6 +126,21 @@ struct EnumName
     std::int64_t value = 0;
 };
 
+/// A value type that the core walkers know only through these operations. Such members have no wire number
+/// and are not carried by JSON; the XML reader reads them through `parse`, and copies go through `copy`.
+struct CustomOps
+{
+    /// For messages: "vector", "colour", "component reference".
+    std::string_view name;
+    /// Reads a value from its text form; false when the text does not parse. Null for kinds without a text form.
+    bool (*parse)(void* storage, std::string_view text) = nullptr;
+    void (*copy)(void* target, const void* source) = nullptr;
+    bool (*isUnset)(const void* storage) = nullptr;
+    /// What a particular walker needs to know of the kind (the scene templates' references, for one); null for
+    /// plain values.
+    const void* detail = nullptr;
+};
+
 struct StorageType
 {
     StorageKind kind = StorageKind::Int32;
@@ -139,6 +155,8 @@ struct StorageType
     /// Map: the key type.
     const StorageType* key = nullptr;
     const ContainerOps* ops = nullptr;
+    /// Custom: its operations.
+    const CustomOps* custom = nullptr;
 };
 
 struct FieldInfo
@@ -150,9 +168,9 @@ struct FieldInfo
     std::uint32_t flags = NONE;
     const StorageType* type = nullptr;
     /// The member's storage inside an object of the owning type.
-    void* (*address)(Record& owner) = nullptr;
+    void* (*address)(FieldOwner& owner) = nullptr;
 
-    const void* Address(const Record& owner) const { return address(const_cast<Record&>(owner)); }
+    const void* Address(const FieldOwner& owner) const { return address(const_cast<FieldOwner&>(owner)); }
     bool Has(std::uint32_t flag) const { return (flags & flag) != 0; }
 };
 
@@ -176,7 +194,7 @@ struct TypeInfo
     /// A new default object; null for an abstract class.
     std::shared_ptr<Record> (*create)() = nullptr;
     /// Whether `record` is of this type or derives from it.
-    bool (*isInstance)(const Record& record) = nullptr;
+    bool (*isInstance)(const FieldOwner& record) = nullptr;
     /// A record held by value (a small value type on the wire).
     bool isValueType = false;
     /// How a set value of this type takes its parent's when a definition inherits (see CopyFields.h), for
@@ -432,13 +450,13 @@ FieldInfo Field(std::string_view name, std::uint32_t number, std::uint32_t flags
     using Traits = MemberPointerTraits<decltype(MEMBER)>;
     using Owner = typename Traits::OwnerType;
     using Member = typename Traits::MemberType;
-    static_assert(std::is_base_of_v<Core::Record, Owner>);
+    static_assert(std::is_base_of_v<Core::FieldOwner, Owner>);
     FieldInfo info;
     info.name = name;
     info.number = number;
     info.flags = flags;
     info.type = &StorageOf<Member>();
-    info.address = [](Record& owner) -> void* { return &(static_cast<Owner&>(owner).*MEMBER); };
+    info.address = [](FieldOwner& owner) -> void* { return &(static_cast<Owner&>(owner).*MEMBER); };
     return info;
 }
 
@@ -452,12 +470,13 @@ TypeInfo MakeType(std::string_view name, TypeGetter base, std::vector<FieldInfo>
     info.base = base;
     info.fields = std::move(fields);
     info.includes = std::move(includes);
-    if constexpr (!std::is_abstract_v<T>)
+    // Owners that are not records (scene components) are made by their own factories.
+    if constexpr (!std::is_abstract_v<T> && std::is_base_of_v<Record, T>)
     {
         info.create = []() -> std::shared_ptr<Record> { return std::make_shared<T>(); };
     }
-    info.isInstance = [](const Record& record) { return dynamic_cast<const T*>(&record) != nullptr; };
-    if constexpr (requires(T& own, const T& source) { own.CustomCopyFrom(source); })
+    info.isInstance = [](const FieldOwner& record) { return dynamic_cast<const T*>(&record) != nullptr; };
+    if constexpr (std::is_base_of_v<Record, T> && requires(T& own, const T& source) { own.CustomCopyFrom(source); })
     {
         info.customInherit = [](Record& own, const Record& source)
         { static_cast<T&>(own).CustomCopyFrom(static_cast<const T&>(source)); };

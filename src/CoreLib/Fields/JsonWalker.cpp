@@ -249,6 +249,9 @@ private:
             }
             return object;
         }
+        case StorageKind::Custom:
+            // Engine members (vectors, scene references) are not carried by JSON.
+            return nullptr;
         }
         return nullptr;
     }
@@ -605,6 +608,8 @@ private:
             }
             return;
         }
+        case StorageKind::Custom:
+            Fail(path, fmt::format("a {} has no JSON form", type.custom->name));
         }
     }
 };

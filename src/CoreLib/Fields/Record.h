@@ -15,17 +15,32 @@ struct TypeInfo;
 namespace Core
 {
 
-class Record : public Object
+/// Anything whose members a field table describes. Records are the ones that
+/// are also values and travel; scene components have tables too, for
+/// templates, without being values (many of them are systems or services that
+/// are values through another base).
+class FieldOwner
 {
 public:
-    /// The table of the record's own, most derived type.
+    FieldOwner() = default;
+    FieldOwner(const FieldOwner&) = default;
+    FieldOwner& operator=(const FieldOwner&) = default;
+    FieldOwner(FieldOwner&&) = default;
+    FieldOwner& operator=(FieldOwner&&) = default;
+    virtual ~FieldOwner() = default;
+
+    /// The table of the owner's own, most derived type.
     virtual const Fields::TypeInfo& Type() const = 0;
 
-    /// Completes the record once every field of its message has been read:
+    /// Completes the owner once every field of its message has been read:
     /// fills the members that do not travel from those that did, so that a
     /// loaded record needs no lazy cache. Readers call it on every record they
     /// finish, nested ones first; an override calls its base's.
     virtual void AfterRead() {}
+};
+
+class Record : public Object, public FieldOwner
+{
 };
 
 } // namespace Core

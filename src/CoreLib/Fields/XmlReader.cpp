@@ -601,6 +601,12 @@ private:
             return ReadDateTime(storage, text, node);
         case StorageKind::Enum:
             return ReadEnum(type, storage, text, node);
+        case StorageKind::Custom:
+            if (type.custom->parse == nullptr || !type.custom->parse(storage, text))
+            {
+                Fail(node, fmt::format("'{}' is not a {}", text, type.custom->name));
+            }
+            return;
         default:
             Fail(node, "A value of this member cannot be written as text");
         }

@@ -9,9 +9,14 @@
 #include "Engine/Scene/Scene.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Scene/SceneObject.h"
+#include "Engine/Templates/FieldKinds.h"
 
 namespace Engine
 {
+
+QUARRIN_DEFINE_COMPONENT(Component, "Engine.Component", void,
+                         QUARRIN_FIELDS(Field<&Component::m_enabled>("enabled", 0)),
+                         QUARRIN_OPERATIONS(Operation<&Component::SetEnabled>("SetEnabled")))
 
 Component::Component() : m_life(std::make_shared<Liveness>()) {}
 

@@ -9,12 +9,18 @@
 /// active and enabled; OnDestroy once, at the end of the frame in which it was
 /// destroyed. Routines started on a component belong to it: deactivating or
 /// destroying it stops them.
+///
+/// A component has a field table: a type that templates may build declares its
+/// field table and its operations once (see Engine/Templates/ComponentType.h),
+/// and `Type()` is the table of its most derived registered class.
 
 #include <memory>
 #include <string>
 
+#include "CoreLib/Fields/Record.h"
 #include "Engine/Frame/Routine.h"
 #include "Engine/Scene/Handle.h"
+#include "Engine/Templates/ComponentType.h"
 
 namespace Engine
 {
@@ -23,13 +29,17 @@ class SceneObject;
 class SceneManager;
 class RoutineRunner;
 
-class Component
+class Component : public Core::FieldOwner
 {
+    QUARRIN_COMPONENT(Component)
+
 public:
     Component();
-    virtual ~Component();
+    ~Component() override;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
+    Component(Component&&) = delete;
+    Component& operator=(Component&&) = delete;
 
     SceneObject& Object() const { return *m_object; }
     SceneManager& Manager() const;

@@ -140,6 +140,9 @@ public:
                 Value(*type.element, type.ops->findOrInsert(p, key.get()), depth);
             }
             return;
+        case StorageKind::Custom:
+            // Engine member kinds never travel.
+            return;
         }
     }
 

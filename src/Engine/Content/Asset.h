@@ -16,6 +16,7 @@ namespace Engine
 
 class Texture;
 struct Sprite;
+struct Tile;
 class AudioClip;
 
 class Asset : public Core::Object
@@ -53,6 +54,13 @@ class AudioClipAsset final : public Asset
 public:
     std::shared_ptr<AudioClip> clip;
     std::string_view Kind() const override { return "AudioClip"; }
+};
+
+class TileAsset final : public Asset
+{
+public:
+    std::shared_ptr<Tile> tile;
+    std::string_view Kind() const override { return "Tile"; }
 };
 
 class TemplateAsset final : public Asset

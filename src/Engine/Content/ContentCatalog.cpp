@@ -8,6 +8,7 @@
 
 #include "Engine/Audio/AudioClip.h"
 #include "Engine/Render/Renderer.h"
+#include "Engine/Tiles/TileMap.h"
 
 namespace Engine
 {
@@ -234,7 +235,7 @@ std::vector<std::shared_ptr<Asset>> ContentCatalog::Read(const ContentLocation& 
         asset->clip = AudioClip::Load(path);
         return {asset};
     }
-    if (kind == "Texture2D" || kind == "Sprite")
+    if (kind == "Texture2D" || kind == "Sprite" || kind == "Tile")
     {
         if (m_renderer == nullptr)
         {
@@ -268,6 +269,22 @@ std::vector<std::shared_ptr<Asset>> ContentCatalog::Read(const ContentLocation& 
             }
             sprites = Sprite::Sheet(texture, std::stoi(grid.substr(0, x)), std::stoi(grid.substr(x + 1)),
                                     Stem(location.file), ppu);
+        }
+        if (kind == "Tile")
+        {
+            // A tile picture, or a sheet of them: each cell becomes one tile.
+            const bool blocks = Option(location.options, "collider") == "grid";
+            for (auto& sprite : sprites)
+            {
+                auto asset = std::make_shared<TileAsset>();
+                asset->name = sprite->name;
+                asset->tile = std::make_shared<Tile>();
+                asset->tile->name = sprite->name;
+                asset->tile->sprite = std::move(sprite);
+                asset->tile->collider = blocks ? Tile::Collider::Grid : Tile::Collider::None;
+                assets.push_back(std::move(asset));
+            }
+            return assets;
         }
         for (auto& sprite : sprites)
         {

@@ -296,6 +296,12 @@ void AssetCatalogManager::SetTracked(int version)
     m_versionChanged.Raise(version);
 }
 
+void AssetCatalogManager::SetInstalled(int version)
+{
+    Preferences().SetInt(INSTALLED_VERSION_KEY, version);
+    SetTracked(version);
+}
+
 void AssetCatalogManager::SetTrackedDataVersion(int version)
 {
     SetTracked(version);
@@ -449,18 +455,21 @@ Engine::Routine AssetCatalogManager::ContentCheck(std::shared_ptr<JobExecutionSt
         }
         if (m_download->Succeeded())
         {
-            SetTracked(serverVersion);
+            SetInstalled(serverVersion);
         }
         else
         {
-            Core::Debug::LogError("Content download failed; the installed content stays in use: " +
-                                  m_download->Error());
-            SetTracked(previous);
+            // The tracked version may already name the content that failed to
+            // arrive; requests must carry the version of what is installed.
+            const int installed = Preferences().GetInt(INSTALLED_VERSION_KEY, previous);
+            Core::Debug::LogError("Content download failed; the installed content (version " +
+                                  std::to_string(installed) + ") stays in use: " + m_download->Error());
+            SetTracked(installed);
         }
     }
     else
     {
-        SetTracked(serverVersion);
+        SetInstalled(serverVersion);
     }
     analytics("assetbundle_download_finished");
     if (previous == 0)

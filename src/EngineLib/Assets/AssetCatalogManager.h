@@ -42,6 +42,10 @@ public:
     static inline const char* const DATA_VERSION_KEY = "DataVersionDownloaded";
     static inline const char* const FORCE_DOWNLOAD_KEY = "forceDownloadRequested";
     static inline const char* const CLEAR_CACHE_KEY = "ClearCacheRequested";
+    /// The version of the content on the device: written when a check finds it
+    /// current or a download has replaced it. The tracked version may run ahead
+    /// of it (the version check records the server's version before a restart).
+    static inline const char* const INSTALLED_VERSION_KEY = "DataVersionInstalled";
     static inline const char* const DEFAULT_LABEL = "Default";
 
     struct StaticAssetData
@@ -111,6 +115,7 @@ private:
     std::vector<std::string> AddressesOf(const std::vector<std::string>& labels) const;
     void InstallCatalog();
     void SetTracked(int version);
+    void SetInstalled(int version);
     void ChangePending(int delta);
     Platform::IPreferences& Preferences();
 

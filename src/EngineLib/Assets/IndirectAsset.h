@@ -117,7 +117,7 @@ QUARRIN_INDIRECT(IndirectAudioMixer, Engine::Asset)
 QUARRIN_INDIRECT(IndirectScriptableObject, Engine::Asset)
 QUARRIN_INDIRECT(IndirectAnimatorController, Engine::Asset)
 QUARRIN_INDIRECT(IndirectAnimatorOverrideController, Engine::Asset)
-QUARRIN_INDIRECT(IndirectTile, Engine::Asset)
+QUARRIN_INDIRECT(IndirectTile, Engine::TileAsset)
 QUARRIN_INDIRECT(IndirectTimelineAsset, Engine::Asset)
 QUARRIN_INDIRECT(IndirectAudioItemDefinition, Engine::Asset)
 

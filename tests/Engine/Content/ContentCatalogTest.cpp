@@ -7,6 +7,7 @@
 #include "Engine/Frame/Application.h"
 #include "Engine/Render/Renderer.h"
 #include "Engine/Render/Texture.h"
+#include "Engine/Tiles/TileMap.h"
 
 using namespace Engine;
 
@@ -80,7 +81,8 @@ TEST(ContentCatalogTest, SheetsGiveTheirSpritesAndBadCatalogsAreRefused)
     auto writer = Renderer::CreateOffscreen(8, 4);
     writer->Clear({0.0F, 0.0F, 1.0F, 1.0F});
     writer->SavePng((pack.folder / "icons.png").string());
-    pack.Write("catalog.tsv", "Sprites/Icons\tSprite\t\ticons.png\tgrid=2x1,ppu=4,sharp\n");
+    pack.Write("catalog.tsv", "Sprites/Icons\tSprite\t\ticons.png\tgrid=2x1,ppu=4,sharp\n"
+                              "Tiles/Walls\tTile\t\ticons.png\tgrid=2x1,ppu=4,collider=grid\n");
 
     ContentCatalog catalog(LowerRule);
     catalog.SetRenderer(&app.GetRenderer());
@@ -93,6 +95,14 @@ TEST(ContentCatalogTest, SheetsGiveTheirSpritesAndBadCatalogsAreRefused)
     auto sprite = std::dynamic_pointer_cast<SpriteAsset>(sheet->Results()[1])->sprite;
     EXPECT_EQ(sprite->rect, glm::vec4(4, 0, 4, 4));
     EXPECT_FALSE(sprite->texture->IsSmooth());
+    // A tile sheet gives one blocking tile per cell, each with its sprite.
+    auto walls = catalog.Load("tiles/walls");
+    catalog.Step();
+    ASSERT_EQ(walls->Results().size(), 2U);
+    auto wall = std::dynamic_pointer_cast<TileAsset>(walls->Results()[1]);
+    ASSERT_NE(wall, nullptr);
+    EXPECT_EQ(wall->tile->collider, Tile::Collider::Grid);
+    EXPECT_EQ(wall->tile->sprite->rect, glm::vec4(4, 0, 4, 4));
 
     Pack bad("bad");
     bad.Write("catalog.tsv", "A\tTextAsset\n");

@@ -161,7 +161,10 @@ TEST_F(AssetCatalogManagerTest, ACorruptDownloadKeepsTheOldContentAndVersion)
     auto downloader = std::make_shared<FakeDownloader>();
     downloader->size = 100;
     manager.downloader = downloader;
-    preferences.SetInt("DataVersionDownloaded", 5);
+    // The content on the device is version 5; the version check already
+    // recorded the server's 7 before the restart that brought us here.
+    preferences.SetInt("DataVersionInstalled", 5);
+    manager.SetTrackedDataVersion(7);
     auto job = manager.Initialize();
     Pump(12); // past the first second of real time
     EXPECT_TRUE(manager.IsDownloading());

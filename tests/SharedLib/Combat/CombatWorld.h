@@ -4,6 +4,7 @@
 /// action libraries, and the target policy library. Fighters are real
 /// entities made from definitions added on the fly.
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -26,14 +27,18 @@ namespace Testing
 class CombatWorld
 {
 public:
-    CombatWorld()
-        : actions(std::make_shared<Core::Actions::ActionLibrary>(&systems)),
+    using MakeActions = std::function<std::shared_ptr<Core::Actions::ActionLibrary>(Core::Systems::IGameSystems*)>;
+
+    /// `makeActions` makes the action library, the stock one by default.
+    explicit CombatWorld(const MakeActions& makeActions = {})
+        : actions(makeActions ? makeActions(&systems) : std::make_shared<Core::Actions::ActionLibrary>(&systems)),
           conditions(std::make_shared<Core::ConditionLibrary>(
               Core::ConditionLibrary::Services{game.reference.get(), &systems})),
           rules(std::make_shared<Core::RulesSystem>(actions.get(), conditions.get())),
           policies(std::make_shared<Quarrin::Simulation::TargetPolicyLibrary>(conditions.get(), rules.get()))
     {
         systems.RegisterSystem<Core::DataRef<Core::Data::IGameData>>(game.reference, false);
+        systems.RegisterSystem<Core::Data::IGameData>(game.data, false);
         systems.RegisterSystem<Core::Actions::IActionLibrary>(actions, false);
         systems.RegisterSystem<Core::IConditionLibrary>(conditions, false);
         systems.RegisterSystem<Core::IRulesSystem>(rules, false);

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "SharedLib/Dungeons/DungeonWorld.h"
+#include "SharedLib/Dungeons/RoomPaths.h"
+#include "Support/LogExpectations.h"
+
+namespace Core
+{
+namespace
+{
+
+using Testing::DungeonWorld;
+
+std::vector<std::vector<std::string>> Names(const std::vector<RoomPath>& paths)
+{
+    std::vector<std::vector<std::string>> names;
+    for (const RoomPath& path : paths)
+    {
+        auto& list = names.emplace_back();
+        for (const auto& room : path)
+        {
+            list.push_back(room->name.str());
+        }
+    }
+    return names;
+}
+
+std::vector<RoomPath> Draw(DungeonWorld& world, std::string_view tree)
+{
+    CoreRandom random(1);
+    ContextContainer context;
+    return GenerateRoomPaths(*world.trees, *world.data.gameData, random, context, tree);
+}
+
+TEST(RoomPathsTest, EachOrderedNameListGivesOnePathOfTheRoomsItsTreesNameInOrder)
+{
+    DungeonWorld world;
+    const std::vector<std::vector<std::string>> expected = {{"Fight", "Chest", "Rest", "Stairs"}, {"Chest", "Fight"}};
+    EXPECT_EQ(Names(Draw(world, "Paths")), expected);
+}
+
+TEST(RoomPathsTest, WhatCannotBeUsedIsLoggedAndSkipped)
+{
+    DungeonWorld world;
+    world.trees->OrderedNames("Odd", {"Main", "Unlisted"});
+    world.trees->Rooms("Odd", {"Fight"});
+    {
+        const Testing::ExpectLog wrongType("Tried to GenerateRoomPaths got an error, type: Room subType: Fight: ");
+        const std::vector<std::vector<std::string>> expected = {{"Fight", "Chest", "Rest", "Stairs"}};
+        EXPECT_EQ(Names(Draw(world, "Odd")), expected) << "a list the tuning does not hold adds nothing";
+    }
+
+    world.trees->OrderedNames("Broken", {"Single", "Double"});
+    world.trees->trees["Lone"].emplace_back("Currency", "Gold", std::nullopt);
+    world.trees->Rooms("Lone", {"Rest"});
+    world.trees->trees.erase("Pair");
+    const Testing::ExpectLog missingRoom("Could not find resource of type [RoomDefinition] and name [Gold]");
+    const Testing::ExpectLog notARoom(
+        "Room Generation had a non-room result [Gold] type [Currency] from Probability Tree [Lone] set from Ordered "
+        "Name [Single]");
+    const Testing::ExpectLog missingTree("doesn't exist: [Pair]");
+    const Testing::ExpectLog noTree(
+        "Tried to generate rooms but an Ordered Name didn't reference a probability tree: [Pair]");
+    const std::vector<std::vector<std::string>> expected = {{"Rest"}, {}};
+    EXPECT_EQ(Names(Draw(world, "Broken")), expected) << "a path stays even when it ends empty";
+
+    const Testing::ExpectLog missingTop("doesn't exist: [Nowhere]");
+    EXPECT_TRUE(Draw(world, "Nowhere").empty());
+}
+
+} // namespace
+} // namespace Core

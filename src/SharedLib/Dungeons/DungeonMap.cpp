@@ -7,7 +7,7 @@
 #include "CoreLib/Math/Arithmetic.h"
 #include "CoreLib/Random/DebugCoreRandom.h"
 #include "CoreLib/Text/Format.h"
-#include "SharedLib/Data/GameDataReference.h"
+#include "SharedLib/Rules/NamedResourceInstance.h"
 
 namespace Core
 {
@@ -285,7 +285,7 @@ Data::DefinitionPtr<Data::NamedResource> DungeonMap::GetNamedResource(const Data
 
 Data::DefinitionPtr<Data::NamedResource> DungeonMap::GetNamedResource(const Systems::IGameSystems& gameSystems) const
 {
-    const std::shared_ptr<Data::IGameData> gameData = Data::CurrentGameData(gameSystems);
+    const std::shared_ptr<Data::IGameData> gameData = SharedGameDataReference(gameSystems)->Ref();
     return gameData != nullptr ? GetNamedResource(*gameData) : nullptr;
 }
 

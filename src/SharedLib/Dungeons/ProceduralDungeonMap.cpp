@@ -9,7 +9,7 @@
 #include "CoreLib/Log/Debug.h"
 #include "CoreLib/Math/Arithmetic.h"
 #include "CoreLib/Text/Format.h"
-#include "SharedLib/Data/GameDataReference.h"
+#include "SharedLib/Rules/NamedResourceInstance.h"
 
 namespace Core
 {
@@ -108,7 +108,7 @@ DungeonGenerationReport ProceduralDungeonMap::Generate(const Data::DungeonDefini
         [&gameSystems](CoreRandom& random, ContextContainer& context, std::string_view tree)
     {
         const std::shared_ptr<IProbability> probability = gameSystems.GetSystem<IProbability>();
-        const std::shared_ptr<Data::IGameData> gameData = Data::CurrentGameData(gameSystems);
+        const std::shared_ptr<Data::IGameData> gameData = SharedGameDataReference(gameSystems)->Ref();
         if (probability == nullptr || gameData == nullptr)
         {
             throw std::runtime_error("Generating a dungeon needs the probability system and the game data");

@@ -7,7 +7,7 @@
 namespace Core
 {
 
-std::shared_ptr<DataRef<Data::IGameData>> SharedGameDataReference(Systems::IGameSystems& gameSystems)
+std::shared_ptr<DataRef<Data::IGameData>> SharedGameDataReference(const Systems::IGameSystems& gameSystems)
 {
     if (gameSystems.SystemExists<IDataCenter>())
     {

@@ -26,7 +26,7 @@ namespace Core
 /// The shared game-data reference that instances made by the systems of `gameSystems` bind through: the one
 /// the data centre publishes, or, without a data centre (tools, tests), a reference over the registered game
 /// data.
-std::shared_ptr<DataRef<Data::IGameData>> SharedGameDataReference(Systems::IGameSystems& gameSystems);
+std::shared_ptr<DataRef<Data::IGameData>> SharedGameDataReference(const Systems::IGameSystems& gameSystems);
 
 /// What every bound instance can do whatever its kind of definition: have the shared reference point at other
 /// data. (The template below cannot share this name with a class in C++.)

@@ -1,6 +1,6 @@
 #pragma once
-// Game data for dungeon generation: rooms, ordered name lists and a few dungeon definitions, with probability
-// trees that answer fixed results, registered in a systems container of the test's own.
+// Game data for dungeon generation: rooms, ordered name lists, probability trees and dungeon definitions, with
+// the probability system, registered in a systems container of the test's own.
 
 #include <map>
 #include <memory>
@@ -12,7 +12,7 @@
 #include "CoreLib/Boosts/BoostMap.h"
 #include "CoreLib/Log/Debug.h"
 #include "SharedLib/Dungeons/ProceduralDungeonMap.h"
-#include "SharedLib/Probability/IProbability.h"
+#include "SharedLib/Probability/Probability.h"
 #include "SharedLib/Statuses/StatusTestData.h"
 #include "TypeModel/Definitions/GlobalData.h"
 #include "TypeModel/Dungeons/DungeonDefinition.h"
@@ -21,55 +21,37 @@
 namespace Testing
 {
 
-/// Trees that give the same leaves every time and draw nothing. A tree it does not know is logged as the
-/// probability system logs it.
-class FixedTrees : public Core::Object, public Core::IProbability
+/// A tree whose leaves all weigh 0: it gives every leaf once, in order, and draws nothing.
+inline std::shared_ptr<Core::Data::ProbabilityBranch> FixedTree(std::string name, const std::string& leafType,
+                                                                const std::vector<std::string>& leaves)
 {
-public:
-    Core::Data::ProbabilityChanceResult GenerateChances(std::string_view, Core::ContextContainer&,
-                                                        const Core::BoostMap*) override
+    std::vector<Core::Data::DefinitionPtr<Core::Data::ProbabilityTreeData>> children;
+    for (const std::string& leaf : leaves)
     {
-        throw std::logic_error("not drawn by dungeon generation");
+        children.push_back(std::make_shared<Core::Data::ProbabilityLeaf>(
+            leaf, Core::Data::BoostableNumber(0), Core::RecordText(""), Core::RecordText(leafType), std::nullopt));
     }
-    std::vector<std::shared_ptr<Core::Data::Obtainable>> GenerateObtainables(std::string_view, Core::ContextContainer&,
-                                                                             const Core::Data::IGameData&, ResultList*,
-                                                                             Core::CoreRandom*, std::int32_t) override
-    {
-        throw std::logic_error("not drawn by dungeon generation");
-    }
-    ResultList Generate(std::string_view treeName, Core::ContextContainer&, ResultList* results,
-                        Core::CoreRandom*) override
-    {
-        ResultList list = results != nullptr ? *results : ResultList{};
-        const auto tree = trees.find(std::string(treeName));
-        if (tree == trees.end())
-        {
-            Core::Debug::LogError("ProbabilityTree asked to generate results for a tree that doesn't exist: [" +
-                                  std::string(treeName) + "]");
-            return list;
-        }
-        list.insert(list.end(), tree->second.begin(), tree->second.end());
-        return list;
-    }
+    const auto count = static_cast<double>(leaves.size());
+    return std::make_shared<Core::Data::ProbabilityBranch>(std::move(name), std::nullopt, Core::RecordText(""),
+                                                           Core::Data::BoostableNumber(count), false,
+                                                           std::move(children), std::vector<std::string>{});
+}
 
-    /// Leaves of the type "Room" naming each room.
-    void Rooms(const std::string& tree, const std::vector<std::string>& rooms)
+/// A tree that draws `count` of its leaves, each of weight 1, without drawing one twice.
+inline std::shared_ptr<Core::Data::ProbabilityBranch> DrawnTree(std::string name, const std::string& leafType,
+                                                                const std::vector<std::string>& leaves, double count)
+{
+    auto tree = FixedTree(std::move(name), leafType, leaves);
+    for (auto& child : tree->children)
     {
-        for (const std::string& room : rooms)
-        {
-            trees[tree].emplace_back("Room", room, std::nullopt);
-        }
+        auto weighted =
+            std::make_shared<Core::Data::ProbabilityLeaf>(static_cast<const Core::Data::ProbabilityLeaf&>(*child));
+        weighted->Weight = Core::Data::BoostableNumber(1);
+        child = std::move(weighted);
     }
-    void OrderedNames(const std::string& tree, const std::vector<std::string>& lists)
-    {
-        for (const std::string& list : lists)
-        {
-            trees[tree].emplace_back("OrderedNames", list, std::nullopt);
-        }
-    }
-
-    std::map<std::string, ResultList> trees;
-};
+    tree->Count = Core::Data::BoostableNumber(count);
+    return tree;
+}
 
 inline Core::Data::RandomRange Range(double min, double max)
 {
@@ -116,25 +98,16 @@ inline std::shared_ptr<Core::Data::RoomDefinition> Room(std::string name, std::s
 
 /// The rooms "Fight", "Chest", "Rest" and the exit "Stairs", and the ordered name lists "Main" (trees
 /// "Opening" and "Ending"), "Side" (tree "Detour"), "Single" (tree "Lone") and "Double" (tree "Pair"). The tree
-/// "Paths" gives Main and then Side; tests fill the others.
+/// "Paths" gives Main and then Side; "Opening" draws two of Fight, Chest and Rest, "Ending" gives Rest and
+/// Stairs, "Detour" gives Chest and Fight. Definitions given to the world come after these and win.
 class DungeonWorld
 {
 public:
     explicit DungeonWorld(std::vector<std::shared_ptr<Core::Data::NamedResource>> more = {})
-        : data(Definitions(std::move(more))), trees(std::make_shared<FixedTrees>())
+        : data(Definitions(std::move(more))), gameDataRef(data.gameData),
+          probability(std::make_shared<Core::Probability>(&gameDataRef))
     {
-        data.systems->RegisterSystem<Core::IProbability>(trees, false);
-        trees->OrderedNames("Paths", {"Main", "Side"});
-        trees->Rooms("Opening", {"Fight", "Chest"});
-        trees->Rooms("Ending", {"Rest", "Stairs"});
-        trees->Rooms("Detour", {"Chest", "Fight"});
-    }
-
-    /// Makes the tree "Paths" give the ordered name lists `lists`.
-    void Paths(const std::vector<std::string>& lists)
-    {
-        trees->trees.erase("Paths");
-        trees->OrderedNames("Paths", lists);
+        data.systems->RegisterSystem<Core::IProbability>(probability, false);
     }
 
     /// A map generated from `definition` with `seed`, at level 3, with an empty boost map unless one is given.
@@ -149,7 +122,8 @@ public:
     }
 
     MemoryGameData data;
-    std::shared_ptr<FixedTrees> trees;
+    Core::DataRef<Core::Data::IGameData> gameDataRef;
+    std::shared_ptr<Core::Probability> probability;
     Core::ContextContainer party;
     Core::DungeonGenerationReport lastReport;
 
@@ -162,12 +136,19 @@ private:
         tuning->orderedNames["Side"] = {"Detour"};
         tuning->orderedNames["Single"] = {"Lone"};
         tuning->orderedNames["Double"] = {"Pair"};
-        more.push_back(tuning);
-        more.push_back(Room("Fight", "Combat"));
-        more.push_back(Room("Chest", "Treasure"));
-        more.push_back(Room("Rest", "Recovery"));
-        more.push_back(Room("Stairs", "Exit"));
-        return more;
+        std::vector<std::shared_ptr<Core::Data::NamedResource>> all = {
+            tuning,
+            Room("Fight", "Combat"),
+            Room("Chest", "Treasure"),
+            Room("Rest", "Recovery"),
+            Room("Stairs", "Exit"),
+            FixedTree("Paths", "OrderedNames", {"Main", "Side"}),
+            DrawnTree("Opening", "Room", {"Fight", "Chest", "Rest"}, 2),
+            FixedTree("Ending", "Room", {"Rest", "Stairs"}),
+            FixedTree("Detour", "Room", {"Chest", "Fight"}),
+        };
+        all.insert(all.end(), more.begin(), more.end());
+        return all;
     }
 };
 

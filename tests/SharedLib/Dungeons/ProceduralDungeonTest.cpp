@@ -58,12 +58,15 @@ TEST(ProceduralDungeonTest, TheEntranceSitsBelowTheMiddleAndOddHeightsPutItInCol
     };
     const Case CASES[] = {{5, 5, 15}, {6, 4, 15}, {4, 2, 6}, {7, 3, 14}, {1, 2, 1}};
     DungeonWorld world;
-    world.trees->trees.erase("Paths");
     for (const Case& c : CASES)
     {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
-        const Testing::ExpectLog missingTree("a tree that doesn't exist: [Paths]");
-        const auto map = world.Generate(*Dungeon("Empty", c.width, c.height), 1);
+        auto empty = Dungeon("Empty", c.width, c.height);
+        empty->generateRoomPathsTree = RecordText("Nowhere");
+        const Testing::ExpectLog missingTree("a tree that doesn't exist: [Nowhere]");
+        const Testing::ExpectLog missingBranch("Could not find resource of type [ProbabilityBranch] and name [Nowhere]",
+                                               0);
+        const auto map = world.Generate(*empty, 1);
         EXPECT_EQ(map->GetTileMask(c.entrance), ENTRANCE);
         EXPECT_EQ(CountTiles(*map, 0), map->width() * map->height() - 1)
             << "a missing top tree gives the entrance only";
@@ -125,9 +128,8 @@ TEST(ProceduralDungeonTest, AFirstSegmentTakesTheRawMaximumAndEveryStepDrawsOver
     auto corridor = Dungeon("Corridor", 2, 12);
     corridor->distanceBetweenRooms = Range(1, 3.9);
     corridor->distanceBetweenRooms->max = Data::BoostableNumber::Named(3.9, {"Longer"});
-    DungeonWorld world;
-    world.Paths({"Single"});
-    world.trees->Rooms("Lone", {"Fight"});
+    DungeonWorld world(
+        {Testing::FixedTree("Paths", "OrderedNames", {"Single"}), Testing::FixedTree("Lone", "Room", {"Fight"})});
     const auto boosts = Testing::FlatBoost("Longer", 10);
     auto logs = std::make_shared<ValueList>();
     world.party.Set(DungeonMap::DEBUG_RANDOM_LOGS_KEY, Value(logs));
@@ -150,9 +152,8 @@ TEST(ProceduralDungeonTest, AFirstSegmentTakesTheRawMaximumAndEveryStepDrawsOver
 
 TEST(ProceduralDungeonTest, AnExitRoomBecomesTheExitTileWithoutARoomAndANegativeDistanceSkipsItsRoom)
 {
-    DungeonWorld world;
-    world.Paths({"Single"});
-    world.trees->Rooms("Lone", {"Stairs", "Fight", "Chest"});
+    DungeonWorld world({Testing::FixedTree("Paths", "OrderedNames", {"Single"}),
+                        Testing::FixedTree("Lone", "Room", {"Stairs", "Fight", "Chest"})});
     auto shortWalks = Dungeon("Short", 8, 8);
     shortWalks->distanceBetweenRooms = Range(-3, 1);
 
@@ -170,10 +171,9 @@ TEST(ProceduralDungeonTest, AnExitRoomBecomesTheExitTileWithoutARoomAndANegative
 
 TEST(ProceduralDungeonTest, TheLoopGivesUpARoomPathAfterThirteenFailuresInARow)
 {
-    DungeonWorld world;
-    world.Paths({"Single", "Double"});
-    world.trees->Rooms("Lone", {"Fight"});
-    world.trees->Rooms("Pair", {"Fight", "Chest"});
+    DungeonWorld world({Testing::FixedTree("Paths", "OrderedNames", {"Single", "Double"}),
+                        Testing::FixedTree("Lone", "Room", {"Fight"}),
+                        Testing::FixedTree("Pair", "Room", {"Fight", "Chest"})});
     // Up or down column 1 only: the first path lays 14 walkways and its room, and all 15 of its tiles (origin
     // Beginning) may start the second path, whose 30 steps fit nowhere.
     auto corridor = Dungeon("Tall", 2, 40);
@@ -193,9 +193,8 @@ TEST(ProceduralDungeonTest, TheLoopGivesUpARoomPathAfterThirteenFailuresInARow)
 
 TEST(ProceduralDungeonTest, AMapWithNoStartLeftKeepsWhatWasLaidAndUndoesTheFailedPath)
 {
-    DungeonWorld world;
-    world.Paths({"Single"});
-    world.trees->Rooms("Lone", {"Fight"});
+    DungeonWorld world(
+        {Testing::FixedTree("Paths", "OrderedNames", {"Single"}), Testing::FixedTree("Lone", "Room", {"Fight"})});
     auto tooLong = Dungeon("Cramped", 2, 4);
     tooLong->distanceBetweenRooms = Range(5, 5);
 
@@ -239,8 +238,9 @@ TEST(ProceduralDungeonTest, UnusableInputFailsBeforeAnyPathIsLaid)
     auto noPaths = Dungeon("Pathless", 8, 8);
     noPaths->walkwaysCrossRooms.reset();
     noPaths->distanceBetweenRooms.reset();
-    world.trees->trees["Paths"].clear();
-    EXPECT_NO_THROW(world.Generate(*noPaths, 3)) << "a field is needed only when it is first read";
+    noPaths->generateRoomPathsTree = RecordText("Nothing");
+    DungeonWorld pathless({Testing::FixedTree("Nothing", "OrderedNames", {})});
+    EXPECT_NO_THROW(pathless.Generate(*noPaths, 3)) << "a field is needed only when it is first read";
 }
 
 TEST(ProceduralDungeonTest, TheSeedIsTheLowWordAndTheRunContextHoldsTheMapItsGeneratorAndBoosts)

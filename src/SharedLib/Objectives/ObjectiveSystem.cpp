@@ -75,6 +75,15 @@ void ObjectiveSystem::LoadFromInventory(IInventoryManager& inventory)
     }
 }
 
+IInventoryManager& ObjectiveSystem::Inventory() const
+{
+    if (m_inventory == nullptr)
+    {
+        throw std::logic_error("An objective event came before the objective system was given the inventory");
+    }
+    return *m_inventory;
+}
+
 Data::DefinitionPtr<Data::ObjectiveDefinition>
 ObjectiveSystem::DefinitionOf(const Storage::InventoryInstance& row) const
 {
@@ -169,7 +178,7 @@ void ObjectiveSystem::UnTrack(const std::shared_ptr<Storage::InventoryInstance>&
 void ObjectiveSystem::Event(std::string_view eventName, std::int64_t progress, ContextContainer* context,
                             std::int32_t eventSubType)
 {
-    const InventoryContext saveScope = m_inventory->GetContext();
+    const InventoryContext saveScope = Inventory().GetContext();
     if (Index().IsEmpty())
     {
         return;
@@ -194,7 +203,7 @@ void ObjectiveSystem::Event(std::string_view eventName, std::int64_t progress, C
 
 void ObjectiveSystem::Event(std::string_view eventName, std::int64_t progress, ContextContainer* context)
 {
-    const InventoryContext saveScope = m_inventory->GetContext();
+    const InventoryContext saveScope = Inventory().GetContext();
     if (Index().IsEmpty())
     {
         return;
@@ -274,7 +283,7 @@ void ObjectiveSystem::Progress(const InventoryRow& row, std::int64_t progress, C
         completions = static_cast<std::int32_t>(row->value / target);
         row->value = Math::WrappingSub(row->value, Math::WrappingMul(std::int64_t{completions}, target));
     }
-    m_inventory->Update(row);
+    Inventory().Update(row);
 
     if (completions != 0)
     {

@@ -67,6 +67,7 @@ private:
     ObjectiveSessionData::RowList ListFor(const Data::ObjectiveDefinition& definition, bool create);
     Data::DefinitionPtr<Data::ObjectiveDefinition> DefinitionOf(const Storage::InventoryInstance& row) const;
     ObjectiveSessionData& Index() { return *m_sessionData->Ref(); }
+    IInventoryManager& Inventory() const;
 
     IConditionLibrary* m_conditionLibrary = nullptr;
     DataRef<Data::IGameData>* m_gameDataRef = nullptr;

@@ -58,8 +58,9 @@ std::shared_ptr<const BoostMap> Probability::ContextBoostMap(const ContextContai
     }
     for (const StringId role : {Data::Consts::Origin, Data::Consts::Source})
     {
-        const auto entity = context.GetValueAs<EntityInstance>(role);
-        if (entity != nullptr && entity->boostMap != nullptr)
+        // "Source" may name something other than an entity (a choice box names itself): that is no error here.
+        ContextRead<EntityInstance> entity;
+        if (context.TryGetValueAs<EntityInstance>(role, entity) && entity != nullptr && entity->boostMap != nullptr)
         {
             return entity->boostMap;
         }

@@ -10,10 +10,12 @@
 #include "CoreLib/Context/Consts.h"
 #include "CoreLib/Random/DebugCoreRandom.h"
 #include "SharedLib/Conditions/ConditionLibrary.h"
+#include "SharedLib/Entities/EntityInstance.h"
 #include "SharedLib/Probability/Probability.h"
 #include "SharedLib/Rules/TestGameData.h"
 #include "Support/LogExpectations.h"
 #include "TypeModel/Definitions/ConditionData.h"
+#include "TypeModel/Definitions/EntityDefinition.h"
 #include "TypeModel/Definitions/GlobalData.h"
 #include "TypeModel/Economy/ObtainablesDefinition.h"
 
@@ -258,6 +260,28 @@ TEST_F(ProbabilityTest, ShownChancesFollowBoostedSharesAndTheCountRules)
         EXPECT_EQ(chances, test.chances);
         EXPECT_EQ(result.maxAmountReturn, test.maxAmountReturn);
     }
+}
+
+TEST_F(ProbabilityTest, TheBoostsOfTheOriginOrSourceEntityApplyWithoutABoostMap)
+{
+    auto count = BoostableNumber(1, {DOUBLED});
+    game.Put(std::make_shared<ProbabilityBranch>("Boosted", BoostableNumber(1), Core::RecordText(), count, false,
+                                                 std::vector{Leaf("A", 0), Leaf("B", 0)}, std::vector<std::string>{}));
+    game.Add<Data::EntityDefinition>("Imp");
+    auto imp = std::make_shared<EntityInstance>(GetID("Imp"), game.reference);
+    imp->boostMap = std::make_shared<BoostMap>();
+    BoostParts doubling;
+    doubling.boostId = DOUBLED;
+    doubling.percent = 100.0f;
+    imp->boostMap->Add(doubling);
+    CoreRandom random(2);
+
+    // Something that is not an entity under "Origin" is passed over, not an error.
+    context.Set(Data::Consts::Origin, Value(std::make_shared<BoostMap>()));
+    EXPECT_EQ(References(Draw("Boosted", random)), std::vector<std::string>{"A"});
+    context.Set(Data::Consts::Source, Value(imp));
+    EXPECT_EQ(References(Draw("Boosted", random)), (std::vector<std::string>{"A", "B"}));
+    imp->Release();
 }
 
 TEST_F(ProbabilityTest, AMissingTreeIsLoggedAndGivesNothing)

@@ -210,6 +210,7 @@ TEST(ChoiceBoxInstanceTest, TheRowSeedsTheOptionsAndItsMultiplierScalesThem)
     const auto b = second.Open(second.Box("Mixed", 2), {0, 0});
     EXPECT_EQ(a.granted, b.granted);
     ASSERT_EQ(a.granted.size(), 2u);
+    EXPECT_EQ(first.world.StoredRows(), second.world.StoredRows()) << "the same rows under the same minted ids";
 
     BoxWorld doubled;
     const auto scaled = doubled.Open(doubled.Box("Three", 1, 2.0f), {1});

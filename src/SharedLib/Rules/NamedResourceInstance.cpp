@@ -19,6 +19,13 @@ std::shared_ptr<DataRef<Data::IGameData>> SharedGameDataReference(const Systems:
             }
         }
     }
+    if (gameSystems.SystemExists<DataRef<Data::IGameData>>())
+    {
+        if (auto reference = gameSystems.GetSystem<DataRef<Data::IGameData>>())
+        {
+            return reference;
+        }
+    }
     std::shared_ptr<Data::IGameData> gameData;
     if (gameSystems.SystemExists<Data::IGameData>())
     {

@@ -24,8 +24,8 @@ namespace Core
 {
 
 /// The shared game-data reference that instances made by the systems of `gameSystems` bind through: the one
-/// the data centre publishes, or, without a data centre (tools, tests), a reference over the registered game
-/// data.
+/// the data centre publishes, else the one registered as a system, else (tools, tests) a new reference over the
+/// registered game data.
 std::shared_ptr<DataRef<Data::IGameData>> SharedGameDataReference(const Systems::IGameSystems& gameSystems);
 
 /// What every bound instance can do whatever its kind of definition: have the shared reference point at other

@@ -26,6 +26,24 @@ constexpr std::string_view LEVEL_STAT = "Level";
 constexpr std::string_view CLEAR_STATUSES = "ClearStatuses";
 constexpr int HEALTH_DIGITS = 4;
 
+// The rows being restored on this thread, outermost first. A row that lists itself, or a ring of rows that list
+// each other, as equipment would otherwise restore without end.
+thread_local std::vector<std::int64_t> t_restoringRows;
+
+class RestoringScope
+{
+public:
+    explicit RestoringScope(std::int64_t rowId) { t_restoringRows.push_back(rowId); }
+    ~RestoringScope() { t_restoringRows.pop_back(); }
+    RestoringScope(const RestoringScope&) = delete;
+    RestoringScope& operator=(const RestoringScope&) = delete;
+
+    static bool IsRestoring(std::int64_t rowId)
+    {
+        return std::find(t_restoringRows.begin(), t_restoringRows.end(), rowId) != t_restoringRows.end();
+    }
+};
+
 bool HasTag(const Data::EntityDefinition& definition, std::string_view tag)
 {
     return std::find(definition.tags.begin(), definition.tags.end(), tag) != definition.tags.end();
@@ -189,6 +207,7 @@ EntityPtr EntityManager::CreateEntityInstance(std::int32_t definitionId, std::in
 EntityPtr EntityManager::CreateEntityInstance(const Storage::InventoryInstance& inventoryEntity,
                                               ContextContainer& context, std::shared_ptr<BoostMap> incomingMap)
 {
+    const RestoringScope restoring(inventoryEntity.id);
     EntityPtr entity = CreateEntityInstance(inventoryEntity.subType, inventoryEntity.id, inventoryEntity.level, context,
                                             1, incomingMap);
     entity->instanceId = Rules().GetDisposableUniqueId();
@@ -242,6 +261,13 @@ void EntityManager::RestoreEquipment(EntityInstance& entity, const Storage::Enti
         }
         for (const std::int64_t rowId : list.persistentIds)
         {
+            if (RestoringScope::IsRestoring(rowId))
+            {
+                Debug::LogError(Format("The Entity row {0} lists row {1} as its equipment, which holds it already; "
+                                       "the piece is left out",
+                                       entity.persententId.value_or(-1), rowId));
+                continue;
+            }
             const InventoryRow row =
                 m_inventoryManager != nullptr ? m_inventoryManager->GetFromInstanceId(rowId) : nullptr;
             if (row == nullptr)

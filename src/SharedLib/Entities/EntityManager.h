@@ -8,10 +8,10 @@
 /// operations (EntityManager.cpp), equipment (EntityManagerEquipment.cpp) and
 /// levels (EntityManagerLevels.cpp).
 ///
-/// Equipping never puts an entity inside its own tree (rows can ask for it):
-/// that is logged and refused, so every walk over a tree ends. Rows whose
-/// equipment ids lead back to themselves are refused by the inventory's cache,
-/// through which every piece with a row of its own is built.
+/// Stored rows can describe trees that never end (a row that lists itself
+/// among its equipment, two rows that list each other) and equipping can be
+/// asked to put an entity inside its own tree; both are logged and refused,
+/// so a bad row never hangs a load.
 
 #include <cstdint>
 #include <memory>

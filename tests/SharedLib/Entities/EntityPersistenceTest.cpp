@@ -70,7 +70,7 @@ TEST_F(EntityPersistenceTest, RowsThatHoldEachOtherAreRefusedAndTheLoadEnds)
     }
 
     world.inventory.LoadFromLocalStorage(InventoryWorld::PLAYER, std::make_shared<BoostMap>());
-    const Testing::ExpectLog refused("inside itself");
+    const Testing::ExpectLog refused("holds it already");
     EXPECT_EQ(Describe(*Hero()), "Hero#2@3[Hands:Sword#3@3[Socket:Ruby#4@3[];];Spells:Spark[];]");
 }
 

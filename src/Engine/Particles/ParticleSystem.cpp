@@ -7,9 +7,37 @@
 #include "Engine/Render/SpriteRenderer.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Scene/SceneObject.h"
+#include "Engine/Templates/FieldKinds.h"
 
 namespace Engine
 {
+
+std::span<const Core::Fields::EnumName> QuarrinEnumNames(EmitterShape)
+{
+    static constexpr Core::Fields::EnumName NAMES[] = {{"Cone", 0}, {"Circle", 1}};
+    return NAMES;
+}
+
+QUARRIN_DEFINE_COMPONENT(
+    ParticleSystem, "Engine.ParticleSystem", Drawable,
+    QUARRIN_FIELDS(
+        Field<&ParticleSystem::duration>("duration", 0), Field<&ParticleSystem::looping>("looping", 0),
+        Field<&ParticleSystem::playOnEnable>("playOnEnable", 0),
+        Field<&ParticleSystem::useUnscaledTime>("useUnscaledTime", 0),
+        Field<&ParticleSystem::rateOverTime>("rateOverTime", 0),
+        Field<&ParticleSystem::maxParticles>("maxParticles", 0), Field<&ParticleSystem::shape>("shape", 0),
+        Field<&ParticleSystem::radius>("radius", 0), Field<&ParticleSystem::angleDegrees>("angle", 0),
+        Field<&ParticleSystem::lifetimeMin>("lifetimeMin", 0), Field<&ParticleSystem::lifetimeMax>("lifetimeMax", 0),
+        Field<&ParticleSystem::speedMin>("speedMin", 0), Field<&ParticleSystem::speedMax>("speedMax", 0),
+        Field<&ParticleSystem::sizeMin>("sizeMin", 0), Field<&ParticleSystem::sizeMax>("sizeMax", 0),
+        Field<&ParticleSystem::spinMinDegrees>("spinMin", 0), Field<&ParticleSystem::spinMaxDegrees>("spinMax", 0),
+        Field<&ParticleSystem::startColor>("startColor", 0), Field<&ParticleSystem::startColorAlt>("startColorAlt", 0),
+        Field<&ParticleSystem::gravity>("gravity", 0), Field<&ParticleSystem::drag>("drag", 0),
+        Field<&ParticleSystem::endColor>("endColor", 0), Field<&ParticleSystem::endSize>("endSize", 0),
+        Field<&ParticleSystem::worldSpace>("worldSpace", 0), Field<&ParticleSystem::blend>("blend", 0),
+        Field<&ParticleSystem::randomSeed>("randomSeed", 0)),
+    QUARRIN_OPERATIONS(Operation<&ParticleSystem::Play>("Play"), Operation<&ParticleSystem::StopEmitting>("Stop"),
+                       Operation<&ParticleSystem::Clear>("Clear"), Operation<&ParticleSystem::Emit>("Emit")))
 
 namespace
 {

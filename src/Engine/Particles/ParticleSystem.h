@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -17,6 +18,11 @@
 #include "Engine/Render/Color.h"
 #include "Engine/Render/Drawable.h"
 #include "Engine/Render/Texture.h"
+
+namespace Core::Fields
+{
+struct EnumName;
+}
 
 namespace Engine
 {
@@ -37,6 +43,8 @@ enum class EmitterShape
     Circle,
 };
 
+std::span<const Core::Fields::EnumName> QuarrinEnumNames(EmitterShape);
+
 struct Particle
 {
     glm::vec3 position{0.0F};
@@ -51,6 +59,8 @@ struct Particle
 
 class ParticleSystem : public Drawable
 {
+    QUARRIN_COMPONENT(ParticleSystem)
+
 public:
     // Timing.
     float duration = 2.0F;
@@ -96,6 +106,8 @@ public:
     void Play();
     /// Ends emission; living particles fade out unless `clear`.
     void Stop(bool clear = false);
+    /// Stop for bound calls: emission ends, living particles fade out.
+    void StopEmitting() { Stop(false); }
     void Clear();
     /// Emits `count` particles at once, playing or not.
     void Emit(int count);

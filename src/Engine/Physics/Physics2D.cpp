@@ -4,10 +4,20 @@
 
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Scene/SceneObject.h"
+#include "Engine/Templates/FieldKinds.h"
 #include "Engine/Tiles/TileMap.h"
 
 namespace Engine
 {
+
+QUARRIN_DEFINE_COMPONENT(Collider2D, "Engine.Collider2D", Component,
+                         QUARRIN_FIELDS(Field<&Collider2D::offset>("offset", 0)), QUARRIN_OPERATIONS())
+
+QUARRIN_DEFINE_COMPONENT(BoxCollider2D, "Engine.BoxCollider2D", Collider2D,
+                         QUARRIN_FIELDS(Field<&BoxCollider2D::size>("size", 0)), QUARRIN_OPERATIONS())
+
+QUARRIN_DEFINE_COMPONENT(TilemapCollider2D, "Engine.TilemapCollider2D", Collider2D, QUARRIN_FIELDS(),
+                         QUARRIN_OPERATIONS())
 
 namespace
 {

@@ -24,6 +24,8 @@ class TileMap;
 
 class Collider2D : public Component
 {
+    QUARRIN_COMPONENT(Collider2D)
+
 public:
     /// Shifts the shape within the object's plane.
     glm::vec2 offset{0.0F};
@@ -40,6 +42,8 @@ protected:
 
 class BoxCollider2D : public Collider2D
 {
+    QUARRIN_COMPONENT(BoxCollider2D)
+
 public:
     glm::vec2 size{1.0F, 1.0F};
 
@@ -50,6 +54,8 @@ public:
 /// it follows the map's tiles as they change.
 class TilemapCollider2D : public Collider2D
 {
+    QUARRIN_COMPONENT(TilemapCollider2D)
+
 public:
     bool ContainsLocal(glm::vec2 local) const override;
 

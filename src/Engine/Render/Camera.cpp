@@ -5,9 +5,21 @@
 #include "Engine/Render/DrawSystem.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Scene/SceneObject.h"
+#include "Engine/Templates/FieldKinds.h"
 
 namespace Engine
 {
+
+QUARRIN_DEFINE_COMPONENT(
+    Camera, "Engine.Camera", Component,
+    QUARRIN_FIELDS(Field<&Camera::orthographic>("orthographic", 0),
+                   Field<&Camera::orthographicSize>("orthographicSize", 0),
+                   Field<&Camera::fieldOfViewDegrees>("fieldOfView", 0), Field<&Camera::nearPlane>("nearPlane", 0),
+                   Field<&Camera::farPlane>("farPlane", 0), Field<&Camera::depth>("depth", 0),
+                   Field<&Camera::cullingMask>("cullingMask", 0), Field<&Camera::clearColor>("clearColor", 0),
+                   Field<&Camera::backgroundColor>("backgroundColor", 0), Field<&Camera::viewport>("viewport", 0),
+                   Field<&Camera::eventMask>("eventMask", 0)),
+    QUARRIN_OPERATIONS(Operation<&Camera::SetOrthographicSize>("SetOrthographicSize")))
 
 void Camera::OnEnable()
 {

@@ -18,6 +18,8 @@ namespace Engine
 
 class Camera : public Component
 {
+    QUARRIN_COMPONENT(Camera)
+
 public:
     bool orthographic = true;
     /// Half the height of the view, in world units.
@@ -42,6 +44,7 @@ public:
     glm::vec3 WorldToScreen(const glm::vec3& world, glm::ivec2 screen) const;
     /// A screen point on the plane at `distance` in front of the camera.
     glm::vec3 ScreenToWorld(const glm::vec2& screenPoint, glm::ivec2 screen, float distance = 0.0F) const;
+    void SetOrthographicSize(float size) { orthographicSize = size; }
     bool SeesLayer(int layer) const { return (cullingMask & (1U << static_cast<unsigned>(layer))) != 0; }
 
 protected:

@@ -11,9 +11,38 @@
 #include "Engine/Render/Renderer.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Scene/SceneObject.h"
+#include "Engine/Templates/FieldKinds.h"
 
 namespace Engine
 {
+
+QUARRIN_DEFINE_COMPONENT(
+    TouchCameraController, "Engine.TouchCameraController", Component,
+    QUARRIN_FIELDS(Field<&TouchCameraController::minZoom>("minZoom", 0),
+                   Field<&TouchCameraController::maxZoom>("maxZoom", 0),
+                   Field<&TouchCameraController::wheelZoomFactor>("wheelZoomFactor", 0),
+                   Field<&TouchCameraController::useBoundaries>("useBoundaries", 0),
+                   Field<&TouchCameraController::boundaryMin>("boundaryMin", 0),
+                   Field<&TouchCameraController::boundaryMax>("boundaryMax", 0),
+                   Field<&TouchCameraController::glideDamping>("glideDamping", 0)),
+    QUARRIN_OPERATIONS(Operation<&TouchCameraController::ZoomTo>("ZoomTo"),
+                       Operation<&TouchCameraController::RecomputeBoundaries>("RecomputeBoundaries")))
+
+QUARRIN_DEFINE_COMPONENT(TargetGroup, "Engine.TargetGroup", Component, QUARRIN_FIELDS(), QUARRIN_OPERATIONS())
+
+QUARRIN_DEFINE_COMPONENT(CameraFraming, "Engine.CameraFraming", Component,
+                         QUARRIN_FIELDS(Field<&CameraFraming::group>("group", 0),
+                                        Field<&CameraFraming::padding>("padding", 0),
+                                        Field<&CameraFraming::minSize>("minSize", 0),
+                                        Field<&CameraFraming::maxSize>("maxSize", 0),
+                                        Field<&CameraFraming::damping>("damping", 0)),
+                         QUARRIN_OPERATIONS())
+
+QUARRIN_DEFINE_COMPONENT(CameraShake, "Engine.CameraShake", Component,
+                         QUARRIN_FIELDS(Field<&CameraShake::follow>("follow", 0),
+                                        Field<&CameraShake::amplitude>("amplitude", 0),
+                                        Field<&CameraShake::frequency>("frequency", 0)),
+                         QUARRIN_OPERATIONS())
 
 namespace
 {
@@ -234,7 +263,7 @@ void CameraFraming::OnCreate()
 
 void CameraFraming::OnLateUpdate()
 {
-    auto* targets = dynamic_cast<TargetGroup*>(group.Get());
+    TargetGroup* targets = group.Get();
     if (m_camera == nullptr || targets == nullptr)
     {
         return;
@@ -294,7 +323,7 @@ void CameraShake::OnCreate()
 
 void CameraShake::OnLateUpdate()
 {
-    const auto* source = dynamic_cast<Camera*>(follow.Get());
+    const Camera* source = follow.Get();
     if (m_camera == nullptr || source == nullptr)
     {
         return;

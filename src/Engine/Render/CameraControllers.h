@@ -23,6 +23,8 @@ class SceneObject;
 /// boundaries, measured along the camera's own right and up axes.
 class TouchCameraController : public Component
 {
+    QUARRIN_COMPONENT(TouchCameraController)
+
 public:
     float minZoom = 2.0F;
     float maxZoom = 10.0F;
@@ -63,6 +65,8 @@ private:
 /// centre) and a radius (room kept around it).
 class TargetGroup : public Component
 {
+    QUARRIN_COMPONENT(TargetGroup)
+
 public:
     struct Member
     {
@@ -85,8 +89,10 @@ private:
 /// group and sizes it to show every member with its radius, easing there.
 class CameraFraming : public Component
 {
+    QUARRIN_COMPONENT(CameraFraming)
+
 public:
-    Handle<Component> group;
+    Handle<TargetGroup> group;
     /// Extra room around the members, in world units.
     float padding = 0.5F;
     float minSize = 2.0F;
@@ -107,8 +113,10 @@ private:
 /// above the followed camera, it replaces that view while active.
 class CameraShake : public Component
 {
+    QUARRIN_COMPONENT(CameraShake)
+
 public:
-    Handle<Component> follow;
+    Handle<Camera> follow;
     /// Largest offset in world units.
     float amplitude = 0.15F;
     /// New offsets per second.

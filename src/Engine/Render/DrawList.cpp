@@ -1,10 +1,17 @@
 #include "Engine/Render/DrawList.h"
 
+#include "Engine/Templates/FieldKinds.h"
 #include <algorithm>
 #include <stdexcept>
 
 namespace Engine
 {
+
+std::span<const Core::Fields::EnumName> QuarrinEnumNames(BlendMode)
+{
+    static constexpr Core::Fields::EnumName NAMES[] = {{"Alpha", 0}, {"Additive", 1}, {"Multiply", 2}};
+    return NAMES;
+}
 
 namespace
 {

@@ -15,6 +15,11 @@
 
 #include "Engine/Render/Color.h"
 
+namespace Core::Fields
+{
+struct EnumName;
+}
+
 namespace Engine
 {
 
@@ -36,6 +41,9 @@ enum class BlendMode : uint8_t
     Additive,
     Multiply,
 };
+
+/// "Alpha", "Additive", "Multiply" in templates.
+std::span<const Core::Fields::EnumName> QuarrinEnumNames(BlendMode);
 
 struct ClipRect
 {

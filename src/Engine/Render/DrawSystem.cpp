@@ -6,9 +6,15 @@
 #include "Engine/Render/Drawable.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Scene/SceneObject.h"
+#include "Engine/Templates/FieldKinds.h"
 
 namespace Engine
 {
+
+QUARRIN_DEFINE_COMPONENT(Drawable, "Engine.Drawable", Component,
+                         QUARRIN_FIELDS(Field<&Drawable::sortingLayer>("sortingLayer", 0),
+                                        Field<&Drawable::orderInLayer>("orderInLayer", 0)),
+                         QUARRIN_OPERATIONS())
 
 void Drawable::OnEnable()
 {

@@ -53,6 +53,8 @@ struct DrawContext
 
 class Drawable : public Component
 {
+    QUARRIN_COMPONENT(Drawable)
+
 public:
     int sortingLayer = 0;
     int orderInLayer = 0;

@@ -37,6 +37,8 @@ private:
 
 class LineRenderer : public Drawable
 {
+    QUARRIN_COMPONENT(LineRenderer)
+
 public:
     std::vector<glm::vec3> positions;
     /// Positions are world positions; otherwise they are in the object's own space.
@@ -51,6 +53,7 @@ public:
     BlendMode blend = BlendMode::Alpha;
 
     void SetPositions(std::span<const glm::vec3> points) { positions.assign(points.begin(), points.end()); }
+    void SetColor(Color value) { startColor = endColor = value; }
     void Draw(DrawContext& context) override;
 
 private:
@@ -63,6 +66,8 @@ private:
 /// width and colour.
 class TrailRenderer : public Drawable
 {
+    QUARRIN_COMPONENT(TrailRenderer)
+
 public:
     float time = 0.5F;
     float minVertexDistance = 0.1F;
@@ -76,6 +81,7 @@ public:
 
     /// Forgets every point (after a jump the trail would streak across).
     void Clear();
+    void SetEmitting(bool on) { emitting = on; }
     size_t PointCount() const { return m_points.size(); }
     void Draw(DrawContext& context) override;
 

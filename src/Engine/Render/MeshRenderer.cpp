@@ -3,9 +3,15 @@
 #include <stdexcept>
 
 #include "Engine/Scene/SceneObject.h"
+#include "Engine/Templates/FieldKinds.h"
 
 namespace Engine
 {
+
+QUARRIN_DEFINE_COMPONENT(MeshRenderer, "Engine.MeshRenderer", Drawable,
+                         QUARRIN_FIELDS(Field<&MeshRenderer::color>("color", 0),
+                                        Field<&MeshRenderer::blend>("blend", 0)),
+                         QUARRIN_OPERATIONS())
 
 Mesh Mesh::Grid(glm::vec2 size, int columns, int rows)
 {

@@ -31,6 +31,8 @@ struct Mesh
 
 class MeshRenderer : public Drawable
 {
+    QUARRIN_COMPONENT(MeshRenderer)
+
 public:
     std::shared_ptr<Mesh> mesh;
     /// Drawn with vertex colours alone when none.

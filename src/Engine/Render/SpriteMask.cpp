@@ -6,9 +6,20 @@
 #include "Engine/Render/Drawable.h"
 #include "Engine/Render/Renderer.h"
 #include "Engine/Scene/SceneObject.h"
+#include "Engine/Templates/FieldKinds.h"
 
 namespace Engine
 {
+
+std::span<const Core::Fields::EnumName> QuarrinEnumNames(MaskInteraction)
+{
+    static constexpr Core::Fields::EnumName NAMES[] = {
+        {"None", 0}, {"VisibleInsideMask", 1}, {"VisibleOutsideMask", 2}};
+    return NAMES;
+}
+
+QUARRIN_DEFINE_COMPONENT(SpriteMask, "Engine.SpriteMask", Component,
+                         QUARRIN_FIELDS(Field<&SpriteMask::alphaCutoff>("alphaCutoff", 0)), QUARRIN_OPERATIONS())
 
 namespace
 {

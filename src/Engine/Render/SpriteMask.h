@@ -11,12 +11,18 @@
 
 #include <array>
 #include <memory>
+#include <span>
 
 #include <glm/glm.hpp>
 
 #include "Engine/Render/DrawList.h"
 #include "Engine/Render/Texture.h"
 #include "Engine/Scene/Component.h"
+
+namespace Core::Fields
+{
+struct EnumName;
+}
 
 namespace Engine
 {
@@ -30,6 +36,8 @@ enum class MaskInteraction
     VisibleOutsideMask,
 };
 
+std::span<const Core::Fields::EnumName> QuarrinEnumNames(MaskInteraction);
+
 /// A convex outline in screen pixels, corners in order (either winding); no
 /// corners means an empty shape.
 struct ConvexShape
@@ -40,6 +48,8 @@ struct ConvexShape
 
 class SpriteMask : public Component
 {
+    QUARRIN_COMPONENT(SpriteMask)
+
 public:
     std::shared_ptr<Sprite> sprite;
     /// Texels at or below this alpha (0..1) lie outside the shape.

@@ -2,9 +2,25 @@
 
 #include "Engine/Render/Material.h"
 #include "Engine/Scene/SceneObject.h"
+#include "Engine/Templates/FieldKinds.h"
 
 namespace Engine
 {
+
+std::span<const Core::Fields::EnumName> QuarrinEnumNames(SpriteRenderer::Mode)
+{
+    static constexpr Core::Fields::EnumName NAMES[] = {{"Simple", 0}, {"Sliced", 1}};
+    return NAMES;
+}
+
+QUARRIN_DEFINE_COMPONENT(
+    SpriteRenderer, "Engine.SpriteRenderer", Drawable,
+    QUARRIN_FIELDS(Field<&SpriteRenderer::color>("color", 0), Field<&SpriteRenderer::flipX>("flipX", 0),
+                   Field<&SpriteRenderer::flipY>("flipY", 0), Field<&SpriteRenderer::mode>("mode", 0),
+                   Field<&SpriteRenderer::size>("size", 0), Field<&SpriteRenderer::blend>("blend", 0),
+                   Field<&SpriteRenderer::maskInteraction>("maskInteraction", 0)),
+    QUARRIN_OPERATIONS(Operation<&SpriteRenderer::SetColor>("SetColor"),
+                       Operation<&SpriteRenderer::SetFlipX>("SetFlipX")))
 
 void EmitQuad(DrawContext& context, const Texture* texture, const SortKey& key, const glm::vec3 corners[4],
               const glm::vec4& uv, Color32 color, BlendMode blend)

@@ -18,6 +18,8 @@ class Material;
 
 class SpriteRenderer : public Drawable
 {
+    QUARRIN_COMPONENT(SpriteRenderer)
+
 public:
     enum class Mode
     {
@@ -40,6 +42,8 @@ public:
     MaskInteraction maskInteraction = MaskInteraction::None;
 
     void Draw(DrawContext& context) override;
+    void SetColor(Color value) { color = value; }
+    void SetFlipX(bool flip) { flipX = flip; }
 
     /// The renderer's private copy of its material, made from the shared one on first request.
     std::shared_ptr<Material> OwnMaterial();
@@ -50,6 +54,8 @@ public:
 private:
     std::shared_ptr<Material> m_ownMaterial;
 };
+
+std::span<const Core::Fields::EnumName> QuarrinEnumNames(SpriteRenderer::Mode);
 
 /// Writes one quad: `corners` are the world positions of top-left, top-right,
 /// bottom-right and bottom-left; `uv` is left, top, right, bottom in 0..1.

@@ -5,9 +5,16 @@
 
 #include "Engine/Render/SpriteRenderer.h"
 #include "Engine/Scene/SceneObject.h"
+#include "Engine/Templates/FieldKinds.h"
 
 namespace Engine
 {
+
+QUARRIN_DEFINE_COMPONENT(TileMap, "Engine.TileMap", Drawable,
+                         QUARRIN_FIELDS(Field<&TileMap::cellSize>("cellSize", 0),
+                                        Field<&TileMap::tileAnchor>("tileAnchor", 0),
+                                        Field<&TileMap::color>("color", 0)),
+                         QUARRIN_OPERATIONS(Operation<&TileMap::ClearAllTiles>("ClearAllTiles")))
 
 namespace
 {

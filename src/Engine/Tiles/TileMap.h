@@ -42,6 +42,8 @@ struct Tile
 
 class TileMap : public Drawable
 {
+    QUARRIN_COMPONENT(TileMap)
+
 public:
     glm::vec2 cellSize{1.0F, 1.0F};
     /// Where in its cell a tile's sprite pivot sits, 0..1 from the cell's bottom-left.

@@ -115,7 +115,7 @@ TEST_F(CameraControllersTest, TheRigFramesItsWeightedGroupAndTheShakeJittersACop
     group.AddMember(a, 3.0F, 1.0F);
     group.AddMember(b, 1.0F, 1.0F);
     auto& framing = cameraObject->AddComponent<CameraFraming>();
-    framing.group = group.GetHandle();
+    framing.group = group.HandleAs<TargetGroup>();
     framing.damping = 0.0F;
     framing.padding = 0.0F;
     app.Frame(0.1F);
@@ -136,7 +136,7 @@ TEST_F(CameraControllersTest, TheRigFramesItsWeightedGroupAndTheShakeJittersACop
     auto& shakeCamera = shakeObject.AddComponent<Camera>();
     shakeCamera.depth = 1.0F;
     auto& shake = shakeObject.AddComponent<CameraShake>();
-    shake.follow = camera->GetHandle();
+    shake.follow = camera->HandleAs<Camera>();
     shake.amplitude = 0.5F;
     bool moved = false;
     for (int i = 0; i < 10; ++i)

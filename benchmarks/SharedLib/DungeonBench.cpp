@@ -51,8 +51,8 @@ RandomRange Range(double min, double max)
 struct Expedition
 {
     Expedition()
-        : gameData(std::make_shared<GameData>(nullptr, std::vector<std::string>{})),
-          reference(gameData), probability(std::make_shared<Core::Probability>(&reference))
+        : gameData(std::make_shared<GameData>(nullptr, std::vector<std::string>{})), reference(gameData),
+          probability(std::make_shared<Core::Probability>(&reference))
     {
         auto tuning = Named<GlobalData>("Tuning");
         tuning->orderedNames["Main"] = {"Opening", "Middle", "Ending"};
@@ -108,8 +108,8 @@ void BM_Generate24x24(benchmark::State& state)
     for (auto _ : state)
     {
         Core::ProceduralDungeonMap map;
-        const Core::DungeonGenerationReport report = map.Generate(*expedition.dungeon, seed++, expedition.boosts,
-                                                                  expedition.party, expedition.systems, 4);
+        const Core::DungeonGenerationReport report =
+            map.Generate(*expedition.dungeon, seed++, expedition.boosts, expedition.party, expedition.systems, 4);
         benchmark::DoNotOptimize(report.pathCreationAttempts);
     }
     state.SetItemsProcessed(state.iterations());

@@ -23,6 +23,9 @@
 #include "CoreLib/Tasks/Task.h"
 #include "SharedLib/Combat/ITargetContainer.h"
 #include "SharedLib/Data/IGameData.h"
+#include "SharedLib/Dungeons/RoomPaths.h"
+#include "SharedLib/Players/NameGenerator.h"
+#include "SharedLib/Players/SkillPoints.h"
 #include "TypeModel/Definitions/EntityLoadoutDefinition.h"
 #include "TypeModel/Messages/TransferRecords.h"
 #include "TypeModel/Progression/DifficultyData.h"
@@ -113,6 +116,22 @@ public:
     /// "Leaders [..] Total Health .., Average Health .., Alive .., Dead .." of a party.
     std::string LogEntitiesStatus(const Core::EntityInstance& loadout);
 
+    /// A player-like name drawn from `random`; one caller at a time, since the builder is shared.
+    std::string GetRandomName(Core::CoreRandom& random) { return m_names.GetRandomName(random); }
+    /// The points won (positive) or lost (negative) in a PvP fight.
+    std::int64_t GetSkillBasedPoints(std::int64_t sourcePoints, std::int64_t opponentPoints, bool victory) const
+    {
+        return Core::GetSkillBasedPoints(sourcePoints, opponentPoints, victory);
+    }
+    /// A per-player 64-bit id made from a name.
+    std::int64_t GetHashedIdForUser(std::int64_t playerId, std::string_view keyToHash) const
+    {
+        return Core::GetHashedIdForUser(playerId, keyToHash);
+    }
+    /// The room paths of a generated dungeon drawn from `tree` with `random` (Core::GenerateRoomPaths).
+    std::vector<Core::RoomPath> GenerateRoomPaths(Core::CoreRandom& random, Core::ContextContainer& context,
+                                                  std::string_view tree);
+
     /// For a registry-free set-up (the server's re-run, tests): the collaborators otherwise injected.
     void SetCollaborators(Core::Systems::IGameSystems& gameSystems);
 
@@ -125,6 +144,7 @@ private:
     Core::IProbability* m_probability = nullptr;
     Core::IEntityManager* m_entityManager = nullptr;
     Core::SyncManager* m_syncManager = nullptr;
+    Core::NameGenerator m_names;
 };
 
 } // namespace Quarrin

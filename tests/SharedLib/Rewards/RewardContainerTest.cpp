@@ -75,7 +75,7 @@ TEST_F(RewardContainerTest, HeldRewardsMergeAndOnlyThoseWithRoomAreHeld)
     EXPECT_EQ(rewards.GetInsecureAmount(InventoryWorld::RESOURCE, InventoryWorld::GOLD), 8);
     EXPECT_EQ(rewards.GetInsecureAmount(InventoryWorld::RESOURCE, InventoryWorld::ORE), 0) << "no room, never held";
     EXPECT_EQ(rewards.GetInsecureAmount(InventoryWorld::SCROLL, InventoryWorld::CAVE), 0);
-    EXPECT_EQ(world.Values(InventoryWorld::RESOURCE, InventoryWorld::GOLD), std::vector<std::int64_t>{})
+    EXPECT_EQ(world.inventory.GetCurrent(InventoryWorld::RESOURCE, InventoryWorld::GOLD).amount, 0)
         << "held, not granted";
 }
 
@@ -117,7 +117,7 @@ TEST_F(RewardContainerTest, ApplyingWithoutAMultiplierDropsTheHeldRewards)
 
     EXPECT_TRUE(rewards.ApplyInsecureRewards(context).empty());
     EXPECT_TRUE(rewards.Contents().insecureRewards.empty());
-    EXPECT_EQ(world.Values(InventoryWorld::RESOURCE, InventoryWorld::GOLD), std::vector<std::int64_t>{});
+    EXPECT_EQ(world.inventory.GetCurrent(InventoryWorld::RESOURCE, InventoryWorld::GOLD).amount, 0);
 }
 
 TEST_F(RewardContainerTest, ADeathHandsTheHeldRewardsToTheSalvagerWhenThereIsOneAndAGenerator)

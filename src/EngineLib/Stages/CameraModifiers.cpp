@@ -181,6 +181,43 @@ void LookAt::OnLateUpdate()
     transform.SetLocalRotation(glm::normalize(rotation));
 }
 
+void RenderQueueModifier::OnStart()
+{
+    // Found when the component first runs: its place in the hierarchy is settled by then.
+    if (_target == nullptr)
+    {
+        _target = Object().GetComponentInParent<Engine::IRenderQueueOwner>();
+    }
+    if (_renderers.empty())
+    {
+        std::vector<Engine::Drawable*> found;
+        Object().GetComponentsInChildren<Engine::Drawable>(found, true);
+        for (Engine::Drawable* drawable : found)
+        {
+            _renderers.push_back(drawable->HandleAs<Engine::Drawable>());
+        }
+    }
+}
+
+void RenderQueueModifier::OnUpdate()
+{
+    int sortingLayer = 0;
+    int queue = 0;
+    if (_target == nullptr || !_target->TryGetRenderQueue(sortingLayer, queue))
+    {
+        return;
+    }
+    _lastQueue = queue + (_type == RenderType::FRONT ? 1 : -1);
+    for (const Engine::Handle<Engine::Drawable>& renderer : _renderers)
+    {
+        if (Engine::Drawable* drawable = renderer.Get())
+        {
+            drawable->sortingLayer = sortingLayer;
+            drawable->orderInLayer = _lastQueue;
+        }
+    }
+}
+
 void TurnOffOnStart::OnStart()
 {
     Object().SetActive(false);

@@ -1,17 +1,22 @@
 #pragma once
 /// Scene helpers that run by themselves once placed: mouse and touch panning
-/// and zooming of a camera, an object that keeps facing another, and one that
-/// hides its object when the scene starts.
+/// and zooming of a camera, an object that keeps facing another, renderers
+/// kept in front of or behind a widget panel, and one that hides its object
+/// when the scene starts.
 ///
 /// Both camera modifiers ignore frames in which the pointer lies on or past
 /// the screen's edge.
 
 #include <optional>
+#include <vector>
 
 #include <glm/glm.hpp>
 
 #include "Engine/Render/Camera.h"
+#include "Engine/Render/Drawable.h"
+#include "Engine/Render/RenderQueue.h"
 #include "Engine/Scene/Component.h"
+#include "Engine/Scene/Handle.h"
 
 namespace EngineLib
 {
@@ -46,11 +51,33 @@ protected:
 class LookAt : public Engine::Component
 {
 public:
-    Engine::SceneObject* m_target = nullptr;
+    /// Held by handle: a destroyed target stops the turning instead of dangling.
+    Engine::Handle<Engine::SceneObject> m_target;
     bool m_invert = false;
 
 protected:
     void OnLateUpdate() override;
+};
+
+class RenderQueueModifier : public Engine::Component
+{
+public:
+    enum class RenderType
+    {
+        FRONT = 0,
+        BACK = 1,
+    };
+
+    /// The widget whose panel sets the place: on this object, else the nearest above it.
+    const Engine::IRenderQueueOwner* _target = nullptr;
+    RenderType _type = RenderType::FRONT;
+    /// Every renderer below this object, inactive ones included.
+    std::vector<Engine::Handle<Engine::Drawable>> _renderers;
+    int _lastQueue = 0;
+
+protected:
+    void OnStart() override;
+    void OnUpdate() override;
 };
 
 class TurnOffOnStart : public Engine::Component

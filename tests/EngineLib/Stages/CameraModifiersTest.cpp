@@ -2,6 +2,7 @@
 
 #include "Engine/Frame/Application.h"
 #include "Engine/Render/Camera.h"
+#include "Engine/Render/SpriteRenderer.h"
 #include "Engine/Scene/SceneObject.h"
 #include "EngineLib/Stages/CameraModifiers.h"
 
@@ -88,11 +89,60 @@ TEST_F(CameraModifiersTest, LookAtFacesTheTargetAndTurnOffOnStartHides)
     Engine::SceneObject& target = app.Scenes().ActiveScene().CreateObject("Target");
     target.GetTransform().SetLocalPosition({5, 0, 0});
     Engine::SceneObject& looker = app.Scenes().ActiveScene().CreateObject("Looker");
-    looker.AddComponent<LookAt>().m_target = &target;
+    looker.AddComponent<LookAt>().m_target = target.GetHandle();
     Engine::SceneObject& hidden = app.Scenes().ActiveScene().CreateObject("Hidden");
     hidden.AddComponent<TurnOffOnStart>();
     Frame();
     const glm::vec3 forward = glm::vec3(looker.GetTransform().WorldMatrix()[2]);
     EXPECT_NEAR(forward.x, 1.0F, 1e-5F);
     EXPECT_FALSE(hidden.ActiveSelf());
+    // A destroyed target leaves the looker as it was.
+    app.Scenes().Destroy(target);
+    Frame();
+    Frame();
+    EXPECT_NEAR(glm::vec3(looker.GetTransform().WorldMatrix()[2]).x, 1.0F, 1e-5F);
+}
+
+namespace
+{
+/// Stands in for a widget panel: it draws at a sorting layer and a queue, once it has one.
+struct PanelStandIn : Engine::Component, Engine::IRenderQueueOwner
+{
+    bool placed = true;
+    int layer = 3;
+    int queue = 3000;
+    bool TryGetRenderQueue(int& sortingLayer, int& renderQueue) const override
+    {
+        sortingLayer = layer;
+        renderQueue = queue;
+        return placed;
+    }
+};
+} // namespace
+
+TEST_F(CameraModifiersTest, RenderersTakeAPlaceJustInFrontOfOrBehindTheirPanel)
+{
+    Engine::SceneObject& panel = app.Scenes().ActiveScene().CreateObject("Panel");
+    auto& standIn = panel.AddComponent<PanelStandIn>();
+    Engine::SceneObject& holder = panel.CreateChild("Effect");
+    auto& modifier = holder.AddComponent<RenderQueueModifier>();
+    Engine::SceneObject& sparks = holder.CreateChild("Sparks");
+    auto& sprite = sparks.AddComponent<Engine::SpriteRenderer>();
+    Engine::SceneObject& hiddenChild = holder.CreateChild("Hidden");
+    hiddenChild.SetActive(false);
+    auto& hiddenSprite = hiddenChild.AddComponent<Engine::SpriteRenderer>();
+    Frame();
+    EXPECT_EQ(modifier._lastQueue, 3001);
+    EXPECT_EQ(sprite.orderInLayer, 3001);
+    EXPECT_EQ(sprite.sortingLayer, 3);
+    EXPECT_EQ(hiddenSprite.orderInLayer, 3001);
+    modifier._type = RenderQueueModifier::RenderType::BACK;
+    standIn.queue = 10;
+    Frame();
+    EXPECT_EQ(sprite.orderInLayer, 9);
+    // Without a place the renderers keep the last one.
+    standIn.placed = false;
+    standIn.queue = 50;
+    Frame();
+    EXPECT_EQ(sprite.orderInLayer, 9);
 }

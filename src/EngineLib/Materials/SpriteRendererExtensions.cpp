@@ -1,10 +1,14 @@
 #include "EngineLib/Materials/SpriteRendererExtensions.h"
 
 #include "Engine/Scene/SceneObject.h"
+#include "Engine/Templates/FieldKinds.h"
 #include "EngineLib/Materials/MaterialCache.h"
 
 namespace EngineLib
 {
+
+QUARRIN_DEFINE_COMPONENT(ColorPaletteController, "EngineLib.ColorPaletteController", Engine::Component,
+                         QUARRIN_FIELDS(), QUARRIN_OPERATIONS())
 
 namespace SpriteRendererExtensions
 {

@@ -21,6 +21,8 @@ void SetNormalMap(Engine::SpriteRenderer& renderer, const std::shared_ptr<Engine
 
 class ColorPaletteController : public Engine::Component
 {
+    QUARRIN_COMPONENT(ColorPaletteController)
+
 public:
     Engine::SpriteRenderer* m_renderer = nullptr;
 

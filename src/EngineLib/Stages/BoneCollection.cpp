@@ -2,10 +2,15 @@
 
 #include <cctype>
 
+#include "Engine/Templates/FieldKinds.h"
 #include "EngineLib/SceneObjects/SceneObjectExtensions.h"
 
 namespace EngineLib
 {
+
+QUARRIN_DEFINE_COMPONENT(
+    BoneCollection, "EngineLib.BoneCollection", Engine::Component, QUARRIN_FIELDS(),
+    QUARRIN_OPERATIONS(Operation<&BoneCollection::SetupStaticBonesByPrefixName>("SetupStaticBonesByPrefixName")))
 
 Engine::SceneObject* BoneCollection::GetBone(std::string_view boneName)
 {

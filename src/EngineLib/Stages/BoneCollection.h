@@ -17,6 +17,8 @@ namespace EngineLib
 
 class BoneCollection : public Engine::Component
 {
+    QUARRIN_COMPONENT(BoneCollection)
+
 public:
     using Bone = Engine::Handle<Engine::SceneObject>;
     using Table = std::map<std::string, Bone, std::less<>>;

@@ -9,9 +9,38 @@
 #include "Engine/Render/Renderer.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Scene/SceneObject.h"
+#include "Engine/Templates/FieldKinds.h"
 
 namespace EngineLib
 {
+
+std::span<const Core::Fields::EnumName> QuarrinEnumNames(RenderQueueModifier::RenderType)
+{
+    static constexpr Core::Fields::EnumName NAMES[] = {{"FRONT", 0}, {"BACK", 1}};
+    return NAMES;
+}
+
+QUARRIN_DEFINE_COMPONENT(CameraModifierPanner, "EngineLib.CameraModifierPanner", Engine::Component,
+                         QUARRIN_FIELDS(Field<&CameraModifierPanner::m_dragSpeed>("m_dragSpeed", 0)),
+                         QUARRIN_OPERATIONS())
+
+QUARRIN_DEFINE_COMPONENT(CameraModifierZoom, "EngineLib.CameraModifierZoom", Engine::Component,
+                         QUARRIN_FIELDS(Field<&CameraModifierZoom::m_perspectiveZoomSpeed>("m_perspectiveZoomSpeed", 0),
+                                        Field<&CameraModifierZoom::m_orthoZoomSpeed>("m_orthoZoomSpeed", 0),
+                                        Field<&CameraModifierZoom::m_minimumSize>("m_minimumSize", 0),
+                                        Field<&CameraModifierZoom::m_maximumSize>("m_maximumSize", 0)),
+                         QUARRIN_OPERATIONS())
+
+QUARRIN_DEFINE_COMPONENT(LookAt, "EngineLib.LookAt", Engine::Component,
+                         QUARRIN_FIELDS(Field<&LookAt::m_target>("m_target", 0),
+                                        Field<&LookAt::m_invert>("m_invert", 0)),
+                         QUARRIN_OPERATIONS())
+
+QUARRIN_DEFINE_COMPONENT(RenderQueueModifier, "EngineLib.RenderQueueModifier", Engine::Component,
+                         QUARRIN_FIELDS(Field<&RenderQueueModifier::_type>("_type", 0)), QUARRIN_OPERATIONS())
+
+QUARRIN_DEFINE_COMPONENT(TurnOffOnStart, "EngineLib.TurnOffOnStart", Engine::Component, QUARRIN_FIELDS(),
+                         QUARRIN_OPERATIONS())
 
 namespace
 {

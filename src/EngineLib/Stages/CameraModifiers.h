@@ -8,6 +8,7 @@
 /// the screen's edge.
 
 #include <optional>
+#include <span>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -23,6 +24,8 @@ namespace EngineLib
 
 class CameraModifierPanner : public Engine::Component
 {
+    QUARRIN_COMPONENT(CameraModifierPanner)
+
 public:
     Engine::Camera* m_cameraComponent = nullptr;
     float m_dragSpeed = 10.0F;
@@ -36,6 +39,8 @@ protected:
 
 class CameraModifierZoom : public Engine::Component
 {
+    QUARRIN_COMPONENT(CameraModifierZoom)
+
 public:
     Engine::Camera* m_cameraComponent = nullptr;
     float m_perspectiveZoomSpeed = 0.5F;
@@ -50,6 +55,8 @@ protected:
 
 class LookAt : public Engine::Component
 {
+    QUARRIN_COMPONENT(LookAt)
+
 public:
     /// Held by handle: a destroyed target stops the turning instead of dangling.
     Engine::Handle<Engine::SceneObject> m_target;
@@ -61,6 +68,8 @@ protected:
 
 class RenderQueueModifier : public Engine::Component
 {
+    QUARRIN_COMPONENT(RenderQueueModifier)
+
 public:
     enum class RenderType
     {
@@ -80,8 +89,12 @@ protected:
     void OnUpdate() override;
 };
 
+std::span<const Core::Fields::EnumName> QuarrinEnumNames(RenderQueueModifier::RenderType);
+
 class TurnOffOnStart : public Engine::Component
 {
+    QUARRIN_COMPONENT(TurnOffOnStart)
+
 protected:
     void OnStart() override;
 };

@@ -5,6 +5,7 @@
 #include "CoreLib/Log/Debug.h"
 #include "CoreLib/Systems/GameSystems.h"
 #include "Engine/Scene/SceneManager.h"
+#include "Engine/Templates/FieldKinds.h"
 #include "EngineLib/Assets/IndirectAsset.h"
 #include "EngineLib/Coroutines/Coroutines.h"
 #include "EngineLib/Materials/MaterialCache.h"
@@ -12,6 +13,21 @@
 
 namespace EngineLib
 {
+
+QUARRIN_DEFINE_COMPONENT(CharacterRenderer, "EngineLib.CharacterRenderer", Engine::Component,
+                         QUARRIN_FIELDS(Field<&CharacterRenderer::m_spriteRenderer>("m_spriteRenderer", 0),
+                                        Field<&CharacterRenderer::m_boneCollection>("m_boneCollection", 0),
+                                        Field<&CharacterRenderer::m_enableShadows>("m_enableShadows", 0),
+                                        Field<&CharacterRenderer::m_shadowOffset>("m_shadowOffset", 0),
+                                        Field<&CharacterRenderer::m_boneRoot>("m_boneRoot", 0),
+                                        Field<&CharacterRenderer::m_offsetTowards>("m_offsetTowards", 0),
+                                        Field<&CharacterRenderer::m_offset>("m_offset", 0),
+                                        Field<&CharacterRenderer::m_spriteKey>("m_spriteKey", 0),
+                                        Field<&CharacterRenderer::m_paletteKey>("m_paletteKey", 0),
+                                        Field<&CharacterRenderer::m_normalMapKey>("m_normalMapKey", 0),
+                                        Field<&CharacterRenderer::m_boneTemplateKey>("m_boneTemplateKey", 0),
+                                        Field<&CharacterRenderer::m_animatorKey>("m_animatorKey", 0)),
+                         QUARRIN_OPERATIONS(Operation<&CharacterRenderer::ClearSprite>("ClearSprite")))
 
 namespace
 {
@@ -27,7 +43,10 @@ void CharacterRenderer::OnCreate()
 {
     if (m_spriteRenderer == nullptr)
     {
-        m_spriteRenderer = Object().GetComponent<Engine::SpriteRenderer>();
+        if (auto* own = Object().GetComponent<Engine::SpriteRenderer>())
+        {
+            m_spriteRenderer = own->HandleAs<Engine::SpriteRenderer>();
+        }
     }
 }
 

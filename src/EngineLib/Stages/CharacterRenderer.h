@@ -28,14 +28,18 @@ namespace EngineLib
 
 class CharacterRenderer : public Engine::Component
 {
+    QUARRIN_COMPONENT(CharacterRenderer)
+
 public:
-    Engine::SpriteRenderer* m_spriteRenderer = nullptr;
+    // References are handles, so a renderer, collection or target destroyed
+    // before the character reads as none instead of dangling.
+    Engine::Handle<Engine::SpriteRenderer> m_spriteRenderer;
     std::shared_ptr<Engine::Material> m_materialTemplate;
-    BoneCollection* m_boneCollection = nullptr;
+    Engine::Handle<BoneCollection> m_boneCollection;
     bool m_enableShadows = false;
     glm::vec3 m_shadowOffset{0.0F};
     Engine::Handle<Engine::SceneObject> m_boneRoot;
-    Engine::SceneObject* m_offsetTowards = nullptr;
+    Engine::Handle<Engine::SceneObject> m_offsetTowards;
     float m_offset = 0.0F;
     std::shared_ptr<AestheticData> m_aestheticData;
     std::string m_spriteKey = "sprite";

@@ -76,7 +76,7 @@ protected:
         character.AddComponent<Engine::SpriteRenderer>();
         bones = &character.AddComponent<BoneCollection>();
         renderer = &character.AddComponent<CharacterRenderer>();
-        renderer->m_boneCollection = bones;
+        renderer->m_boneCollection = bones->HandleAs<BoneCollection>();
     }
     ~CharacterRendererTest() override
     {

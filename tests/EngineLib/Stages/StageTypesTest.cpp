@@ -1,0 +1,32 @@
+#include <gtest/gtest.h>
+
+#include "Engine/Render/RenderTypes.h"
+#include "Engine/Scene/Component.h"
+#include "EngineLib/Materials/MaterialsTypes.h"
+#include "EngineLib/Stages/StagesTypes.h"
+
+TEST(StageTypesTest, StageAndPaletteComponentsAreKnownByNameAndMadeWithTheirOwnTables)
+{
+    Engine::ComponentRegistry registry;
+    registry.Add(Engine::RenderComponentTypes());
+    const std::span<const Engine::ComponentTypeGetter> lists[] = {EngineLib::StageComponentTypes(),
+                                                                  EngineLib::MaterialComponentTypes()};
+    for (const auto& list : lists)
+    {
+        registry.Add(list);
+    }
+    for (const auto& list : lists)
+    {
+        for (Engine::ComponentTypeGetter getter : list)
+        {
+            const Engine::ComponentType& type = getter();
+            EXPECT_EQ(registry.Find(type.Name()), &type) << type.Name();
+            ASSERT_NE(type.create, nullptr) << type.Name();
+            EXPECT_EQ(&type.create()->Type(), &type.table()) << type.Name();
+        }
+    }
+    // Authored references name components of the right kind.
+    const Core::Fields::FieldInfo* renderer = registry.Find("CharacterRenderer")->table().FindField("m_spriteRenderer");
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_EQ(renderer->type->custom->name, std::string_view("component reference"));
+}

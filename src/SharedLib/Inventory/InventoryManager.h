@@ -24,6 +24,7 @@
 #include "CoreLib/Systems/GameSystem.h"
 #include "CoreLib/Systems/ResetSettings.h"
 #include "SharedLib/Inventory/IInventoryManager.h"
+#include "SharedLib/Inventory/IInventoryReconciler.h"
 #include "SharedLib/Inventory/InternalInventorySessionData.h"
 
 namespace Quarrin
@@ -51,7 +52,7 @@ struct InventoryCollaborators
     std::function<void(std::int64_t playerId, const std::shared_ptr<BoostMap>& boostMap)> newPlayerSetup;
 };
 
-class InventoryManager : public Systems::GameSystem, public IInventoryManager
+class InventoryManager : public Systems::GameSystem, public IInventoryManager, public IInventoryReconciler
 {
 public:
     QUARRIN_SYSTEM(InventoryManager, "Core.InventoryManager")
@@ -123,10 +124,8 @@ public:
     bool Remove(std::span<const Data::Obtainable> obtainables, ContextContainer& context) override;
     bool Remove(const InventoryRow& row, ContextContainer& context) override;
 
-    /// A row the server has and we lack: added as it is, with no event and no new id.
-    void ReconcileAdd(const InventoryRow& row);
-    /// A row we have and the server lacks: deleted with no event.
-    void ReconcileRemove(const InventoryRow& row);
+    void ReconcileAdd(const InventoryRow& row) override;
+    void ReconcileRemove(const InventoryRow& row) override;
 
     std::int64_t GenerateUniqueID() override;
     InventoryContext GetContext() override;

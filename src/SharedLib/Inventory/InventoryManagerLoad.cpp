@@ -246,6 +246,7 @@ void InventoryManager::LoadSession(std::int64_t playerId, std::shared_ptr<BoostM
         }
     }
 
+    session.InstanceById().reserve(rows.size());
     for (const InventoryRow& row : rows)
     {
         AddInternal(row);

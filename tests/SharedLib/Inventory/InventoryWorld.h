@@ -115,7 +115,8 @@ public:
     std::vector<std::int64_t> Values(std::int32_t type, std::int32_t subType) const
     {
         std::vector<std::int64_t> values;
-        for (const Core::InventoryRow& row : *inventory.GetInstances(type, subType))
+        const Core::InventoryRowList rows = inventory.GetInstances(type, subType);
+        for (const Core::InventoryRow& row : *rows)
         {
             values.push_back(row->value);
         }

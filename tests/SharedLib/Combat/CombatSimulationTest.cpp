@@ -6,6 +6,7 @@
 
 #include "CoreLib/Tasks/ThreadPool.h"
 #include "SharedLib/Combat/FightWorld.h"
+#include "SharedLib/Combat/StalemateWatch.h"
 #include "Support/LogExpectations.h"
 
 namespace Quarrin::Simulation
@@ -113,6 +114,157 @@ TEST(CombatSimulationTest, BeforeEventsShapeAHit)
         const EntityPtr guard = fight.enemyInstance->AllEquipment().front()->AllEquipment().front();
         EXPECT_TRUE(fight.simulator->InstantTurn(knight, *fight.combatContextContainer));
         EXPECT_DOUBLE_EQ(guard->health, c.healthAfterSlash);
+    }
+}
+
+} // namespace
+} // namespace Quarrin::Simulation
+
+namespace Quarrin::Simulation
+{
+namespace
+{
+
+/// Mimes hit for nothing, so no frame of theirs ever makes progress.
+void DefineMimes(FightWorld& world)
+{
+    const auto mock = world.Ability("Mock", 0.0, 1.0, 1);
+    world.Kind("Mime", {"Unit"}, {{"Health", 10.0}}, {mock});
+    world.Loadout("MimeLoadout", "Mime", {});
+    world.Loadout("MimeBand", "Warband", {"MimeLoadout"});
+    world.Loadout("MimeParty", "Party", {"MimeBand"});
+    world.Loadout("MimeRaiders", "Raiders", {"MimeLoadout"});
+    world.Loadout("MimeHorde", "Horde", {"MimeRaiders"});
+    world.Loadout("EmptyRaiders", "Raiders", {});
+    world.Loadout("EmptyHorde", "Horde", {"EmptyRaiders"});
+}
+
+FightWorld::Parameters& MimeFight(FightWorld& world)
+{
+    DefineMimes(world);
+    return world.Fight(world.Party("MimeParty"), "MimeHorde", 11);
+}
+
+TEST(CombatSimulationTest, FightsThatGoNowhereEndAsStalemates)
+{
+    struct Case
+    {
+        const char* name;
+        std::int32_t roundsLimit;
+        std::size_t playerTurns;
+    };
+    const std::vector<Case> cases = {
+        {"a limit of none plays no frame", 0, 0},
+        {"every team-1 turn without a loss counts", 4, 4},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        FightWorld world(c.roundsLimit);
+        FightWorld::Parameters& fight = MimeFight(world);
+        fight.simulator->RunHere();
+        EXPECT_TRUE(fight.combatContextContainer->GetValueAs<bool>(Consts::Stalemate));
+        EXPECT_EQ(world.trace->Count("TurnStart WarbandLook"), c.playerTurns);
+        EXPECT_EQ(world.trace->Count("StalemateIncrease"), c.playerTurns);
+        EXPECT_GE(world.trace->Count("TurnStart RaidersLook"), c.playerTurns);
+        EXPECT_EQ(world.trace->Count("CombatOver"), 1U);
+        EXPECT_EQ(world.trace->Count("CombatEnd Farewell"), 2U);
+    }
+}
+
+TEST(CombatSimulationTest, AFightWithoutOppositionEndsAtOnce)
+{
+    FightWorld world;
+    DefineMimes(world);
+    FightWorld::Parameters& fight = world.Fight(world.Party("MimeParty"), "EmptyHorde", 3);
+    fight.simulator->RunHere();
+    EXPECT_FALSE(fight.combatContextContainer->GetValueAs<bool>(Consts::Stalemate));
+    EXPECT_EQ(world.trace->Count("TurnStart"), 0U);
+    EXPECT_EQ(world.trace->Count("CombatOver"), 1U);
+}
+
+TEST(CombatSimulationTest, FightsThatCanNoLongerEndByThemselvesStop)
+{
+    // Speeds that drop to zero mid-fight leave no leader able to reach the gauge.
+    {
+        FightWorld world(1000000);
+        FightWorld::Parameters& fight = MimeFight(world);
+        fight.simulator->RunHere(
+            [](Core::ICombatSimulation& simulation)
+            {
+                for (const EntityPtr& leader : static_cast<QuarrinCombatSimulation&>(simulation).AllLeaders())
+                {
+                    leader->statByName.insert_or_assign("Speed", Core::Data::BoostableNumber(0.0));
+                }
+            });
+        EXPECT_TRUE(fight.combatContextContainer->GetValueAs<bool>(Consts::Stalemate));
+        EXPECT_EQ(world.trace->Count("CombatOver"), 1U);
+    }
+    // A leader whose turn always fails: every frame is logged, and the thousandth in a row ends the fight.
+    {
+        FightWorld world(1000000);
+        DefineMimes(world);
+        world.Kind("Sulker", {"Leader"}, {{"Speed", 30.0}},
+                   {world.Reaction("Tantrum", "OnTurn", FightWorld::Rule("Stomp", "NoSuchAction", 1.0))}, "Unit",
+                   "IsUnit");
+        world.Loadout("SulkerBand", "Sulker", {"MimeLoadout"});
+        world.Loadout("SulkerParty", "Party", {"SulkerBand"});
+        FightWorld::Parameters& stuck = world.Fight(world.Party("SulkerParty"), "MimeHorde", 3);
+        const Testing::ExpectLog failures("No action is registered under the name [NoSuchAction]",
+                                          StalemateWatch::FRUITLESS_FRAME_LIMIT);
+        stuck.simulator->RunHere();
+        EXPECT_TRUE(stuck.combatContextContainer->GetValueAs<bool>(Consts::Stalemate));
+    }
+}
+
+TEST(CombatSimulationTest, APausedFightWaitsAndAForcedEndStillClosesIt)
+{
+    struct Case
+    {
+        const char* name;
+        const char* pauseAt;
+        bool forced;
+    };
+    const std::vector<Case> cases = {
+        {"forced while paused between frames", "PreCombat", true},
+        {"forced while paused in a unit's turn", "AbilityStarted", true},
+        {"resumed", "AbilityStarted", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        FightWorld world;
+        FightWorld::Parameters& fight = world.Fight(world.Party("PlayerParty"), "Horde", 8);
+        QuarrinCombatSimulation& simulation = *fight.simulator;
+        std::promise<void> paused;
+        bool once = false;
+        world.trace->onPlay = [&](std::string_view eventName)
+        {
+            if (!once && eventName == c.pauseAt)
+            {
+                once = true;
+                simulation.SetPaused(true);
+                paused.set_value();
+            }
+        };
+        Core::Task<Core::ICombatSimulation*> task = simulation.Start({});
+        paused.get_future().wait();
+        EXPECT_TRUE(simulation.IsPaused());
+        if (c.forced)
+        {
+            simulation.ForceEnd();
+            EXPECT_FALSE(simulation.GetTask().IsValid());
+        }
+        else
+        {
+            simulation.SetPaused(false);
+        }
+        task.Wait();
+        EXPECT_TRUE(task.IsCompletedSuccessfully());
+        EXPECT_EQ(world.trace->Count("CombatOver"), c.forced ? 0U : 1U);
+        EXPECT_EQ(world.trace->Count("CombatEnd Farewell"), 2U);
+        EXPECT_TRUE(fight.combatContextContainer->Contains(Consts::Stalemate));
+        EXPECT_FALSE(fight.combatContextContainer->GetValueAs<bool>(Consts::Stalemate));
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "CoreLib/Tasks/ThreadPool.h"
 #include "SharedLib/Combat/FightWorld.h"
+#include "SharedLib/Combat/KeptTraces.h"
 #include "SharedLib/Combat/StalemateWatch.h"
 #include "Support/LogExpectations.h"
 
@@ -266,6 +267,29 @@ TEST(CombatSimulationTest, APausedFightWaitsAndAForcedEndStillClosesIt)
         EXPECT_TRUE(fight.combatContextContainer->Contains(Consts::Stalemate));
         EXPECT_FALSE(fight.combatContextContainer->GetValueAs<bool>(Consts::Stalemate));
     }
+}
+
+} // namespace
+} // namespace Quarrin::Simulation
+
+namespace Quarrin::Simulation
+{
+namespace
+{
+
+TEST(CombatSimulationTest, AFailingOpeningFaultsTheFightAndIsLogged)
+{
+    // A leader of speed 0 draws its gauge from an empty range.
+    FightWorld world;
+    world.Kind("Statue", {"Leader"}, {{"Speed", 0.0}}, {}, "Unit", "IsUnit");
+    world.Loadout("StatueBand", "Statue", {"KnightLoadout"});
+    world.Loadout("StatueParty", "Party", {"StatueBand"});
+    FightWorld::Parameters& fight = world.Fight(world.Party("StatueParty"), "Horde", 2);
+    const Testing::ExpectLog logged("n must be positive");
+    Core::Task<Core::ICombatSimulation*> task = fight.simulator->Start({});
+    task.Wait();
+    EXPECT_TRUE(task.IsFaulted());
+    EXPECT_FALSE(fight.combatContextContainer->Contains(Consts::Stalemate));
 }
 
 } // namespace

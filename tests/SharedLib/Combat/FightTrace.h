@@ -1,19 +1,12 @@
 #pragma once
-/// A presentation that writes every combat event down as one readable line,
-/// and the comparison of such a trace with a file kept under tests/.
+/// A presentation that writes every combat event down as one readable line.
 ///
 /// A line names the event, the effect, who acts and on whom, with the
 /// health of the one acted on and the gauge where the event carries one, so
 /// a fight can be read from its trace alone.
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <mutex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -99,37 +92,5 @@ private:
     mutable std::mutex m_mutex;
     std::vector<std::string> m_lines;
 };
-
-/// Compares `lines` with the kept trace `fileName` (in the Fights folder beside this header) and reports the
-/// first line that differs. With QUARRIN_WRITE_TRACES set, writes the file instead.
-inline void ExpectKeptTrace(const std::vector<std::string>& lines, const std::string& fileName)
-{
-    const std::filesystem::path path = std::filesystem::path(QUARRIN_TESTS_DIR) / "SharedLib/Combat/Fights" / fileName;
-    if (std::getenv("QUARRIN_WRITE_TRACES") != nullptr)
-    {
-        std::ofstream out(path);
-        for (const std::string& line : lines)
-        {
-            out << line << '\n';
-        }
-        return;
-    }
-    std::ifstream in(path);
-    ASSERT_TRUE(in.good()) << "no kept trace " << path.filename().string()
-                           << " (run with QUARRIN_WRITE_TRACES=1 to write it)";
-    std::vector<std::string> kept;
-    for (std::string line; std::getline(in, line);)
-    {
-        kept.push_back(line);
-    }
-    const std::size_t common = std::min(kept.size(), lines.size());
-    for (std::size_t i = 0; i < common; ++i)
-    {
-        ASSERT_EQ(lines[i], kept[i]) << fileName << " differs first at line " << (i + 1);
-    }
-    ASSERT_EQ(lines.size(), kept.size()) << fileName << " differs first at line " << (common + 1) << ": "
-                                         << (lines.size() > common ? "the fight went on: " + lines[common]
-                                                                   : "the fight ended before: " + kept[common]);
-}
 
 } // namespace Testing

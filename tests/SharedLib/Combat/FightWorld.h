@@ -7,7 +7,9 @@
 /// before-events had their say), and a target brought to 0 dies in the
 /// target container.
 
+#include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -86,7 +88,10 @@ public:
         DefineBestiary();
     }
 
-    ~FightWorld()
+    ~FightWorld() { Discard(); }
+
+    /// Lets go of every fight and party made so far.
+    void Discard()
     {
         for (Parameters& fight : fights)
         {
@@ -95,6 +100,12 @@ public:
         for (const Core::EntityPtr& party : parties)
         {
             party->ReleaseTree();
+        }
+        fights.clear();
+        parties.clear();
+        if (calling != nullptr)
+        {
+            calling->Dispose();
         }
     }
 
@@ -239,8 +250,10 @@ public:
     std::shared_ptr<Core::EntityManager> entities;
     Quarrin::UtilityFunctions utility;
     std::shared_ptr<TraceAesthetic> trace = std::make_shared<TraceAesthetic>();
+    /// What the fights show their events to: the trace, unless a caller wants nothing shown.
+    std::shared_ptr<Core::ICombatAesthetic> aesthetic = trace;
     std::unique_ptr<Core::ContextContainer> calling;
-    std::vector<Parameters> fights;
+    std::deque<Parameters> fights;
     std::vector<Core::EntityPtr> parties;
 
 private:

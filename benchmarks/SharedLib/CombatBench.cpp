@@ -1,0 +1,63 @@
+// Whole fights as a dungeon room runs them: a party of one leader with three units against a loadout of the
+// same shape, set up from the loadouts, played to the end with nothing shown, and let go.
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include "SharedLib/Combat/FightWorld.h"
+
+namespace
+{
+
+void PlayOneFight(Testing::FightWorld& world, std::uint32_t seed)
+{
+    Testing::FightWorld::Parameters& fight = world.Fight(world.Party("PlayerParty"), "Horde", seed);
+    fight.simulator->RunHere();
+    benchmark::DoNotOptimize(fight.combatContextContainer->Count());
+    world.Discard();
+}
+
+std::size_t HeapInUse()
+{
+    return mallinfo2().uordblks;
+}
+
+void BM_FightLeaderWithThreeUnitsASide(benchmark::State& state)
+{
+    Testing::FightWorld world;
+    world.aesthetic = std::make_shared<Core::DummyCombatAesthetic>();
+    std::uint32_t seed = 1;
+    for (auto _ : state)
+    {
+        PlayOneFight(world, seed++);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FightLeaderWithThreeUnitsASide);
+
+// The heap in use after the first thousand fights and after ten thousand more: it must not grow with them.
+void BM_HeapOverTenThousandFights(benchmark::State& state)
+{
+    Testing::FightWorld world;
+    world.aesthetic = std::make_shared<Core::DummyCombatAesthetic>();
+    for (auto _ : state)
+    {
+        std::uint32_t seed = 1;
+        for (int i = 0; i < 1000; ++i)
+        {
+            PlayOneFight(world, seed++);
+        }
+        const std::size_t before = HeapInUse();
+        for (int i = 0; i < 10000; ++i)
+        {
+            PlayOneFight(world, seed++);
+        }
+        const std::size_t after = HeapInUse();
+        state.counters["heapBefore"] = static_cast<double>(before);
+        state.counters["heapGrowth"] = static_cast<double>(after) - static_cast<double>(before);
+    }
+}
+BENCHMARK(BM_HeapOverTenThousandFights)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,5 +1,7 @@
 #include "Engine/Render/Camera.h"
 
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "Engine/Render/DrawSystem.h"
@@ -75,6 +77,18 @@ glm::vec3 Camera::WorldToScreen(const glm::vec3& world, glm::ivec2 screen) const
     const float w = clip.w != 0.0F ? clip.w : 1.0F;
     return {pixels.x + (clip.x / w * 0.5F + 0.5F) * pixels.z, pixels.y + (0.5F - clip.y / w * 0.5F) * pixels.w,
             -(view * glm::vec4(world, 1.0F)).z};
+}
+
+std::array<glm::vec3, 4> Camera::FrustumCorners(glm::ivec2 screen, float distance) const
+{
+    const glm::vec4 pixels = PixelViewport(screen);
+    const float aspect = pixels.w > 0.0F ? pixels.z / pixels.w : 1.0F;
+    const float halfHeight =
+        orthographic ? orthographicSize : distance * std::tan(glm::radians(fieldOfViewDegrees) * 0.5F);
+    const float halfWidth = halfHeight * aspect;
+    // The camera looks down its -Z axis.
+    return {glm::vec3(-halfWidth, -halfHeight, -distance), glm::vec3(-halfWidth, halfHeight, -distance),
+            glm::vec3(halfWidth, halfHeight, -distance), glm::vec3(halfWidth, -halfHeight, -distance)};
 }
 
 glm::vec3 Camera::ScreenToWorld(const glm::vec2& screenPoint, glm::ivec2 screen, float distance) const

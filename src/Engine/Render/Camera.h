@@ -6,6 +6,7 @@
 /// other view (the combat ground lies on the x/z plane). Cameras draw in order
 /// of `depth`, lowest first, into the one draw list of the frame.
 
+#include <array>
 #include <cstdint>
 
 #include <glm/glm.hpp>
@@ -44,6 +45,9 @@ public:
     glm::vec3 WorldToScreen(const glm::vec3& world, glm::ivec2 screen) const;
     /// A screen point on the plane at `distance` in front of the camera.
     glm::vec3 ScreenToWorld(const glm::vec2& screenPoint, glm::ivec2 screen, float distance = 0.0F) const;
+    /// The corners of the view at `distance` in front of the camera, in the
+    /// camera's own space: bottom-left, top-left, top-right, bottom-right.
+    std::array<glm::vec3, 4> FrustumCorners(glm::ivec2 screen, float distance) const;
     void SetOrthographicSize(float size) { orthographicSize = size; }
     bool SeesLayer(int layer) const { return (cullingMask & (1U << static_cast<unsigned>(layer))) != 0; }
 

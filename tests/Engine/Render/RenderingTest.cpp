@@ -126,6 +126,15 @@ TEST_F(RenderingTest, ACameraTurnedDownSeesTheGroundPlane)
     EXPECT_NEAR(screen.x, 70.0F, 0.01F);
     EXPECT_NEAR(screen.y, 30.0F, 0.01F);
     EXPECT_TRUE(Near(app.GetRenderer().PixelAt(70, 30), GREEN));
+    // The view's corners: 10 x 10 units at any distance for this orthographic camera.
+    const auto corners = camera->FrustumCorners({100, 100}, 1000.0F);
+    EXPECT_EQ(corners[2].x - corners[0].x, 10.0F);
+    EXPECT_EQ(corners[1].y - corners[3].y, 10.0F);
+    EXPECT_EQ(corners[0], glm::vec3(-5.0F, -5.0F, -1000.0F));
+    camera->orthographic = false;
+    camera->fieldOfViewDegrees = 90.0F;
+    EXPECT_NEAR(camera->FrustumCorners({200, 100}, 3.0F)[2].x, 6.0F, 1e-5F);
+    camera->orthographic = true;
     const glm::vec3 back = camera->ScreenToWorld({70, 30}, {100, 100}, 10.0F);
     EXPECT_NEAR(back.x, 2.0F, 1e-4F);
     EXPECT_NEAR(back.z, -2.0F, 1e-4F);

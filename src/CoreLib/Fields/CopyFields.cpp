@@ -307,7 +307,12 @@ bool IsUnset(const StorageType& type, const void* storage)
     return false;
 }
 
-void CopyFrom(Record& target, const Record& source)
+void CopyMember(const StorageType& type, void* target, const void* source)
+{
+    CopyValue(type, target, source);
+}
+
+void CopyFrom(FieldOwner& target, const FieldOwner& source)
 {
     const TypeInfo& sourceType = source.Type();
     if (!sourceType.isInstance(target))

@@ -24,7 +24,10 @@ public:
 
 /// Sets every field that `source`'s type declares (its own and its bases') on `target` to a deep copy of
 /// `source`'s value. `target` must be of `source`'s type or derive from it; otherwise CopyError.
-void CopyFrom(Record& target, const Record& source);
+void CopyFrom(FieldOwner& target, const FieldOwner& source);
+
+/// Sets one member, whose storage is `type`, to a deep copy of another of the same storage.
+void CopyMember(const StorageType& type, void* target, const void* source);
 
 /// A new record of `source`'s dynamic type with every field copied deeply. CopyError for an abstract type.
 std::shared_ptr<Record> Clone(const Record& source);

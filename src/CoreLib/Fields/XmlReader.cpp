@@ -94,6 +94,17 @@ public:
         }
     }
 
+    /// Reads one scalar for another reader, whose line stands for every node.
+    void ReadText(const StorageType& type, void* storage, std::string_view text, int line)
+    {
+        m_fixedLine = line;
+        if (ScalarOf(type) != &type)
+        {
+            throw XmlReadError(m_source, line, "This member is not written as text");
+        }
+        ReadScalar(type, storage, text, pugi::xml_node());
+    }
+
     void ReadDocument(Record& record, std::string_view rootElement)
     {
         pugi::xml_document document;
@@ -125,6 +136,10 @@ private:
 
     int Line(const pugi::xml_node& node) const
     {
+        if (m_fixedLine >= 0)
+        {
+            return m_fixedLine;
+        }
         const std::ptrdiff_t offset = node.offset_debug();
         return offset < 0 ? 0 : LineAt(static_cast<std::size_t>(offset));
     }
@@ -683,6 +698,7 @@ private:
     std::string m_source;
     std::vector<std::size_t> m_lineStarts;
     int m_depth = 0;
+    int m_fixedLine = -1;
 };
 
 } // namespace
@@ -690,6 +706,11 @@ private:
 void ReadXml(Record& record, std::string_view text, std::string_view sourceName, std::string_view rootElement)
 {
     XmlWalker(text, sourceName).ReadDocument(record, rootElement);
+}
+
+void ReadXmlText(const StorageType& type, void* storage, std::string_view text, std::string_view sourceName, int line)
+{
+    XmlWalker({}, sourceName).ReadText(type, storage, text, line);
 }
 
 void ReadXmlFile(Record& record, const std::filesystem::path& path, std::string_view rootElement)

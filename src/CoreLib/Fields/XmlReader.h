@@ -51,6 +51,10 @@ void ReadXml(Record& record, std::string_view text, std::string_view sourceName,
 /// Fills `record` from the XML file at `path`; the path names the document in messages.
 void ReadXmlFile(Record& record, const std::filesystem::path& path, std::string_view rootElement = {});
 
+/// Reads a member of scalar, enumeration or text-form custom storage from its text, as documents write it, for
+/// readers of other XML forms. A text that does not parse is an XmlReadError naming `sourceName` and `line`.
+void ReadXmlText(const StorageType& type, void* storage, std::string_view text, std::string_view sourceName, int line);
+
 /// The short name of a record type: its external name after the last point.
 std::string_view ShortTypeName(const TypeInfo& type);
 

@@ -336,7 +336,11 @@ void SceneManager::TearDown(SceneObject& object)
             component->RefreshEnabledState();
             component->StopAllRoutines();
             Component& c = *component;
-            Guarded([&] { c.OnDestroy(); });
+            // A component of a template that failed half-way never heard OnCreate, nor hears OnDestroy.
+            if (c.m_created)
+            {
+                Guarded([&] { c.OnDestroy(); });
+            }
             component->m_life->alive = false;
             Unregister(*component);
         }
@@ -366,7 +370,10 @@ void SceneManager::DestroyComponentNow(Component& component)
         component.m_destroyed = true;
         component.RefreshEnabledState();
         component.StopAllRoutines();
-        Guarded([&] { component.OnDestroy(); });
+        if (component.m_created)
+        {
+            Guarded([&] { component.OnDestroy(); });
+        }
         component.m_life->alive = false;
         Unregister(component);
     }

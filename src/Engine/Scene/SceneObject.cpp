@@ -86,6 +86,34 @@ void SceneObject::Attach(std::unique_ptr<Component> component)
     added.RefreshEnabledState();
 }
 
+Component& SceneObject::AddComponentPending(std::unique_ptr<Component> component)
+{
+    Component& added = *component;
+    added.m_object = this;
+    m_components.push_back(std::move(component));
+    m_scene->Manager().Register(added);
+    return added;
+}
+
+void SceneObject::RunPendingCreates()
+{
+    // A hook may add components or children; walk by index.
+    for (size_t i = 0; i < m_components.size(); ++i)
+    {
+        Component& component = *m_components[i];
+        if (!component.m_created && !component.m_destroyed)
+        {
+            component.m_created = true;
+            Guarded([&] { component.OnCreate(); });
+            component.RefreshEnabledState();
+        }
+    }
+    for (size_t i = 0; i < m_children.size(); ++i)
+    {
+        m_children[i]->RunPendingCreates();
+    }
+}
+
 void SceneObject::SetActive(bool active)
 {
     if (m_activeSelf == active)
@@ -203,7 +231,10 @@ void SceneObject::NotifyParentChanged()
     for (size_t i = 0; i < m_components.size(); ++i)
     {
         Component& component = *m_components[i];
-        Guarded([&] { component.OnParentChanged(); });
+        if (component.m_created && !component.m_destroyed)
+        {
+            Guarded([&] { component.OnParentChanged(); });
+        }
     }
 }
 
@@ -212,7 +243,10 @@ void SceneObject::NotifyChildrenChanged()
     for (size_t i = 0; i < m_components.size(); ++i)
     {
         Component& component = *m_components[i];
-        Guarded([&] { component.OnChildrenChanged(); });
+        if (component.m_created && !component.m_destroyed)
+        {
+            Guarded([&] { component.OnChildrenChanged(); });
+        }
     }
 }
 

@@ -68,6 +68,13 @@ public:
         return result;
     }
 
+    /// Adds a component whose hooks wait for RunPendingCreates: templates and clones set its fields and
+    /// references first, so that no hook sees a half-made object.
+    Component& AddComponentPending(std::unique_ptr<Component> component);
+    /// Runs OnCreate, then OnEnable where due, on every component of this object and its children that is
+    /// still waiting, the object before its children and components in their order.
+    void RunPendingCreates();
+
     /// The first component that is a T (a class or an interface), or null.
     template <typename T>
     T* GetComponent() const

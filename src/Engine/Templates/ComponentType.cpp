@@ -69,7 +69,12 @@ const ComponentType* ComponentRegistry::ForTable(const Core::Fields::TypeInfo& t
 
 const OperationInfo* ComponentRegistry::FindOperation(const Component& component, std::string_view name) const
 {
-    for (const Core::Fields::TypeInfo* table = &component.Type(); table != nullptr; table = table->Base())
+    return FindOperation(component.Type(), name);
+}
+
+const OperationInfo* ComponentRegistry::FindOperation(const Core::Fields::TypeInfo& own, std::string_view name) const
+{
+    for (const Core::Fields::TypeInfo* table = &own; table != nullptr; table = table->Base())
     {
         if (const ComponentType* type = ForTable(*table))
         {

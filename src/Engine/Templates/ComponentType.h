@@ -51,6 +51,7 @@
 #include <span>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "CoreLib/Fields/FieldTable.h"
@@ -103,6 +104,8 @@ struct ComponentType
     std::vector<OperationInfo> operations;
     /// A new component with its constructor's defaults, not yet on any object.
     std::unique_ptr<Component> (*create)() = nullptr;
+    /// The C++ class, so that a copy is only made of a component of exactly this class.
+    const std::type_info* cppType = nullptr;
 
     /// The element name: the table's name after its last point.
     std::string_view Name() const;
@@ -128,6 +131,8 @@ public:
     const ComponentType* ForTable(const Core::Fields::TypeInfo& table) const;
     /// The operation with that name of the component's type or one of its registered bases, or null.
     const OperationInfo* FindOperation(const Component& component, std::string_view name) const;
+    /// The same for a table: its own registered type first, then its bases'.
+    const OperationInfo* FindOperation(const Core::Fields::TypeInfo& table, std::string_view name) const;
 
     /// The operations of scene objects themselves: "SetActive(bool)".
     static std::span<const OperationInfo> ObjectOperations();
@@ -285,6 +290,7 @@ ComponentType MakeComponentType(std::vector<OperationInfo> operations)
     ComponentType type;
     type.table = &T::StaticType;
     type.operations = std::move(operations);
+    type.cppType = &typeid(T);
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
     {
         type.create = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };

@@ -2,13 +2,43 @@
 
 #include <charconv>
 
+#include "Engine/Render/Texture.h"
+
+namespace Engine
+{
+
+std::shared_ptr<Sprite> AssetKind<Sprite>::From(const std::shared_ptr<Asset>& asset)
+{
+    const auto typed = std::dynamic_pointer_cast<SpriteAsset>(asset);
+    return typed != nullptr ? typed->sprite : nullptr;
+}
+
+std::shared_ptr<Texture> AssetKind<Texture>::From(const std::shared_ptr<Asset>& asset)
+{
+    if (const auto texture = std::dynamic_pointer_cast<TextureAsset>(asset))
+    {
+        return texture->texture;
+    }
+    // A sprite's picture serves where a texture is asked for.
+    const auto sprite = std::dynamic_pointer_cast<SpriteAsset>(asset);
+    return sprite != nullptr && sprite->sprite != nullptr ? sprite->sprite->texture : nullptr;
+}
+
+std::shared_ptr<AudioClip> AssetKind<AudioClip>::From(const std::shared_ptr<Asset>& asset)
+{
+    const auto typed = std::dynamic_pointer_cast<AudioClipAsset>(asset);
+    return typed != nullptr ? typed->clip : nullptr;
+}
+
+} // namespace Engine
+
 namespace Engine::FieldKinds
 {
 
 const void* CallListDetail()
 {
-    static const char marker = 0;
-    return &marker;
+    static const DetailKind kind = DetailKind::CallList;
+    return &kind;
 }
 
 int ParseFloats(std::string_view text, float* out, int count)

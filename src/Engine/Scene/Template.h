@@ -23,7 +23,7 @@ struct Template
     std::function<void(SceneObject&)> build;
     /// For templates read from XML: the definition the builder makes, which includes and template
     /// references read.
-    std::shared_ptr<const TemplateDefinition> definition;
+    std::shared_ptr<const TemplateDefinition> definition = nullptr;
 
     /// A new object under `parent` built from this template.
     SceneObject& Instantiate(SceneObject& parent) const;

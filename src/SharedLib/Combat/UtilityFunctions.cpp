@@ -152,9 +152,10 @@ EntityPtr UtilityFunctions::CreateFromLoadout(const Data::EntityLoadoutDefinitio
     Core::IEntityManager& entities = Require(gameSystems.GetSystem<Core::IEntityManager>(), "an entity manager");
 
     // The built entities' own contexts are copies of this one. It is let go once the tree is built: nothing
-    // reads an entity context's parent, and keeping it would keep one container per fight alive for ever.
+    // reads an entity context's parent, and keeping it would keep one container per fight alive for ever. It
+    // comes from the rules' pool whatever the caller's context is, so that the children taken of it return there.
     const Core::ContextHandle build =
-        context != nullptr ? context->CreateChild() : Core::ContextHandle(std::make_unique<ContextContainer>());
+        context != nullptr ? rules.RequestPooledContext(*context) : rules.RequestPooledContext();
 
     std::int32_t rootLevel = level;
     if (loadout.levelModifier.has_value())
@@ -376,7 +377,11 @@ void UtilityFunctions::BuildCombatSimulationParameters(const EntityPtr& team1, c
                                                        Core::Systems::IGameSystems& gameSystems,
                                                        CombatSimulationParameters& combatParameters)
 {
-    const std::shared_ptr<ContextContainer> combatContext = Share(callingContext.CreateChild());
+    // A child of the caller's context taken from the rules' pool: the status events of the fight take their
+    // children from the pool of the context they are given, and children of a container outside any pool would
+    // pile up in the rules' pool, one set per fight, for as long as the process runs.
+    Core::IRulesSystem& rules = Require(gameSystems.GetSystem<Core::IRulesSystem>(), "a rules system");
+    const std::shared_ptr<ContextContainer> combatContext = Share(rules.RequestPooledContext(callingContext));
     auto simulation = std::make_shared<QuarrinCombatSimulation>(gameSystems);
     simulation->SetContext(combatContext);
 

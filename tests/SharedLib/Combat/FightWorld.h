@@ -224,8 +224,7 @@ public:
     {
         calling = std::make_unique<Core::ContextContainer>();
         calling->Set(Core::Data::Consts::Value, Core::Value(static_cast<double>(seed)));
-        calling->Set(Core::Data::Consts::Aesthetic,
-                     Core::Value(std::static_pointer_cast<Core::ICombatAesthetic>(trace)));
+        calling->Set(Core::Data::Consts::Aesthetic, Core::Value(aesthetic));
         Parameters& fight = fights.emplace_back();
         utility.BuildCombatSimulationParameters(enemy, 1, *calling, player, world.systems, fight);
         return fight;

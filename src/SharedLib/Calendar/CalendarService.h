@@ -48,6 +48,11 @@ public:
 
     /// The current UTC moment, without the time difference.
     DateTime GetTimeNow() const { return m_clock->UtcNow(); }
+    /// The moment `milliseconds` after the epoch.
+    static DateTime GetTimeFromEpoch(std::int64_t milliseconds) { return DateTime::FromUnixMilliseconds(milliseconds); }
+    /// Milliseconds from the epoch to now, or to `moment`; neither adds the time difference.
+    std::int64_t GetTimeSpanFromEpoch() const { return m_clock->UtcNowMilliseconds(); }
+    std::int64_t GetTimeSpanFromEpoch(DateTime moment) const { return GetMilliFromEpoch(moment); }
 
 private:
     const IClock* m_clock;

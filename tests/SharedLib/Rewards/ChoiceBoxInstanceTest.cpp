@@ -13,6 +13,7 @@
 #include "SharedLib/Objectives/ObjectiveSystem.h"
 #include "SharedLib/Probability/Probability.h"
 #include "SharedLib/Rewards/ChoiceBoxInstance.h"
+#include "SharedLib/Rewards/RewardContainer.h"
 #include "Support/LogExpectations.h"
 #include "TypeModel/Economy/ChoiceBoxDefinition.h"
 #include "TypeModel/Progression/ObjectiveDefinition.h"
@@ -215,6 +216,33 @@ TEST(ChoiceBoxInstanceTest, TheRowSeedsTheOptionsAndItsMultiplierScalesThem)
     BoxWorld doubled;
     const auto scaled = doubled.Open(doubled.Box("Three", 1, 2.0f), {1});
     EXPECT_EQ(scaled.granted, (std::vector<std::pair<std::int32_t, std::int64_t>>{{WOOD, 14}}));
+}
+
+TEST(ChoiceBoxInstanceTest, ABoxWonInARunOpensWithTheRunsMultiplier)
+{
+    BoxWorld village;
+    auto prize = village.world.data.Add<Data::ChoiceBoxDefinition>("Prize");
+    prize->probability.Set("Three");
+    prize->numChoices = BoostableNumber(1);
+    auto collector = village.world.data.Add<Data::ObjectiveDefinition>("Collector");
+    collector->type.Set("Acquire");
+    collector->subType = WOOD;
+    collector->targetNumber = 1000;
+    village.world.GiveRows(GetID("Objective"), collector->id, {0});
+    village.objectives->LoadFromInventory(village.world.inventory);
+    RewardContainer rewards(nullptr, {&village.world.inventory, village.world.data.reference.get(), nullptr, nullptr});
+    ContextContainer run;
+    run.Set(Data::Consts::RewardMultiplier, Value(2.0f));
+
+    rewards.AddInsecureRewards({Data::Obtainable(Data::Consts::ChoiceBox, prize->id, 1)});
+    const auto won = rewards.ApplyInsecureRewards(run);
+    ASSERT_EQ(won.size(), 1u);
+    const auto opening = village.Open(won[0], {1});
+
+    EXPECT_EQ(opening.granted, (std::vector<std::pair<std::int32_t, std::int64_t>>{{WOOD, 14}}));
+    EXPECT_FALSE(opening.boxLeft);
+    EXPECT_EQ(village.world.inventory.GetInstances(GetID("Objective"), collector->id)->front()->value, 14)
+        << "the grant was counted as acquired";
 }
 
 } // namespace

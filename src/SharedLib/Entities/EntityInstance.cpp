@@ -318,6 +318,18 @@ void EntityInstance::ReleaseTree()
     Release();
 }
 
+void EntityInstance::ReleaseWithoutRows()
+{
+    for (const EntityPtr& piece : AllEquipment())
+    {
+        if (!piece->persententId.has_value())
+        {
+            piece->ReleaseWithoutRows();
+        }
+    }
+    Release();
+}
+
 void EntityInstance::RaiseStatusEvent(std::string_view eventName, ContextContainer& eventContext,
                                       Systems::IGameSystems& gameSystems)
 {

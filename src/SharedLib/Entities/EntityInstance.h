@@ -119,6 +119,9 @@ public:
     void Release();
     /// Releases every entity below this one, then this one.
     void ReleaseTree();
+    /// Releases this entity and the pieces below it that have no inventory row. A piece with a row, and what it
+    /// holds, stays the inventory cache's and is only let go of.
+    void ReleaseWithoutRows();
 
     // IRuleParticipant
     std::uint32_t ParticipantTeam() const override { return team; }

@@ -256,8 +256,9 @@ void EntityManager::RestoreEquipment(EntityInstance& entity, const Storage::Enti
             if (!Equip(entity, child, entity.equipmentSlots[i]))
             {
                 Debug::LogError("Failed to equip, please investigate");
+                // Nobody else can reach a piece made only for this slot; it would keep itself alive.
+                child->Release();
             }
-            child->equippedBy = entity.weak_from_this();
         }
         for (const std::int64_t rowId : list.persistentIds)
         {

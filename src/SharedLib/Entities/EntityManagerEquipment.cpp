@@ -199,6 +199,12 @@ Task<> EntityManager::EquipWithChoice(EntityPtr instance, EntityPtr equipEntity,
         {
             UnEquip(*instance, *candidate);
             Equip(*instance, equipEntity);
+            // A piece without a row of its own is held by nothing once replaced; one with a row stays the
+            // inventory's.
+            if (!candidate->persententId.has_value())
+            {
+                candidate->ReleaseWithoutRows();
+            }
             break;
         }
     }
@@ -266,7 +272,10 @@ void EntityManager::EquipEntityLevelBonuses(EntityInstance& instance, ContextCon
                 ? definitionId
                 : static_cast<std::int32_t>(static_cast<std::uint32_t>(Rules().GetDisposableUniqueId()));
         const EntityPtr granted = CreateEntityInstance(definitionId, instanceId, instance.level, context, 1, nullptr);
-        Equip(instance, granted);
+        if (!Equip(instance, granted))
+        {
+            granted->Release();
+        }
     }
 }
 

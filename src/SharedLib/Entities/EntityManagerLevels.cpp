@@ -92,6 +92,11 @@ Task<> EntityManager::LevelUp(EntityPtr instance, ContextContainer& context)
     for (const EntityPtr& granted : newEntities)
     {
         co_await EquipWithChoice(instance, granted, *levelContext);
+        if (granted->EquippedBy() == nullptr)
+        {
+            // Refused or declined: nothing holds it, and it would keep itself alive.
+            granted->Release();
+        }
     }
     if (m_objectiveSystem != nullptr)
     {

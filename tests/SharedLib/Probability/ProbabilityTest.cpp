@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,7 @@ TEST_F(ProbabilityTest, DrawsWalkTheAuthoredWeightsAndFavourTheFirstChild)
         /// The expected outcome, worked out from the rolls alone.
         std::function<std::vector<std::string>(const std::vector<std::pair<int, int>>&)> expected;
         std::vector<int> bounds;
+        std::size_t outcomes = 1;
     };
     const std::vector<Case> cases = {
         {"both rolls of two equal leaves take the first",
@@ -141,7 +143,8 @@ TEST_F(ProbabilityTest, DrawsWalkTheAuthoredWeightsAndFavourTheFirstChild)
              return draws[0].second <= 2 ? std::vector<std::string>{draws[0].second <= 1 ? "A" : "B"}
                                          : std::vector<std::string>{};
          },
-         {4}},
+         {4},
+         3},
         {"a picked child leaves only its authored weight, so the total keeps drawing",
          Branch("T5", 2, false, {Leaf("A", 1)}),
          true,
@@ -154,10 +157,14 @@ TEST_F(ProbabilityTest, DrawsWalkTheAuthoredWeightsAndFavourTheFirstChild)
         SCOPED_TRACE(test.name);
         game.Put(test.tree);
         context.Set(Data::Consts::BoostMap, test.boosted ? Value(boosts) : Value());
-        for (int seed = 1; seed <= 24; ++seed)
+        std::set<std::vector<std::string>> outcomes;
+        for (std::uint64_t i = 1; i <= 24; ++i)
         {
+            // Small seeds agree on their first draws, so the seeds are spread over the whole range.
+            const std::uint64_t seed = i * 0x9E3779B97F4A7C15ULL;
             DebugCoreRandom random(seed);
             const auto leaves = References(Draw(test.tree->name.str(), random));
+            outcomes.insert(leaves);
             const auto draws = Draws(random);
             std::vector<int> bounds;
             for (const auto& [bound, roll] : draws)
@@ -168,6 +175,7 @@ TEST_F(ProbabilityTest, DrawsWalkTheAuthoredWeightsAndFavourTheFirstChild)
             EXPECT_EQ(bounds, test.bounds) << "seed " << seed;
             EXPECT_EQ(leaves, test.expected(draws)) << "seed " << seed;
         }
+        EXPECT_EQ(outcomes.size(), test.outcomes) << "the seeds reach every outcome the case can have";
     }
 }
 

@@ -67,6 +67,13 @@ void ParticleSystem::OnEnable()
     }
 }
 
+void ParticleSystem::OnDisable()
+{
+    // A hidden effect starts over when it is shown again.
+    Stop(true);
+    Drawable::OnDisable();
+}
+
 void ParticleSystem::Play()
 {
     if (m_playing)

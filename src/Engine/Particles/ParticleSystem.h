@@ -124,6 +124,7 @@ public:
 
 protected:
     void OnEnable() override;
+    void OnDisable() override;
     void OnUpdate() override;
 
 private:

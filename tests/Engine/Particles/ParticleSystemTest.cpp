@@ -71,6 +71,14 @@ TEST_F(ParticleSystemTest, RateAndBurstsEmitOnTimeAndAOneShotEndsWhenItsParticle
     EXPECT_EQ(system.ParticleCount(), 0);
     EXPECT_FALSE(system.IsAlive());
     EXPECT_EQ(app.LastDrawList().CommandCount(), 0U);
+    // Hidden and shown again, the effect starts over.
+    system.Play();
+    app.Frame(0.25F);
+    system.Object().SetActive(false);
+    EXPECT_EQ(system.ParticleCount(), 0);
+    system.Object().SetActive(true);
+    EXPECT_TRUE(system.IsPlaying());
+    EXPECT_EQ(system.ParticleCount(), 5);
 }
 
 TEST_F(ParticleSystemTest, ParticlesFollowTheirSettingsAndASeedRepeatsARun)

@@ -355,6 +355,22 @@ void BuildDrawingProbe(Engine::Application& app)
     auto& glow = fire.AddComponent<Engine::MeshRenderer>();
     glow.mesh = Glow(1.6F, 24);
     glow.orderInLayer = -1;
+    // Two crossed logs under the flames.
+    std::vector<uint32_t> logPixels(16 * 4, PackRgba({92, 56, 30, 255}));
+    for (int x = 0; x < 16; ++x)
+    {
+        logPixels[static_cast<size_t>(x)] = PackRgba({130, 84, 46, 255});
+        logPixels[static_cast<size_t>(48 + x)] = PackRgba({60, 36, 20, 255});
+    }
+    const auto log = Engine::Sprite::Whole(Picture(renderer, 16, 4, logPixels, "log"), 12.0F);
+    for (float angle : {18.0F, -18.0F})
+    {
+        Engine::SceneObject& piece = fire.CreateChild("Log");
+        piece.GetTransform().SetLocalPosition({0, -0.1F, 0});
+        piece.GetTransform().SetLocalEulerDegrees({0, 0, angle});
+        auto& wood = piece.AddComponent<Engine::SpriteRenderer>();
+        wood.sprite = log;
+    }
     Engine::SceneObject& sparksObject = fire.CreateChild("Sparks");
     sparksObject.SetActive(false);
     auto& sparks = sparksObject.AddComponent<Engine::ParticleSystem>();

@@ -12,15 +12,15 @@ namespace Engine
 
 QUARRIN_DEFINE_COMPONENT(
     LineRenderer, "Engine.LineRenderer", Drawable,
-    QUARRIN_FIELDS(Field<&LineRenderer::useWorldSpace>("useWorldSpace", 0), Field<&LineRenderer::loop>("loop", 0),
-                   Field<&LineRenderer::startWidth>("startWidth", 0), Field<&LineRenderer::endWidth>("endWidth", 0),
-                   Field<&LineRenderer::startColor>("startColor", 0), Field<&LineRenderer::endColor>("endColor", 0),
-                   Field<&LineRenderer::blend>("blend", 0)),
+    QUARRIN_FIELDS(Field<&LineRenderer::texture>("texture", 0), Field<&LineRenderer::useWorldSpace>("useWorldSpace", 0),
+                   Field<&LineRenderer::loop>("loop", 0), Field<&LineRenderer::startWidth>("startWidth", 0),
+                   Field<&LineRenderer::endWidth>("endWidth", 0), Field<&LineRenderer::startColor>("startColor", 0),
+                   Field<&LineRenderer::endColor>("endColor", 0), Field<&LineRenderer::blend>("blend", 0)),
     QUARRIN_OPERATIONS(Operation<&LineRenderer::SetColor>("SetColor")))
 
 QUARRIN_DEFINE_COMPONENT(
     TrailRenderer, "Engine.TrailRenderer", Drawable,
-    QUARRIN_FIELDS(Field<&TrailRenderer::time>("time", 0),
+    QUARRIN_FIELDS(Field<&TrailRenderer::texture>("texture", 0), Field<&TrailRenderer::time>("time", 0),
                    Field<&TrailRenderer::minVertexDistance>("minVertexDistance", 0),
                    Field<&TrailRenderer::startWidth>("startWidth", 0), Field<&TrailRenderer::endWidth>("endWidth", 0),
                    Field<&TrailRenderer::startColor>("startColor", 0), Field<&TrailRenderer::endColor>("endColor", 0),

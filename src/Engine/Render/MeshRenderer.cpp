@@ -9,7 +9,8 @@ namespace Engine
 {
 
 QUARRIN_DEFINE_COMPONENT(MeshRenderer, "Engine.MeshRenderer", Drawable,
-                         QUARRIN_FIELDS(Field<&MeshRenderer::color>("color", 0),
+                         QUARRIN_FIELDS(Field<&MeshRenderer::texture>("texture", 0),
+                                        Field<&MeshRenderer::color>("color", 0),
                                         Field<&MeshRenderer::blend>("blend", 0)),
                          QUARRIN_OPERATIONS())
 

@@ -19,7 +19,9 @@ std::span<const Core::Fields::EnumName> QuarrinEnumNames(MaskInteraction)
 }
 
 QUARRIN_DEFINE_COMPONENT(SpriteMask, "Engine.SpriteMask", Component,
-                         QUARRIN_FIELDS(Field<&SpriteMask::alphaCutoff>("alphaCutoff", 0)), QUARRIN_OPERATIONS())
+                         QUARRIN_FIELDS(Field<&SpriteMask::sprite>("sprite", 0),
+                                        Field<&SpriteMask::alphaCutoff>("alphaCutoff", 0)),
+                         QUARRIN_OPERATIONS())
 
 namespace
 {

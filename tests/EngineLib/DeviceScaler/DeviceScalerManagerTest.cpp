@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "CoreLib/Systems/GameSystems.h"
+#include "Engine/Scene/SceneManager.h"
+#include "Engine/Scene/SceneObject.h"
+#include "EngineLib/DeviceScaler/Components/DeviceScalerComponents.h"
 #include "EngineLib/DeviceScaler/DeviceScalerManager.h"
+#include "EngineLib/Scheduling/PostLoadCallbacks.h"
 #include "Platform/Preferences/Preferences.h"
 #include "Support/LogExpectations.h"
 
@@ -121,4 +126,43 @@ TEST_F(DeviceScalerTest, ARingOfLevelsIsLoggedAndStaysFinite)
     Testing::ExpectLog expected("form a ring", 2);
     manager.SystemStart();
     EXPECT_EQ(manager.SettingLevels().size(), 2U); // each row once: B, A
+}
+
+TEST_F(DeviceScalerTest, ScalerComponentsWaitForTheLoadThenFollowEveryAppliedRow)
+{
+    auto systems = Core::Systems::GameSystems::CreateStaticInstance();
+    systems->RegisterSystem<IDeviceScalerManager>(
+        std::shared_ptr<IDeviceScalerManager>(&manager, [](IDeviceScalerManager*) {}), false);
+    auto small = Row({"Small", "", "Android", "", "", ""});
+    std::const_pointer_cast<DeviceScalerDataDefinition>(small)->orthographicMod = 0.5F;
+    std::const_pointer_cast<DeviceScalerDataDefinition>(small)->comicTemplateScaleMod = 0.8F;
+    auto plain = Row({"Plain", "", "Android", "", "", ""});
+    manager.SetRows({small});
+    manager.SystemStart();
+
+    Engine::SceneManager scenes;
+    Engine::SceneObject& cameraObject = scenes.ActiveScene().CreateObject("Camera");
+    auto& camera = cameraObject.AddComponent<Engine::Camera>();
+    camera.orthographicSize = 6.0F;
+    auto& scaler = cameraObject.AddComponent<CameraOrthographicDeviceScaler>();
+    Engine::SceneObject& comic = scenes.ActiveScene().CreateObject("Comic");
+    comic.AddComponent<ComicTemplateScaleDeviceScaler>();
+    // Before the load completes nothing is applied; then the current row at once.
+    EXPECT_EQ(camera.orthographicSize, 6.0F);
+    PostLoad::MarkLoaded();
+    EXPECT_EQ(camera.orthographicSize, 3.0F);
+    EXPECT_EQ(comic.GetTransform().LocalScale(), glm::vec3(0.8F));
+    // A row without factors puts back what was remembered.
+    manager.ApplySettings(plain);
+    EXPECT_EQ(camera.orthographicSize, 6.0F);
+    EXPECT_EQ(comic.GetTransform().LocalScale(), glm::vec3(1.0F));
+    // Disabled, a scaler hears nothing; enabled again after the load, it registers at once.
+    scaler.SetEnabled(false);
+    manager.ApplySettings(small);
+    EXPECT_EQ(camera.orthographicSize, 6.0F);
+    scaler.SetEnabled(true);
+    EXPECT_EQ(camera.orthographicSize, 3.0F);
+
+    PostLoad::ResetLoadingState();
+    Core::Systems::GameSystems::ClearStaticInstance();
 }

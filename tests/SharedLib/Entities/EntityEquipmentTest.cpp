@@ -152,6 +152,26 @@ TEST(EntityEquipmentTest, EquippingLinksAndRunsTheRulesAndUnequippingTakesItAllB
     EXPECT_TRUE(holder->AllEquipment().empty()) << "unequipping what no slot holds changes nothing";
 }
 
+TEST(EntityEquipmentTest, ADuplicateIsAnotherPieceWithTheSameInstanceId)
+{
+    auto hero = Entity("Hero");
+    GiveSlots(*hero, {{"Hands", 10, ""}});
+    EntityWorld world({hero, Entity("Sword", {}, 1)});
+    const EntityPtr holder = world.Make("Hero");
+    const EntityPtr held = world.Make("Sword");
+    held->instanceId = 5;
+    ASSERT_TRUE(world.manager->Equip(*holder, held));
+    const EntityPtr twin = world.Make("Sword");
+    twin->instanceId = 5;
+
+    EntityPtr dupe;
+    EXPECT_FALSE(world.manager->DuplicateInstanceDetected(*holder, held, dupe)) << "the very piece is no duplicate";
+    EXPECT_TRUE(world.manager->DuplicateInstanceDetected(*holder, twin, dupe));
+    EXPECT_EQ(dupe, held);
+    EXPECT_TRUE(world.manager->IsEquipped(*holder, held));
+    EXPECT_FALSE(world.manager->IsEquipped(*holder, twin));
+}
+
 TEST(EntityEquipmentTest, AFullSlotAsksThePlayerWhatToReplace)
 {
     struct Case

@@ -179,6 +179,34 @@ TEST_F(EntityTreeTest, TextNamesTheHolderOnlyWhenThereIsOne)
     EXPECT_NE(free.find("equippedBy=" + hero->boostMap->ToString()), std::string::npos) << free;
 }
 
+TEST(EntityInstanceTest, ImprintCopiesContextEntriesIntoEveryStatus)
+{
+    auto mark = Testing::MemoryGameData::Named<Data::StatusDefinition>("Mark");
+    EntityWorld world({Entity("Imp"), mark});
+    const EntityPtr imp = world.Make("Imp");
+    ContextContainer given;
+    given.Set("Team", std::uint32_t{2});
+    for (int i = 0; i < 2; ++i)
+    {
+        ContextContainer added;
+        added.Set("Round", std::int32_t{0});
+        imp->statusContainer.AddStatus(*mark, added, *world.data.systems);
+    }
+
+    const std::string_view byName[] = {"Team"};
+    imp->Imprint(given, byName);
+    given.Set("Round", std::int32_t{4});
+    given.Set("Wave", std::int32_t{9});
+    const StringId byId[] = {GetID("Round"), GetID("Wave")};
+    imp->Imprint(given, byId);
+    for (const StatusPtr& status : imp->statusContainer.AllStatuses())
+    {
+        EXPECT_EQ(status->Context()->GetValueAs<std::uint32_t>("Team"), 2u);
+        EXPECT_EQ(status->Context()->GetValueAs<std::int32_t>("Round"), 4);
+        EXPECT_FALSE(status->Context()->Contains(GetID("Wave"))) << "by id, only keys a status already holds";
+    }
+}
+
 TEST(EntityReleaseTest, ReleasingATreeFreesEntitiesThatHoldThemselves)
 {
     auto curse = Testing::MemoryGameData::Named<Data::StatusDefinition>("Curse");

@@ -13,6 +13,8 @@ using Testing::InventoryWorld;
 
 class EntityPersistenceTest : public ::testing::Test, public Testing::OwnedEntityWorld
 {
+protected:
+    ContextContainer context;
 };
 
 TEST_F(EntityPersistenceTest, ANewPlayersEquipmentTreeComesBackFromTheStoredRows)
@@ -33,13 +35,29 @@ TEST_F(EntityPersistenceTest, ANewPlayersEquipmentTreeComesBackFromTheStoredRows
         << "a piece with a row of its own is the inventory's one live entity of that row";
 }
 
+TEST_F(EntityPersistenceTest, AnEntityTakesItsLevelAndHolderBackFromItsRow)
+{
+    world.StartNewPlayer();
+    const EntityPtr hero = Hero();
+    const EntityPtr sword = hero->equipmentSlots[0].entities.at(0);
+    const InventoryRow row = sword->ConvertToInventory();
+    row->level = 9;
+    auto loose = manager->CreateEntityInstance(GetID("Sword"), 0, 1, context, 1, nullptr);
+
+    manager->UpdateFromInventoryInstance(*loose, *row);
+    EXPECT_EQ(loose->level, 9);
+    EXPECT_EQ(loose->persententId, sword->persententId);
+    EXPECT_EQ(loose->EquippedBy(), hero) << "the holder is the cached entity of the row it names";
+    EXPECT_TRUE(loose->AllEquipment().empty()) << "slots are left alone";
+    loose->Release();
+}
+
 TEST_F(EntityPersistenceTest, APaidLevelTakesTheWholeCostOrNothing)
 {
     world.StartNewPlayer();
     world.SetPolicy(InventoryWorld::RESOURCE, InventoryWorld::GOLD, 1000, 1);
     world.GiveRows(InventoryWorld::RESOURCE, InventoryWorld::GOLD, {50});
     const EntityPtr hero = Hero();
-    ContextContainer context;
 
     manager->PaidLevel(hero, context);
     EXPECT_EQ(hero->level, 3) << "50 gold cannot pay two costs of 30";

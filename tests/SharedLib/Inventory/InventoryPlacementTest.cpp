@@ -4,6 +4,9 @@
 
 #include "SharedLib/Inventory/InventoryWorld.h"
 #include "Support/LogExpectations.h"
+#include "TypeModel/Progression/AchievementDefinition.h"
+#include "TypeModel/Progression/QuestDefinition.h"
+#include "TypeModel/Stored/StoredData.h"
 
 namespace Core
 {
@@ -164,6 +167,57 @@ TEST(InventoryPlacementTest, NothingGrantedOfAPairNeverOwnedMakesNoRow)
     EXPECT_TRUE(world.inventory.GetInstances(InventoryWorld::RESOURCE, InventoryWorld::GOLD)->empty());
     EXPECT_TRUE(world.inventory.GetMemoryObject().find(InventoryWorld::RESOURCE) ==
                 world.inventory.GetMemoryObject().end());
+}
+
+} // namespace
+} // namespace Core
+
+namespace Core
+{
+namespace
+{
+
+TEST(InventoryPlacementTest, QuestsAndAchievementsBecomeTrackedObjectiveRows)
+{
+    InventoryWorld world;
+    world.StartNewPlayer();
+    world.SetPolicy(GetID("Quest"), GetID("FirstSteps"), 1, 1);
+    world.SetPolicy(GetID("Achievement"), GetID("Hoarder"), 1, 1);
+    world.data.Add<Data::QuestDefinition>("FirstSteps")->objective = RecordText("CollectTwice");
+    world.data.Add<Data::AchievementDefinition>("Hoarder")->objective = RecordText("OwnMuch");
+    ContextContainer context;
+
+    Data::Obtainable quest(GetID("Quest"), GetID("FirstSteps"), 2);
+    Data::Obtainable achievement(GetID("Achievement"), GetID("Hoarder"), 1);
+    const InventoryRow questRow = world.inventory.Add(quest, context);
+    const InventoryRow achievementRow = world.inventory.Add(achievement, context);
+
+    ASSERT_NE(questRow, nullptr);
+    ASSERT_NE(achievementRow, nullptr);
+    EXPECT_EQ(questRow->type, GetID("Objective"));
+    EXPECT_EQ(questRow->subType, GetID("CollectTwice"));
+    EXPECT_EQ(questRow->level, 2);
+    EXPECT_EQ(questRow->value, 0);
+    const auto owner = questRow->GetMetaData<Storage::ObjectiveStoredData>();
+    ASSERT_NE(owner, nullptr);
+    EXPECT_EQ(owner->managerId, GetID("Quest"));
+    EXPECT_EQ(owner->id, GetID("FirstSteps"));
+    EXPECT_EQ(achievementRow->GetMetaData<Storage::ObjectiveStoredData>()->managerId, GetID("Achievement"));
+    EXPECT_EQ(world.objectives.tracked, (std::vector{questRow, achievementRow}));
+}
+
+TEST(InventoryPlacementTest, AUniqueGrantWithoutItsDefinitionAddsNothing)
+{
+    InventoryWorld world;
+    world.StartNewPlayer();
+    world.SetPolicy(GetID("Quest"), GetID("Lost"), 1, 1);
+    const auto before = world.Rows();
+    ContextContainer context;
+    Data::Obtainable quest(GetID("Quest"), GetID("Lost"), 1);
+
+    const Testing::ExpectLog missing("Could not find resource");
+    EXPECT_EQ(world.inventory.Add(quest, context), nullptr);
+    EXPECT_EQ(world.Rows(), before);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "Support/LogExpectations.h"
 #include "TypeModel/Definitions/EntityDefinition.h"
 #include "TypeModel/Definitions/SlotsDefinition.h"
+#include "TypeModel/Definitions/StatusDefinition.h"
 
 namespace Core
 {
@@ -34,6 +35,7 @@ public:
         registry->RegisterSystem<IInventoryManager>(
             std::shared_ptr<IInventoryManager>(&inventory, [](IInventoryManager*) {}), false);
         registry->RegisterSystem<IEntityManager>(entities, false);
+        registry->RegisterSystem<IRulesSystem>(std::shared_ptr<IRulesSystem>(&rules, [](IRulesSystem*) {}), false);
         utilities->SetCollaborators(*registry);
 
         InventoryCollaborators collaborators;
@@ -82,13 +84,14 @@ public:
     }
 
     /// The blessing as read through the knight's own boost map, which hangs under the player's.
-    double KnightBlessing()
+    EntityPtr Knight()
     {
         ContextContainer context;
         const InventoryRow knight = inventory.GetInstances(Data::Consts::Entity, GetID("Knight"))->front();
-        return inventory.GetPersistentEntity(knight, registry.get(), context, boosts, true)
-            ->boostMap->GetValue(100.0, std::span(&BLESSING, 1));
+        return inventory.GetPersistentEntity(knight, registry.get(), context, boosts, true);
     }
+
+    double KnightBlessing() { return Knight()->boostMap->GetValue(100.0, std::span(&BLESSING, 1)); }
 
     std::shared_ptr<Systems::GameSystems> registry;
     std::shared_ptr<EntityManager> entities;
@@ -153,6 +156,24 @@ TEST(NewPlayerTest, ANewPlayerSavedAndReloadedHasTheSameRowsPartyAndBoosts)
     EXPECT_EQ(world.Rows(), rows);
     EXPECT_EQ(world.Party(), party);
     EXPECT_DOUBLE_EQ(world.KnightBlessing(), 110.0);
+}
+
+TEST(NewPlayerTest, AnErrorStripsTheLiveEntitiesOfTheirStatusesAndDropsThem)
+{
+    PlayerWorld world;
+    world.inventory.LoadSession(InventoryWorld::PLAYER, world.boosts, {});
+    auto might = world.data.Add<Data::StatusDefinition>("Might");
+    const EntityPtr knight = world.Knight();
+    const StatusPtr status = knight->statusContainer.AddStatus(*might, *knight->context, *world.registry);
+
+    {
+        const Testing::ExpectLog detected("Error detected");
+        world.inventory.ErrorDetected();
+    }
+
+    EXPECT_TRUE(status->deleted) << "removed as a status is, not just forgotten";
+    EXPECT_TRUE(knight->statusContainer.AllStatuses().empty());
+    EXPECT_NE(world.Knight(), knight) << "the next ask makes the entity anew from its row";
 }
 
 TEST(NewPlayerTest, RowsThatListEachOtherAsEquipmentStillLoad)

@@ -6,6 +6,7 @@
 
 #include "CoreLib/Log/Debug.h"
 #include "CoreLib/Text/Format.h"
+#include "SharedLib/Conditions/CalendarConditions.h"
 #include "SharedLib/Conditions/CombatantConditions.h"
 #include "SharedLib/Conditions/ContextConditions.h"
 #include "SharedLib/Conditions/DataConditions.h"
@@ -83,6 +84,7 @@ void ConditionLibrary::Describe(Systems::SystemDescription& description)
     description.InjectOptional(&ConditionLibrary::m_inventoryManager);
     description.InjectOptional(&ConditionLibrary::m_rewardContainer);
     description.InjectOptional(&ConditionLibrary::m_gameSystems);
+    description.InjectOptional(&ConditionLibrary::m_calendarService);
     description.Start("StartSystem", &ConditionLibrary::StartSystem);
     description.Stop("EndSystem", &ConditionLibrary::EndSystem);
     description.PostInjection(&ConditionLibrary::BuildTable);
@@ -95,7 +97,8 @@ ConditionLibrary::ConditionLibrary()
 
 ConditionLibrary::ConditionLibrary(const Services& services)
     : m_gameDataRef(services.gameDataRef), m_inventoryManager(services.inventoryManager),
-      m_rewardContainer(services.rewardContainer), m_gameSystems(services.gameSystems)
+      m_rewardContainer(services.rewardContainer), m_gameSystems(services.gameSystems),
+      m_calendarService(services.calendarService)
 {
     m_conditionsByName.reserve(64);
     BuildTable();
@@ -278,6 +281,7 @@ void ConditionLibrary::BuildTable()
     Register("IsSubType", std::make_shared<IsSubType>());
     Register("SlotDataSize", std::make_shared<SlotDataSize>(m_gameDataRef));
     Register("ShareParent", std::make_shared<ShareParent>());
+    Register("CalendarActive", std::make_shared<CalendarActive>(m_gameDataRef, m_calendarService));
 }
 
 } // namespace Core

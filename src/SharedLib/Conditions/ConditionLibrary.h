@@ -29,6 +29,10 @@ namespace Core
 
 class IInventoryManager;
 class IRewardContainer;
+namespace Calendar
+{
+class ICalendarService;
+}
 
 class ConditionLibrary : public IConditionLibrary, public Systems::GameSystem
 {
@@ -43,6 +47,7 @@ public:
         Systems::IGameSystems* gameSystems = nullptr;
         IInventoryManager* inventoryManager = nullptr;
         IRewardContainer* rewardContainer = nullptr;
+        Calendar::ICalendarService* calendarService = nullptr;
     };
 
     /// A library that builds its table once its services are injected.
@@ -77,6 +82,7 @@ private:
     IInventoryManager* m_inventoryManager = nullptr;
     IRewardContainer* m_rewardContainer = nullptr;
     Systems::IGameSystems* m_gameSystems = nullptr;
+    Calendar::ICalendarService* m_calendarService = nullptr;
 };
 
 } // namespace Core

@@ -186,7 +186,8 @@ TEST_F(CombatantConditionsTest, TheLibraryKnowsEveryKindInItsOrder)
                                             "IsType",
                                             "IsSubType",
                                             "SlotDataSize",
-                                            "ShareParent"};
+                                            "ShareParent",
+                                            "CalendarActive"};
     EXPECT_EQ(world.conditions->KindNames(), expected);
     target->level = 6;
     EXPECT_EQ(Evaluate(Conditions::Level(), Asking("Level")), 6) << "the Target's level without a Level entry";

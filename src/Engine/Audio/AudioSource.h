@@ -17,6 +17,8 @@ class AudioSystem;
 
 class AudioSource : public Component
 {
+    QUARRIN_COMPONENT(AudioSource)
+
 public:
     std::shared_ptr<AudioClip> clip;
     AudioMixerGroup* outputGroup = nullptr;

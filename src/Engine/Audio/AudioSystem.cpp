@@ -10,9 +10,17 @@
 #include "Engine/Audio/AudioSource.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Scene/SceneObject.h"
+#include "Engine/Templates/FieldKinds.h"
 
 namespace Engine
 {
+
+QUARRIN_DEFINE_COMPONENT(AudioSource, "Engine.AudioSource", Component,
+                         QUARRIN_FIELDS(Field<&AudioSource::clip>("clip", 0), Field<&AudioSource::loop>("loop", 0),
+                                        Field<&AudioSource::volume>("volume", 0),
+                                        Field<&AudioSource::pitch>("pitch", 0)),
+                         QUARRIN_OPERATIONS(Operation<&AudioSource::Play>("Play"),
+                                            Operation<&AudioSource::Stop>("Stop")))
 
 namespace
 {

@@ -7,11 +7,16 @@
 #include "Engine/Frame/FrameRoutine.h"
 #include "Engine/Frame/PresentationRandom.h"
 #include "Engine/Scene/SceneObject.h"
+#include "Engine/Templates/FieldKinds.h"
 #include "EngineLib/Audio/AudioHandler.h"
 #include "EngineLib/Coroutines/Coroutines.h"
 
 namespace EngineLib
 {
+
+QUARRIN_DEFINE_COMPONENT(AudioTrigger, "EngineLib.AudioTrigger", Engine::Component,
+                         QUARRIN_FIELDS(Field<&AudioTrigger::playOnEnable>("playOnEnable", 0)),
+                         QUARRIN_OPERATIONS(Operation<&AudioTrigger::PlayAudio>("PlayAudio")))
 
 namespace
 {

@@ -120,6 +120,8 @@ private:
 /// Plays an item when enabled (when asked to) and stops it when disabled.
 class AudioTrigger : public Engine::Component
 {
+    QUARRIN_COMPONENT(AudioTrigger)
+
 public:
     std::shared_ptr<AudioItemDefinition> audioItem;
     bool playOnEnable = false;

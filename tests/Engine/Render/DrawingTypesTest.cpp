@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Engine/Audio/AudioTypes.h"
 #include "Engine/Particles/ParticleSystem.h"
 #include "Engine/Particles/ParticlesTypes.h"
 #include "Engine/Physics/PhysicsTypes.h"
@@ -14,7 +15,8 @@ TEST(DrawingTypesTest, EveryDrawingComponentIsKnownByNameAndMadeWithItsOwnTable)
 {
     ComponentRegistry registry;
     const std::span<const ComponentTypeGetter> lists[] = {RenderComponentTypes(), ParticleComponentTypes(),
-                                                          TileComponentTypes(), PhysicsComponentTypes()};
+                                                          TileComponentTypes(), PhysicsComponentTypes(),
+                                                          AudioComponentTypes()};
     for (const auto& list : lists)
     {
         registry.Add(list);

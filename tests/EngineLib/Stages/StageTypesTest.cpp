@@ -2,16 +2,18 @@
 
 #include "Engine/Render/RenderTypes.h"
 #include "Engine/Scene/Component.h"
+#include "EngineLib/Audio/AudioTypes.h"
 #include "EngineLib/DeviceScaler/DeviceScalerTypes.h"
 #include "EngineLib/Materials/MaterialsTypes.h"
 #include "EngineLib/Stages/StagesTypes.h"
 
-TEST(StageTypesTest, StageAndPaletteComponentsAreKnownByNameAndMadeWithTheirOwnTables)
+TEST(StageTypesTest, EngineLibComponentsAreKnownByNameAndMadeWithTheirOwnTables)
 {
     Engine::ComponentRegistry registry;
     registry.Add(Engine::RenderComponentTypes());
     const std::span<const Engine::ComponentTypeGetter> lists[] = {
-        EngineLib::StageComponentTypes(), EngineLib::MaterialComponentTypes(), EngineLib::DeviceScalerComponentTypes()};
+        EngineLib::StageComponentTypes(), EngineLib::MaterialComponentTypes(), EngineLib::DeviceScalerComponentTypes(),
+        EngineLib::AudioComponentTypes()};
     for (const auto& list : lists)
     {
         registry.Add(list);

@@ -6,6 +6,7 @@
 #include "CoreLib/Context/ContextContainer.h"
 #include "CoreLib/Data/DataCenter.h"
 #include "CoreLib/Text/StringId.h"
+#include "NullInventoryStorage.h"
 #include "SharedLib/Data/GameData.h"
 #include "SharedLib/Inventory/InventoryManager.h"
 #include "TypeModel/Economy/ObtainablesDefinition.h"
@@ -14,20 +15,6 @@ namespace
 {
 
 using namespace Core;
-
-// A store that keeps nothing: the cost measured is the inventory's own.
-class NullStorage : public InternalInventoryStorageData
-{
-public:
-    void ClearSaveQueue() override {}
-    InventoryRows Retrieve(std::int64_t) override { return {}; }
-    void Save(std::int64_t, const InventoryRows&) override {}
-    void QueueAdd(const InventoryRow&) override {}
-    void QueueDelete(const InventoryRow&) override {}
-    void QueueUpdate(const InventoryRow&) override {}
-    bool SaveAll() override { return true; }
-    void Reset() override {}
-};
 
 constexpr std::int64_t PLAYER = 7;
 constexpr std::int32_t RESOURCE = GetID("Resource");
@@ -38,7 +25,7 @@ struct Village
     explicit Village(int rows)
         : gameData(std::make_shared<Data::GameData>(nullptr, std::vector<std::string>{})),
           reference(std::make_shared<DataRef<Data::IGameData>>(gameData)),
-          inventory(dataCenter, std::make_shared<NullStorage>())
+          inventory(dataCenter, std::make_shared<Benchmarks::NullInventoryStorage>())
     {
         Data::DataFromFileResult result;
         auto tuning = std::make_shared<Data::GlobalData>();

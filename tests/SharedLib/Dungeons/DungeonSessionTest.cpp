@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include "CoreLib/Context/Consts.h"
+#include "SharedLib/Dungeons/DungeonSession.h"
+#include "SharedLib/Rooms/WalkWorld.h"
+#include "Support/LogExpectations.h"
+#include "TypeModel/Economy/ObtainablesDefinition.h"
+
+namespace Core
+{
+namespace
+{
+
+namespace Keys = Data::Consts;
+using Testing::InventoryWorld;
+using Testing::ObjectiveEvent;
+using Testing::WalkWorld;
+
+/// A walk of the 3 × 2 "Cave" from a scroll row at level 4: a hall on tile 1, a hoard of 5 gold on tile 2, a
+/// spring on tile 4 and the stairs on tile 5. Leaving early costs 1,000 gold.
+class DungeonSessionTest : public ::testing::Test
+{
+protected:
+    DungeonSessionTest()
+    {
+        world.Room("Hall", "Empty");
+        world.Room("Hoard", "ObtainableTreasure", "Pile");
+        world.Room("Spring", "FullyRecover");
+        world.Room("Stairs", "Exit");
+        auto pile = world.inventoryWorld.data.Add<Data::ObtainablesDefinition>("Pile");
+        pile->obtainables = {Data::BoostableObtainable("Resource", "Gold", Data::BoostableNumber(5))};
+        price = world.inventoryWorld.data.Add<Data::ObtainablesDefinition>("Toll");
+        price->obtainables = {Data::BoostableObtainable("Resource", "Gold", Data::BoostableNumber(1000))};
+        cave = world.inventoryWorld.data.Add<Data::DungeonDefinition>("Cave");
+        cave->safeExitCost = price;
+
+        world.inventoryWorld.GiveRows(InventoryWorld::SCROLL, InventoryWorld::CAVE, {1});
+        scroll = world.inventoryWorld.inventory.GetInstances(InventoryWorld::SCROLL, InventoryWorld::CAVE)->at(0);
+        scroll->level = WalkWorld::LEVEL;
+
+        auto record = std::make_shared<Data::Dungeon>();
+        record->width = 3;
+        record->height = 2;
+        record->map = std::vector<std::uint8_t>{1, 8, 8, 0, 8, 2};
+        record->pathMap.assign(6, Data::DungeonPath::None);
+        for (const auto& [index, name] : {std::pair{1, "Hall"}, {2, "Hoard"}, {4, "Spring"}, {5, "Stairs"}})
+        {
+            Data::SavedRoomInstance room;
+            room.definitionName = RecordText(name);
+            room.level = 9;
+            record->dungeonRoomsByIndex.insert_or_assign(index, room);
+        }
+        map = std::make_shared<DungeonMap>(record);
+        map->Init(77, *cave, WalkWorld::LEVEL, world.context);
+        map->context().Set(Keys::RewardMultiplier, 1.0f);
+        party = std::make_shared<PartyVariable>(world.party);
+        session = std::make_unique<DungeonSession>(scroll->id, map, world.systems, party);
+    }
+
+    std::int32_t Enter(std::int32_t tile)
+    {
+        auto room = session->OnEnterTile(tile);
+        EXPECT_TRUE(room.has_value()) << "tile " << tile;
+        return room.has_value() ? room->Get() : -1;
+    }
+
+    std::vector<std::int64_t> Gold() const
+    {
+        return world.inventoryWorld.Values(InventoryWorld::RESOURCE, InventoryWorld::GOLD);
+    }
+
+    bool ScrollHeld() const
+    {
+        return !world.inventoryWorld.inventory.GetInstances(InventoryWorld::SCROLL, InventoryWorld::CAVE)->empty();
+    }
+
+    WalkWorld world;
+    std::shared_ptr<Data::ObtainablesDefinition> price;
+    std::shared_ptr<Data::DungeonDefinition> cave;
+    InventoryRow scroll;
+    std::shared_ptr<DungeonMap> map;
+    std::shared_ptr<PartyVariable> party;
+    std::unique_ptr<DungeonSession> session;
+};
+
+TEST_F(DungeonSessionTest, AWalkRunsTheRoomsOfTheTilesEnteredAndLeavesWithTheLoot)
+{
+    session->OnEnterDungeon();
+    ContextContainer& context = session->GetContext();
+    EXPECT_TRUE(context.Contains(GetID("TargetContainer")));
+    EXPECT_EQ(context.At(Keys::Random).GetObject<CoreRandom>().get(), &map->random());
+
+    EXPECT_FALSE(session->OnEnterTile(3).has_value()) << "a tile without a room runs nothing";
+    EXPECT_EQ(Enter(1), 1);
+    EXPECT_EQ(Enter(2), 1);
+    world.party->health = 12.0;
+    EXPECT_EQ(Enter(4), 1);
+    EXPECT_DOUBLE_EQ(world.party->health, 50.0);
+    EXPECT_EQ(Enter(5), 1);
+    EXPECT_EQ(session->TilesEntered(), (std::vector<std::int32_t>{1, 2, 4, 5}));
+    EXPECT_EQ(world.roomObjectives.events.size(), 4u);
+
+    int changes = 0;
+    party->Register(Delegate<void(const EntityPtr&)>(&changes, 1, [&changes](const EntityPtr&) { ++changes; }));
+    world.party->health = 20.0;
+    session->OnExitDungeon().Get();
+    EXPECT_EQ(Gold(), (std::vector<std::int64_t>{5}));
+    EXPECT_FALSE(ScrollHeld()) << "the scroll is spent";
+    EXPECT_EQ(context.GetValueAs<std::int32_t>(Keys::Success), 1);
+    EXPECT_EQ(world.roomObjectives.events.back(), (ObjectiveEvent{"DungeonComplete", 1, cave->id}));
+    EXPECT_DOUBLE_EQ(world.party->health, 50.0);
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(DungeonSessionTest, AFallenPartyLosesTheLootToTheSalvagerAndAnUnpaidExitChangesNothing)
+{
+    session->OnEnterDungeon();
+    EXPECT_EQ(Enter(2), 1);
+
+    world.party->health = 7.0;
+    EXPECT_FALSE(session->OnPaidExit().Get());
+    EXPECT_DOUBLE_EQ(world.party->health, 7.0) << "a refused exit heals no one";
+    EXPECT_TRUE(ScrollHeld());
+    EXPECT_EQ(world.rewards.GetInsecureAmount(InventoryWorld::RESOURCE, InventoryWorld::GOLD), 5);
+    EXPECT_FALSE(session->GetContext().Contains(Keys::Success));
+
+    session->OnPlayerDeath().Get();
+    EXPECT_TRUE(Gold().empty());
+    EXPECT_FALSE(ScrollHeld());
+    EXPECT_EQ(session->GetContext().GetValueAs<std::int32_t>(Keys::Success), 0);
+    ASSERT_EQ(world.salvage.offered.size(), 1u);
+    EXPECT_EQ(world.salvage.offered[0].amount, 5);
+    EXPECT_EQ(world.rewards.GetInsecureAmount(InventoryWorld::RESOURCE, InventoryWorld::GOLD), 0);
+    EXPECT_DOUBLE_EQ(world.party->health, 50.0);
+}
+
+TEST_F(DungeonSessionTest, AnAffordableExitSpendsThePriceAndKeepsTheLoot)
+{
+    price->obtainables.at(0).amount = Data::BoostableNumber(3);
+    world.inventoryWorld.GiveRows(InventoryWorld::RESOURCE, InventoryWorld::GOLD, {4});
+    session->OnEnterDungeon();
+    EXPECT_EQ(Enter(2), 1);
+    EXPECT_TRUE(session->OnPaidExit().Get());
+    std::int64_t total = 0;
+    for (const std::int64_t value : Gold())
+    {
+        total += value;
+    }
+    EXPECT_EQ(total, 4 - 3 + 5);
+    EXPECT_FALSE(ScrollHeld());
+    EXPECT_EQ(session->GetContext().GetValueAs<std::int32_t>(Keys::Success), 2);
+}
+
+} // namespace
+} // namespace Core

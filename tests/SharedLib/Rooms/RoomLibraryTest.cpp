@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "CoreLib/Context/Consts.h"
+#include "SharedLib/Rooms/WalkWorld.h"
+#include "Support/LogExpectations.h"
+#include "TypeModel/Economy/ObtainablesDefinition.h"
+
+namespace Core
+{
+namespace
+{
+
+namespace Keys = Data::Consts;
+using Testing::InventoryWorld;
+using Testing::ObjectiveEvent;
+using Testing::WalkWorld;
+
+std::int32_t RunRoom(WalkWorld& world, const std::shared_ptr<Data::RoomDefinition>& room, ContextContainer& roomContext)
+{
+    return world.rooms.RunRoom(world.Parameters(room, roomContext)).Get();
+}
+
+TEST(RoomLibraryTest, ARoomStoresItsResultAndReportsItsCompletionUnlessItsTypeIsUnknown)
+{
+    WalkWorld world;
+    struct Case
+    {
+        const char* type;
+        std::int32_t result;
+    };
+    for (const Case c : {Case{"Empty", 1}, Case{"Exit", 1}})
+    {
+        SCOPED_TRACE(c.type);
+        ContextHandle roomContext = world.context.CreateChild();
+        const auto room = world.Room(std::string("Hall") + c.type, c.type);
+        EXPECT_EQ(RunRoom(world, room, *roomContext), c.result);
+        EXPECT_EQ(roomContext->GetValueAs<std::int32_t>(Keys::Success), c.result);
+        EXPECT_EQ(world.roomObjectives.events.back(), (ObjectiveEvent{"RoomComplete", 1, GetID(room->name.str())}));
+    }
+
+    world.roomObjectives.events.clear();
+    ContextHandle roomContext = world.context.CreateChild();
+    const Testing::ExpectLog unknown("Unable to find Room type of name Lava");
+    EXPECT_EQ(RunRoom(world, world.Room("Pit", "Lava"), *roomContext), 0);
+    EXPECT_FALSE(roomContext->Contains(Keys::Success));
+    EXPECT_TRUE(world.roomObjectives.events.empty());
+}
+
+TEST(RoomLibraryTest, TreasureIsHeldForTheEndOfTheWalkAndScaledOnlyWithAMultiplier)
+{
+    WalkWorld world;
+    auto pile = world.inventoryWorld.data.Add<Data::ObtainablesDefinition>("Pile");
+    pile->obtainables = {Data::BoostableObtainable("Resource", "Gold", Data::BoostableNumber(5)),
+                         Data::BoostableObtainable("Resource", "Wood", Data::BoostableNumber(2))};
+    const auto room = world.Room("Hoard", "ObtainableTreasure", "Pile");
+    MessageHub hub;
+    std::vector<std::size_t> announced;
+    const Subscription heard = hub.Subscribe<RoomTreasureGrantedMessage>(
+        [&announced](const RoomTreasureGrantedMessage& message) { announced.push_back(message.obtainables.size()); });
+    world.rooms.SetMessageHub(&hub);
+
+    ContextHandle roomContext = world.context.CreateChild();
+    EXPECT_EQ(RunRoom(world, room, *roomContext), 2);
+    EXPECT_EQ(world.rewards.GetInsecureAmount(InventoryWorld::RESOURCE, InventoryWorld::GOLD), 5);
+    EXPECT_TRUE(world.inventoryWorld.Values(InventoryWorld::RESOURCE, InventoryWorld::GOLD).empty())
+        << "nothing reaches the inventory before the walk ends";
+    EXPECT_EQ(announced, (std::vector<std::size_t>{2}));
+
+    world.inventoryWorld.tuning->rewardPolicyByMajorId.clear();
+    ContextHandle scaled = world.context.CreateChild();
+    scaled->Set(Keys::RewardMultiplier, 1.5f);
+    EXPECT_EQ(RunRoom(world, room, *scaled), 2);
+    EXPECT_EQ(world.rewards.GetInsecureAmount(InventoryWorld::RESOURCE, InventoryWorld::GOLD), 10)
+        << "without a level policy the scaled amount is the amount";
+}
+
+TEST(RoomLibraryTest, ARecoveryRoomHealsAndAStatusRoomAddsTheStatusTaken)
+{
+    WalkWorld world;
+    world.party->health = 10.0;
+    ContextHandle spring = world.context.CreateChild();
+    EXPECT_EQ(RunRoom(world, world.Room("Spring", "FullyRecover"), *spring), 1);
+    EXPECT_DOUBLE_EQ(world.party->health, 50.0);
+
+    world.inventoryWorld.data.Add<Data::StatusDefinition>("Blessed");
+    world.inventoryWorld.data.Add<Data::StatusDefinition>("Cursed");
+    world.inventoryWorld.tuning->orderedNames["Omens"] = {"Blessed", "Cursed"};
+    const auto shrine = world.Room("Shrine", "PlayerStatus", "Omens");
+    world.recorded->Enqueue(1);
+    world.recorded->Enqueue(-1);
+
+    ContextHandle first = world.context.CreateChild();
+    EXPECT_EQ(RunRoom(world, shrine, *first), 1);
+    ASSERT_EQ(world.party->statusContainer.AllStatuses().size(), 1u);
+    EXPECT_EQ(world.party->statusContainer.AllStatuses().front()->DefinitionName(), "Cursed");
+    EXPECT_EQ(first->GetValueAs<ValueList>(Keys::ChoiceNames)->size(), 2u);
+
+    ContextHandle declined = world.context.CreateChild();
+    EXPECT_EQ(RunRoom(world, shrine, *declined), 0) << "a negative answer adds nothing";
+    EXPECT_EQ(world.party->statusContainer.AllStatuses().size(), 1u);
+
+    ContextHandle nowhere = world.context.CreateChild();
+    const Testing::ExpectLog neither("PlayerStatus Room had content [Void] that was neither an OrderedNames or "
+                                     "Probability Tree");
+    EXPECT_EQ(RunRoom(world, world.Room("Altar", "PlayerStatus", "Void"), *nowhere), 0);
+}
+
+} // namespace
+} // namespace Core

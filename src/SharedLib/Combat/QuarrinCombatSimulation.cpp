@@ -212,15 +212,30 @@ Core::Task<Core::ICombatSimulation*> QuarrinCombatSimulation::Start(FrameTick on
     std::thread(
         [self = shared_from_this(), source, onFrameTick = std::move(onFrameTick)]() mutable
         {
-            const Core::WorldLock::Guard world;
-            try
+            Core::ICombatSimulation* const result = self.get();
+            std::exception_ptr failure;
             {
-                self->RunWorker(onFrameTick);
-                source.TrySetResult(self.get());
+                const Core::WorldLock::Guard world;
+                try
+                {
+                    self->RunWorker(onFrameTick);
+                }
+                catch (...)
+                {
+                    failure = std::current_exception();
+                }
+                // The worker lets go of the fight before it reports the end: whoever awaits it may free the
+                // fight, and everything the fight returns its contexts to, as soon as it hears.
+                onFrameTick = {};
+                self.reset();
             }
-            catch (...)
+            if (failure != nullptr)
             {
-                source.TrySetException(std::current_exception());
+                source.TrySetException(failure);
+            }
+            else
+            {
+                source.TrySetResult(result);
             }
         })
         .detach();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Engine/Frame/Application.h"
+#include "Engine/Input/Input.h"
 #include "Engine/Particles/ParticleSystem.h"
 #include "Engine/Physics/Physics2D.h"
 #include "Engine/Render/Camera.h"
@@ -173,6 +174,9 @@ public:
     float speed = 0.6F;
     float phase = 0.0F;
 
+    /// A short jump, as when the monster is tapped.
+    void Hop() { m_hop = 0.45F; }
+
 protected:
     void OnStart() override
     {
@@ -184,7 +188,9 @@ protected:
     {
         const auto time = static_cast<float>(Manager().Clock().time) + phase;
         const float along = std::sin(time * speed) * stride;
-        Object().GetTransform().SetLocalPosition(m_home + glm::vec3(along, 0.0F, 0.0F));
+        m_hop = std::max(0.0F, m_hop - Manager().Clock().deltaTime);
+        const float lift = std::sin(m_hop / 0.45F * 3.14159265F) * 0.8F;
+        Object().GetTransform().SetLocalPosition(m_home + glm::vec3(along, lift, 0.0F));
         if (m_renderer != nullptr && !frames.empty())
         {
             const auto frame = static_cast<size_t>(time * framesPerSecond) % frames.size();
@@ -196,6 +202,61 @@ protected:
 private:
     glm::vec3 m_home{0.0F};
     Engine::SpriteRenderer* m_renderer = nullptr;
+    float m_hop = 0.0F;
+};
+
+/// A tap (a press released where it began) on a monster makes it hop and
+/// shakes the view for a moment through the shake camera.
+class TapPicker : public Engine::Component
+{
+public:
+    Engine::Handle<Engine::SceneObject> shake;
+
+protected:
+    void OnUpdate() override
+    {
+        const Engine::Input& input = Manager().Services().Get<Engine::Input>();
+        const Engine::Pointer& pointer = input.Primary();
+        if (!pointer.released || glm::length(pointer.position - pointer.pressPosition) > 8.0F)
+        {
+            return;
+        }
+        const auto* camera = Object().GetComponent<Engine::Camera>();
+        const Engine::Renderer* renderer = Manager().Services().Find<Engine::Renderer>();
+        if (camera == nullptr || renderer == nullptr)
+        {
+            return;
+        }
+        const glm::ivec2 screen = renderer->Size();
+        const glm::vec3 near = camera->ScreenToWorld(pointer.position, screen, 0.0F);
+        const glm::vec3 far = camera->ScreenToWorld(pointer.position, screen, 1.0F);
+        const Engine::RaycastHit2D hit =
+            Manager().Services().Get<Engine::Physics2D>().GetRayIntersection(near, far - near, 100.0F);
+        if (!hit)
+        {
+            return;
+        }
+        if (auto* walker = hit.collider->Object().GetComponent<Wanderer>())
+        {
+            walker->Hop();
+            if (Engine::SceneObject* shaker = shake.Get())
+            {
+                shaker->SetActive(true);
+                StopAllRoutines();
+                StartRoutine(StopShaking(shake));
+            }
+        }
+    }
+
+private:
+    static Engine::Routine StopShaking(Engine::Handle<Engine::SceneObject> shaker)
+    {
+        co_yield Engine::Waits::Seconds{0.3};
+        if (Engine::SceneObject* object = shaker.Get())
+        {
+            object->SetActive(false);
+        }
+    }
 };
 
 /// Flies its object along a looping figure.
@@ -251,6 +312,13 @@ void BuildDrawingProbe(Engine::Application& app)
     controller.minZoom = 3.0F;
     controller.maxZoom = 10.0F;
     controller.SetBoundaries({-MAP_WIDTH * 0.5F, -MAP_HEIGHT * 0.5F}, {MAP_WIDTH * 0.5F, MAP_HEIGHT * 0.5F});
+    // A second camera, drawn over the first while it is active, jitters a copy of its view.
+    Engine::SceneObject& shakeObject = scene.CreateObject("ShakeCamera");
+    auto& shakeCamera = shakeObject.AddComponent<Engine::Camera>();
+    shakeCamera.depth = 1.0F;
+    shakeObject.AddComponent<Engine::CameraShake>().follow = camera.HandleAs<Engine::Camera>();
+    shakeObject.SetActive(false);
+    cameraObject.AddComponent<TapPicker>().shake = shakeObject.GetHandle();
 
     // Ground: grass everywhere, a winding path, a pond that blocks.
     auto grass = GroundTile(renderer, "grass", {86, 150, 70, 255}, 1, false);

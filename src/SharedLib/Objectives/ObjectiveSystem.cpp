@@ -26,6 +26,21 @@ namespace
 
 constexpr StringId OBJECTIVE = GetID("Objective");
 
+/// How deep completions may raise further completions on one thread. Real chains (an objective that counts
+/// the completions of others) are a few levels deep; one that counts its own completions with a target it
+/// always meets would otherwise recurse until the stack ran out.
+constexpr int MAX_COMPLETION_DEPTH = 32;
+thread_local int t_completionDepth = 0;
+
+class CompletionDepth
+{
+public:
+    CompletionDepth() { ++t_completionDepth; }
+    ~CompletionDepth() { --t_completionDepth; }
+    CompletionDepth(const CompletionDepth&) = delete;
+    CompletionDepth& operator=(const CompletionDepth&) = delete;
+};
+
 /// The registry name of the manager that owns rows naming `managerId`, or empty for an unknown owner.
 std::string_view ManagerName(std::int32_t managerId)
 {
@@ -308,6 +323,14 @@ void ObjectiveSystem::Complete(const InventoryRow& row, std::int32_t completions
         }
     }
 
+    if (t_completionDepth >= MAX_COMPLETION_DEPTH)
+    {
+        Debug::LogErrorF("Objective completions nest deeper than {} levels; the completion of [{}] raises no "
+                         "further event",
+                         MAX_COMPLETION_DEPTH, row->subType);
+        return;
+    }
+    const CompletionDepth depth;
     ContextHandle child = parent.CreateChild();
     child->Set(Data::Consts::Target, Value(row));
     Event(Data::ObjectiveEvents::ObjectiveComplete, completions, child.Get(), row->subType);

@@ -234,6 +234,20 @@ TEST_F(ObjectiveSystemTest, CompletionsThatEmptyTheListEndTheWalkInsteadOfReadin
     EXPECT_EQ(first->value, 0) << "untracked";
 }
 
+TEST_F(ObjectiveSystemTest, AnObjectiveThatCountsItsOwnCompletionsStopsAtALimit)
+{
+    auto definition = Define("Echo", "ObjectiveComplete", 1);
+    definition->subType = definition->id;
+    const auto echo = Grant(*definition);
+    const Testing::ExpectLog limited("nest deeper than 32 levels");
+
+    objectives.Event("ObjectiveComplete", 1, &context, definition->id);
+
+    // Each completion meets the target again, once per level, until the limit ends the chain.
+    EXPECT_EQ(echo->value, 0);
+    EXPECT_EQ(quests->completions.size(), 33u);
+}
+
 TEST_F(ObjectiveSystemTest, LoadingRebuildsTheIndexFromTheInventoryRows)
 {
     const auto definition = Define("Loaded", "Acquire", 100);

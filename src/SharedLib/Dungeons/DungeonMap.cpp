@@ -172,17 +172,21 @@ ContextContainer& DungeonMap::context()
 void DungeonMap::Init(std::uint32_t seed, const Data::DungeonDefinition& dungeonData, std::int32_t runLevel,
                       ContextContainer& parentContext)
 {
+    const Value* logs = parentContext.Find(GetID(DEBUG_RANDOM_LOGS_KEY));
+    const std::shared_ptr<ValueList> logList =
+        logs != nullptr && logs->GetList() != nullptr ? *logs->GetList() : std::shared_ptr<ValueList>();
+
     m_record->randomSeed = seed;
     m_record->dungeonDefinitionName = dungeonData.name;
+    // A stored map is bound under its own context; the old one must outlive the copy made from it.
+    const ContextHandle previous = std::move(m_context);
     m_context = parentContext.CreateChild();
     m_record->level = runLevel;
 
-    const Value* logs = parentContext.Find(GetID(DEBUG_RANDOM_LOGS_KEY));
-    const std::shared_ptr<ValueList>* logList = logs != nullptr ? logs->GetList() : nullptr;
-    if (logList != nullptr && *logList != nullptr)
+    if (logList != nullptr)
     {
         auto logging = std::make_shared<DebugCoreRandom>(seed);
-        logging->logs = *logList;
+        logging->logs = logList;
         m_random = std::move(logging);
     }
     else

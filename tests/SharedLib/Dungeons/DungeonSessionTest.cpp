@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "CoreLib/Context/Consts.h"
+#include "CoreLib/Fields/ProtobufSerializer.h"
+#include "SharedLib/Dungeons/DungeonData.h"
 #include "SharedLib/Dungeons/DungeonSession.h"
+#include "SharedLib/Dungeons/DungeonWorld.h"
+#include "SharedLib/Dungeons/ProceduralDungeonMap.h"
 #include "SharedLib/Rooms/WalkWorld.h"
 #include "Support/LogExpectations.h"
+#include "TypeModel/Definitions/DisplayPackageData.h"
 #include "TypeModel/Economy/ObtainablesDefinition.h"
+#include "TypeModel/Progression/DifficultyData.h"
 
 namespace Core
 {
@@ -149,6 +155,78 @@ TEST_F(DungeonSessionTest, AnAffordableExitSpendsThePriceAndKeepsTheLoot)
     EXPECT_EQ(total, 4 - 3 + 5);
     EXPECT_FALSE(ScrollHeld());
     EXPECT_EQ(session->GetContext().GetValueAs<std::int32_t>(Keys::Success), 2);
+}
+
+/// Files of the pre-made maps held in memory.
+class HeldFiles : public IDungeonFileLoader
+{
+public:
+    explicit HeldFiles(std::map<std::string, std::vector<std::uint8_t>> files) : m_files(std::move(files)) {}
+    std::optional<std::vector<std::uint8_t>> LoadFile(const std::string& filePath) override
+    {
+        const auto found = m_files.find(filePath);
+        return found != m_files.end() ? std::optional(found->second) : std::nullopt;
+    }
+
+private:
+    std::map<std::string, std::vector<std::uint8_t>> m_files;
+};
+
+TEST(DungeonSessionCreationTest, AScrollWalksItsPreMadeMapWithItsOwnSeedOrAMapGeneratedFromItsId)
+{
+    WalkWorld world;
+    Testing::TestGameData& data = world.inventoryWorld.data;
+    world.Room("Hall", "Empty");
+    data.Put(Testing::FixedTree("Paths", "OrderedNames", {"Single"}));
+    data.Put(Testing::FixedTree("Lone", "Room", {"Hall"}));
+    world.inventoryWorld.tuning->orderedNames["Single"] = {"Lone"};
+    auto band = std::make_shared<Data::DifficultyData>();
+    band->SetName("Even");
+    band->multiplier = 1.5f;
+    world.inventoryWorld.tuning->difficulties = {band};
+    const auto cave = Testing::Dungeon("Cave", 8, 8);
+    data.Put(cave);
+    Storage::InventoryInstance scroll;
+    scroll.id = (std::int64_t{5} << 32) | 1234;
+    scroll.subType = cave->id;
+    scroll.level = WalkWorld::LEVEL;
+    const auto party = std::make_shared<PartyVariable>(world.party);
+
+    ContextContainer* configured = nullptr;
+    const auto generated = CreateDungeonSession(scroll, party, world.systems,
+                                                [&configured](ContextContainer& context) { configured = &context; });
+    auto* procedural = dynamic_cast<ProceduralDungeonMap*>(&generated->dungeonInstance());
+    ASSERT_NE(procedural, nullptr) << "without a pre-made map the walk's map is generated";
+    EXPECT_EQ(procedural->randomSeed(), 1234u) << "from the low 32 bits of the scroll's id";
+    EXPECT_EQ(procedural->Record().dungeonRoomsByIndex.size(), 1u);
+    EXPECT_EQ(generated->itemCreatedFromID(), scroll.id);
+    ContextContainer& context = generated->GetContext();
+    EXPECT_EQ(configured, &context);
+    EXPECT_FLOAT_EQ(context.GetValueAs<float>(Keys::RewardMultiplier), 1.5f);
+    EXPECT_EQ(context.GetValueAs<std::int32_t>(Keys::Level), WalkWorld::LEVEL);
+    EXPECT_EQ(context.At(Keys::BoostMap).GetObject<BoostMap>(), world.party->boostMap);
+    EXPECT_NE(context.At(Keys::Choices).GetObject<RecordedChoices>(), nullptr);
+
+    data.Add<Data::DisplayPackageData>("Cave");
+    Data::Dungeon stored;
+    stored.width = 2;
+    stored.height = 2;
+    stored.map = std::vector<std::uint8_t>{1, 0, 8, 0};
+    stored.pathMap.assign(4, Data::DungeonPath::None);
+    stored.randomSeed = 99;
+    std::map<std::string, std::vector<std::uint8_t>> files = {
+        {"DungeonManifest.bytes", ProtobufSerializer::SerializeStrings(std::vector<std::string>{"Cave.bytes"})},
+        {"Levels/Cave.bytes", *ProtobufSerializer::Serialize(stored)}};
+    auto repository = std::make_shared<DungeonData>("", [files] { return std::make_unique<HeldFiles>(files); });
+    repository->LoadDungeonData().Get();
+    world.systems.RegisterSystem<DataRef<IDungeonData>>(std::make_shared<DataRef<IDungeonData>>(repository), false);
+
+    const auto premade = CreateDungeonSession(scroll, party, world.systems);
+    EXPECT_EQ(dynamic_cast<ProceduralDungeonMap*>(&premade->dungeonInstance()), nullptr);
+    EXPECT_EQ(premade->dungeonInstance().randomSeed(), 99u) << "a pre-made map keeps its own seed";
+    EXPECT_EQ(premade->dungeonInstance().random().Seed(), CoreRandom(std::uint32_t{99}).Seed());
+    EXPECT_EQ(premade->dungeonInstance().dungeonDefinitionName(), "Cave");
+    EXPECT_EQ(premade->dungeonInstance().map()[2], 8);
 }
 
 } // namespace

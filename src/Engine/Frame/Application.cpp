@@ -91,6 +91,8 @@ Application::Application(ApplicationSettings settings)
             throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
         }
         m_renderer = Renderer::CreateForWindow(m_window, m_settings.vsync);
+        // Typed text arrives only while a text field asks for it.
+        SDL_StopTextInput();
         float dpi = 0.0F;
         if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(m_window), &dpi, nullptr, nullptr) == 0 && dpi > 0.0F)
         {
@@ -105,8 +107,12 @@ Application::Application(ApplicationSettings settings)
     {
         m_renderer->SetLogicalSize(m_settings.logicalWidth, m_settings.logicalHeight);
     }
+    m_display.designSize = {m_settings.logicalWidth > 0 ? m_settings.logicalWidth : m_settings.width,
+                            m_settings.logicalHeight > 0 ? m_settings.logicalHeight : m_settings.height};
+    UpdateDisplay();
     m_audio = std::make_unique<AudioSystem>();
     m_scenes = std::make_unique<SceneManager>();
+    m_scenes->Services().Provide(m_display);
     m_scenes->Services().Provide(*m_audio);
     m_scenes->Services().Provide(m_input);
     m_scenes->Services().Provide(*m_renderer);
@@ -130,6 +136,11 @@ void Application::SetLogicalSize(int width, int height)
     m_settings.logicalWidth = width;
     m_settings.logicalHeight = height;
     m_renderer->SetLogicalSize(width, height);
+    if (width > 0 && height > 0)
+    {
+        m_display.designSize = {width, height};
+    }
+    UpdateDisplay();
 }
 
 void Application::SetWindowSize(int width, int height)
@@ -149,6 +160,94 @@ void Application::SetWindowSize(int width, int height)
     {
         m_renderer->SetLogicalSize(m_settings.logicalWidth, m_settings.logicalHeight);
     }
+    UpdateDisplay();
+}
+
+void Application::UpdateDisplay()
+{
+    const glm::ivec2 output = m_renderer->OutputSize();
+    if (m_settings.logicalWidth > 0 && m_settings.logicalHeight > 0)
+    {
+        m_display.viewport = {0, 0, m_settings.logicalWidth, m_settings.logicalHeight};
+    }
+    else
+    {
+        m_display.viewport = Display::Letterbox(output, m_display.designSize);
+    }
+    m_display.pixelsPerPoint = 1.0F;
+    if (m_window != nullptr)
+    {
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(m_window, &width, &height);
+        if (width > 0)
+        {
+            m_display.pixelsPerPoint = static_cast<float>(output.x) / static_cast<float>(width);
+        }
+    }
+}
+
+glm::vec2 Application::FromWindowPoint(float x, float y) const
+{
+    if (m_settings.logicalWidth > 0)
+    {
+        // The renderer has already mapped the point into its logical size.
+        return {x, y};
+    }
+    return {x * m_display.pixelsPerPoint - static_cast<float>(m_display.viewport.x),
+            y * m_display.pixelsPerPoint - static_cast<float>(m_display.viewport.y)};
+}
+
+glm::vec2 Application::FromTouch(float x, float y) const
+{
+    const glm::ivec2 output = m_renderer->OutputSize();
+    return {x * static_cast<float>(output.x) - static_cast<float>(m_display.viewport.x),
+            y * static_cast<float>(output.y) - static_cast<float>(m_display.viewport.y)};
+}
+
+int Application::PointerIdOfFinger(int64_t finger, bool release)
+{
+    for (auto it = m_fingers.begin(); it != m_fingers.end(); ++it)
+    {
+        if (it->first == finger)
+        {
+            const int id = it->second;
+            if (release)
+            {
+                m_fingers.erase(it);
+            }
+            return id;
+        }
+    }
+    // The lowest free id, so a lone touch is always pointer 1.
+    int id = 1;
+    while (std::any_of(m_fingers.begin(), m_fingers.end(), [&](const auto& entry) { return entry.second == id; }))
+    {
+        ++id;
+    }
+    if (!release)
+    {
+        m_fingers.emplace_back(finger, id);
+    }
+    return id;
+}
+
+void Application::ApplyTextEntry()
+{
+    const bool wanted = m_input.TextEntryWanted();
+    if (m_window == nullptr || wanted == m_textEntryActive)
+    {
+        return;
+    }
+    m_textEntryActive = wanted;
+    if (wanted)
+    {
+        SDL_StartTextInput();
+    }
+    else
+    {
+        SDL_StopTextInput();
+    }
 }
 
 void Application::PumpEvents()
@@ -167,26 +266,53 @@ void Application::Translate(const SDL_Event& event)
     case SDL_QUIT:
         m_input.InjectQuit();
         break;
+    // Touches arrive as fingers; the mouse events that the system makes from
+    // them are dropped, so a tap is one press and not two.
     case SDL_MOUSEBUTTONDOWN:
-        if (event.button.button == SDL_BUTTON_LEFT)
+        if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID)
         {
-            m_input.InjectPointerDown({static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
+            m_input.InjectPointerDown(
+                FromWindowPoint(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
         }
         break;
     case SDL_MOUSEBUTTONUP:
-        if (event.button.button == SDL_BUTTON_LEFT)
+        if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID)
         {
-            m_input.InjectPointerUp({static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
+            m_input.InjectPointerUp(
+                FromWindowPoint(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
         }
         break;
     case SDL_MOUSEMOTION:
-        m_input.InjectPointerMove({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+        if (event.motion.which != SDL_TOUCH_MOUSEID)
+        {
+            m_input.InjectPointerMove(
+                FromWindowPoint(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+        }
+        break;
+    case SDL_FINGERDOWN:
+        m_input.InjectPointerDown(FromTouch(event.tfinger.x, event.tfinger.y),
+                                  PointerIdOfFinger(event.tfinger.fingerId, false));
+        break;
+    case SDL_FINGERMOTION:
+        m_input.InjectPointerMove(FromTouch(event.tfinger.x, event.tfinger.y),
+                                  PointerIdOfFinger(event.tfinger.fingerId, false));
+        break;
+    case SDL_FINGERUP:
+        m_input.InjectPointerUp(FromTouch(event.tfinger.x, event.tfinger.y),
+                                PointerIdOfFinger(event.tfinger.fingerId, true));
         break;
     case SDL_MOUSEWHEEL:
         m_input.InjectWheel(event.wheel.preciseY);
         break;
     case SDL_KEYDOWN:
-        m_input.InjectKey(ToKey(event.key.keysym.sym), true);
+        if (event.key.repeat != 0)
+        {
+            m_input.InjectKeyRepeat(ToKey(event.key.keysym.sym));
+        }
+        else
+        {
+            m_input.InjectKey(ToKey(event.key.keysym.sym), true);
+        }
         break;
     case SDL_KEYUP:
         m_input.InjectKey(ToKey(event.key.keysym.sym), false);
@@ -229,8 +355,25 @@ void Application::Translate(const SDL_Event& event)
 void Application::Draw()
 {
     DrawSystem& draw = m_scenes->Services().Get<DrawSystem>();
-    draw.Build(m_drawList, m_renderer->Size(), m_renderer.get());
-    m_renderer->Clear(draw.ClearColor());
+    if (m_settings.logicalWidth > 0 && m_settings.logicalHeight > 0)
+    {
+        draw.Build(m_drawList, m_renderer->Size(), m_renderer.get());
+        m_renderer->Clear(draw.ClearColor());
+        m_renderer->Submit(m_drawList);
+        m_renderer->Present();
+        return;
+    }
+    // Black bars over the whole output, then the picture in its own viewport,
+    // where every coordinate and clip rectangle starts at its top-left corner.
+    SDL_Renderer* native = m_renderer->Native();
+    SDL_RenderSetViewport(native, nullptr);
+    m_renderer->Clear(Color{0.0F, 0.0F, 0.0F, 1.0F});
+    const SDL_Rect picture{m_display.viewport.x, m_display.viewport.y, m_display.viewport.z, m_display.viewport.w};
+    SDL_RenderSetViewport(native, &picture);
+    const Color32 background = draw.ClearColor().ToColor32();
+    SDL_SetRenderDrawColor(native, background.r, background.g, background.b, 255);
+    SDL_RenderFillRect(native, nullptr);
+    draw.Build(m_drawList, m_display.Size(), m_renderer.get());
     m_renderer->Submit(m_drawList);
     m_renderer->Present();
 }
@@ -248,7 +391,10 @@ void Application::Frame(float realSeconds)
     clock.realTime += realSeconds;
 
     clock.phase = FramePhase::Input;
+    UpdateDisplay();
     PumpEvents();
+    // Widgets hear this frame's pointers and keys before any update runs.
+    m_scenes->RunSystems(FramePhase::Input);
     m_scenes->RunStart();
     // At most a few fixed steps a frame, so a long stall does not snowball.
     m_fixedAccumulator = std::min(m_fixedAccumulator + clock.deltaTime, 5.0 * clock.fixedDeltaTime);
@@ -271,6 +417,7 @@ void Application::Frame(float realSeconds)
     Draw();
     m_audio->Step(realSeconds);
     m_scenes->RunEndOfFrame();
+    ApplyTextEntry();
     // One-frame input ends with the frame; what arrives (or is injected) before
     // the next one belongs to it.
     m_input.BeginFrame();
@@ -284,13 +431,13 @@ int Application::Run()
     while (!QuitRequested())
     {
         Frame(step);
-        const double target = 1.0 / std::max(1, m_settings.targetFrameRate);
         double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - last) / frequency;
-        // Vsync paces a hardware renderer by itself; otherwise sleep out the rest
-        // of the frame rather than spin.
-        if (!(m_settings.vsync && !m_renderer->IsSoftware()) && elapsed < target)
+        // Vsync, where the display honours it, has already held the frame back;
+        // without it (software drawing, a virtual display) sleep out the rest.
+        const double sleep = FrameSleepSeconds(elapsed, m_settings.targetFrameRate, m_paused);
+        if (sleep > 0.0)
         {
-            SDL_Delay(static_cast<Uint32>((target - elapsed) * 1000.0));
+            SDL_Delay(static_cast<Uint32>(sleep * 1000.0));
         }
         const Uint64 now = SDL_GetPerformanceCounter();
         elapsed = static_cast<double>(now - last) / frequency;

@@ -9,10 +9,14 @@
 /// rate and sleeps between them; tests call Frame with steps of their own. The
 /// thread that makes the application becomes the main thread.
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Engine/Audio/AudioSystem.h"
+#include "Engine/Frame/Display.h"
 #include "Engine/Input/Input.h"
 #include "Engine/Render/DrawList.h"
 #include "Engine/Render/Renderer.h"
@@ -27,13 +31,15 @@ namespace Engine
 struct ApplicationSettings
 {
     std::string title = "Application";
-    /// Window size in screen points; portrait by default.
+    /// Window size in screen points; portrait by default. It is also the design
+    /// size whose shape the picture keeps when the window is resized.
     int width = 540;
     int height = 960;
     /// Without a window the renderer draws into a picture in memory.
     bool window = true;
     bool resizable = true;
-    /// The size everything is laid out in, letterboxed into the window; 0 uses the window's pixels.
+    /// A fixed drawing size that the renderer scales into the window (blurred at
+    /// odd scales); 0 draws in the window's own pixels, letterboxed to the design shape.
     int logicalWidth = 0;
     int logicalHeight = 0;
     bool vsync = true;
@@ -52,6 +58,8 @@ public:
     Renderer& GetRenderer() { return *m_renderer; }
     Input& GetInput() { return m_input; }
     AudioSystem& Audio() { return *m_audio; }
+    /// The picture of the current frame: its place in the window and its scale.
+    const Display& GetDisplay() const { return m_display; }
     /// The draw list of the last frame, finished.
     const DrawList& LastDrawList() const { return m_drawList; }
 
@@ -72,6 +80,12 @@ public:
 private:
     void PumpEvents();
     void Translate(const SDL_Event& event);
+    void UpdateDisplay();
+    /// A window point (or a touch's fraction of the window) in picture pixels.
+    glm::vec2 FromWindowPoint(float x, float y) const;
+    glm::vec2 FromTouch(float x, float y) const;
+    int PointerIdOfFinger(int64_t finger, bool release);
+    void ApplyTextEntry();
     void Draw();
 
     ApplicationSettings m_settings;
@@ -82,6 +96,10 @@ private:
     std::unique_ptr<SceneManager> m_scenes;
     Input m_input;
     DrawList m_drawList;
+    Display m_display;
+    /// The pointer id given to each finger down, so touches count from 1.
+    std::vector<std::pair<int64_t, int>> m_fingers;
+    bool m_textEntryActive = false;
     double m_fixedAccumulator = 0.0;
     bool m_quit = false;
     bool m_paused = false;

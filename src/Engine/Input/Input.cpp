@@ -77,6 +77,14 @@ void Input::InjectKey(Key key, bool down)
     }
 }
 
+void Input::InjectKeyRepeat(Key key)
+{
+    if (KeyDown(key))
+    {
+        m_pressed.push_back(key);
+    }
+}
+
 void Input::InjectText(const std::string& utf8)
 {
     m_text += utf8;

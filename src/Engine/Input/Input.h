@@ -5,7 +5,8 @@
 /// The frame loop feeds it from the window's events at the start of each
 /// frame; tests feed it the same way through the Inject calls, between frames.
 /// "Pressed" and "released" hold for the one frame that follows them. Escape reads as
-/// the back button, and the wheel as a pinch.
+/// the back button, and the wheel as a pinch. Positions are in drawing pixels of
+/// the letterboxed picture, whatever the window's size or density.
 
 #include <string>
 #include <vector>
@@ -56,6 +57,9 @@ public:
     void InjectPointerUp(glm::vec2 position, int id = 0);
     void InjectWheel(float delta);
     void InjectKey(Key key, bool down);
+    /// A held key that the system repeats: it counts as pressed again, as for a
+    /// held Backspace in a text field.
+    void InjectKeyRepeat(Key key);
     void InjectText(const std::string& utf8);
     void InjectQuit() { m_quitRequested = true; }
 
@@ -69,7 +73,13 @@ public:
     bool KeyDown(Key key) const;
     bool KeyPressed(Key key) const;
     bool BackPressed() const { return KeyPressed(Key::Escape); }
+    /// Keys pressed (or repeated) this frame, in the order they came.
+    const std::vector<Key>& PressedKeys() const { return m_pressed; }
     const std::string& Text() const { return m_text; }
+    /// Whether a text field wants typed text; the window turns the platform's
+    /// text entry (and on-screen keyboard) on and off to match.
+    bool TextEntryWanted() const { return m_textEntry; }
+    void SetTextEntry(bool wanted) { m_textEntry = wanted; }
     bool QuitRequested() const { return m_quitRequested; }
     /// The screen's density; 96 until the window tells.
     float DotsPerInch() const { return m_dpi; }
@@ -84,6 +94,7 @@ private:
     std::string m_text;
     float m_wheel = 0.0F;
     bool m_quitRequested = false;
+    bool m_textEntry = false;
     float m_dpi = 96.0F;
 };
 

@@ -1,0 +1,37 @@
+#include "Engine/Frame/Display.h"
+
+#include <algorithm>
+
+namespace Engine
+{
+
+glm::ivec4 Display::Letterbox(glm::ivec2 output, glm::ivec2 design)
+{
+    if (output.x <= 0 || output.y <= 0 || design.x <= 0 || design.y <= 0)
+    {
+        return {0, 0, std::max(output.x, 0), std::max(output.y, 0)};
+    }
+    // Compare the shapes in integers, so an exact fit is exact.
+    const long long wide = static_cast<long long>(output.x) * design.y;
+    const long long tall = static_cast<long long>(output.y) * design.x;
+    int width = output.x;
+    int height = output.y;
+    if (wide > tall)
+    {
+        width = static_cast<int>(tall / design.y);
+    }
+    else if (wide < tall)
+    {
+        height = static_cast<int>(wide / design.x);
+    }
+    return {(output.x - width) / 2, (output.y - height) / 2, width, height};
+}
+
+double FrameSleepSeconds(double elapsedSeconds, int targetFrameRate, bool paused)
+{
+    const double target = 1.0 / std::max(1, targetFrameRate);
+    const double rest = std::max(0.0, target - elapsedSeconds);
+    return paused ? std::max(rest, 0.1) : rest;
+}
+
+} // namespace Engine

@@ -19,6 +19,9 @@ class Transform
 public:
     explicit Transform(SceneObject& owner) : m_owner(owner) {}
 
+    /// The object this transform places.
+    SceneObject& Owner() const { return m_owner; }
+
     const glm::vec3& LocalPosition() const { return m_position; }
     const glm::quat& LocalRotation() const { return m_rotation; }
     const glm::vec3& LocalScale() const { return m_scale; }

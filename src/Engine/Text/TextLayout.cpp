@@ -112,6 +112,50 @@ char32_t NextCodePoint(std::string_view text, size_t& at)
 }
 } // namespace
 
+std::u32string DecodeUtf8(std::string_view utf8)
+{
+    std::u32string result;
+    result.reserve(utf8.size());
+    size_t at = 0;
+    while (at < utf8.size())
+    {
+        result.push_back(NextCodePoint(utf8, at));
+    }
+    return result;
+}
+
+std::string EncodeUtf8(std::u32string_view text)
+{
+    std::string result;
+    result.reserve(text.size());
+    for (const char32_t c : text)
+    {
+        if (c < 0x80)
+        {
+            result.push_back(static_cast<char>(c));
+        }
+        else if (c < 0x800)
+        {
+            result.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            result.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+        else if (c < 0x10000)
+        {
+            result.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            result.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            result.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+        else
+        {
+            result.push_back(static_cast<char>(0xF0 | (c >> 18)));
+            result.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+            result.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            result.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return result;
+}
+
 void ParseMarkup(std::string_view utf8, bool markup, bool bold, std::vector<StyledCharacter>& out)
 {
     // Colour stack without allocation for the usual few levels of nesting.

@@ -9,6 +9,7 @@
 /// from the top-left corner of the block, y downwards.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -62,6 +63,10 @@ struct TextLayoutResult
     /// Everything fitted: no line was left out and no line passes the width.
     bool fits = true;
 };
+
+/// Code points of UTF-8 text (invalid bytes as U+FFFD), and back.
+std::u32string DecodeUtf8(std::string_view utf8);
+std::string EncodeUtf8(std::u32string_view text);
 
 /// Appends the characters of `utf8` with their colour and face.
 void ParseMarkup(std::string_view utf8, bool markup, bool bold, std::vector<StyledCharacter>& out);

@@ -257,6 +257,43 @@ void UIWidget::RefreshPanel()
     }
 }
 
+glm::vec4 RelativeWidgetBounds(const SceneObject& relativeTo, const SceneObject& content, bool includeContent,
+                               std::vector<UIWidget*>& scratch)
+{
+    scratch.clear();
+    if (includeContent)
+    {
+        content.GetComponentsInChildren<UIWidget>(scratch);
+    }
+    else
+    {
+        for (size_t i = 0; i < content.ChildCount(); ++i)
+        {
+            content.Child(i).GetComponentsInChildren<UIWidget>(scratch);
+        }
+    }
+    const glm::mat4 inverse = glm::inverse(relativeTo.GetTransform().WorldMatrix());
+    glm::vec2 low(1e30F);
+    glm::vec2 high(-1e30F);
+    for (const UIWidget* widget : scratch)
+    {
+        if (!widget->IsActiveAndEnabled())
+        {
+            continue;
+        }
+        glm::vec3 corners[4];
+        widget->WorldCorners(corners);
+        const glm::vec4 rect = RectIn(inverse, corners);
+        low = glm::min(low, glm::vec2(rect.x, rect.y));
+        high = glm::max(high, glm::vec2(rect.z, rect.w));
+    }
+    if (low.x > high.x)
+    {
+        return glm::vec4(0.0F);
+    }
+    return {low.x, low.y, high.x, high.y};
+}
+
 UICollider& UICollider::Ensure(SceneObject& object)
 {
     if (UICollider* existing = object.GetComponent<UICollider>())

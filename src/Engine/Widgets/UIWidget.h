@@ -10,6 +10,7 @@
 /// each frame is drawn.
 
 #include <cstdint>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -116,6 +117,13 @@ private:
     UIPanel* m_panel = nullptr;
     uint64_t m_sequence = 0;
 };
+
+/// The box around every active widget at and below `content` (without
+/// `content`'s own widgets unless asked), in `relativeTo`'s own space: left,
+/// bottom, right, top; all zero when there is none. `scratch` is working room
+/// the caller may keep between calls.
+glm::vec4 RelativeWidgetBounds(const SceneObject& relativeTo, const SceneObject& content, bool includeContent,
+                               std::vector<UIWidget*>& scratch);
 
 /// Makes an object hit-testable by the UI camera: the object's widget
 /// rectangle, or a size of its own. Switching it off lets pointers through.

@@ -1,0 +1,257 @@
+#include "Engine/Widgets/UIDragDropItem.h"
+
+#include <cmath>
+
+#include "Engine/Scene/SceneManager.h"
+#include "Engine/Scene/SceneObject.h"
+#include "Engine/Widgets/IPositionContainer.h"
+#include "Engine/Widgets/UICamera.h"
+#include "Engine/Widgets/UIPanel.h"
+#include "Engine/Widgets/UIRoot.h"
+#include "Engine/Widgets/UIWidget.h"
+
+namespace Engine
+{
+
+namespace
+{
+/// Dragged widgets draw above every screen and open list.
+constexpr int DRAG_DEPTH = 2000;
+
+void SetCollidersEnabled(SceneObject& object, bool enabled)
+{
+    std::vector<UICollider*> colliders;
+    object.GetComponentsInChildren<UICollider>(colliders, true);
+    for (UICollider* collider : colliders)
+    {
+        collider->SetEnabled(enabled);
+    }
+}
+
+/// Re-parents keeping the place on the screen.
+void MoveUnder(SceneObject& object, SceneObject* parent)
+{
+    const glm::vec3 world = object.GetTransform().WorldPosition();
+    object.SetParent(parent);
+    object.GetTransform().SetWorldPosition(world);
+}
+} // namespace
+
+SceneObject& UIDragDropContainer::Target() const
+{
+    if (SceneObject* target = reparentTarget.Get())
+    {
+        return *target;
+    }
+    return Object();
+}
+
+SceneObject& UIDragDropRoot::For(SceneObject& near)
+{
+    if (UIDragDropRoot* existing = near.GetScene().Manager().FindComponent<UIDragDropRoot>())
+    {
+        return existing->Object();
+    }
+    UIRoot* root = near.GetComponentInParent<UIRoot>();
+    SceneObject& host = root != nullptr ? root->Object() : near;
+    SceneObject& layer = host.CreateChild("Drag Layer");
+    layer.SetLayer(near.Layer());
+    layer.AddComponent<UIPanel>().SetDepth(DRAG_DEPTH);
+    layer.AddComponent<UIDragDropRoot>();
+    return layer;
+}
+
+void UIDragDropItem::OnCreate()
+{
+    UICollider::Ensure(Object());
+}
+
+void UIDragDropItem::OnPress(bool pressed, const UIEventData& event)
+{
+    m_pressed = pressed;
+    m_pressTime = 0.0F;
+    m_pressEvent = event;
+}
+
+void UIDragDropItem::OnUpdate()
+{
+    if (!m_pressed || m_dragging || restriction != Restriction::PressAndHold || !interactable)
+    {
+        return;
+    }
+    m_pressTime += Manager().Clock().unscaledDeltaTime;
+    if (m_pressTime >= pressAndHoldDelay)
+    {
+        StartDragging();
+    }
+}
+
+void UIDragDropItem::OnDragStart(const UIEventData& event)
+{
+    if (!interactable || !IsActiveAndEnabled() || m_dragging)
+    {
+        return;
+    }
+    const glm::vec2 moved = event.totalDelta;
+    switch (restriction)
+    {
+    case Restriction::PressAndHold:
+        return;
+    case Restriction::Horizontal:
+        if (std::abs(moved.x) <= std::abs(moved.y))
+        {
+            return;
+        }
+        break;
+    case Restriction::Vertical:
+        if (std::abs(moved.y) <= std::abs(moved.x))
+        {
+            return;
+        }
+        break;
+    case Restriction::None:
+        break;
+    }
+    StartDragging();
+}
+
+void UIDragDropItem::StartDragging()
+{
+    if (m_dragging || Object().Parent() == nullptr)
+    {
+        return;
+    }
+    SceneObject* dragged = &Object();
+    if (cloneOnDrag && cloneFactory)
+    {
+        dragged = &cloneFactory(Object());
+        if (auto* copy = dragged->GetComponent<UIDragDropItem>())
+        {
+            // The copy moves for this item; it does not start drags of its own meanwhile.
+            copy->interactable = false;
+        }
+    }
+    m_dragging = true;
+    m_dragged = dragged->GetHandle();
+    m_parent = Object().Parent()->GetHandle();
+    m_startPosition = Object().GetTransform().LocalPosition();
+    if (dragged->Parent() != Object().Parent())
+    {
+        MoveUnder(*dragged, Object().Parent());
+        dragged->GetTransform().SetLocalPosition(m_startPosition);
+    }
+    // Pointers must find what lies under the widget, not the widget itself.
+    SetCollidersEnabled(*dragged, false);
+    MoveUnder(*dragged, &UIDragDropRoot::For(Object()));
+}
+
+void UIDragDropItem::OnDrag(const UIEventData& event)
+{
+    SceneObject* dragged = m_dragged.Get();
+    if (!m_dragging || dragged == nullptr || event.camera == nullptr)
+    {
+        return;
+    }
+    const glm::vec3 now = event.camera->ScreenToWorld(event.position, *dragged);
+    const glm::vec3 before = event.camera->ScreenToWorld(event.position - event.delta, *dragged);
+    OnDragDropMove(now - before);
+}
+
+void UIDragDropItem::OnDragDropMove(const glm::vec3& delta)
+{
+    if (SceneObject* dragged = m_dragged.Get())
+    {
+        Transform& transform = dragged->GetTransform();
+        transform.SetWorldPosition(transform.WorldPosition() + delta);
+    }
+}
+
+void UIDragDropItem::OnDragEnd(const UIEventData& event)
+{
+    m_pressed = false;
+    if (m_dragging)
+    {
+        OnDragDropRelease(event.hovered);
+    }
+}
+
+void UIDragDropItem::ReturnToParent()
+{
+    SceneObject* dragged = m_dragged.Get();
+    SceneObject* parent = m_parent.Get();
+    if (dragged == nullptr)
+    {
+        return;
+    }
+    if (dragged != &Object())
+    {
+        // A copy that found no place is not kept.
+        Manager().Destroy(*dragged);
+        m_dragged = Object().GetHandle();
+        return;
+    }
+    dragged->SetParent(parent);
+    dragged->GetTransform().SetLocalPosition(m_startPosition);
+}
+
+void UIDragDropItem::OnDragDropRelease(SceneObject* surface)
+{
+    SceneObject* dragged = m_dragged.Get();
+    if (dragged == nullptr)
+    {
+        OnDragDropEnd();
+        return;
+    }
+    SetCollidersEnabled(*dragged, true);
+    UIDragDropContainer* container =
+        surface != nullptr ? surface->GetComponentInParent<UIDragDropContainer>() : nullptr;
+    SceneObject* landed = nullptr;
+    if (container != nullptr && container->Accepts(*this))
+    {
+        SceneObject& target = container->Target();
+        MoveUnder(*dragged, &target);
+        glm::vec3 position = dragged->GetTransform().LocalPosition();
+        position.z = 0.0F;
+        dragged->GetTransform().SetLocalPosition(position);
+        landed = &target;
+        if (dragged != &Object())
+        {
+            if (auto* copy = dragged->GetComponent<UIDragDropItem>())
+            {
+                copy->interactable = true;
+            }
+        }
+        container->OnDropItem(*this);
+    }
+    else
+    {
+        ReturnToParent();
+        landed = m_parent.Get();
+    }
+    Reposition(landed);
+    if (m_parent.Get() != landed)
+    {
+        Reposition(m_parent.Get());
+    }
+    OnDragDropEnd();
+}
+
+void UIDragDropItem::OnDragDropEnd()
+{
+    m_dragging = false;
+    m_dragged = {};
+}
+
+void UIDragDropItem::Reposition(SceneObject* parent)
+{
+    if (parent == nullptr)
+    {
+        return;
+    }
+    if (auto* layout = parent->GetComponent<IPositionContainer>())
+    {
+        layout->Reposition();
+    }
+}
+
+} // namespace Engine

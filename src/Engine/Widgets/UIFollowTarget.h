@@ -1,0 +1,39 @@
+#pragma once
+/// Keeps a widget over a world object as seen by the game's camera: a name
+/// over a building, a health bar over a unit. Its children are hidden while
+/// the object is behind the camera or off the picture.
+
+#include <glm/glm.hpp>
+
+#include "Engine/Scene/Component.h"
+
+namespace Engine
+{
+
+class Camera;
+class UICamera;
+
+class UIFollowTarget : public Component
+{
+public:
+    Handle<SceneObject> target;
+    /// The camera that sees the target; without one, the first camera that draws the target's layer.
+    Handle<Camera> gameCamera;
+    /// The camera that draws this widget; without one, the UI camera of its layer.
+    Handle<UICamera> uiCamera;
+    /// World offset from the target's origin.
+    glm::vec3 offset{0.0F};
+    bool disableIfInvisible = true;
+
+    bool IsVisible() const { return m_visible; }
+
+protected:
+    void OnLateUpdate() override;
+
+private:
+    void SetChildrenActive(bool active);
+
+    bool m_visible = true;
+};
+
+} // namespace Engine

@@ -1,5 +1,7 @@
 #include "Engine/Widgets/Tweens.h"
 
+#include "Engine/Templates/FieldKinds.h"
+
 #include "Engine/Widgets/UIPanel.h"
 #include "Engine/Widgets/UIWidget.h"
 
@@ -161,5 +163,22 @@ TweenTransform& TweenTransform::Begin(SceneObject& object, float duration, Scene
     Restart(tween);
     return tween;
 }
+
+QUARRIN_DEFINE_COMPONENT(TweenPosition, "Engine.TweenPosition", UITweener,
+                         QUARRIN_FIELDS(Field<&TweenPosition::from>("from", 0), Field<&TweenPosition::to>("to", 0),
+                                        Field<&TweenPosition::worldSpace>("worldSpace", 0)),
+                         QUARRIN_OPERATIONS())
+
+QUARRIN_DEFINE_COMPONENT(TweenScale, "Engine.TweenScale", UITweener,
+                         QUARRIN_FIELDS(Field<&TweenScale::from>("from", 0), Field<&TweenScale::to>("to", 0)),
+                         QUARRIN_OPERATIONS())
+
+QUARRIN_DEFINE_COMPONENT(TweenAlpha, "Engine.TweenAlpha", UITweener,
+                         QUARRIN_FIELDS(Field<&TweenAlpha::from>("from", 0), Field<&TweenAlpha::to>("to", 0)),
+                         QUARRIN_OPERATIONS())
+
+QUARRIN_DEFINE_COMPONENT(TweenTransform, "Engine.TweenTransform", UITweener,
+                         QUARRIN_FIELDS(Field<&TweenTransform::from>("from", 0), Field<&TweenTransform::to>("to", 0)),
+                         QUARRIN_OPERATIONS())
 
 } // namespace Engine

@@ -17,6 +17,8 @@ namespace Engine
 
 class TweenPosition : public UITweener
 {
+    QUARRIN_COMPONENT(TweenPosition)
+
 public:
     glm::vec3 from{0.0F};
     glm::vec3 to{0.0F};
@@ -34,6 +36,8 @@ protected:
 
 class TweenScale : public UITweener
 {
+    QUARRIN_COMPONENT(TweenScale)
+
 public:
     glm::vec3 from{1.0F};
     glm::vec3 to{1.0F};
@@ -47,6 +51,8 @@ protected:
 /// Fades the object's widget, or its panel when it has no widget.
 class TweenAlpha : public UITweener
 {
+    QUARRIN_COMPONENT(TweenAlpha)
+
 public:
     float from = 1.0F;
     float to = 1.0F;
@@ -62,6 +68,8 @@ protected:
 /// Moves, turns and scales the object from one object's placement to another's.
 class TweenTransform : public UITweener
 {
+    QUARRIN_COMPONENT(TweenTransform)
+
 public:
     Handle<SceneObject> from;
     Handle<SceneObject> to;

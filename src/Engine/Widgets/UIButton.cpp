@@ -1,5 +1,7 @@
 #include "Engine/Widgets/UIButton.h"
 
+#include "Engine/Templates/FieldKinds.h"
+
 #include <algorithm>
 
 #include "Engine/Scene/SceneManager.h"
@@ -193,8 +195,18 @@ void UIButton::OnClick()
     }
     UIButton* previous = s_current;
     s_current = this;
-    onClick.Execute();
+    onClick.Invoke();
     s_current = previous;
 }
+
+QUARRIN_DEFINE_COMPONENT(UIButton, "Engine.UIButton", Component,
+                         QUARRIN_FIELDS(Field<&UIButton::tweenTarget>("tweenTarget", 0),
+                                        Field<&UIButton::hover>("hover", 0), Field<&UIButton::pressed>("pressed", 0),
+                                        Field<&UIButton::disabledColor>("disabledColor", 0),
+                                        Field<&UIButton::duration>("duration", 0),
+                                        Field<&UIButton::onClick>("onClick", 0)),
+                         QUARRIN_OPERATIONS(Operation<&UIButton::SetIsEnabled>("SetIsEnabled"),
+                                            Operation<&UIButton::SetDefaultColor>("SetDefaultColor"),
+                                            Operation<&UIButton::OnClick>("OnClick")))
 
 } // namespace Engine

@@ -21,6 +21,8 @@ class UIWidget;
 
 class UIButton : public Component, public IUIEventHandler
 {
+    QUARRIN_COMPONENT(UIButton)
+
 public:
     enum class State
     {
@@ -41,7 +43,7 @@ public:
     std::shared_ptr<Sprite> hoverSprite;
     std::shared_ptr<Sprite> pressedSprite;
     std::shared_ptr<Sprite> disabledSprite;
-    UICallbackList onClick;
+    CallList onClick;
 
     /// The colour of the normal state (the target's colour when the button started).
     Color DefaultColor() const { return m_normal; }

@@ -1,5 +1,7 @@
 #include "Engine/Widgets/UICamera.h"
 
+#include "Engine/Templates/FieldKinds.h"
+
 #include "Engine/Render/Camera.h"
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Widgets/UISystem.h"
@@ -287,5 +289,10 @@ void UICamera::ProcessKeys(const Input& input)
         }
     }
 }
+
+QUARRIN_DEFINE_COMPONENT(UICamera, "Engine.UICamera", Component,
+                         QUARRIN_FIELDS(Field<&UICamera::mouseDragThreshold>("mouseDragThreshold", 0),
+                                        Field<&UICamera::touchDragThreshold>("touchDragThreshold", 0)),
+                         QUARRIN_OPERATIONS(Operation<&UICamera::SetEventMask>("SetEventMask")))
 
 } // namespace Engine

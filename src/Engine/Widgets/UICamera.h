@@ -26,6 +26,8 @@ class UISystem;
 
 class UICamera : public Component
 {
+    QUARRIN_COMPONENT(UICamera)
+
 public:
     /// Picture pixels a pointer must move before a press becomes a drag.
     float mouseDragThreshold = 4.0F;

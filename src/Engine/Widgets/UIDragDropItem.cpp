@@ -1,5 +1,7 @@
 #include "Engine/Widgets/UIDragDropItem.h"
 
+#include "Engine/Templates/FieldKinds.h"
+
 #include <cmath>
 
 #include "Engine/Scene/SceneManager.h"
@@ -253,5 +255,25 @@ void UIDragDropItem::Reposition(SceneObject* parent)
         layout->Reposition();
     }
 }
+
+[[maybe_unused]] static std::span<const Core::Fields::EnumName> QuarrinEnumNames(UIDragDropItem::Restriction)
+{
+    static constexpr Core::Fields::EnumName NAMES[] = {
+        {"None", 0}, {"Horizontal", 1}, {"Vertical", 2}, {"PressAndHold", 3}};
+    return NAMES;
+}
+
+QUARRIN_DEFINE_COMPONENT(UIDragDropContainer, "Engine.UIDragDropContainer", Component,
+                         QUARRIN_FIELDS(Field<&UIDragDropContainer::reparentTarget>("reparentTarget", 0)),
+                         QUARRIN_OPERATIONS())
+
+QUARRIN_DEFINE_COMPONENT(UIDragDropRoot, "Engine.UIDragDropRoot", Component, QUARRIN_FIELDS(), QUARRIN_OPERATIONS())
+
+QUARRIN_DEFINE_COMPONENT(UIDragDropItem, "Engine.UIDragDropItem", Component,
+                         QUARRIN_FIELDS(Field<&UIDragDropItem::restriction>("restriction", 0),
+                                        Field<&UIDragDropItem::cloneOnDrag>("cloneOnDrag", 0),
+                                        Field<&UIDragDropItem::pressAndHoldDelay>("pressAndHoldDelay", 0),
+                                        Field<&UIDragDropItem::interactable>("interactable", 0)),
+                         QUARRIN_OPERATIONS(Operation<&UIDragDropItem::StartDragging>("StartDragging")))
 
 } // namespace Engine

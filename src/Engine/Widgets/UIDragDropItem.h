@@ -24,6 +24,8 @@ class UIDragDropItem;
 /// A place that dropped items may land in.
 class UIDragDropContainer : public Component
 {
+    QUARRIN_COMPONENT(UIDragDropContainer)
+
 public:
     /// Where dropped widgets are placed; this object when empty.
     Handle<SceneObject> reparentTarget;
@@ -40,6 +42,8 @@ public:
 /// The object that dragged widgets move under while they are dragged.
 class UIDragDropRoot : public Component
 {
+    QUARRIN_COMPONENT(UIDragDropRoot)
+
 public:
     /// The scene's drag layer; made on the UI root of `near` (a panel above all others) when there is none.
     static SceneObject& For(SceneObject& near);
@@ -47,6 +51,8 @@ public:
 
 class UIDragDropItem : public Component, public IUIEventHandler
 {
+    QUARRIN_COMPONENT(UIDragDropItem)
+
 public:
     enum class Restriction
     {

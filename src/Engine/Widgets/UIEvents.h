@@ -1,5 +1,6 @@
 #pragma once
-/// What widgets hear from the UI camera, and the callback lists they raise.
+/// What widgets hear from the UI camera. The events widgets raise in turn
+/// (clicks, changes, ends of tweens) are call lists, which templates bind.
 ///
 /// The UI camera finds the collider under each pointer and tells the enabled
 /// components of its object that implement IUIEventHandler (or, when that
@@ -9,13 +10,11 @@
 /// object hears the moves, wherever the pointer is.
 
 #include <cstdint>
-#include <functional>
-#include <string>
-#include <vector>
 
 #include <glm/glm.hpp>
 
 #include "Engine/Input/Input.h"
+#include "Engine/Templates/CallList.h"
 
 namespace Engine
 {
@@ -59,39 +58,6 @@ public:
     virtual void OnScroll(float /*delta*/) {}
     /// A key pressed while the object is selected.
     virtual void OnKey(Key /*key*/) {}
-};
-
-/// An ordered list of callbacks that templates and code can edit: add, remove,
-/// replace, clear. A one-shot entry is dropped as it runs. Running works on a
-/// snapshot, so a callback may change the list (or destroy its owner); a
-/// failing callback is logged and the rest still run.
-class UICallbackList
-{
-public:
-    using Callback = std::function<void()>;
-
-    struct Entry
-    {
-        uint64_t id = 0;
-        Callback call;
-        bool oneShot = false;
-    };
-
-    /// Returns an id for Remove.
-    uint64_t Add(Callback callback, bool oneShot = false);
-    bool Remove(uint64_t id);
-    /// Replaces every entry with this one.
-    uint64_t Set(Callback callback);
-    void Clear() { m_entries.clear(); }
-    size_t Count() const { return m_entries.size(); }
-    bool Empty() const { return m_entries.empty(); }
-    const std::vector<Entry>& Entries() const { return m_entries; }
-
-    void Execute();
-
-private:
-    std::vector<Entry> m_entries;
-    uint64_t m_nextId = 1;
 };
 
 } // namespace Engine

@@ -1,5 +1,7 @@
 #include "Engine/Widgets/UIFloatingText.h"
 
+#include "Engine/Templates/FieldKinds.h"
+
 #include <algorithm>
 
 #include "Engine/Scene/SceneManager.h"
@@ -84,5 +86,15 @@ void UIFloatingText::OnUpdate()
         label->SetAlpha(fading > 0.0F ? 1.0F - fading / std::max(fadeDuration, 1e-3F) : 1.0F);
     }
 }
+
+QUARRIN_DEFINE_COMPONENT(UIFloatingText, "Engine.UIFloatingText", Component,
+                         QUARRIN_FIELDS(Field<&UIFloatingText::fontSize>("fontSize", 0),
+                                        Field<&UIFloatingText::bold>("bold", 0),
+                                        Field<&UIFloatingText::riseDistance>("riseDistance", 0),
+                                        Field<&UIFloatingText::riseDuration>("riseDuration", 0),
+                                        Field<&UIFloatingText::fadeDuration>("fadeDuration", 0),
+                                        Field<&UIFloatingText::popScale>("popScale", 0),
+                                        Field<&UIFloatingText::popDuration>("popDuration", 0)),
+                         QUARRIN_OPERATIONS())
 
 } // namespace Engine

@@ -16,6 +16,8 @@ class UILabel;
 
 class UIFloatingText : public Component
 {
+    QUARRIN_COMPONENT(UIFloatingText)
+
 public:
     int fontSize = 28;
     bool bold = true;

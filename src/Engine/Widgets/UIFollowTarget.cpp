@@ -1,5 +1,7 @@
 #include "Engine/Widgets/UIFollowTarget.h"
 
+#include "Engine/Templates/FieldKinds.h"
+
 #include "Engine/Render/Camera.h"
 #include "Engine/Render/DrawSystem.h"
 #include "Engine/Scene/SceneManager.h"
@@ -71,5 +73,13 @@ void UIFollowTarget::OnLateUpdate()
         transform.SetWorldPosition(world);
     }
 }
+
+QUARRIN_DEFINE_COMPONENT(UIFollowTarget, "Engine.UIFollowTarget", Component,
+                         QUARRIN_FIELDS(Field<&UIFollowTarget::target>("target", 0),
+                                        Field<&UIFollowTarget::gameCamera>("gameCamera", 0),
+                                        Field<&UIFollowTarget::uiCamera>("uiCamera", 0),
+                                        Field<&UIFollowTarget::offset>("offset", 0),
+                                        Field<&UIFollowTarget::disableIfInvisible>("disableIfInvisible", 0)),
+                         QUARRIN_OPERATIONS())
 
 } // namespace Engine

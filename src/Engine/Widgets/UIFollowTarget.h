@@ -15,6 +15,8 @@ class UICamera;
 
 class UIFollowTarget : public Component
 {
+    QUARRIN_COMPONENT(UIFollowTarget)
+
 public:
     Handle<SceneObject> target;
     /// The camera that sees the target; without one, the first camera that draws the target's layer.

@@ -1,5 +1,7 @@
 #include "Engine/Widgets/UIGrid.h"
 
+#include "Engine/Templates/FieldKinds.h"
+
 #include <algorithm>
 
 #include "Engine/Scene/SceneObject.h"
@@ -71,7 +73,7 @@ void UIGrid::Reposition()
         PlaceIfMoved(*children[static_cast<size_t>(i)],
                      offset + glm::vec2(static_cast<float>(column) * cellWidth, -static_cast<float>(row) * cellHeight));
     }
-    onReposition.Execute();
+    onReposition.Invoke();
 }
 
 void UIGrid::OnStart()
@@ -139,7 +141,7 @@ void UITable::Reposition()
         }
         y += sign * (heights[row] + padding.y * 2.0F);
     }
-    onReposition.Execute();
+    onReposition.Invoke();
 }
 
 void UITable::OnStart()
@@ -154,5 +156,39 @@ void UITable::OnLateUpdate()
         Reposition();
     }
 }
+
+[[maybe_unused]] static std::span<const Core::Fields::EnumName> QuarrinEnumNames(UIGrid::Arrangement)
+{
+    static constexpr Core::Fields::EnumName NAMES[] = {{"Horizontal", 0}, {"Vertical", 1}};
+    return NAMES;
+}
+[[maybe_unused]] static std::span<const Core::Fields::EnumName> QuarrinEnumNames(UIGrid::Sorting)
+{
+    static constexpr Core::Fields::EnumName NAMES[] = {{"None", 0}, {"Alphabetic", 1}};
+    return NAMES;
+}
+[[maybe_unused]] static std::span<const Core::Fields::EnumName> QuarrinEnumNames(UITable::Direction)
+{
+    static constexpr Core::Fields::EnumName NAMES[] = {{"Down", 0}, {"Up", 1}};
+    return NAMES;
+}
+
+QUARRIN_DEFINE_COMPONENT(
+    UIGrid, "Engine.UIGrid", Component,
+    QUARRIN_FIELDS(Field<&UIGrid::arrangement>("arrangement", 0), Field<&UIGrid::sorting>("sorting", 0),
+                   Field<&UIGrid::cellWidth>("cellWidth", 0), Field<&UIGrid::cellHeight>("cellHeight", 0),
+                   Field<&UIGrid::maxPerLine>("maxPerLine", 0), Field<&UIGrid::pivot>("pivot", 0),
+                   Field<&UIGrid::hideInactive>("hideInactive", 0), Field<&UIGrid::repositionNow>("repositionNow", 0),
+                   Field<&UIGrid::onReposition>("onReposition", 0)),
+    QUARRIN_OPERATIONS(Operation<&UIGrid::Reposition>("Reposition")))
+
+QUARRIN_DEFINE_COMPONENT(UITable, "Engine.UITable", Component,
+                         QUARRIN_FIELDS(Field<&UITable::columns>("columns", 0),
+                                        Field<&UITable::direction>("direction", 0),
+                                        Field<&UITable::padding>("padding", 0), Field<&UITable::pivot>("pivot", 0),
+                                        Field<&UITable::hideInactive>("hideInactive", 0),
+                                        Field<&UITable::repositionNow>("repositionNow", 0),
+                                        Field<&UITable::onReposition>("onReposition", 0)),
+                         QUARRIN_OPERATIONS(Operation<&UITable::Reposition>("Reposition")))
 
 } // namespace Engine

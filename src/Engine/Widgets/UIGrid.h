@@ -22,6 +22,8 @@ class UIWidget;
 
 class UIGrid : public Component, public IPositionContainer
 {
+    QUARRIN_COMPONENT(UIGrid)
+
 public:
     enum class Arrangement
     {
@@ -43,7 +45,7 @@ public:
     glm::vec2 pivot{0.0F, 1.0F};
     bool hideInactive = true;
     bool repositionNow = false;
-    UICallbackList onReposition;
+    CallList onReposition;
 
     std::vector<Transform*> GetChildList() override;
     void Reposition() override;
@@ -55,6 +57,8 @@ protected:
 
 class UITable : public Component, public IPositionContainer
 {
+    QUARRIN_COMPONENT(UITable)
+
 public:
     enum class Direction
     {
@@ -70,7 +74,7 @@ public:
     glm::vec2 pivot{0.0F, 1.0F};
     bool hideInactive = true;
     bool repositionNow = false;
-    UICallbackList onReposition;
+    CallList onReposition;
 
     std::vector<Transform*> GetChildList() override;
     void Reposition() override;

@@ -1,5 +1,7 @@
 #include "Engine/Widgets/UIInput.h"
 
+#include "Engine/Templates/FieldKinds.h"
+
 #include <algorithm>
 
 #include "Engine/Input/Input.h"
@@ -67,7 +69,7 @@ void UIInput::OnDisable()
     }
 }
 
-void UIInput::SetValue(const std::string& utf8, bool notify)
+void UIInput::Apply(const std::string& utf8, bool notify)
 {
     std::u32string characters = DecodeUtf8(utf8);
     if (characterLimit > 0 && static_cast<int>(characters.size()) > characterLimit)
@@ -93,7 +95,7 @@ void UIInput::Changed()
 {
     UIInput* previous = s_current;
     s_current = this;
-    onChange.Execute();
+    onChange.Invoke(Core::Value(m_value));
     s_current = previous;
 }
 
@@ -203,7 +205,7 @@ void UIInput::OnKey(Key key)
     {
         UIInput* previous = s_current;
         s_current = this;
-        onSubmit.Execute();
+        onSubmit.Invoke(Core::Value(m_value));
         s_current = previous;
         return;
     }
@@ -269,5 +271,20 @@ void UIInput::Refresh()
     text.insert(text.begin() + m_caret, m_caretShown ? U'|' : U'\u200A');
     shown->SetText(EncodeUtf8(text));
 }
+
+[[maybe_unused]] static std::span<const Core::Fields::EnumName> QuarrinEnumNames(UIInput::Validation)
+{
+    static constexpr Core::Fields::EnumName NAMES[] = {
+        {"None", 0}, {"Integer", 1}, {"Float", 2}, {"Alphanumeric", 3}, {"Name", 4}};
+    return NAMES;
+}
+
+QUARRIN_DEFINE_COMPONENT(
+    UIInput, "Engine.UIInput", Component,
+    QUARRIN_FIELDS(Field<&UIInput::label>("label", 0), Field<&UIInput::defaultText>("defaultText", 0),
+                   Field<&UIInput::defaultColor>("defaultColor", 0),
+                   Field<&UIInput::characterLimit>("characterLimit", 0), Field<&UIInput::validation>("validation", 0),
+                   Field<&UIInput::onChange>("onChange", 0), Field<&UIInput::onSubmit>("onSubmit", 0)),
+    QUARRIN_OPERATIONS(Operation<&UIInput::SetValue>("SetValue")))
 
 } // namespace Engine

@@ -20,6 +20,8 @@ class UILabel;
 
 class UIInput : public Component, public IUIEventHandler
 {
+    QUARRIN_COMPONENT(UIInput)
+
 public:
     enum class Validation
     {
@@ -38,11 +40,12 @@ public:
     /// Characters at most; 0 for no limit.
     int characterLimit = 0;
     Validation validation = Validation::None;
-    UICallbackList onChange;
-    UICallbackList onSubmit;
+    CallList onChange;
+    CallList onSubmit;
 
     const std::string& Value() const { return m_value; }
-    void SetValue(const std::string& utf8, bool notify = true);
+    void SetValue(const std::string& utf8) { Apply(utf8, true); }
+    void SetValueWithoutNotify(const std::string& utf8) { Apply(utf8, false); }
     bool IsSelected() const { return m_selected; }
     /// The caret's place in characters.
     int Caret() const { return m_caret; }
@@ -58,6 +61,7 @@ protected:
     void OnUpdate() override;
 
 private:
+    void Apply(const std::string& utf8, bool notify);
     UILabel* Label();
     bool Accepts(char32_t character, const std::u32string& before) const;
     void Insert(const std::string& typed);

@@ -1,5 +1,7 @@
 #include "Engine/Widgets/UILabel.h"
 
+#include "Engine/Templates/FieldKinds.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -321,7 +323,7 @@ void UITypewriter::Finish()
     if (m_active)
     {
         m_active = false;
-        onFinished.Execute();
+        onFinished.Invoke();
     }
 }
 
@@ -392,5 +394,42 @@ void UITypewriter::OnUpdate()
         }
     }
 }
+
+[[maybe_unused]] static std::span<const Core::Fields::EnumName> QuarrinEnumNames(UILabel::Overflow)
+{
+    static constexpr Core::Fields::EnumName NAMES[] = {
+        {"ShrinkContent", 0}, {"ClampContent", 1}, {"ResizeFreely", 2}, {"ResizeHeight", 3}};
+    return NAMES;
+}
+[[maybe_unused]] static std::span<const Core::Fields::EnumName> QuarrinEnumNames(UILabel::VerticalAlignment)
+{
+    static constexpr Core::Fields::EnumName NAMES[] = {{"Top", 0}, {"Middle", 1}, {"Bottom", 2}};
+    return NAMES;
+}
+[[maybe_unused]] static std::span<const Core::Fields::EnumName> QuarrinEnumNames(TextAlignment)
+{
+    static constexpr Core::Fields::EnumName NAMES[] = {{"Left", 0}, {"Center", 1}, {"Right", 2}};
+    return NAMES;
+}
+
+QUARRIN_DEFINE_COMPONENT(
+    UILabel, "Engine.UILabel", UIWidget,
+    QUARRIN_FIELDS(Field<&UILabel::m_text>("text", 0), Field<&UILabel::m_font>("font", 0),
+                   Field<&UILabel::m_fontSize>("fontSize", 0), Field<&UILabel::m_bold>("bold", 0),
+                   Field<&UILabel::m_overflow>("overflow", 0), Field<&UILabel::m_alignment>("alignment", 0),
+                   Field<&UILabel::m_verticalAlignment>("verticalAlignment", 0),
+                   Field<&UILabel::m_spacingY>("spacingY", 0), Field<&UILabel::m_maxLines>("maxLineCount", 0),
+                   Field<&UILabel::m_markup>("supportMarkup", 0)),
+    QUARRIN_OPERATIONS(Operation<&UILabel::SetText>("SetText"), Operation<&UILabel::SetFontSize>("SetFontSize"),
+                       Operation<&UILabel::SetBold>("SetBold")))
+
+QUARRIN_DEFINE_COMPONENT(UITypewriter, "Engine.UITypewriter", Component,
+                         QUARRIN_FIELDS(Field<&UITypewriter::charactersPerSecond>("charactersPerSecond", 0),
+                                        Field<&UITypewriter::delayOnPeriod>("delayOnPeriod", 0),
+                                        Field<&UITypewriter::delayOnNewLine>("delayOnNewLine", 0),
+                                        Field<&UITypewriter::ignoreTimeScale>("ignoreTimeScale", 0),
+                                        Field<&UITypewriter::onFinished>("onFinished", 0)),
+                         QUARRIN_OPERATIONS(Operation<&UITypewriter::Restart>("Restart"),
+                                            Operation<&UITypewriter::Finish>("Finish")))
 
 } // namespace Engine

@@ -23,6 +23,8 @@ class GlyphAtlas;
 
 class UILabel : public UIWidget
 {
+    QUARRIN_COMPONENT(UILabel)
+
 public:
     enum class Overflow
     {
@@ -121,13 +123,15 @@ private:
 /// again whenever the text changes.
 class UITypewriter : public Component
 {
+    QUARRIN_COMPONENT(UITypewriter)
+
 public:
     float charactersPerSecond = 30.0F;
     /// Extra pause after a full stop, and after a line break, in seconds.
     float delayOnPeriod = 0.0F;
     float delayOnNewLine = 0.0F;
     bool ignoreTimeScale = true;
-    UICallbackList onFinished;
+    CallList onFinished;
 
     void Restart();
     /// Shows everything at once.

@@ -1,5 +1,7 @@
 #include "Engine/Widgets/UIPanel.h"
 
+#include "Engine/Templates/FieldKinds.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -190,5 +192,18 @@ void UIPanel::OnDestroy()
     }
     m_widgets.clear();
 }
+
+[[maybe_unused]] static std::span<const Core::Fields::EnumName> QuarrinEnumNames(UIPanel::Clipping)
+{
+    static constexpr Core::Fields::EnumName NAMES[] = {{"None", 0}, {"Clip", 1}};
+    return NAMES;
+}
+
+QUARRIN_DEFINE_COMPONENT(UIPanel, "Engine.UIPanel", Component,
+                         QUARRIN_FIELDS(Field<&UIPanel::alpha>("alpha", 0), Field<&UIPanel::clipping>("clipping", 0),
+                                        Field<&UIPanel::clipRegion>("clipRegion", 0),
+                                        Field<&UIPanel::clipOffset>("clipOffset", 0),
+                                        Field<&UIPanel::m_depth>("depth", 0)),
+                         QUARRIN_OPERATIONS(Operation<&UIPanel::SetDepth>("SetDepth")))
 
 } // namespace Engine

@@ -23,6 +23,8 @@ class UIWidget;
 
 class UIPanel : public Drawable
 {
+    QUARRIN_COMPONENT(UIPanel)
+
 public:
     static constexpr int RENDER_QUEUE_SPAN = 16;
 

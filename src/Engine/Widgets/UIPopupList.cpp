@@ -1,5 +1,7 @@
 #include "Engine/Widgets/UIPopupList.h"
 
+#include "Engine/Templates/FieldKinds.h"
+
 #include <algorithm>
 
 #include "Engine/Scene/SceneManager.h"
@@ -54,7 +56,7 @@ void UIPopupList::OnDisable()
     Close();
 }
 
-void UIPopupList::SetValue(const std::string& value, bool notify)
+void UIPopupList::Apply(const std::string& value, bool notify)
 {
     if (value == m_value)
     {
@@ -69,7 +71,7 @@ void UIPopupList::SetValue(const std::string& value, bool notify)
     {
         UIPopupList* previous = s_current;
         s_current = this;
-        onChange.Execute();
+        onChange.Invoke(Core::Value(m_value));
         s_current = previous;
     }
 }
@@ -165,7 +167,7 @@ void UIPopupList::Open()
 
     UISprite& frame = list.AddComponent<UISprite>();
     frame.sprite = background;
-    frame.type = UISprite::Type::Sliced;
+    frame.type = UISprite::SpriteType::Sliced;
     frame.color = backgroundColor;
     frame.pivot = {0.0F, 1.0F};
     frame.SetDimensions(width, height);
@@ -173,7 +175,7 @@ void UIPopupList::Open()
     SceneObject& highlightObject = list.CreateChild("Highlight");
     UISprite& highlight = highlightObject.AddComponent<UISprite>();
     highlight.sprite = background;
-    highlight.type = UISprite::Type::Sliced;
+    highlight.type = UISprite::SpriteType::Sliced;
     highlight.color = highlightColor;
     highlight.pivot = {0.0F, 1.0F};
     highlight.SetDepth(1);
@@ -255,5 +257,16 @@ void UIPopupListItem::OnPress(bool pressed, const UIEventData& /*event*/)
         list->Pick(index);
     }
 }
+
+QUARRIN_DEFINE_COMPONENT(
+    UIPopupList, "Engine.UIPopupList", Component,
+    QUARRIN_FIELDS(Field<&UIPopupList::items>("items", 0), Field<&UIPopupList::label>("label", 0),
+                   Field<&UIPopupList::backgroundColor>("backgroundColor", 0),
+                   Field<&UIPopupList::highlightColor>("highlightColor", 0),
+                   Field<&UIPopupList::textColor>("textColor", 0), Field<&UIPopupList::fontSize>("fontSize", 0),
+                   Field<&UIPopupList::itemHeight>("itemHeight", 0), Field<&UIPopupList::padding>("padding", 0),
+                   Field<&UIPopupList::onChange>("onChange", 0)),
+    QUARRIN_OPERATIONS(Operation<&UIPopupList::SetValue>("SetValue"), Operation<&UIPopupList::Open>("Open"),
+                       Operation<&UIPopupList::Close>("Close")))
 
 } // namespace Engine

@@ -23,6 +23,8 @@ class UISprite;
 
 class UIPopupList : public Component, public IUIEventHandler
 {
+    QUARRIN_COMPONENT(UIPopupList)
+
 public:
     std::vector<std::string> items;
     /// Shows the chosen option; the first label at or below this object when empty.
@@ -35,10 +37,11 @@ public:
     /// Height of one option, in design units.
     float itemHeight = 40.0F;
     float padding = 6.0F;
-    UICallbackList onChange;
+    CallList onChange;
 
     const std::string& Value() const { return m_value; }
-    void SetValue(const std::string& value, bool notify = true);
+    void SetValue(const std::string& value) { Apply(value, true); }
+    void SetValueWithoutNotify(const std::string& value) { Apply(value, false); }
     bool IsOpen() const { return m_list.Get() != nullptr; }
     void Open();
     void Close();
@@ -59,6 +62,7 @@ protected:
     void OnLateUpdate() override;
 
 private:
+    void Apply(const std::string& value, bool notify);
     UILabel* Label();
 
     std::string m_value;

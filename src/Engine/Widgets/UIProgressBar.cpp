@@ -1,5 +1,7 @@
 #include "Engine/Widgets/UIProgressBar.h"
 
+#include "Engine/Templates/FieldKinds.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -41,7 +43,7 @@ void UIProgressBar::SetValue(float value)
     ForceUpdate();
     UIProgressBar* previous = s_current;
     s_current = this;
-    onChange.Execute();
+    onChange.Invoke(Core::Value(m_value));
     s_current = previous;
 }
 
@@ -53,7 +55,7 @@ void UIProgressBar::ForceUpdate()
     if (UIWidget* foreground = foregroundWidget.Get())
     {
         if (auto* sprite = dynamic_cast<UISprite*>(foreground);
-            sprite != nullptr && sprite->type == UISprite::Type::Filled)
+            sprite != nullptr && sprite->type == UISprite::SpriteType::Filled)
         {
             sprite->fillDirection =
                 horizontal ? UISprite::FillDirection::Horizontal : UISprite::FillDirection::Vertical;
@@ -203,7 +205,7 @@ void UIToggle::Show(bool state, bool instant)
     TweenAlpha::Begin(mark->Object(), fadeDuration, alpha);
 }
 
-void UIToggle::Set(bool state, bool notify)
+void UIToggle::Apply(bool state, bool notify)
 {
     m_started = true;
     if (state == m_value)
@@ -218,7 +220,7 @@ void UIToggle::Set(bool state, bool notify)
         {
             if (other != nullptr && other != this && other->group == group && other->m_value)
             {
-                other->Set(false, notify);
+                other->Apply(false, notify);
             }
         }
     }
@@ -227,7 +229,7 @@ void UIToggle::Set(bool state, bool notify)
     {
         UIToggle* previous = s_current;
         s_current = this;
-        onChange.Execute();
+        onChange.Invoke(Core::Value(m_value));
         s_current = previous;
     }
 }
@@ -240,5 +242,34 @@ void UIToggle::OnClick()
     }
     Set(!m_value);
 }
+
+[[maybe_unused]] static std::span<const Core::Fields::EnumName> QuarrinEnumNames(UIProgressBar::FillDirection)
+{
+    static constexpr Core::Fields::EnumName NAMES[] = {
+        {"LeftToRight", 0}, {"RightToLeft", 1}, {"BottomToTop", 2}, {"TopToBottom", 3}};
+    return NAMES;
+}
+
+QUARRIN_DEFINE_COMPONENT(UIProgressBar, "Engine.UIProgressBar", Component,
+                         QUARRIN_FIELDS(Field<&UIProgressBar::foregroundWidget>("foregroundWidget", 0),
+                                        Field<&UIProgressBar::backgroundWidget>("backgroundWidget", 0),
+                                        Field<&UIProgressBar::thumb>("thumb", 0),
+                                        Field<&UIProgressBar::fillDirection>("fillDirection", 0),
+                                        Field<&UIProgressBar::numberOfSteps>("numberOfSteps", 0),
+                                        Field<&UIProgressBar::m_value>("value", 0),
+                                        Field<&UIProgressBar::onChange>("onChange", 0)),
+                         QUARRIN_OPERATIONS(Operation<&UIProgressBar::SetValue>("SetValue"),
+                                            Operation<&UIProgressBar::ForceUpdate>("ForceUpdate")))
+
+QUARRIN_DEFINE_COMPONENT(UISlider, "Engine.UISlider", UIProgressBar, QUARRIN_FIELDS(), QUARRIN_OPERATIONS())
+
+QUARRIN_DEFINE_COMPONENT(UIToggle, "Engine.UIToggle", Component,
+                         QUARRIN_FIELDS(Field<&UIToggle::group>("group", 0),
+                                        Field<&UIToggle::activeSprite>("activeSprite", 0),
+                                        Field<&UIToggle::startsActive>("startsActive", 0),
+                                        Field<&UIToggle::optionCanBeNone>("optionCanBeNone", 0),
+                                        Field<&UIToggle::fadeDuration>("fadeDuration", 0),
+                                        Field<&UIToggle::onChange>("onChange", 0)),
+                         QUARRIN_OPERATIONS(Operation<&UIToggle::Set>("Set"), Operation<&UIToggle::OnClick>("OnClick")))
 
 } // namespace Engine

@@ -17,6 +17,8 @@ class UIWidget;
 
 class UIProgressBar : public Component
 {
+    QUARRIN_COMPONENT(UIProgressBar)
+
 public:
     enum class FillDirection
     {
@@ -34,7 +36,7 @@ public:
     FillDirection fillDirection = FillDirection::LeftToRight;
     /// 0 or 1: any value; otherwise values snap to this many evenly spaced steps.
     int numberOfSteps = 0;
-    UICallbackList onChange;
+    CallList onChange;
 
     float Value() const { return m_value; }
     void SetValue(float value);
@@ -54,6 +56,8 @@ private:
 
 class UISlider : public UIProgressBar, public IUIEventHandler
 {
+    QUARRIN_COMPONENT(UISlider)
+
 public:
     void OnPress(bool pressed, const UIEventData& event) override;
     void OnDrag(const UIEventData& event) override;
@@ -68,6 +72,8 @@ private:
 
 class UIToggle : public Component, public IUIEventHandler
 {
+    QUARRIN_COMPONENT(UIToggle)
+
 public:
     /// Toggles of the same group above 0 are radio buttons: one at most is on.
     int group = 0;
@@ -78,10 +84,11 @@ public:
     bool optionCanBeNone = false;
     /// Seconds the check mark takes to appear or fade; 0 switches at once.
     float fadeDuration = 0.15F;
-    UICallbackList onChange;
+    CallList onChange;
 
     bool Value() const { return m_value; }
-    void Set(bool state, bool notify = true);
+    void Set(bool state) { Apply(state, true); }
+    void SetWithoutNotify(bool state) { Apply(state, false); }
     static UIToggle* Current() { return s_current; }
 
     void OnClick() override;
@@ -93,6 +100,7 @@ protected:
     void OnDisable() override;
 
 private:
+    void Apply(bool state, bool notify);
     void Show(bool state, bool instant);
 
     bool m_value = false;

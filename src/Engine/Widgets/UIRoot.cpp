@@ -1,5 +1,7 @@
 #include "Engine/Widgets/UIRoot.h"
 
+#include "Engine/Templates/FieldKinds.h"
+
 #include <algorithm>
 
 #include "Engine/Scene/SceneObject.h"
@@ -47,5 +49,12 @@ void UIRoot::OnDisable()
 {
     UISystem::Of(Manager()).Remove(*this);
 }
+
+QUARRIN_DEFINE_COMPONENT(UIRoot, "Engine.UIRoot", Component,
+                         QUARRIN_FIELDS(Field<&UIRoot::manualWidth>("manualWidth", 0),
+                                        Field<&UIRoot::manualHeight>("manualHeight", 0),
+                                        Field<&UIRoot::fitWidth>("fitWidth", 0),
+                                        Field<&UIRoot::fitHeight>("fitHeight", 0)),
+                         QUARRIN_OPERATIONS())
 
 } // namespace Engine

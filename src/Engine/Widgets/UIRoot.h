@@ -16,6 +16,8 @@ namespace Engine
 
 class UIRoot : public Component
 {
+    QUARRIN_COMPONENT(UIRoot)
+
 public:
     int manualWidth = 540;
     int manualHeight = 960;

@@ -1,5 +1,7 @@
 #include "Engine/Widgets/UIScrollView.h"
 
+#include "Engine/Templates/FieldKinds.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -164,7 +166,7 @@ void UIScrollView::Press(bool pressed)
     if (m_dragging)
     {
         m_dragging = false;
-        onDragFinished.Execute();
+        onDragFinished.Invoke();
     }
 }
 
@@ -177,7 +179,7 @@ void UIScrollView::Drag(const UIEventData& event)
     if (!m_dragging)
     {
         m_dragging = true;
-        onDragStarted.Execute();
+        onDragStarted.Invoke();
     }
     // The pointer's movement on the content's plane, in the parent's space.
     const SceneObject& object = Object();
@@ -263,7 +265,7 @@ void UIScrollView::OnUpdate()
     if (!moved)
     {
         m_moving = false;
-        onStoppedMoving.Execute();
+        onStoppedMoving.Invoke();
     }
 }
 
@@ -342,5 +344,32 @@ void UIDragScrollView::OnScroll(float delta)
         view->Scroll(delta);
     }
 }
+
+[[maybe_unused]] static std::span<const Core::Fields::EnumName> QuarrinEnumNames(UIScrollView::Movement)
+{
+    static constexpr Core::Fields::EnumName NAMES[] = {{"Horizontal", 0}, {"Vertical", 1}, {"Unrestricted", 2}};
+    return NAMES;
+}
+[[maybe_unused]] static std::span<const Core::Fields::EnumName> QuarrinEnumNames(UIScrollView::DragEffect)
+{
+    static constexpr Core::Fields::EnumName NAMES[] = {{"None", 0}, {"Momentum", 1}, {"MomentumAndSpring", 2}};
+    return NAMES;
+}
+
+QUARRIN_DEFINE_COMPONENT(UIScrollView, "Engine.UIScrollView", Component,
+                         QUARRIN_FIELDS(Field<&UIScrollView::movement>("movement", 0),
+                                        Field<&UIScrollView::dragEffect>("dragEffect", 0),
+                                        Field<&UIScrollView::restrictWithinPanel>("restrictWithinPanel", 0),
+                                        Field<&UIScrollView::disableDragIfFits>("disableDragIfFits", 0),
+                                        Field<&UIScrollView::momentumDamping>("momentumDamping", 0),
+                                        Field<&UIScrollView::scrollWheelFactor>("scrollWheelFactor", 0),
+                                        Field<&UIScrollView::onDragStarted>("onDragStarted", 0),
+                                        Field<&UIScrollView::onDragFinished>("onDragFinished", 0),
+                                        Field<&UIScrollView::onStoppedMoving>("onStoppedMoving", 0)),
+                         QUARRIN_OPERATIONS(Operation<&UIScrollView::ResetPosition>("ResetPosition"),
+                                            Operation<&UIScrollView::Scroll>("Scroll")))
+
+QUARRIN_DEFINE_COMPONENT(UIDragScrollView, "Engine.UIDragScrollView", Component,
+                         QUARRIN_FIELDS(Field<&UIDragScrollView::scrollView>("scrollView", 0)), QUARRIN_OPERATIONS())
 
 } // namespace Engine

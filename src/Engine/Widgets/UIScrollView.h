@@ -23,6 +23,8 @@ class UIWidget;
 
 class UIScrollView : public Component, public IUIEventHandler
 {
+    QUARRIN_COMPONENT(UIScrollView)
+
 public:
     enum class Movement
     {
@@ -46,9 +48,9 @@ public:
     float momentumDamping = 5.0F;
     /// Design units per wheel notch.
     float scrollWheelFactor = 60.0F;
-    UICallbackList onDragStarted;
-    UICallbackList onDragFinished;
-    UICallbackList onStoppedMoving;
+    CallList onDragStarted;
+    CallList onDragFinished;
+    CallList onStoppedMoving;
 
     UIPanel* Panel() const;
     /// The content's box in the panel's space: left, bottom, right, top.
@@ -93,6 +95,8 @@ private:
 /// Lets an item inside a scroll view drag and wheel that view.
 class UIDragScrollView : public Component, public IUIEventHandler
 {
+    QUARRIN_COMPONENT(UIDragScrollView)
+
 public:
     /// The view it scrolls; when empty, the nearest one among its parents.
     Handle<UIScrollView> scrollView;

@@ -1,5 +1,7 @@
 #include "Engine/Widgets/UISprite.h"
 
+#include "Engine/Templates/FieldKinds.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -110,7 +112,7 @@ void UISprite::Fill(const UIDrawContext& context)
         }
     }
 
-    if (type == Type::Filled && m_fillAmount < 1.0F)
+    if (type == SpriteType::Filled && m_fillAmount < 1.0F)
     {
         if (m_fillAmount <= 0.0F)
         {
@@ -139,7 +141,7 @@ void UISprite::Fill(const UIDrawContext& context)
         return;
     }
 
-    if (type != Type::Sliced || sprite == nullptr || sprite->border == glm::vec4(0.0F))
+    if (type != SpriteType::Sliced || sprite == nullptr || sprite->border == glm::vec4(0.0F))
     {
         context.Quad(texture, {rect.x, rect.y}, {rect.z, rect.w}, uv, tint);
         return;
@@ -186,5 +188,28 @@ void UITexture::Fill(const UIDrawContext& context)
                  {uvRect.x, uvRect.y, uvRect.x + uvRect.z, uvRect.y + uvRect.w},
                  Color{color.r, color.g, color.b, context.alpha}.ToColor32());
 }
+
+[[maybe_unused]] static std::span<const Core::Fields::EnumName> QuarrinEnumNames(UISprite::SpriteType)
+{
+    static constexpr Core::Fields::EnumName NAMES[] = {{"Simple", 0}, {"Sliced", 1}, {"Filled", 2}};
+    return NAMES;
+}
+[[maybe_unused]] static std::span<const Core::Fields::EnumName> QuarrinEnumNames(UISprite::FillDirection)
+{
+    static constexpr Core::Fields::EnumName NAMES[] = {{"Horizontal", 0}, {"Vertical", 1}, {"Radial360", 2}};
+    return NAMES;
+}
+
+QUARRIN_DEFINE_COMPONENT(UISprite, "Engine.UISprite", UIWidget,
+                         QUARRIN_FIELDS(Field<&UISprite::type>("type", 0),
+                                        Field<&UISprite::fillDirection>("fillDirection", 0),
+                                        Field<&UISprite::invert>("invert", 0),
+                                        Field<&UISprite::borderScale>("borderScale", 0),
+                                        Field<&UISprite::m_fillAmount>("fillAmount", 0)),
+                         QUARRIN_OPERATIONS(Operation<&UISprite::SetFillAmount>("SetFillAmount"),
+                                            Operation<&UISprite::MakePixelPerfect>("MakePixelPerfect")))
+
+QUARRIN_DEFINE_COMPONENT(UITexture, "Engine.UITexture", UIWidget,
+                         QUARRIN_FIELDS(Field<&UITexture::uvRect>("uvRect", 0)), QUARRIN_OPERATIONS())
 
 } // namespace Engine

@@ -15,8 +15,10 @@ class Material;
 
 class UISprite : public UIWidget
 {
+    QUARRIN_COMPONENT(UISprite)
+
 public:
-    enum class Type
+    enum class SpriteType
     {
         Simple,
         /// Corners keep their size, edges and middle stretch.
@@ -33,7 +35,7 @@ public:
     };
 
     std::shared_ptr<Sprite> sprite;
-    Type type = Type::Simple;
+    SpriteType type = SpriteType::Simple;
     FillDirection fillDirection = FillDirection::Horizontal;
     /// Fills from the right (or top, or anticlockwise) instead.
     bool invert = false;
@@ -56,6 +58,8 @@ private:
 /// A widget that shows a whole texture, or a part of it given in 0..1.
 class UITexture : public UIWidget
 {
+    QUARRIN_COMPONENT(UITexture)
+
 public:
     std::shared_ptr<Texture> texture;
     /// Left, top, width, height in 0..1 of the texture.

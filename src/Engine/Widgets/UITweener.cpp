@@ -1,5 +1,7 @@
 #include "Engine/Widgets/UITweener.h"
 
+#include "Engine/Templates/FieldKinds.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -152,10 +154,27 @@ void UITweener::Step()
         Sample(m_factor, true);
         m_started = false;
         SetEnabled(false);
-        onFinished.Execute();
+        onFinished.Invoke();
+        // One-shot callbacks added while these run belong to the next end.
+        std::vector<std::function<void()>> due;
+        due.swap(m_oneShots);
+        for (const auto& callback : due)
+        {
+            callback();
+        }
         return;
     }
     Sample(m_factor, false);
+}
+
+void UITweener::AddOnFinished(std::function<void()> callback, bool oneShot)
+{
+    if (oneShot)
+    {
+        m_oneShots.push_back(std::move(callback));
+        return;
+    }
+    onFinished.AddListener([callback = std::move(callback)](const Core::Value&) { callback(); });
 }
 
 void UITweener::OnEnable()
@@ -167,5 +186,28 @@ void UITweener::OnDisable()
 {
     UISystem::Of(Manager()).Remove(*this);
 }
+
+[[maybe_unused]] static std::span<const Core::Fields::EnumName> QuarrinEnumNames(UITweener::Method)
+{
+    static constexpr Core::Fields::EnumName NAMES[] = {{"Linear", 0},    {"EaseIn", 1},   {"EaseOut", 2},
+                                                       {"EaseInOut", 3}, {"BounceIn", 4}, {"BounceOut", 5}};
+    return NAMES;
+}
+[[maybe_unused]] static std::span<const Core::Fields::EnumName> QuarrinEnumNames(UITweener::Style)
+{
+    static constexpr Core::Fields::EnumName NAMES[] = {{"Once", 0}, {"Loop", 1}, {"PingPong", 2}};
+    return NAMES;
+}
+
+QUARRIN_DEFINE_COMPONENT(
+    UITweener, "Engine.UITweener", Component,
+    QUARRIN_FIELDS(Field<&UITweener::method>("method", 0), Field<&UITweener::style>("style", 0),
+                   Field<&UITweener::duration>("duration", 0), Field<&UITweener::delay>("delay", 0),
+                   Field<&UITweener::ignoreTimeScale>("ignoreTimeScale", 0),
+                   Field<&UITweener::tweenGroup>("tweenGroup", 0), Field<&UITweener::onFinished>("onFinished", 0)),
+    QUARRIN_OPERATIONS(Operation<&UITweener::PlayForward>("PlayForward"),
+                       Operation<&UITweener::PlayReverse>("PlayReverse"), Operation<&UITweener::Toggle>("Toggle"),
+                       Operation<&UITweener::ResetToBeginning>("ResetToBeginning"),
+                       Operation<&UITweener::Finish>("Finish")))
 
 } // namespace Engine

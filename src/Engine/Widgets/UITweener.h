@@ -8,6 +8,9 @@
 /// of its direction, disables itself and runs its finished callbacks, one-shot
 /// ones dropped as they run. Finish jumps to that end without the callbacks.
 
+#include <functional>
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "Engine/Scene/Component.h"
@@ -18,6 +21,8 @@ namespace Engine
 
 class UITweener : public Component
 {
+    QUARRIN_COMPONENT(UITweener)
+
 public:
     enum class Method
     {
@@ -49,7 +54,7 @@ public:
     bool ignoreTimeScale = true;
     /// Lets a caller pick out some of an object's tweens.
     int tweenGroup = 0;
-    UICallbackList onFinished;
+    CallList onFinished;
 
     float TweenFactor() const { return m_factor; }
     void SetTweenFactor(float factor);
@@ -69,11 +74,8 @@ public:
     void Finish();
     /// Applies the value at `factor` (eased by the method).
     void Sample(float factor, bool isFinished);
-    /// Adds a finished callback for the next end only.
-    uint64_t AddOnFinished(UICallbackList::Callback callback, bool oneShot = true)
-    {
-        return onFinished.Add(std::move(callback), oneShot);
-    }
+    /// Adds a code callback to the next end only (or every end, when not `oneShot`).
+    void AddOnFinished(std::function<void()> callback, bool oneShot = true);
 
     /// Advances one frame (called by the UI system while enabled).
     void Step();
@@ -91,6 +93,7 @@ private:
     bool m_reverse = false;
     bool m_started = false;
     double m_startTime = 0.0;
+    std::vector<std::function<void()>> m_oneShots;
 };
 
 } // namespace Engine

@@ -1,5 +1,7 @@
 #include "Engine/Widgets/UIWidget.h"
 
+#include "Engine/Templates/FieldKinds.h"
+
 #include <algorithm>
 
 #include "Engine/Render/Drawable.h"
@@ -7,6 +9,33 @@
 #include "Engine/Widgets/UIPanel.h"
 #include "Engine/Widgets/UIRoot.h"
 #include "Engine/Widgets/UISystem.h"
+
+namespace Core::Fields
+{
+
+/// An anchor side in templates: "relative absolute", such as "1 -20" (20 units in
+/// from the target's high edge); a side that is written is enabled.
+template <>
+struct StorageFor<Engine::UIWidget::AnchorSide>
+{
+    static StorageType Make()
+    {
+        return Engine::FieldKinds::MakeValueKind<Engine::UIWidget::AnchorSide>(
+            "anchor",
+            [](void* storage, std::string_view text)
+            {
+                float values[2] = {};
+                if (Engine::FieldKinds::ParseFloats(text, values, 2) <= 0)
+                {
+                    return false;
+                }
+                *static_cast<Engine::UIWidget::AnchorSide*>(storage) = {true, values[0], values[1]};
+                return true;
+            });
+    }
+};
+
+} // namespace Core::Fields
 
 namespace Engine
 {
@@ -82,7 +111,7 @@ void UIWidget::SetDimensions(float width, float height)
     }
     m_size = size;
     OnDimensionsChanged();
-    onDimensionsChanged.Execute();
+    onDimensionsChanged.Invoke();
 }
 
 void UIWidget::SetDepth(int depth)
@@ -329,5 +358,21 @@ void UICollider::OnDisable()
 {
     UISystem::Of(Manager()).Remove(*this);
 }
+
+QUARRIN_DEFINE_COMPONENT(
+    UIWidget, "Engine.UIWidget", Component,
+    QUARRIN_FIELDS(Field<&UIWidget::pivot>("pivot", 0), Field<&UIWidget::color>("color", 0),
+                   Field<&UIWidget::m_size>("size", 0), Field<&UIWidget::m_depth>("depth", 0),
+                   Field<&UIWidget::anchorTarget>("anchorTarget", 0), Field<&UIWidget::leftAnchor>("leftAnchor", 0),
+                   Field<&UIWidget::rightAnchor>("rightAnchor", 0), Field<&UIWidget::bottomAnchor>("bottomAnchor", 0),
+                   Field<&UIWidget::topAnchor>("topAnchor", 0),
+                   Field<&UIWidget::onDimensionsChanged>("onDimensionsChanged", 0)),
+    QUARRIN_OPERATIONS(Operation<&UIWidget::SetDepth>("SetDepth"), Operation<&UIWidget::SetAlpha>("SetAlpha"),
+                       Operation<&UIWidget::UpdateAnchors>("UpdateAnchors")))
+
+QUARRIN_DEFINE_COMPONENT(UICollider, "Engine.UICollider", Component,
+                         QUARRIN_FIELDS(Field<&UICollider::size>("size", 0), Field<&UICollider::center>("center", 0),
+                                        Field<&UICollider::fitWidget>("fitWidget", 0)),
+                         QUARRIN_OPERATIONS())
 
 } // namespace Engine

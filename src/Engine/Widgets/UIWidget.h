@@ -47,6 +47,8 @@ struct UIDrawContext
 
 class UIWidget : public Component
 {
+    QUARRIN_COMPONENT(UIWidget)
+
 public:
     struct AnchorSide
     {
@@ -55,6 +57,7 @@ public:
         float relative = 0.0F;
         /// Design units added after the relative position.
         float absolute = 0.0F;
+        bool operator==(const AnchorSide&) const = default;
     };
 
     /// 0..1 within the rectangle from its bottom-left corner; the object's origin sits there.
@@ -69,7 +72,7 @@ public:
     AnchorSide topAnchor;
 
     /// Raised whenever width or height change.
-    UICallbackList onDimensionsChanged;
+    CallList onDimensionsChanged;
 
     float Width() const { return m_size.x; }
     float Height() const { return m_size.y; }
@@ -129,6 +132,8 @@ glm::vec4 RelativeWidgetBounds(const SceneObject& relativeTo, const SceneObject&
 /// rectangle, or a size of its own. Switching it off lets pointers through.
 class UICollider : public Component
 {
+    QUARRIN_COMPONENT(UICollider)
+
 public:
     /// Used instead of the widget's rectangle when there is no widget or `fitWidget` is off.
     glm::vec2 size{100.0F, 100.0F};

@@ -31,8 +31,8 @@ TEST(ButtonTest, TapClicksTheTopmostButtonOnlyAndMaskedInputClicksNothing)
     Testing::UiStage stage;
     Clickable below = MakeButton(stage, "Below", {0, 0}, 1);
     Clickable above = MakeButton(stage, "Above", {30, 0}, 2);
-    below.button->onClick.Add([&] { ++below.clicks; });
-    above.button->onClick.Add([&] { ++above.clicks; });
+    below.button->onClick.AddListener([&](const Core::Value&) { ++below.clicks; });
+    above.button->onClick.AddListener([&](const Core::Value&) { ++above.clicks; });
     stage.Frame();
 
     // The overlap belongs to the deeper widget; the part only the lower one covers is its own.
@@ -54,7 +54,7 @@ TEST(ButtonTest, DragAwayCancelsTheClickAndStatesShowOnTheTarget)
     Testing::UiStage stage;
     Clickable button = MakeButton(stage, "Button", {0, 0}, 0);
     button.button->duration = 0.0F;
-    button.button->onClick.Add([&] { ++button.clicks; });
+    button.button->onClick.AddListener([&](const Core::Value&) { ++button.clicks; });
     stage.Frame();
     const glm::vec2 at = stage.ScreenOf(button.sprite->Object());
 
@@ -72,16 +72,18 @@ TEST(ButtonTest, DragAwayCancelsTheClickAndStatesShowOnTheTarget)
     EXPECT_EQ(button.clicks, 0);
 }
 
-TEST(ButtonTest, ClickListCanBeReplacedAndOneShotEntriesRunOnce)
+TEST(ButtonTest, ClickListCanBeEmptiedAndRefilledAndAClickMessageCallsIt)
 {
     Testing::UiStage stage;
     Clickable button = MakeButton(stage, "Button", {0, 0}, 0);
     std::vector<std::string> calls;
-    button.button->onClick.Add([&] { calls.push_back("first"); });
-    button.button->onClick.Add([&] { calls.push_back("once"); }, true);
+    button.button->onClick.AddListener([&](const Core::Value&) { calls.push_back("first"); });
     stage.Frame();
     stage.Tap(button.sprite->Object());
-    button.button->onClick.Set([&] { calls.push_back("replaced"); });
+    button.button->onClick.Clear();
+    button.button->onClick.AddListener([&](const Core::Value&) { calls.push_back("replaced"); });
     stage.Tap(button.sprite->Object());
-    EXPECT_EQ(calls, (std::vector<std::string>{"first", "once", "replaced"}));
+    // A click sent by code (a tutorial pressing a button for the player) goes the same way.
+    Engine::UICamera::SendClick(button.sprite->Object());
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "replaced", "replaced"}));
 }

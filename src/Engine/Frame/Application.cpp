@@ -107,8 +107,12 @@ Application::Application(ApplicationSettings settings)
     {
         m_renderer->SetLogicalSize(m_settings.logicalWidth, m_settings.logicalHeight);
     }
-    m_display.designSize = {m_settings.logicalWidth > 0 ? m_settings.logicalWidth : m_settings.width,
-                            m_settings.logicalHeight > 0 ? m_settings.logicalHeight : m_settings.height};
+    m_display.designSize = {m_settings.logicalWidth > 0  ? m_settings.logicalWidth
+                            : m_settings.designWidth > 0 ? m_settings.designWidth
+                                                         : m_settings.width,
+                            m_settings.logicalHeight > 0  ? m_settings.logicalHeight
+                            : m_settings.designHeight > 0 ? m_settings.designHeight
+                                                          : m_settings.height};
     UpdateDisplay();
     m_audio = std::make_unique<AudioSystem>();
     m_scenes = std::make_unique<SceneManager>();

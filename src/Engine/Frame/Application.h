@@ -31,10 +31,13 @@ namespace Engine
 struct ApplicationSettings
 {
     std::string title = "Application";
-    /// Window size in screen points; portrait by default. It is also the design
-    /// size whose shape the picture keeps when the window is resized.
+    /// Window size in screen points; portrait by default.
     int width = 540;
     int height = 960;
+    /// The size the program is designed for, whose shape the picture keeps in a
+    /// window of any size (letterboxed); 0 takes the window's first size.
+    int designWidth = 0;
+    int designHeight = 0;
     /// Without a window the renderer draws into a picture in memory.
     bool window = true;
     bool resizable = true;

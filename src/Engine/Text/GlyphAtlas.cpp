@@ -131,6 +131,12 @@ const Texture* GlyphAtlas::Upload(Renderer* renderer)
     }
     if (m_texture == nullptr || m_textureOwner != renderer || m_texture->Height() != m_height)
     {
+        // Labels drawn earlier in this frame still point at the smaller texture:
+        // it lives on (a few of them at most, as the atlas only doubles).
+        if (m_texture != nullptr)
+        {
+            m_retired.push_back(std::move(m_texture));
+        }
         m_texture = renderer->CreateTexture(m_width, m_height, m_pixels, "glyphs", true);
         m_textureOwner = renderer;
         m_changed = false;

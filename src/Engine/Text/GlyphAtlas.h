@@ -65,6 +65,7 @@ private:
     int m_penY = 1;
     int m_rowHeight = 0;
     std::shared_ptr<Texture> m_texture;
+    std::vector<std::shared_ptr<Texture>> m_retired;
     Renderer* m_textureOwner = nullptr;
     bool m_changed = true;
 };

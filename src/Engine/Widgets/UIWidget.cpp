@@ -82,7 +82,9 @@ void UIDrawContext::Quad(const Texture* texture, glm::vec2 low, glm::vec2 high, 
     const float vs[4] = {uv.y, uv.y, uv.w, uv.w};
     for (int i = 0; i < 4; ++i)
     {
-        const glm::vec2 screen = draw.ToScreen(glm::vec3(world * glm::vec4(corners[i], 0.0F, 1.0F)));
+        // Whole pixels: the slices of a frame then meet without a seam on any
+        // rasteriser, and edges stay sharp.
+        const glm::vec2 screen = glm::round(draw.ToScreen(glm::vec3(world * glm::vec4(corners[i], 0.0F, 1.0F))));
         quad[i] = Vertex{screen.x, screen.y, color, us[i], vs[i]};
     }
 }

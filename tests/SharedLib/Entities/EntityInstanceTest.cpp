@@ -164,7 +164,10 @@ TEST_F(EntityTreeTest, ARowRecordsEachSlotAndOnlyDirectEquipment)
         << "a holder without a row leaves the link empty";
     EXPECT_THROW(hero->ConvertToInventory(), std::logic_error);
 
-    const auto dto = hero->ConvertToDTO();
+    const auto loadout = hero->ConvertToLoadoutDTO();
+    EXPECT_EQ(loadout->playerId, 7);
+    EXPECT_EQ(loadout->boostMap, hero->boostMap->parent) << "the boosts from above the entity, not its own";
+    const auto dto = loadout->playerEntity;
     ASSERT_EQ(dto->equipped.size(), 3u);
     EXPECT_EQ(dto->equipped[0]->equipped.size(), 1u) << "the loadout carries the whole tree";
 }

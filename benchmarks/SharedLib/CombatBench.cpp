@@ -36,6 +36,22 @@ void BM_FightLeaderWithThreeUnitsASide(benchmark::State& state)
 }
 BENCHMARK(BM_FightLeaderWithThreeUnitsASide);
 
+// The same fight on a thread of its own, as the client starts it: the thread and the waits added.
+void BM_FightOnItsOwnThread(benchmark::State& state)
+{
+    Testing::FightWorld world;
+    world.aesthetic = std::make_shared<Core::DummyCombatAesthetic>();
+    std::uint32_t seed = 1;
+    for (auto _ : state)
+    {
+        Testing::FightWorld::Parameters& fight = world.Fight(world.Party("PlayerParty"), "Horde", seed++);
+        fight.simulator->Start({}).Wait();
+        world.Discard();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FightOnItsOwnThread);
+
 // The heap in use after the first thousand fights and after ten thousand more: it must not grow with them.
 void BM_HeapOverTenThousandFights(benchmark::State& state)
 {

@@ -149,7 +149,7 @@ TEST(EntityManagerTest, ARowWithoutStoredDataIsLoggedAndKeptBare)
     EXPECT_TRUE(entity->AllEquipment().empty());
 }
 
-TEST(EntityManagerTest, RecoveryRaisesTheGivenEventOnTheRootAndClearsTheRest)
+TEST(EntityManagerTest, RecoveryClearsTheEquipmentAndAnEventCanReachTheWholeTree)
 {
     std::vector<std::pair<std::string, std::string>> raised;
     auto hero = Entity("Hero");
@@ -198,6 +198,12 @@ TEST(EntityManagerTest, RecoveryRaisesTheGivenEventOnTheRootAndClearsTheRest)
         EXPECT_EQ(entity->health, 20.0);
         EXPECT_FALSE(entity->context->GetValueAs<bool>(Data::Consts::Dead));
     }
+
+    raised.clear();
+    world.manager->PlayEventOnAll(*root, "DungeonStart", world.root);
+    EXPECT_EQ(raised, (std::vector<std::pair<std::string, std::string>>{
+                          {"Hero", "DungeonStart"}, {"Sword", "DungeonStart"}, {"Ruby", "DungeonStart"}}))
+        << "one event over the whole tree, each entity its own Target";
 }
 
 TEST(EntityManagerTest, AverageLevelWeighsTaggedEntitiesBySize)

@@ -152,8 +152,8 @@ Task<std::int32_t> ChoiceBoxRoomSession::Execute(RoomExecutionParameters paramet
 
     Data::Obtainable box(Keys::ChoiceBox, GetID(parameters.roomDefinition->content.str()), level);
     const auto row = inventory->Add(box, *boxContext);
-    ChoiceBoxInstance instance(row, m_gameSystems, boosts);
-    const auto rows = co_await instance.OpenBox(m_gameSystems, *boxContext);
+    const auto instance = std::make_shared<ChoiceBoxInstance>(row, m_gameSystems, boosts);
+    const auto rows = co_await instance->OpenBox(m_gameSystems, *boxContext);
 
     for (const auto& given : rows)
     {

@@ -3,7 +3,9 @@
 #include "CoreLib/Context/Consts.h"
 #include "SharedLib/Rooms/WalkWorld.h"
 #include "Support/LogExpectations.h"
+#include "TypeModel/Economy/ChoiceBoxDefinition.h"
 #include "TypeModel/Economy/ObtainablesDefinition.h"
+#include "TypeModel/Probability/ProbabilityTreeData.h"
 
 namespace Core
 {
@@ -103,6 +105,34 @@ TEST(RoomLibraryTest, ARecoveryRoomHealsAndAStatusRoomAddsTheStatusTaken)
     const Testing::ExpectLog neither("PlayerStatus Room had content [Void] that was neither an OrderedNames or "
                                      "Probability Tree");
     EXPECT_EQ(RunRoom(world, world.Room("Altar", "PlayerStatus", "Void"), *nowhere), 0);
+}
+
+TEST(RoomLibraryTest, AChoiceBoxRoomOpensItsBoxAtOnceWithTheRecordedAnswer)
+{
+    WalkWorld world;
+    const auto leaf = [](const std::string& name, double value)
+    {
+        return std::make_shared<Data::ProbabilityLeaf>(name, Data::BoostableNumber(0), RecordText(),
+                                                       RecordText("Resource"), Data::BoostableNumber(value));
+    };
+    world.inventoryWorld.data.Put(std::make_shared<Data::ProbabilityBranch>(
+        "Goods", Data::BoostableNumber(1), RecordText(), Data::BoostableNumber(2), false,
+        std::vector<Data::DefinitionPtr<Data::ProbabilityTreeData>>{leaf("Gold", 5), leaf("Wood", 7)},
+        std::vector<std::string>{}));
+    auto crate = world.inventoryWorld.data.Add<Data::ChoiceBoxDefinition>("Crate");
+    crate->probability.Set("Goods");
+    crate->numChoices = Data::BoostableNumber(1);
+    world.inventoryWorld.SetPolicy(InventoryWorld::RESOURCE, InventoryWorld::WOOD, 1e9, 1e9);
+    world.recorded->Enqueue(1);
+
+    ContextHandle roomContext = world.context.CreateChild();
+    roomContext->Set(Keys::Level, 1);
+    EXPECT_EQ(RunRoom(world, world.Room("Cellar", "ChoiceBox", "Crate"), *roomContext), 1);
+    EXPECT_EQ(world.inventoryWorld.Values(InventoryWorld::RESOURCE, InventoryWorld::WOOD),
+              (std::vector<std::int64_t>{7}));
+    EXPECT_TRUE(world.inventoryWorld.inventory.GetInstances(Keys::ChoiceBox, crate->id)->empty())
+        << "the box is spent as it is opened";
+    EXPECT_EQ(world.recorded->Count(), 0u);
 }
 
 } // namespace

@@ -176,6 +176,20 @@ TEST(NewPlayerTest, AnErrorStripsTheLiveEntitiesOfTheirStatusesAndDropsThem)
     EXPECT_NE(world.Knight(), knight) << "the next ask makes the entity anew from its row";
 }
 
+TEST(NewPlayerTest, TheDebugViewListsEveryRowThenEveryEntityAndTheBoosts)
+{
+    PlayerWorld world;
+    world.inventory.LoadSession(InventoryWorld::PLAYER, world.boosts, {});
+    const std::size_t rows = world.Rows().size();
+
+    const ValueMap view = world.inventory.ToDebugObject();
+
+    const auto* texts = view.at("Inventory").GetList();
+    ASSERT_NE(texts, nullptr);
+    EXPECT_EQ((*texts)->size(), rows + 3) << "the counter, three entity rows and the gold, then the three entities";
+    EXPECT_EQ(view.at("Boostmap").GetObject<BoostMap>(), world.boosts);
+}
+
 TEST(NewPlayerTest, RowsThatListEachOtherAsEquipmentStillLoad)
 {
     PlayerWorld world;

@@ -162,6 +162,24 @@ size_t SceneObject::SiblingIndex() const
     return 0;
 }
 
+void SceneObject::SetSiblingIndex(size_t index)
+{
+    auto& siblings = m_parent != nullptr ? m_parent->m_children : m_scene->m_roots;
+    const size_t current = SiblingIndex();
+    const size_t wanted = std::min(index, siblings.size() - 1);
+    if (current == wanted)
+    {
+        return;
+    }
+    std::unique_ptr<SceneObject> self = std::move(siblings[current]);
+    siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(current));
+    siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(wanted), std::move(self));
+    if (m_parent != nullptr)
+    {
+        m_parent->NotifyChildrenChanged();
+    }
+}
+
 std::unique_ptr<SceneObject> SceneObject::Detach(SceneObject& child)
 {
     auto found = std::find_if(m_children.begin(), m_children.end(), [&](const auto& c) { return c.get() == &child; });

@@ -55,6 +55,8 @@ public:
     void SetParent(SceneObject* parent);
     /// Index among its siblings.
     size_t SiblingIndex() const;
+    /// Moves the object to this place among its siblings (past the end: last).
+    void SetSiblingIndex(size_t index);
 
     bool IsDestroying() const { return m_destroying; }
     Handle<SceneObject> GetHandle() { return Handle<SceneObject>(m_life, this); }

@@ -137,6 +137,7 @@ void UIDragDropItem::StartDragging()
     m_dragged = dragged->GetHandle();
     m_parent = Object().Parent()->GetHandle();
     m_startPosition = Object().GetTransform().LocalPosition();
+    m_startIndex = Object().SiblingIndex();
     if (dragged->Parent() != Object().Parent())
     {
         MoveUnder(*dragged, Object().Parent());
@@ -193,6 +194,7 @@ void UIDragDropItem::ReturnToParent()
         return;
     }
     dragged->SetParent(parent);
+    dragged->SetSiblingIndex(m_startIndex);
     dragged->GetTransform().SetLocalPosition(m_startPosition);
 }
 

@@ -104,6 +104,7 @@ private:
     Handle<SceneObject> m_dragged;
     Handle<SceneObject> m_parent;
     glm::vec3 m_startPosition{0.0F};
+    size_t m_startIndex = 0;
     bool m_dragging = false;
     bool m_pressed = false;
     float m_pressTime = 0.0F;

@@ -3,7 +3,8 @@
 /// forward or in reverse, once, looping or back and forth.
 ///
 /// An enabled tween is a playing tween: it waits out its start delay and then
-/// advances each frame (in real time unless told otherwise). Its direction is
+/// advances each frame (in real time unless told otherwise); the first frame of
+/// a play shows where it starts. Its direction is
 /// the sign of its amount per second. A tween that plays once stops at the end
 /// of its direction, disables itself and runs its finished callbacks, one-shot
 /// ones dropped as they run. Finish jumps to that end without the callbacks.

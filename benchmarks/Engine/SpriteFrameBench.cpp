@@ -7,36 +7,13 @@
 #include <cstdlib>
 #include <new>
 
+#include "AllocationCounter.h"
 #include "Engine/Frame/Application.h"
 #include "Engine/Render/Camera.h"
 #include "Engine/Render/DrawSystem.h"
 #include "Engine/Render/SpriteRenderer.h"
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Scene/Template.h"
-
-namespace
-{
-std::atomic<long> g_allocations{0};
-}
-
-// Counts every allocation of this program, so a benchmark can say how many a frame makes.
-void* operator new(std::size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size))
-    {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
 
 namespace
 {
@@ -88,12 +65,12 @@ void SceneFrameOf1000MovingSprites(benchmark::State& state)
 {
     Stage stage;
     // Counted apart from the timed loop, whose own bookkeeping allocates.
-    const long before = g_allocations.load();
+    const long before = Bench::AllocationCount();
     for (int i = 0; i < 100; ++i)
     {
         stage.app.Frame(1.0F / 60);
     }
-    state.counters["allocations_per_frame"] = static_cast<double>(g_allocations.load() - before) / 100.0;
+    state.counters["allocations_per_frame"] = static_cast<double>(Bench::AllocationCount() - before) / 100.0;
     for (auto _ : state)
     {
         stage.app.Frame(1.0F / 60);

@@ -7,7 +7,9 @@
 #include "CoreLib/Context/Consts.h"
 #include "CoreLib/Context/ContextHandle.h"
 #include "CoreLib/Math/Arithmetic.h"
+#include "SharedLib/Combat/ICombatAesthetic.h"
 #include "SharedLib/Conditions/IConditionLibrary.h"
+#include "SharedLib/Entities/EntityInstance.h"
 #include "SharedLib/Rules/IRulesSystem.h"
 #include "SharedLib/Statuses/StatusHistory.h"
 
@@ -32,11 +34,76 @@ std::shared_ptr<T> ObjectIn(const ContextContainer* context, StringId key)
     return stored != nullptr ? stored->GetObject<T>() : nullptr;
 }
 
-void NotifyAdded(const ContextContainer*, StatusInstance&) {}
-void NotifyDestroyed(const ContextContainer*, StatusInstance&) {}
-void NotifyChanged(const ContextContainer*, StatusInstance&) {}
-void AddBoosts(const Data::StatusDefinition&, ContextContainer&, const Value&) {}
-void RemoveBoosts(const Data::StatusDefinition&, ContextContainer&) {}
+std::shared_ptr<ICombatAesthetic> AestheticIn(const ContextContainer* context)
+{
+    return ObjectIn<ICombatAesthetic>(context, Keys::Aesthetic);
+}
+
+void NotifyAdded(const ContextContainer* context, StatusInstance& status)
+{
+    if (const auto aesthetic = AestheticIn(context))
+    {
+        aesthetic->OnStatusAdded(status);
+    }
+}
+
+void NotifyDestroyed(const ContextContainer* context, StatusInstance& status)
+{
+    if (const auto aesthetic = AestheticIn(context))
+    {
+        aesthetic->OnStatusDestroyed(status);
+    }
+}
+
+void NotifyChanged(const ContextContainer* context, StatusInstance& status)
+{
+    if (const auto aesthetic = AestheticIn(context))
+    {
+        aesthetic->OnStatusChanged(status);
+    }
+}
+
+/// The boost map of the entity the status sits on, or none when "Target" holds no entity.
+BoostMap* TargetBoostMap(const ContextContainer& statusContext)
+{
+    const auto target = ObjectIn<EntityInstance>(&statusContext, Keys::Target);
+    return target != nullptr ? target->boostMap.get() : nullptr;
+}
+
+void AddBoosts(const Data::StatusDefinition& data, ContextContainer& statusContext, const Value& origin)
+{
+    BoostMap* boostMap = TargetBoostMap(statusContext);
+    if (boostMap == nullptr)
+    {
+        return;
+    }
+    const auto originEntity = origin.GetObject<EntityInstance>();
+    for (const auto& boost : data.boosts)
+    {
+        if (boost != nullptr)
+        {
+            boostMap->Add(boost->Parts(), statusContext, originEntity.get());
+        }
+    }
+}
+
+void RemoveBoosts(const Data::StatusDefinition& data, ContextContainer& statusContext)
+{
+    const auto target = ObjectIn<EntityInstance>(&statusContext, Keys::Target);
+    if (target == nullptr || target->boostMap == nullptr)
+    {
+        return;
+    }
+    // Scaled towards the target, not towards the origin the boost was added with: a boost scaled by a stat
+    // that differs between the two does not cancel exactly, and the server keeps that difference.
+    for (const auto& boost : data.boosts)
+    {
+        if (boost != nullptr)
+        {
+            target->boostMap->Remove(boost->Parts(), statusContext, target.get());
+        }
+    }
+}
 
 bool IsSet(const RecordText& text)
 {

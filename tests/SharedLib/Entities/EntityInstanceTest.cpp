@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "SharedLib/Combat/ICombatAesthetic.h"
 #include "SharedLib/Entities/EntityWorld.h"
+#include "TypeModel/Economy/Boost.h"
 
 namespace Core
 {
@@ -208,6 +210,52 @@ TEST(EntityInstanceTest, ImprintCopiesContextEntriesIntoEveryStatus)
         EXPECT_EQ(status->Context()->GetValueAs<std::int32_t>("Round"), 4);
         EXPECT_FALSE(status->Context()->Contains(GetID("Wave"))) << "by id, only keys a status already holds";
     }
+}
+
+/// Counts what a status tells the presentation.
+class CountingAesthetic final : public ICombatAesthetic
+{
+public:
+    void Play(std::string_view, std::string_view, ContextContainer&) override {}
+    void OnStatusAdded(StatusInstance&) override { ++added; }
+    void OnStatusDestroyed(StatusInstance&) override { ++destroyed; }
+    void OnStatusChanged(StatusInstance&) override { ++changed; }
+
+    int added = 0;
+    int destroyed = 0;
+    int changed = 0;
+};
+
+TEST(EntityInstanceTest, AStatusBoostsItsTargetWhileItLivesAndTellsThePresentation)
+{
+    auto might = std::make_shared<Data::Boost>();
+    might->name = "Might";
+    might->boostName = "Might";
+    might->additive = 5;
+    might->valueScale = 1.0;
+    might->AfterRead();
+    auto blessing = Testing::MemoryGameData::Named<Data::StatusDefinition>("Blessing");
+    blessing->boosts.push_back(might);
+    blessing->cooldownEvent = "OnTurn";
+    blessing->cooldown = 2;
+    EntityWorld world({Entity("Imp"), blessing});
+    const EntityPtr target = world.Make("Imp");
+    target->statByName.insert_or_assign("Power", Data::BoostableNumber(10.0, {GetID("Might")}));
+    const auto aesthetic = std::make_shared<CountingAesthetic>();
+
+    ContextContainer context;
+    context.Set(Data::Consts::Target, target);
+    context.Set(Data::Consts::Aesthetic, aesthetic);
+    const StatusPtr status = target->statusContainer.AddStatus(*blessing, context, *world.data.systems);
+    EXPECT_EQ(target->GetStat("Power"), 15);
+    EXPECT_EQ(aesthetic->added, 1);
+
+    target->statusContainer.Event("OnTurn", context, *world.data.systems);
+    EXPECT_EQ(aesthetic->changed, 1) << "a cooldown step is shown";
+
+    target->statusContainer.Remove(*status, *world.data.systems);
+    EXPECT_EQ(target->GetStat("Power"), 10) << "the boost leaves with the status";
+    EXPECT_EQ(aesthetic->destroyed, 1);
 }
 
 TEST(EntityReleaseTest, ReleasingATreeFreesEntitiesThatHoldThemselves)

@@ -312,7 +312,8 @@ EntityPtr UtilityFunctions::GetMaxLevelCopy(const Core::EntityInstance& loadout,
         entities.CreateEntityInstance(Core::GetID(definition->name.str()), loadout.instanceId, level, context, 1, map);
     for (const EntityPtr& equipment : loadout.AllEquipment())
     {
-        const EntityPtr child = GetMaxLevelCopy(*equipment, tag, context, boostMap);
+        // The copies below share the map this copy was given, or the copied root's when none was.
+        const EntityPtr child = GetMaxLevelCopy(*equipment, tag, context, map);
         if (!entities.Equip(*copy, child))
         {
             child->ReleaseTree();

@@ -8,10 +8,13 @@
 /// and every id taken comes out in the same order on both sides: ids come
 /// from the rules system's counter, parent before subtree; draws come from
 /// the calling context's generator until the combat has its own. Calls run
-/// on their caller's thread and keep no state between them.
+/// on their caller's thread and keep no state between them. The combat set-up
+/// and the experience after a fight are in UtilityFunctionsCombat.cpp.
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 
 #include "CoreLib/Boosts/BoostMap.h"
@@ -136,6 +139,23 @@ public:
     void SetCollaborators(Core::Systems::IGameSystems& gameSystems);
 
 private:
+    /// A collaborator the operation cannot go without; a missing one fails the operation.
+    template <typename T>
+    static T& Require(T* system, std::string_view what)
+    {
+        if (system == nullptr)
+        {
+            throw std::logic_error("The shared utilities need " + std::string(what));
+        }
+        return *system;
+    }
+    template <typename T>
+    static T& Require(const std::shared_ptr<T>& system, std::string_view what)
+    {
+        return Require(system.get(), what);
+    }
+    static std::shared_ptr<Core::Data::IGameData> GameDataOf(Core::Systems::IGameSystems& gameSystems);
+
     Core::DataRef<Core::Data::IGameData>* m_gameData = nullptr;
     Core::Systems::IGameSystems* m_gameSystems = nullptr;
     Core::IInventoryManager* m_inventory = nullptr;

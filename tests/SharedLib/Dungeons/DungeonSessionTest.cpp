@@ -9,6 +9,7 @@
 #include "SharedLib/Rooms/WalkWorld.h"
 #include "Support/LogExpectations.h"
 #include "TypeModel/Definitions/DisplayPackageData.h"
+#include "TypeModel/Economy/ChoiceBoxDefinition.h"
 #include "TypeModel/Economy/ObtainablesDefinition.h"
 #include "TypeModel/Progression/DifficultyData.h"
 
@@ -227,6 +228,100 @@ TEST(DungeonSessionCreationTest, AScrollWalksItsPreMadeMapWithItsOwnSeedOrAMapGe
     EXPECT_EQ(premade->dungeonInstance().random().Seed(), CoreRandom(std::uint32_t{99}).Seed());
     EXPECT_EQ(premade->dungeonInstance().dungeonDefinitionName(), "Cave");
     EXPECT_EQ(premade->dungeonInstance().map()[2], 8);
+}
+
+struct WalkOutcome
+{
+    std::vector<std::tuple<std::int64_t, std::int32_t, std::int32_t, std::int32_t, std::int64_t>> rows;
+    std::vector<std::int32_t> results;
+    std::uint64_t generator = 0;
+    std::vector<std::string> statuses;
+
+    friend bool operator==(const WalkOutcome&, const WalkOutcome&) = default;
+};
+
+/// A walk through a generated map whose one room path holds a room of each shared type, entering every room
+/// tile in index order and leaving by the exit, with `answers` as the recorded choices.
+WalkOutcome Walk(const std::vector<std::int32_t>& answers)
+{
+    WalkWorld world;
+    Testing::TestGameData& data = world.inventoryWorld.data;
+    world.Room("Hall", "Empty");
+    world.Room("Hoard", "ObtainableTreasure", "Pile");
+    world.Room("Loot", "ProbabilityTreasure", "Spoils");
+    world.Room("Shrine", "PlayerStatus", "Omens");
+    world.Room("Cellar", "ChoiceBox", "Crate");
+    world.Room("Spring", "FullyRecover");
+    world.Room("Stairs", "Exit");
+    data.Put(Testing::FixedTree("Paths", "OrderedNames", {"Single"}));
+    data.Put(Testing::FixedTree("Lone", "Room", {"Hall", "Hoard", "Loot", "Shrine", "Cellar", "Spring", "Stairs"}));
+    data.Put(Testing::DrawnTree("Spoils", "Resource", {"Gold", "Wood", "Ore"}, 2));
+    auto goods = Testing::FixedTree("Goods", "Resource", {"Gold", "Wood"});
+    for (auto& child : goods->children)
+    {
+        auto valued = std::make_shared<Data::ProbabilityLeaf>(static_cast<const Data::ProbabilityLeaf&>(*child));
+        valued->Value = Data::BoostableNumber(3);
+        child = valued;
+    }
+    data.Put(goods);
+    auto crate = data.Add<Data::ChoiceBoxDefinition>("Crate");
+    crate->probability.Set("Goods");
+    crate->numChoices = Data::BoostableNumber(1);
+    auto pile = data.Add<Data::ObtainablesDefinition>("Pile");
+    pile->obtainables = {Data::BoostableObtainable("Resource", "Gold", Data::BoostableNumber(5))};
+    data.Add<Data::StatusDefinition>("Blessed");
+    data.Add<Data::StatusDefinition>("Cursed");
+    world.inventoryWorld.tuning->orderedNames["Single"] = {"Lone"};
+    world.inventoryWorld.tuning->orderedNames["Omens"] = {"Blessed", "Cursed"};
+    auto band = std::make_shared<Data::DifficultyData>();
+    band->SetName("Even");
+    band->multiplier = 1.0f;
+    world.inventoryWorld.tuning->difficulties = {band};
+    for (const std::int32_t kind : {InventoryWorld::WOOD, InventoryWorld::ORE})
+    {
+        world.inventoryWorld.SetPolicy(InventoryWorld::RESOURCE, kind, 1e9, 1e9);
+    }
+    const auto cave = Testing::Dungeon("Cave", 16, 16);
+    cave->distanceBetweenRooms = Testing::Range(0, 1);
+    data.Put(cave);
+    world.inventoryWorld.GiveRows(InventoryWorld::SCROLL, InventoryWorld::CAVE, {1});
+    const InventoryRow scroll =
+        world.inventoryWorld.inventory.GetInstances(InventoryWorld::SCROLL, InventoryWorld::CAVE)->at(0);
+    scroll->level = WalkWorld::LEVEL;
+
+    const auto session = CreateDungeonSession(
+        *scroll, std::make_shared<PartyVariable>(world.party), world.systems, [answers](ContextContainer& context)
+        { context.Set(Keys::Choices, Value(std::make_shared<RecordedChoices>(answers))); });
+    session->OnEnterDungeon();
+    WalkOutcome outcome;
+    DungeonMap& map = session->dungeonInstance();
+    for (std::int32_t tile = 0; tile < static_cast<std::int32_t>(map.map().size()); ++tile)
+    {
+        if (auto room = session->OnEnterTile(tile))
+        {
+            outcome.results.push_back(room->Get());
+        }
+    }
+    session->OnExitDungeon().Get();
+    outcome.rows = world.inventoryWorld.Rows();
+    outcome.generator = map.random().Seed();
+    for (const auto& status : world.party->statusContainer.AllStatuses())
+    {
+        outcome.statuses.push_back(status->DefinitionName());
+    }
+    return outcome;
+}
+
+TEST(DungeonWalkTest, AWalkReplayedWithItsRecordedChoicesGivesTheSameRowsAndIds)
+{
+    const WalkOutcome first = Walk({1, 0});
+    EXPECT_EQ(first.results.size(), 6u) << "six rooms; the exit room is the exit tile";
+    EXPECT_EQ(first.statuses.size(), 1u);
+    EXPECT_EQ(Walk({1, 0}), first);
+
+    const WalkOutcome other = Walk({0, 1});
+    EXPECT_NE(other.rows, first.rows) << "the box's other answer gives another row";
+    EXPECT_NE(other.statuses, first.statuses);
 }
 
 } // namespace

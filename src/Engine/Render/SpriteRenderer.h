@@ -1,6 +1,7 @@
 #pragma once
 /// Draws one sprite at its object's transform: tinted, flipped, simple or
-/// nine-sliced to a size.
+/// nine-sliced to a size, through a palette material when it has one, and
+/// cut by the nearest sprite mask when it asks to be.
 
 #include <memory>
 

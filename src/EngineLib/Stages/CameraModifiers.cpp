@@ -10,6 +10,7 @@
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Templates/FieldKinds.h"
+#include "Engine/Widgets/UIPanel.h"
 
 namespace EngineLib
 {
@@ -37,7 +38,9 @@ QUARRIN_DEFINE_COMPONENT(LookAt, "EngineLib.LookAt", Engine::Component,
                          QUARRIN_OPERATIONS())
 
 QUARRIN_DEFINE_COMPONENT(RenderQueueModifier, "EngineLib.RenderQueueModifier", Engine::Component,
-                         QUARRIN_FIELDS(Field<&RenderQueueModifier::_type>("_type", 0)), QUARRIN_OPERATIONS())
+                         QUARRIN_FIELDS(Field<&RenderQueueModifier::_target>("_target", 0),
+                                        Field<&RenderQueueModifier::_type>("_type", 0)),
+                         QUARRIN_OPERATIONS())
 
 QUARRIN_DEFINE_COMPONENT(TurnOffOnStart, "EngineLib.TurnOffOnStart", Engine::Component, QUARRIN_FIELDS(),
                          QUARRIN_OPERATIONS())
@@ -213,9 +216,12 @@ void LookAt::OnLateUpdate()
 void RenderQueueModifier::OnStart()
 {
     // Found when the component first runs: its place in the hierarchy is settled by then.
-    if (_target == nullptr)
+    if (!_target)
     {
-        _target = Object().GetComponentInParent<Engine::IRenderQueueOwner>();
+        if (auto* widget = Object().GetComponentInParent<Engine::UIWidget>())
+        {
+            _target = widget->HandleAs<Engine::UIWidget>();
+        }
     }
     if (_renderers.empty())
     {
@@ -230,18 +236,18 @@ void RenderQueueModifier::OnStart()
 
 void RenderQueueModifier::OnUpdate()
 {
-    int sortingLayer = 0;
-    int queue = 0;
-    if (_target == nullptr || !_target->TryGetRenderQueue(sortingLayer, queue))
+    const Engine::UIWidget* widget = _target.Get();
+    const Engine::UIPanel* panel = widget != nullptr ? widget->Panel() : nullptr;
+    if (panel == nullptr)
     {
         return;
     }
-    _lastQueue = queue + (_type == RenderType::FRONT ? 1 : -1);
+    _lastQueue = panel->RenderQueue() + (_type == RenderType::FRONT ? 1 : -1);
     for (const Engine::Handle<Engine::Drawable>& renderer : _renderers)
     {
         if (Engine::Drawable* drawable = renderer.Get())
         {
-            drawable->sortingLayer = sortingLayer;
+            drawable->sortingLayer = panel->sortingLayer;
             drawable->orderInLayer = _lastQueue;
         }
     }

@@ -15,9 +15,9 @@
 
 #include "Engine/Render/Camera.h"
 #include "Engine/Render/Drawable.h"
-#include "Engine/Render/RenderQueue.h"
 #include "Engine/Scene/Component.h"
 #include "Engine/Scene/Handle.h"
+#include "Engine/Widgets/UIWidget.h"
 
 namespace EngineLib
 {
@@ -78,7 +78,7 @@ public:
     };
 
     /// The widget whose panel sets the place: on this object, else the nearest above it.
-    const Engine::IRenderQueueOwner* _target = nullptr;
+    Engine::Handle<Engine::UIWidget> _target;
     RenderType _type = RenderType::FRONT;
     /// Every renderer below this object, inactive ones included.
     std::vector<Engine::Handle<Engine::Drawable>> _renderers;

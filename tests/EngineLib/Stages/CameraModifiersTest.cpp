@@ -4,6 +4,8 @@
 #include "Engine/Render/Camera.h"
 #include "Engine/Render/SpriteRenderer.h"
 #include "Engine/Scene/SceneObject.h"
+#include "Engine/Widgets/UIPanel.h"
+#include "Engine/Widgets/UISprite.h"
 #include "EngineLib/Stages/CameraModifiers.h"
 
 using namespace EngineLib;
@@ -103,28 +105,14 @@ TEST_F(CameraModifiersTest, LookAtFacesTheTargetAndTurnOffOnStartHides)
     EXPECT_NEAR(glm::vec3(looker.GetTransform().WorldMatrix()[2]).x, 1.0F, 1e-5F);
 }
 
-namespace
-{
-/// Stands in for a widget panel: it draws at a sorting layer and a queue, once it has one.
-struct PanelStandIn : Engine::Component, Engine::IRenderQueueOwner
-{
-    bool placed = true;
-    int layer = 3;
-    int queue = 3000;
-    bool TryGetRenderQueue(int& sortingLayer, int& renderQueue) const override
-    {
-        sortingLayer = layer;
-        renderQueue = queue;
-        return placed;
-    }
-};
-} // namespace
-
 TEST_F(CameraModifiersTest, RenderersTakeAPlaceJustInFrontOfOrBehindTheirPanel)
 {
-    Engine::SceneObject& panel = app.Scenes().ActiveScene().CreateObject("Panel");
-    auto& standIn = panel.AddComponent<PanelStandIn>();
-    Engine::SceneObject& holder = panel.CreateChild("Effect");
+    Engine::SceneObject& panelObject = app.Scenes().ActiveScene().CreateObject("Panel");
+    auto& panel = panelObject.AddComponent<Engine::UIPanel>();
+    panel.sortingLayer = 3;
+    panel.SetDepth(2);
+    Engine::SceneObject& holder = panelObject.CreateChild("Effect");
+    holder.AddComponent<Engine::UISprite>();
     auto& modifier = holder.AddComponent<RenderQueueModifier>();
     Engine::SceneObject& sparks = holder.CreateChild("Sparks");
     auto& sprite = sparks.AddComponent<Engine::SpriteRenderer>();
@@ -132,17 +120,19 @@ TEST_F(CameraModifiersTest, RenderersTakeAPlaceJustInFrontOfOrBehindTheirPanel)
     hiddenChild.SetActive(false);
     auto& hiddenSprite = hiddenChild.AddComponent<Engine::SpriteRenderer>();
     Frame();
-    EXPECT_EQ(modifier._lastQueue, 3001);
-    EXPECT_EQ(sprite.orderInLayer, 3001);
+    const int queue = panel.RenderQueue();
+    EXPECT_EQ(modifier._lastQueue, queue + 1);
+    EXPECT_EQ(sprite.orderInLayer, queue + 1);
     EXPECT_EQ(sprite.sortingLayer, 3);
-    EXPECT_EQ(hiddenSprite.orderInLayer, 3001);
+    EXPECT_EQ(hiddenSprite.orderInLayer, queue + 1);
     modifier._type = RenderQueueModifier::RenderType::BACK;
-    standIn.queue = 10;
+    panel.SetDepth(5);
     Frame();
-    EXPECT_EQ(sprite.orderInLayer, 9);
-    // Without a place the renderers keep the last one.
-    standIn.placed = false;
-    standIn.queue = 50;
+    EXPECT_EQ(sprite.orderInLayer, panel.RenderQueue() - 1);
+    // A widget taken out of every panel leaves the renderers at their last place.
+    const int last = sprite.orderInLayer;
+    holder.SetParent(nullptr);
+    panel.SetDepth(7);
     Frame();
-    EXPECT_EQ(sprite.orderInLayer, 9);
+    EXPECT_EQ(sprite.orderInLayer, last);
 }

@@ -8,9 +8,11 @@ namespace
 {
 
 // Every family of the shared actions. A family that lands its handlers adds its factory here.
-constexpr std::array<ActionFactory, 2> FAMILIES = {
+constexpr std::array<ActionFactory, 4> FAMILIES = {
     &MakeFlowAction,
     &MakeValueAction,
+    &MakeHealthAction,
+    &MakeStatusAction,
 };
 
 } // namespace

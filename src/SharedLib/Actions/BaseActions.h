@@ -75,5 +75,9 @@ using ActionFactory = std::shared_ptr<IAction> (*)(std::string_view name);
 /// The flow actions (Flow/FlowActions.h) and the value and flag actions (Value/ValueActions.h).
 std::shared_ptr<IAction> MakeFlowAction(std::string_view name);
 std::shared_ptr<IAction> MakeValueAction(std::string_view name);
+/// The damage and healing actions (Health/HealthActions.h).
+std::shared_ptr<IAction> MakeHealthAction(std::string_view name);
+/// The status actions (Status/StatusActions.h).
+std::shared_ptr<IAction> MakeStatusAction(std::string_view name);
 
 } // namespace Core::Actions

@@ -14,6 +14,9 @@
 namespace Core::Actions
 {
 
+/// The double nearest to one hundredth, by which most shares are scaled.
+inline constexpr double HUNDREDTH = 0.01;
+
 /// The single-precision one hundredth widened to double: the bonus actions scale by it, not by 0.01, as the
 /// server does.
 inline constexpr double SINGLE_HUNDREDTH = static_cast<double>(0.01F);

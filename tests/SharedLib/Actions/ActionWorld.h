@@ -1,0 +1,119 @@
+#pragma once
+/// The stock action library at work on real entities: the combat registry
+/// with a real target container, a trace of everything presented, and an
+/// objective system that records what it is told. Status kinds that react to
+/// an event by presenting it make the events raised on an entity visible.
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "CoreLib/Context/Consts.h"
+#include "SharedLib/Combat/CombatWorld.h"
+#include "SharedLib/Combat/FightTrace.h"
+#include "SharedLib/Combat/TargetContainer.h"
+#include "SharedLib/Inventory/InventoryWorld.h"
+
+namespace Testing
+{
+
+class RegisteredObjectives final : public Core::Object, public RecordedObjectives
+{
+};
+
+class ActionWorld : public CombatWorld
+{
+public:
+    ActionWorld()
+    {
+        Define("Knight", {"Unit"});
+        Define("Goblin", {"Unit"});
+        systems.RegisterSystem<Core::IObjectiveSystem>(objectives, false);
+    }
+
+    /// A rule running `function`, with `value` when given.
+    static std::shared_ptr<Core::Data::RuleDefinition> Rule(const std::string& name, const std::string& function,
+                                                            std::optional<double> value = std::nullopt,
+                                                            const std::string& valueString = {})
+    {
+        auto rule = std::make_shared<Core::Data::RuleDefinition>();
+        rule->SetName(name);
+        rule->function.Set(function);
+        rule->value = value;
+        rule->valueString.Set(valueString);
+        return rule;
+    }
+
+    /// A rule that only presents `aesthetic` as a "Hit", which the trace shows with the context's "Value".
+    static std::shared_ptr<Core::Data::RuleDefinition> Show(const std::string& aesthetic)
+    {
+        auto rule = Rule(aesthetic + "Shown", "PlayAesthetic");
+        rule->aesthetic.Set(aesthetic);
+        rule->aestheticEvent.Set("Hit");
+        return rule;
+    }
+
+    /// A status kind named `name` that runs `rules` on `ruleEvent`, with `tags`.
+    std::shared_ptr<Core::Data::StatusDefinition> Status(const std::string& name, const std::string& ruleEvent,
+                                                         std::vector<std::shared_ptr<Core::Data::RuleDefinition>> rules,
+                                                         std::vector<std::string> tags = {})
+    {
+        auto status = std::make_shared<Core::Data::StatusDefinition>();
+        status->SetName(name);
+        status->ruleEvent.Set(ruleEvent);
+        for (auto& rule : rules)
+        {
+            status->rules.push_back(std::move(rule));
+        }
+        status->tags.assign(tags.begin(), tags.end());
+        game.Put(status);
+        return status;
+    }
+
+    /// Gives `entity` a status that shows `eventName` each time it is raised on it, as "Hit <eventName>".
+    void Watch(const Core::EntityPtr& entity, const std::string& eventName)
+    {
+        const std::string name = "Watch" + eventName;
+        auto definition = game.data->GetData<Core::Data::StatusDefinition>(name, false);
+        if (definition == nullptr)
+        {
+            definition = Status(name, eventName, {Show(eventName)});
+        }
+        entity->statusContainer.AddStatus(*definition, *entity->context, systems);
+    }
+
+    /// A fighter registered with the target container.
+    Core::EntityPtr Fighter(const std::string& kind, std::uint32_t team, double health, double maxHealth = 100.0)
+    {
+        Core::EntityPtr entity = Make(kind, team, health, maxHealth);
+        targets->Register(entity, *entity->context);
+        return entity;
+    }
+
+    /// A pooled context with the source and target, the trace and the target container.
+    Core::ContextHandle Context(const Core::EntityPtr& source, const Core::EntityPtr& target)
+    {
+        Core::ContextHandle context = rules->RequestPooledContext();
+        context->Set(Core::Data::Consts::Source, source);
+        context->Set(Core::Data::Consts::Target, target);
+        context->Set(Core::Data::Consts::Aesthetic, Core::Value(trace));
+        context->Set("TargetContainer", Core::Value(targets));
+        return context;
+    }
+
+    /// Runs `rule` from `source` on `target`.
+    void Run(const std::shared_ptr<Core::Data::RuleDefinition>& rule, const Core::EntityPtr& source,
+             const Core::EntityPtr& target)
+    {
+        const Core::ContextHandle context = Context(source, target);
+        rules->Run(*rule, *context);
+    }
+
+    std::shared_ptr<RegisteredObjectives> objectives = std::make_shared<RegisteredObjectives>();
+    std::shared_ptr<TraceAesthetic> trace = std::make_shared<TraceAesthetic>();
+    std::shared_ptr<Quarrin::Simulation::TargetContainer> targets =
+        std::make_shared<Quarrin::Simulation::TargetContainer>(systems);
+};
+
+} // namespace Testing

@@ -8,9 +8,9 @@ namespace EngineLib
 std::span<const Engine::ComponentTypeGetter> DeviceScalerComponentTypes()
 {
     static constexpr Engine::ComponentTypeGetter TYPES[] = {
-        &DeviceScalerComponent::StaticComponentType,
-        &CameraOrthographicDeviceScaler::StaticComponentType,
-        &ComicTemplateScaleDeviceScaler::StaticComponentType,
+        &DeviceScalerComponent::StaticComponentType,          &CameraOrthographicDeviceScaler::StaticComponentType,
+        &ComicTemplateScaleDeviceScaler::StaticComponentType, &UIRootDeviceScaler::StaticComponentType,
+        &UIScreenSizeReference::StaticComponentType,
     };
     return TYPES;
 }

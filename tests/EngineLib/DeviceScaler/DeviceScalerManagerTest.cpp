@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CoreLib/Systems/GameSystems.h"
+#include "Engine/Frame/Application.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Scene/SceneObject.h"
 #include "EngineLib/DeviceScaler/Components/DeviceScalerComponents.h"
@@ -162,6 +163,49 @@ TEST_F(DeviceScalerTest, ScalerComponentsWaitForTheLoadThenFollowEveryAppliedRow
     EXPECT_EQ(camera.orthographicSize, 6.0F);
     scaler.SetEnabled(true);
     EXPECT_EQ(camera.orthographicSize, 3.0F);
+
+    PostLoad::ResetLoadingState();
+    Core::Systems::GameSystems::ClearStaticInstance();
+}
+
+TEST_F(DeviceScalerTest, TheUiRootTakesARowsDesignSizeAndAScreenReferenceFillsTheScreen)
+{
+    auto systems = Core::Systems::GameSystems::CreateStaticInstance();
+    systems->RegisterSystem<IDeviceScalerManager>(
+        std::shared_ptr<IDeviceScalerManager>(&manager, [](IDeviceScalerManager*) {}), false);
+    auto tablet = Row({"Tablet", "", "Android", "", "", ""});
+    std::const_pointer_cast<DeviceScalerDataDefinition>(tablet)->uiResolutionWidth = 768;
+    std::const_pointer_cast<DeviceScalerDataDefinition>(tablet)->uiResolutionHeight = 1024;
+    manager.SetRows({tablet});
+    manager.SystemStart();
+    PostLoad::MarkLoaded();
+
+    Engine::ApplicationSettings settings;
+    settings.window = false;
+    settings.width = 200;
+    settings.height = 400;
+    Engine::Application app(settings);
+    Engine::SceneObject& rootObject = app.Scenes().ActiveScene().CreateObject("UI Root");
+    auto& root = rootObject.AddComponent<Engine::UIRoot>();
+    rootObject.AddComponent<UIRootDeviceScaler>();
+    EXPECT_EQ(root.manualWidth, 768);
+    EXPECT_EQ(root.manualHeight, 1024);
+    Engine::SceneObject& frame = rootObject.CreateChild("Frame");
+    frame.GetTransform().SetLocalPosition({30, 40, 0});
+    auto& widget = frame.AddComponent<Engine::UIWidget>();
+    widget.leftAnchor.enabled = true;
+    frame.AddComponent<UIScreenSizeReference>();
+    app.Frame(1.0F / 60);
+    app.Frame(1.0F / 60);
+    // The whole picture in design units, unanchored, on the parent's origin.
+    const glm::vec2 units = root.ScreenSizeInUnits();
+    EXPECT_NEAR(widget.Width(), units.x, 1.0F);
+    EXPECT_NEAR(widget.Height(), units.y, 1.0F);
+    EXPECT_FALSE(widget.HasAnchors());
+    EXPECT_EQ(frame.GetTransform().LocalPosition(), glm::vec3(0.0F));
+    // A row without a design size puts back the authored one.
+    manager.ApplySettings(Row({"Phone", "", "Android", "", "", ""}));
+    EXPECT_EQ(root.manualWidth, 540);
 
     PostLoad::ResetLoadingState();
     Core::Systems::GameSystems::ClearStaticInstance();

@@ -1,6 +1,7 @@
 #pragma once
 /// Scene components that adjust one sibling to the applied device row: a
-/// camera's orthographic size and a comic template's scale.
+/// camera's orthographic size, a comic template's scale, a UI root's design
+/// size; and one that sizes a widget to the screen's safe area.
 ///
 /// Each registers with the device scaler once loading has completed (or at
 /// once when it has), which applies the current row to it at once and every
@@ -9,6 +10,8 @@
 
 #include "Engine/Render/Camera.h"
 #include "Engine/Scene/Component.h"
+#include "Engine/Widgets/UIRoot.h"
+#include "Engine/Widgets/UIWidget.h"
 #include "EngineLib/DeviceScaler/DeviceScalerManager.h"
 
 namespace EngineLib
@@ -49,6 +52,40 @@ class ComicTemplateScaleDeviceScaler : public DeviceScalerComponent
 
 protected:
     void OnDeviceScalingChanged(const DeviceRow& row) override;
+};
+
+class UIRootDeviceScaler : public DeviceScalerComponent
+{
+    QUARRIN_COMPONENT(UIRootDeviceScaler)
+
+public:
+    Engine::Handle<Engine::UIRoot> m_root;
+    int m_initialWidth = 0;
+    int m_initialHeight = 0;
+
+protected:
+    void OnCreate() override;
+    void OnDeviceScalingChanged(const DeviceRow& row) override;
+};
+
+/// Keeps its widget the size of the screen's safe area in the UI's units,
+/// anchored nowhere and centred on its parent.
+class UIScreenSizeReference : public DeviceScalerComponent
+{
+    QUARRIN_COMPONENT(UIScreenSizeReference)
+
+public:
+    Engine::Handle<Engine::UIWidget> m_widget;
+    void Execute();
+
+protected:
+    void OnCreate() override;
+    void OnUpdate() override;
+    void OnParentChanged() override;
+    void OnDeviceScalingChanged(const DeviceRow& row) override;
+
+private:
+    Engine::Handle<Engine::UIRoot> m_uiRoot;
 };
 
 } // namespace EngineLib

@@ -173,6 +173,23 @@ TEST(CombatSimulationTest, FightsThatGoNowhereEndAsStalemates)
     }
 }
 
+TEST(CombatSimulationTest, ALossOnEitherSideIsProgress)
+{
+    // The player's mime only ever hurts itself; the opponents never lose a point, yet no round is counted, and
+    // the fight ends when the mime has hurt itself to death.
+    FightWorld world(3);
+    DefineMimes(world);
+    world.Kind("Penitent", {"Unit"}, {{"Health", 10.0}}, {world.Ability("Flagellate", 1.0, 1.0, 1, "Unit", "Ally")});
+    world.Loadout("PenitentLoadout", "Penitent", {});
+    world.Loadout("PenitentBand", "Warband", {"PenitentLoadout"});
+    world.Loadout("PenitentParty", "Party", {"PenitentBand"});
+    FightWorld::Parameters& fight = world.Fight(world.Party("PenitentParty"), "MimeHorde", 6);
+    fight.simulator->RunHere();
+    EXPECT_EQ(world.trace->Count("TurnStart WarbandLook"), 10U);
+    EXPECT_EQ(world.trace->Count("StalemateIncrease"), 0U);
+    EXPECT_FALSE(fight.combatContextContainer->GetValueAs<bool>(Consts::Stalemate));
+}
+
 TEST(CombatSimulationTest, AFightWithoutOppositionEndsAtOnce)
 {
     FightWorld world;

@@ -136,13 +136,15 @@ public:
         return status;
     }
 
-    /// An ability that strikes `amount` enemies tagged `tag` for `damage`, with an auto-choice `weight`.
+    /// An ability that strikes `amount` of the `type` ("Enemy", "Ally" ...) tagged `tag` for `damage`, with an
+    /// auto-choice `weight`.
     std::shared_ptr<Core::Data::StatusDefinition> Ability(const std::string& name, double damage, double amount,
-                                                          std::int32_t weight, const std::string& tag = "Unit")
+                                                          std::int32_t weight, const std::string& tag = "Unit",
+                                                          const std::string& type = "Enemy")
     {
         auto target = std::make_shared<Core::Data::TargetDefinition>();
         target->SetName(name + "Aim");
-        target->type.Set("Enemy");
+        target->type.Set(type);
         target->tag.Set(tag);
         target->amount = Core::Data::BoostableNumber(amount);
         auto ability = std::make_shared<Core::Data::AbilityDefinition>();

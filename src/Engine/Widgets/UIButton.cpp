@@ -199,14 +199,16 @@ void UIButton::OnClick()
     s_current = previous;
 }
 
-QUARRIN_DEFINE_COMPONENT(UIButton, "Engine.UIButton", Component,
-                         QUARRIN_FIELDS(Field<&UIButton::tweenTarget>("tweenTarget", 0),
-                                        Field<&UIButton::hover>("hover", 0), Field<&UIButton::pressed>("pressed", 0),
-                                        Field<&UIButton::disabledColor>("disabledColor", 0),
-                                        Field<&UIButton::duration>("duration", 0),
-                                        Field<&UIButton::onClick>("onClick", 0)),
-                         QUARRIN_OPERATIONS(Operation<&UIButton::SetIsEnabled>("SetIsEnabled"),
-                                            Operation<&UIButton::SetDefaultColor>("SetDefaultColor"),
-                                            Operation<&UIButton::OnClick>("OnClick")))
+QUARRIN_DEFINE_COMPONENT(
+    UIButton, "Engine.UIButton", Component,
+    QUARRIN_FIELDS(Field<&UIButton::tweenTarget>("tweenTarget", 0), Field<&UIButton::hover>("hover", 0),
+                   Field<&UIButton::pressed>("pressed", 0), Field<&UIButton::disabledColor>("disabledColor", 0),
+                   Field<&UIButton::duration>("duration", 0), Field<&UIButton::hoverSprite>("hoverSprite", 0),
+                   Field<&UIButton::pressedSprite>("pressedSprite", 0),
+                   Field<&UIButton::disabledSprite>("disabledSprite", 0),
+                   Field<&UIButton::m_interactable>("isEnabled", 0), Field<&UIButton::onClick>("onClick", 0)),
+    QUARRIN_OPERATIONS(Operation<&UIButton::SetIsEnabled>("SetIsEnabled"),
+                       Operation<&UIButton::SetDefaultColor>("SetDefaultColor"),
+                       Operation<&UIButton::OnClick>("OnClick")))
 
 } // namespace Engine

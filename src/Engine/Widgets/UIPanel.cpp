@@ -199,7 +199,7 @@ void UIPanel::OnDestroy()
     return NAMES;
 }
 
-QUARRIN_DEFINE_COMPONENT(UIPanel, "Engine.UIPanel", Component,
+QUARRIN_DEFINE_COMPONENT(UIPanel, "Engine.UIPanel", Drawable,
                          QUARRIN_FIELDS(Field<&UIPanel::alpha>("alpha", 0), Field<&UIPanel::clipping>("clipping", 0),
                                         Field<&UIPanel::clipRegion>("clipRegion", 0),
                                         Field<&UIPanel::clipOffset>("clipOffset", 0),

@@ -261,6 +261,7 @@ void UIPopupListItem::OnPress(bool pressed, const UIEventData& /*event*/)
 QUARRIN_DEFINE_COMPONENT(
     UIPopupList, "Engine.UIPopupList", Component,
     QUARRIN_FIELDS(Field<&UIPopupList::items>("items", 0), Field<&UIPopupList::label>("label", 0),
+                   Field<&UIPopupList::background>("background", 0),
                    Field<&UIPopupList::backgroundColor>("backgroundColor", 0),
                    Field<&UIPopupList::highlightColor>("highlightColor", 0),
                    Field<&UIPopupList::textColor>("textColor", 0), Field<&UIPopupList::fontSize>("fontSize", 0),

@@ -201,7 +201,7 @@ void UITexture::Fill(const UIDrawContext& context)
 }
 
 QUARRIN_DEFINE_COMPONENT(UISprite, "Engine.UISprite", UIWidget,
-                         QUARRIN_FIELDS(Field<&UISprite::type>("type", 0),
+                         QUARRIN_FIELDS(Field<&UISprite::sprite>("sprite", 0), Field<&UISprite::type>("type", 0),
                                         Field<&UISprite::fillDirection>("fillDirection", 0),
                                         Field<&UISprite::invert>("invert", 0),
                                         Field<&UISprite::borderScale>("borderScale", 0),
@@ -210,6 +210,8 @@ QUARRIN_DEFINE_COMPONENT(UISprite, "Engine.UISprite", UIWidget,
                                             Operation<&UISprite::MakePixelPerfect>("MakePixelPerfect")))
 
 QUARRIN_DEFINE_COMPONENT(UITexture, "Engine.UITexture", UIWidget,
-                         QUARRIN_FIELDS(Field<&UITexture::uvRect>("uvRect", 0)), QUARRIN_OPERATIONS())
+                         QUARRIN_FIELDS(Field<&UITexture::texture>("texture", 0),
+                                        Field<&UITexture::uvRect>("uvRect", 0)),
+                         QUARRIN_OPERATIONS())
 
 } // namespace Engine

@@ -10,7 +10,9 @@
 ///
 /// A lookup hands out a map of its own: a copy of the stored record with a
 /// fresh context and generator, so no walk sees what an earlier one left in
-/// its map's context. Lookups may come from any thread.
+/// its map's context. Lookups may come from any thread. The repository is held
+/// by a shared pointer (a load keeps it alive until it ends); the observed
+/// dictionary is for listeners, and lookups answer from the last completed load.
 
 #include <cstdint>
 #include <functional>

@@ -369,14 +369,25 @@ void Application::Draw()
     }
     // Black bars over the whole output, then the picture in its own viewport,
     // where every coordinate and clip rectangle starts at its top-left corner.
+    // The software renderer pays for every pixel it touches: the bars are
+    // cleared only when there are bars, and the background is written, not
+    // blended.
     SDL_Renderer* native = m_renderer->Native();
     SDL_RenderSetViewport(native, nullptr);
-    m_renderer->Clear(Color{0.0F, 0.0F, 0.0F, 1.0F});
+    const glm::ivec2 output = m_renderer->OutputSize();
     const SDL_Rect picture{m_display.viewport.x, m_display.viewport.y, m_display.viewport.z, m_display.viewport.w};
+    const bool bars = picture.x > 0 || picture.y > 0 || picture.w < output.x || picture.h < output.y;
+    const Color background = draw.ClearColor();
+    m_renderer->Clear(bars ? Color{0.0F, 0.0F, 0.0F, 1.0F} : Color{background.r, background.g, background.b, 1.0F});
     SDL_RenderSetViewport(native, &picture);
-    const Color32 background = draw.ClearColor().ToColor32();
-    SDL_SetRenderDrawColor(native, background.r, background.g, background.b, 255);
-    SDL_RenderFillRect(native, nullptr);
+    if (bars)
+    {
+        const Color32 fill = background.ToColor32();
+        SDL_SetRenderDrawColor(native, fill.r, fill.g, fill.b, 255);
+        SDL_SetRenderDrawBlendMode(native, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(native, nullptr);
+        SDL_SetRenderDrawBlendMode(native, SDL_BLENDMODE_BLEND);
+    }
     draw.Build(m_drawList, m_display.Size(), m_renderer.get());
     m_renderer->Submit(m_drawList);
     m_renderer->Present();

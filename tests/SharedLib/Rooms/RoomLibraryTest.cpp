@@ -48,6 +48,38 @@ TEST(RoomLibraryTest, ARoomStoresItsResultAndReportsItsCompletionUnlessItsTypeIs
     EXPECT_TRUE(world.roomObjectives.events.empty());
 }
 
+TEST(RoomLibraryTest, EntryRulesRunFirstExitRulesSeeTheResultInACopyAndExitEventsReachTheParty)
+{
+    WalkWorld world;
+    std::vector<std::string> trail;
+    world.scripts.scripts["Enter"] = [&trail](const Data::RuleDefinition&, ContextContainer& context)
+    {
+        trail.push_back(context.Contains(Keys::Success) ? "enter late" : "enter");
+        context.Set("Entered", 1);
+    };
+    world.scripts.scripts["Leave"] = [&trail](const Data::RuleDefinition&, ContextContainer& context)
+    {
+        trail.push_back("leave " + std::to_string(context.GetValueAs<std::int32_t>(Keys::Success)));
+        context.Set("Left", 1);
+    };
+    world.scripts.scripts["Rest"] = [&trail](const Data::RuleDefinition&, ContextContainer&)
+    { trail.push_back("rest"); };
+    auto rested = world.inventoryWorld.data.Add<Data::StatusDefinition>("Rested");
+    rested->ruleEvent = RecordText("Camp");
+    rested->rules.push_back(Testing::StatusWorld::Rule("Rest"));
+    world.party->statusContainer.AddStatus(*rested, world.context, world.systems);
+
+    const auto room = world.Room("Camp", "Empty");
+    room->entryRules.push_back(Testing::StatusWorld::Rule("Enter"));
+    room->exitRules.push_back(Testing::StatusWorld::Rule("Leave"));
+    room->exitEvents = {"Camp"};
+    ContextHandle roomContext = world.context.CreateChild();
+    EXPECT_EQ(RunRoom(world, room, *roomContext), 1);
+    EXPECT_EQ(trail, (std::vector<std::string>{"enter", "leave 1", "rest"}));
+    EXPECT_TRUE(roomContext->Contains(GetID("Entered")));
+    EXPECT_FALSE(roomContext->Contains(GetID("Left"))) << "exit rules write into a copy of the room context";
+}
+
 TEST(RoomLibraryTest, TreasureIsHeldForTheEndOfTheWalkAndScaledOnlyWithAMultiplier)
 {
     WalkWorld world;

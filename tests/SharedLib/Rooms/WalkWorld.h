@@ -1,7 +1,8 @@
 #pragma once
 // A registry for rooms and walks: the inventory over a store in memory, the entity manager, the reward
-// container with a salvager that remembers what it was offered, the probability system, the replaying choice
-// library, a recorder of objective events, and the room library. The party is one entity with 50 health.
+// container with a salvager that remembers what it was offered, rules that run scripts, the probability system, the
+// replaying choice library, a recorder of objective events, and the room library. The party is one entity with 50
+// health.
 
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 #include "SharedLib/Rewards/RewardContainer.h"
 #include "SharedLib/Rooms/RoomLibrary.h"
 #include "SharedLib/Salvager/ISalvagerStock.h"
+#include "SharedLib/Statuses/StatusWorld.h"
 #include "TypeModel/Definitions/EntityDefinition.h"
 #include "TypeModel/Definitions/StatusDefinition.h"
 
@@ -65,7 +67,7 @@ public:
     {
         systems.RegisterSystem<Core::DataRef<Core::Data::IGameData>>(inventoryWorld.data.reference, false);
         systems.RegisterSystem<Core::Data::IGameData>(inventoryWorld.data.data, false);
-        systems.RegisterSystem<Core::IRulesSystem>(Unowned<Core::IRulesSystem>(inventoryWorld.rules), false);
+        systems.RegisterSystem<Core::IRulesSystem>(Unowned<Core::IRulesSystem>(scriptedRules), false);
         systems.RegisterSystem<Core::IInventoryManager>(Unowned<Core::IInventoryManager>(inventoryWorld.inventory),
                                                         false);
         systems.RegisterSystem<Core::IEntityManager>(Unowned<Core::IEntityManager>(entities), false);
@@ -125,6 +127,9 @@ public:
     }
 
     InventoryWorld inventoryWorld;
+    /// Rules of rooms and statuses run the scripts named by their `function`.
+    ScriptedActions scripts;
+    Core::RulesSystem scriptedRules{&scripts, nullptr};
     Core::Systems::GameSystems systems;
     ObjectiveRecorder roomObjectives;
     ChoiceLibrary choices;

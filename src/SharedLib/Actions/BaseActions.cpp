@@ -8,11 +8,8 @@ namespace
 {
 
 // Every family of the shared actions. A family that lands its handlers adds its factory here.
-constexpr std::array<ActionFactory, 4> FAMILIES = {
-    &MakeFlowAction,
-    &MakeValueAction,
-    &MakeHealthAction,
-    &MakeStatusAction,
+constexpr std::array<ActionFactory, 5> FAMILIES = {
+    &MakeFlowAction, &MakeValueAction, &MakeHealthAction, &MakeStatusAction, &MakeCombatAction,
 };
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "SharedLib/Combat/CombatWorld.h"
 #include "SharedLib/Combat/FightTrace.h"
 #include "SharedLib/Combat/TargetContainer.h"
+#include "SharedLib/Entities/EntityManager.h"
 #include "SharedLib/Inventory/InventoryWorld.h"
 
 namespace Testing
@@ -30,6 +31,43 @@ public:
         Define("Knight", {"Unit"});
         Define("Goblin", {"Unit"});
         systems.RegisterSystem<Core::IObjectiveSystem>(objectives, false);
+        systems.RegisterSystem<Core::IEntityManager>(entities, false);
+    }
+
+    /// A kind of entity for the entity manager: `health` as its "Health" stat, and one slot `slotName` for
+    /// `slotLimit` pieces when given.
+    void Kind(const std::string& name, double health, const std::string& slotName = {}, double slotLimit = 0.0,
+              std::vector<std::string> tags = {"Unit"})
+    {
+        auto definition = std::make_shared<Core::Data::EntityDefinition>();
+        definition->SetName(name);
+        definition->tags.assign(tags.begin(), tags.end());
+        definition->aesthetic.Set(name + "Look");
+        Core::Data::DataDictionary<Core::Data::BoostableNumber> stats;
+        stats.Add("Health", Core::Data::BoostableNumber(health));
+        definition->defaultStats = std::move(stats);
+        definition->sizeInSlot = Core::Data::BoostableNumber(1.0);
+        if (!slotName.empty())
+        {
+            auto slots = std::make_shared<Core::Data::SlotsDefinition>();
+            slots->SetName(name + "Slots");
+            Core::Data::SlotData& slot = slots->slots.emplace_back();
+            slot.slotName.Set(slotName);
+            slot.limit = Core::Data::BoostableNumber(slotLimit);
+            definition->slotData = slots;
+        }
+        game.Put(definition);
+    }
+
+    /// An entity of a kind made by the entity manager, on `team`; released with the world.
+    Core::EntityPtr Create(const std::string& kind, std::uint32_t team = 1, std::int32_t level = 1)
+    {
+        Core::EntityPtr entity =
+            entities->CreateEntityInstance(Core::GetID(kind), static_cast<std::int64_t>(made.size()) + 100, level, root,
+                                           1, std::make_shared<Core::BoostMap>());
+        entity->team = team;
+        made.push_back(entity);
+        return entity;
     }
 
     /// A rule running `function`, with `value` when given.
@@ -110,6 +148,9 @@ public:
         rules->Run(*rule, *context);
     }
 
+    Core::ContextContainer root;
+    std::shared_ptr<Core::EntityManager> entities = std::make_shared<Core::EntityManager>(Core::EntityManager::Services{
+        game.reference, &systems, conditions.get(), rules.get(), nullptr, nullptr, nullptr});
     std::shared_ptr<RegisteredObjectives> objectives = std::make_shared<RegisteredObjectives>();
     std::shared_ptr<TraceAesthetic> trace = std::make_shared<TraceAesthetic>();
     std::shared_ptr<Quarrin::Simulation::TargetContainer> targets =

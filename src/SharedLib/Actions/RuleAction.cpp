@@ -10,6 +10,7 @@
 #include "SharedLib/Actions/IRuleParticipant.h"
 #include "SharedLib/Combat/ICombatAesthetic.h"
 #include "SharedLib/Data/RuleValues.h"
+#include "SharedLib/Objectives/IObjectiveSystem.h"
 
 namespace Core::Actions
 {
@@ -136,6 +137,32 @@ bool CancelRequested(const Data::RuleDefinition& rule, const ContextContainer& c
            HasTag(rule, cancel);
 }
 
+// Progress of the rule's objective events, for the player's side only: the rule context's "Value" as a whole
+// number (halves to even), when it is at least 1.
+void ObjectiveProgress(const Data::RuleDefinition& rule, const IRuleParticipant& source,
+                       const ContextContainer& ruleContext, ContextContainer& context,
+                       Systems::IGameSystems& gameSystems)
+{
+    if (rule.objectiveEvents.empty() || source.ParticipantTeam() != 1)
+    {
+        return;
+    }
+    std::int64_t amount = 0;
+    if (!ruleContext.TryGetValueAs<std::int64_t>(Data::Consts::Value, amount) || amount < 1)
+    {
+        return;
+    }
+    const auto objectives = gameSystems.GetSystem<IObjectiveSystem>();
+    if (objectives == nullptr)
+    {
+        throw std::logic_error("A rule with objective events needs an objective system in the registry");
+    }
+    for (const std::string& name : rule.objectiveEvents)
+    {
+        objectives->Event(name, amount, &context);
+    }
+}
+
 } // namespace
 
 void RuleAction::PlayAesthetic(const Data::RuleDefinition& rule, ContextContainer& context, Systems::IGameSystems&)
@@ -193,6 +220,7 @@ void RuleAction::Execute(const ActionArgument& action, ContextContainer& context
     if (participants.target != nullptr)
     {
         RuleExecute(rule, own, gameSystems);
+        ObjectiveProgress(rule, *participants.source, own, own, gameSystems);
     }
     else if (participants.targets != nullptr)
     {
@@ -204,6 +232,7 @@ void RuleAction::Execute(const ActionArgument& action, ContextContainer& context
             const ContextHandle element = own.CreateChild();
             element->Set(Data::Consts::Target, (*targets)[i]);
             RuleExecute(rule, *element, gameSystems);
+            ObjectiveProgress(rule, *participants.source, own, *element, gameSystems);
         }
     }
     else

@@ -4,6 +4,7 @@
 
 #include "SharedLib/Actions/RulesWorld.h"
 #include "SharedLib/Combat/ICombatAesthetic.h"
+#include "SharedLib/Inventory/InventoryWorld.h"
 #include "Support/LogExpectations.h"
 
 namespace Core::Actions
@@ -181,6 +182,43 @@ TEST_F(RuleActionTest, ThePresentationPlaysTheRulesAestheticWhenBothAreThere)
     world.rules->Run(*rule, *fight);
 
     EXPECT_EQ(stage->shown, (std::vector<std::string>{"Sparks/Action", "Sparks/Hit"}));
+}
+
+class CountingObjectives final : public Object, public Testing::RecordedObjectives
+{
+};
+
+TEST_F(RuleActionTest, ObjectiveProgressSendsTheWholeValueForThePlayersSide)
+{
+    auto objectives = std::make_shared<CountingObjectives>();
+    world.systems.RegisterSystem<IObjectiveSystem>(objectives, false);
+    const struct
+    {
+        double value;
+        std::uint32_t team;
+        std::int64_t sent; // 0: nothing sent
+    } cases[] = {{2.5, 1, 2}, {3.5, 1, 4}, {0.4, 1, 0}, {5.0, 2, 0}, {5.0, 3, 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.value);
+        objectives->events.clear();
+        auto rule = RulesWorld::Rule("Count", "Probe");
+        rule->value = c.value;
+        rule->objectiveEvents = {"Hits", "Blows"};
+        source->team = c.team;
+        auto context = world.Context(source, target);
+        world.rules->Run(*rule, *context);
+
+        if (c.sent == 0)
+        {
+            EXPECT_TRUE(objectives->events.empty());
+        }
+        else
+        {
+            EXPECT_EQ(objectives->events,
+                      (std::vector<Testing::ObjectiveEvent>{{"Hits", c.sent, 0}, {"Blows", c.sent, 0}}));
+        }
+    }
 }
 
 } // namespace

@@ -150,6 +150,43 @@ TEST(ProceduralDungeonTest, AFirstSegmentTakesTheRawMaximumAndEveryStepDrawsOver
     EXPECT_EQ(Draws(*logs), expected) << "two candidates and then one: each step draws over one; then the new starts";
 }
 
+TEST(ProceduralDungeonTest, ANewStartPastItsBufferIsTakenWithoutADraw)
+{
+    // Up or down column 1: five walkways and a room, then an empty room path. A buffer below 5 leaves a walkway
+    // as the one new start, which the next pass takes without drawing; a buffer of 5 sends every tile of the
+    // path to the fallback list, from which the next pass draws among six.
+    using Draw = std::pair<std::int32_t, std::int32_t>;
+    const std::vector<Draw> path = {{0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}};
+    struct Case
+    {
+        double buffer;
+        std::vector<Draw> afterPath;
+    };
+    const Case CASES[] = {
+        {2, {{1, 4}, {1, 2}, {2, 3}, {1, 4}, {1, 2}, {2, 3}}},
+        {4, {{1, 4}, {1, 2}, {4, 5}, {1, 4}, {1, 2}, {4, 5}}},
+        {5, {{1, 4}, {1, 2}, {5, 6}, {0, 6}, {1, 4}, {1, 2}, {5, 6}}},
+    };
+    for (const Case& c : CASES)
+    {
+        SCOPED_TRACE(c.buffer);
+        DungeonWorld world({Testing::FixedTree("Paths", "OrderedNames", {"Single", "Double"}),
+                            Testing::FixedTree("Lone", "Room", {"Fight"}), Testing::FixedTree("Pair", "Room", {})});
+        auto corridor = Dungeon("Corridor", 2, 30);
+        corridor->distanceBetweenRooms = Range(5, 5);
+        corridor->newStartBuffer = Range(c.buffer, c.buffer);
+        auto logs = std::make_shared<ValueList>();
+        world.party.Set(DungeonMap::DEBUG_RANDOM_LOGS_KEY, Value(logs));
+
+        world.Generate(*corridor, 21);
+
+        std::vector<Draw> expected = path;
+        expected.insert(expected.end(), c.afterPath.begin(), c.afterPath.end());
+        EXPECT_EQ(Draws(*logs), expected);
+        EXPECT_EQ(world.lastReport.pathCreationAttempts, 2);
+    }
+}
+
 TEST(ProceduralDungeonTest, AnExitRoomBecomesTheExitTileWithoutARoomAndANegativeDistanceSkipsItsRoom)
 {
     DungeonWorld world({Testing::FixedTree("Paths", "OrderedNames", {"Single"}),

@@ -3,15 +3,17 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "CoreLib/Log/Debug.h"
 #include "Engine/Render/SpriteRenderer.h"
 #include "Engine/Scene/SceneObject.h"
-#include "Engine/Templates/FieldKinds.h"
+#include "Engine/Tiles/TileAsset.h"
 
 namespace Engine
 {
 
 QUARRIN_DEFINE_COMPONENT(TileMap, "Engine.TileMap", Drawable,
-                         QUARRIN_FIELDS(Field<&TileMap::cellSize>("cellSize", 0),
+                         QUARRIN_FIELDS(Field<&TileMap::palette>("palette", 0), Field<&TileMap::rows>("rows", 0),
+                                        Field<&TileMap::cellSize>("cellSize", 0),
                                         Field<&TileMap::tileAnchor>("tileAnchor", 0),
                                         Field<&TileMap::color>("color", 0)),
                          QUARRIN_OPERATIONS(Operation<&TileMap::ClearAllTiles>("ClearAllTiles")))
@@ -23,6 +25,59 @@ std::pair<int, int> KeyOf(glm::ivec2 cell)
     return {-cell.y, cell.x};
 }
 } // namespace
+
+void TileMap::OnCreate()
+{
+    if (!rows.empty())
+    {
+        PaintRows();
+    }
+}
+
+void TileMap::PaintRows()
+{
+    const int height = static_cast<int>(rows.size());
+    for (int line = 0; line < height; ++line)
+    {
+        const std::string& row = rows[static_cast<size_t>(line)];
+        const int y = height - 1 - line;
+        for (size_t x = 0; x < row.size(); ++x)
+        {
+            const char mark = row[x];
+            int index = -1;
+            if (mark >= '0' && mark <= '9')
+            {
+                index = mark - '0';
+            }
+            else if (mark >= 'a' && mark <= 'z')
+            {
+                index = 10 + (mark - 'a');
+            }
+            else if (mark != '.' && mark != ' ')
+            {
+                Core::Debug::LogError(std::string("Tile rows use 0-9, a-z, '.' and blanks, not '") + mark + "'");
+                continue;
+            }
+            if (index >= static_cast<int>(palette.size()) ||
+                (index >= 0 && palette[static_cast<size_t>(index)] == nullptr))
+            {
+                Core::Debug::LogError("A tile row names palette entry " + std::to_string(index) + " of " +
+                                      std::to_string(palette.size()));
+                continue;
+            }
+            const glm::ivec2 cell{static_cast<int>(x), y};
+            if (index < 0)
+            {
+                m_tiles.erase(KeyOf(cell));
+            }
+            else
+            {
+                m_tiles[KeyOf(cell)] = palette[static_cast<size_t>(index)];
+            }
+        }
+    }
+    ++m_version;
+}
 
 void TileMap::SetTile(glm::ivec2 cell, std::shared_ptr<Tile> tile)
 {

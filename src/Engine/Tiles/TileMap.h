@@ -7,6 +7,11 @@
 /// are kept. Rows draw from the top down, so a tall tile overlaps the row above
 /// it as a viewer expects. Every change bumps `Version`, which colliders of the
 /// map watch.
+///
+/// A template paints a map with `palette` (tiles by address) and `rows`, the
+/// top row first: each character is a palette index, "0" to "9" then "a" to
+/// "z", and "." or a blank leaves its cell empty. Cell (0, 0) is the first
+/// character of the bottom row.
 
 #include <cstdint>
 #include <map>
@@ -14,6 +19,7 @@
 #include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -50,6 +56,8 @@ public:
     glm::vec2 tileAnchor{0.5F, 0.5F};
     /// Tints every tile.
     Color color;
+    std::vector<std::shared_ptr<Tile>> palette;
+    std::vector<std::string> rows;
 
     void SetTile(glm::ivec2 cell, std::shared_ptr<Tile> tile);
     /// Writes many cells in one change; a null tile empties its cell.
@@ -72,7 +80,13 @@ public:
 
     uint64_t Version() const { return m_version; }
 
+    /// Writes `rows` through `palette` (every cell of the rows, emptied where they say so).
+    void PaintRows();
+
     void Draw(DrawContext& context) override;
+
+protected:
+    void OnCreate() override;
 
 private:
     // Keyed by (-y, x): the map's order is the drawing order, top row first.

@@ -33,9 +33,18 @@ TEST(DrawingTemplateTest, ATemplateSetsDrawingFieldsAssetsAndReferencesAndTheSce
     TemplateLibrary library{registry};
     std::vector<uint32_t> red(100, PackRgba({255, 0, 0, 255}));
     auto redSprite = Sprite::Whole(app.GetRenderer().CreateTexture(10, 10, red, "red"), 10.0F);
+    auto wall = std::make_shared<Tile>();
+    wall->sprite = redSprite;
+    wall->collider = Tile::Collider::Grid;
     library.SetFetch(
         [&](std::string_view address) -> std::shared_ptr<Asset>
         {
+            if (address == "tiles/wall")
+            {
+                auto asset = std::make_shared<TileAsset>();
+                asset->tile = wall;
+                return asset;
+            }
             if (address != "sprites/red")
             {
                 return nullptr;
@@ -61,7 +70,13 @@ TEST(DrawingTemplateTest, ATemplateSetsDrawingFieldsAssetsAndReferencesAndTheSce
     <ParticleSystem sprite="sprites/red" rateOverTime="0" maxParticles="8" shape="Circle" radius="0.5"
                     startColor="#FFA000" randomSeed="9"/>
   </Object>
-  <Object name="Ground"><TileMap cellSize="0.5 0.25" sortingLayer="-1"/></Object>
+  <Object name="Ground">
+    <TileMap cellSize="0.5 0.25" sortingLayer="-1">
+      <palette><Tile>tiles/wall</Tile></palette>
+      <rows><Row>0..</Row><Row>.00</Row></rows>
+    </TileMap>
+    <TilemapCollider2D/>
+  </Object>
 </Object>)",
                                          "scenes/corner.xml");
     SceneObject& corner = definition->Instantiate(app.Scenes().ActiveScene());
@@ -78,7 +93,13 @@ TEST(DrawingTemplateTest, ATemplateSetsDrawingFieldsAssetsAndReferencesAndTheSce
     auto* fire = corner.FindChild("Fire")->GetComponent<ParticleSystem>();
     EXPECT_EQ(fire->shape, EmitterShape::Circle);
     EXPECT_EQ(fire->maxParticles, 8);
-    EXPECT_EQ(corner.FindChild("Ground")->GetComponent<TileMap>()->cellSize, glm::vec2(0.5F, 0.25F));
+    const auto* ground = corner.FindChild("Ground")->GetComponent<TileMap>();
+    EXPECT_EQ(ground->cellSize, glm::vec2(0.5F, 0.25F));
+    // The rows paint from the top: the last row is y 0.
+    EXPECT_EQ(ground->TileCount(), 3U);
+    EXPECT_EQ(ground->GetTile({0, 1}), wall);
+    EXPECT_EQ(ground->GetTile({0, 0}), nullptr);
+    EXPECT_EQ(ground->GetTile({2, 0}), wall);
 
     app.Frame(1.0F / 60);
     // The hut's sprite covers (1.5, -0.5)..(2.5, 0.5): pixels 65..74 across.
@@ -88,4 +109,7 @@ TEST(DrawingTemplateTest, ATemplateSetsDrawingFieldsAssetsAndReferencesAndTheSce
     const Physics2D& physics = app.Scenes().Services().Get<Physics2D>();
     EXPECT_NE(physics.OverlapPoint({2, 1.4F, 0}), nullptr);
     EXPECT_EQ(physics.OverlapPoint({2, -0.6F, 0}), nullptr);
+    // Cell (1, 0) of the ground spans (0.5, 0)..(1, 0.25).
+    EXPECT_NE(physics.OverlapPoint({0.75F, 0.1F, 0}), nullptr);
+    EXPECT_EQ(physics.OverlapPoint({0.25F, 0.1F, 0}), nullptr);
 }

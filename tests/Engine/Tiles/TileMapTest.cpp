@@ -5,6 +5,7 @@
 #include "Engine/Render/Camera.h"
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Tiles/TileMap.h"
+#include "Support/LogExpectations.h"
 
 using namespace Engine;
 
@@ -134,4 +135,19 @@ TEST(TileMapSeamTest, NeighbouringTilesLeaveNoGapAtAnyColumn)
         gaps += UnpackRgba(pixels[static_cast<size_t>(row * 540 + x)]).r < 250 ? 1 : 0;
     }
     EXPECT_EQ(gaps, 0);
+}
+
+TEST_F(TileMapTest, PaintedRowsSkipAndLogMarksTheyCannotPlace)
+{
+    map->palette = {MakeTile({0, 200, 0, 255})};
+    map->rows = {"0#", "10"};
+    {
+        Testing::ExpectLog badMark("not '#'");
+        Testing::ExpectLog badIndex("names palette entry 1 of 1");
+        map->PaintRows();
+    }
+    EXPECT_EQ(map->TileCount(), 2U);
+    EXPECT_TRUE(map->HasTile({0, 1}));
+    EXPECT_TRUE(map->HasTile({1, 0}));
+    EXPECT_FALSE(map->HasTile({0, 0}));
 }

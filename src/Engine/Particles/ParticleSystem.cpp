@@ -21,8 +21,9 @@ std::span<const Core::Fields::EnumName> QuarrinEnumNames(EmitterShape)
 QUARRIN_DEFINE_COMPONENT(
     ParticleSystem, "Engine.ParticleSystem", Drawable,
     QUARRIN_FIELDS(
-        Field<&ParticleSystem::sprite>("sprite", 0), Field<&ParticleSystem::duration>("duration", 0),
-        Field<&ParticleSystem::looping>("looping", 0), Field<&ParticleSystem::playOnEnable>("playOnEnable", 0),
+        Field<&ParticleSystem::frames>("frames", 0), Field<&ParticleSystem::sprite>("sprite", 0),
+        Field<&ParticleSystem::duration>("duration", 0), Field<&ParticleSystem::looping>("looping", 0),
+        Field<&ParticleSystem::playOnEnable>("playOnEnable", 0),
         Field<&ParticleSystem::useUnscaledTime>("useUnscaledTime", 0),
         Field<&ParticleSystem::rateOverTime>("rateOverTime", 0),
         Field<&ParticleSystem::maxParticles>("maxParticles", 0), Field<&ParticleSystem::shape>("shape", 0),

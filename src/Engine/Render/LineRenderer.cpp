@@ -12,10 +12,11 @@ namespace Engine
 
 QUARRIN_DEFINE_COMPONENT(
     LineRenderer, "Engine.LineRenderer", Drawable,
-    QUARRIN_FIELDS(Field<&LineRenderer::texture>("texture", 0), Field<&LineRenderer::useWorldSpace>("useWorldSpace", 0),
-                   Field<&LineRenderer::loop>("loop", 0), Field<&LineRenderer::startWidth>("startWidth", 0),
-                   Field<&LineRenderer::endWidth>("endWidth", 0), Field<&LineRenderer::startColor>("startColor", 0),
-                   Field<&LineRenderer::endColor>("endColor", 0), Field<&LineRenderer::blend>("blend", 0)),
+    QUARRIN_FIELDS(Field<&LineRenderer::positions>("positions", 0), Field<&LineRenderer::texture>("texture", 0),
+                   Field<&LineRenderer::useWorldSpace>("useWorldSpace", 0), Field<&LineRenderer::loop>("loop", 0),
+                   Field<&LineRenderer::startWidth>("startWidth", 0), Field<&LineRenderer::endWidth>("endWidth", 0),
+                   Field<&LineRenderer::startColor>("startColor", 0), Field<&LineRenderer::endColor>("endColor", 0),
+                   Field<&LineRenderer::blend>("blend", 0)),
     QUARRIN_OPERATIONS(Operation<&LineRenderer::SetColor>("SetColor")))
 
 QUARRIN_DEFINE_COMPONENT(

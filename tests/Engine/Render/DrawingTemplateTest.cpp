@@ -9,6 +9,7 @@
 #include "Engine/Physics/PhysicsTypes.h"
 #include "Engine/Render/Camera.h"
 #include "Engine/Render/CameraControllers.h"
+#include "Engine/Render/LineRenderer.h"
 #include "Engine/Render/RenderTypes.h"
 #include "Engine/Render/SpriteRenderer.h"
 #include "Engine/Scene/SceneObject.h"
@@ -70,6 +71,9 @@ TEST(DrawingTemplateTest, ATemplateSetsDrawingFieldsAssetsAndReferencesAndTheSce
     <ParticleSystem sprite="sprites/red" rateOverTime="0" maxParticles="8" shape="Circle" radius="0.5"
                     startColor="#FFA000" randomSeed="9"/>
   </Object>
+  <Object name="Fence">
+    <LineRenderer startWidth="0.2"><positions><Point>0 0 0</Point><Point>1 2 0</Point></positions></LineRenderer>
+  </Object>
   <Object name="Ground">
     <TileMap cellSize="0.5 0.25" sortingLayer="-1">
       <palette><Tile>tiles/wall</Tile></palette>
@@ -93,6 +97,8 @@ TEST(DrawingTemplateTest, ATemplateSetsDrawingFieldsAssetsAndReferencesAndTheSce
     auto* fire = corner.FindChild("Fire")->GetComponent<ParticleSystem>();
     EXPECT_EQ(fire->shape, EmitterShape::Circle);
     EXPECT_EQ(fire->maxParticles, 8);
+    EXPECT_EQ(corner.FindChild("Fence")->GetComponent<LineRenderer>()->positions,
+              (std::vector<glm::vec3>{{0, 0, 0}, {1, 2, 0}}));
     const auto* ground = corner.FindChild("Ground")->GetComponent<TileMap>();
     EXPECT_EQ(ground->cellSize, glm::vec2(0.5F, 0.25F));
     // The rows paint from the top: the last row is y 0.

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+#include "SharedLib/Economy/InventoryReconciliation.h"
+#include "SharedLib/Inventory/InventoryWorld.h"
+#include "Support/LogExpectations.h"
+
+namespace Core::Economy
+{
+namespace
+{
+
+using Testing::InventoryWorld;
+
+constexpr std::int32_t GOLD = InventoryWorld::GOLD;
+constexpr std::int32_t WOOD = InventoryWorld::WOOD;
+constexpr std::int32_t ORE = InventoryWorld::ORE;
+constexpr std::int32_t RESOURCE = InventoryWorld::RESOURCE;
+
+// Player 7 with one row of gold (10) and one of wood (4), weighed 2 and 5; ore weighs 3, and the threshold is 10.
+struct Ledger
+{
+    Ledger() : reconciliation(world.inventory, world.inventory, *world.data.data)
+    {
+        world.tuning->mistrustByTypeThenSubType[RESOURCE][GOLD] = 2;
+        world.tuning->mistrustByTypeThenSubType[RESOURCE][WOOD] = 5;
+        world.tuning->mistrustByTypeThenSubType[RESOURCE][ORE] = 3;
+        world.tuning->globalVariables["TrustThreshold"] = "10";
+        world.StartNewPlayer();
+        world.GiveRows(RESOURCE, GOLD, {10});
+        world.GiveRows(RESOURCE, WOOD, {4});
+    }
+
+    /// The server's copy of every local row.
+    InventoryRows ServerCopy() const
+    {
+        InventoryRows rows;
+        for (const InventoryRow& row : world.inventory.GetInstances())
+        {
+            rows.push_back(std::make_shared<Storage::InventoryInstance>(*row));
+        }
+        return rows;
+    }
+
+    InventoryRow Local(std::int32_t subType) const { return world.inventory.GetInstances(RESOURCE, subType)->at(0); }
+
+    InventoryWorld world;
+    InventoryReconciliation reconciliation;
+};
+
+TEST(InventoryReconciliationTest, ARowOfTheSameIdIsTakenOverAndWeighed)
+{
+    struct Case
+    {
+        const char* name;
+        std::int32_t serverSubType;
+        std::int64_t serverValue;
+        std::int32_t levelChange;
+        std::int64_t mistrust;
+        std::int32_t levelAfter;
+    };
+    const Case cases[] = {
+        {"a raised value weighs each unit", GOLD, 15, 0, 10, 1},
+        // Kept: when value and level both differ only the value is taken.
+        {"value and level differ: only the value", GOLD, 12, 4, 4, 1},
+        {"five levels up weigh one unit", GOLD, 10, 5, 2, 6},
+        {"two levels down weigh nothing but are taken", GOLD, 10, -2, 0, -1},
+        {"nothing differs", GOLD, 10, 0, 0, 1},
+        {"another kind: the old weight leaves, the new enters", WOOD, 3, 2, -20 + 15, 3},
+    };
+    for (const Case& entry : cases)
+    {
+        SCOPED_TRACE(entry.name);
+        Ledger fresh;
+        const InventoryRow local = fresh.Local(GOLD);
+        auto server = std::make_shared<Storage::InventoryInstance>(*local);
+        server->subType = entry.serverSubType;
+        server->value = entry.serverValue;
+        server->level += entry.levelChange;
+        server->data = std::vector<std::uint8_t>{1, 2};
+        std::int64_t mistrust = 0;
+
+        fresh.reconciliation.ReconcileInventorySameId(*fresh.world.tuning, local, server, mistrust);
+
+        EXPECT_EQ(mistrust, entry.mistrust);
+        EXPECT_EQ(local->value, entry.serverValue);
+        EXPECT_EQ(local->level, entry.levelAfter);
+        EXPECT_EQ(fresh.world.inventory.GetFromInstanceId(local->id), local);
+        const InventoryRowList pair = fresh.world.inventory.GetInstances(RESOURCE, entry.serverSubType);
+        EXPECT_NE(std::find(pair->begin(), pair->end(), local), pair->end());
+    }
+}
+
+TEST(InventoryReconciliationTest, RowsAreAddedRemovedAndRetypedAndAllOfItIsStored)
+{
+    Ledger ledger;
+    InventoryRows server = ledger.ServerCopy();
+    const std::int64_t goldId = ledger.Local(GOLD)->id;
+    const std::int64_t woodId = ledger.Local(WOOD)->id;
+    // The server dropped the wood, holds more gold, and has a row of ore the client never saw.
+    std::erase_if(server, [&](const InventoryRow& row) { return row->id == woodId; });
+    for (const InventoryRow& row : server)
+    {
+        if (row->id == goldId)
+        {
+            row->value = 13;
+        }
+    }
+    auto ore = std::make_shared<Storage::InventoryInstance>(*ledger.Local(GOLD));
+    ore->id = goldId + 100;
+    ore->subType = ORE;
+    ore->value = 3;
+    server.insert(server.begin(), ore);
+
+    // 2 × 3 for the gold, 3 × 3 for the ore, less 5 × 4 for the wood: a negative total, which is trusted.
+    EXPECT_TRUE(ledger.reconciliation.ReconcileInventory(server, false));
+
+    EXPECT_EQ(ledger.world.Values(RESOURCE, GOLD), (std::vector<std::int64_t>{13}));
+    EXPECT_EQ(ledger.world.Values(RESOURCE, ORE), (std::vector<std::int64_t>{3}));
+    EXPECT_TRUE(ledger.world.Values(RESOURCE, WOOD).empty());
+    auto sorted = [](auto rows)
+    {
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    };
+    EXPECT_EQ(sorted(ledger.world.StoredRows()), sorted(ledger.world.Rows()));
+}
+
+TEST(InventoryReconciliationTest, AMistrustAtTheThresholdIsReportedAndStopsSavingUnlessForced)
+{
+    for (const bool force : {false, true})
+    {
+        SCOPED_TRACE(force);
+        Ledger fresh;
+        InventoryRows server = fresh.ServerCopy();
+        const std::int64_t goldId = fresh.Local(GOLD)->id;
+        for (const InventoryRow& row : server)
+        {
+            if (row->id == goldId)
+            {
+                row->value = 15;
+            }
+        }
+        {
+            const Testing::ExpectLog mistrust("Massive Mistrust Detected [10]");
+            std::optional<Testing::ExpectLog> stopped;
+            if (!force)
+            {
+                stopped.emplace("Error detected");
+            }
+            EXPECT_FALSE(fresh.reconciliation.ReconcileInventory(server, force));
+        }
+        // The server's rows are taken over either way.
+        EXPECT_EQ(fresh.world.Values(RESOURCE, GOLD), (std::vector<std::int64_t>{15}));
+        const auto stored = fresh.world.StoredRows();
+        const bool saved = std::find(stored.begin(), stored.end(),
+                                     std::make_tuple(goldId, RESOURCE, GOLD, 1, std::int64_t{15})) != stored.end();
+        EXPECT_EQ(saved, force);
+    }
+}
+
+} // namespace
+} // namespace Core::Economy

@@ -316,8 +316,15 @@ struct StorageFor<std::optional<T>>
     }
 };
 
+/// A record type whose shared pointers a higher layer stores its own way (loaded assets that scene templates
+/// name by address) specialises this to true and gives its own StorageFor<std::shared_ptr<T>>.
 template <typename T>
-    requires std::is_base_of_v<Core::Record, T>
+struct SharedStoredElsewhere : std::false_type
+{
+};
+
+template <typename T>
+    requires std::is_base_of_v<Core::Record, T> && (!SharedStoredElsewhere<std::remove_const_t<T>>::value)
 struct StorageFor<std::shared_ptr<T>>
 {
     // Loaded definitions are held as shared_ptr<const T>; the walkers fill them while they build them.

@@ -260,6 +260,24 @@ OperationInfo Operation(std::string_view name)
                 return true;
             };
         }
+        else if constexpr (std::is_same_v<Plain, std::string_view>)
+        {
+            // Text is converted into a string the call keeps while it runs.
+            info.argument = ArgumentKind::Value;
+            info.acceptsValue = [](const Core::Value& value) { return Core::ConvertValue<std::string>(value).Ok(); };
+            info.invoke = [](void* target, const CallArgument& argument)
+            {
+                auto converted = argument.value != nullptr
+                                     ? Core::ConvertValue<std::string>(*argument.value)
+                                     : decltype(Core::ConvertValue<std::string>(*argument.value)){};
+                if (!converted.Ok())
+                {
+                    return false;
+                }
+                (static_cast<Owner*>(static_cast<Component*>(target))->*METHOD)(std::string_view(converted.value));
+                return true;
+            };
+        }
         else
         {
             static_assert(!byPointer, "an operation takes a value, a component or a scene object");

@@ -11,7 +11,8 @@
 ///   any hook runs;
 /// - call lists: child elements, see TemplateLibrary.h;
 /// - assets (`std::shared_ptr<Sprite>`, `<Texture>`, `<AudioClip>`, `<TextAsset>`, and
-///   any type with an `AssetKind` below): the content address, "ui/button";
+///   any type with an `AssetKind` below; a record type also declares
+///   `Core::Fields::SharedStoredElsewhere`): the content address, "ui/button";
 ///   loaded when the template is read, so making one never waits;
 /// - templates (`TemplateRef`): an address, read on first use, so that two
 ///   templates may refer to each other;
@@ -300,7 +301,7 @@ struct StorageFor<Engine::CallList>
 };
 
 template <typename T>
-    requires Engine::LoadableAsset<T>
+    requires Engine::LoadableAsset<T> && (!std::is_base_of_v<Core::Record, T> || SharedStoredElsewhere<T>::value)
 struct StorageFor<std::shared_ptr<T>>
 {
     static StorageType Make()

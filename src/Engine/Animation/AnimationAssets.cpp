@@ -1,0 +1,90 @@
+#include "Engine/Animation/AnimationAssets.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "CoreLib/Fields/XmlReader.h"
+#include "Engine/Content/ContentCatalog.h"
+
+namespace Engine
+{
+
+std::shared_ptr<AnimatorController> ReadAnimatorController(std::string_view text, std::string_view sourceName,
+                                                           const AssetFetch& fetch)
+{
+    auto controller = std::make_shared<AnimatorController>();
+    Core::Fields::ReadXml(*controller, text, sourceName);
+    controller->LoadAssets(fetch);
+    return controller;
+}
+
+std::shared_ptr<AnimationClip> ReadAnimationClip(std::string_view text, std::string_view sourceName,
+                                                 const AssetFetch& fetch)
+{
+    auto clip = std::make_shared<AnimationClip>();
+    Core::Fields::ReadXml(*clip, text, sourceName);
+    clip->LoadSprites(fetch);
+    return clip;
+}
+
+std::shared_ptr<TimelineAsset> ReadTimeline(std::string_view text, std::string_view sourceName, const AssetFetch& fetch)
+{
+    auto timeline = std::make_shared<TimelineAsset>();
+    Core::Fields::ReadXml(*timeline, text, sourceName, "Timeline");
+    timeline->LoadAssets(fetch);
+    return timeline;
+}
+
+namespace
+{
+
+std::string ReadFile(const ContentLocation& location)
+{
+    std::ifstream in(location.file, std::ios::binary);
+    if (!in)
+    {
+        throw Core::Fields::XmlReadError(location.file.string(), 0, "The file cannot be opened");
+    }
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+} // namespace
+
+void ServeAnimationAssets(ContentCatalog& catalog)
+{
+    const AssetFetch fetch = [&catalog](std::string_view address) -> std::shared_ptr<Asset>
+    {
+        if (catalog.Find(address) == nullptr)
+        {
+            return nullptr;
+        }
+        std::vector<std::shared_ptr<Asset>> assets = catalog.ReadNow(address);
+        return assets.empty() ? nullptr : assets.front();
+    };
+    catalog.AddReader("AnimatorController",
+                      [fetch](const ContentLocation& location) -> std::vector<std::shared_ptr<Asset>>
+                      {
+                          auto asset = std::make_shared<AnimatorControllerAsset>();
+                          asset->name = location.address;
+                          asset->controller = ReadAnimatorController(ReadFile(location), location.file.string(), fetch);
+                          return {asset};
+                      });
+    catalog.AddReader("AnimationClip",
+                      [fetch](const ContentLocation& location) -> std::vector<std::shared_ptr<Asset>>
+                      {
+                          auto asset = std::make_shared<AnimationClipAsset>();
+                          asset->name = location.address;
+                          asset->clip = ReadAnimationClip(ReadFile(location), location.file.string(), fetch);
+                          return {asset};
+                      });
+    catalog.AddReader("TimelineAsset",
+                      [fetch](const ContentLocation& location) -> std::vector<std::shared_ptr<Asset>>
+                      {
+                          auto asset = std::make_shared<TimelineAssetAsset>();
+                          asset->name = location.address;
+                          asset->timeline = ReadTimeline(ReadFile(location), location.file.string(), fetch);
+                          return {asset};
+                      });
+}
+
+} // namespace Engine

@@ -114,15 +114,16 @@ TEST(DestroyMidwayTest, ALoadThatEndsAfterItsObjectIsGoneFindsItGone)
                               "Data/Rooms\tTextAsset\tData\trooms.txt\n");
     pack.Write("popup.xml", "<Object name=\"Popup\"><Lamp brightness=\"0.8\"/><Object name=\"Inner\"/></Object>");
     pack.Write("rooms.txt", "rooms");
-    Engine::ContentCatalog catalog([](std::string_view id)
-                                   {
-                                       std::string address(id);
-                                       for (char& c : address)
-                                       {
-                                           c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-                                       }
-                                       return address;
-                                   });
+    Engine::ContentCatalog catalog(
+        [](std::string_view id)
+        {
+            std::string address(id);
+            for (char& c : address)
+            {
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            }
+            return address;
+        });
     catalog.AddPack(pack.folder);
     Engine::ComponentRegistry registry;
     registry.Add(Testing::TestComponentTypes());
@@ -134,16 +135,17 @@ TEST(DestroyMidwayTest, ALoadThatEndsAfterItsObjectIsGoneFindsItGone)
     SceneObject& screen = manager.ActiveScene().CreateObject("Screen");
     const Engine::Handle<SceneObject> screenHandle = screen.GetHandle();
     int made = 0;
-    catalog.Load("screens/popup")->OnCompleted(
-        [&](Engine::LoadOperation& load)
-        {
-            auto asset = std::dynamic_pointer_cast<Engine::TemplateAsset>(load.Result());
-            if (SceneObject* parent = screenHandle.Get(); parent != nullptr && asset != nullptr)
+    catalog.Load("screens/popup")
+        ->OnCompleted(
+            [&](Engine::LoadOperation& load)
             {
-                asset->source.Instantiate(*parent);
-                ++made;
-            }
-        });
+                auto asset = std::dynamic_pointer_cast<Engine::TemplateAsset>(load.Result());
+                if (SceneObject* parent = screenHandle.Get(); parent != nullptr && asset != nullptr)
+                {
+                    asset->source.Instantiate(*parent);
+                    ++made;
+                }
+            });
     // A routine waiting on a load of its own.
     int waited = 0;
     struct Waiter final : Engine::Component

@@ -19,6 +19,7 @@
 namespace Testing
 {
 
+/// The recording objective system as a registered system.
 class RegisteredObjectives final : public Core::Object, public RecordedObjectives
 {
 };

@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
+#include "SharedLib/Actions/ActionWorld.h"
 #include "SharedLib/Actions/RulesWorld.h"
 #include "SharedLib/Combat/ICombatAesthetic.h"
-#include "SharedLib/Inventory/InventoryWorld.h"
 #include "Support/LogExpectations.h"
 
 namespace Core::Actions
@@ -184,13 +184,9 @@ TEST_F(RuleActionTest, ThePresentationPlaysTheRulesAestheticWhenBothAreThere)
     EXPECT_EQ(stage->shown, (std::vector<std::string>{"Sparks/Action", "Sparks/Hit"}));
 }
 
-class CountingObjectives final : public Object, public Testing::RecordedObjectives
-{
-};
-
 TEST_F(RuleActionTest, ObjectiveProgressSendsTheWholeValueForThePlayersSide)
 {
-    auto objectives = std::make_shared<CountingObjectives>();
+    auto objectives = std::make_shared<Testing::RegisteredObjectives>();
     world.systems.RegisterSystem<IObjectiveSystem>(objectives, false);
     const struct
     {

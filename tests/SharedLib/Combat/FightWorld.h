@@ -137,10 +137,11 @@ public:
     }
 
     /// An ability that strikes `amount` of the `type` ("Enemy", "Ally" ...) tagged `tag` for `damage`, with an
-    /// auto-choice `weight`.
+    /// auto-choice `weight`; the blow is the action `function`, the plain "Strike" unless a test asks for another.
     std::shared_ptr<Core::Data::StatusDefinition> Ability(const std::string& name, double damage, double amount,
                                                           std::int32_t weight, const std::string& tag = "Unit",
-                                                          const std::string& type = "Enemy")
+                                                          const std::string& type = "Enemy",
+                                                          const std::string& function = "Strike")
     {
         auto target = std::make_shared<Core::Data::TargetDefinition>();
         target->SetName(name + "Aim");
@@ -151,7 +152,7 @@ public:
         ability->SetName(name + "Ability");
         ability->aesthetic.Set(name + "Swing");
         ability->target = target;
-        auto hit = Rule(name + "Hit", "Strike", damage, {"Hit"});
+        auto hit = Rule(name + "Hit", function, damage, {"Hit"});
         hit->beforeTargetEvents.push_back("BeforeHit");
         hit->aesthetic.Set(name + "Hit");
         hit->aestheticEvent.Set("Hit");

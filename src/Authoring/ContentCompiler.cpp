@@ -1,0 +1,203 @@
+#include "Authoring/ContentCompiler.h"
+
+#include <fstream>
+#include <mutex>
+#include <set>
+
+#include <fmt/format.h>
+
+#include "Authoring/Importers/ConditionJSONData.h"
+#include "Authoring/Importers/GameVariablesJSONData.h"
+#include "Authoring/Importers/LanguagesJSONData.h"
+#include "Authoring/Importers/TextJSONData.h"
+#include "Authoring/Sheets/DataBag.h"
+#include "Authoring/Sheets/ImportError.h"
+#include "Authoring/Xml/DataPipeline.h"
+#include "CoreLib/Fields/ProtobufSerializer.h"
+#include "CoreLib/Log/Debug.h"
+
+namespace Core::Data
+{
+namespace
+{
+constexpr std::string_view XML_OUTPUT = "XmlData.bytes";
+constexpr std::string_view JSON_FOLDER = "Json/";
+
+std::vector<std::uint8_t> Encode(const std::vector<std::shared_ptr<NamedResource>>& records, std::string_view file)
+{
+    std::vector<std::shared_ptr<Core::Record>> items(records.begin(), records.end());
+    auto bytes = Core::ProtobufSerializer::SerializeList(items);
+    if (!bytes.has_value())
+    {
+        throw ImportError(fmt::format("{}: the definitions could not be encoded (see the log)", file));
+    }
+    return std::move(*bytes);
+}
+
+std::vector<std::uint8_t> TextBytes(const std::string& text)
+{
+    return {text.begin(), text.end()};
+}
+
+/// Collects every error logged while it lives.
+class LoggedErrors
+{
+public:
+    LoggedErrors()
+        : m_handle(Core::Debug::AddListener(
+              [this](const Core::Debug::LogEntry& entry)
+              {
+                  if (entry.severity == Core::Debug::Severity::Error ||
+                      entry.severity == Core::Debug::Severity::Exception)
+                  {
+                      const std::lock_guard lock(m_mutex);
+                      m_errors.push_back(entry.text);
+                  }
+              }))
+    {
+    }
+    ~LoggedErrors() { Core::Debug::RemoveListener(m_handle); }
+    LoggedErrors(const LoggedErrors&) = delete;
+    LoggedErrors& operator=(const LoggedErrors&) = delete;
+
+    std::vector<std::string> Take()
+    {
+        const std::lock_guard lock(m_mutex);
+        return std::move(m_errors);
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<std::string> m_errors;
+    int m_handle;
+};
+} // namespace
+
+ContentCompiler::ContentCompiler(std::filesystem::path source) : m_source(std::move(source)) {}
+
+ContentCompiler::Pack ContentCompiler::Compile() const
+{
+    if (!std::filesystem::is_directory(m_source))
+    {
+        throw ImportError(fmt::format("{}: expected a content folder", m_source.generic_string()));
+    }
+    DataBag bag(m_source / "Data" / "TSV");
+    Pack pack;
+    std::vector<AuthoredRecord> sheetRecords;
+    std::set<const NamedResource*> fromSheets;
+
+    const auto add = [&](const IProtobufDataProvider& importer, const IJSONDataProvider& json)
+    {
+        const auto records = importer.GetProtobufSerializableObject();
+        const std::string file = importer.ProtobufFileName();
+        if (!pack.emplace(file, Encode(records, file)).second)
+        {
+            throw ImportError(fmt::format("{}: two importers write this file", file));
+        }
+        pack.emplace(std::string(JSON_FOLDER) + json.JsonFileName(), TextBytes(json.ToJson()));
+        for (const auto& record : records)
+        {
+            sheetRecords.push_back({record, file});
+            fromSheets.insert(record.get());
+        }
+    };
+
+    GameVariablesJSONData globals;
+    globals.Populate(bag);
+    add(globals, globals);
+
+    ConditionJSONData conditions;
+    conditions.Populate(bag);
+    add(conditions, conditions);
+
+    LanguagesJSONData languages;
+    languages.Populate(bag);
+    add(languages, languages);
+    std::vector<const TSVData*> textSheets{&bag.GetTSVData(TextJSONData::LOCALIZATION_TEXT_SOURCE)};
+    for (const auto& language : languages.GetData())
+    {
+        const TextJSONData texts(language, textSheets);
+        add(texts, texts);
+    }
+
+    const DataPipeline pipeline(m_source);
+    std::vector<std::shared_ptr<NamedResource>> xmlRecords;
+    for (auto& record : pipeline.CompileXML(sheetRecords))
+    {
+        if (fromSheets.find(record.get()) == fromSheets.end())
+        {
+            xmlRecords.push_back(std::move(record));
+        }
+    }
+    pack.emplace(std::string(XML_OUTPUT), Encode(xmlRecords, XML_OUTPUT));
+    pack.emplace(std::string(JSON_FOLDER) + "XmlData.json", TextBytes(RecordsToJson(xmlRecords)));
+    return pack;
+}
+
+CompileResult ContentCompiler::Run(const std::filesystem::path& output) const
+{
+    CompileResult result;
+    LoggedErrors logged;
+    Pack pack;
+    try
+    {
+        pack = Compile();
+    }
+    catch (const ImportError& error)
+    {
+        result.errors = logged.Take();
+        result.errors.emplace_back(error.what());
+        return result;
+    }
+    result.errors = logged.Take();
+    if (!result.errors.empty())
+    {
+        return result;
+    }
+    try
+    {
+        WritePackAside(pack, output);
+    }
+    catch (const std::exception& error)
+    {
+        result.errors.emplace_back(
+            fmt::format("{}: the pack could not be written: {}", output.generic_string(), error.what()));
+        return result;
+    }
+    for (const auto& [name, bytes] : pack)
+    {
+        result.files.push_back(name);
+    }
+    result.succeeded = true;
+    return result;
+}
+
+void WritePackAside(const ContentCompiler::Pack& pack, const std::filesystem::path& output)
+{
+    namespace fs = std::filesystem;
+    const fs::path target = output.has_filename() ? output : output.parent_path();
+    const fs::path fresh = fs::path(target).concat(".new");
+    const fs::path old = fs::path(target).concat(".old");
+    fs::remove_all(fresh);
+    fs::create_directories(fresh);
+    for (const auto& [name, bytes] : pack)
+    {
+        const fs::path path = fresh / name;
+        fs::create_directories(path.parent_path());
+        std::ofstream stream(path, std::ios::binary | std::ios::trunc);
+        stream.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!stream)
+        {
+            throw std::runtime_error(fmt::format("{} could not be written", path.generic_string()));
+        }
+    }
+    fs::remove_all(old);
+    if (fs::exists(target))
+    {
+        fs::rename(target, old);
+    }
+    fs::rename(fresh, target);
+    fs::remove_all(old);
+}
+
+} // namespace Core::Data

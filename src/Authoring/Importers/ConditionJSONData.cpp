@@ -1,0 +1,76 @@
+#include "Authoring/Importers/ConditionJSONData.h"
+
+#include <fmt/format.h>
+
+#include "Authoring/Sheets/DataBag.h"
+#include "Authoring/Sheets/ImportError.h"
+#include "CoreLib/Log/Debug.h"
+
+namespace Core::Data
+{
+
+void ConditionJSONData::Populate(DataBag& bag)
+{
+    const TSVData& sheet = bag.GetTSVData(CONDITIONS_SOURCE);
+    tsl::ordered_map<std::string, std::vector<DefinitionPtr<Condition>>> groups;
+    for (int y = 1; y < sheet.Height(); ++y)
+    {
+        const std::string name = sheet.GetCell("Name", y);
+        if (name.empty())
+        {
+            continue;
+        }
+        auto& group = groups[name];
+        const std::string type = sheet.GetCell("Type", y);
+        if (type == "None")
+        {
+            continue;
+        }
+        const bool hasValue = !sheet.IsCellEmpty("Value", y);
+        group.push_back(std::make_shared<Condition>(
+            type, sheet.GetCell("SubType", y), sheet.GetCell("ValueOperation", y),
+            hasValue ? std::optional<std::int32_t>(sheet.GetCellAsInt("Value", y)) : std::nullopt));
+        codeRequired["ConditionType"].insert(type);
+    }
+
+    const TSVData& success = bag.GetTSVData(SUCCESS_SOURCE);
+    std::set<std::string> used;
+    for (auto& [name, conditions] : groups)
+    {
+        bool succeedOnAny = false;
+        if (success.CellExists("Name", name))
+        {
+            succeedOnAny = success.GetCellAsBool("SucceedOnAny", success.GetAllRowsOf("Name", name).front());
+            used.insert(name);
+        }
+        conditionsByRef.emplace(name, std::make_shared<ConditionData>(name, conditions, succeedOnAny));
+    }
+    std::string unused;
+    for (int y = 1; y < success.Height(); ++y)
+    {
+        const std::string name = success.GetCell("Name", y);
+        if (!name.empty() && used.find(name) == used.end())
+        {
+            Core::Debug::LogError(
+                fmt::format("Conditions_SuccessData is defined but not used: [{}] (line {})", name, y + 1));
+            unused += unused.empty() ? name : ", " + name;
+        }
+    }
+    if (!unused.empty())
+    {
+        throw ImportError(fmt::format("{}: expected only names of {}; not found there: {}", SUCCESS_SOURCE,
+                                      CONDITIONS_SOURCE, unused));
+    }
+}
+
+std::vector<std::shared_ptr<NamedResource>> ConditionJSONData::GetProtobufSerializableObject() const
+{
+    std::vector<std::shared_ptr<NamedResource>> records;
+    for (const auto& [name, data] : conditionsByRef)
+    {
+        records.push_back(data);
+    }
+    return records;
+}
+
+} // namespace Core::Data

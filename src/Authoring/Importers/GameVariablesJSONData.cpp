@@ -1,0 +1,237 @@
+#include "Authoring/Importers/GameVariablesJSONData.h"
+
+#include <fmt/format.h>
+
+#include "Authoring/Sheets/DataBag.h"
+#include "CoreLib/Log/Debug.h"
+#include "CoreLib/Text/StringId.h"
+
+namespace Core::Data
+{
+
+std::vector<std::string> GameVariablesJSONData::RelevantImportedData() const
+{
+    return {std::string(GLOBAL_VARIABLES_SOURCE),   std::string(PLAYER_VARIABLES_SOURCE),
+            std::string(GLOBAL_OBTAINABLES),        std::string(GLOBAL_INVENTORY_POLICIES),
+            std::string(GLOBAL_DIFFICULTY_SOURCE),  std::string(GLOBAL_ORDEREDNAMES_SOURCE),
+            std::string(GLOBAL_TRUSTRATINGS_SOURCE)};
+}
+
+void GameVariablesJSONData::Populate(DataBag& bag)
+{
+    global->SetName("Global");
+    PopulateGlobalVariables(bag);
+    PopulatePlayerVariables(bag);
+    PopulateObtainables(bag);
+    PopulateInventoryItemPolicies(bag);
+    PopulateDifficulties(bag);
+    PopulateOrderedNames(bag);
+    PopulateTrust(bag);
+}
+
+void GameVariablesJSONData::PopulateGlobalVariables(DataBag& bag)
+{
+    const TSVData& sheet = bag.GetTSVData(GLOBAL_VARIABLES_SOURCE);
+    for (int y = 1; y < sheet.Height(); ++y)
+    {
+        const std::string name = sheet.GetCell("Variable", y);
+        if (name.empty())
+        {
+            continue;
+        }
+        if (!GlobalVariables.emplace(name, sheet.GetCell("Value", y)).second)
+        {
+            Core::Debug::LogError(
+                fmt::format("GlobalVariables detected duplicate keys, remove one please, key is: {} ({} line {})", name,
+                            sheet.FileName(), y + 1));
+        }
+    }
+    for (const auto& [name, value] : GlobalVariables)
+    {
+        global->globalVariables[name] = value;
+    }
+}
+
+void GameVariablesJSONData::PopulatePlayerVariables(DataBag& bag)
+{
+    if (!bag.HasSheet(PLAYER_VARIABLES_SOURCE))
+    {
+        return;
+    }
+    const TSVData& sheet = bag.GetTSVData(PLAYER_VARIABLES_SOURCE);
+    for (int y = 1; y < sheet.Height(); ++y)
+    {
+        const std::string name = sheet.GetCell("Variable", y);
+        if (name.empty())
+        {
+            continue;
+        }
+        auto variable =
+            std::make_shared<PlayerVariable>(name, Core::GetID(name),
+                                             BoostableNumber(static_cast<double>(sheet.GetCellAsLong("Value", y)),
+                                                             bag.BoostIdsOfCell(sheet, "Boosts", y)));
+        variable->SetName(name);
+        if (sheet.HasHeader("Tag"))
+        {
+            for (auto& tag : sheet.GetAllCells("Tag", y))
+            {
+                variable->tags.push_back(std::move(tag));
+            }
+        }
+        sheet.StopIf(!PlayerVariables.emplace(name, std::move(variable)).second,
+                     fmt::format("line {}: the player variable {} is defined twice", y + 1, name));
+    }
+}
+
+void GameVariablesJSONData::PopulateObtainables(DataBag& bag)
+{
+    if (!bag.HasSheet(GLOBAL_OBTAINABLES))
+    {
+        return;
+    }
+    const TSVData& sheet = bag.GetTSVData(GLOBAL_OBTAINABLES);
+    for (int y = 1; y < sheet.Height(); ++y)
+    {
+        const std::string name = sheet.GetCell("Name", y);
+        if (name.empty())
+        {
+            continue;
+        }
+        obtainables[name].push_back(
+            DataBag::GenerateObtainable(sheet.GetCell("Type", y), sheet.GetCell("SubType", y),
+                                        BoostableNumber(static_cast<double>(sheet.GetCellAsLong("Amount", y)),
+                                                        bag.BoostIdsOfCell(sheet, "AmountBoosts", y))));
+    }
+}
+
+void GameVariablesJSONData::PopulateInventoryItemPolicies(DataBag& bag)
+{
+    if (!bag.HasSheet(GLOBAL_INVENTORY_POLICIES))
+    {
+        return;
+    }
+    const TSVData& sheet = bag.GetTSVData(GLOBAL_INVENTORY_POLICIES);
+    for (int y = 1; y < sheet.Height(); ++y)
+    {
+        const std::string type = sheet.GetCell("Type", y);
+        if (type.empty())
+        {
+            continue;
+        }
+        const InventoryItemPolicy policy(BoostableNumber(static_cast<double>(sheet.GetCellAsLong("ValueLimit", y)),
+                                                         bag.BoostIdsOfCell(sheet, "ValueLimitBoosts", y)),
+                                         BoostableNumber(static_cast<double>(sheet.GetCellAsLong("StackLimit", y)),
+                                                         bag.BoostIdsOfCell(sheet, "StackLimitBoosts", y)));
+        const std::int32_t key = Core::GetID(type);
+        const std::string tag = sheet.HasHeader("Tag") ? sheet.GetCell("Tag", y) : std::string();
+        const std::string subType = sheet.GetCell("SubType", y);
+        if (!tag.empty())
+        {
+            global->itemPolicyByTypeThenTag[key][tag] = policy;
+        }
+        else if (subType.empty())
+        {
+            global->itemPolicyByType[key] = policy;
+        }
+        else
+        {
+            global->itemPolicyByTypeThenSubType[key][Core::GetID(subType)] = policy;
+        }
+    }
+}
+
+void GameVariablesJSONData::PopulateTrust(DataBag& bag)
+{
+    if (!bag.HasSheet(GLOBAL_TRUSTRATINGS_SOURCE))
+    {
+        return;
+    }
+    const TSVData& sheet = bag.GetTSVData(GLOBAL_TRUSTRATINGS_SOURCE);
+    for (int y = 1; y < sheet.Height(); ++y)
+    {
+        const std::string type = sheet.GetCell("Type", y);
+        if (type.empty())
+        {
+            continue;
+        }
+        const std::int64_t value = sheet.GetCellAsLong("MistrustValue", y);
+        const std::int32_t key = Core::GetID(type);
+        const std::string tag = sheet.HasHeader("Tag") ? sheet.GetCell("Tag", y) : std::string();
+        const std::string subType = sheet.GetCell("SubType", y);
+        if (!tag.empty())
+        {
+            global->mistrustByTypeThenTag[key][tag] = value;
+        }
+        else if (subType.empty())
+        {
+            global->mistrustByType[key] = value;
+        }
+        else
+        {
+            global->mistrustByTypeThenSubType[key][Core::GetID(subType)] = value;
+        }
+    }
+}
+
+void GameVariablesJSONData::PopulateDifficulties(DataBag& bag)
+{
+    if (!bag.HasSheet(GLOBAL_DIFFICULTY_SOURCE))
+    {
+        return;
+    }
+    const TSVData& sheet = bag.GetTSVData(GLOBAL_DIFFICULTY_SOURCE);
+    for (int y = 1; y < sheet.Height(); ++y)
+    {
+        const std::string name = sheet.GetCell("Name", y);
+        if (name.empty())
+        {
+            continue;
+        }
+        auto difficulty = std::make_shared<DifficultyData>();
+        difficulty->SetName(name);
+        difficulty->difference = sheet.GetCellAsFloat("Difference", y);
+        difficulty->multiplier = sheet.GetCellAsFloat("Multiplier", y);
+        difficulty->experience =
+            BoostableNumber(sheet.GetCellAsDouble("Experience", y), bag.BoostIdsOfCell(sheet, "ExperienceBoosts", y));
+        difficulties.push_back(difficulty);
+        global->difficulties.push_back(difficulty);
+    }
+}
+
+void GameVariablesJSONData::PopulateOrderedNames(DataBag& bag)
+{
+    if (!bag.HasSheet(GLOBAL_ORDEREDNAMES_SOURCE))
+    {
+        return;
+    }
+    const TSVData& sheet = bag.GetTSVData(GLOBAL_ORDEREDNAMES_SOURCE);
+    for (int y = 1; y < sheet.Height(); ++y)
+    {
+        const std::string reference = sheet.GetCell("Reference", y);
+        if (!reference.empty())
+        {
+            global->orderedNames[reference].push_back(sheet.GetCell("Name", y));
+        }
+    }
+}
+
+std::vector<std::shared_ptr<NamedResource>> GameVariablesJSONData::GetProtobufSerializableObject() const
+{
+    std::vector<std::shared_ptr<NamedResource>> records;
+    for (const auto& [name, variable] : PlayerVariables)
+    {
+        records.push_back(variable);
+    }
+    for (const auto& [name, list] : obtainables)
+    {
+        auto definition = std::make_shared<ObtainablesDefinition>();
+        definition->SetName(name);
+        definition->obtainables = list;
+        records.push_back(definition);
+    }
+    records.insert(records.end(), difficulties.begin(), difficulties.end());
+    records.push_back(global);
+    return records;
+}
+
+} // namespace Core::Data

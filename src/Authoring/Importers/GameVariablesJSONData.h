@@ -1,0 +1,56 @@
+#pragma once
+/// The global tuning record "Global" and its companions: player variables,
+/// named lists of obtainables and difficulty bands.
+///
+/// "GlobalVariables.tsv" is required; the other global sheets are read when
+/// the content has them.
+#include <map>
+#include <string>
+#include <vector>
+
+#include <tsl/ordered_map.h>
+
+#include "Authoring/Sheets/DataProvider.h"
+#include "TypeModel/Definitions/GlobalData.h"
+#include "TypeModel/Definitions/PlayerVariable.h"
+#include "TypeModel/Economy/ObtainablesDefinition.h"
+#include "TypeModel/Progression/DifficultyData.h"
+
+namespace Core::Data
+{
+
+class GameVariablesJSONData : public IProtobufDataProvider, public IJSONDataProvider
+{
+public:
+    static constexpr std::string_view GLOBAL_VARIABLES_SOURCE = "GlobalVariables.tsv";
+    static constexpr std::string_view PLAYER_VARIABLES_SOURCE = "PlayerVariables.tsv";
+    static constexpr std::string_view GLOBAL_OBTAINABLES = "Global_Obtainables.tsv";
+    static constexpr std::string_view GLOBAL_INVENTORY_POLICIES = "Global_InventoryPolicies.tsv";
+    static constexpr std::string_view GLOBAL_DIFFICULTY_SOURCE = "Global_Difficulty.tsv";
+    static constexpr std::string_view GLOBAL_ORDEREDNAMES_SOURCE = "Global_OrderedNames.tsv";
+    static constexpr std::string_view GLOBAL_TRUSTRATINGS_SOURCE = "Global_TrustRatings.tsv";
+
+    std::vector<std::string> RelevantImportedData() const override;
+    void Populate(DataBag& bag) override;
+    std::string ProtobufFileName() const override { return "GlobalVariables.bytes"; }
+    std::vector<std::shared_ptr<NamedResource>> GetProtobufSerializableObject() const override;
+    std::string JsonFileName() const override { return "GlobalVariables.json"; }
+    std::string ToJson() const override { return RecordsToJson(GetProtobufSerializableObject()); }
+
+    tsl::ordered_map<std::string, std::string> GlobalVariables;
+    tsl::ordered_map<std::string, std::shared_ptr<PlayerVariable>> PlayerVariables;
+    tsl::ordered_map<std::string, DataList<BoostableObtainable>> obtainables;
+    std::vector<std::shared_ptr<DifficultyData>> difficulties;
+    std::shared_ptr<GlobalData> global = std::make_shared<GlobalData>();
+
+private:
+    void PopulateGlobalVariables(DataBag& bag);
+    void PopulatePlayerVariables(DataBag& bag);
+    void PopulateObtainables(DataBag& bag);
+    void PopulateInventoryItemPolicies(DataBag& bag);
+    void PopulateDifficulties(DataBag& bag);
+    void PopulateOrderedNames(DataBag& bag);
+    void PopulateTrust(DataBag& bag);
+};
+
+} // namespace Core::Data

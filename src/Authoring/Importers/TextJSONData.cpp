@@ -1,0 +1,87 @@
+#include "Authoring/Importers/TextJSONData.h"
+
+#include <set>
+
+#include <fmt/format.h>
+
+#include "Authoring/Sheets/ImportError.h"
+#include "Authoring/Sheets/TSVData.h"
+#include "CoreLib/Log/Debug.h"
+
+namespace Core::Data
+{
+namespace
+{
+std::string WithLineBreaks(std::string text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n')
+        {
+            out.push_back('\n');
+            ++i;
+        }
+        else
+        {
+            out.push_back(text[i]);
+        }
+    }
+    return out;
+}
+} // namespace
+
+TextJSONData::TextJSONData(std::shared_ptr<LanguageData> language, const std::vector<const TSVData*>& sheets)
+    : languageData(std::move(language))
+{
+    const std::string symbol = languageData->Symbol.str();
+    std::set<std::string> seen;
+    std::string duplicates;
+    for (const TSVData* sheet : sheets)
+    {
+        if (!sheet->HasHeader(symbol))
+        {
+            throw ImportError(fmt::format("{}: expected a column headed {} for the texts of {}", sheet->FileName(),
+                                          symbol, languageData->name.str()));
+        }
+        for (int y = 1; y < sheet->Height(); ++y)
+        {
+            const std::string id = sheet->GetCell("Text_ID", y);
+            if (id.empty())
+            {
+                continue;
+            }
+            if (!seen.insert(id).second)
+            {
+                Core::Debug::LogError(
+                    fmt::format("Duplicate Key found! [{}] please adjust. ({} line {})", id, sheet->FileName(), y + 1));
+                duplicates += duplicates.empty() ? id : ", " + id;
+            }
+            textData.push_back(std::make_shared<TextData>(id, WithLineBreaks(sheet->GetCell(symbol, y))));
+        }
+    }
+    if (!duplicates.empty())
+    {
+        throw ImportError("Duplicate Key Are Not Allowed! [" + duplicates + "]");
+    }
+}
+
+std::string TextJSONData::ProtobufFileName() const
+{
+    return fmt::format("Text_{}.bytes", languageData->Symbol.str());
+}
+
+std::string TextJSONData::JsonFileName() const
+{
+    return fmt::format("Text_{}.json", languageData->Symbol.str());
+}
+
+std::vector<std::shared_ptr<NamedResource>> TextJSONData::GetProtobufSerializableObject() const
+{
+    std::vector<std::shared_ptr<NamedResource>> records(textData.begin(), textData.end());
+    records.push_back(languageData);
+    return records;
+}
+
+} // namespace Core::Data

@@ -1,0 +1,35 @@
+#pragma once
+/// The text table of one language: every row of the text sheets with an id,
+/// the text taken from the column headed by the language's symbol, then the
+/// language entry itself.
+#include "Authoring/Sheets/DataProvider.h"
+#include "TypeModel/Localisation/LanguageData.h"
+#include "TypeModel/Localisation/TextData.h"
+
+namespace Core::Data
+{
+class TSVData;
+
+class TextJSONData : public IProtobufDataProvider, public IJSONDataProvider
+{
+public:
+    static constexpr std::string_view LOCALIZATION_TEXT_SOURCE = "Text_Localization.tsv";
+
+    TextJSONData() = default;
+    /// Reads the texts at once; a duplicate id, or a sheet without the language's column, is an ImportError.
+    TextJSONData(std::shared_ptr<LanguageData> language, const std::vector<const TSVData*>& sheets);
+
+    std::vector<std::string> RelevantImportedData() const override { return {std::string(LOCALIZATION_TEXT_SOURCE)}; }
+    void Populate(DataBag&) override {}
+    std::string ProtobufFileName() const override;
+    std::vector<std::shared_ptr<NamedResource>> GetProtobufSerializableObject() const override;
+    // Each language's file is written by the compiler, which knows the languages.
+    bool ShouldGenerateProtobuf() const override { return false; }
+    std::string JsonFileName() const override;
+    std::string ToJson() const override { return RecordsToJson(GetProtobufSerializableObject()); }
+
+    std::shared_ptr<LanguageData> languageData;
+    std::vector<std::shared_ptr<TextData>> textData;
+};
+
+} // namespace Core::Data

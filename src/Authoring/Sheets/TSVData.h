@@ -1,0 +1,115 @@
+#pragma once
+/// One tab-separated sheet: line 0 names the columns, every further line is a
+/// row. Cells are read trimmed of blanks; a header may head several columns
+/// (repeated "Tag" columns hold a list).
+///
+/// Conversions that fail raise an ImportError whose message ends with the
+/// cell's location (file, row as the spreadsheet numbers it, and header).
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Core::Data
+{
+
+class TSVData
+{
+public:
+    static constexpr std::string_view FolderName = "TSV";
+
+    struct CellData
+    {
+        std::string name;
+        std::vector<int> appearanceRowIds;
+    };
+
+    struct ColumnData
+    {
+        int index = 0;
+        std::string name;
+        /// Built on the first row look-up that touches the column.
+        std::map<std::string, CellData, std::less<>> cellsByContent;
+        bool indexed = false;
+    };
+
+    TSVData() = default;
+
+    /// Reads the sheet at `path`; a file that cannot be read is an ImportError.
+    void LoadByPath(const std::filesystem::path& path);
+    /// Reads a sheet from its text, for sheets that do not come from a file.
+    void LoadFromText(std::string_view text, std::string fileName);
+
+    const std::string& FileName() const { return m_fileName; }
+    int Width() const { return m_width; }
+    int Height() const { return static_cast<int>(m_data.size()); }
+
+    bool HasHeader(std::string_view header) const;
+    int HeaderToXValue(std::string_view header) const;
+    std::vector<int> HeaderToXValues(std::string_view header) const;
+    std::string GetHeaderFromX(int x) const;
+
+    std::string GetCell(int x, int y) const;
+    std::string GetCell(std::string_view header, int y) const { return GetCell(HeaderToXValue(header), y); }
+    bool IsCellEmpty(int x, int y) const { return GetCell(x, y).empty(); }
+    bool IsCellEmpty(std::string_view header, int y) const { return GetCell(header, y).empty(); }
+
+    /// Integers accept "12,500"; a cell that is no integer is logged and reads 0, an empty one reads 0.
+    std::int32_t GetCellAsInt(int x, int y) const;
+    std::int32_t GetCellAsInt(std::string_view header, int y) const { return GetCellAsInt(HeaderToXValue(header), y); }
+    std::int64_t GetCellAsLong(int x, int y) const;
+    std::int64_t GetCellAsLong(std::string_view header, int y) const
+    {
+        return GetCellAsLong(HeaderToXValue(header), y);
+    }
+    float GetCellAsFloat(int x, int y) const;
+    float GetCellAsFloat(std::string_view header, int y) const { return GetCellAsFloat(HeaderToXValue(header), y); }
+    double GetCellAsDouble(int x, int y) const;
+    double GetCellAsDouble(std::string_view header, int y) const { return GetCellAsDouble(HeaderToXValue(header), y); }
+    /// "0.25" and "25%" both read 25.
+    float GetCellAsPercent(int x, int y) const;
+    float GetCellAsPercent(std::string_view header, int y) const { return GetCellAsPercent(HeaderToXValue(header), y); }
+    /// A count of seconds ("90") or a duration whose every number carries its unit ("1d 12h", "2h30m15s").
+    std::int64_t GetCellAsTimeInSeconds(int x, int y) const;
+    std::int64_t GetCellAsTimeInSeconds(std::string_view header, int y) const
+    {
+        return GetCellAsTimeInSeconds(HeaderToXValue(header), y);
+    }
+    bool GetCellAsBool(int x, int y, std::string_view trueText = "true", std::string_view falseText = "false",
+                       bool useFalseInsteadOfFail = false) const;
+    bool GetCellAsBool(std::string_view header, int y, std::string_view trueText = "true",
+                       std::string_view falseText = "false", bool useFalseInsteadOfFail = false) const
+    {
+        return GetCellAsBool(HeaderToXValue(header), y, trueText, falseText, useFalseInsteadOfFail);
+    }
+
+    std::vector<std::string> GetAllCells(std::string_view header, int y, bool includeEmpty = false) const;
+    /// Whether the first column of `header` holds `content` in some data row.
+    bool CellExists(std::string_view header, std::string_view content) const;
+    int GetFirstRowOf(std::string_view header, std::string_view content) const;
+    std::vector<int> GetAllRowsOf(std::string_view header, std::string_view content) const;
+
+    /// The location that conversion errors end with.
+    std::string GetLocString(int x, int y) const;
+    [[noreturn]] void Stop(const std::string& reason) const;
+    void StopIf(bool check, const std::string& reason) const
+    {
+        if (check)
+        {
+            Stop(reason);
+        }
+    }
+
+private:
+    const std::string& RawCell(int x, int y) const;
+    ColumnData& IndexedColumn(std::string_view header, std::string_view content) const;
+
+    std::string m_fileName;
+    int m_width = 0;
+    std::vector<std::vector<std::string>> m_data;
+    mutable std::map<std::string, std::vector<ColumnData>, std::less<>> m_columnsByName;
+};
+
+} // namespace Core::Data

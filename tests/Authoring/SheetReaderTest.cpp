@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "Authoring/Sheets/DataBag.h"
+#include "Authoring/Sheets/ImportError.h"
+#include "Authoring/Sheets/TSVData.h"
+#include "Support/LogExpectations.h"
+
+namespace Core::Data
+{
+namespace
+{
+
+TSVData SheetOf(std::string_view text)
+{
+    TSVData sheet;
+    sheet.LoadFromText(text, "Cells.tsv");
+    return sheet;
+}
+
+TEST(SheetReaderTest, DurationsReadEachNumberByItsOwnUnit)
+{
+    struct Case
+    {
+        const char* cell;
+        std::int64_t seconds;
+    };
+    const Case CASES[] = {
+        {"90", 90}, {"1d 2h", 93600}, {"30m 2h", 7200 + 1800}, {"2h30m15s", 9015}, {" 1d ", 86400}, {"5s 5s", 10},
+    };
+    for (const Case& c : CASES)
+    {
+        SCOPED_TRACE(c.cell);
+        const TSVData sheet = SheetOf(std::string("Time\n") + c.cell + "\n");
+        EXPECT_EQ(sheet.GetCellAsTimeInSeconds("Time", 1), c.seconds);
+    }
+    for (const char* bad : {"5x", "h", "12 3h", "", "3h 4"})
+    {
+        SCOPED_TRACE(bad);
+        const TSVData sheet = SheetOf(std::string("Time\n") + bad + "\n");
+        EXPECT_THROW(sheet.GetCellAsTimeInSeconds("Time", 1), ImportError);
+    }
+}
+
+TEST(SheetReaderTest, NumbersPercentsAndFlags)
+{
+    const TSVData sheet =
+        SheetOf("Int\tReal\tPercent\tFlag\n12,500\t2.5\t50%\tTRUE\n\tnan\t0.5\tfalse\r\n-3\t\t25\tmaybe");
+    EXPECT_EQ(sheet.Height(), 4);
+    EXPECT_EQ(sheet.GetCellAsInt("Int", 1), 12500);
+    EXPECT_EQ(sheet.GetCellAsInt("Int", 2), 0);
+    EXPECT_EQ(sheet.GetCellAsLong("Int", 3), -3);
+    EXPECT_DOUBLE_EQ(sheet.GetCellAsDouble("Real", 1), 2.5);
+    EXPECT_THROW(sheet.GetCellAsDouble("Real", 2), ImportError);
+    EXPECT_THROW(sheet.GetCellAsFloat("Real", 3), ImportError);
+    EXPECT_FLOAT_EQ(sheet.GetCellAsPercent("Percent", 1), 50.0f);
+    EXPECT_FLOAT_EQ(sheet.GetCellAsPercent("Percent", 2), 50.0f);
+    EXPECT_TRUE(sheet.GetCellAsBool("Flag", 1));
+    EXPECT_FALSE(sheet.GetCellAsBool("Flag", 2));
+    EXPECT_THROW(sheet.GetCellAsBool("Flag", 3), ImportError);
+    {
+        Testing::ExpectLog expected("failed to be parsed as INT! value = abc");
+        EXPECT_EQ(SheetOf("Int\nabc\n").GetCellAsInt("Int", 1), 0);
+    }
+}
+
+TEST(SheetReaderTest, RepeatedHeadersAndRowLookUps)
+{
+    const TSVData sheet = SheetOf("Name\tTag\tTag\nA\tx\t\nB\t\ty\nA\tz\tw\n");
+    EXPECT_EQ(sheet.GetCell("Tag", 2), "");
+    EXPECT_EQ(sheet.GetAllCells("Tag", 3), (std::vector<std::string>{"z", "w"}));
+    EXPECT_EQ(sheet.GetAllRowsOf("Name", "A"), (std::vector<int>{1, 3}));
+    EXPECT_FALSE(sheet.CellExists("Name", "C"));
+    EXPECT_THROW(sheet.GetAllRowsOf("Name", "C"), ImportError);
+    EXPECT_THROW(sheet.GetCell("Missing", 1), ImportError);
+}
+
+TEST(SheetReaderTest, ASheetIsItsExactFileNameAtAnyDepthCaseIgnored)
+{
+    const auto folder = std::filesystem::temp_directory_path() / "quarrin-sheet-names";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "deep" / "er");
+    const auto write = [&](const std::filesystem::path& path, std::string_view value)
+    { std::ofstream(folder / path) << "Value\n"
+                                   << value << "\n"; };
+    write("Units.tsv.bak", "backup");
+    write("OldUnits.tsv", "old");
+    write("deep/er/UNITS.TSV", "real");
+
+    DataBag bag(folder);
+    EXPECT_EQ(bag.GetTSVData("Units").GetCell("Value", 1), "real");
+    EXPECT_FALSE(bag.HasSheet("Heroes.tsv"));
+    EXPECT_THROW(bag.GetTSVData("Heroes.tsv"), ImportError);
+    std::filesystem::remove_all(folder);
+}
+
+} // namespace
+} // namespace Core::Data

@@ -7,9 +7,10 @@ namespace Core::Actions
 namespace
 {
 
-// Every family of the shared actions. A family that lands its handlers adds its factory here.
-constexpr std::array<ActionFactory, 5> FAMILIES = {
-    &MakeFlowAction, &MakeValueAction, &MakeHealthAction, &MakeStatusAction, &MakeCombatAction,
+// Every family of the shared actions. A family that lands its handlers adds its factory here. Listed as an array of
+// unspecified size so that a family added to the count but not to the list cannot leave an empty slot.
+constexpr ActionFactory FAMILIES[] = {
+    &MakeFlowAction, &MakeValueAction, &MakeHealthAction, &MakeStatusAction, &MakeCombatAction, &MakeRewardAction,
 };
 
 } // namespace

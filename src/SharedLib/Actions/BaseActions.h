@@ -81,5 +81,7 @@ std::shared_ptr<IAction> MakeHealthAction(std::string_view name);
 std::shared_ptr<IAction> MakeStatusAction(std::string_view name);
 /// The combat and entity actions (Combat/CombatActions.h).
 std::shared_ptr<IAction> MakeCombatAction(std::string_view name);
+/// The reward actions (Reward/RewardActions.h).
+std::shared_ptr<IAction> MakeRewardAction(std::string_view name);
 
 } // namespace Core::Actions

@@ -2,6 +2,9 @@
 
 #include <fstream>
 #include <sstream>
+#include <string>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -16,9 +19,11 @@ class FileSystemTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        // Tests run in parallel processes, so each has a folder of its own.
+        // Tests run in parallel processes, and other checkouts may run the same test at the same time, so
+        // each process has a folder of its own.
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        m_root = (fs::path(::testing::TempDir()) / ("quarrin-files-" + name)).generic_string();
+        m_root = (fs::path(::testing::TempDir()) / ("quarrin-files-" + name + "-" + std::to_string(::getpid())))
+                     .generic_string();
         fs::remove_all(m_root);
         fs::create_directories(m_root);
     }

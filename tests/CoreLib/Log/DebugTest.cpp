@@ -6,6 +6,8 @@
 #include <sstream>
 #include <thread>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "CoreLib/Fields/FieldTable.h"
@@ -63,9 +65,11 @@ protected:
     void SetUp() override
     {
         m_settings = Debug::CurrentSettings();
-        // Tests run in parallel processes, so each has a folder of its own.
+        // Tests run in parallel processes, and other checkouts may run the same test at the same time, so
+        // each process has a folder of its own.
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        m_folder = std::filesystem::path(::testing::TempDir()) / ("quarrin-log-" + name);
+        m_folder =
+            std::filesystem::path(::testing::TempDir()) / ("quarrin-log-" + name + "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(m_folder);
         Debug::SetOutputRouter(m_router);
         Debug::SetConsoleOutput(true);

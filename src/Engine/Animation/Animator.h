@@ -5,8 +5,9 @@
 /// Animators step after routines and tweens and before the late update, on
 /// scaled time unless `unscaledTime` is set. An event calls the operation of
 /// its name (see Engine/Templates/ComponentType.h) on every component of the
-/// animator's object that has one, with the event's argument, and tells the
-/// event listeners. Parameters that the controller does not have are logged
+/// animator's object that has one, with the event's argument, when the scene
+/// manager's services hold the ComponentRegistry; and it tells the event
+/// listeners. Parameters that the controller does not have are logged
 /// as warnings and ignored.
 
 #include <functional>

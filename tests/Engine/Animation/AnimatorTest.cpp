@@ -2,6 +2,7 @@
 
 #include "CoreLib/Fields/XmlReader.h"
 #include "Engine/Animation/AnimationAssets.h"
+#include "Engine/Animation/AnimationTypes.h"
 #include "Engine/Animation/Animator.h"
 #include "Engine/Render/SpriteRenderer.h"
 #include "Engine/Scene/SceneManager.h"
@@ -194,8 +195,7 @@ TEST(AnimatorTest, TemplatesNameControllersByAddressAndAnimatorsStepAfterUpdates
             asset->controller = Engine::ReadAnimatorController(SLIME, "slime.xml", {});
             return asset;
         });
-    static constexpr Engine::ComponentTypeGetter TYPES[] = {&Animator::StaticComponentType};
-    scene.registry.Add(TYPES);
+    scene.registry.Add(Engine::AnimationTypes());
     SceneObject& slime =
         library.Read(R"(<Object name="Slime"><Animator controller="monsters/slime" speed="2"/></Object>)", "slime")
             ->Instantiate(scene.manager.ActiveScene());

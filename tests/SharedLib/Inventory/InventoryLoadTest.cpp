@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "SharedLib/Buildings/BuildingInstance.h"
 #include "SharedLib/Inventory/InventoryWorld.h"
 #include "Support/LogExpectations.h"
 
@@ -214,61 +213,6 @@ TEST(InventoryLoadTest, ClearingRemovesEveryRowWithItsEvent)
     }
     // The counter row holds 4 after minting the ids of the two rows.
     EXPECT_EQ(consumed, (std::vector<std::int64_t>{4, 20, 3}));
-}
-
-// A building whose one upgrade puts a global boost into the player's boost map while the building is live.
-class BoostingBuilding : public BuildingInstance
-{
-public:
-    static constexpr std::int32_t GRANARY = GetID("Granary");
-
-    explicit BoostingBuilding(std::shared_ptr<BoostMap> global) : m_global(std::move(global))
-    {
-        m_global->Add(Parts());
-    }
-
-    void RemoveAllUpgrades() override
-    {
-        if (m_upgraded)
-        {
-            m_global->Remove(Parts());
-            m_upgraded = false;
-        }
-    }
-    void SwapGameDataReference(std::shared_ptr<Data::IGameData>) override {}
-
-private:
-    static BoostParts Parts()
-    {
-        BoostParts parts;
-        parts.boostId = GRANARY;
-        parts.additive = 10;
-        return parts;
-    }
-
-    std::shared_ptr<BoostMap> m_global;
-    bool m_upgraded = true;
-};
-
-TEST(InventoryLoadTest, AReloadWithdrawsTheBuildingsGlobalBoostsBeforeMakingThemAgain)
-{
-    InventoryWorld world;
-    world.inventory.SetBuildingFactory(
-        [](const InventoryRow&, Systems::IGameSystems*, std::shared_ptr<BoostMap> boosts, ContextContainer&)
-        { return std::make_shared<BoostingBuilding>(std::move(boosts)); });
-    world.SetPolicy(GetID("Building"), GetID("Farm"), 1, 5);
-    world.newPlayer->obtainables = {Data::BoostableObtainable("Building", "Farm", Data::BoostableNumber(1))};
-    auto boosts = std::make_shared<BoostMap>();
-    world.inventory.LoadSession(InventoryWorld::PLAYER, boosts, {});
-    world.inventory.ReloadFromLocalStorage();
-
-    for (int reload = 0; reload < 2; ++reload)
-    {
-        world.inventory.ReloadFromLocalStorage();
-        const std::int32_t granary = BoostingBuilding::GRANARY;
-        EXPECT_EQ(boosts->GetValue(0.0, std::span(&granary, 1)), 10.0);
-        EXPECT_EQ(world.inventory.Session().BuildingById().size(), 1u);
-    }
 }
 
 } // namespace

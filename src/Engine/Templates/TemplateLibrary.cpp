@@ -237,8 +237,9 @@ private:
         {
             included = m_library.Get(address.value());
         }
-        catch (const XmlReadError& error)
+        catch (const std::exception& error)
         {
+            // A file the catalog cannot read is reported here too, at the include that needs it.
             Fail(element, fmt::format("The template '{}' cannot be read: {}", address.value(), error.what()));
         }
         // A copy with numbers of this document; paths inside it are already linked and follow the numbers.
@@ -1123,7 +1124,7 @@ std::shared_ptr<const TemplateDefinition> TemplateRef::Get() const
         {
             m_resolved = m_library->Get(m_address);
         }
-        catch (const XmlReadError& error)
+        catch (const std::exception& error)
         {
             Core::Debug::LogErrorF("The template '{}' cannot be read: {}", m_address, error.what());
         }

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "CoreLib/Log/Debug.h"
+#include "Engine/Animation/AnimationAssets.h"
 #include "Engine/Render/Renderer.h"
 #include "EngineLib/Assets/AssetAddress.h"
 #include "EngineLib/Presentation/AestheticData.h"
@@ -32,6 +33,7 @@ void AssetCatalogManager::Describe(Core::Systems::SystemDescription& description
 
 AssetCatalogManager::AssetCatalogManager() : m_content(&AssetAddress::FromLocation)
 {
+    Engine::ServeAnimationAssets(m_content);
     m_content.AddReader("GameColorDefinition",
                         [](const Engine::ContentLocation& location)
                         {

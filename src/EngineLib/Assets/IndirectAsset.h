@@ -16,6 +16,7 @@
 #include "CoreLib/Systems/GameSystems.h"
 #include "CoreLib/Tasks/Task.h"
 #include "CoreLib/Values/Object.h"
+#include "Engine/Animation/AnimationAssets.h"
 #include "Engine/Content/Asset.h"
 #include "EngineLib/Assets/IAssetCatalogManager.h"
 #include "EngineLib/Assets/IndirectAssetBase.h"
@@ -115,10 +116,10 @@ QUARRIN_INDIRECT(IndirectTemplate, Engine::TemplateAsset)
 QUARRIN_INDIRECT(IndirectAudioClip, Engine::AudioClipAsset)
 QUARRIN_INDIRECT(IndirectAudioMixer, Engine::Asset)
 QUARRIN_INDIRECT(IndirectScriptableObject, Engine::Asset)
-QUARRIN_INDIRECT(IndirectAnimatorController, Engine::Asset)
+QUARRIN_INDIRECT(IndirectAnimatorController, Engine::AnimatorControllerAsset)
 QUARRIN_INDIRECT(IndirectAnimatorOverrideController, Engine::Asset)
 QUARRIN_INDIRECT(IndirectTile, Engine::TileAsset)
-QUARRIN_INDIRECT(IndirectTimelineAsset, Engine::Asset)
+QUARRIN_INDIRECT(IndirectTimelineAsset, Engine::TimelineAssetAsset)
 QUARRIN_INDIRECT(IndirectAudioItemDefinition, Engine::Asset)
 
 #undef QUARRIN_INDIRECT

@@ -4,6 +4,7 @@
 
 #include "CoreLib/Log/Debug.h"
 #include "CoreLib/Systems/GameSystems.h"
+#include "Engine/Frame/PresentationRandom.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Templates/FieldKinds.h"
 #include "EngineLib/Assets/IndirectAsset.h"
@@ -22,6 +23,7 @@ QUARRIN_DEFINE_COMPONENT(CharacterRenderer, "EngineLib.CharacterRenderer", Engin
                                         Field<&CharacterRenderer::m_boneRoot>("m_boneRoot", 0),
                                         Field<&CharacterRenderer::m_offsetTowards>("m_offsetTowards", 0),
                                         Field<&CharacterRenderer::m_offset>("m_offset", 0),
+                                        Field<&CharacterRenderer::m_animator>("m_animator", 0),
                                         Field<&CharacterRenderer::m_spriteKey>("m_spriteKey", 0),
                                         Field<&CharacterRenderer::m_paletteKey>("m_paletteKey", 0),
                                         Field<&CharacterRenderer::m_normalMapKey>("m_normalMapKey", 0),
@@ -46,6 +48,13 @@ void CharacterRenderer::OnCreate()
         if (auto* own = Object().GetComponent<Engine::SpriteRenderer>())
         {
             m_spriteRenderer = own->HandleAs<Engine::SpriteRenderer>();
+        }
+    }
+    if (!m_animator)
+    {
+        if (auto* own = Object().GetComponent<Engine::Animator>())
+        {
+            m_animator = own->HandleAs<Engine::Animator>();
         }
     }
 }
@@ -129,6 +138,29 @@ Engine::Routine CharacterRenderer::Setup(AestheticData::Dictionary data)
     }
     m_spriteRenderer->SetEnabled(false);
 
+    if (m_animator)
+    {
+        auto controllerReference = Reference<IndirectAnimatorController>(data, m_animatorKey);
+        if (controllerReference != nullptr)
+        {
+            Core::Task<std::shared_ptr<Engine::AnimatorControllerAsset>> load = controllerReference->LoadAsync();
+            co_yield Coroutines::Await(load);
+            const auto loaded = load.IsCompletedSuccessfully() ? load.Get() : nullptr;
+            Engine::Animator* animator = m_animator.Get();
+            if (animator != nullptr && loaded != nullptr && loaded->controller != animator->controller)
+            {
+                animator->SetController(loaded->controller);
+                // Characters of one kind must not move in step.
+                animator->Update(2.0F * Engine::PresentationRandom::Range(0.0F, 1.0F));
+                animator->SetEnabled(true);
+            }
+        }
+        else
+        {
+            m_animator->SetEnabled(false);
+        }
+    }
+
     auto spriteReference = Reference<IndirectSprite>(data, m_spriteKey);
     if (spriteReference == nullptr)
     {
@@ -197,6 +229,15 @@ Engine::Routine CharacterRenderer::Setup(AestheticData::Dictionary data)
                 CollectBones();
             }
             rescale = false;
+            if (m_animator)
+            {
+                // The clips' tracks find the new bones once they have taken their place.
+                co_yield Engine::Waits::NextFrame{};
+                if (Engine::Animator* animator = m_animator.Get())
+                {
+                    animator->Rebind();
+                }
+            }
         }
     }
     co_yield Engine::Waits::EndOfFrame{};

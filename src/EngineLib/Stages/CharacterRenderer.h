@@ -15,6 +15,7 @@
 #include <glm/glm.hpp>
 
 #include "CoreLib/Tasks/Task.h"
+#include "Engine/Animation/Animator.h"
 #include "Engine/Content/Asset.h"
 #include "Engine/Render/Material.h"
 #include "Engine/Render/SpriteRenderer.h"
@@ -41,6 +42,8 @@ public:
     Engine::Handle<Engine::SceneObject> m_boneRoot;
     Engine::Handle<Engine::SceneObject> m_offsetTowards;
     float m_offset = 0.0F;
+    /// The animator on the same object when authored; none leaves animation out.
+    Engine::Handle<Engine::Animator> m_animator;
     std::shared_ptr<AestheticData> m_aestheticData;
     std::string m_spriteKey = "sprite";
     std::string m_paletteKey = "colorPalette";

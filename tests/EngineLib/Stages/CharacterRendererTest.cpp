@@ -8,6 +8,7 @@
 #include "CoreLib/Systems/GameSystems.h"
 #include "CoreLib/Tasks/MainThreadContext.h"
 #include "Engine/Frame/Application.h"
+#include "Engine/Frame/PresentationRandom.h"
 #include "Engine/Scene/SceneObject.h"
 #include "EngineLib/Assets/AssetCatalogManager.h"
 #include "EngineLib/Assets/IndirectAsset.h"
@@ -52,7 +53,11 @@ protected:
             << "Assets/AssetCatalog/Sprites/Goblin.png\tSprite\t\tgoblin.png\tppu=4\n"
                "Assets/AssetCatalog/Bones/Biped.prefab\tGameObject\t\tgoblin.png\n"
                "Assets/AssetCatalog/Bones/Quad.prefab\tGameObject\t\tgoblin.png\n"
-               "Assets/AssetCatalog/SpriteShadowCaster.prefab\tGameObject\t\tgoblin.png\n";
+               "Assets/AssetCatalog/SpriteShadowCaster.prefab\tGameObject\t\tgoblin.png\n"
+               "Assets/AssetCatalog/Animation/Goblin.controller\tAnimatorController\t\tgoblin.controller\n";
+        std::ofstream(pack / "goblin.controller")
+            << R"(<AnimatorController name="goblin"><state name="idle" default="true">)"
+               R"(<clip name="idle" length="1" loop="true"/></state></AnimatorController>)";
         systems->RegisterSystem<IAssetCatalogManager>(catalog.AsShared(), false);
         catalog.bundledPack = pack;
         catalog.Content().AddReader("GameObject",
@@ -150,6 +155,31 @@ TEST_F(CharacterRendererTest, ASetUpShowsTheSpriteOnlyWithItsBonesInPlace)
     Frames(8);
     EXPECT_EQ(renderer->m_boneRoot->Name(), "Quad");
     EXPECT_EQ(bones->GetBone("bone_hand")->Parent(), renderer->m_boneRoot.Get());
+}
+
+TEST_F(CharacterRendererTest, AControllerIsInstalledOnceAndItsAbsenceStopsTheAnimator)
+{
+    auto& animator = character.AddComponent<Engine::Animator>();
+    renderer->m_animator = animator.HandleAs<Engine::Animator>();
+    AestheticData::Dictionary data = Entries("");
+    data["animationController"] =
+        Core::Value(std::make_shared<IndirectAnimatorController>("Assets/AssetCatalog/Animation/Goblin.controller"));
+    renderer->SetupFromAestheticData(data);
+    Frames(8);
+    ASSERT_NE(animator.controller, nullptr);
+    EXPECT_TRUE(animator.Enabled());
+    EXPECT_EQ(animator.CurrentState(), "idle");
+    // The same controller is not installed again, which would restart it at a random time.
+    const auto installed = animator.controller;
+    Engine::PresentationRandom::Seed(3);
+    animator.Play("idle", 0.0F);
+    renderer->SetupFromAestheticData(data);
+    Frames(8);
+    EXPECT_EQ(animator.controller, installed);
+    EXPECT_NEAR(animator.NormalizedTime(), 8 * 0.02F, 0.03F);
+    renderer->SetupFromAestheticData(Entries(""));
+    Frames(8);
+    EXPECT_FALSE(animator.Enabled());
 }
 
 TEST_F(CharacterRendererTest, WithoutASpriteTheCharacterStaysHiddenAndDestroyingMidSetUpIsClean)

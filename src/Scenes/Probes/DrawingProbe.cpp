@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "Engine/Animation/AnimationAssets.h"
+#include "Engine/Animation/Animator.h"
 #include "Engine/Frame/Application.h"
 #include "Engine/Input/Input.h"
 #include "Engine/Particles/ParticleSystem.h"
@@ -163,13 +165,10 @@ std::shared_ptr<Engine::Sprite> SoftDot(Engine::Renderer& renderer)
     return Engine::Sprite::Whole(Picture(renderer, SIZE, SIZE, pixels, "soft_dot", false), SIZE);
 }
 
-/// Cycles a sprite through its frames and bobs the object, and walks it to and
-/// fro, facing where it goes.
+/// Walks its object to and fro, facing where it goes, and hops when asked.
 class Wanderer : public Engine::Component
 {
 public:
-    std::vector<std::shared_ptr<Engine::Sprite>> frames;
-    float framesPerSecond = 3.0F;
     float stride = 1.5F;
     float speed = 0.6F;
     float phase = 0.0F;
@@ -191,10 +190,8 @@ protected:
         m_hop = std::max(0.0F, m_hop - Manager().Clock().deltaTime);
         const float lift = std::sin(m_hop / 0.45F * 3.14159265F) * 0.8F;
         Object().GetTransform().SetLocalPosition(m_home + glm::vec3(along, lift, 0.0F));
-        if (m_renderer != nullptr && !frames.empty())
+        if (m_renderer != nullptr)
         {
-            const auto frame = static_cast<size_t>(time * framesPerSecond) % frames.size();
-            m_renderer->sprite = frames[frame];
             m_renderer->flipX = std::cos(time * speed) < 0.0F;
         }
     }
@@ -397,6 +394,18 @@ void BuildDrawingProbe(Engine::Application& app)
          {-1.0F, 1.5F, 0},
          1.4F},
     };
+    // The walk: a controller whose one state keys the sheet's two frames.
+    const auto walk = Engine::ReadAnimatorController(
+        R"(<AnimatorController name="walk"><state name="walk" default="true"><clip name="walk" length="0.6" loop="true">
+             <track path="" property="Sprite"><key time="0" sprite="monster/0"/><key time="0.3" sprite="monster/1"/></track>
+           </clip></state></AnimatorController>)",
+        "probe/walk.xml",
+        [&frames](std::string_view address) -> std::shared_ptr<Engine::Asset>
+        {
+            auto asset = std::make_shared<Engine::SpriteAsset>();
+            asset->sprite = frames[address == "monster/1" ? 1 : 0];
+            return asset;
+        });
     float phase = 0.0F;
     for (const Look& look : looks)
     {
@@ -408,8 +417,10 @@ void BuildDrawingProbe(Engine::Application& app)
         sprite.material = EngineLib::MaterialCache::GetMaterial(sheet, look.palette,
                                                                 EngineLib::MaterialCache::DEFAULT_SPRITE_MATERIAL_3D());
         auto& walker = monster.AddComponent<Wanderer>();
-        walker.frames = frames;
         walker.phase = phase;
+        auto& animator = monster.AddComponent<Engine::Animator>();
+        animator.SetController(walk);
+        animator.Update(phase);
         phase += 1.7F;
         auto& tap = monster.AddComponent<Engine::BoxCollider2D>();
         tap.size = {1.0F, 0.9F};

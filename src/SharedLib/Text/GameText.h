@@ -1,0 +1,165 @@
+#pragma once
+/// Localised text: the language table, the text table of the chosen language,
+/// and look-ups by text id with placeholder substitution.
+///
+/// The service holds no files of its own: it takes the bytes of both tables,
+/// the stored language choice and the device language from the source it is
+/// given, so the client, the content tools and tests each hand it their own.
+/// Tables are built whole and swapped in, so look-ups from any thread see the
+/// old table or the new one; before the first load every look-up is empty.
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <tsl/ordered_map.h>
+
+#include "CoreLib/Events/ActionSet.h"
+#include "CoreLib/Text/Format.h"
+#include "CoreLib/Text/StringUtil.h"
+#include "TypeModel/Localisation/LanguageData.h"
+#include "TypeModel/Localisation/TextData.h"
+
+namespace Core::Data
+{
+
+/// Where the service takes its bytes and keeps the player's choice.
+class IGameTextSource
+{
+public:
+    virtual ~IGameTextSource() = default;
+    /// The language table file, or nothing when there is none.
+    virtual std::optional<std::vector<std::uint8_t>> LanguageTable() = 0;
+    /// The text file of a language, or nothing when there is none.
+    virtual std::optional<std::vector<std::uint8_t>> TextTable(std::string_view symbol) = 0;
+    /// The language the player chose, if they did.
+    virtual std::optional<std::string> StoredLanguage() = 0;
+    virtual void StoreLanguage(std::string_view symbol) = 0;
+    /// The platform's code of the device's language.
+    virtual int DeviceLanguage() = 0;
+};
+
+/// The languages of one table.
+class GameLanguageData
+{
+public:
+    /// A table from the language file; nothing (and the codec's log entry) when the bytes do not decode.
+    static std::shared_ptr<GameLanguageData> Create(std::span<const std::uint8_t> bytes);
+    static std::shared_ptr<GameLanguageData> Create(std::vector<std::shared_ptr<LanguageData>> entries);
+
+    /// Every entry but the fallback one.
+    const std::vector<std::shared_ptr<const LanguageData>>& GetSupportedLanguages() const { return supportedLanguages; }
+    std::optional<std::string> GetSymbolByLanguage(std::string_view name) const;
+    std::shared_ptr<const LanguageData> GetLanguageByName(std::string_view name) const;
+    std::shared_ptr<const LanguageData> GetLanguageBySymbol(std::string_view symbol) const;
+    std::shared_ptr<const LanguageData> GetLanguageByID(std::int32_t id) const;
+    bool IsLanguageSupported(std::string_view symbol) const;
+    bool IsLanguageSupported(std::int32_t id) const;
+
+    std::vector<std::shared_ptr<const LanguageData>> languageData;
+    std::vector<std::shared_ptr<const LanguageData>> supportedLanguages;
+    /// Every entry's name in file order, the fallback entry's included.
+    std::vector<std::string> supportedLanguageNames;
+    std::shared_ptr<const LanguageData> fallbackLanguageData;
+};
+
+/// The texts of one language.
+class GameTextData : public Core::StringUtil::IGameTextProvider
+{
+public:
+    static constexpr std::string_view TEXT_NOT_FOUND = "<b>[{0}]</b> TEXT ID DOESN'T EXIST!";
+
+    /// A table from a text file; nothing when the bytes do not decode.
+    static std::shared_ptr<GameTextData> Create(std::span<const std::uint8_t> bytes);
+
+    std::string GetText(std::string_view id) const override;
+    bool HasText(std::string_view id) const override;
+    int GetTotalCount() const { return static_cast<int>(textDataDictionary.size()); }
+
+    static void ResetGetTextCounter() { getTextCount = 0; }
+    static int GetTextCounter() { return getTextCount; }
+
+    std::shared_ptr<const LanguageData> languageData;
+    std::unordered_map<std::string, std::shared_ptr<const TextData>> textDataDictionary;
+
+private:
+    // A statistic only: concurrent increments may be lost.
+    static inline std::atomic<int> getTextCount{0};
+};
+
+class GameText
+{
+public:
+    static constexpr std::string_view GAMETEXT_DEFAULT = "EN";
+    static constexpr std::string_view GAMETEXT_LANGUAGE_ENGLISH = "EN";
+    static constexpr std::string_view GAMETEXT_LANGUAGE_CHINESE = "CN";
+    static constexpr std::string_view GAMETEXT_LANGUAGE_CHINESE_TRADITIONAL = "TW";
+    static constexpr std::string_view GAMETEXT_LANGUAGE_FRENCH = "FR";
+    static constexpr std::string_view GAMETEXT_PREF_KEY = "Language";
+    static constexpr std::string_view GAMETEXT_LANGUAGE_OUTPUT = "LanguageData.bytes";
+    static constexpr std::string_view GAMETEXT_TEXT_OUTPUT_BASE = "Text_{0}.bytes";
+
+    /// The source every later load reads; set before Init.
+    static void SetSource(std::shared_ptr<IGameTextSource> source);
+
+    static bool IsInitialized();
+    /// Loads the tables once. A load that fails leaves the service uninitialised, so a later Init tries again.
+    /// False when the tables could not be loaded.
+    static bool Init();
+    /// Loads the language table, picks the language and loads its texts; false when a table failed to load
+    /// (the table that failed keeps its previous value).
+    static bool LoadLanguageSettings();
+    /// Switches to a language (the default one when it is not supported) and tells the listeners.
+    static bool SetLanguage(std::string_view symbol);
+    /// Forgets that the service was initialised; the tables stay.
+    static void Reset();
+
+    static std::string Get(std::string_view id, bool autoSubstitute = true);
+    template <typename... Args>
+    static std::string FormatGet(std::string_view id, Args&&... args)
+    {
+        const auto table = CurrentTable();
+        if (table == nullptr)
+        {
+            return {};
+        }
+        return Core::StringUtil::SubstituteString(Core::Format(table->GetText(id), std::forward<Args>(args)...),
+                                                  table.get());
+    }
+    static std::string GetSubstitution(std::string_view id, std::span<const std::string> keys,
+                                       std::span<const std::string> values);
+    static std::string GetSubstitution(std::string_view id, const tsl::ordered_map<std::string, std::string>& pairs);
+    static bool HasID(std::string_view id);
+    static std::shared_ptr<const GameTextData> GetGameTextProvider() { return CurrentTable(); }
+    static int GetTotalTextCount() { return 999999999; }
+
+    static std::string GetCurrentLanguage();
+    /// A copy of the names the settings list offers: callers cannot change the service's own list.
+    static std::vector<std::string> GetSupportedLanguages();
+    static std::optional<std::string> GetSymbolByLanguage(std::string_view name);
+    static std::shared_ptr<const LanguageData> GetLanguageData(std::string_view symbol);
+    static std::shared_ptr<const LanguageData> GetLanguageData(std::int32_t languageId);
+    static std::vector<std::shared_ptr<const LanguageData>> GetLanguageData();
+    static bool IsLanguageSupported(std::string_view symbol);
+    static bool IsLanguageSupported(std::int32_t languageId);
+    static std::shared_ptr<const LanguageData> GetDefaultLanguage();
+    static std::string GetDefaultLanguageBasedOnSystemLanguage();
+    static std::string GetSanatizedSymbol(std::string_view symbol);
+    static bool BoldIsAllowedInCurrentLanguage();
+
+    /// Raised on the thread that switched the language, once the new texts are in place.
+    static Core::ActionSet<>& OnLanguageChanged();
+
+private:
+    static std::shared_ptr<const GameTextData> CurrentTable();
+    static std::shared_ptr<const GameLanguageData> CurrentLanguages();
+};
+
+} // namespace Core::Data

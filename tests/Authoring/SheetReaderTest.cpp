@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "Authoring/Sheets/DataBag.h"
 #include "Authoring/Sheets/ImportError.h"
 #include "Authoring/Sheets/TSVData.h"
@@ -79,7 +81,7 @@ TEST(SheetReaderTest, RepeatedHeadersAndRowLookUps)
 
 TEST(SheetReaderTest, ASheetIsItsExactFileNameAtAnyDepthCaseIgnored)
 {
-    const auto folder = std::filesystem::temp_directory_path() / "quarrin-sheet-names";
+    const auto folder = std::filesystem::temp_directory_path() / ("quarrin-sheet-names-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder / "deep" / "er");
     const auto write = [&](const std::filesystem::path& path, std::string_view value)

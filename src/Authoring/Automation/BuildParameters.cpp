@@ -1,0 +1,184 @@
+#include "Authoring/Automation/BuildParameters.h"
+
+#include <charconv>
+#include <fstream>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "Authoring/Sheets/ImportError.h"
+#include "CoreLib/Fields/JsonWalker.h"
+#include "CoreLib/Text/StringExtensions.h"
+
+namespace Core::Data::Automation
+{
+
+bool BuildParameters::IsSecret(std::string_view name)
+{
+    const std::string lower = Core::StringExtensions::ToLower(name);
+    return lower.find("pass") != std::string::npos;
+}
+
+void BuildParameters::Add(std::string name, std::optional<std::string> value)
+{
+    if (commandLineParameters.find(name) != commandLineParameters.end())
+    {
+        throw ImportError(fmt::format("build parameter {} is given twice; expected each name once", name));
+    }
+    commandLineParameters.emplace(std::move(name), std::move(value));
+}
+
+BuildParameters BuildParameters::FromCommandLine(std::span<const std::string> arguments)
+{
+    BuildParameters parameters;
+    for (std::size_t i = 0; i < arguments.size(); ++i)
+    {
+        if (arguments[i].empty() || arguments[i].front() != '-')
+        {
+            continue;
+        }
+        std::optional<std::string> value;
+        if (i + 1 < arguments.size() && (arguments[i + 1].empty() || arguments[i + 1].front() != '-'))
+        {
+            value = arguments[++i];
+        }
+        parameters.Add(arguments[i - (value.has_value() ? 1 : 0)], std::move(value));
+    }
+    const auto custom = parameters.commandLineParameters.find(std::string(CUSTOM_PARAMETERS_KEY));
+    if (custom != parameters.commandLineParameters.end() && custom->second.has_value())
+    {
+        const std::string assignments = *custom->second;
+        // The assignments stay readable under their own names; the raw list keeps secrets out of sight.
+        std::string shown;
+        std::size_t start = 0;
+        while (start <= assignments.size())
+        {
+            const std::size_t end = std::min(assignments.find('|', start), assignments.size());
+            const std::string assignment = assignments.substr(start, end - start);
+            const std::size_t equals = assignment.find('=');
+            if (equals == std::string::npos)
+            {
+                throw ImportError(fmt::format("{}: expected name=value, got [{}]", CUSTOM_PARAMETERS_KEY,
+                                              IsSecret(assignment) ? "***" : assignment));
+            }
+            const std::string name = assignment.substr(0, equals);
+            shown += (shown.empty() ? "" : "|") + name + "=" +
+                     (IsSecret(name) ? std::string(Core::Fields::SECRET_MASK) : assignment.substr(equals + 1));
+            parameters.Add(name, assignment.substr(equals + 1));
+            start = end + 1;
+        }
+        parameters.commandLineParameters[std::string(CUSTOM_PARAMETERS_KEY)] = shown;
+    }
+    return parameters;
+}
+
+BuildParameters BuildParameters::FromLocalFile(const std::filesystem::path& path)
+{
+    std::ifstream stream(path);
+    if (!stream)
+    {
+        throw ImportError(fmt::format("{}: the build parameters file could not be read", path.generic_string()));
+    }
+    const nlohmann::json json = nlohmann::json::parse(stream, nullptr, false);
+    if (!json.is_object())
+    {
+        throw ImportError(fmt::format("{}: expected a JSON object of name and text", path.generic_string()));
+    }
+    BuildParameters parameters;
+    for (const auto& [name, value] : json.items())
+    {
+        if (!value.is_string())
+        {
+            throw ImportError(fmt::format("{}: expected the value of {} to be text", path.generic_string(), name));
+        }
+        parameters.Add(name, value.get<std::string>());
+    }
+    return parameters;
+}
+
+const std::optional<std::string>* BuildParameters::Find(std::string_view key) const
+{
+    const auto found = commandLineParameters.find(std::string(key));
+    return found != commandLineParameters.end() ? &found->second : nullptr;
+}
+
+bool BuildParameters::TryGetValue(std::string_view key, std::string& result) const
+{
+    const auto* value = Find(key);
+    result = value != nullptr ? value->value_or(std::string()) : std::string();
+    return value != nullptr;
+}
+
+namespace
+{
+template <typename T>
+T Convert(std::string_view key, const std::string& text)
+{
+    T number{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size())
+    {
+        throw ImportError(fmt::format("build parameter {}: expected a number, got [{}]", key,
+                                      BuildParameters::IsSecret(key) ? "***" : text));
+    }
+    return number;
+}
+} // namespace
+
+bool BuildParameters::TryGetValue(std::string_view key, long long& result) const
+{
+    const auto* value = Find(key);
+    result = value != nullptr ? Convert<long long>(key, value->value_or("")) : 0;
+    return value != nullptr;
+}
+
+bool BuildParameters::TryGetValue(std::string_view key, int& result) const
+{
+    const auto* value = Find(key);
+    result = value != nullptr ? Convert<int>(key, value->value_or("")) : 0;
+    return value != nullptr;
+}
+
+bool BuildParameters::TryGetValue(std::string_view key, double& result) const
+{
+    const auto* value = Find(key);
+    result = value != nullptr ? Convert<double>(key, value->value_or("")) : 0.0;
+    return value != nullptr;
+}
+
+bool BuildParameters::TryGetValue(std::string_view key, bool& result) const
+{
+    const auto* value = Find(key);
+    result = false;
+    if (value == nullptr)
+    {
+        return false;
+    }
+    const std::string text = Core::StringExtensions::ToLower(value->value_or(""));
+    if (text != "true" && text != "false")
+    {
+        throw ImportError(fmt::format("build parameter {}: expected true or false, got [{}]", key,
+                                      IsSecret(key) ? "***" : *value->operator->()));
+    }
+    result = text == "true";
+    return true;
+}
+
+std::string BuildParameters::ToJson() const
+{
+    nlohmann::ordered_json json = nlohmann::ordered_json::object();
+    for (const auto& [name, value] : commandLineParameters)
+    {
+        if (!value.has_value())
+        {
+            json[name] = nullptr;
+        }
+        else
+        {
+            json[name] = IsSecret(name) ? std::string(Core::Fields::SECRET_MASK) : *value;
+        }
+    }
+    return json.dump(2);
+}
+
+} // namespace Core::Data::Automation

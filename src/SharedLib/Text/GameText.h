@@ -154,6 +154,19 @@ public:
     static std::string GetSanatizedSymbol(std::string_view symbol);
     static bool BoldIsAllowedInCurrentLanguage();
 
+    /// Amounts: below 10000 in full, then truncated with k, m, b, t, q or Q ("12345" gives "12k").
+    static std::string GetAmountStringOf(std::int64_t v);
+    static std::string GetAmountStringOf(int v) { return GetAmountStringOf(static_cast<std::int64_t>(v)); }
+    /// Small values with decimals, whole ones as above, and values beyond 64 bits through the language's digit
+    /// patterns.
+    static std::string GetAmountStringOf(double v);
+    static std::string LocalizedAmountStringFormatKeyForNDigits(int digits);
+    static std::string BuildLocalizedAmountStringOf(std::string_view digits, std::string_view pattern, bool isNegative);
+    /// Durations in their two largest units: "2m 0s", "1d 3h".
+    static std::string GetTimeAmountStringFrom(std::int64_t seconds);
+    static std::string GetRomanNumeral(int n);
+    static std::string GetOrdinalSuffix(int n);
+
     /// Raised on the thread that switched the language, once the new texts are in place.
     static Core::ActionSet<>& OnLanguageChanged();
 

@@ -1,0 +1,177 @@
+// The number, time and ordinal texts of GameText.
+#include <cmath>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "CoreLib/Log/Debug.h"
+#include "CoreLib/Text/Format.h"
+#include "SharedLib/Text/GameText.h"
+
+namespace Core::Data
+{
+namespace
+{
+std::string RemoveSuffix(std::string text, std::string_view suffix)
+{
+    if (text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0)
+    {
+        text.erase(text.size() - suffix.size());
+    }
+    return text;
+}
+
+constexpr double TWO_TO_63 = 9223372036854775808.0;
+} // namespace
+
+std::string GameText::GetAmountStringOf(std::int64_t v)
+{
+    struct Step
+    {
+        std::int64_t below;
+        std::int64_t divisor;
+        const char* suffix;
+    };
+    static constexpr Step STEPS[] = {
+        {10'000, 1, ""},
+        {10'000'000, 1'000, "k"},
+        {10'000'000'000, 1'000'000, "m"},
+        {10'000'000'000'000, 1'000'000'000, "b"},
+        {10'000'000'000'000'000, 1'000'000'000'000, "t"},
+        {1'000'000'000'000'000'000, 1'000'000'000'000'000, "q"},
+    };
+    for (const Step& step : STEPS)
+    {
+        if (v < step.below)
+        {
+            return fmt::format("{}{}", v / step.divisor, step.suffix);
+        }
+    }
+    return fmt::format("{}Q", v / 1'000'000'000'000'000'000);
+}
+
+std::string GameText::GetAmountStringOf(double v)
+{
+    // A NaN or an infinity has no digits to count and no whole number to cast to: it shows as itself.
+    if (!std::isfinite(v))
+    {
+        return Core::FormatValue(Core::Value(v), "");
+    }
+    if (std::abs(v) < 5)
+    {
+        if (v < static_cast<double>(0.01f))
+        {
+            return RemoveSuffix(Core::FormatValue(Core::Value(v), "N4"), ".0000");
+        }
+        return RemoveSuffix(Core::FormatValue(Core::Value(v), "N2"), ".00");
+    }
+    // 2^63 itself is beyond the 64-bit range, so it takes the digit patterns rather than an overflowing cast.
+    if (std::abs(v) < TWO_TO_63)
+    {
+        const double whole = std::trunc(v);
+        auto r = static_cast<std::int64_t>(whole);
+        if (v - whole > 0.9 && r < INT64_MAX)
+        {
+            ++r;
+        }
+        return GetAmountStringOf(r);
+    }
+    const int digits = static_cast<int>(std::floor(std::log10(std::abs(v)))) + 1;
+    const auto mantissa = static_cast<std::int64_t>(std::abs(v) / std::pow(10.0, digits - 9));
+    const std::string key = LocalizedAmountStringFormatKeyForNDigits(digits);
+    if (HasID(key))
+    {
+        return BuildLocalizedAmountStringOf(std::to_string(mantissa), Get(key, false), v < 0);
+    }
+    Core::Debug::LogError(fmt::format("Did not find format for double number with digitCount {}", digits));
+    return Core::FormatValue(Core::Value(v), "");
+}
+
+std::string GameText::LocalizedAmountStringFormatKeyForNDigits(int digits)
+{
+    return fmt::format("AMOUNTSTRING_FORMAT_DIGITS_{}", digits);
+}
+
+std::string GameText::BuildLocalizedAmountStringOf(std::string_view digits, std::string_view pattern, bool isNegative)
+{
+    std::string text = isNegative ? "-" : "";
+    std::size_t next = 0;
+    for (const char c : pattern)
+    {
+        // Patterns are authored with ASCII digits as the places of the number's own digits.
+        if (c >= '0' && c <= '9' && next < digits.size())
+        {
+            text.push_back(digits[next++]);
+        }
+        else
+        {
+            text.push_back(c);
+        }
+    }
+    return text;
+}
+
+std::string GameText::GetTimeAmountStringFrom(std::int64_t s)
+{
+    if (s >= 604800)
+    {
+        return fmt::format("{}w {}d", s / 604800, (s % 604800) / 86400);
+    }
+    if (s >= 86400)
+    {
+        return fmt::format("{}d {}h", s / 86400, (s % 86400) / 3600);
+    }
+    if (s >= 3600)
+    {
+        return fmt::format("{}h {}m", s / 3600, (s % 3600) / 60);
+    }
+    if (s >= 60)
+    {
+        return fmt::format("{}m {}s", s / 60, s % 60);
+    }
+    return fmt::format("{}s", s);
+}
+
+std::string GameText::GetRomanNumeral(int n)
+{
+    struct Symbol
+    {
+        int value;
+        const char* text;
+    };
+    static constexpr Symbol SYMBOLS[] = {{1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"}, {100, "C"},
+                                         {90, "XC"},  {50, "L"},   {40, "XL"}, {10, "X"},   {9, "IX"},
+                                         {5, "V"},    {4, "IV"},   {1, "I"}};
+    std::string text;
+    for (const Symbol& symbol : SYMBOLS)
+    {
+        while (n >= symbol.value)
+        {
+            text += symbol.text;
+            n -= symbol.value;
+        }
+    }
+    return text;
+}
+
+std::string GameText::GetOrdinalSuffix(int n)
+{
+    n %= 100;
+    if (n >= 11 && n <= 13)
+    {
+        return "th";
+    }
+    switch (n % 10)
+    {
+    case 1:
+        return "st";
+    case 2:
+        return "nd";
+    case 3:
+        return "rd";
+    default:
+        return "th";
+    }
+}
+
+} // namespace Core::Data

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "SharedLib/Text/GameText.h"
+#include "Support/LogExpectations.h"
+
+namespace Core::Data
+{
+namespace
+{
+
+TEST(GameTextFormatTest, AmountsTimesNumeralsAndOrdinals)
+{
+    const std::pair<std::int64_t, const char*> WHOLE[] = {
+        {-20000, "-20000"},
+        {9999, "9999"},
+        {12345, "12k"},
+        {9999999, "9999k"},
+        {10000000, "10m"},
+        {10'000'000'000, "10b"},
+        {10'000'000'000'000, "10t"},
+        {10'000'000'000'000'000, "10q"},
+        {INT64_MAX, "9Q"},
+    };
+    for (const auto& [value, text] : WHOLE)
+    {
+        EXPECT_EQ(GameText::GetAmountStringOf(value), text) << value;
+    }
+    const std::pair<double, const char*> REAL[] = {
+        {2.5, "2.50"}, {3.0, "3"}, {0.005, "0.0050"}, {5.9, "6"}, {5.5, "5"}, {-7.95, "-7"}, {12345.0, "12k"},
+    };
+    for (const auto& [value, text] : REAL)
+    {
+        EXPECT_EQ(GameText::GetAmountStringOf(value), text) << value;
+    }
+    EXPECT_EQ(GameText::GetTimeAmountStringFrom(120), "2m 0s");
+    EXPECT_EQ(GameText::GetTimeAmountStringFrom(90061), "1d 1h");
+    EXPECT_EQ(GameText::GetTimeAmountStringFrom(700000), "1w 1d");
+    EXPECT_EQ(GameText::GetTimeAmountStringFrom(-5), "-5s");
+    EXPECT_EQ(GameText::GetRomanNumeral(1994), "MCMXCIV");
+    EXPECT_EQ(GameText::GetRomanNumeral(4000), "MMMM");
+    const std::pair<int, const char*> ORDINALS[] = {{1, "st"},  {2, "nd"},  {3, "rd"},   {11, "th"},  {12, "th"},
+                                                    {13, "th"}, {21, "st"}, {101, "st"}, {111, "th"}, {-1, "th"}};
+    for (const auto& [n, suffix] : ORDINALS)
+    {
+        EXPECT_EQ(GameText::GetOrdinalSuffix(n), suffix) << n;
+    }
+    EXPECT_EQ(GameText::BuildLocalizedAmountStringOf("123456789", "000.000 Sx", false), "123.456 Sx");
+}
+
+TEST(GameTextFormatTest, ValuesNoWholeNumberHoldsAreNeverCast)
+{
+    EXPECT_NE(GameText::GetAmountStringOf(std::numeric_limits<double>::quiet_NaN()), "");
+    EXPECT_NE(GameText::GetAmountStringOf(std::numeric_limits<double>::infinity()), "");
+    // 2^63 and beyond need the language's digit patterns; without a text table there are none.
+    Testing::ExpectLog missing("Did not find format for double number with digitCount 19");
+    EXPECT_FALSE(GameText::GetAmountStringOf(std::ldexp(1.0, 63)).empty());
+}
+
+} // namespace
+} // namespace Core::Data

@@ -67,13 +67,14 @@ std::shared_ptr<Texture> MakeAvatar(Renderer& renderer)
     return renderer.CreateTexture(SIZE, SIZE, pixels, "avatar");
 }
 
-/// Reads a text file of the content folder; empty when there is none.
-std::string ReadContent(const std::string& address)
+/// Reads a template of the content folder.
+std::string ReadContent(const std::string& folder, const std::string& address)
 {
-    std::ifstream file("content/" + address + ".xml", std::ios::binary);
+    const std::string path = folder + "/" + address + ".xml";
+    std::ifstream file(path, std::ios::binary);
     if (!file)
     {
-        throw std::runtime_error("cannot read content/" + address + ".xml (run from the repository's top folder)");
+        throw std::runtime_error("cannot read " + path);
     }
     std::ostringstream text;
     text << file.rdbuf();
@@ -82,7 +83,7 @@ std::string ReadContent(const std::string& address)
 
 } // namespace
 
-void BuildWidgetGallery(Application& app)
+void BuildWidgetGallery(Application& app, const std::string& contentFolder)
 {
     // The art is drawn here; the screen itself is the template.
     Renderer& renderer = app.GetRenderer();
@@ -124,7 +125,7 @@ void BuildWidgetGallery(Application& app)
         });
     for (const char* address : {"templates/gallery_tile", "templates/gallery_toggle", "templates/widget_gallery"})
     {
-        library.AddSource(address, ReadContent(address));
+        library.AddSource(address, ReadContent(contentFolder, address));
     }
     library.Get("templates/widget_gallery")->Instantiate(app.Scenes().ActiveScene());
 }

@@ -9,6 +9,7 @@
 #include "Authoring/Importers/ConditionJSONData.h"
 #include "Authoring/Importers/GameVariablesJSONData.h"
 #include "Authoring/Importers/LanguagesJSONData.h"
+#include "Authoring/Importers/ProgressionJSONData.h"
 #include "Authoring/Importers/TextJSONData.h"
 #include "Authoring/Sheets/DataBag.h"
 #include "Authoring/Sheets/ImportError.h"
@@ -109,6 +110,18 @@ ContentCompiler::Pack ContentCompiler::Compile() const
     ConditionJSONData conditions;
     conditions.Populate(bag);
     add(conditions, conditions);
+
+    CalendarJSONData calendars;
+    calendars.Populate(bag);
+    add(calendars, calendars);
+
+    ObjectiveJSONData objectives;
+    objectives.Populate(bag);
+    add(objectives, objectives);
+
+    QuestJSONData quests;
+    quests.Populate(bag);
+    add(quests, quests);
 
     LanguagesJSONData languages;
     languages.Populate(bag);

@@ -10,10 +10,12 @@
 #include "CoreLib/Text/StringId.h"
 #include "SharedLib/Data/GameData.h"
 #include "Support/LogExpectations.h"
+#include "TypeModel/Definitions/CalendarData.h"
 #include "TypeModel/Definitions/ConditionData.h"
 #include "TypeModel/Definitions/GlobalData.h"
 #include "TypeModel/Dungeons/DungeonDefinition.h"
 #include "TypeModel/Localisation/TextData.h"
+#include "TypeModel/Progression/ObjectiveDefinition.h"
 
 namespace Core::Data
 {
@@ -81,6 +83,18 @@ TEST_F(ContentCompilerTest, TheShippedContentCompilesToTheSameBytesAndLoadsClean
     EXPECT_EQ(burrows->visibleRadius, 3);
     EXPECT_NE(data.FindByName(ConditionData::StaticType(), "monsterHutUnlockedScreen"), nullptr);
 
+    const auto objective = std::dynamic_pointer_cast<const ObjectiveDefinition>(
+        data.FindByName(ObjectiveDefinition::StaticType(), "BuildHut"));
+    ASSERT_NE(objective, nullptr);
+    EXPECT_EQ(objective->targetScaleType.str(), "Linear");
+    EXPECT_EQ(objective->subType, Core::GetID("MonsterHut"));
+    const auto calendar =
+        std::dynamic_pointer_cast<const CalendarData>(data.FindByName(CalendarData::StaticType(), "Weekly"));
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_EQ(calendar->StartTimeMillisecondsEpochUTC, 1767571200000);
+    EXPECT_EQ(calendar->DurationMilliseconds, (6 * 86400 + 23 * 3600) * 1000LL);
+    EXPECT_EQ(calendar->RepeatNumber, 2147483647);
+
     // Each language's text file carries its texts and its own entry.
     GameData french({}, {(m_root / "a" / "Text_FR.bytes").string()});
     french.LoadFromAllProtoFiles().Get();
@@ -119,6 +133,19 @@ TEST_F(ContentCompilerTest, BrokenSourcesNameTheirPlaceAndLeaveThePreviousPackWh
         {"success data for no condition", "Data/TSV/Global/Conditions_SuccessData.tsv",
          "Name\tSucceedOnAny\nGhost\ttrue\n", "not found there: Ghost",
          "Conditions_SuccessData is defined but not used: [Ghost]"},
+        {"a date without its zone", "Data/TSV/Progression/Calendars.tsv",
+         "Name\tStartDateTime\tDuration\tRepeatNumber\tRepeatCooldownDuration\nWeekly\t2026-01-05 00:00\t1d\t\t1h\n",
+         "expected a date and time with its zone"},
+        {"a duration read by position", "Data/TSV/Progression/Calendars.tsv",
+         "Name\tStartDateTime\tDuration\tRepeatNumber\tRepeatCooldownDuration\nWeekly\t2026-01-05 00:00Z\t30 "
+         "2h\t\t1h\n",
+         "expected a duration such as 1d 2h 30m 15s"},
+        {"an objective of an unknown condition", "Data/TSV/Progression/Objectives.tsv",
+         "Name\tCondition\tType\tSubType\tTargetNumber\nBuildHut\tNoSuch\tBuildingLevel\t\t1\n",
+         "Objective [BuildHut] has a condition that doesn't exist: [NoSuch]"},
+        {"a quest reward list that does not exist", "Data/TSV/Progression/Quests.tsv",
+         "Name\tObjective\tReward\tFollowUpQuest\tScaleRewards\nFirstHut\tBuildHut\tNothing\t\tfalse\n",
+         "expected a list of obtainables named [Nothing]"},
         {"a missing sheet", "Data/TSV/Global/GlobalVariables.tsv", nullptr,
          "GlobalVariables.tsv: the sheet is missing"},
         {"a copy of nothing", "Data/XML/Dungeons.xml",

@@ -77,8 +77,9 @@ BuildingInstance::BuildingInstance(const InventoryRow& buildingRow, BuildingServ
         InventoryRow owned;
         if (m_services.inventory != nullptr)
         {
-            for (const InventoryRow& row :
-                 *m_services.inventory->GetInstances(Data::Consts::BuildingUpgrade, upgrade->id))
+            const InventoryRowList tracks =
+                m_services.inventory->GetInstances(Data::Consts::BuildingUpgrade, upgrade->id);
+            for (const InventoryRow& row : *tracks)
             {
                 if (row->value == persistentId)
                 {

@@ -35,6 +35,18 @@ public:
         systems.RegisterSystem<Core::IEntityManager>(entities, false);
     }
 
+    /// What the actions equipped to the entities made here goes with them.
+    ~ActionWorld()
+    {
+        for (const Core::EntityPtr& entity : made)
+        {
+            entity->ReleaseTree();
+        }
+    }
+
+    ActionWorld(const ActionWorld&) = delete;
+    ActionWorld& operator=(const ActionWorld&) = delete;
+
     /// A kind of entity for the entity manager: `health` as its "Health" stat, and one slot `slotName` for
     /// `slotLimit` pieces when given.
     void Kind(const std::string& name, double health, const std::string& slotName = {}, double slotLimit = 0.0,

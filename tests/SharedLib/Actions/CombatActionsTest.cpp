@@ -27,12 +27,11 @@ protected:
         world.Kind("Nest", 50.0, "Brood", 1.0);
         world.Kind("Whelp", 30.0);
         world.Kind("Blade", 1.0, {}, 0.0, {"Weapon"});
-        combat->GetContext().Set(Data::Consts::CombatSim, Value(combat));
     }
 
     ~CombatActionsTest() override
     {
-        for (const EntityPtr& unit : combat->GetTargetContainer().GetAll(""))
+        for (const EntityPtr& unit : combat->GetTargetContainer().GetAll("Unit"))
         {
             unit->ReleaseTree();
         }

@@ -1,17 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "SharedLib/Actions/ActionWorld.h"
 #include "SharedLib/Actions/RulesWorld.h"
+#include "SharedLib/Choices/PlayerChoiceLibrary.h"
+#include "SharedLib/Choices/RecordedChoices.h"
 #include "SharedLib/Entities/EntityManager.h"
+#include "SharedLib/Entities/OwnedEntityWorld.h"
 #include "SharedLib/Inventory/InventoryWorld.h"
 #include "SharedLib/Probability/Probability.h"
 #include "SharedLib/Rewards/RewardContainer.h"
 #include "Support/LogExpectations.h"
 #include "TypeModel/Definitions/RewardLevelPolicy.h"
+#include "TypeModel/Economy/ChoiceBoxDefinition.h"
 #include "TypeModel/Probability/ProbabilityTreeData.h"
 
 namespace Core::Actions
@@ -140,6 +146,68 @@ TEST_F(RewardActionsTest, TreesAreDrawnForTheLevelOrLevelZero)
     // Absent, the level is 0 here, one below the lists' default: 5 less 10, and at least 1.
     Grant("InsecureProbability", "Drops", std::nullopt, std::nullopt, true);
     EXPECT_EQ(Held(GOLD), 26);
+}
+
+/// The replaying choice library as a registered system.
+class ReplayedChoices final : public Object, public PlayerChoiceLibrary
+{
+};
+
+/// A new player's hero with the real inventory and entity manager, and a box that offers one more sword.
+class ChoiceBoxActionTest : public ::testing::Test, public Testing::OwnedEntityWorld
+{
+protected:
+    ChoiceBoxActionTest()
+    {
+        systems.RegisterSystem<IInventoryManager>(
+            std::shared_ptr<IInventoryManager>(&world.inventory, [](IInventoryManager*) {}), false);
+        systems.RegisterSystem<IEntityManager>(manager, false);
+        systems.RegisterSystem<IProbability>(
+            std::make_shared<Probability>(world.data.reference.get(), conditions.get()), false);
+        systems.RegisterSystem<IPlayerChoiceLibrary>(std::make_shared<ReplayedChoices>(), false);
+        systems.RegisterSystem<IObjectiveSystem>(std::make_shared<Testing::RegisteredObjectives>(), false);
+
+        auto sword = std::make_shared<Data::ProbabilityLeaf>("Sword", Data::BoostableNumber(0.0), RecordText(),
+                                                             RecordText("Entity"), Data::BoostableNumber(1.0));
+        sword->AfterRead();
+        world.data.Put(std::make_shared<Data::ProbabilityBranch>(
+            "Recruits", Data::BoostableNumber(1.0), RecordText(), Data::BoostableNumber(1.0), false,
+            std::vector<Data::DefinitionPtr<Data::ProbabilityTreeData>>{sword}, std::vector<std::string>{}));
+        auto armoury = world.data.Add<Data::ChoiceBoxDefinition>("Armoury");
+        armoury->probability.Set("Recruits");
+        armoury->numChoices = Data::BoostableNumber(1.0);
+        world.SetPolicy(Data::Consts::ChoiceBox, armoury->id, 1, 10);
+        world.StartNewPlayer();
+    }
+
+    ActionLibrary actions{&systems};
+};
+
+TEST_F(ChoiceBoxActionTest, TheMonsterABoxYieldsJoinsTheTarget)
+{
+    const EntityPtr hero = Hero();
+    auto rule = RulesWorld::Rule("Armoury", "SecureImmediateChoiceBox");
+    rule->valueString.Set("Armoury");
+    ContextContainer context;
+    context.Set(Data::Consts::Source, hero);
+    context.Set(Data::Consts::Target, hero);
+    context.Set(Data::Consts::Level, 1);
+    context.Set(Data::Consts::Choices, std::make_shared<RecordedChoices>(std::vector<std::int32_t>{0}));
+
+    actions.RunAction("SecureImmediateChoiceBox", ActionArgument(*rule), context);
+
+    const InventoryRowList swords = world.inventory.GetInstances(Testing::ENTITY, GetID("Sword"));
+    ASSERT_EQ(swords->size(), 2U);
+    const std::vector<EntityPtr>& hands = hero->equipmentSlots[0].entities;
+    ASSERT_EQ(hands.size(), 2U);
+    EXPECT_EQ(hands[1]->persententId, swords->back()->id);
+    EXPECT_TRUE(world.inventory.GetInstances(Data::Consts::ChoiceBox, GetID("Armoury"))->empty())
+        << "the box was opened";
+    auto stored = world.StoredRows();
+    auto rows = world.Rows();
+    std::sort(stored.begin(), stored.end());
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(stored, rows) << "written when the scope closed";
 }
 
 } // namespace

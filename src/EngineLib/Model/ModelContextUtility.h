@@ -1,0 +1,119 @@
+#pragma once
+/// The conversions of model-context values: what a stored value is as the
+/// type a reader asks for, and which values a context can show.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <type_traits>
+
+#include "CoreLib/Values/Value.h"
+#include "CoreLib/Values/ValueConvert.h"
+
+namespace EngineLib::ModelContextUtility
+{
+
+template <typename T>
+inline constexpr bool IS_SCALAR =
+    std::is_same_v<T, bool> || std::is_same_v<T, std::int32_t> || std::is_same_v<T, std::uint32_t> ||
+    std::is_same_v<T, std::int64_t> || std::is_same_v<T, std::uint64_t> || std::is_same_v<T, float> ||
+    std::is_same_v<T, double> || std::is_same_v<T, std::string>;
+
+template <typename T>
+struct IsSharedObject : std::false_type
+{
+};
+template <typename U>
+    requires std::is_base_of_v<Core::Object, U>
+struct IsSharedObject<std::shared_ptr<U>> : std::true_type
+{
+    using Element = U;
+};
+
+/// Numbers and flags: the kinds that convert to anything asked without being asked to.
+inline bool IsPrimitive(const Core::Value& value)
+{
+    return value.IsNumber() || value.GetKind() == Core::Value::Kind::Bool;
+}
+
+/// Present, and a map or a displayable primitive (a flag, a 32- or 64-bit integer, a real or a text).
+bool IsDisplayable(const std::optional<Core::Value>& value);
+
+/// The value as T when it already is one; otherwise, for a scalar T, its conversion. None when that fails.
+/// T is a scalar, `Core::Value`, a shared list or map, or a shared object type.
+template <typename T>
+std::optional<T> TryConvertTo(const Core::Value& value)
+{
+    if constexpr (std::is_same_v<T, Core::Value>)
+    {
+        return value;
+    }
+    else if constexpr (IS_SCALAR<T>)
+    {
+        Core::Converted<T> converted = Core::ConvertValue<T>(value);
+        if (!converted.Ok())
+        {
+            return std::nullopt;
+        }
+        return std::move(converted.value);
+    }
+    else if constexpr (std::is_same_v<T, std::shared_ptr<Core::ValueList>>)
+    {
+        const auto* list = value.GetList();
+        return list != nullptr ? std::optional<T>(*list) : std::nullopt;
+    }
+    else if constexpr (std::is_same_v<T, std::shared_ptr<Core::ValueMap>>)
+    {
+        const auto* map = value.GetMap();
+        return map != nullptr ? std::optional<T>(*map) : std::nullopt;
+    }
+    else
+    {
+        static_assert(IsSharedObject<T>::value,
+                      "a model value is read as a scalar, a Value, a list, a map or an object");
+        auto object = value.GetObject<typename IsSharedObject<T>::Element>();
+        return object != nullptr ? std::optional<T>(std::move(object)) : std::nullopt;
+    }
+}
+
+/// Whether the value is a T without any conversion.
+template <typename T>
+bool Is(const Core::Value& value)
+{
+    if constexpr (std::is_same_v<T, Core::Value>)
+    {
+        return true;
+    }
+    else if constexpr (std::is_same_v<T, std::string>)
+    {
+        return value.GetText() != nullptr;
+    }
+    else if constexpr (IS_SCALAR<T>)
+    {
+        return value.Get<T>() != nullptr;
+    }
+    else
+    {
+        return TryConvertTo<T>(value).has_value();
+    }
+}
+
+/// The reading of a listener's payload: a T as it is; a primitive, or anything when asked, through the converter.
+template <typename T>
+std::optional<T> UnBox(const Core::Value& value, bool attemptConversion)
+{
+    if (Is<T>(value))
+    {
+        return TryConvertTo<T>(value);
+    }
+    if (attemptConversion || IsPrimitive(value))
+    {
+        return TryConvertTo<T>(value);
+    }
+    return std::nullopt;
+}
+
+/// A name of the value's kind for messages: "null" for none.
+std::string KindName(const Core::Value& value);
+
+} // namespace EngineLib::ModelContextUtility

@@ -1,0 +1,62 @@
+#pragma once
+/// Copies chosen scriptable variables into a model context and keeps them
+/// there: each pair's variable is written under its key (an empty key spreads
+/// a map's entries as top-level keys) when the component starts and whenever
+/// it is enabled after loading, and a variable's key is rewritten on each
+/// change of the variable. Of overlapping writes of one pair (a slow display
+/// value followed by a quick one) the last started is the one written.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "CoreLib/Fields/Record.h"
+#include "Engine/Scene/Component.h"
+#include "EngineLib/Model/ModelContext.h"
+#include "EngineLib/Variables/ScriptableVariable.h"
+
+namespace ModelBinding
+{
+
+/// One pair: where a variable goes in the context. Only the variable's name is kept; the registry has it.
+struct KeyToVariable : Core::Record
+{
+    QUARRIN_RECORD(KeyToVariable)
+
+    std::string key;
+    std::string variable;
+};
+
+class InjectScriptableVariableIntoModelContext final : public Engine::Component
+{
+    QUARRIN_COMPONENT(InjectScriptableVariableIntoModelContext)
+
+public:
+    Engine::Handle<EngineLib::ModelContext> m_modelContext;
+    bool m_executeOnEnable = true;
+    std::vector<KeyToVariable> m_variables;
+
+    /// Writes every pair once.
+    void Execute();
+
+protected:
+    void OnEnable() override;
+    void OnStart() override;
+    void OnDestroy() override;
+
+private:
+    void OnVariableChanged(EngineLib::ScriptableVariableBase* variable);
+    void WritePair(std::size_t index, const std::shared_ptr<EngineLib::ScriptableVariableBase>& variable);
+    static Core::Task<Core::Value> Read(std::shared_ptr<EngineLib::ScriptableVariableBase> variable);
+
+    Core::ActionSet<EngineLib::ScriptableVariableBase*>::Callback Listener()
+    {
+        return {this, &InjectScriptableVariableIntoModelContext::OnVariableChanged};
+    }
+
+    std::vector<std::uint64_t> m_writeStarted;
+    std::vector<std::shared_ptr<EngineLib::ScriptableVariableBase>> m_subscribed;
+    std::shared_ptr<int> m_life = std::make_shared<int>(0);
+};
+
+} // namespace ModelBinding

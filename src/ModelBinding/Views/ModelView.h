@@ -1,0 +1,120 @@
+#pragma once
+/// The base of every key-bound view: a component that shows one part of the
+/// nearest model context above it (never one on its own object, so a view can
+/// sit beside the context it fills for its children).
+///
+/// A view binds when it is enabled and lets go when disabled. A listener
+/// registered with the immediate fetch hears the key's present state at the
+/// end of that frame. A value that is still pending (a task) is waited for by
+/// a routine of the view, so a view destroyed mid-load simply never hears of
+/// it; and a newer event of the view drops the wait of an older one, so the
+/// last update started is the one shown.
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "Engine/Scene/Component.h"
+#include "Engine/Scene/Handle.h"
+#include "EngineLib/Model/ModelContext.h"
+
+namespace ModelBinding
+{
+
+using EngineLib::BlackboardValueEventData;
+using EngineLib::ContextKeyChangedCallback;
+using EngineLib::ModelContext;
+
+class ModelView : public Engine::Component
+{
+    QUARRIN_COMPONENT(ModelView)
+
+public:
+    Engine::Handle<ModelContext> modelOverride;
+    bool enableRecursiveSearch = false;
+
+    ModelContext* GetModelContext() const { return m_modelContext.Get(); }
+    void SetModelOverride(ModelContext* context);
+
+    void RegisterKeyChangeListener(const std::string& key, ContextKeyChangedCallback callback,
+                                   bool attemptValueFetchImmediately);
+    virtual void UnregisterKeyChangeListener(const std::string& key, const ContextKeyChangedCallback& callback);
+    /// Every recorded listener hears its key's present state now.
+    void ForceUpdate();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    virtual void StartView() {}
+    virtual void EndView() {}
+
+    /// The key's present state, as the immediate fetch and ForceUpdate read it.
+    BlackboardValueEventData ReadKey(const std::string& key);
+
+    /// Hands the event's value to `handler` as T: at once, or once a pending value has come, on the main
+    /// thread and only while this view lives. A later call drops the wait of an earlier one.
+    template <typename T>
+    void UnBoxValue(const BlackboardValueEventData& event, std::function<void(T)> handler,
+                    bool attemptConversion = false);
+
+private:
+    void Bind();
+    static Engine::Routine WaitForPending(Core::Task<Core::Value> task, std::function<void(const Core::Value&)> then);
+
+    Engine::Handle<ModelContext> m_modelContext;
+    std::unordered_map<std::string, std::vector<ContextKeyChangedCallback>> m_callbackListenersByKey;
+    Engine::RoutineHandle m_pendingLoad;
+};
+
+/// A view of one main key.
+class ModelKeySearchView : public ModelView
+{
+    QUARRIN_COMPONENT(ModelKeySearchView)
+
+public:
+    std::string m_key;
+
+    const std::string& GetKey() const { return m_key; }
+
+protected:
+    void StartView() override;
+    void EndView() override;
+    virtual void HandleMainSearchKeyUpdated(const BlackboardValueEventData& eventData) = 0;
+
+private:
+    void OnMainKey(const BlackboardValueEventData& eventData) { HandleMainSearchKeyUpdated(eventData); }
+    ContextKeyChangedCallback MainCallback() { return {this, &ModelKeySearchView::OnMainKey}; }
+};
+
+template <typename T>
+void ModelView::UnBoxValue(const BlackboardValueEventData& event, std::function<void(T)> handler,
+                           bool attemptConversion)
+{
+    StopRoutine(m_pendingLoad);
+    m_pendingLoad = {};
+    if (std::optional<Core::Task<Core::Value>> pending = event.PendingTask())
+    {
+        m_pendingLoad =
+            StartRoutine(WaitForPending(std::move(*pending),
+                                        [handler, attemptConversion](const Core::Value& value)
+                                        {
+                                            if (std::optional<T> result =
+                                                    EngineLib::ModelContextUtility::UnBox<T>(value, attemptConversion))
+                                            {
+                                                handler(std::move(*result));
+                                            }
+                                        }));
+        return;
+    }
+    if (!event.value.has_value())
+    {
+        return;
+    }
+    if (std::optional<T> result = EngineLib::ModelContextUtility::UnBox<T>(*event.value, attemptConversion))
+    {
+        handler(std::move(*result));
+    }
+}
+
+} // namespace ModelBinding

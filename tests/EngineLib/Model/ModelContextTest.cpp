@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "CoreLib/Tasks/MainThreadContext.h"
+#include "Engine/Scene/SceneTestSupport.h"
+#include "EngineLib/Model/ModelContext.h"
+#include "Support/LogExpectations.h"
+
+using EngineLib::BlackboardValueEventData;
+using EngineLib::ModelContext;
+using EngineLib::UpdateValueEventType;
+
+namespace
+{
+
+struct Heard
+{
+    UpdateValueEventType type;
+    std::string key;
+    std::optional<Core::Value> value;
+    bool operator==(const Heard&) const = default;
+};
+
+class ModelContextTest : public ::testing::Test
+{
+protected:
+    ModelContextTest() { Core::MainThreadContext::BindCurrentThread(); }
+
+    void Frame()
+    {
+        Core::MainThreadContext::RunPending();
+        frames.Frame();
+    }
+
+    /// Records what the listeners of `key` hear.
+    std::vector<Heard>& Listen(const std::string& key)
+    {
+        auto& log = heard[key];
+        context.RegisterForKeyChanged(key, {&context, ++nextListener, [&log](const BlackboardValueEventData& e)
+                                            { log.push_back({e.eventType, e.key, e.value}); }});
+        return log;
+    }
+
+    Engine::SceneManager manager;
+    Testing::ManualFrames frames{manager};
+    ModelContext& context = manager.ActiveScene().CreateObject("Screen").AddComponent<ModelContext>();
+    std::map<std::string, std::vector<Heard>> heard;
+    std::uint64_t nextListener = 0;
+};
+
+Core::Value Map(std::initializer_list<std::pair<std::string, Core::Value>> entries)
+{
+    return std::make_shared<Core::ValueMap>(entries);
+}
+
+} // namespace
+
+TEST_F(ModelContextTest, ListenersHearOncePerFrameWithTheLastWrite)
+{
+    auto& gold = Listen("Gold");
+    context.SetValue("Gold", 1);
+    context.SetValue("Gold", 2);
+    EXPECT_TRUE(gold.empty());
+    Frame();
+    EXPECT_EQ(gold, (std::vector<Heard>{{UpdateValueEventType::Modified, "Gold", Core::Value(2)}}));
+
+    context.SetValue("Gold", 3);
+    context.ClearValue("Gold");
+    Frame();
+    EXPECT_EQ(gold.back(), (Heard{UpdateValueEventType::NonExistent, "Gold", std::nullopt}));
+    EXPECT_EQ(gold.size(), 2U);
+    Frame();
+    EXPECT_EQ(gold.size(), 2U);
+}
+
+TEST_F(ModelContextTest, APathWriteTellsTheFullPathAndTheBareSegmentNames)
+{
+    for (const char* key : {"x", "x/y", "x/y/z", "y", "z"})
+    {
+        Listen(key);
+    }
+    context.SetValue("x/y/z", 5);
+    Frame();
+    for (const char* key : {"x/y/z", "y", "z"})
+    {
+        SCOPED_TRACE(key);
+        ASSERT_EQ(heard[key].size(), 1U);
+        EXPECT_EQ(heard[key][0].value, Core::Value(5));
+    }
+    EXPECT_TRUE(heard["x"].empty());
+    EXPECT_TRUE(heard["x/y"].empty());
+    EXPECT_FALSE(context["x/y/z"].has_value());
+    int z = 0;
+    EXPECT_TRUE(context.SearchWithKey("x/y/z", z));
+    EXPECT_EQ(z, 5);
+}
+
+TEST_F(ModelContextTest, WritingAMapTellsEveryNestedPath)
+{
+    auto& k = Listen("X/k");
+    auto& m = Listen("X/k/m");
+    context.SetValue("X", Map({{"k", Map({{"m", 1}})}}));
+    Frame();
+    EXPECT_EQ(k.size(), 1U);
+    EXPECT_EQ(m, (std::vector<Heard>{{UpdateValueEventType::Modified, "m", Core::Value(1)}}));
+}
+
+TEST_F(ModelContextTest, ClearingWithNoticeTellsEveryHeldKeyBeforeItReturns)
+{
+    auto& held = Listen("A");
+    auto& nested = Listen("B/c");
+    auto& absent = Listen("Never");
+    context.SetValue("A", 1);
+    context.SetValue("B", Map({{"c", 2}}));
+    context.ClearValues(true);
+    EXPECT_EQ(held, (std::vector<Heard>{{UpdateValueEventType::NonExistent, "", std::nullopt}}));
+    EXPECT_EQ(nested.size(), 1U);
+    EXPECT_TRUE(absent.empty());
+    EXPECT_TRUE(context.Empty());
+}
+
+TEST_F(ModelContextTest, KeysWrittenByAListenerArriveInAFollowingFlushWithACapPerFrame)
+{
+    auto& echo = Listen("Echo");
+    int heardCount = 0;
+    context.RegisterForKeyChanged("Count", {&context, 999, [&](const BlackboardValueEventData&)
+                                            {
+                                                ++heardCount;
+                                                context.SetValue("Echo", heardCount);
+                                                context.SetValue("Count", heardCount);
+                                            }});
+    context.SetValue("Count", 0);
+    Frame();
+    EXPECT_EQ(heardCount, ModelContext::MAX_FLUSHES_PER_FRAME);
+    ASSERT_FALSE(echo.empty());
+    EXPECT_EQ(echo.back().value, Core::Value(ModelContext::MAX_FLUSHES_PER_FRAME - 1));
+    Frame();
+    EXPECT_EQ(heardCount, 2 * ModelContext::MAX_FLUSHES_PER_FRAME);
+}
+
+TEST_F(ModelContextTest, AFlushThatWasDroppedIsQueuedAgain)
+{
+    auto& gold = Listen("Gold");
+    context.SetValue("Gold", 7);
+    // What a soft restart does to the work queued for the end of the frame.
+    context.StopAllRoutines();
+    Frame();
+    Frame();
+    EXPECT_EQ(gold.size(), 1U);
+}
+
+TEST_F(ModelContextTest, AWriteFromAWorkerGivesOneCallOnTheMainThread)
+{
+    std::vector<std::thread::id> threads;
+    context.RegisterForKeyChanged(
+        "Gold", {&context, 1, [&](const BlackboardValueEventData&) { threads.push_back(std::this_thread::get_id()); }});
+    std::thread worker(
+        [&]
+        {
+            context.SetValue("Gold", 1);
+            context.SetValue("Gold", 2);
+        });
+    worker.join();
+    Frame();
+    Frame();
+    EXPECT_EQ(threads, (std::vector<std::thread::id>{std::this_thread::get_id()}));
+}
+
+TEST_F(ModelContextTest, SearchesByKeyPathAndDepthFirst)
+{
+    context.SetValue("A/B", 1);
+    context.ClearValues(false);
+    context.SetValues(Core::ValueMap{{"A/B", Core::Value("top")}});
+    context.SetValue("X", Map({{"Z", Map({{"K", 1}})}}));
+    context.SetValue("Y", Map({{"K", 2}}));
+    context.SetValue("Seven", 7);
+    context.SetValue("Twelve", "12");
+
+    std::string text;
+    EXPECT_TRUE(context.SearchWithKey("A/B", text));
+    EXPECT_EQ(text, "top");
+
+    int k = 0;
+    EXPECT_FALSE(context.SearchWithKey("K", k));
+    EXPECT_TRUE(context.SearchWithKey("K", k, true));
+    EXPECT_EQ(k, 1);
+    EXPECT_FALSE(context.SearchWithKey("Z/K", k, true));
+    EXPECT_TRUE(context.SearchWithKey("X/Z/K", k));
+
+    float seven = 0;
+    EXPECT_TRUE(context.SearchWithKey("Seven", seven));
+    EXPECT_EQ(seven, 7.0F);
+    int twelve = 0;
+    EXPECT_TRUE(context.SearchWithKey("Twelve", twelve));
+    EXPECT_EQ(twelve, 12);
+
+    context.SetValue("Word", "abc");
+    const Testing::ExpectLog cast("Error while trying to cast element with key [Word]");
+    int word = 3;
+    EXPECT_FALSE(context.SearchWithKey("Word", word));
+    EXPECT_EQ(word, 0);
+}
+
+TEST_F(ModelContextTest, SearchForTypeFindsTheTopLevelFirstThenLooksDeeper)
+{
+    struct Marker : Core::Object
+    {
+        int id = 0;
+    };
+    auto deep = std::make_shared<Marker>();
+    deep->id = 1;
+    auto top = std::make_shared<Marker>();
+    top->id = 2;
+    context.SetValue("Outer", Map({{"Inner", Map({{"Instance", Core::Value(deep)}})}}));
+
+    std::shared_ptr<Marker> found;
+    EXPECT_TRUE(context.SearchForType(found));
+    EXPECT_EQ(found->id, 1);
+    context.SetValue("Instance", Core::Value(top));
+    EXPECT_TRUE(context.SearchForType(found));
+    EXPECT_EQ(found->id, 2);
+}

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "CoreLib/Tasks/MainThreadContext.h"
+#include "EngineLib/Variables/ScriptableVariableDatabase.h"
+#include "Support/LogExpectations.h"
+
+using EngineLib::IntScriptableVariable;
+using EngineLib::ScriptableVariableDatabase;
+using EngineLib::StringScriptableVariable;
+
+namespace
+{
+
+class ScriptableVariableTest : public ::testing::Test
+{
+protected:
+    ScriptableVariableTest()
+    {
+        Core::MainThreadContext::BindCurrentThread();
+        ScriptableVariableDatabase::LoadInstance(std::make_shared<ScriptableVariableDatabase>(
+            ScriptableVariableDatabase::Variables{registered, sameNameOtherKind}));
+    }
+    ~ScriptableVariableTest() override { ScriptableVariableDatabase::LoadInstance(nullptr); }
+
+    std::shared_ptr<IntScriptableVariable> registered = std::make_shared<IntScriptableVariable>("gold", 5);
+    std::shared_ptr<StringScriptableVariable> sameNameOtherKind =
+        std::make_shared<StringScriptableVariable>("gold", "five");
+};
+
+} // namespace
+
+TEST_F(ScriptableVariableTest, ACopyOfTheNameSharesTheRegistryValueAndListeners)
+{
+    auto copy = std::make_shared<IntScriptableVariable>("gold", 0, 9);
+    EXPECT_EQ(copy->value(), 5);
+    std::vector<int> heard;
+    registered->RegisterVariableChangeListener(
+        IntScriptableVariable::Listener(registered.get(), 1, [&](int value) { heard.push_back(value); }));
+    copy->SetValue(6);
+    copy->SetValue(6);
+    EXPECT_EQ(registered->value(), 6);
+    EXPECT_EQ(heard, (std::vector<int>{6, 6}));
+    copy->Reset();
+    EXPECT_EQ(registered->value(), 9);
+    EXPECT_EQ(sameNameOtherKind->value(), "five");
+
+    int read = 0;
+    EXPECT_TRUE(ScriptableVariableDatabase::TryGetVariable("gold", read));
+    EXPECT_EQ(read, 9);
+    float missing = 1.0F;
+    EXPECT_FALSE(ScriptableVariableDatabase::TryGetVariable("gold", missing));
+    EXPECT_EQ(missing, 0.0F);
+    EXPECT_FALSE(ScriptableVariableDatabase::TrySetVariable("silver", 1));
+}
+
+TEST_F(ScriptableVariableTest, WritesFromAWorkerReachListenersOnTheMainThreadInOrder)
+{
+    std::vector<int> heard;
+    std::vector<std::thread::id> threads;
+    registered->RegisterVariableChangeListener(IntScriptableVariable::Listener(registered.get(), 1,
+                                                                               [&](int value)
+                                                                               {
+                                                                                   heard.push_back(value);
+                                                                                   threads.push_back(
+                                                                                       std::this_thread::get_id());
+                                                                               }));
+    std::thread worker(
+        [&]
+        {
+            for (int value : {1, 2, 3})
+            {
+                registered->SetValue(value);
+            }
+        });
+    worker.join();
+    EXPECT_TRUE(heard.empty());
+    Core::MainThreadContext::RunPending();
+    // Each raise reads the value again, so every call after the last write sees it.
+    EXPECT_EQ(heard.size(), 3U);
+    EXPECT_EQ(heard.back(), 3);
+    EXPECT_EQ(threads, std::vector<std::thread::id>(3, std::this_thread::get_id()));
+}

@@ -130,6 +130,7 @@ TEST_F(ModelBindingTest, OfOverlappingPendingValuesTheLastStartedIsShown)
 TEST_F(ModelBindingTest, AViewDestroyedWhileItsValueLoadsHearsNothingMore)
 {
     Frame();
+    const Engine::Handle<Engine::UILabel> label = title->HandleAs<Engine::UILabel>();
     Core::TaskSource<Core::Value> load;
     context->SetValue("Title", std::make_shared<EngineLib::PendingValue>(load.GetTask()));
     Frame();
@@ -138,5 +139,6 @@ TEST_F(ModelBindingTest, AViewDestroyedWhileItsValueLoadsHearsNothingMore)
     load.TrySetResult(Core::Value("Late"));
     Frame();
     Frame();
-    EXPECT_EQ(screen->FindChild("Title"), nullptr);
+    EXPECT_EQ(label.Get(), nullptr);
+    EXPECT_EQ(amount->Text(), "40");
 }

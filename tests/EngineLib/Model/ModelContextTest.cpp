@@ -2,9 +2,11 @@
 
 #include <thread>
 
+#include "CoreLib/Systems/GameSystems.h"
 #include "CoreLib/Tasks/MainThreadContext.h"
 #include "Engine/Scene/SceneTestSupport.h"
 #include "EngineLib/Model/ModelContext.h"
+#include "EngineLib/Scheduling/BehaviourUtility.h"
 #include "Support/LogExpectations.h"
 
 using EngineLib::BlackboardValueEventData;
@@ -25,7 +27,13 @@ struct Heard
 class ModelContextTest : public ::testing::Test
 {
 protected:
-    ModelContextTest() { Core::MainThreadContext::BindCurrentThread(); }
+    ModelContextTest()
+    {
+        Core::MainThreadContext::BindCurrentThread();
+        utility.StartSystem();
+        systems->RegisterSystem<Core::IBehaviourUtility>(utility.AsShared(), false);
+    }
+    ~ModelContextTest() override { Core::Systems::GameSystems::ClearStaticInstance(); }
 
     void Frame()
     {
@@ -42,8 +50,10 @@ protected:
         return log;
     }
 
+    std::shared_ptr<Core::Systems::GameSystems> systems = Core::Systems::GameSystems::CreateStaticInstance();
     Engine::SceneManager manager;
     Testing::ManualFrames frames{manager};
+    EngineLib::BehaviourUtility& utility = EngineLib::BehaviourUtility::CreateInstance(manager);
     ModelContext& context = manager.ActiveScene().CreateObject("Screen").AddComponent<ModelContext>();
     std::map<std::string, std::vector<Heard>> heard;
     std::uint64_t nextListener = 0;
@@ -143,8 +153,9 @@ TEST_F(ModelContextTest, AFlushThatWasDroppedIsQueuedAgain)
 {
     auto& gold = Listen("Gold");
     context.SetValue("Gold", 7);
-    // What a soft restart does to the work queued for the end of the frame.
-    context.StopAllRoutines();
+    // A soft restart drops the work queued for the end of the frame.
+    utility.Dispose();
+    utility.StartSystem();
     Frame();
     Frame();
     EXPECT_EQ(gold.size(), 1U);

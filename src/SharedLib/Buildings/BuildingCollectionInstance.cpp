@@ -10,6 +10,7 @@
 #include "SharedLib/Conditions/IConditionLibrary.h"
 #include "SharedLib/Data/RewardConversion.h"
 #include "SharedLib/Inventory/IInventoryManager.h"
+#include "SharedLib/Leaderboards/CoreLeaderboardObjectiveManager.h"
 #include "SharedLib/Probability/IProbability.h"
 
 namespace Core
@@ -69,6 +70,10 @@ BuildingCollectionInstance::Collect(BuildingInstance& building, ContextContainer
     if (amount < 1 || services.inventory == nullptr)
     {
         return std::nullopt;
+    }
+    if (services.leaderboardObjectives != nullptr)
+    {
+        services.leaderboardObjectives->VerifyRegisteredObjectives(context);
     }
     if (!data->condition.str().empty() &&
         (services.conditions == nullptr || !services.conditions->Evaluate(data->condition.str(), context)))

@@ -11,6 +11,7 @@
 namespace Core
 {
 
+class CoreLeaderboardObjectiveManager;
 class IConditionLibrary;
 class IInventoryManager;
 class IObjectiveSystem;
@@ -23,6 +24,8 @@ struct BuildingServices
     IObjectiveSystem* objectives = nullptr;
     IConditionLibrary* conditions = nullptr;
     IProbability* probability = nullptr;
+    /// Brings the leaderboards' objective rows up to date before a collection raises its events.
+    CoreLeaderboardObjectiveManager* leaderboardObjectives = nullptr;
     /// The device's clock, which decides when a collection is ready; the system clock when null.
     const IClock* clock = nullptr;
 

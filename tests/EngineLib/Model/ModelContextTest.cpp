@@ -6,6 +6,7 @@
 #include "CoreLib/Tasks/MainThreadContext.h"
 #include "Engine/Scene/SceneTestSupport.h"
 #include "EngineLib/Model/ModelContext.h"
+#include "EngineLib/Model/ModelContextCopy.h"
 #include "EngineLib/Scheduling/BehaviourUtility.h"
 #include "Support/LogExpectations.h"
 
@@ -231,4 +232,30 @@ TEST_F(ModelContextTest, SearchForTypeFindsTheTopLevelFirstThenLooksDeeper)
     context.SetValue("Instance", Core::Value(top));
     EXPECT_TRUE(context.SearchForType(found));
     EXPECT_EQ(found->id, 2);
+}
+
+TEST_F(ModelContextTest, CopiesTakeASnapshotOrOneFoundValue)
+{
+    Engine::SceneObject& other = manager.ActiveScene().CreateObject("Other");
+    ModelContext& target = other.AddComponent<ModelContext>();
+    auto& copier = other.AddComponent<EngineLib::CopyModelContextTo>();
+    copier.m_from = context.HandleAs<ModelContext>();
+    copier.m_to = target.HandleAs<ModelContext>();
+    context.SetValue("A", 1);
+    copier.Execute();
+    context.SetValue("A", 2);
+    copier.Execute();
+    int first = 0;
+    EXPECT_TRUE(target.SearchWithKey("Copy/A", first));
+    EXPECT_EQ(first, 2);
+
+    auto& value = other.AddComponent<EngineLib::CopyModelContextValue>();
+    value.sourceContext = context.HandleAs<ModelContext>();
+    value.targetContext = target.HandleAs<ModelContext>();
+    value.sourceKey = "A";
+    value.CopyValue();
+    EXPECT_FALSE(target["B"].has_value());
+    value.targetKey = "B";
+    value.CopyValue();
+    EXPECT_EQ(target["B"], Core::Value(2));
 }

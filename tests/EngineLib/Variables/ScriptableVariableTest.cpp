@@ -4,6 +4,7 @@
 
 #include "CoreLib/Tasks/MainThreadContext.h"
 #include "EngineLib/Variables/ScriptableVariableDatabase.h"
+#include "EngineLib/Variables/ScriptableVariableExtensions.h"
 #include "Support/LogExpectations.h"
 
 using EngineLib::IntScriptableVariable;
@@ -81,4 +82,32 @@ TEST_F(ScriptableVariableTest, WritesFromAWorkerReachListenersOnTheMainThreadInO
     EXPECT_EQ(heard.size(), 3U);
     EXPECT_EQ(heard.back(), 3);
     EXPECT_EQ(threads, std::vector<std::thread::id>(3, std::this_thread::get_id()));
+}
+
+TEST_F(ScriptableVariableTest, ABoundVariableTakesEveryObservedWriteOnTheMainThreadInOrder)
+{
+    Core::ObservedVariable<int> observed(3);
+    auto boxed = std::make_shared<EngineLib::ObjectScriptableVariable>("goldBoxed");
+    EngineLib::ScriptableVariableExtensions::Bind(registered, observed);
+    EngineLib::ScriptableVariableExtensions::Bind(boxed, observed);
+    EXPECT_EQ(registered->value(), 3);
+    EXPECT_EQ(boxed->value(), Core::Value(3));
+
+    std::vector<int> heard;
+    registered->RegisterVariableChangeListener(
+        IntScriptableVariable::Listener(registered.get(), 1, [&](int value) { heard.push_back(value); }));
+    std::thread worker(
+        [&]
+        {
+            for (int value : {4, 5, 6})
+            {
+                observed.SetValue(value);
+            }
+        });
+    worker.join();
+    EXPECT_EQ(registered->value(), 3);
+    Core::MainThreadContext::RunPending();
+    EXPECT_EQ(heard, (std::vector<int>{4, 5, 6}));
+    EXPECT_EQ(registered->value(), 6);
+    EXPECT_EQ(boxed->value(), Core::Value(6));
 }

@@ -35,9 +35,9 @@ void StartCurl()
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
-} // namespace
 
-HttpResult HttpGet(const std::string& url, long timeoutSeconds, size_t maximumBytes)
+HttpResult Perform(const std::string& url, const HttpOptions& options, const std::vector<uint8_t>* postBody,
+                   const std::string& contentType)
 {
     StartCurl();
     HttpResult result;
@@ -47,13 +47,38 @@ HttpResult HttpGet(const std::string& url, long timeoutSeconds, size_t maximumBy
         result.error = "cannot start an HTTP request";
         return result;
     }
-    Sink sink{&result.body, maximumBytes};
+    Sink sink{&result.body, options.maximumBytes};
+    curl_slist* headers = nullptr;
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Write);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, timeoutSeconds);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, options.timeoutSeconds);
+    if (options.connectTimeoutSeconds > 0)
+    {
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, options.connectTimeoutSeconds);
+    }
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    const bool follow = options.followRedirects && postBody == nullptr;
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, follow ? 1L : 0L);
+    if (follow)
+    {
+        curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    }
+    if (postBody != nullptr)
+    {
+        const std::string header = "Content-Type: " + contentType;
+        headers = curl_slist_append(headers, header.c_str());
+        // An empty "Expect" keeps the body in the first round trip.
+        headers = curl_slist_append(headers, "Expect:");
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+        curl_easy_setopt(curl, CURLOPT_POST, 1L);
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, postBody->data());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postBody->size()));
+    }
     const CURLcode code = curl_easy_perform(curl);
     if (code != CURLE_OK)
     {
@@ -61,7 +86,28 @@ HttpResult HttpGet(const std::string& url, long timeoutSeconds, size_t maximumBy
     }
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
     curl_easy_cleanup(curl);
+    curl_slist_free_all(headers);
     return result;
+}
+} // namespace
+
+HttpResult HttpGet(const std::string& url, long timeoutSeconds, size_t maximumBytes)
+{
+    HttpOptions options;
+    options.timeoutSeconds = timeoutSeconds;
+    options.maximumBytes = maximumBytes;
+    return Perform(url, options, nullptr, {});
+}
+
+HttpResult HttpGet(const std::string& url, const HttpOptions& options)
+{
+    return Perform(url, options, nullptr, {});
+}
+
+HttpResult HttpPost(const std::string& url, const std::vector<uint8_t>& body, const std::string& contentType,
+                    const HttpOptions& options)
+{
+    return Perform(url, options, &body, contentType);
 }
 
 std::string Sha256Hex(const std::vector<uint8_t>& bytes)

@@ -1,7 +1,8 @@
 #pragma once
-/// A blocking HTTP GET of one address into memory, for work that runs off the
-/// main thread (content downloads). It never throws for network trouble: the
-/// outcome says what happened.
+/// Blocking HTTP exchanges of one address into memory, for work that runs off
+/// the main thread. They never throw for network trouble: the outcome says what
+/// happened. Only "http" and "https" addresses are fetched, and an "https"
+/// address is always verified against the system's certificate authorities.
 
 #include <cstdint>
 #include <string>
@@ -19,8 +20,25 @@ struct HttpResult
     bool Ok() const { return status >= 200 && status < 300 && error.empty(); }
 };
 
+struct HttpOptions
+{
+    /// The limit of the whole exchange; 0 waits without limit.
+    long timeoutSeconds = 20;
+    /// The limit of reaching the host; 0 leaves the library's own.
+    long connectTimeoutSeconds = 0;
+    /// Bodies larger than this are cut off and fail.
+    size_t maximumBytes = 512U * 1024U * 1024U;
+    bool followRedirects = true;
+};
+
 /// Fetches `url` with a whole-request time limit; bodies larger than `maximumBytes` are cut off and fail.
 HttpResult HttpGet(const std::string& url, long timeoutSeconds = 20, size_t maximumBytes = 512U * 1024U * 1024U);
+HttpResult HttpGet(const std::string& url, const HttpOptions& options);
+
+/// Posts `body` with the given content type. A redirect is never followed, whatever the options say: a
+/// redirected post would either lose its body or resend it somewhere the caller did not choose.
+HttpResult HttpPost(const std::string& url, const std::vector<uint8_t>& body, const std::string& contentType,
+                    const HttpOptions& options);
 
 /// SHA-256 of bytes as 64 lower-case hexadecimal digits.
 std::string Sha256Hex(const std::vector<uint8_t>& bytes);

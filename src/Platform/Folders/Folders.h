@@ -1,0 +1,25 @@
+#pragma once
+/// Where this installation keeps its settings and its data, after the desktop
+/// conventions: `$XDG_CONFIG_HOME/quarrin` (else `~/.config/quarrin`) and
+/// `$XDG_DATA_HOME/quarrin` (else `~/.local/share/quarrin`).
+///
+/// Offline play keeps its own data folder below the data folder, with its own
+/// preferences, so that playing offline never touches an online player's id
+/// or local stores.
+
+#include <filesystem>
+
+namespace Platform
+{
+
+std::filesystem::path ConfigFolder();
+std::filesystem::path DataFolder();
+/// The data folder of offline play.
+std::filesystem::path OfflineDataFolder();
+
+/// The settings file in the config folder.
+std::filesystem::path SettingsFile();
+/// The preferences file of a data folder.
+std::filesystem::path PreferencesFile(const std::filesystem::path& dataFolder);
+
+} // namespace Platform

@@ -1,5 +1,7 @@
 #include "TypeModel/Messages/BaseResponseMessage.h"
 
+#include <utility>
+
 #include "TypeModel/Messages/Responses.h"
 
 namespace Core
@@ -64,5 +66,59 @@ QUARRIN_DEFINE_RECORD(BaseResponseMessage, "Core.BaseResponseMessage", void,
                        Field<&BaseResponseMessage::requiredIOSBuildVersion>("requiredIOSBuildVersion", 6),
                        Field<&BaseResponseMessage::requiredAndroidBuildVersion>("requiredAndroidBuildVersion", 7)},
                       ResponseIncludes())
+
+std::string_view ErrorCodes::Name(std::int32_t code)
+{
+    static constexpr std::pair<std::int32_t, std::string_view> NAMES[] = {
+        {BAD_REQUEST, "BAD_REQUEST"},
+        {UNAUTHORIZED, "UNAUTHORIZED"},
+        {NOT_FOUND, "NOT_FOUND"},
+        {REQUEST_TIMEOUT, "REQUEST_TIMEOUT"},
+        {INTERNAL_SERVER_ERROR, "INTERNAL_SERVER_ERROR"},
+        {BAD_GATEWAY, "BAD_GATEWAY"},
+        {UNKNOWN_ERROR, "UNKNOWN_ERROR"},
+        {EXCEPTION, "EXCEPTION"},
+        {SYNC_ERROR, "SYNC_ERROR"},
+        {REJECTED, "REJECTED"},
+        {USER_NOT_FOUND, "USER_NOT_FOUND"},
+        {INVALID_SESSION, "INVALID_SESSION"},
+        {LOGIN_DENIED, "LOGIN_DENIED"},
+        {USERNAME_CHANGE_FAILED, "USERNAME_CHANGE_FAILED"},
+        {ACCOUNT_SUSPENDED, "ACCOUNT_SUSPENDED"},
+        {SOCIAL_LOGIN_ERROR, "SOCIAL_LOGIN_ERROR"},
+        {SOCIAL_USER_NOT_FOUND, "SOCIAL_USER_NOT_FOUND"},
+        {SOCIAL_USER_ALREADY_EXISTS, "SOCIAL_USER_ALREADY_EXISTS"},
+        {SOCIAL_PLATFORM_ALREADY_REGISTERED, "SOCIAL_PLATFORM_ALREADY_REGISTERED"},
+        {SOCIAL_PLATFORM_NOT_REGISTERED, "SOCIAL_PLATFORM_NOT_REGISTERED"},
+        {SOCIAL_PLATFORM_INVALID_AUTH, "SOCIAL_PLATFORM_INVALID_AUTH"},
+        {LATEST_CLIENT_VERSION_REQUIRED, "LATEST_CLIENT_VERSION_REQUIRED"},
+        {LATEST_GAMEDATA_VERSION_REQUIRED, "LATEST_GAMEDATA_VERSION_REQUIRED"},
+        {INVALID_DUNGEON_RUN, "INVALID_DUNGEON_RUN"},
+        {COULD_NOT_AFFORD, "COULD_NOT_AFFORD"},
+        {UNCLAIMED_PVP_REWARDS, "UNCLAIMED_PVP_REWARDS"},
+        {FAILED_TO_OPEN_CHOICE_BOX, "FAILED_TO_OPEN_CHOICE_BOX"},
+        {FAILED_TO_UPGRADE_BUILDING, "FAILED_TO_UPGRADE_BUILDING"},
+        {FAILED_TO_EQUIP_ENTITY, "FAILED_TO_EQUIP_ENTITY"},
+        {FAILED_TO_UNEQUIP_ENTITY, "FAILED_TO_UNEQUIP_ENTITY"},
+        {BUILDING_COLLECT_ERROR, "BUILDING_COLLECT_ERROR"},
+        {FAILED_TO_RETRIEVE_INVENTORY, "FAILED_TO_RETRIEVE_INVENTORY"},
+        {FAILED_TO_CLEAR_INVENTORY, "FAILED_TO_CLEAR_INVENTORY"},
+        {NO_STATIC_ITEMS_LEFT_TO_PURCHASE, "NO_STATIC_ITEMS_LEFT_TO_PURCHASE"},
+        {NO_DYNAMIC_ITEMS_LEFT_TO_PURCHASE, "NO_DYNAMIC_ITEMS_LEFT_TO_PURCHASE"},
+        {INVALID_DYNAMIC_INVENTORY_INDEX, "INVALID_DYNAMIC_INVENTORY_INDEX"},
+        {FAILED_TO_PAID_REFRESH_STORE, "FAILED_TO_PAID_REFRESH_STORE"},
+        {INVALID_ITEM_TYPE, "INVALID_ITEM_TYPE"},
+        {ITEM_NOT_FOUND, "ITEM_NOT_FOUND"},
+        {RECONCILE_INVENTORY_FAILED, "RECONCILE_INVENTORY_FAILED"},
+    };
+    for (const auto& [value, name] : NAMES)
+    {
+        if (value == code)
+        {
+            return name;
+        }
+    }
+    return {};
+}
 
 } // namespace Core

@@ -96,6 +96,9 @@ inline constexpr std::int32_t FAILED_TO_PAID_REFRESH_STORE = 630;
 inline constexpr std::int32_t INVALID_ITEM_TYPE = 631;
 inline constexpr std::int32_t ITEM_NOT_FOUND = 632;
 inline constexpr std::int32_t RECONCILE_INVENTORY_FAILED = 634;
+
+/// The constant's name of a code ("COULD_NOT_AFFORD"), or empty for a number without one.
+std::string_view Name(std::int32_t code);
 } // namespace ErrorCodes
 
 } // namespace Core

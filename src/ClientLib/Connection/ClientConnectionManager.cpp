@@ -1,0 +1,165 @@
+#include "ClientLib/Connection/ClientConnectionManager.h"
+
+#include "CoreLib/Fields/ProtobufSerializer.h"
+#include "CoreLib/Log/Debug.h"
+#include "CoreLib/Tasks/ThreadPool.h"
+#include "CoreLib/Tasks/ThreadSwitch.h"
+#include "Platform/Http/HttpGet.h"
+
+namespace Core
+{
+
+ClientConnectionManager::ClientConnectionManager(Platform::IPreferences& preferences, Platform::ISecretStore& secrets,
+                                                 std::string serverAddress)
+    : m_storage(preferences, secrets), m_preferences(preferences)
+{
+    if (m_preferences.HasKey(SERVER_ADDRESS_KEY) && m_preferences.GetString(SERVER_ADDRESS_KEY) != serverAddress)
+    {
+        // Another server knows other players: the id and its token mean nothing there.
+        m_preferences.DeleteKey(PLAYER_ID_KEY);
+        m_storage.ClearSavedData();
+    }
+    m_preferences.SetString(SERVER_ADDRESS_KEY, serverAddress);
+    m_preferences.Save();
+    m_session.serverAddress = std::move(serverAddress);
+}
+
+std::shared_ptr<Dependency::JobExecutionState> ClientConnectionManager::StartSystem()
+{
+    m_storage.Load();
+    return Dependency::JobExecutionState::Completed();
+}
+
+void ClientConnectionManager::StopSystem(ResetSettings flags)
+{
+    // Sends in flight belong to the session that ends here: their callers get none now, and whatever arrives
+    // later is dropped.
+    ++m_generation;
+    auto inFlight = std::move(m_inFlight);
+    m_inFlight.clear();
+    for (auto& [id, source] : inFlight)
+    {
+        source.TrySetResult(nullptr);
+    }
+    pendingRequestCount = 0;
+    if (!HasFlag(flags, ResetSettings::KeepPlayerID))
+    {
+        m_storage.ClearRequestCache();
+        m_storage.ClearSavedData();
+        m_preferences.Save();
+    }
+    m_storage.Reset();
+}
+
+Task<ResponsePtr> ClientConnectionManager::Track(std::uint64_t generation, std::function<Task<ResponsePtr>()> body)
+{
+    TaskSource<ResponsePtr> source;
+    const std::uint64_t id = ++m_nextSend;
+    m_inFlight.emplace(id, source);
+    Task<ResponsePtr> work = body();
+    work.OnEnded(
+        [this, work, source, id, generation]() mutable
+        {
+            if (IsCurrent(generation))
+            {
+                m_inFlight.erase(id);
+            }
+            if (work.IsFaulted())
+            {
+                source.TrySetException(work.Exception());
+            }
+            else if (work.IsCanceled())
+            {
+                source.TrySetResult(nullptr);
+            }
+            else
+            {
+                source.TrySetResult(work.Get());
+            }
+        });
+    return source.GetTask();
+}
+
+Task<ResponsePtr> ClientConnectionManager::SendRequest(RequestPtr request)
+{
+    const std::uint64_t generation = Generation();
+    return Track(generation, [this, request, generation] { return Send(request, generation); });
+}
+
+Task<ResponsePtr> ClientConnectionManager::Send(RequestPtr request, std::uint64_t generation)
+{
+    pendingRequestCount = pendingRequestCount.Value() + 1;
+    onServerRequest.Invoke(request);
+    ResponsePtr reply;
+    try
+    {
+        request->userId = m_storage.userId.Value();
+        request->sessionToken = m_storage.sessionToken.Value();
+        const std::string url = m_session.serverAddress.Value() + "/" + request->EndpointPath();
+        std::optional<ProtobufSerializer::Bytes> body = ProtobufSerializer::Serialize(*request);
+        if (!body.has_value())
+        {
+            throw std::runtime_error("the request could not be written");
+        }
+        Platform::HttpOptions options;
+        options.timeoutSeconds = REQUEST_TIMEOUT;
+        options.maximumBytes = MAXIMUM_REPLY_BYTES;
+        options.followRedirects = false;
+        const Platform::HttpResult result = co_await ThreadPool::Shared().Run(
+            [url, bytes = std::move(*body), options]
+            { return Platform::HttpPost(url, bytes, "application/x-protobuf", options); }, WorldAccess::Free);
+        co_await ToMainThread();
+        if (!IsCurrent(generation))
+        {
+            co_return nullptr;
+        }
+        if (!result.error.empty() || result.status == 0)
+        {
+            Debug::LogError(fmt::format("NetworkError [{}] {}", result.status, result.error), *request);
+            pendingRequestCount = pendingRequestCount.Value() - 1;
+            co_return nullptr;
+        }
+        // A redirect is not followed, so anything but a success carries no reply of ours.
+        if (result.status < 200 || result.status >= 300)
+        {
+            Debug::LogError(fmt::format("HTTPError [{}] HTTP/1.1 {}", result.status, result.status), *request);
+            pendingRequestCount = pendingRequestCount.Value() - 1;
+            co_return nullptr;
+        }
+        reply = ProtobufSerializer::Deserialize<BaseResponseMessage>(result.body);
+        if (const auto* error = dynamic_cast<const IErrorResponse*>(reply.get()); error != nullptr)
+        {
+            onServerErrorResponse.Invoke(reply);
+            Debug::LogError("[ServerErrorResponse] " + std::string(error->ErrorMessage()));
+        }
+    }
+    catch (const TaskCanceled&)
+    {
+        // Only a soft restart cancels the wait, and it has already ended this send.
+        co_return nullptr;
+    }
+    catch (const std::exception& failure)
+    {
+        Debug::LogException(failure);
+        reply = nullptr;
+    }
+    if (!IsCurrent(generation))
+    {
+        co_return nullptr;
+    }
+    onServerResponse.Invoke(reply);
+    pendingRequestCount = pendingRequestCount.Value() - 1;
+    co_return reply;
+}
+
+void ClientConnectionManager::StartSession(std::int64_t userId, const std::string& sessionToken)
+{
+    m_storage.Store(userId, sessionToken);
+}
+
+void ClientConnectionManager::ResetGame(ResetSettings flags)
+{
+    askedToResetGame.Invoke(flags);
+}
+
+} // namespace Core

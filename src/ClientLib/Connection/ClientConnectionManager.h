@@ -1,0 +1,62 @@
+#pragma once
+/// The HTTP transport to the game server: one request root becomes one POST of
+/// its wire bytes, the reply is read back into a response root, and the events
+/// are raised on the main thread. The exchange itself runs on the pool, away
+/// from live state; everything before and after it runs on the main thread.
+///
+/// A soft restart ends every send in flight at once with none; a reply that
+/// arrives afterwards is dropped without an event, and the pending count starts
+/// again from 0.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "ClientLib/Connection/ConnectionStorage.h"
+#include "ClientLib/Connection/IConnectionManager.h"
+#include "CoreLib/DependencyLoader/JobExecutionState.h"
+
+namespace Core
+{
+
+class ClientConnectionManager : public IConnectionManager
+{
+public:
+    static constexpr long REQUEST_TIMEOUT = 20;
+    /// Replies larger than this are refused: no reply of the game comes near it.
+    static constexpr size_t MAXIMUM_REPLY_BYTES = 16U * 1024U * 1024U;
+
+    /// A device that last spoke to another server forgets its player (id and token) here.
+    ClientConnectionManager(Platform::IPreferences& preferences, Platform::ISecretStore& secrets,
+                            std::string serverAddress);
+
+    std::shared_ptr<Dependency::JobExecutionState> StartSystem();
+    void StopSystem(ResetSettings flags);
+
+    Task<ResponsePtr> SendRequest(RequestPtr request) override;
+    void StartSession(std::int64_t userId, const std::string& sessionToken) override;
+    void ResetGame(ResetSettings flags) override;
+
+    IConnectionSessionData& sessionData() override { return m_session; }
+    IConnectionStorageData& storageData() override { return m_storage; }
+
+protected:
+    /// The base send: stamps the player, posts, reads and raises the events. Started on the main thread.
+    Task<ResponsePtr> Send(RequestPtr request, std::uint64_t generation);
+    /// Ends the caller's task with what `body` gives, or with none at once when a soft restart comes first.
+    Task<ResponsePtr> Track(std::uint64_t generation, std::function<Task<ResponsePtr>()> body);
+    bool IsCurrent(std::uint64_t generation) const { return generation == m_generation; }
+    std::uint64_t Generation() const { return m_generation; }
+
+    IConnectionSessionData m_session;
+    EngineInternalConnectionStorageData m_storage;
+    Platform::IPreferences& m_preferences;
+
+private:
+    std::uint64_t m_generation = 1;
+    std::uint64_t m_nextSend = 0;
+    std::map<std::uint64_t, TaskSource<ResponsePtr>> m_inFlight;
+};
+
+} // namespace Core

@@ -1,0 +1,56 @@
+#pragma once
+/// What the connection needs of the screens and of the content catalog,
+/// reached through interfaces so that the whole road runs without an engine.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Core
+{
+
+struct ConnectionAlertButton
+{
+    /// The text id of the label.
+    std::string labelId;
+    std::function<void()> onPress;
+};
+
+/// A modal message on the connection's own screen layer. Title and text are text ids; each pair of
+/// `replacements` fills a placeholder such as "{ErrorCode}" in the localised text.
+struct ConnectionAlert
+{
+    std::string titleId;
+    std::string textId;
+    std::vector<std::pair<std::string, std::string>> replacements;
+    std::vector<ConnectionAlertButton> buttons;
+};
+
+class IConnectionAlerts
+{
+public:
+    virtual ~IConnectionAlerts() = default;
+    virtual void Push(ConnectionAlert alert) = 0;
+    /// Pops the top screen of the connection's layer.
+    virtual void PopTop() = 0;
+    virtual bool HasTopScreen() const = 0;
+    /// Opens the store page of the application and quits.
+    virtual void OpenStorePageAndQuit() = 0;
+};
+
+/// The installed content and its update.
+class IContentUpdates
+{
+public:
+    virtual ~IContentUpdates() = default;
+    virtual std::int32_t GameDataVersion() const = 0;
+    virtual void SetTrackedDataVersion(std::int32_t version) = 0;
+    /// False when the downloaded content could not be cleared.
+    virtual bool ClearDownloads() = 0;
+    virtual void ResetDungeonSession() = 0;
+    virtual void QuitApplication() = 0;
+};
+
+} // namespace Core

@@ -1,0 +1,78 @@
+#include "ClientLib/Connection/ConnectionStorage.h"
+
+#include <algorithm>
+
+namespace Core
+{
+
+bool IConnectionSessionData::GetServerGameDataVersion(std::int32_t& version) const
+{
+    if (latestGameVersionResponseFromServer == nullptr)
+    {
+        version = 0;
+        return false;
+    }
+    version = std::max(latestGameVersionResponseFromServer->recommendedGameDataVersion,
+                       latestGameVersionResponseFromServer->requiredGameDataVersion);
+    return true;
+}
+
+void IConnectionStorageData::Reset()
+{
+    userId = MISSING_PLAYER_ID;
+    sessionToken = std::string();
+    requestQueueCount = 0;
+    requestQueue.clear();
+}
+
+EngineInternalConnectionStorageData::EngineInternalConnectionStorageData(Platform::IPreferences& preferences,
+                                                                         Platform::ISecretStore& secrets)
+    : m_preferences(preferences), m_secrets(secrets)
+{
+}
+
+void EngineInternalConnectionStorageData::Load()
+{
+    if (m_preferences.HasKey(SESSION_TOKEN_KEY))
+    {
+        // The token used to sit in the preferences, which are neither owner-only nor kept out of uploads.
+        m_secrets.Set(SESSION_TOKEN_KEY, m_preferences.GetString(SESSION_TOKEN_KEY));
+        m_preferences.DeleteKey(SESSION_TOKEN_KEY);
+        m_preferences.Save();
+    }
+    if (m_preferences.HasKey(PLAYER_ID_KEY))
+    {
+        // Stored in 32 bits and read back sign-extended, as the server's ids have always fitted in 31 bits; a
+        // wider id changes after a restart, which the login then corrects.
+        userId = static_cast<std::int64_t>(m_preferences.GetInt(PLAYER_ID_KEY));
+        sessionToken = m_secrets.Get(SESSION_TOKEN_KEY).value_or(std::string());
+    }
+}
+
+void EngineInternalConnectionStorageData::Store(std::int64_t id, const std::string& token)
+{
+    userId = id;
+    m_preferences.SetInt(PLAYER_ID_KEY, static_cast<std::int32_t>(static_cast<std::uint32_t>(id & 0xFFFFFFFF)));
+    // A session started without a token keeps the one it has: the sign-in popup starts a session that way.
+    if (!token.empty())
+    {
+        sessionToken = token;
+        m_secrets.Set(SESSION_TOKEN_KEY, token);
+    }
+    m_preferences.Save();
+}
+
+void EngineInternalConnectionStorageData::ClearRequestCache()
+{
+    requestQueue.clear();
+    requestQueueCount = 0;
+}
+
+void EngineInternalConnectionStorageData::ClearSavedData()
+{
+    m_preferences.DeleteKey(PLAYER_ID_KEY);
+    m_preferences.DeleteKey(SESSION_TOKEN_KEY);
+    m_secrets.Delete(SESSION_TOKEN_KEY);
+}
+
+} // namespace Core

@@ -1,0 +1,441 @@
+#include "ClientLib/Connection/QuarrinClientConnectionManager.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+
+#include "CoreLib/Log/Debug.h"
+#include "CoreLib/Tasks/ThreadPool.h"
+#include "CoreLib/Tasks/ThreadSwitch.h"
+#include "Platform/Http/HttpGet.h"
+#include "TypeModel/Messages/Requests.h"
+#include "TypeModel/Messages/Responses.h"
+
+namespace Core
+{
+
+namespace
+{
+constexpr ResetSettings RESTART = ResetSettings::WipeClientData | ResetSettings::KeepPlayerID;
+constexpr int STATUS_ATTEMPTS = 4;
+constexpr long STATUS_TIMEOUT = 1000;
+/// Reaching the host of the status file must not take the whole long time-out.
+constexpr long STATUS_CONNECT_TIMEOUT = 10;
+
+/// A cache-defeating stamp: 100-nanosecond ticks since the year 1, never the same twice in a run.
+std::int64_t StatusStamp()
+{
+    static std::atomic<std::int64_t> last{0};
+    constexpr std::int64_t TICKS_AT_1970 = 621355968000000000;
+    const auto now =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    std::int64_t stamp = TICKS_AT_1970 + now * 10;
+    std::int64_t previous = last.load();
+    do
+    {
+        stamp = std::max(stamp, previous + 1);
+    } while (!last.compare_exchange_weak(previous, stamp));
+    return stamp;
+}
+} // namespace
+
+QuarrinClientConnectionManager::QuarrinClientConnectionManager(Services services, ConnectionSetting setting,
+                                                               std::string statusFileAddress)
+    : ClientConnectionManager(*services.preferences, *services.secrets, setting.serverAddress), m_services(services),
+      m_setting(std::move(setting)), m_statusFileAddress(std::move(statusFileAddress))
+{
+    m_checks.emplace_back([this](const ResponsePtr&, const ResponsePtr& reply)
+                          { return CacheLatestServerResponseForGameVersioning(reply); });
+    m_checks.emplace_back([this](const ResponsePtr&, const ResponsePtr& reply) { return CheckResponseError(reply); });
+    // Kept although it never acts: every error reply is taken by the error check just before it.
+    m_checks.emplace_back(
+        [](const ResponsePtr&, const ResponsePtr& reply)
+        {
+            const auto* error = dynamic_cast<const IErrorResponse*>(reply.get());
+            return error != nullptr && error->ClientMustResync() && false;
+        });
+    // Kept although it never acts: the road supplies no client-side response to compare.
+    m_checks.emplace_back([](const ResponsePtr& clientResponse, const ResponsePtr& reply)
+                          { return clientResponse != nullptr && reply != nullptr && false; });
+    m_baseChecks = m_checks.size();
+}
+
+Task<ResponsePtr> QuarrinClientConnectionManager::SendRequest(RequestPtr request)
+{
+    const std::uint64_t generation = Generation();
+    return Track(generation, [this, request, generation] { return Road(request, generation); });
+}
+
+Task<ResponsePtr> QuarrinClientConnectionManager::Road(RequestPtr request, std::uint64_t generation)
+{
+    co_await ToMainThread();
+    ServerStatusDTO record;
+    try
+    {
+        record = co_await CheckServerStatus();
+    }
+    catch (const TaskCanceled&)
+    {
+        co_return nullptr;
+    }
+    if (!IsCurrent(generation))
+    {
+        co_return nullptr;
+    }
+    if (!record.allowRequests)
+    {
+        const std::string name(request->Type().name);
+        const std::string shortName = name.substr(name.find_last_of('.') + 1);
+        Debug::LogErrorF("Attempting to send {} request although the server is dissallowing it (message \"{}\")",
+                         shortName, record.messageLocId);
+        if (record.HasMessage())
+        {
+            PushStatusAlert(record);
+        }
+        co_return nullptr;
+    }
+    request->gameBuildVersion = m_session.buildVersion.Value();
+    if (dynamic_cast<const LoginRequest*>(request.get()) == nullptr && m_services.content != nullptr)
+    {
+        request->gameDataVersion = m_services.content->GameDataVersion();
+    }
+    const ResponsePtr reply = co_await Send(request, generation);
+    if (!IsCurrent(generation))
+    {
+        co_return nullptr;
+    }
+    if (CheckServerStatus(record))
+    {
+        RunResponsePostProcessors(nullptr, reply);
+    }
+    co_return reply;
+}
+
+Task<ServerStatusDTO> QuarrinClientConnectionManager::CheckServerStatus()
+{
+    if (m_statusFileAddress.empty())
+    {
+        co_return ServerStatusDTO::Permissive();
+    }
+    ServerStatusDTO outcome = ServerStatusDTO::Permissive();
+    for (int attempt = 0; attempt < STATUS_ATTEMPTS; ++attempt)
+    {
+        const std::string url = m_statusFileAddress +
+                                (m_statusFileAddress.find('?') == std::string::npos ? "?p=" : "&p=") +
+                                std::to_string(StatusStamp());
+        Platform::HttpOptions options;
+        options.timeoutSeconds = STATUS_TIMEOUT;
+        options.connectTimeoutSeconds = STATUS_CONNECT_TIMEOUT;
+        options.maximumBytes = 1024U * 1024U;
+        const Platform::HttpResult result = co_await ThreadPool::Shared().Run(
+            [url, options] { return Platform::HttpGet(url, options); }, WorldAccess::Free);
+        co_await ToMainThread();
+        if (!result.Ok())
+        {
+            Debug::LogErrorF("NetworkError [{}] {}\nGET {}", result.status,
+                             result.error.empty() ? "HTTP error" : result.error, m_statusFileAddress);
+            outcome = ServerStatusDTO::DownloadFailure();
+            Debug::LogError("Failed to download server status json with serverID " + m_setting.serverID);
+            continue;
+        }
+        try
+        {
+            const ServerConnection file = ServerConnection::Parse(
+                std::string_view(reinterpret_cast<const char*>(result.body.data()), result.body.size()));
+            if (const ServerStatusDTO* found = file.Find(m_setting.serverID); found != nullptr)
+            {
+                co_return *found;
+            }
+            Debug::LogError("No status found for " + m_setting.serverID);
+        }
+        catch (const std::exception& error)
+        {
+            // An unreadable file closes nothing: the outcome stays as it was, so a server that publishes a broken
+            // file keeps serving its players.
+            Debug::LogException(error);
+        }
+    }
+    co_return outcome;
+}
+
+bool QuarrinClientConnectionManager::CheckServerStatus(const ServerStatusDTO& record)
+{
+    if (!record.HasMessage())
+    {
+        return true;
+    }
+    PushStatusAlert(record);
+    return false;
+}
+
+void QuarrinClientConnectionManager::PushStatusAlert(const ServerStatusDTO& record)
+{
+    if (m_services.alerts == nullptr)
+    {
+        return;
+    }
+    m_services.alerts->Push({"TRY_AGAIN_LATER", record.messageLocId, {}, {{"OKAY", [this] { ResetGame(RESTART); }}}});
+}
+
+void QuarrinClientConnectionManager::RunResponsePostProcessors(const ResponsePtr& clientResponse,
+                                                               const ResponsePtr& reply)
+{
+    // The length is read afresh at each step: a check may register or remove others.
+    for (size_t i = 0; i < m_checks.size(); ++i)
+    {
+        const Check check = m_checks[i];
+        if (check(clientResponse, reply))
+        {
+            return;
+        }
+    }
+}
+
+std::shared_ptr<Dependency::JobExecutionState> QuarrinClientConnectionManager::RegisterResponsePostProcessors()
+{
+    m_checks.resize(m_baseChecks);
+    m_checks.emplace_back([this](const ResponsePtr& clientResponse, const ResponsePtr& reply)
+                          { return CheckInternalError(clientResponse, reply); });
+    m_checks.emplace_back([this](const ResponsePtr&, const ResponsePtr& reply) { return CheckSessionToken(reply); });
+    m_checks.emplace_back([this](const ResponsePtr&, const ResponsePtr& reply) { return CheckBuildVersion(reply); });
+    m_checks.emplace_back([this](const ResponsePtr&, const ResponsePtr& reply) { return CheckGameDataVersion(reply); });
+    return Dependency::JobExecutionState::Completed();
+}
+
+void QuarrinClientConnectionManager::StopSystem(ResetSettings flags)
+{
+    if (!HasFlag(flags, ResetSettings::KeepPlayerID))
+    {
+        m_preferences.DeleteKey("HasLoggedInAtleastOnce");
+    }
+    m_checks.resize(m_baseChecks);
+    ClientConnectionManager::StopSystem(flags);
+}
+
+bool QuarrinClientConnectionManager::CacheLatestServerResponseForGameVersioning(const ResponsePtr& reply)
+{
+    if (reply != nullptr && (reply->recommendedGameDataVersion != 0 || reply->requiredGameDataVersion != 0 ||
+                             reply->requiredAndroidBuildVersion != 0))
+    {
+        m_session.latestGameVersionResponseFromServer = reply;
+    }
+    return false;
+}
+
+bool QuarrinClientConnectionManager::CheckResponseError(const ResponsePtr& reply)
+{
+    const auto* error = dynamic_cast<const IErrorResponse*>(reply.get());
+    if (error == nullptr)
+    {
+        return false;
+    }
+    Debug::LogError("Connection error occured");
+    if (m_services.alerts != nullptr)
+    {
+        const std::string_view name = ErrorCodes::Name(error->ErrorCode());
+        const std::string code = std::to_string(error->ErrorCode());
+        const bool resync = error->ClientMustResync();
+        m_services.alerts->Push({"ErrorResponseTitle",
+                                 "ErrorResponseCode_" + (name.empty() ? code : std::string(name)),
+                                 {{"{ErrorCode}", code}},
+                                 {{"Okay", [this, resync]
+                                   {
+                                       if (resync)
+                                       {
+                                           ResetGame(RESTART);
+                                       }
+                                       else
+                                       {
+                                           m_services.alerts->PopTop();
+                                       }
+                                   }}}});
+    }
+    return true;
+}
+
+bool QuarrinClientConnectionManager::CheckInternalError(const ResponsePtr& clientResponse, const ResponsePtr& reply)
+{
+    if (clientResponse != nullptr || reply != nullptr)
+    {
+        return false;
+    }
+    Debug::LogError("Connection error occured, both client and server returned null responses");
+    if (m_services.alerts != nullptr)
+    {
+        m_services.alerts->Push({"UnknownConnectionErrorTitle",
+                                 "UnknownConnectionErrorDesc",
+                                 {},
+                                 {{"Okay", [this] { ResetGame(RESTART); }}}});
+    }
+    return true;
+}
+
+bool QuarrinClientConnectionManager::CheckSessionToken(const ResponsePtr& reply)
+{
+    const auto* confirm = dynamic_cast<const ConfirmSessionTokenResponse*>(reply.get());
+    if (confirm == nullptr || !confirm->loginRequired)
+    {
+        return false;
+    }
+    if (m_services.alerts != nullptr)
+    {
+        m_services.alerts->Push({"InvalidSessionTokenTitleId",
+                                 "InvalidSessionTokenDescId",
+                                 {},
+                                 {{"Okay", [this] { ResetGame(RESTART); }}}});
+    }
+    return true;
+}
+
+bool QuarrinClientConnectionManager::CheckBuildVersion(const ResponsePtr& reply)
+{
+    if (reply == nullptr)
+    {
+        return false;
+    }
+    const std::shared_ptr<Dependency::JobExecutionState> job = m_clientVersionJob;
+    if (job != nullptr)
+    {
+        job->AddPendingTask();
+    }
+    // Every platform of this client compares against the Android threshold, the one the server fills.
+    const std::int32_t threshold = reply->requiredAndroidBuildVersion;
+    if (m_session.buildVersion.Value() < threshold && m_services.alerts != nullptr)
+    {
+        m_services.alerts->Push({"UpdateClientTitle",
+                                 "UpdateClientRequiredDesc",
+                                 {{"{currentVersion}", std::to_string(m_session.buildVersion.Value())},
+                                  {"{targetVersion}", std::to_string(threshold)}},
+                                 {{"UpdateNow", [this]
+                                   {
+                                       m_clientVersionJob = nullptr;
+                                       m_services.alerts->OpenStorePageAndQuit();
+                                   }}}});
+        return true;
+    }
+    if (job != nullptr)
+    {
+        job->RemovePendingTask();
+    }
+    return false;
+}
+
+bool QuarrinClientConnectionManager::CheckGameDataVersion(const ResponsePtr& reply)
+{
+    if (reply == nullptr || m_services.content == nullptr)
+    {
+        return false;
+    }
+    const std::shared_ptr<Dependency::JobExecutionState> job = m_clientVersionJob;
+    if (job != nullptr)
+    {
+        job->AddPendingTask();
+    }
+    const std::int32_t installed = m_services.content->GameDataVersion();
+    const auto release = [job]
+    {
+        if (job != nullptr)
+        {
+            job->RemovePendingTask();
+        }
+    };
+    if (m_services.alerts != nullptr && installed < reply->requiredGameDataVersion)
+    {
+        const std::int32_t required = reply->requiredGameDataVersion;
+        m_services.alerts->Push(
+            {"UpdateGameDataTitle",
+             "UpdateGameDataRequiredDesc",
+             {{"{currentVersion}", std::to_string(installed)}, {"{targetVersion}", std::to_string(required)}},
+             {{"UpdateNow", [this, required, release]
+               {
+                   RunContentUpdate(required);
+                   release();
+               }}}});
+        return true;
+    }
+    if (m_services.alerts != nullptr && installed < reply->recommendedGameDataVersion)
+    {
+        const std::int32_t recommended = reply->recommendedGameDataVersion;
+        m_services.alerts->Push(
+            {"UpdateGameDataTitle",
+             "UpdateGameDataRecommendedDesc",
+             {{"{currentVersion}", std::to_string(installed)}, {"{targetVersion}", std::to_string(recommended)}},
+             {{"UpdateNow",
+               [this, recommended, release]
+               {
+                   m_services.alerts->PopTop();
+                   RunContentUpdate(recommended);
+                   release();
+               }},
+              {"UpdateLater", [this, release]
+               {
+                   m_services.alerts->PopTop();
+                   release();
+               }}}});
+        return false;
+    }
+    release();
+    return false;
+}
+
+void QuarrinClientConnectionManager::RunContentUpdate(std::int32_t version)
+{
+    m_services.content->ResetDungeonSession();
+    m_services.content->SetTrackedDataVersion(version);
+    if (!m_services.content->ClearDownloads())
+    {
+        Debug::LogError("Failed to clear cache, requesting to restart app");
+        m_services.alerts->Push({"AppRestartRequiredTitle",
+                                 "AppRestartRequiredDesc",
+                                 {},
+                                 {{"Okay", [this] { m_services.content->QuitApplication(); }}}});
+        return;
+    }
+    ResetGame(RESTART);
+}
+
+std::shared_ptr<Dependency::JobExecutionState> QuarrinClientConnectionManager::CheckClientVersion()
+{
+    m_clientVersionJob = std::make_shared<Dependency::JobExecutionState>();
+    const std::shared_ptr<Dependency::JobExecutionState> job = m_clientVersionJob;
+    job->AddPendingTask();
+    if (const ResponsePtr kept = m_session.latestGameVersionResponseFromServer; kept != nullptr)
+    {
+        if (m_services.content != nullptr && m_services.content->GameDataVersion() != 0)
+        {
+            CheckGameDataVersion(kept);
+        }
+        CheckBuildVersion(kept);
+    }
+    job->RemovePendingTask();
+    return job;
+}
+
+Task<ResponsePtr> QuarrinClientConnectionManager::Login(std::vector<std::shared_ptr<SocialAccountDTO>> socialAccounts)
+{
+    auto request = std::make_shared<LoginRequest>(m_storage.userId.Value(), std::move(socialAccounts));
+    const ResponsePtr reply = co_await SendRequest(request);
+    if (auto login = std::dynamic_pointer_cast<LoginResponse>(reply); login != nullptr)
+    {
+        StartSession(login->assignedUserId, login->sessionToken.str());
+        m_session.loginResponse = login;
+    }
+    co_return reply;
+}
+
+int QuarrinClientConnectionManager::NextLoginDelay(const ResponsePtr& reply, int delaySeconds)
+{
+    if (dynamic_cast<const LoginResponse*>(reply.get()) != nullptr)
+    {
+        return 0;
+    }
+    if (dynamic_cast<const LoginRejectedResponse*>(reply.get()) != nullptr ||
+        dynamic_cast<const IErrorResponse*>(reply.get()) != nullptr)
+    {
+        return std::min(delaySeconds * 2, 30);
+    }
+    return 1;
+}
+
+} // namespace Core

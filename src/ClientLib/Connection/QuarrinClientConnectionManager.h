@@ -1,0 +1,78 @@
+#pragma once
+/// The game's road to the server. Before each request the server-status file
+/// is read again and a closed gate stops the request before any POST; the
+/// build and content versions are stamped; the transport sends; then, on the
+/// main thread, the status message and the chain of response checks run, and
+/// only then does the caller get the reply. Response listeners therefore always
+/// run before the checks, and the checks before the caller.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ClientLib/Connection/ClientConnectionManager.h"
+#include "ClientLib/Connection/ConnectionAlerts.h"
+#include "ClientLib/Connection/ServerStatus.h"
+
+namespace Core
+{
+
+class QuarrinClientConnectionManager final : public ClientConnectionManager
+{
+public:
+    struct Services
+    {
+        Platform::IPreferences* preferences = nullptr;
+        Platform::ISecretStore* secrets = nullptr;
+        IConnectionAlerts* alerts = nullptr;
+        IContentUpdates* content = nullptr;
+    };
+
+    /// `statusFileAddress` empty means no status file is published: every request is let through.
+    QuarrinClientConnectionManager(Services services, ConnectionSetting setting, std::string statusFileAddress);
+
+    Task<ResponsePtr> SendRequest(RequestPtr request) override;
+
+    /// Reads the status file, up to four times; always gives a record.
+    Task<ServerStatusDTO> CheckServerStatus();
+    /// The status-message check: true when the record has no message; otherwise shows it and gives false.
+    bool CheckServerStatus(const ServerStatusDTO& record);
+
+    /// Runs the checks in order until one handles the reply.
+    void RunResponsePostProcessors(const ResponsePtr& clientResponse, const ResponsePtr& reply);
+    std::shared_ptr<Dependency::JobExecutionState> RegisterResponsePostProcessors();
+    void StopSystem(ResetSettings flags);
+
+    /// One login through the road; on success the session is started and the reply kept. Gives the reply.
+    Task<ResponsePtr> Login(std::vector<std::shared_ptr<class SocialAccountDTO>> socialAccounts = {});
+    /// The wait before the next login after `reply`, given the wait before this one: none or an unexpected class
+    /// waits 1 second, a rejection or an error doubles up to 30, a login ends the loop with 0.
+    static int NextLoginDelay(const ResponsePtr& reply, int delaySeconds);
+
+    /// The client-version job; checks hold a pending task on it while their alert waits for the player.
+    std::shared_ptr<Dependency::JobExecutionState> CheckClientVersion();
+
+private:
+    using Check = std::function<bool(const ResponsePtr& clientResponse, const ResponsePtr& reply)>;
+
+    Task<ResponsePtr> Road(RequestPtr request, std::uint64_t generation);
+    void PushStatusAlert(const ServerStatusDTO& record);
+
+    bool CacheLatestServerResponseForGameVersioning(const ResponsePtr& reply);
+    bool CheckResponseError(const ResponsePtr& reply);
+    bool CheckInternalError(const ResponsePtr& clientResponse, const ResponsePtr& reply);
+    bool CheckSessionToken(const ResponsePtr& reply);
+    bool CheckBuildVersion(const ResponsePtr& reply);
+    bool CheckGameDataVersion(const ResponsePtr& reply);
+    void RunContentUpdate(std::int32_t version);
+
+    Services m_services;
+    ConnectionSetting m_setting;
+    std::string m_statusFileAddress;
+    std::vector<Check> m_checks;
+    size_t m_baseChecks = 0;
+    std::shared_ptr<Dependency::JobExecutionState> m_clientVersionJob;
+};
+
+} // namespace Core

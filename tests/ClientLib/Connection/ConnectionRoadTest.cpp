@@ -1,0 +1,407 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include <httplib.h>
+#include <unistd.h>
+
+#include "ClientLib/Connection/QuarrinClientConnectionManager.h"
+#include "CoreLib/Fields/ProtobufSerializer.h"
+#include "CoreLib/Log/Debug.h"
+#include "CoreLib/Tasks/MainThreadContext.h"
+#include "Platform/Preferences/Preferences.h"
+#include "Support/LogExpectations.h"
+#include "TypeModel/Messages/Requests.h"
+#include "TypeModel/Messages/Responses.h"
+
+using namespace Core;
+using Shared::NetMessages::GetUserInfoRequest;
+
+namespace
+{
+struct Alerts final : IConnectionAlerts
+{
+    void Push(ConnectionAlert alert) override { shown.push_back(std::move(alert)); }
+    void PopTop() override { ++pops; }
+    bool HasTopScreen() const override { return !shown.empty(); }
+    void OpenStorePageAndQuit() override { ++quits; }
+    std::vector<ConnectionAlert> shown;
+    int pops = 0;
+    int quits = 0;
+};
+
+struct Content final : IContentUpdates
+{
+    std::int32_t GameDataVersion() const override { return 12; }
+    void SetTrackedDataVersion(std::int32_t version) override { tracked = version; }
+    bool ClearDownloads() override { return true; }
+    void ResetDungeonSession() override {}
+    void QuitApplication() override {}
+    std::int32_t tracked = 0;
+};
+
+std::string Bytes(const Record& record)
+{
+    const auto bytes = ProtobufSerializer::Serialize(record);
+    return {bytes->begin(), bytes->end()};
+}
+
+/// What the fixture server answers to the game's own endpoint.
+enum class Reply
+{
+    Success,
+    Error618,
+    ErrorResync,
+    Http500,
+    Garbage,
+    Reset,
+    Slow,
+    ConfirmLoginRequired,
+};
+} // namespace
+
+class ConnectionRoadTest : public ::testing::Test
+{
+protected:
+    ConnectionRoadTest()
+    {
+        MainThreadContext::BindCurrentThread();
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder / "LocalData");
+        Debug::SetOutputTextFileLocation((folder / "LocalData").string(), "Core_debuglog_1.txt");
+        server.Get("/status_v2.json",
+                   [this](const httplib::Request& request, httplib::Response& response)
+                   {
+                       const std::scoped_lock guard(mutex);
+                       stamps.push_back(request.get_param_value("p"));
+                       if (statusText.empty())
+                       {
+                           response.status = 503;
+                           return;
+                       }
+                       response.set_content(statusText, "application/json");
+                   });
+        server.Post("/api/account/login",
+                    [this](const httplib::Request& request, httplib::Response& response)
+                    {
+                        Record(request.body);
+                        LoginResponse login;
+                        login.assignedUserId = 4242;
+                        login.sessionToken = std::string(MARKER);
+                        response.set_content(Bytes(login), "application/x-protobuf");
+                    });
+        server.Post(
+            "/api/main/GetUserInfo",
+            [this](const httplib::Request& request, httplib::Response& response)
+            {
+                Record(request.body);
+                switch (reply.load())
+                {
+                case Reply::Success:
+                    response.set_content(Bytes(Shared::NetMessages::GetUserInfoResponse()), "application/x-protobuf");
+                    break;
+                case Reply::Error618:
+                case Reply::ErrorResync:
+                    response.set_content(
+                        Bytes(ErrorResponse(ErrorCodes::COULD_NOT_AFFORD, "too poor", reply == Reply::ErrorResync)),
+                        "application/x-protobuf");
+                    break;
+                case Reply::Http500:
+                    response.status = 500;
+                    break;
+                case Reply::Garbage:
+                    response.set_content(std::string("\xff\xff\xff\x0f garbage", 12), "application/x-protobuf");
+                    break;
+                case Reply::Reset:
+                    // Promises more than it sends, then closes the connection.
+                    response.set_header("Content-Length", "1000");
+                    response.set_content_provider(1000, "application/x-protobuf",
+                                                  [](size_t, size_t, httplib::DataSink&) { return false; });
+                    break;
+                case Reply::Slow:
+                    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+                    response.set_content(Bytes(Shared::NetMessages::GetUserInfoResponse()), "application/x-protobuf");
+                    break;
+                case Reply::ConfirmLoginRequired:
+                {
+                    ConfirmSessionTokenResponse confirm;
+                    confirm.loginRequired = true;
+                    response.set_content(Bytes(confirm), "application/x-protobuf");
+                    break;
+                }
+                }
+            });
+        port = server.bind_to_any_port("127.0.0.1");
+        listener = std::thread([this] { server.listen_after_bind(); });
+        statusText = R"({"serverStatus": {"prod": {"allowConnection": true, "allowRequests": true}}})";
+        Make();
+    }
+    ~ConnectionRoadTest() override
+    {
+        manager.reset();
+        server.stop();
+        listener.join();
+        Debug::SetOutputTextFileLocation({}, {});
+        std::filesystem::remove_all(folder);
+    }
+
+    void Make()
+    {
+        ConnectionSetting setting{false, "prod", "http://127.0.0.1:" + std::to_string(port)};
+        manager = std::make_unique<QuarrinClientConnectionManager>(
+            QuarrinClientConnectionManager::Services{&preferences, &secrets, &alerts, &content}, setting,
+            "http://127.0.0.1:" + std::to_string(port) + "/status_v2.json");
+        manager->sessionData().buildVersion = 77;
+        manager->StartSystem();
+        manager->RegisterResponsePostProcessors();
+        manager->askedToResetGame.Add(
+            Delegate<void(ResetSettings)>(this, 1, [this](ResetSettings flags) { restarts.push_back(flags); }));
+    }
+
+    void Record(const std::string& body)
+    {
+        const std::scoped_lock guard(mutex);
+        posts.push_back(ProtobufSerializer::Deserialize<BaseRequestMessage>(
+            std::span(reinterpret_cast<const std::uint8_t*>(body.data()), body.size())));
+    }
+
+    template <typename T>
+    T Await(const Task<T>& task)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!task.IsCompleted() && std::chrono::steady_clock::now() < until)
+        {
+            MainThreadContext::RunPending();
+            MainThreadContext::WaitForWork(std::chrono::milliseconds(5));
+        }
+        EXPECT_TRUE(task.IsCompleted());
+        return task.Get();
+    }
+
+    ResponsePtr Ask() { return Await(manager->SendRequest(std::make_shared<GetUserInfoRequest>())); }
+
+    static constexpr std::string_view MARKER = "MARKER-token-5f1c2";
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("quarrin-road-" + std::to_string(::getpid()));
+    Platform::FilePreferences preferences{folder / "preferences.json"};
+    Platform::FileSecretStore secrets{folder / "Secrets"};
+    Alerts alerts;
+    Content content;
+    std::vector<ResetSettings> restarts;
+    httplib::Server server;
+    int port = 0;
+    std::thread listener;
+    std::mutex mutex;
+    std::string statusText;
+    std::vector<std::string> stamps;
+    std::vector<std::shared_ptr<BaseRequestMessage>> posts;
+    std::atomic<Reply> reply{Reply::Success};
+    std::unique_ptr<QuarrinClientConnectionManager> manager;
+};
+
+TEST_F(ConnectionRoadTest, AFirstLoginStoresThePlayerAndTheNextRequestCarriesTokenAndVersions)
+{
+    const ResponsePtr login = Await(manager->Login());
+    ASSERT_NE(std::dynamic_pointer_cast<LoginResponse>(login), nullptr);
+    EXPECT_EQ(manager->storageData().userId.Value(), 4242);
+    EXPECT_EQ(preferences.GetInt("playerId"), 4242);
+    EXPECT_NE(manager->sessionData().loginResponse, nullptr);
+
+    ASSERT_NE(std::dynamic_pointer_cast<Shared::NetMessages::GetUserInfoResponse>(Ask()), nullptr);
+    ASSERT_EQ(posts.size(), 2U);
+    EXPECT_EQ(posts[0]->gameDataVersion, 0) << "a login carries no content version";
+    EXPECT_EQ(posts[1]->userId, 4242);
+    EXPECT_EQ(posts[1]->sessionToken, MARKER);
+    EXPECT_EQ(posts[1]->gameBuildVersion, 77);
+    EXPECT_EQ(posts[1]->gameDataVersion, 12);
+    EXPECT_TRUE(alerts.shown.empty());
+    EXPECT_EQ(manager->pendingRequestCount.Value(), 0);
+    EXPECT_NE(stamps.at(0), stamps.at(1));
+
+    // A soft restart that keeps the player reads it back; a session started without a token keeps the old one.
+    manager->StopSystem(ResetSettings::WipeClientData | ResetSettings::KeepPlayerID);
+    EXPECT_FALSE(manager->storageData().HasUserId());
+    manager->StartSystem();
+    manager->StartSession(4294967297, "");
+    EXPECT_EQ(manager->storageData().sessionToken.Value(), MARKER);
+    manager->StopSystem(ResetSettings::KeepPlayerID);
+    manager->StartSystem();
+    EXPECT_EQ(manager->storageData().userId.Value(), 1) << "the id is stored in 32 bits";
+}
+
+TEST_F(ConnectionRoadTest, AClosedGateSendsNoPost)
+{
+    statusText = R"({"serverStatus": {"prod": {"allowConnection": true, "allowRequests": false,
+                                               "messageLocId": "MAINTENANCE"}}})";
+    {
+        Testing::ExpectLog refused("Attempting to send GetUserInfoRequest request although the server is dissallowing");
+        EXPECT_EQ(Ask(), nullptr);
+    }
+    EXPECT_TRUE(posts.empty());
+    ASSERT_EQ(alerts.shown.size(), 1U);
+    EXPECT_EQ(alerts.shown[0].textId, "MAINTENANCE");
+    alerts.shown[0].buttons.at(0).onPress();
+    ASSERT_EQ(restarts.size(), 1U);
+    EXPECT_EQ(static_cast<int>(restarts[0]), 6);
+
+    // No status file at all: four downloads, then the gate stays shut with the internal-error message.
+    statusText.clear();
+    stamps.clear();
+    {
+        Testing::ExpectLog failed("Failed to download server status json with serverID prod", 4);
+        Testing::ExpectLog network("NetworkError [503]", 4);
+        Testing::ExpectLog refused("although the server is dissallowing it");
+        EXPECT_EQ(Ask(), nullptr);
+    }
+    EXPECT_EQ(stamps.size(), 4U);
+    EXPECT_TRUE(posts.empty());
+    EXPECT_EQ(alerts.shown.back().textId, "INTERNAL_ERROR");
+
+    // A status file that cannot be read lets requests through.
+    statusText = "{ this is not json";
+    {
+        Testing::ExpectLog broken("parse_error", 4);
+        EXPECT_NE(Ask(), nullptr);
+    }
+    EXPECT_EQ(posts.size(), 1U);
+}
+
+TEST_F(ConnectionRoadTest, FailuresGiveTheirAlertOrResultAndThePendingCountReturnsToZero)
+{
+    const struct
+    {
+        Reply reply;
+        const char* log;
+        bool answered;
+        const char* alertText;
+        bool restartOnOkay;
+    } cases[] = {
+        {Reply::Success, nullptr, true, nullptr, false},
+        {Reply::Error618, "[ServerErrorResponse] too poor", true, "ErrorResponseCode_COULD_NOT_AFFORD", false},
+        {Reply::ErrorResync, "[ServerErrorResponse] too poor", true, "ErrorResponseCode_COULD_NOT_AFFORD", true},
+        {Reply::Http500, "HTTPError [500]", false, "UnknownConnectionErrorDesc", true},
+        {Reply::Reset, "NetworkError [200]", false, "UnknownConnectionErrorDesc", true},
+        {Reply::Garbage, "both client and server returned null responses", false, "UnknownConnectionErrorDesc", true},
+        {Reply::ConfirmLoginRequired, nullptr, true, "InvalidSessionTokenDescId", true},
+    };
+    for (const auto& entry : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(entry.reply));
+        reply = entry.reply;
+        alerts.shown.clear();
+        restarts.clear();
+        int responses = 0;
+        manager->onServerResponse.Add(Delegate<void(ResponsePtr)>(this, 2, [&](const ResponsePtr&) { ++responses; }));
+        ResponsePtr result;
+        {
+            std::optional<Testing::ExpectLog> expected;
+            std::optional<Testing::ExpectLog> connection;
+            std::optional<Testing::ExpectLog> missing;
+            if (entry.log != nullptr)
+            {
+                expected.emplace(entry.log);
+            }
+            if (entry.reply == Reply::Error618 || entry.reply == Reply::ErrorResync)
+            {
+                connection.emplace("Connection error occured");
+            }
+            if (!entry.answered)
+            {
+                // Whatever the failure, a missing reply ends in the unknown-connection-error check.
+                missing.emplace("");
+            }
+            result = Ask();
+        }
+        manager->onServerResponse.Remove(Delegate<void(ResponsePtr)>(this, 2, [](const ResponsePtr&) {}));
+        EXPECT_EQ(result != nullptr, entry.answered);
+        EXPECT_EQ(manager->pendingRequestCount.Value(), 0);
+        // Network and HTTP failures raise no response event; everything after an exchange does.
+        const bool exchanged = entry.reply != Reply::Http500 && entry.reply != Reply::Reset;
+        EXPECT_EQ(responses, exchanged ? 1 : 0);
+        if (entry.alertText == nullptr)
+        {
+            EXPECT_TRUE(alerts.shown.empty());
+            continue;
+        }
+        ASSERT_EQ(alerts.shown.size(), 1U);
+        EXPECT_EQ(alerts.shown[0].textId, entry.alertText);
+        alerts.shown[0].buttons.at(0).onPress();
+        EXPECT_EQ(restarts.size(), entry.restartOnOkay ? 1U : 0U);
+    }
+}
+
+TEST_F(ConnectionRoadTest, ASoftRestartEndsRequestsInFlightWithNoneAndTheLateReplyRaisesNothing)
+{
+    reply = Reply::Slow;
+    int responses = 0;
+    manager->onServerResponse.Add(Delegate<void(ResponsePtr)>(this, 3, [&](const ResponsePtr&) { ++responses; }));
+    Task<ResponsePtr> flying = manager->SendRequest(std::make_shared<GetUserInfoRequest>());
+    while (posts.empty())
+    {
+        MainThreadContext::RunPending();
+        MainThreadContext::WaitForWork(std::chrono::milliseconds(5));
+        const std::scoped_lock guard(mutex);
+    }
+    manager->StopSystem(ResetSettings::WipeClientData | ResetSettings::KeepPlayerID);
+    ASSERT_TRUE(flying.IsCompleted());
+    EXPECT_EQ(flying.Get(), nullptr);
+    EXPECT_EQ(manager->pendingRequestCount.Value(), 0);
+    // The late reply comes and goes without a trace.
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    for (int i = 0; i < 20; ++i)
+    {
+        MainThreadContext::RunPending();
+        MainThreadContext::WaitForWork(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(responses, 0);
+    EXPECT_EQ(manager->pendingRequestCount.Value(), 0);
+    EXPECT_TRUE(alerts.shown.empty());
+}
+
+TEST_F(ConnectionRoadTest, AfterFailedRequestsTheTokenIsInNoFileButItsOwn)
+{
+    preferences.SetString("sessionToken", std::string(MARKER) + "-old");
+    preferences.Save();
+    manager->StartSystem();
+    Await(manager->Login());
+    for (const Reply failure : {Reply::Http500, Reply::Reset, Reply::Garbage, Reply::Error618})
+    {
+        reply = failure;
+        Testing::ExpectLog any("", 0);
+        Ask();
+    }
+    Debug::WriteLogHistoryToFile();
+    preferences.Save();
+    std::vector<std::filesystem::path> holders;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+    {
+        if (!entry.is_regular_file())
+        {
+            continue;
+        }
+        std::ifstream stream(entry.path(), std::ios::binary);
+        std::ostringstream text;
+        text << stream.rdbuf();
+        if (text.str().find(MARKER) != std::string::npos)
+        {
+            holders.push_back(entry.path());
+        }
+    }
+    ASSERT_EQ(holders.size(), 1U);
+    EXPECT_EQ(holders[0], folder / "Secrets" / "sessionToken");
+    EXPECT_EQ(std::filesystem::status(holders[0]).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    // Another server forgets the player, token included.
+    manager.reset();
+    ConnectionSetting other{false, "prod", "http://127.0.0.2:1"};
+    QuarrinClientConnectionManager moved({&preferences, &secrets, &alerts, &content}, other, "");
+    EXPECT_FALSE(preferences.HasKey("playerId"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "Secrets" / "sessionToken"));
+}

@@ -13,6 +13,8 @@
 #include "EngineLib/Scheduling/PostLoadCallbacks.h"
 #include "EngineLib/Variables/ScriptableVariableDatabase.h"
 #include "ModelBinding/ModelBindingTypes.h"
+#include "ModelBinding/States/StatefulObject.h"
+#include "ModelBinding/Views/ModelStateView.h"
 #include "Support/LogExpectations.h"
 
 using EngineLib::BlackboardValueEventData;
@@ -141,4 +143,39 @@ TEST_F(ModelBindingTest, AViewDestroyedWhileItsValueLoadsHearsNothingMore)
     Frame();
     EXPECT_EQ(label.Get(), nullptr);
     EXPECT_EQ(amount->Text(), "40");
+}
+
+TEST_F(ModelBindingTest, AStateViewShowsTheNamedStateOrTheDefault)
+{
+    Engine::SceneObject& holder = screen->CreateChild("Badge");
+    auto& states = holder.AddComponent<ModelBinding::StatefulObject>();
+    for (const char* name : {"Idle", "Busy"})
+    {
+        ModelBinding::StateEntry entry;
+        entry.StateName = name;
+        entry.StateObject = holder.CreateChild(name).GetHandle();
+        states.stateEntries.push_back(entry);
+    }
+    holder.SetActive(false);
+    auto& view = holder.AddComponent<ModelBinding::ModelStateView>();
+    view.m_key = "Mode";
+    view.m_component = states.HandleAs<ModelBinding::StatefulObject>();
+    holder.SetActive(true);
+    Frame();
+    EXPECT_EQ(states.GetCurrentStateIndex(), 0);
+
+    const struct
+    {
+        Core::Value value;
+        int state;
+    } cases[] = {{"Busy", 1}, {"Missing", 0}, {"", 0}, {"Busy", 1}};
+    for (const auto& c : cases)
+    {
+        context->SetValue("Mode", c.value);
+        Frame();
+        EXPECT_EQ(states.GetCurrentStateIndex(), c.state);
+    }
+    context->ClearValue("Mode");
+    Frame();
+    EXPECT_EQ(states.GetCurrentStateIndex(), 0);
 }

@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "CoreLib/Context/Consts.h"
+#include "SharedLib/Buildings/BuildingFactory.h"
+#include "SharedLib/Buildings/BuildingInstance.h"
 #include "SharedLib/Quests/ProgressionWorld.h"
+#include "TypeModel/Buildings/BuildingDefinition.h"
 #include "TypeModel/Progression/AchievementDefinition.h"
 #include "TypeModel/Progression/QuestDefinition.h"
 
@@ -89,7 +92,7 @@ TEST_F(QuestAndAchievementTest, AnAchievementStartsItsChildWithTheProgressItKeep
     EXPECT_EQ(world.Amount("Gem"), 1);
 }
 
-// A day of play on a fake clock: wood collected finishes a quest, the quest's completion finishes the first
+// A day of play on a fake clock: wood collected from a farm finishes a quest, the quest's completion finishes the first
 // achievement of a chain, and that completion scores on the running leaderboard.
 TEST_F(QuestAndAchievementTest, ACollectionAdvancesAQuestAnAchievementChainAndALeaderboard)
 {
@@ -105,12 +108,36 @@ TEST_F(QuestAndAchievementTest, ACollectionAdvancesAQuestAnAchievementChainAndAL
     season->calendar.Set("Weeks");
     season->objectives = {Data::ObjectivePoints(RecordText("ScoreAchievements"), Data::BoostableNumber(5))};
 
+    // A farm that grows 10 wood every 10 seconds.
+    auto collection = std::make_shared<Data::BuildingCollectionDefinition>();
+    collection->cooldownSeconds = Data::BoostableNumber(10);
+    collection->limit = Data::BoostableNumber(5);
+    auto harvest = std::make_shared<Data::ObtainablesDefinition>();
+    harvest->obtainables = {Data::BoostableObtainable("Resource", "Wood", Data::BoostableNumber(10))};
+    harvest->obtainables.back().AfterRead();
+    collection->rewards = harvest;
+    world.Data().Add<Data::BuildingDefinition>("Farm")->collections.push_back(collection);
+    BuildingServices services;
+    services.gameDataRef = world.Data().reference;
+    services.inventory = &world.Inventory();
+    services.objectives = &world.objectives;
+    services.conditions = world.owned.conditions.get();
+    services.probability = &world.probability;
+    services.clock = &world.clock;
+    world.Inventory().SetBuildingFactory(MakeBuildingFactory(services));
+    world.owned.world.GiveRows(Data::Consts::Building, GetID("Farm"), {1});
+    const auto farm = world.Inventory().GetPersistentBuilding(
+        world.Inventory().GetInstances(Data::Consts::Building, GetID("Farm"))->front(), nullptr, world.context,
+        std::make_shared<BoostMap>(), true);
+    ASSERT_NE(farm, nullptr);
+
     Grant(Data::Consts::Quest, "Lumber");
     Grant(Data::Consts::Achievement, "Questing");
-    world.clock.SetUtc(20'000);
+    farm->collections.at(0)->lastCollectedSeconds = 5;
+    world.clock.SetUtc(15'000);
     // What a building collection does before it grants anything.
     world.leaderboardObjectives->VerifyRegisteredObjectives(world.context);
-    world.Give("Wood", 10);
+    ASSERT_TRUE(farm->collections.at(0)->Collect(*farm, world.context, false).has_value());
 
     EXPECT_EQ(world.Amount("Gold"), 50);
     EXPECT_EQ(world.ObjectiveRows("GatherWood"), Rows{});

@@ -313,6 +313,9 @@ Task<InventoryRow> Crafting::Craft(InventoryRows components, Systems::IGameSyste
     std::vector<EntityPtr> carried;
     std::unordered_set<std::string> seenNames;
     EntityPtr holder;
+    // The live entities of consumed rows. Each holds itself through its own context, so the ring is broken
+    // once the carried pieces have found their new holder.
+    std::vector<EntityPtr> consumed;
     std::shared_ptr<IEntityManager> entities;
     if (resultIsEntity)
     {
@@ -331,6 +334,7 @@ Task<InventoryRow> Crafting::Craft(InventoryRows components, Systems::IGameSyste
             const EntityPtr entity = inventory->GetPersistentEntity(component, gameSystems, *context, boostMap, true);
             if (entity != nullptr)
             {
+                consumed.push_back(entity);
                 for (const EntityPtr& equipment : entity->AllEquipment())
                 {
                     if (!HasTag(*equipment, "CraftTransfer"))
@@ -422,6 +426,10 @@ Task<InventoryRow> Crafting::Craft(InventoryRows components, Systems::IGameSyste
             crafted = entity->ConvertToInventory();
             inventory->Update(crafted);
         }
+    }
+    for (const EntityPtr& entity : consumed)
+    {
+        entity->ReleaseWithoutRows();
     }
 
     if (crafted != nullptr)

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "SharedLib/Leaderboards/ILeaderboardManager.h"
 

@@ -134,7 +134,8 @@ public:
     std::vector<std::tuple<std::int32_t, std::int64_t, std::int32_t>> ObjectiveRows(std::string_view objective)
     {
         std::vector<std::tuple<std::int32_t, std::int64_t, std::int32_t>> rows;
-        for (const Core::InventoryRow& row : *Inventory().GetInstances(OBJECTIVE, Core::GetID(objective)))
+        const Core::InventoryRowList list = Inventory().GetInstances(OBJECTIVE, Core::GetID(objective));
+        for (const Core::InventoryRow& row : *list)
         {
             const auto stored = row->GetMetaData<Core::Storage::ObjectiveStoredData>();
             rows.emplace_back(row->level, row->value, stored != nullptr ? stored->id : 0);

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -70,18 +69,16 @@ TEST(ActionLibraryTest, AReplacedHandlerKeepsItsPlaceAndGetActionsIsACopy)
     EXPECT_EQ(library.GetActions().size(), base + 2);
 }
 
-TEST(ActionLibraryTest, TheBaseTableFollowsTheFixedOrder)
+TEST(ActionLibraryTest, TheBaseTableHoldsEveryNameInTheFixedOrder)
 {
     const ActionLibrary library;
     const ActionMap actions = library.GetActions();
-    std::size_t next = 0;
-    for (const auto& [name, handler] : actions)
+    ASSERT_EQ(actions.size(), BASE_ACTION_NAMES.size());
+    for (std::size_t i = 0; i < BASE_ACTION_NAMES.size(); ++i)
     {
-        const auto* found =
-            std::find(BASE_ACTION_NAMES.begin() + static_cast<std::ptrdiff_t>(next), BASE_ACTION_NAMES.end(), name);
-        ASSERT_NE(found, BASE_ACTION_NAMES.end()) << name << " is out of order or not a base action";
-        next = static_cast<std::size_t>(found - BASE_ACTION_NAMES.begin()) + 1;
-        EXPECT_NE(handler, nullptr);
+        const auto entry = actions.nth(i);
+        EXPECT_EQ(entry->first, BASE_ACTION_NAMES[i]) << "at " << i;
+        EXPECT_NE(entry->second, nullptr) << entry->first;
     }
     EXPECT_TRUE(actions.contains("Conditional"));
     EXPECT_FALSE(actions.contains("conditional"));

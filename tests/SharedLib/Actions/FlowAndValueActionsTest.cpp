@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "SharedLib/Actions/ActionWorld.h"
 #include "SharedLib/Actions/RulesWorld.h"
 #include "Support/LogExpectations.h"
 
@@ -183,6 +184,102 @@ TEST_F(FlowAndValueActionsTest, ACancelSetByAStatusRuleReachesTheRaisingRuleAtTw
         world.rules->Run(*strike, *context);
         EXPECT_EQ(world.probe->targets.empty(), levels == 2.0);
     }
+}
+
+// The actions that need real entities: health shares, entity contexts and picked targets.
+class EntityValueActionsTest : public ::testing::Test
+{
+protected:
+    Testing::ActionWorld world;
+    EntityPtr knight = world.Fighter("Knight", 1, 100.0);
+    EntityPtr goblin = world.Fighter("Goblin", 2, 100.0);
+};
+
+TEST_F(EntityValueActionsTest, HealthSharesScaleOrRaiseTheFlaggedAncestors)
+{
+    const struct
+    {
+        const char* function;
+        double value;
+        double health;
+        double maxHealth;
+        double inner;
+        double outer;
+    } cases[] = {
+        {"MultiplyValueFromHealth", 2.0, 30.0, 120.0, 5.0, 2.0},
+        {"MultiplyValueFromLowHealth", 2.0, 30.0, 120.0, 15.0, 6.0},
+        // Every flagged ancestor gets the same bonus, taken from the nearest one's value, at the single-precision
+        // hundredth.
+        {"BonusValueFromHealth", 50.0, 50.0, 100.0, 12.499999944120646, 12.499999944120646},
+        {"BonusValueFromLowHealth", 50.0, 25.0, 100.0, 13.749999916180968, 13.749999916180968},
+        // Without a maximum nothing changes, but the presentation and the children have run.
+        {"MultiplyValueFromHealth", 2.0, 30.0, 0.0, 10.0, 4.0},
+        {"BonusValueFromLowHealth", 50.0, 30.0, 0.0, 10.0, 4.0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.function) + " max " + std::to_string(c.maxHealth));
+        const std::size_t children = world.trace->Count("Hit Child");
+        const std::size_t shown = world.trace->Count("Action Weighing");
+        const EntityPtr source = world.Fighter("Knight", 1, c.health, c.maxHealth);
+        auto rule = Testing::ActionWorld::Rule("Weigh", c.function, c.value, "Boosted");
+        rule->aesthetic.Set("Weighing");
+        rule->rules = {Testing::ActionWorld::Show("Child")};
+
+        const ContextHandle outer = world.Context(source, goblin);
+        outer->Set("Boosted", true);
+        outer->Set(Data::Consts::Value, 4.0);
+        const ContextHandle inner = outer->CreateChild();
+        inner->Set("Boosted", true);
+        inner->Set(Data::Consts::Value, 10.0);
+        world.rules->Run(*rule, *inner);
+
+        EXPECT_EQ(inner->GetValueAs<double>(Data::Consts::Value), c.inner);
+        EXPECT_EQ(outer->GetValueAs<double>(Data::Consts::Value), c.outer);
+        EXPECT_EQ(world.trace->Count("Hit Child"), children + 1);
+        EXPECT_EQ(world.trace->Count("Action Weighing"), shown + 1);
+    }
+}
+
+TEST_F(EntityValueActionsTest, SetTrueOnContextMarksTheTargetItself)
+{
+    const ContextHandle context = world.Context(knight, goblin);
+    world.rules->Run(*Testing::ActionWorld::Rule("Mark", "SetTrueOnContext", std::nullopt, "Marked"), *context);
+
+    EXPECT_TRUE(goblin->context->GetValueAs<bool>("Marked"));
+    EXPECT_FALSE(knight->context->GetValueAs<bool>("Marked"));
+    EXPECT_FALSE(context->GetValueAs<bool>("Marked"));
+}
+
+TEST_F(EntityValueActionsTest, TargetRunsTheChildrenOncePerPickedEntity)
+{
+    const EntityPtr orc = world.Fighter("Goblin", 2, 100.0);
+    for (const auto& [name, tag] : {std::pair{"Foes", "Unit"}, std::pair{"Nobody", "Ghost"}})
+    {
+        auto aim = std::make_shared<Data::TargetDefinition>();
+        aim->SetName(name);
+        aim->type.Set("Enemy");
+        aim->tag.Set(tag);
+        world.game.Put(aim);
+    }
+    auto pick = Testing::ActionWorld::Rule("Pick", "Target", std::nullopt, "Foes");
+    pick->rules = {Testing::ActionWorld::Rule("Mark", "SetTrueOnContext", std::nullopt, "Picked")};
+
+    world.Run(pick, knight, knight);
+    EXPECT_TRUE(goblin->context->GetValueAs<bool>("Picked"));
+    EXPECT_TRUE(orc->context->GetValueAs<bool>("Picked"));
+    EXPECT_FALSE(knight->context->GetValueAs<bool>("Picked"));
+
+    // A rule without children fails once something is picked, and does nothing when nothing is.
+    auto bare = Testing::ActionWorld::Rule("Bare", "Target", std::nullopt, "Foes");
+    EXPECT_THROW(world.Run(bare, knight, knight), std::invalid_argument);
+    world.Run(Testing::ActionWorld::Rule("Bare", "Target", std::nullopt, "Nobody"), knight, knight);
+
+    const ContextHandle lost = world.Context(knight, goblin);
+    lost->Remove(GetID("TargetContainer"));
+    const Testing::ExpectLog expected(
+        "Target Action tried to be run without a TargetContainer populated on rule: [Pick]");
+    world.rules->Run(*pick, *lost);
 }
 
 } // namespace

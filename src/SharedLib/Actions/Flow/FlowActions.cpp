@@ -2,12 +2,17 @@
 
 #include <cstdint>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "CoreLib/Context/Consts.h"
+#include "CoreLib/Log/Debug.h"
 #include "SharedLib/Actions/ActionLibrary.h"
 #include "SharedLib/Actions/BaseActions.h"
+#include "SharedLib/Combat/ITargetContainer.h"
 #include "SharedLib/Conditions/IConditionLibrary.h"
+#include "SharedLib/Entities/EntityInstance.h"
+#include "SharedLib/Rules/NamedResourceInstance.h"
 
 namespace Core::Actions
 {
@@ -15,6 +20,7 @@ namespace
 {
 
 constexpr StringId REPEAT_INDEX = GetID("RepeatIndex");
+constexpr StringId TARGET_CONTAINER = GetID("TargetContainer");
 
 } // namespace
 
@@ -115,6 +121,53 @@ void RunChildRules::RuleExecute(const Data::RuleDefinition& rule, ContextContain
     RulesOf(gameSystems).Run(rule.rules, context);
 }
 
+void Target::RuleExecute(const Data::RuleDefinition& rule, ContextContainer& context,
+                         Systems::IGameSystems& gameSystems)
+{
+    EntityPtr position;
+    if (!context.TryGetValueAs<EntityInstance>(Data::Consts::Target, position) || position == nullptr)
+    {
+        Debug::LogError("Target Action failed, breakpoint here: [" + rule.name.str() + "]");
+        return;
+    }
+    std::shared_ptr<ITargetContainer> targets;
+    if (!context.TryGetValueAs<ITargetContainer>(TARGET_CONTAINER, targets) || targets == nullptr)
+    {
+        Debug::LogError("Target Action tried to be run without a TargetContainer populated on rule: [" +
+                        rule.name.str() + "]");
+        return;
+    }
+    const auto reference = SharedGameDataReference(gameSystems);
+    const auto gameData = reference != nullptr ? reference->Ref() : nullptr;
+    // The game data logs a name it does not know.
+    const auto definition =
+        gameData != nullptr ? gameData->GetData<Data::TargetDefinition>(rule.valueString.str()) : nullptr;
+    if (definition == nullptr)
+    {
+        return;
+    }
+    EntityPtr source;
+    context.TryGetValueAs<EntityInstance>(Data::Consts::Source, source);
+    if (source == nullptr)
+    {
+        throw std::invalid_argument("Target of rule [" + rule.name.str() + "] needs an entity under \"Source\"");
+    }
+
+    const EntityList picked = targets->GetTargets(source, position, *definition, context);
+    IRulesSystem& rules = RulesOf(gameSystems);
+    for (const EntityPtr& entity : picked)
+    {
+        if (rule.rules.empty())
+        {
+            throw std::invalid_argument("Target of rule [" + rule.name.str() + "] picked a target but has no rules");
+        }
+        const ContextHandle each = context.CreateChild();
+        each->Set(Data::Consts::Target, entity);
+        RuleAction::PlayAesthetic(rule, *each, gameSystems);
+        rules.Run(rule.rules, *each);
+    }
+}
+
 void PlayAesthetic::RuleExecute(const Data::RuleDefinition& rule, ContextContainer& context,
                                 Systems::IGameSystems& gameSystems)
 {
@@ -147,6 +200,10 @@ std::shared_ptr<IAction> MakeFlowAction(std::string_view name)
     if (name == "RunChildRules")
     {
         return std::make_shared<RunChildRules>();
+    }
+    if (name == "Target")
+    {
+        return std::make_shared<Target>();
     }
     if (name == "PlayAesthetic")
     {

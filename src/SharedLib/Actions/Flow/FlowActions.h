@@ -46,6 +46,15 @@ protected:
                      Systems::IGameSystems& gameSystems) override;
 };
 
+/// Picks targets with the target definition named `valueString`, aimed at the current "Target", and runs the
+/// children once per picked entity, each time in a child context whose "Target" is that entity.
+class Target : public RuleAction
+{
+protected:
+    void RuleExecute(const Data::RuleDefinition& rule, ContextContainer& context,
+                     Systems::IGameSystems& gameSystems) override;
+};
+
 /// Only plays the rule's presentation.
 class PlayAesthetic : public RuleAction
 {

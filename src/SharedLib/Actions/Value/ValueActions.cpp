@@ -6,6 +6,7 @@
 #include "CoreLib/Context/Consts.h"
 #include "CoreLib/Math/Arithmetic.h"
 #include "SharedLib/Actions/BaseActions.h"
+#include "SharedLib/Entities/EntityInstance.h"
 
 namespace Core::Actions
 {
@@ -79,6 +80,57 @@ void SetRuleCancel::RuleExecute(const Data::RuleDefinition& rule, ContextContain
                   [&cancel](ContextContainer& ancestor) { ancestor.Set(Data::Consts::Cancel, cancel); });
 }
 
+void SetTrueOnContext::RuleExecute(const Data::RuleDefinition& rule, ContextContainer& context,
+                                   Systems::IGameSystems& gameSystems)
+{
+    EntityPtr target;
+    if (!context.TryGetValueAs<EntityInstance>(Data::Consts::Target, target) || target == nullptr)
+    {
+        return;
+    }
+    target->context->Set(GetID(rule.valueString.str()), true);
+    PlayAesthetic(rule, context, gameSystems);
+}
+
+void HealthShareAction::RuleExecute(const Data::RuleDefinition& rule, ContextContainer& context,
+                                    Systems::IGameSystems& gameSystems)
+{
+    EntityPtr source;
+    if (!context.TryGetValueAs<EntityInstance>(Data::Consts::Source, source) || source == nullptr)
+    {
+        return;
+    }
+    PlayAesthetic(rule, context, gameSystems);
+    RunChildren(rule, context, gameSystems);
+
+    const double value = context.GetValueAs<double>(Data::Consts::Value);
+    const std::int64_t maximum = source->GetStat("Health");
+    if (maximum < 1)
+    {
+        return;
+    }
+    const double healthShare = source->health / static_cast<double>(maximum);
+    Apply(value, Share(healthShare), context, GetID(rule.valueString.str()));
+}
+
+void MultiplyValueFromHealth::Apply(double value, double share, ContextContainer& context, StringId flag) const
+{
+    const double factor = value * share;
+    ForEachFlaggedAncestor(
+        context, flag, [factor](ContextContainer& ancestor)
+        { ancestor.Set(Data::Consts::Value, factor * ancestor.GetValueAs<double>(Data::Consts::Value)); });
+}
+
+void BonusValueFromHealth::Apply(double value, double share, ContextContainer& context, StringId flag) const
+{
+    // A rule context always has a parent; the parent's "Value" is read once, before any ancestor changes.
+    const ContextContainer* parent = context.GetParent();
+    const double base = parent != nullptr ? parent->GetValueAs<double>(Data::Consts::Value) : 0.0;
+    const double bonus = base + base * ((value * SINGLE_HUNDREDTH) * share);
+    ForEachFlaggedAncestor(context, flag,
+                           [bonus](ContextContainer& ancestor) { ancestor.Set(Data::Consts::Value, bonus); });
+}
+
 } // namespace Core::Actions
 
 namespace Core::Actions
@@ -94,9 +146,29 @@ std::shared_ptr<IAction> MakeValueAction(std::string_view name)
     {
         return std::make_shared<SetRuleCancel>();
     }
+    if (name == "SetTrueOnContext")
+    {
+        return std::make_shared<SetTrueOnContext>();
+    }
     if (name == "MultiplyValue")
     {
         return std::make_shared<MultiplyValue>();
+    }
+    if (name == "MultiplyValueFromHealth")
+    {
+        return std::make_shared<MultiplyValueFromHealth>();
+    }
+    if (name == "BonusValueFromHealth")
+    {
+        return std::make_shared<BonusValueFromHealth>();
+    }
+    if (name == "MultiplyValueFromLowHealth")
+    {
+        return std::make_shared<MultiplyValueFromLowHealth>();
+    }
+    if (name == "BonusValueFromLowHealth")
+    {
+        return std::make_shared<BonusValueFromLowHealth>();
     }
     return nullptr;
 }

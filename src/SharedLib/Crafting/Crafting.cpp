@@ -258,10 +258,13 @@ Task<InventoryRow> Crafting::Craft(InventoryRows components, Systems::IGameSyste
                                    ContextContainer* context, std::shared_ptr<BoostMap> boostMap, bool isPremium,
                                    std::int32_t resultIndex)
 {
-    if (const auto leaderboards = Systems::IGameSystems::Cast<CoreLeaderboardObjectiveManager>(
-            gameSystems->GetSystemObject(CoreLeaderboardObjectiveManager::REGISTERED_NAME)))
+    if (gameSystems->HasSystem(CoreLeaderboardObjectiveManager::REGISTERED_NAME))
     {
-        leaderboards->VerifyRegisteredObjectives(*context);
+        if (const auto leaderboards = Systems::IGameSystems::Cast<CoreLeaderboardObjectiveManager>(
+                gameSystems->GetSystemObject(CoreLeaderboardObjectiveManager::REGISTERED_NAME)))
+        {
+            leaderboards->VerifyRegisteredObjectives(*context);
+        }
     }
 
     double total = 0.0;

@@ -15,6 +15,7 @@
 #include "SharedLib/Entities/IEntityManager.h"
 #include "SharedLib/Inventory/IInventoryManager.h"
 #include "SharedLib/Inventory/InventoryContext.h"
+#include "SharedLib/Leaderboards/CoreLeaderboardObjectiveManager.h"
 #include "SharedLib/Objectives/IObjectiveSystem.h"
 #include "SharedLib/Rewards/IRewardContainer.h"
 #include "SharedLib/Rooms/IRoomLibrary.h"
@@ -325,6 +326,16 @@ std::shared_ptr<DungeonMap> PrepareDungeonMap(const Storage::InventoryInstance& 
     }
 
     ContextContainer& context = map->context();
+    // The leaderboards' objective rows are brought up to date before the walk, as the server does before it
+    // replays one, so points earned inside the run land in the current period.
+    if (gameSystems.HasSystem(CoreLeaderboardObjectiveManager::REGISTERED_NAME))
+    {
+        if (const auto leaderboards = Systems::IGameSystems::Cast<CoreLeaderboardObjectiveManager>(
+                gameSystems.GetSystemObject(CoreLeaderboardObjectiveManager::REGISTERED_NAME)))
+        {
+            leaderboards->VerifyRegisteredObjectives(context);
+        }
+    }
     const auto entities = Required<IEntityManager>(gameSystems);
     const std::int32_t averageLevel = entities->GetAverageLevel(party, "Unit");
     const double ratio = static_cast<double>(item.level) / static_cast<double>(averageLevel);

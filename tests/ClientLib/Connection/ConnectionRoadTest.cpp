@@ -139,7 +139,7 @@ protected:
             });
         port = server.bind_to_any_port("127.0.0.1");
         listener = std::thread([this] { server.listen_after_bind(); });
-        statusText = R"({"serverStatus": {"prod": {"allowConnection": true, "allowRequests": true}}})";
+        Status(R"({"serverStatus": {"prod": {"allowConnection": true, "allowRequests": true}}})");
         Make();
     }
     ~ConnectionRoadTest() override
@@ -184,6 +184,24 @@ protected:
         return task.Get();
     }
 
+    /// The server's threads write these; the test reads and sets them under the same lock.
+    std::vector<std::shared_ptr<BaseRequestMessage>> Posts()
+    {
+        const std::scoped_lock guard(mutex);
+        return posts;
+    }
+    std::vector<std::string> Stamps()
+    {
+        const std::scoped_lock guard(mutex);
+        return stamps;
+    }
+    void Status(std::string text)
+    {
+        const std::scoped_lock guard(mutex);
+        statusText = std::move(text);
+        stamps.clear();
+    }
+
     ResponsePtr Ask() { return Await(manager->SendRequest(std::make_shared<GetUserInfoRequest>())); }
 
     static constexpr std::string_view MARKER = "MARKER-token-5f1c2";
@@ -214,15 +232,15 @@ TEST_F(ConnectionRoadTest, AFirstLoginStoresThePlayerAndTheNextRequestCarriesTok
     EXPECT_NE(manager->sessionData().loginResponse, nullptr);
 
     ASSERT_NE(std::dynamic_pointer_cast<Shared::NetMessages::GetUserInfoResponse>(Ask()), nullptr);
-    ASSERT_EQ(posts.size(), 2U);
-    EXPECT_EQ(posts[0]->gameDataVersion, 0) << "a login carries no content version";
-    EXPECT_EQ(posts[1]->userId, 4242);
-    EXPECT_EQ(posts[1]->sessionToken, MARKER);
-    EXPECT_EQ(posts[1]->gameBuildVersion, 77);
-    EXPECT_EQ(posts[1]->gameDataVersion, 12);
+    ASSERT_EQ(Posts().size(), 2U);
+    EXPECT_EQ(Posts()[0]->gameDataVersion, 0) << "a login carries no content version";
+    EXPECT_EQ(Posts()[1]->userId, 4242);
+    EXPECT_EQ(Posts()[1]->sessionToken, MARKER);
+    EXPECT_EQ(Posts()[1]->gameBuildVersion, 77);
+    EXPECT_EQ(Posts()[1]->gameDataVersion, 12);
     EXPECT_TRUE(alerts.shown.empty());
     EXPECT_EQ(manager->pendingRequestCount.Value(), 0);
-    EXPECT_NE(stamps.at(0), stamps.at(1));
+    EXPECT_NE(Stamps().at(0), Stamps().at(1));
 
     // A soft restart that keeps the player reads it back; a session started without a token keeps the old one.
     manager->StopSystem(ResetSettings::WipeClientData | ResetSettings::KeepPlayerID);
@@ -237,13 +255,13 @@ TEST_F(ConnectionRoadTest, AFirstLoginStoresThePlayerAndTheNextRequestCarriesTok
 
 TEST_F(ConnectionRoadTest, AClosedGateSendsNoPost)
 {
-    statusText = R"({"serverStatus": {"prod": {"allowConnection": true, "allowRequests": false,
-                                               "messageLocId": "MAINTENANCE"}}})";
+    Status(R"({"serverStatus": {"prod": {"allowConnection": true, "allowRequests": false,
+                                          "messageLocId": "MAINTENANCE"}}})");
     {
         Testing::ExpectLog refused("Attempting to send GetUserInfoRequest request although the server is dissallowing");
         EXPECT_EQ(Ask(), nullptr);
     }
-    EXPECT_TRUE(posts.empty());
+    EXPECT_TRUE(Posts().empty());
     ASSERT_EQ(alerts.shown.size(), 1U);
     EXPECT_EQ(alerts.shown[0].textId, "MAINTENANCE");
     alerts.shown[0].buttons.at(0).onPress();
@@ -251,25 +269,24 @@ TEST_F(ConnectionRoadTest, AClosedGateSendsNoPost)
     EXPECT_EQ(static_cast<int>(restarts[0]), 6);
 
     // No status file at all: four downloads, then the gate stays shut with the internal-error message.
-    statusText.clear();
-    stamps.clear();
+    Status("");
     {
         Testing::ExpectLog failed("Failed to download server status json with serverID prod", 4);
         Testing::ExpectLog network("NetworkError [503]", 4);
         Testing::ExpectLog refused("although the server is dissallowing it");
         EXPECT_EQ(Ask(), nullptr);
     }
-    EXPECT_EQ(stamps.size(), 4U);
-    EXPECT_TRUE(posts.empty());
+    EXPECT_EQ(Stamps().size(), 4U);
+    EXPECT_TRUE(Posts().empty());
     EXPECT_EQ(alerts.shown.back().textId, "INTERNAL_ERROR");
 
     // A status file that cannot be read lets requests through.
-    statusText = "{ this is not json";
+    Status("{ this is not json");
     {
         Testing::ExpectLog broken("parse_error", 4);
         EXPECT_NE(Ask(), nullptr);
     }
-    EXPECT_EQ(posts.size(), 1U);
+    EXPECT_EQ(Posts().size(), 1U);
 }
 
 TEST_F(ConnectionRoadTest, FailuresGiveTheirAlertOrResultAndThePendingCountReturnsToZero)
@@ -342,11 +359,10 @@ TEST_F(ConnectionRoadTest, ASoftRestartEndsRequestsInFlightWithNoneAndTheLateRep
     int responses = 0;
     manager->onServerResponse.Add(Delegate<void(ResponsePtr)>(this, 3, [&](const ResponsePtr&) { ++responses; }));
     Task<ResponsePtr> flying = manager->SendRequest(std::make_shared<GetUserInfoRequest>());
-    while (posts.empty())
+    while (Posts().empty())
     {
         MainThreadContext::RunPending();
         MainThreadContext::WaitForWork(std::chrono::milliseconds(5));
-        const std::scoped_lock guard(mutex);
     }
     manager->StopSystem(ResetSettings::WipeClientData | ResetSettings::KeepPlayerID);
     ASSERT_TRUE(flying.IsCompleted());

@@ -191,7 +191,8 @@ void QuestJSONData::Populate(DataBag& bag)
         auto quest = std::make_shared<QuestDefinition>();
         quest->SetName(name);
         quest->objective = sheet.GetCell("Objective", y);
-        for (const auto& obtainable : bag.GetObtainablesFromName(reward)->obtainables)
+        const auto rewards = bag.GetObtainablesFromName(reward);
+        for (const auto& obtainable : rewards->obtainables)
         {
             quest->rewards.push_back(obtainable);
         }

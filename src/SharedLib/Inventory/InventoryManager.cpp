@@ -590,22 +590,10 @@ InventoryRow InventoryManager::CreateEntityRow(const Data::Obtainable& obtainabl
         }
     }
     InventoryRow row = entity->ConvertToInventory();
-    ReleaseDiscarded(*entity);
+    // Only the row lives on; the entity is made anew from it when first asked for. Equipment with rows of its
+    // own belongs to the cache.
+    entity->ReleaseWithoutRows();
     return row;
-}
-
-void InventoryManager::ReleaseDiscarded(EntityInstance& entity)
-{
-    // Only the row lives on; the entity is made anew from it when first asked for. What it holds without rows
-    // of their own goes with it, while equipment with rows belongs to the cache.
-    for (const EntityPtr& child : entity.AllEquipment())
-    {
-        if (!child->persententId.has_value())
-        {
-            ReleaseDiscarded(*child);
-        }
-    }
-    entity.Release();
 }
 
 void InventoryManager::RaiseObjectiveEvent(std::string_view eventName, std::int64_t progress, ContextContainer& context,

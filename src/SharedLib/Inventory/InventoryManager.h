@@ -158,7 +158,6 @@ private:
     InventoryRow CreateUniqueInstance(const Data::Obtainable& obtainable, ContextContainer& context);
     InventoryRow CreateObjectiveRow(const Data::Obtainable& obtainable);
     InventoryRow CreateEntityRow(const Data::Obtainable& obtainable, ContextContainer& context);
-    static void ReleaseDiscarded(EntityInstance& entity);
     void RaiseObjectiveEvent(std::string_view eventName, std::int64_t progress, ContextContainer& context,
                              std::int32_t subType);
     void OnPostInjection();

@@ -197,9 +197,11 @@ Core::Task<Core::ICombatSimulation*> QuarrinCombatSimulation::Start(FrameTick on
     task.OnEnded(
         [task]() mutable
         {
+            // The fight's thread has logged the failure already; taking the error here only marks it as seen,
+            // so that letting the task go doesn't log it a second time.
             if (task.IsFaulted())
             {
-                Core::Debug::LogException(task.Exception());
+                static_cast<void>(task.Exception());
             }
             task = {};
         });
@@ -231,6 +233,8 @@ Core::Task<Core::ICombatSimulation*> QuarrinCombatSimulation::Start(FrameTick on
             }
             if (failure != nullptr)
             {
+                // Logged before the task ends: whoever awaits the fight may be gone as soon as it hears.
+                Core::Debug::LogException(failure);
                 source.TrySetException(failure);
             }
             else

@@ -403,28 +403,9 @@ void Animator::FireEvents(float from, float to, bool includeFrom)
 
 void Animator::Send(const AnimationEvent& event)
 {
-    const Core::Value argument(event.argument);
     if (const auto* registry = Manager().Services().Find<ComponentRegistry>())
     {
-        const auto& components = Object().Components();
-        for (std::size_t i = 0; i < components.size(); ++i)
-        {
-            Component& component = *components[i];
-            if (component.IsDestroying())
-            {
-                continue;
-            }
-            if (const OperationInfo* operation = registry->FindOperation(component, event.name))
-            {
-                CallArgument call;
-                call.value = &argument;
-                if (!operation->invoke(&component, call))
-                {
-                    Core::Debug::LogErrorF("The animation event {} could not pass '{}' to {}", event.name,
-                                           event.argument, component.TypeName());
-                }
-            }
-        }
+        registry->CallOnComponents(Object(), "animation event", event.name, event.argument);
     }
     const std::vector<Listener> listeners = m_listeners;
     for (const Listener& listener : listeners)

@@ -233,28 +233,9 @@ void TimelinePlayer::SetTime(double time)
 
 void TimelinePlayer::Signal(const TimelineMarker& marker)
 {
-    const Core::Value argument(marker.argument);
     if (const auto* registry = Manager().Services().Find<ComponentRegistry>())
     {
-        const auto& components = Object().Components();
-        for (std::size_t i = 0; i < components.size(); ++i)
-        {
-            Component& component = *components[i];
-            if (component.IsDestroying())
-            {
-                continue;
-            }
-            if (const OperationInfo* operation = registry->FindOperation(component, marker.name))
-            {
-                CallArgument call;
-                call.value = &argument;
-                if (!operation->invoke(&component, call))
-                {
-                    Core::Debug::LogErrorF("The timeline signal {} could not pass '{}' to {}", marker.name,
-                                           marker.argument, component.TypeName());
-                }
-            }
-        }
+        registry->CallOnComponents(Object(), "timeline signal", marker.name, marker.argument);
     }
     const std::vector<SignalListener> listeners = m_listeners;
     for (const SignalListener& listener : listeners)

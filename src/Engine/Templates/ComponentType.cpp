@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "CoreLib/Fields/XmlReader.h"
+#include "CoreLib/Log/Debug.h"
 #include "Engine/Scene/Component.h"
 #include "Engine/Scene/SceneObject.h"
 
@@ -85,6 +86,32 @@ const OperationInfo* ComponentRegistry::FindOperation(const Core::Fields::TypeIn
         }
     }
     return nullptr;
+}
+
+void ComponentRegistry::CallOnComponents(SceneObject& object, std::string_view source, std::string_view operation,
+                                         const std::string& argument) const
+{
+    const Core::Value value(argument);
+    const auto& components = object.Components();
+    // By index: an operation may add components to the object.
+    for (std::size_t i = 0; i < components.size(); ++i)
+    {
+        Component& component = *components[i];
+        if (component.IsDestroying())
+        {
+            continue;
+        }
+        if (const OperationInfo* found = FindOperation(component, operation))
+        {
+            CallArgument call;
+            call.value = &value;
+            if (!found->invoke(&component, call))
+            {
+                Core::Debug::LogErrorF("The {} {} could not pass '{}' to {}", source, operation, argument,
+                                       component.TypeName());
+            }
+        }
+    }
 }
 
 std::span<const OperationInfo> ComponentRegistry::ObjectOperations()

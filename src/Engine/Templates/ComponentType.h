@@ -49,6 +49,7 @@
 
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
@@ -133,6 +134,12 @@ public:
     const OperationInfo* FindOperation(const Component& component, std::string_view name) const;
     /// The same for a table: its own registered type first, then its bases'.
     const OperationInfo* FindOperation(const Core::Fields::TypeInfo& table, std::string_view name) const;
+
+    /// Calls the operation named `operation` on every live component of `object` whose type has it, with the
+    /// text `argument` as its value. A component that cannot take the argument is logged as refusing the `source` (an
+    /// animation event, a timeline signal) and the others are still called.
+    void CallOnComponents(SceneObject& object, std::string_view source, std::string_view operation,
+                          const std::string& argument) const;
 
     /// The operations of scene objects themselves: "SetActive(bool)".
     static std::span<const OperationInfo> ObjectOperations();

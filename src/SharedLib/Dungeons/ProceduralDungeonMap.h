@@ -24,7 +24,10 @@
 #include "CoreLib/Boosts/BoostMap.h"
 #include "CoreLib/Systems/IGameSystems.h"
 #include "SharedLib/Dungeons/DungeonMap.h"
+#include "SharedLib/Dungeons/DungeonMapEditor.h"
+#include "SharedLib/Dungeons/PathStartLists.h"
 #include "SharedLib/Dungeons/RoomPaths.h"
+#include "SharedLib/Dungeons/WalkwayPathDrawer.h"
 #include "TypeModel/Definitions/RandomRange.h"
 #include "TypeModel/Dungeons/RoomDefinition.h"
 
@@ -59,24 +62,9 @@ public:
     static constexpr std::int32_t MAX_CONSECUTIVE_FAILURES = 13;
 
     /// Which part of a step an undo entry takes back.
-    enum class UndoKind : std::uint8_t
-    {
-        /// The link masks of `fromIndex` and `toIndex` go back to `original1` and `original2`.
-        Link,
-        /// The tile `fromIndex` goes back to the type `original1`, losing a room it did not have before.
-        Tile,
-    };
-
-    /// One change of a path step, undone when the path finds no way on. Each entry keeps only the bytes it
-    /// replaced, so a failed path costs no copy of the map.
-    struct UndoAction
-    {
-        std::int32_t fromIndex = 0;
-        std::int32_t toIndex = 0;
-        UndoKind kind = UndoKind::Link;
-        std::uint8_t original1 = 0;
-        std::uint8_t original2 = 0;
-    };
+    using UndoKind = PathUndoKind;
+    /// One change of a path step, undone when the path finds no way on.
+    using UndoAction = PathUndoAction;
 
     ProceduralDungeonMap();
 
@@ -141,27 +129,19 @@ public:
     bool PathCheck(std::int32_t startIndex, std::int32_t endIndex);
 
 private:
-    struct PathState;
+    // The collaborators reach the tile bytes the base class keeps to its own family.
+    friend class WalkwayPathDrawer;
+    friend class DeadEndTrimmer;
+    friend class DungeonMapEditor;
 
-    void ChooseNewStarts(const Data::DungeonDefinition& dungeonDefinition, CoreRandom& random, const BoostMap& boostMap,
-                         const std::vector<std::int32_t>& path);
-    void TrimDeadEnds();
-    void OrderByCrowding(std::int32_t* candidates, std::int32_t count);
-    void Undo(std::vector<UndoAction>& undoStack);
     void LogTooManyAttempts(const Data::DungeonDefinition& dungeonDefinition, std::int64_t seed,
                             const BoostMap& boostMap) const;
-    bool AddToPathingNeighbours(std::int32_t fromIndex, std::int32_t toIndex, const std::set<std::int32_t>& evaluated,
-                                std::vector<std::int32_t>& neighbours) const;
 
-    std::set<std::int32_t> m_auxiliaryHashset;
     std::vector<std::int32_t> m_auxiliaryClosed;
     std::deque<std::int32_t> m_auxiliaryOpen;
-    std::vector<UndoAction> m_undoStack;
-
-    // The candidate lists of new path starts, and which list each tile is in (0 none, 1 start, 2 fallback).
-    std::vector<std::int32_t> m_startList;
-    std::vector<std::int32_t> m_fallbackList;
-    std::vector<std::uint8_t> m_listOfTile;
+    WalkwayPathDrawer m_pathDrawer;
+    PathStartLists m_starts;
+    DungeonMapEditor m_editor;
 };
 
 } // namespace Core

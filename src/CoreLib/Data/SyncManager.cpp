@@ -4,64 +4,12 @@
 #include <fstream>
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
+#include "CoreLib/Fields/JsonWalker.h"
 #include "CoreLib/Log/Debug.h"
-#include "CoreLib/Values/ValueConvert.h"
 
 namespace Core
 {
-
-namespace
-{
-
-nlohmann::ordered_json ToJson(const Value& value)
-{
-    switch (value.GetKind())
-    {
-    case Value::Kind::None:
-        return nullptr;
-    case Value::Kind::Bool:
-        return *value.Get<bool>();
-    case Value::Kind::Int32:
-        return *value.Get<std::int32_t>();
-    case Value::Kind::UInt32:
-        return *value.Get<std::uint32_t>();
-    case Value::Kind::Int64:
-        return *value.Get<std::int64_t>();
-    case Value::Kind::UInt64:
-        return *value.Get<std::uint64_t>();
-    case Value::Kind::Float:
-        return *value.Get<float>();
-    case Value::Kind::Double:
-        return *value.Get<double>();
-    case Value::Kind::Text:
-        return *value.GetText();
-    case Value::Kind::List:
-    {
-        auto json = nlohmann::ordered_json::array();
-        for (const Value& item : **value.GetList())
-        {
-            json.push_back(ToJson(item));
-        }
-        return json;
-    }
-    case Value::Kind::Map:
-    {
-        auto json = nlohmann::ordered_json::object();
-        for (const auto& [key, item] : **value.GetMap())
-        {
-            json[key] = ToJson(item);
-        }
-        return json;
-    }
-    case Value::Kind::Object:
-        return value.TypeName();
-    }
-    return nullptr;
-}
-
-} // namespace
 
 void SyncManager::Describe(Systems::SystemDescription&) {}
 
@@ -107,7 +55,9 @@ void SyncManager::Log(std::string_view log, const Value& data)
     const std::lock_guard lock(m_threadLock);
     try
     {
-        Append(fmt::format("{}\t{}", log, ToJson(data).dump(2)));
+        // Secrets are masked: the sync log is uploaded with the other logs.
+        const Fields::JsonWriteOptions options{.indent = 2, .maskSecrets = true, .nameObjectsWithoutTable = true};
+        Append(fmt::format("{}\t{}", log, Fields::WriteJson(data, options)));
     }
     catch (const std::exception& error)
     {

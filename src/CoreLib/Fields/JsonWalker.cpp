@@ -145,6 +145,10 @@ public:
             {
                 return nullptr;
             }
+            if (m_options.nameObjectsWithoutTable)
+            {
+                return std::string(value.TypeName());
+            }
             throw JsonError(fmt::format("a {} has no field table to write", value.TypeName()));
         }
         }

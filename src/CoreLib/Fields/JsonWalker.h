@@ -41,12 +41,15 @@ struct JsonWriteOptions
     int indent = -1;
     /// Writes SECRET_MASK in place of every SECRET field, at any depth.
     bool maskSecrets = false;
+    /// Writes an object that has no field table as its type name instead of failing, for logs that must
+    /// never lose a line.
+    bool nameObjectsWithoutTable = false;
 };
 
 std::string WriteJson(const Record& record, const JsonWriteOptions& options = {});
 
 /// A value as JSON: scalars as themselves, lists as arrays, maps as objects, a record object through its
-/// table. An object that is no record has no JSON form: JsonError.
+/// table. An object that is no record has no JSON form: JsonError, unless the options name it instead.
 std::string WriteJson(const Value& value, const JsonWriteOptions& options = {});
 
 /// Fills `record` from a JSON object.

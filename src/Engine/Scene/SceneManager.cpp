@@ -4,25 +4,10 @@
 
 #include "CoreLib/Log/Debug.h"
 #include "Engine/Frame/RoutineRunner.h"
+#include "Engine/Scene/RunGuarded.h"
 
 namespace Engine
 {
-
-namespace
-{
-template <typename Hook>
-void Guarded(Hook hook)
-{
-    try
-    {
-        hook();
-    }
-    catch (...)
-    {
-        Core::Debug::LogException(std::current_exception());
-    }
-}
-} // namespace
 
 SceneManager::SceneManager()
 {
@@ -192,7 +177,7 @@ void SceneManager::RunSystems(FramePhase phase)
     {
         if (IFrameSystem* system = m_systems[i])
         {
-            Guarded([&] { system->Step(phase); });
+            RunGuarded([&] { system->Step(phase); });
         }
     }
     std::erase(m_systems, nullptr);
@@ -223,7 +208,7 @@ void SceneManager::ForEachLive(Hook hook)
         Component* component = m_components[i];
         if (component != nullptr && component->m_enabledState && component->m_started)
         {
-            Guarded([&] { hook(*component); });
+            RunGuarded([&] { hook(*component); });
         }
     }
 }
@@ -237,7 +222,7 @@ void SceneManager::RunStart()
         if (component != nullptr && !component->m_started && component->m_enabledState)
         {
             component->m_started = true;
-            Guarded([&] { component->OnStart(); });
+            RunGuarded([&] { component->OnStart(); });
         }
     }
 }
@@ -339,7 +324,7 @@ void SceneManager::TearDown(SceneObject& object)
             // A component of a template that failed half-way never heard OnCreate, nor hears OnDestroy.
             if (c.m_created)
             {
-                Guarded([&] { c.OnDestroy(); });
+                RunGuarded([&] { c.OnDestroy(); });
             }
             component->m_life->alive = false;
             Unregister(*component);
@@ -372,7 +357,7 @@ void SceneManager::DestroyComponentNow(Component& component)
         component.StopAllRoutines();
         if (component.m_created)
         {
-            Guarded([&] { component.OnDestroy(); });
+            RunGuarded([&] { component.OnDestroy(); });
         }
         component.m_life->alive = false;
         Unregister(component);

@@ -5,27 +5,12 @@
 
 #include "CoreLib/Log/Debug.h"
 #include "Engine/Frame/RoutineRunner.h"
+#include "Engine/Scene/RunGuarded.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Scene/SceneManager.h"
 
 namespace Engine
 {
-
-namespace
-{
-template <typename Hook>
-void Guarded(Hook hook)
-{
-    try
-    {
-        hook();
-    }
-    catch (...)
-    {
-        Core::Debug::LogException(std::current_exception());
-    }
-}
-} // namespace
 
 SceneObject::SceneObject(Scene& scene, std::string name)
     : m_scene(&scene), m_name(std::move(name)), m_transform(*this), m_life(std::make_shared<Liveness>())
@@ -82,7 +67,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component)
     m_components.push_back(std::move(component));
     m_scene->Manager().Register(added);
     added.m_created = true;
-    Guarded([&] { added.OnCreate(); });
+    RunGuarded([&] { added.OnCreate(); });
     added.RefreshEnabledState();
 }
 
@@ -104,7 +89,7 @@ void SceneObject::RunPendingCreates()
         if (!component.m_created && !component.m_destroyed)
         {
             component.m_created = true;
-            Guarded([&] { component.OnCreate(); });
+            RunGuarded([&] { component.OnCreate(); });
             component.RefreshEnabledState();
         }
     }
@@ -251,7 +236,7 @@ void SceneObject::NotifyParentChanged()
         Component& component = *m_components[i];
         if (component.m_created && !component.m_destroyed)
         {
-            Guarded([&] { component.OnParentChanged(); });
+            RunGuarded([&] { component.OnParentChanged(); });
         }
     }
 }
@@ -263,7 +248,7 @@ void SceneObject::NotifyChildrenChanged()
         Component& component = *m_components[i];
         if (component.m_created && !component.m_destroyed)
         {
-            Guarded([&] { component.OnChildrenChanged(); });
+            RunGuarded([&] { component.OnChildrenChanged(); });
         }
     }
 }

@@ -1,0 +1,267 @@
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "CoreLib/Fields/XmlReader.h"
+#include "CoreLib/Fields/XmlWalker.h"
+#include "Engine/Templates/FieldKinds.h"
+#include "Engine/Templates/TemplateReader.h"
+
+namespace Engine
+{
+
+using Core::Fields::FieldInfo;
+using Core::Fields::StorageKind;
+using Core::Fields::StorageType;
+using Core::Fields::TypeInfo;
+using FieldKinds::DetailKind;
+
+void TemplateReader::ReadComponent(ObjectSpec& object, const pugi::xml_node& element)
+{
+    const ComponentType* type = m_library.Registry().Find(element.name());
+    if (type == nullptr)
+    {
+        Fail(element, fmt::format("There is no component type '{}'", element.name()));
+    }
+    if (type->create == nullptr)
+    {
+        Fail(element, fmt::format("The component type '{}' cannot be made by templates", element.name()));
+    }
+    // An element of a type the object already has (from an include) overrides that component.
+    auto existing = std::find_if(object.components.begin(), object.components.end(),
+                                 [&](const ComponentSpec& component) { return component.type == type; });
+    ComponentSpec* spec = existing != object.components.end() ? &*existing : nullptr;
+    if (spec == nullptr)
+    {
+        spec = &object.components.emplace_back();
+        spec->type = type;
+        spec->prototype = type->create();
+        spec->line = Line(element);
+    }
+    const TypeInfo& table = type->table();
+    for (const pugi::xml_attribute& attribute : element.attributes())
+    {
+        const FieldInfo* field = table.FindField(attribute.name());
+        if (field == nullptr)
+        {
+            Fail(element, fmt::format("The component '{}' has no field '{}'", type->Name(), attribute.name()));
+        }
+        ReadFieldText(*spec, *field, attribute.value(), element);
+    }
+    for (const pugi::xml_node& child : element.children())
+    {
+        if (child.type() != pugi::node_element)
+        {
+            continue;
+        }
+        const FieldInfo* field = table.FindField(child.name());
+        if (field == nullptr)
+        {
+            Fail(child, fmt::format("The component '{}' has no field '{}'", type->Name(), child.name()));
+        }
+        ReadFieldElement(*spec, *field, child);
+    }
+}
+
+void TemplateReader::ReadFieldText(ComponentSpec& spec, const FieldInfo& field, std::string_view text,
+                                   const pugi::xml_node& element)
+{
+    const StorageType& type = *field.type;
+    void* storage = field.address(*spec.prototype);
+    if (type.kind == StorageKind::Custom && type.custom->detail != nullptr)
+    {
+        switch (FieldKinds::KindOf(*type.custom))
+        {
+        case DetailKind::Reference:
+            std::erase_if(spec.references, [&](const auto& setting) { return setting.field == &field; });
+            spec.references.push_back({&field, ParsePath(text, element)});
+            return;
+        case DetailKind::CallList:
+            Fail(element, fmt::format("The call list '{}' is written as child elements", field.name));
+        case DetailKind::Asset:
+            ReadAsset(type, storage, text, element);
+            SetValue(spec, field);
+            return;
+        case DetailKind::Template:
+            static_cast<const FieldKinds::TemplateRefDetail*>(type.custom->detail)
+                ->set(storage, &m_library, std::string(Core::Fields::Trim(text)));
+            SetValue(spec, field);
+            return;
+        case DetailKind::Shared:
+            std::erase_if(spec.shared, [&](const auto& setting) { return setting.field == &field; });
+            spec.shared.push_back({&field, std::string(Core::Fields::Trim(text)), Line(element)});
+            return;
+        }
+    }
+    ReadValue(type, storage, text, element);
+    SetValue(spec, field);
+}
+
+void TemplateReader::ReadFieldElement(ComponentSpec& spec, const FieldInfo& field, const pugi::xml_node& element)
+{
+    const StorageType& type = *field.type;
+    void* storage = field.address(*spec.prototype);
+    if (type.kind == StorageKind::Custom && type.custom->detail != nullptr &&
+        FieldKinds::KindOf(*type.custom) == DetailKind::CallList)
+    {
+        // The list is written whole: an override replaces the included calls.
+        std::erase_if(spec.calls, [&](const auto& call) { return call.field == &field; });
+        for (const pugi::xml_node& call : element.children())
+        {
+            if (call.type() == pugi::node_element)
+            {
+                spec.calls.push_back(ReadCall(field, call));
+            }
+        }
+        return;
+    }
+    ReadElementValue(type, storage, element);
+    SetValue(spec, field);
+}
+
+void TemplateReader::ReadElementValue(const StorageType& type, void* storage, const pugi::xml_node& element)
+{
+    switch (type.kind)
+    {
+    case StorageKind::List:
+        type.ops->clear(storage);
+        for (const pugi::xml_node& item : element.children())
+        {
+            if (item.type() == pugi::node_element)
+            {
+                ReadElementValue(*type.element, type.ops->append(storage), item);
+            }
+        }
+        return;
+    case StorageKind::Optional:
+        return ReadElementValue(*type.element, type.ops->emplace(storage), element);
+    case StorageKind::Record:
+    {
+        Core::Record& record = *type.ops->record(storage);
+        for (const pugi::xml_attribute& attribute : element.attributes())
+        {
+            const FieldInfo* field = record.Type().FindField(attribute.name());
+            if (field == nullptr)
+            {
+                Fail(element, fmt::format("A {} has no field '{}'", Core::Fields::ShortTypeName(record.Type()),
+                                          attribute.name()));
+            }
+            ReadValue(*field->type, field->address(record), attribute.value(), element);
+        }
+        for (const pugi::xml_node& child : element.children())
+        {
+            if (child.type() != pugi::node_element)
+            {
+                continue;
+            }
+            const FieldInfo* field = record.Type().FindField(child.name());
+            if (field == nullptr)
+            {
+                Fail(child,
+                     fmt::format("A {} has no field '{}'", Core::Fields::ShortTypeName(record.Type()), child.name()));
+            }
+            ReadElementValue(*field->type, field->address(record), child);
+        }
+        return;
+    }
+    case StorageKind::Shared:
+    case StorageKind::Map:
+        Fail(element, "This member cannot be written in a template");
+    default:
+    {
+        const pugi::xml_attribute value = element.attribute("value");
+        const std::string_view text = value.empty() ? element.text().get() : value.value();
+        if (type.kind == StorageKind::Custom && type.custom->detail != nullptr &&
+            FieldKinds::KindOf(*type.custom) == DetailKind::Asset)
+        {
+            return ReadAsset(type, storage, text, element);
+        }
+        return ReadValue(type, storage, text, element);
+    }
+    }
+}
+
+void TemplateReader::ReadAsset(const StorageType& type, void* storage, std::string_view text,
+                               const pugi::xml_node& element)
+{
+    const auto& detail = *static_cast<const FieldKinds::AssetDetail*>(type.custom->detail);
+    const std::string address(Core::Fields::Trim(text));
+    std::shared_ptr<Asset> asset = m_library.FetchAsset(address);
+    if (asset == nullptr)
+    {
+        Fail(element, fmt::format("There is no asset at '{}'", address));
+    }
+    if (!detail.set(storage, asset))
+    {
+        Fail(element, fmt::format("The asset at '{}' is not a {}", address, detail.kindName));
+    }
+}
+
+TemplateDefinition::CallSetting TemplateReader::ReadCall(const FieldInfo& field, const pugi::xml_node& element)
+{
+    if (std::string_view(element.name()) != "Call")
+    {
+        Fail(element, fmt::format("A call list holds Call elements, not '{}'", element.name()));
+    }
+    TemplateDefinition::CallSetting call;
+    call.field = &field;
+    call.line = Line(element);
+    bool hasTarget = false;
+    for (const pugi::xml_attribute& attribute : element.attributes())
+    {
+        const std::string_view name = attribute.name();
+        if (name == "target")
+        {
+            call.target = ParsePath(attribute.value(), element);
+            hasTarget = true;
+        }
+        else if (name == "operation")
+        {
+            call.operation = attribute.value();
+        }
+        else if (name == "value")
+        {
+            call.source = BoundCall::Source::Constant;
+            call.constant = attribute.value();
+        }
+        else if (name == "argument")
+        {
+            if (std::string_view(attribute.value()) != "event")
+            {
+                Fail(element,
+                     fmt::format("'{}' is no argument source; 'event' passes the event's value on", attribute.value()));
+            }
+            call.source = BoundCall::Source::EventValue;
+        }
+        else if (name == "reference")
+        {
+            call.source = BoundCall::Source::Reference;
+            call.reference = ParsePath(attribute.value(), element);
+        }
+        else
+        {
+            Fail(element, fmt::format("A call has no attribute '{}'", name));
+        }
+    }
+    if (!hasTarget || call.operation.empty())
+    {
+        Fail(element, "A call names its target and its operation");
+    }
+    return call;
+}
+
+void TemplateReader::SetValue(ComponentSpec& spec, const FieldInfo& field)
+{
+    if (std::find(spec.values.begin(), spec.values.end(), &field) == spec.values.end())
+    {
+        spec.values.push_back(&field);
+    }
+}
+
+void TemplateReader::ReadValue(const StorageType& type, void* storage, std::string_view text,
+                               const pugi::xml_node& node) const
+{
+    Core::Fields::ReadXmlText(type, storage, text, m_source, Line(node));
+}
+
+} // namespace Engine

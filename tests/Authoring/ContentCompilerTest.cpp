@@ -77,10 +77,10 @@ TEST_F(ContentCompilerTest, TheShippedContentCompilesToTheSameBytesAndLoadsClean
     data.LoadFromAllProtoFiles().Get();
     ASSERT_NE(data.GetGlobalTuning(), nullptr);
     EXPECT_EQ(data.GetGlobalTuning()->globalVariables.at("CombatTurnSpeedTarget"), "1000");
-    const auto burrows = std::dynamic_pointer_cast<const DungeonDefinition>(
-        data.FindById(DungeonDefinition::StaticType(), Core::GetID("Burrows")));
-    ASSERT_NE(burrows, nullptr);
-    EXPECT_EQ(burrows->visibleRadius, 3);
+    const auto hollow = std::dynamic_pointer_cast<const DungeonDefinition>(
+        data.FindById(DungeonDefinition::StaticType(), Core::GetID("MossyHollow")));
+    ASSERT_NE(hollow, nullptr);
+    EXPECT_EQ(hollow->visibleRadius, 3);
     EXPECT_NE(data.FindByName(ConditionData::StaticType(), "monsterHutUnlockedScreen"), nullptr);
 
     const auto objective = std::dynamic_pointer_cast<const ObjectiveDefinition>(

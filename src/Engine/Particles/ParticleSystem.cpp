@@ -18,6 +18,9 @@ std::span<const Core::Fields::EnumName> QuarrinEnumNames(EmitterShape)
     return NAMES;
 }
 
+QUARRIN_DEFINE_RECORD(ParticleBurst, "Engine.ParticleBurst", void,
+                      {Field<&ParticleBurst::time>("time", 0), Field<&ParticleBurst::count>("count", 0)})
+
 QUARRIN_DEFINE_COMPONENT(
     ParticleSystem, "Engine.ParticleSystem", Drawable,
     QUARRIN_FIELDS(
@@ -25,7 +28,7 @@ QUARRIN_DEFINE_COMPONENT(
         Field<&ParticleSystem::duration>("duration", 0), Field<&ParticleSystem::looping>("looping", 0),
         Field<&ParticleSystem::playOnEnable>("playOnEnable", 0),
         Field<&ParticleSystem::useUnscaledTime>("useUnscaledTime", 0),
-        Field<&ParticleSystem::rateOverTime>("rateOverTime", 0),
+        Field<&ParticleSystem::rateOverTime>("rateOverTime", 0), Field<&ParticleSystem::bursts>("bursts", 0),
         Field<&ParticleSystem::maxParticles>("maxParticles", 0), Field<&ParticleSystem::shape>("shape", 0),
         Field<&ParticleSystem::radius>("radius", 0), Field<&ParticleSystem::angleDegrees>("angle", 0),
         Field<&ParticleSystem::lifetimeMin>("lifetimeMin", 0), Field<&ParticleSystem::lifetimeMax>("lifetimeMax", 0),

@@ -15,6 +15,7 @@
 
 #include <glm/glm.hpp>
 
+#include "CoreLib/Fields/Record.h"
 #include "Engine/Render/Color.h"
 #include "Engine/Render/Drawable.h"
 #include "Engine/Render/Texture.h"
@@ -27,8 +28,13 @@ struct EnumName;
 namespace Engine
 {
 
-struct ParticleBurst
+struct ParticleBurst final : Core::Record
 {
+    QUARRIN_RECORD(ParticleBurst)
+
+    ParticleBurst() = default;
+    ParticleBurst(float time, int count) : time(time), count(count) {}
+
     /// Seconds into each cycle.
     float time = 0.0F;
     int count = 10;

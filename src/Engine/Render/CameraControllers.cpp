@@ -28,7 +28,13 @@ QUARRIN_DEFINE_COMPONENT(
     QUARRIN_OPERATIONS(Operation<&TouchCameraController::ZoomTo>("ZoomTo"),
                        Operation<&TouchCameraController::RecomputeBoundaries>("RecomputeBoundaries")))
 
-QUARRIN_DEFINE_COMPONENT(TargetGroup, "Engine.TargetGroup", Component, QUARRIN_FIELDS(), QUARRIN_OPERATIONS())
+QUARRIN_DEFINE_RECORD(TargetGroup::Member, "Engine.TargetGroupMember", void,
+                      {Field<&TargetGroup::Member::target>("target", 0),
+                       Field<&TargetGroup::Member::weight>("weight", 0),
+                       Field<&TargetGroup::Member::radius>("radius", 0)})
+
+QUARRIN_DEFINE_COMPONENT(TargetGroup, "Engine.TargetGroup", Component,
+                         QUARRIN_FIELDS(Field<&TargetGroup::m_members>("members", 0)), QUARRIN_OPERATIONS())
 
 QUARRIN_DEFINE_COMPONENT(CameraFraming, "Engine.CameraFraming", Component,
                          QUARRIN_FIELDS(Field<&CameraFraming::group>("group", 0),
@@ -242,7 +248,7 @@ void TargetGroup::AddMember(SceneObject& target, float weight, float radius)
             return;
         }
     }
-    m_members.push_back({target.GetHandle(), weight, radius});
+    m_members.emplace_back(target.GetHandle(), weight, radius);
 }
 
 void TargetGroup::RemoveMember(SceneObject& target)

@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include "CoreLib/Fields/Record.h"
 #include "Engine/Scene/Component.h"
 #include "Engine/Scene/Handle.h"
 
@@ -68,8 +69,16 @@ class TargetGroup : public Component
     QUARRIN_COMPONENT(TargetGroup)
 
 public:
-    struct Member
+    struct Member final : Core::Record
     {
+        QUARRIN_RECORD(Member)
+
+        Member() = default;
+        Member(Handle<SceneObject> target, float weight, float radius)
+            : target(std::move(target)), weight(weight), radius(radius)
+        {
+        }
+
         Handle<SceneObject> target;
         float weight = 1.0F;
         float radius = 1.0F;

@@ -80,45 +80,73 @@ void Remap(Handle<Component>& handle, const CloneMap& map)
     }
 }
 
-void RemapFields(Component& component, const CloneMap& map)
+void RemapMember(const Core::Fields::StorageType& type, void* storage, const CloneMap& map);
+
+void RemapRecord(Core::FieldOwner& owner, const CloneMap& map)
 {
-    using FieldKinds::DetailKind;
-    for (const Core::Fields::TypeInfo* level = &component.Type(); level != nullptr; level = level->Base())
+    for (const Core::Fields::TypeInfo* level = &owner.Type(); level != nullptr; level = level->Base())
     {
         for (const Core::Fields::FieldInfo& field : level->fields)
         {
-            const Core::Fields::StorageType& type = *field.type;
-            if (type.kind != Core::Fields::StorageKind::Custom || type.custom->detail == nullptr)
+            RemapMember(*field.type, field.address(owner), map);
+        }
+    }
+}
+
+/// Points a copied member's references at the copies, inside the lists and records it holds too.
+void RemapMember(const Core::Fields::StorageType& type, void* storage, const CloneMap& map)
+{
+    using Core::Fields::StorageKind;
+    using FieldKinds::DetailKind;
+    switch (type.kind)
+    {
+    case StorageKind::List:
+        for (std::size_t i = 0, count = type.ops->size(storage); i < count; ++i)
+        {
+            RemapMember(*type.element, type.ops->at(storage, i), map);
+        }
+        return;
+    case StorageKind::Optional:
+        if (void* value = type.ops->get(storage))
+        {
+            RemapMember(*type.element, value, map);
+        }
+        return;
+    case StorageKind::Record:
+        return RemapRecord(*type.ops->record(storage), map);
+    case StorageKind::Custom:
+        break;
+    default:
+        return;
+    }
+    if (type.custom->detail == nullptr)
+    {
+        return;
+    }
+    const DetailKind kind = FieldKinds::KindOf(*type.custom);
+    if (kind == DetailKind::Reference)
+    {
+        const auto& detail = *static_cast<const FieldKinds::ReferenceDetail*>(type.custom->detail);
+        if (detail.toObject)
+        {
+            if (auto found = map.objects.find(detail.getObject(storage)); found != map.objects.end())
             {
-                continue;
+                detail.setObject(storage, found->second);
             }
-            void* storage = field.address(component);
-            const DetailKind kind = FieldKinds::KindOf(*type.custom);
-            if (kind == DetailKind::Reference)
-            {
-                const auto& detail = *static_cast<const FieldKinds::ReferenceDetail*>(type.custom->detail);
-                if (detail.toObject)
-                {
-                    if (auto found = map.objects.find(detail.getObject(storage)); found != map.objects.end())
-                    {
-                        detail.setObject(storage, found->second);
-                    }
-                }
-                else if (auto found = map.components.find(detail.getComponent(storage)); found != map.components.end())
-                {
-                    detail.setComponent(storage, found->second);
-                }
-            }
-            else if (kind == DetailKind::CallList)
-            {
-                for (BoundCall& call : static_cast<CallList*>(storage)->Calls())
-                {
-                    Remap(call.target, map);
-                    Remap(call.componentArgument, map);
-                    Remap(call.targetObject, map.objects);
-                    Remap(call.objectArgument, map.objects);
-                }
-            }
+        }
+        else if (auto found = map.components.find(detail.getComponent(storage)); found != map.components.end())
+        {
+            detail.setComponent(storage, found->second);
+        }
+    }
+    else if (kind == DetailKind::CallList)
+    {
+        for (BoundCall& call : static_cast<CallList*>(storage)->Calls())
+        {
+            Remap(call.target, map);
+            Remap(call.componentArgument, map);
+            Remap(call.targetObject, map.objects);
+            Remap(call.objectArgument, map.objects);
         }
     }
 }
@@ -133,7 +161,7 @@ SceneObject& CloneObject(SceneObject& source, SceneObject* parent, const Compone
     CopyTree(source, copy, registry, map);
     for (Component* component : map.made)
     {
-        RemapFields(*component, map);
+        RemapRecord(*component, map);
         component->AfterRead();
     }
     copy.RunPendingCreates();

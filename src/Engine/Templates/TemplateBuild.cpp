@@ -64,6 +64,38 @@ void MakeObject(const TemplateDefinition::ObjectSpec& spec, SceneObject& object,
     }
 }
 
+/// The storage of a reference in a made component, through the lists and records its route names.
+void* MemberAt(Component& component, const TemplateDefinition::ReferenceSetting& reference)
+{
+    if (reference.route.empty())
+    {
+        return reference.field->address(component);
+    }
+    Core::FieldOwner* owner = &component;
+    void* storage = nullptr;
+    const Core::Fields::StorageType* type = nullptr;
+    for (const auto& step : reference.route)
+    {
+        if (storage != nullptr)
+        {
+            if (type->kind == Core::Fields::StorageKind::Optional)
+            {
+                storage = type->ops->get(storage);
+                type = type->element;
+            }
+            owner = type->ops->record(storage);
+        }
+        storage = step.field->address(*owner);
+        type = step.field->type;
+        if (step.index >= 0)
+        {
+            storage = type->ops->at(storage, static_cast<std::size_t>(step.index));
+            type = type->element;
+        }
+    }
+    return storage;
+}
+
 Component* At(const Made& made, const TemplatePath& path)
 {
     return path.component >= 0
@@ -81,9 +113,8 @@ void SetReferences(const TemplateDefinition& definition, const TemplateDefinitio
         Component& target = *components[i];
         for (const auto& reference : component.references)
         {
-            const auto& detail =
-                *static_cast<const FieldKinds::ReferenceDetail*>(reference.field->type->custom->detail);
-            void* storage = reference.field->address(target);
+            const auto& detail = *static_cast<const FieldKinds::ReferenceDetail*>(reference.Type().custom->detail);
+            void* storage = MemberAt(target, reference);
             if (detail.toObject)
             {
                 detail.setObject(storage, made.objects[static_cast<std::size_t>(reference.path.object)]);

@@ -73,8 +73,9 @@ void TemplateReader::ReadFieldText(ComponentSpec& spec, const FieldInfo& field, 
         switch (FieldKinds::KindOf(*type.custom))
         {
         case DetailKind::Reference:
-            std::erase_if(spec.references, [&](const auto& setting) { return setting.field == &field; });
-            spec.references.push_back({&field, ParsePath(text, element)});
+            std::erase_if(spec.references,
+                          [&](const auto& setting) { return setting.route.empty() && setting.field == &field; });
+            spec.references.push_back({&field, ParsePath(text, element), {}, nullptr});
             return;
         case DetailKind::CallList:
             Fail(element, fmt::format("The call list '{}' is written as child elements", field.name));
@@ -115,38 +116,101 @@ void TemplateReader::ReadFieldElement(ComponentSpec& spec, const FieldInfo& fiel
         }
         return;
     }
-    ReadElementValue(type, storage, element);
+    Route route{{&field, -1}};
+    ReadElementValue(spec, type, storage, element, &route);
     SetValue(spec, field);
 }
 
-void TemplateReader::ReadElementValue(const StorageType& type, void* storage, const pugi::xml_node& element)
+namespace
+{
+
+/// Whether `setting` lies inside the member that `route` leads to, at any item when that member is a list.
+bool IsUnder(const TemplateDefinition::ReferenceSetting& setting, const TemplateReader::Route& route)
+{
+    if (setting.route.size() <= route.size())
+    {
+        return false;
+    }
+    for (std::size_t i = 0; i + 1 < route.size(); ++i)
+    {
+        if (setting.route[i].field != route[i].field || setting.route[i].index != route[i].index)
+        {
+            return false;
+        }
+    }
+    return setting.route[route.size() - 1].field == route.back().field;
+}
+
+bool SameRoute(const TemplateReader::Route& a, const TemplateReader::Route& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const auto& x, const auto& y) { return x.field == y.field && x.index == y.index; });
+}
+
+} // namespace
+
+void TemplateReader::ReadElementValue(ComponentSpec& spec, const StorageType& type, void* storage,
+                                      const pugi::xml_node& element, Route* route)
 {
     switch (type.kind)
     {
     case StorageKind::List:
+    {
         type.ops->clear(storage);
+        // The items are written whole: references into the items an include wrote go with them.
+        if (route != nullptr)
+        {
+            std::erase_if(spec.references, [&](const auto& setting) { return IsUnder(setting, *route); });
+        }
+        // A list's items are found by their index in the list that a field holds; a list inside a list
+        // has no such route, so nothing inside it may need one.
+        const bool routable = route != nullptr && route->back().index < 0;
+        int index = 0;
         for (const pugi::xml_node& item : element.children())
         {
             if (item.type() == pugi::node_element)
             {
-                ReadElementValue(*type.element, type.ops->append(storage), item);
+                if (routable)
+                {
+                    route->back().index = index++;
+                }
+                ReadElementValue(spec, *type.element, type.ops->append(storage), item, routable ? route : nullptr);
             }
         }
+        if (routable)
+        {
+            route->back().index = -1;
+        }
         return;
+    }
     case StorageKind::Optional:
-        return ReadElementValue(*type.element, type.ops->emplace(storage), element);
+        // Routes step through an optional only into a record.
+        return ReadElementValue(spec, *type.element, type.ops->emplace(storage), element,
+                                type.element->kind == StorageKind::Record ? route : nullptr);
     case StorageKind::Record:
     {
         Core::Record& record = *type.ops->record(storage);
-        for (const pugi::xml_attribute& attribute : element.attributes())
+        const auto fieldOf = [&](const pugi::xml_node& node, std::string_view name) -> const FieldInfo&
         {
-            const FieldInfo* field = record.Type().FindField(attribute.name());
+            const FieldInfo* field = record.Type().FindField(name);
             if (field == nullptr)
             {
-                Fail(element, fmt::format("A {} has no field '{}'", Core::Fields::ShortTypeName(record.Type()),
-                                          attribute.name()));
+                Fail(node, fmt::format("A {} has no field '{}'", Core::Fields::ShortTypeName(record.Type()), name));
             }
-            ReadValue(*field->type, field->address(record), attribute.value(), element);
+            return *field;
+        };
+        for (const pugi::xml_attribute& attribute : element.attributes())
+        {
+            const FieldInfo& field = fieldOf(element, attribute.name());
+            if (route != nullptr)
+            {
+                route->push_back({&field, -1});
+            }
+            ReadMemberText(spec, *field.type, field.address(record), attribute.value(), element, route);
+            if (route != nullptr)
+            {
+                route->pop_back();
+            }
         }
         for (const pugi::xml_node& child : element.children())
         {
@@ -154,13 +218,16 @@ void TemplateReader::ReadElementValue(const StorageType& type, void* storage, co
             {
                 continue;
             }
-            const FieldInfo* field = record.Type().FindField(child.name());
-            if (field == nullptr)
+            const FieldInfo& field = fieldOf(child, child.name());
+            if (route != nullptr)
             {
-                Fail(child,
-                     fmt::format("A {} has no field '{}'", Core::Fields::ShortTypeName(record.Type()), child.name()));
+                route->push_back({&field, -1});
             }
-            ReadElementValue(*field->type, field->address(record), child);
+            ReadElementValue(spec, *field.type, field.address(record), child, route);
+            if (route != nullptr)
+            {
+                route->pop_back();
+            }
         }
         return;
     }
@@ -171,13 +238,41 @@ void TemplateReader::ReadElementValue(const StorageType& type, void* storage, co
     {
         const pugi::xml_attribute value = element.attribute("value");
         const std::string_view text = value.empty() ? element.text().get() : value.value();
-        if (type.kind == StorageKind::Custom && type.custom->detail != nullptr &&
-            FieldKinds::KindOf(*type.custom) == DetailKind::Asset)
-        {
-            return ReadAsset(type, storage, text, element);
-        }
+        return ReadMemberText(spec, type, storage, text, element, route);
+    }
+    }
+}
+
+void TemplateReader::ReadMemberText(ComponentSpec& spec, const StorageType& type, void* storage, std::string_view text,
+                                    const pugi::xml_node& element, const Route* route)
+{
+    if (type.kind != StorageKind::Custom || type.custom->detail == nullptr)
+    {
         return ReadValue(type, storage, text, element);
     }
+    switch (FieldKinds::KindOf(*type.custom))
+    {
+    case DetailKind::Reference:
+    {
+        if (route == nullptr)
+        {
+            Fail(element, "A reference cannot stand in a list inside a list");
+        }
+        std::erase_if(spec.references, [&](const auto& setting) { return SameRoute(setting.route, *route); });
+        const FieldInfo* field = route->back().field;
+        spec.references.push_back(
+            {field, ParsePath(text, element), *route, route->back().index >= 0 ? &type : nullptr});
+        return;
+    }
+    case DetailKind::Asset:
+        return ReadAsset(type, storage, text, element);
+    case DetailKind::Template:
+        static_cast<const FieldKinds::TemplateRefDetail*>(type.custom->detail)
+            ->set(storage, &m_library, std::string(Core::Fields::Trim(text)));
+        return;
+    case DetailKind::CallList:
+    case DetailKind::Shared:
+        Fail(element, fmt::format("A {} cannot stand inside a list or a record", type.custom->name));
     }
 }
 

@@ -25,7 +25,11 @@
 /// component's attributes set its fields (those it leaves out keep the
 /// constructor's defaults); call lists, lists and records held by value are
 /// child elements named like the field (a list's items are any elements,
-/// whose text or "value" attribute is the item).
+/// whose text or "value" attribute is the item; a record's fields are its
+/// attributes or child elements). References may stand inside such records
+/// and lists too:
+///
+///     <TargetGroup><members><Member target="#Hero" weight="2"/></members></TargetGroup>
 ///
 /// References are paths from the document's root object: "#" is the root,
 /// "#Title" its child, "#Title/Icon" a grandchild, and ":Type" after a path
@@ -85,10 +89,26 @@ struct TemplatePath
 class TemplateDefinition : public std::enable_shared_from_this<TemplateDefinition>
 {
 public:
-    struct ReferenceSetting
+    /// One step from a component to a member inside it: a field of the current owner and, for a list, the
+    /// item. Every step but the last leads to a record, the owner of the next step's field.
+    struct MemberStep
     {
         const Core::Fields::FieldInfo* field = nullptr;
+        int index = -1;
+    };
+
+    struct ReferenceSetting
+    {
+        /// The field that holds the reference, or the list of them.
+        const Core::Fields::FieldInfo* field = nullptr;
         TemplatePath path;
+        /// Where the reference is stored when it sits inside a list or a record that the component holds (the
+        /// members of a framing group); empty for a field of the component itself.
+        std::vector<MemberStep> route;
+        /// The reference's storage type when it is an item of a list (the field's is the list's).
+        const Core::Fields::StorageType* itemType = nullptr;
+
+        const Core::Fields::StorageType& Type() const { return itemType != nullptr ? *itemType : *field->type; }
     };
 
     struct CallSetting

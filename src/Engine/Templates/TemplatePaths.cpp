@@ -83,7 +83,7 @@ void TemplateReader::Link(ObjectSpec& spec)
             if (!reference.path.IsResolved())
             {
                 Resolve(reference.path);
-                CheckReference(*reference.field, reference.path);
+                CheckReference(reference);
             }
         }
         for (auto& call : component.calls)
@@ -146,9 +146,11 @@ const TemplateReader::ComponentSpec* TemplateReader::ComponentAt(const TemplateP
     return path.component >= 0 ? &object->components[static_cast<std::size_t>(path.component)] : nullptr;
 }
 
-void TemplateReader::CheckReference(const FieldInfo& field, TemplatePath& path) const
+void TemplateReader::CheckReference(TemplateDefinition::ReferenceSetting& reference) const
 {
-    const auto& detail = *static_cast<const FieldKinds::ReferenceDetail*>(field.type->custom->detail);
+    const FieldInfo& field = *reference.field;
+    TemplatePath& path = reference.path;
+    const auto& detail = *static_cast<const FieldKinds::ReferenceDetail*>(reference.Type().custom->detail);
     if (detail.toObject)
     {
         if (path.component >= 0)

@@ -24,6 +24,8 @@ class TemplateReader
 public:
     using ObjectSpec = TemplateDefinition::ObjectSpec;
     using ComponentSpec = TemplateDefinition::ComponentSpec;
+    /// The way from a component to a member being read.
+    using Route = std::vector<TemplateDefinition::MemberStep>;
 
     TemplateReader(TemplateLibrary& library, std::string_view text, std::string_view source);
 
@@ -48,7 +50,11 @@ private:
                        const pugi::xml_node& element);
     void ReadFieldElement(ComponentSpec& spec, const Core::Fields::FieldInfo& field, const pugi::xml_node& element);
     /// Lists and records held by value, and plain values as an element's text.
-    void ReadElementValue(const Core::Fields::StorageType& type, void* storage, const pugi::xml_node& element);
+    void ReadElementValue(ComponentSpec& spec, const Core::Fields::StorageType& type, void* storage,
+                          const pugi::xml_node& element, Route* route);
+    /// A value inside a list or a record from its text; `route` leads to it (null: no route does).
+    void ReadMemberText(ComponentSpec& spec, const Core::Fields::StorageType& type, void* storage,
+                        std::string_view text, const pugi::xml_node& element, const Route* route);
     void ReadAsset(const Core::Fields::StorageType& type, void* storage, std::string_view text,
                    const pugi::xml_node& element);
     TemplateDefinition::CallSetting ReadCall(const Core::Fields::FieldInfo& field, const pugi::xml_node& element);
@@ -63,7 +69,7 @@ private:
     void Link(ObjectSpec& spec);
     void Resolve(TemplatePath& path) const;
     const ComponentSpec* ComponentAt(const TemplatePath& path) const;
-    void CheckReference(const Core::Fields::FieldInfo& field, TemplatePath& path) const;
+    void CheckReference(TemplateDefinition::ReferenceSetting& reference) const;
     void CheckCall(TemplateDefinition::CallSetting& call) const;
 
     // Lines and errors.

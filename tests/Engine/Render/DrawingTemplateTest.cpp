@@ -69,7 +69,12 @@ TEST(DrawingTemplateTest, ATemplateSetsDrawingFieldsAssetsAndReferencesAndTheSce
   </Object>
   <Object name="Fire">
     <ParticleSystem sprite="sprites/red" rateOverTime="0" maxParticles="8" shape="Circle" radius="0.5"
-                    startColor="#FFA000" randomSeed="9"/>
+                    startColor="#FFA000" randomSeed="9" playOnEnable="false">
+      <bursts><Burst time="0" count="3"/><Burst time="0.5" count="2"/></bursts>
+    </ParticleSystem>
+  </Object>
+  <Object name="Rig">
+    <TargetGroup><members><Member target="#Hut" weight="2" radius="1.5"/><Member target="#Fire"/></members></TargetGroup>
   </Object>
   <Object name="Fence">
     <LineRenderer startWidth="0.2"><positions><Point>0 0 0</Point><Point>1 2 0</Point></positions></LineRenderer>
@@ -97,6 +102,16 @@ TEST(DrawingTemplateTest, ATemplateSetsDrawingFieldsAssetsAndReferencesAndTheSce
     auto* fire = corner.FindChild("Fire")->GetComponent<ParticleSystem>();
     EXPECT_EQ(fire->shape, EmitterShape::Circle);
     EXPECT_EQ(fire->maxParticles, 8);
+    ASSERT_EQ(fire->bursts.size(), 2U);
+    EXPECT_EQ(fire->bursts[1].time, 0.5F);
+    EXPECT_EQ(fire->bursts[1].count, 2);
+    auto& rig = *corner.FindChild("Rig")->GetComponent<TargetGroup>();
+    ASSERT_EQ(rig.Members().size(), 2U);
+    EXPECT_EQ(rig.Members()[0].target.Get(), corner.FindChild("Hut"));
+    EXPECT_EQ(rig.Members()[0].weight, 2.0F);
+    EXPECT_EQ(rig.Members()[0].radius, 1.5F);
+    EXPECT_EQ(rig.Members()[1].target.Get(), corner.FindChild("Fire"));
+    EXPECT_EQ(rig.Members()[1].weight, 1.0F);
     EXPECT_EQ(corner.FindChild("Fence")->GetComponent<LineRenderer>()->positions,
               (std::vector<glm::vec3>{{0, 0, 0}, {1, 2, 0}}));
     const auto* ground = corner.FindChild("Ground")->GetComponent<TileMap>();
@@ -108,6 +123,12 @@ TEST(DrawingTemplateTest, ATemplateSetsDrawingFieldsAssetsAndReferencesAndTheSce
     EXPECT_EQ(ground->GetTile({2, 0}), wall);
 
     app.Frame(1.0F / 60);
+    // The written bursts are the only births: three at once, two more half a second in.
+    fire->Play();
+    fire->Simulate(0.1F);
+    EXPECT_EQ(fire->ParticleCount(), 3);
+    fire->Simulate(0.5F);
+    EXPECT_EQ(fire->ParticleCount(), 5);
     // The hut's sprite covers (1.5, -0.5)..(2.5, 0.5): pixels 65..74 across.
     EXPECT_EQ(app.GetRenderer().PixelAt(70, 50).r, 255);
     EXPECT_EQ(app.GetRenderer().PixelAt(30, 50), (Color32{0x10, 0x20, 0x30, 255}));

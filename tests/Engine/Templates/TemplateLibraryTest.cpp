@@ -148,6 +148,9 @@ TEST(TemplateLibraryTest, AnythingTheTablesDoNotKnowIsAnErrorWithFileAndLine)
          "</onSwitch></Lamp></Object>",
          2, "no operation 'Switch'"},
         {"<Object>\n  <Include template=\"missing\"/>\n</Object>", 2, "cannot be read"},
+        {"<Object>\n  <Lamp><wires>\n<Wire to=\"#Nowhere\"/></wires></Lamp>\n</Object>", 3, "leads to no object"},
+        {"<Object>\n  <Lamp><wires>\n<Wire via=\"#:Lamp\"/></wires></Lamp><Lamp/>\n</Object>", 3, "takes an object"},
+        {"<Object>\n  <Lamp><wires><Wire\n colour=\"1\"/></wires></Lamp>\n</Object>", 2, "Wire has no field 'colour'"},
         {"<Object>\n  <Lamp>", 2, ""},
     };
     for (const Case& c : cases)
@@ -300,4 +303,52 @@ TEST(TemplateLibraryTest, ACloneRemapsInnerReferencesAndKeepsOuterOnes)
     EXPECT_TRUE(room.FindChild("Side")->ActiveSelf());
     EXPECT_EQ(copySideLamp.heard, (std::vector<std::string>{"pair Room", "point Bulb"}));
     EXPECT_EQ(sideLamp.brightness, 0.3F);
+}
+
+TEST(TemplateLibraryTest, ReferencesInsideListsAndRecordsFollowIncludesAndClones)
+{
+    Fixture f;
+    f.library.AddSource("common/board", R"(<Object name="Board">
+  <Lamp>
+    <wires><Wire to="#A" via="#A/Plug" length="2"/><Wire to="#B:Lamp"/></wires>
+    <watchers><Item>#A</Item><Item value="#"/></watchers>
+  </Lamp>
+  <Object name="A"><Lamp/><Object name="Plug"/></Object>
+  <Object name="B"><Lamp/></Object>
+</Object>)");
+    f.library.AddSource("screens/panel", R"(<Object name="Panel">
+  <Include template="common/board" name="Left"/>
+  <Include template="common/board" name="Right">
+    <Lamp><wires><Wire to="#Right/B"/></wires></Lamp>
+  </Include>
+</Object>)");
+    SceneObject& panel = f.library.Get("screens/panel")->Instantiate(f.manager.ActiveScene());
+    SceneObject& left = *panel.FindChild("Left");
+    SceneObject& right = *panel.FindChild("Right");
+    const auto lampOf = [](SceneObject& object, const char* child)
+    { return object.FindChild(child)->GetComponent<Lamp>(); };
+
+    const Lamp& leftLamp = *left.GetComponent<Lamp>();
+    ASSERT_EQ(leftLamp.wires.size(), 2U);
+    EXPECT_EQ(leftLamp.wires[0].to.Get(), lampOf(left, "A"));
+    EXPECT_EQ(leftLamp.wires[0].via.Get(), left.FindChild("A")->FindChild("Plug"));
+    EXPECT_EQ(leftLamp.wires[0].length, 2.0F);
+    EXPECT_EQ(leftLamp.wires[1].to.Get(), lampOf(left, "B"));
+    EXPECT_EQ(leftLamp.watchers.size(), 2U);
+    EXPECT_EQ(leftLamp.watchers[0].Get(), left.FindChild("A"));
+    EXPECT_EQ(leftLamp.watchers[1].Get(), &left);
+    // The override wrote the list anew: one wire, and none of the included ones' references.
+    const Lamp& rightLamp = *right.GetComponent<Lamp>();
+    ASSERT_EQ(rightLamp.wires.size(), 1U);
+    EXPECT_EQ(rightLamp.wires[0].to.Get(), lampOf(right, "B"));
+    EXPECT_EQ(rightLamp.wires[0].via.Get(), nullptr);
+    EXPECT_EQ(rightLamp.watchers[1].Get(), &right);
+
+    SceneObject& copy = Engine::CloneObject(left, &panel, f.registry);
+    const Lamp& copyLamp = *copy.GetComponent<Lamp>();
+    ASSERT_EQ(copyLamp.wires.size(), 2U);
+    EXPECT_EQ(copyLamp.wires[0].to.Get(), lampOf(copy, "A"));
+    EXPECT_EQ(copyLamp.wires[0].via.Get(), copy.FindChild("A")->FindChild("Plug"));
+    EXPECT_EQ(copyLamp.wires[1].to.Get(), lampOf(copy, "B"));
+    EXPECT_EQ(copyLamp.watchers[1].Get(), &copy);
 }

@@ -18,6 +18,18 @@ enum class Shade : std::uint8_t
 
 std::span<const Core::Fields::EnumName> QuarrinEnumNames(Shade);
 
+class Lamp;
+
+/// A record that a lamp holds in a list, with references of its own.
+struct Wire final : Core::Record
+{
+    QUARRIN_RECORD(Wire)
+
+    Engine::Handle<Lamp> to;
+    Engine::Handle<Engine::SceneObject> via;
+    float length = 1.0F;
+};
+
 /// Fields of every kind, operations, and a note of what its hooks saw.
 class Lamp : public Engine::Component
 {
@@ -37,6 +49,8 @@ public:
     Engine::TemplateRef spawn;
     Engine::Shared<Core::Object> watched;
     Engine::CallList onSwitch;
+    std::vector<Wire> wires;
+    std::vector<Engine::Handle<Engine::SceneObject>> watchers;
 
     /// What OnCreate found: the partner's object name, or "none".
     std::string partnerAtCreate;

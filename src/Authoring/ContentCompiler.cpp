@@ -6,10 +6,18 @@
 
 #include <fmt/format.h>
 
+#include "Authoring/Importers/BoostsJSONData.h"
+#include "Authoring/Importers/BuildingJSONData.h"
+#include "Authoring/Importers/ChoiceBoxJSONData.h"
 #include "Authoring/Importers/ConditionJSONData.h"
+#include "Authoring/Importers/CraftingJSONData.h"
+#include "Authoring/Importers/EntityJSONData.h"
 #include "Authoring/Importers/GameVariablesJSONData.h"
 #include "Authoring/Importers/LanguagesJSONData.h"
+#include "Authoring/Importers/ProbabilityTreeJSONData.h"
 #include "Authoring/Importers/ProgressionJSONData.h"
+#include "Authoring/Importers/RealMoneyJSONData.h"
+#include "Authoring/Importers/StoreGenericJSONData.h"
 #include "Authoring/Importers/TextJSONData.h"
 #include "Authoring/Sheets/DataBag.h"
 #include "Authoring/Sheets/ImportError.h"
@@ -103,25 +111,26 @@ ContentCompiler::Pack ContentCompiler::Compile() const
         }
     };
 
-    GameVariablesJSONData globals;
-    globals.Populate(bag);
-    add(globals, globals);
+    const auto run = [&]<typename Importer>(Importer importer)
+    {
+        importer.Populate(bag);
+        add(importer, importer);
+    };
 
-    ConditionJSONData conditions;
-    conditions.Populate(bag);
-    add(conditions, conditions);
-
-    CalendarJSONData calendars;
-    calendars.Populate(bag);
-    add(calendars, calendars);
-
-    ObjectiveJSONData objectives;
-    objectives.Populate(bag);
-    add(objectives, objectives);
-
-    QuestJSONData quests;
-    quests.Populate(bag);
-    add(quests, quests);
+    BoostsJSONData::ValidateBoostsData(bag);
+    run(GameVariablesJSONData());
+    run(ConditionJSONData());
+    run(CalendarJSONData());
+    run(ObjectiveJSONData());
+    run(QuestJSONData());
+    run(LeaderboardJSONData());
+    run(ProbabilityTreeJSONData());
+    run(EntityJSONData());
+    run(BuildingJSONData());
+    run(StoreGenericJSONData());
+    run(CraftingJSONData());
+    run(ChoiceBoxJSONData());
+    run(RealMoneyJSONData());
 
     LanguagesJSONData languages;
     languages.Populate(bag);

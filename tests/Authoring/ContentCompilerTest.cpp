@@ -24,6 +24,9 @@ namespace
 namespace fs = std::filesystem;
 
 const fs::path CONTENT = QUARRIN_CONTENT_DIR;
+// A small content folder with one sample row of every sheet, kept beside the tests so that broken variants of
+// it do not follow the shipped game's content.
+const fs::path SAMPLES = QUARRIN_SAMPLES_DIR;
 
 std::string ReadAll(const fs::path& path)
 {
@@ -161,6 +164,72 @@ TEST_F(ContentCompilerTest, BrokenSourcesNameTheirPlaceAndLeaveThePreviousPackWh
          "Dungeons.xml"},
         {"a listed document that is missing", "Data/XML/files.xml",
          "<root><files><file name=\"Rooms.xml\"/></files></root>", "Rooms.xml: the document is missing"},
+        {"a boost listed twice in its group", "Data/TSV/Global/BoostGroup.tsv", "Name\tBoost\nG\tB\nG\tB\n",
+         "Boosts Groups contain duplicate data!", "Duplicate Boost Data found, Reference: G, Boost: B"},
+        {"an entity of a level table that does not exist", "Data/TSV/Entities/Entity.tsv",
+         "Name\tDefaultStats\tLevelModifier\tLevelModifierBoosts\tSlotSize\tSlotSizeBoosts\tAesthetic\tLevelData\n"
+         "Emberling\t\t0\t\t1\t\t\tNope\n",
+         "Entity [Emberling] references a LevelData that doesn't exist: [Nope]"},
+        {"a slot of an unknown condition", "Data/TSV/Entities/Entity_EquipSlots.tsv",
+         "Name\tSlot\tCondition\tLimit\tLimitBoosts\nEmberling\tRune\tNope\t1\t\n",
+         "Slot [Rune] on [Emberling] has a condition that doesn't exist: [Nope]; expected a name of Conditions.tsv "
+         "(@file:[Entity_EquipSlots.tsv]contents:[Nope]SpreadSheetCell:[row : 2 of : Condition])"},
+        {"a tree item that names nothing", "Data/TSV/Rewards/Probability_Items.tsv",
+         "Name\tType\tTypeItemReference\tValue\tValueBoosts\nCoinPile\tObtainables\tNope\t1\t\n"
+         "Ember\tEntity\tEmberling\t1\t\n",
+         "Probability.json had Data Errors", "Bad Probability Item Reference! Item Reference: [CoinPile]"},
+        {"a tree that contains itself", "Data/TSV/Rewards/Probability_Trees.tsv",
+         "Name\tChild\tCount\tCountBoosts\tWeight\tWeightBoosts\tDuplicates\tCondition\n"
+         "HutHarvest\tHatchery\t1\t\t1\t\ttrue\t\nHatchery\tHutHarvest\t1\t\t1\t\ttrue\t\n",
+         "Probability.json had Data Errors", "HutHarvest -> Hatchery"},
+        {"a building of an unknown tree", "Data/TSV/Economy/Buildings.tsv",
+         "Name\tAesthetic\tCollectAesthetic\tCollectCondition\tCollectCooldown\tCooldownBoosts\tCollectLimit"
+         "\tLimitBoosts\tCollectObtainables\tCollectTree\tCollectAdCost\tCollectAdObtainables\tCollectLevel"
+         "\tCollectLevelBoosts\nMonsterHut\t\t\t\t30m\t\t3\t\t\tNope\t\t\t1\t\n",
+         "Building [MonsterHut] has a probability tree that doesn't exist: [Nope]"},
+        {"an upgrade boost applied to nothing", "Data/TSV/Economy/Buildings_Upgrades.tsv",
+         "Name\tBuilding\tCondition\tLevel\tCost\tCostPremium\tBoostApplication\tBoostName\tBoostAdd\tBoostPercent"
+         "\tBoostReduce\nHutUpgrade\tMonsterHut\t\t1\t\t\tPlayer\tHutLevel\t1\t0\t0\n",
+         "Bad building upgrade data: MonsterHut:HutUpgrade"},
+        {"a store without levels", "Data/TSV/Economy/Stores_Progression.tsv",
+         "storeReference\tlevel\texperienceRequired\tBoostName\tBoostAdd\tBoostPercent\tBoostReduce\n",
+         "the store PortalShop has no levels"},
+        {"stock of an unknown condition", "Data/TSV/Economy/Stores_StaticInventory.tsv",
+         "storeReference\tobtainableReference\tcostReference\tpremiumCost\tcondition\texperience\texperienceBoosts\n"
+         "PortalShop\tStarterPurse\tStarterPurse\tStarterPurse\tNope\t1\t\n",
+         "StoreGeneric.json had Data Errors",
+         "StoreGeneric_StaticInventory [PortalShop] Error. Invalid <b>Condition</b>"},
+        {"stock without a price", "Data/TSV/Economy/Stores_StaticInventory.tsv",
+         "storeReference\tobtainableReference\tcostReference\tpremiumCost\tcondition\texperience\texperienceBoosts\n"
+         "PortalShop\tStarterPurse\t\tStarterPurse\t\t1\t\n",
+         "expected the name of a list of obtainables (@file:[Stores_StaticInventory.tsv]"},
+        {"a recipe of an unknown condition", "Data/TSV/Economy/Crafting.tsv",
+         "Recipe\tCondition\tWeight\tWeightBoosts\tResultType\tResultSubType\tGuaranteeCost\tGuaranteePremiumCost"
+         "\tAmountType\tAmountLimit\tAmountLimitBoosts\nMergeEmber\tNope\t1\t\tEntity\tEmberling\t\t\tTotal\t\t\n",
+         "Crafting recipe [MergeEmber] has a condition that doesn't exist: [Nope]"},
+        {"a choice box without a tree", "Data/TSV/Economy/ChoiceBoxes.tsv",
+         "Name\tProbability\tNumChoices\tNumChoicesBoosts\nEmberBox\t\t1\t\n",
+         "ChoiceBox [EmberBox] has a probability tree that doesn't exist: []"},
+        {"a quest of an unknown objective", "Data/TSV/Progression/Quests.tsv",
+         "Name\tObjective\tReward\tFollowUpQuest\tScaleRewards\nFirstHut\tNope\tStarterPurse\t\tfalse\n",
+         "Quest [FirstHut] has an objective that doesn't exist; expected a name of Objectives.tsv"},
+        {"a follow-up quest that does not exist", "Data/TSV/Progression/Quests.tsv",
+         "Name\tObjective\tReward\tFollowUpQuest\tScaleRewards\nFirstHut\tBuildHut\tStarterPurse\tNope\tfalse\n",
+         "Quest [FirstHut] has a follow-up quest that doesn't exist"},
+        {"an achievement chained to nothing", "Data/TSV/Progression/Achievements.tsv",
+         "Name\tObjective\tReward\tChild\tGoogleId\tChildKeepProgress\nHutKeeper\tBuildHut\tStarterPurse\tNope\t\tfalse"
+         "\n",
+         "Achievement [HutKeeper] has a child that doesn't exist: [Nope]"},
+        {"a leaderboard of an unknown calendar", "Data/TSV/Progression/Leaderboards.tsv",
+         "Name\tCalendar\tLeaderboardRewards\tCondition\nPvP\tNope\tPvPRewards\t\n", "Leaderboards had bad data",
+         "Leaderboard [PvP] Error. Invalid <b>Calendar</b> data: [Nope] does not exist"},
+        {"a reward tier without a bound", "Data/TSV/Progression/Leaderboards_OrderedRewards.tsv",
+         "Name\tRewardTree\tRankThreshold\tRankPercentThreshold\nPvPRewards\tHatchery\t\t\n",
+         "Leaderboards had bad data", "no specific or percent threshold set"},
+        {"a pushed offer of an offer that does not exist", "Data/TSV/Economy/RealMoney_PushSpecial.tsv",
+         "Name\tPurchaseName\tCondition\tObjectiveType\tPoints\tPointsTarget\tShownTargetMultiplier"
+         "\tPointsCategory\tTemplate\nChestPush\tNope\t\tDungeonComplete\t1\t5\t2\tDungeons\tOfferScreen\n",
+         "Pushed offer [ChestPush] names an offer that doesn't exist"},
     };
     for (const Case& c : CASES)
     {
@@ -168,7 +237,7 @@ TEST_F(ContentCompilerTest, BrokenSourcesNameTheirPlaceAndLeaveThePreviousPackWh
         const fs::path source = m_root / "source";
         const fs::path pack = m_root / "pack";
         fs::remove_all(source);
-        fs::copy(CONTENT, source, fs::copy_options::recursive);
+        fs::copy(SAMPLES, source, fs::copy_options::recursive);
         ASSERT_TRUE(ContentCompiler(source).Run(pack).succeeded);
         const std::string before = ReadAll(pack / "GlobalVariables.bytes");
 

@@ -66,10 +66,7 @@ void ConditionJSONData::Populate(DataBag& bag)
 std::vector<std::shared_ptr<NamedResource>> ConditionJSONData::GetProtobufSerializableObject() const
 {
     std::vector<std::shared_ptr<NamedResource>> records;
-    for (const auto& [name, data] : conditionsByRef)
-    {
-        records.push_back(data);
-    }
+    AppendRecords(records, conditionsByRef);
     return records;
 }
 

@@ -218,10 +218,7 @@ void GameVariablesJSONData::PopulateOrderedNames(DataBag& bag)
 std::vector<std::shared_ptr<NamedResource>> GameVariablesJSONData::GetProtobufSerializableObject() const
 {
     std::vector<std::shared_ptr<NamedResource>> records;
-    for (const auto& [name, variable] : PlayerVariables)
-    {
-        records.push_back(variable);
-    }
+    AppendRecords(records, PlayerVariables);
     for (const auto& [name, list] : obtainables)
     {
         auto definition = std::make_shared<ObtainablesDefinition>();

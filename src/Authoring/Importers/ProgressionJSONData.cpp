@@ -5,8 +5,10 @@
 
 #include <fmt/format.h>
 
+#include "Authoring/Importers/ImportRules.h"
 #include "Authoring/Sheets/DataBag.h"
 #include "Authoring/Sheets/ImportError.h"
+#include "CoreLib/Log/Debug.h"
 #include "CoreLib/Text/StringId.h"
 
 namespace Core::Data
@@ -164,14 +166,17 @@ void ObjectiveJSONData::Populate(DataBag& bag)
 std::vector<std::shared_ptr<NamedResource>> ObjectiveJSONData::GetProtobufSerializableObject() const
 {
     std::vector<std::shared_ptr<NamedResource>> records;
-    for (const auto& [name, objective] : objectives)
-    {
-        records.push_back(objective);
-    }
+    AppendRecords(records, objectives);
     return records;
 }
 
 void QuestJSONData::Populate(DataBag& bag)
+{
+    PopulateQuests(bag);
+    PopulateAchievements(bag);
+}
+
+void QuestJSONData::PopulateQuests(DataBag& bag)
 {
     if (!bag.HasSheet(QUEST_SOURCE))
     {
@@ -188,6 +193,10 @@ void QuestJSONData::Populate(DataBag& bag)
         const std::string reward = sheet.GetCell("Reward", y);
         sheet.StopIf(reward.empty(), "expected the name of a list of obtainables " +
                                          sheet.GetLocString(sheet.HeaderToXValue("Reward"), y));
+        ImportRules::RequireRow(bag, sheet, "Objective", y, ObjectiveJSONData::OBJECTIVE_SOURCE,
+                                fmt::format("Quest [{}] has an objective that doesn't exist", name));
+        ImportRules::RequireRow(bag, sheet, "FollowUpQuest", y, QUEST_SOURCE,
+                                fmt::format("Quest [{}] has a follow-up quest that doesn't exist", name));
         auto quest = std::make_shared<QuestDefinition>();
         quest->SetName(name);
         quest->objective = sheet.GetCell("Objective", y);
@@ -206,14 +215,162 @@ void QuestJSONData::Populate(DataBag& bag)
     }
 }
 
+void QuestJSONData::PopulateAchievements(DataBag& bag)
+{
+    if (!bag.HasSheet(ACHIEVEMENT_SOURCE))
+    {
+        return;
+    }
+    const TSVData& sheet = bag.GetTSVData(ACHIEVEMENT_SOURCE);
+    for (int y = 1; y < sheet.Height(); ++y)
+    {
+        const std::string name = sheet.GetCell("Name", y);
+        if (name.empty())
+        {
+            continue;
+        }
+        ImportRules::RequireRow(bag, sheet, "Objective", y, ObjectiveJSONData::OBJECTIVE_SOURCE,
+                                fmt::format("Achievement [{}] has an objective that doesn't exist", name));
+        auto achievement = std::make_shared<AchievementDefinition>();
+        achievement->SetName(name);
+        achievement->objective = sheet.GetCell("Objective", y);
+        achievement->rewards = ImportRules::ObtainableList(bag, sheet, "Reward", y, true);
+        achievement->childKeepProgress = sheet.GetCellAsBool("ChildKeepProgress", y);
+        achievement->googleId = sheet.GetCell("GoogleId", y);
+        // A chain that names a missing link would end there without a word, so the child must exist.
+        if (const std::string child = sheet.GetCell("Child", y); !child.empty())
+        {
+            sheet.StopIf(!sheet.CellExists("Name", child),
+                         fmt::format("Achievement [{}] has a child that doesn't exist: [{}] {}", name, child,
+                                     ImportRules::At(sheet, "Child", y)));
+            achievement->child = child;
+        }
+        sheet.StopIf(!achievements.emplace(name, std::move(achievement)).second,
+                     fmt::format("line {}: the achievement {} is defined twice", y + 1, name));
+    }
+}
+
 std::vector<std::shared_ptr<NamedResource>> QuestJSONData::GetProtobufSerializableObject() const
 {
     std::vector<std::shared_ptr<NamedResource>> records;
-    for (const auto& [name, quest] : quests)
-    {
-        records.push_back(quest);
-    }
+    AppendRecords(records, quests);
+    AppendRecords(records, achievements);
     return records;
+}
+
+void LeaderboardJSONData::Populate(DataBag& bag)
+{
+    bool anyErrors = false;
+    PopulateStandalone(bag, anyErrors);
+    if (anyErrors)
+    {
+        throw ImportError("Leaderboards had bad data, please see above error logs and correct");
+    }
+}
+
+void LeaderboardJSONData::PopulateStandalone(DataBag& bag, bool& anyErrors)
+{
+    if (!bag.HasSheet(LEADERBOARD_SOURCE))
+    {
+        return;
+    }
+    const auto problem = [&anyErrors](const std::string& message)
+    {
+        Core::Debug::LogError(message);
+        anyErrors = true;
+    };
+
+    tsl::ordered_map<std::string, std::vector<ObjectivePoints>> objectivesByBoard;
+    if (bag.HasSheet(OBJECTIVES_SOURCE))
+    {
+        const TSVData& sheet = bag.GetTSVData(OBJECTIVES_SOURCE);
+        for (int y = 1; y < sheet.Height(); ++y)
+        {
+            const std::string name = sheet.GetCell("Name", y);
+            if (name.empty())
+            {
+                continue;
+            }
+            const std::string objective = sheet.GetCell("Objective", y);
+            if (!ImportRules::NamesRow(bag, ObjectiveJSONData::OBJECTIVE_SOURCE, objective))
+            {
+                problem(fmt::format("Leaderboard [{}] Error. Invalid <b>Objective</b> data: [{}] does not exist {}",
+                                    name, objective, ImportRules::At(sheet, "Objective", y)));
+            }
+            objectivesByBoard[name].emplace_back(
+                objective, ImportRules::Boosted(bag, sheet, static_cast<double>(sheet.GetCellAsLong("Points", y)),
+                                                "PointsBoosts", y));
+        }
+    }
+
+    tsl::ordered_map<std::string, std::vector<LeaderboardReward>> rewardLists;
+    if (bag.HasSheet(REWARDS_SOURCE))
+    {
+        const TSVData& sheet = bag.GetTSVData(REWARDS_SOURCE);
+        for (int y = 1; y < sheet.Height(); ++y)
+        {
+            const std::string name = sheet.GetCell("Name", y);
+            if (name.empty())
+            {
+                continue;
+            }
+            LeaderboardReward reward;
+            reward.rewardTree = sheet.GetCell("RewardTree", y);
+            if (!ImportRules::NamesRow(bag, "Probability_Trees.tsv", reward.rewardTree))
+            {
+                problem(fmt::format("Bad Leaderboard <b>Reward Tree</b> reference: [{}] {}", reward.rewardTree.str(),
+                                    ImportRules::At(sheet, "RewardTree", y)));
+            }
+            if (!sheet.IsCellEmpty("RankThreshold", y))
+            {
+                reward.rankThreshold = sheet.GetCellAsLong("RankThreshold", y);
+            }
+            if (!sheet.IsCellEmpty("RankPercentThreshold", y))
+            {
+                reward.rankPercentThreshold = sheet.GetCellAsPercent("RankPercentThreshold", y);
+            }
+            if (!reward.rankThreshold.has_value() && !reward.rankPercentThreshold.has_value())
+            {
+                problem(fmt::format("Bad Leaderboard {} reward rank data, no specific or percent threshold set, can't "
+                                    "give rewards ({} line {})",
+                                    name, sheet.FileName(), y + 1));
+            }
+            rewardLists[name].push_back(std::move(reward));
+        }
+    }
+
+    const TSVData& sheet = bag.GetTSVData(LEADERBOARD_SOURCE);
+    for (int y = 1; y < sheet.Height(); ++y)
+    {
+        const std::string name = sheet.GetCell("Name", y);
+        if (name.empty())
+        {
+            continue;
+        }
+        const std::string calendar = sheet.GetCell("Calendar", y);
+        if (!ImportRules::NamesRow(bag, CalendarJSONData::CALENDAR_SOURCE, calendar))
+        {
+            problem(fmt::format("Leaderboard [{}] Error. Invalid <b>Calendar</b> data: [{}] does not exist {}", name,
+                                calendar, ImportRules::At(sheet, "Calendar", y)));
+        }
+        const std::string rewardsName = sheet.GetCell("LeaderboardRewards", y);
+        const auto rewards = rewardLists.find(rewardsName);
+        if (!rewardsName.empty() && rewards == rewardLists.end())
+        {
+            problem(fmt::format("Leaderboard [{}] Error. [{}] does not exist {}", name, rewardsName,
+                                ImportRules::At(sheet, "LeaderboardRewards", y)));
+        }
+        const std::string condition = sheet.GetCell("Condition", y);
+        if (!condition.empty() && !ImportRules::NamesRow(bag, "Conditions.tsv", condition))
+        {
+            problem(fmt::format("Leaderboard [{}] Error. Invalid <b>Condition</b> data: [{}] does not exist {}", name,
+                                condition, ImportRules::At(sheet, "Condition", y)));
+        }
+        const auto objectives = objectivesByBoard.find(name);
+        leaderboards.push_back(std::make_shared<LeaderboardDefinition>(
+            name, calendar, objectives == objectivesByBoard.end() ? std::vector<ObjectivePoints>() : objectives->second,
+            rewards == rewardLists.end() ? std::vector<LeaderboardReward>() : rewards->second, condition));
+    }
 }
 
 } // namespace Core::Data

@@ -1,11 +1,14 @@
 #pragma once
-/// Importers of player progression: calendars, objectives and quests.
+/// Importers of player progression: calendars, objectives, quests with
+/// achievements, and leaderboards.
 #include <string>
 
 #include <tsl/ordered_map.h>
 
 #include "Authoring/Sheets/DataProvider.h"
 #include "TypeModel/Definitions/CalendarData.h"
+#include "TypeModel/Progression/AchievementDefinition.h"
+#include "TypeModel/Progression/LeaderboardDefinition.h"
 #include "TypeModel/Progression/ObjectiveDefinition.h"
 #include "TypeModel/Progression/QuestDefinition.h"
 
@@ -54,13 +57,18 @@ public:
     tsl::ordered_map<std::string, std::shared_ptr<ObjectiveDefinition>> objectives;
 };
 
-/// "Quests.tsv": an objective, its rewards and the quest that follows.
+/// "Quests.tsv": an objective, its rewards and the quest that follows; "Achievements.tsv": the same for
+/// achievements, chained by their child.
 class QuestJSONData : public IProtobufDataProvider, public IJSONDataProvider
 {
 public:
     static constexpr std::string_view QUEST_SOURCE = "Quests.tsv";
+    static constexpr std::string_view ACHIEVEMENT_SOURCE = "Achievements.tsv";
 
-    std::vector<std::string> RelevantImportedData() const override { return {std::string(QUEST_SOURCE)}; }
+    std::vector<std::string> RelevantImportedData() const override
+    {
+        return {std::string(QUEST_SOURCE), std::string(ACHIEVEMENT_SOURCE)};
+    }
     void Populate(DataBag& bag) override;
     std::string ProtobufFileName() const override { return "Quests.bytes"; }
     std::vector<std::shared_ptr<NamedResource>> GetProtobufSerializableObject() const override;
@@ -68,6 +76,38 @@ public:
     std::string ToJson() const override { return RecordsToJson(GetProtobufSerializableObject()); }
 
     tsl::ordered_map<std::string, std::shared_ptr<QuestDefinition>> quests;
+    tsl::ordered_map<std::string, std::shared_ptr<AchievementDefinition>> achievements;
+
+private:
+    void PopulateQuests(DataBag& bag);
+    void PopulateAchievements(DataBag& bag);
+};
+
+/// "Leaderboards.tsv" with the objectives that score on each board and its ordered reward tiers. Every bad
+/// reference is reported before the import stops.
+class LeaderboardJSONData : public IProtobufDataProvider, public IJSONDataProvider
+{
+public:
+    static constexpr std::string_view LEADERBOARD_SOURCE = "Leaderboards.tsv";
+    static constexpr std::string_view OBJECTIVES_SOURCE = "Leaderboards_Objectives.tsv";
+    static constexpr std::string_view REWARDS_SOURCE = "Leaderboards_OrderedRewards.tsv";
+
+    std::vector<std::string> RelevantImportedData() const override
+    {
+        return {std::string(LEADERBOARD_SOURCE), std::string(OBJECTIVES_SOURCE), std::string(REWARDS_SOURCE)};
+    }
+    void Populate(DataBag& bag) override;
+    /// Populates and tells whether any problem was logged, instead of stopping.
+    void PopulateStandalone(DataBag& bag, bool& anyErrors);
+    std::string ProtobufFileName() const override { return "Leaderboard.bytes"; }
+    std::vector<std::shared_ptr<NamedResource>> GetProtobufSerializableObject() const override
+    {
+        return {leaderboards.begin(), leaderboards.end()};
+    }
+    std::string JsonFileName() const override { return "Leaderboard.json"; }
+    std::string ToJson() const override { return RecordsToJson(GetProtobufSerializableObject()); }
+
+    std::vector<std::shared_ptr<LeaderboardDefinition>> leaderboards;
 };
 
 } // namespace Core::Data

@@ -40,6 +40,16 @@ public:
 
 namespace Core::Data
 {
+/// Appends the definitions of a map by name, in the order they were first added.
+template <typename Map>
+void AppendRecords(std::vector<std::shared_ptr<NamedResource>>& records, const Map& byName)
+{
+    for (const auto& entry : byName)
+    {
+        records.push_back(entry.second);
+    }
+}
+
 /// Records as a JSON array, one record per line, with every secret field masked: JSON outputs are read by people
 /// and kept beside the pack.
 std::string RecordsToJson(const std::vector<std::shared_ptr<NamedResource>>& records);

@@ -1,0 +1,41 @@
+#include "Authoring/Importers/BoostsJSONData.h"
+
+#include <set>
+
+#include <fmt/format.h>
+
+#include "Authoring/Sheets/DataBag.h"
+#include "Authoring/Sheets/ImportError.h"
+#include "CoreLib/Log/Debug.h"
+
+namespace Core::Data
+{
+
+void BoostsJSONData::ValidateBoostsData(DataBag& bag)
+{
+    if (!bag.HasSheet(BOOST_GROUP_SOURCE))
+    {
+        return;
+    }
+    const TSVData& sheet = bag.GetTSVData(BOOST_GROUP_SOURCE);
+    std::set<std::string> seen;
+    bool duplicateFound = false;
+    // Blank rows are compared too: two of them are a duplicate of the empty pair.
+    for (int y = 1; y < sheet.Height(); ++y)
+    {
+        const std::string name = sheet.GetCell("Name", y);
+        const std::string boost = sheet.GetCell("Boost", y);
+        if (!seen.insert(name + "\t" + boost).second)
+        {
+            Core::Debug::LogError(fmt::format("Duplicate Boost Data found, Reference: {}, Boost: {} ({} line {})", name,
+                                              boost, sheet.FileName(), y + 1));
+            duplicateFound = true;
+        }
+    }
+    if (duplicateFound)
+    {
+        throw ImportError("Boosts Groups contain duplicate data!");
+    }
+}
+
+} // namespace Core::Data

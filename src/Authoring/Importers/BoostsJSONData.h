@@ -1,0 +1,19 @@
+#pragma once
+/// The check of "BoostGroup.tsv" that every importer relies on when it reads
+/// a boost group: a group that lists one boost twice would count it twice.
+#include <string_view>
+
+namespace Core::Data
+{
+class DataBag;
+
+class BoostsJSONData
+{
+public:
+    static constexpr std::string_view BOOST_GROUP_SOURCE = "BoostGroup.tsv";
+
+    /// Logs every repeated pair of group and boost, then stops when there was one.
+    static void ValidateBoostsData(DataBag& bag);
+};
+
+} // namespace Core::Data

@@ -4,7 +4,9 @@
 #include "ModelBinding/Variables/InjectScriptableVariableIntoModelContext.h"
 #include "ModelBinding/Views/ModelStateView.h"
 #include "ModelBinding/Views/ModelView.h"
+#include "ModelBinding/Views/UIModelEnableViews.h"
 #include "ModelBinding/Views/UIModelLabelView.h"
+#include "ModelBinding/Views/UIModelWidgetViews.h"
 
 namespace ModelBinding
 {
@@ -12,9 +14,26 @@ namespace ModelBinding
 std::span<const Engine::ComponentTypeGetter> ModelBindingComponentTypes()
 {
     static constexpr Engine::ComponentTypeGetter TYPES[] = {
-        &ModelView::StaticComponentType,        &ModelKeySearchView::StaticComponentType,
-        &UIModelLabelView::StaticComponentType, &InjectScriptableVariableIntoModelContext::StaticComponentType,
-        &StatefulObject::StaticComponentType,   &ModelStateView::StaticComponentType,
+        &ModelView::StaticComponentType,
+        &ModelKeySearchView::StaticComponentType,
+        &InjectScriptableVariableIntoModelContext::StaticComponentType,
+        &StatefulObject::StaticComponentType,
+        &ModelStateView::StaticComponentType,
+        &UIModelLabelView::StaticComponentType,
+        &UIModelLabelWildcardView::StaticComponentType,
+        &UIModelEnableView::StaticComponentType,
+        &UIModelActiveView::StaticComponentType,
+        &UIModelButtonEnableView::StaticComponentType,
+        &UIModelTweenView::StaticComponentType,
+        &UIModelCalendarView::StaticComponentType,
+        &UIModelColorKeyBoolView::StaticComponentType,
+        &UIModelColorView::StaticComponentType,
+        &UIModelColorPaletteView::StaticComponentType,
+        &UIModelProgressBarView::StaticComponentType,
+        &UIModelRepositionerView::StaticComponentType,
+        &UIModelTextureView::StaticComponentType,
+        &UIModelEngineSpriteView::StaticComponentType,
+        &UIModelWidgetAlphaView::StaticComponentType,
     };
     return TYPES;
 }

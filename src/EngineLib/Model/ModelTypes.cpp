@@ -2,6 +2,8 @@
 
 #include "EngineLib/Model/ModelContext.h"
 #include "EngineLib/Model/ModelContextCopy.h"
+#include "EngineLib/Model/ModelContextObserver.h"
+#include "EngineLib/Variables/ContextVariables.h"
 
 namespace EngineLib
 {
@@ -9,9 +11,9 @@ namespace EngineLib
 std::span<const Engine::ComponentTypeGetter> ModelComponentTypes()
 {
     static constexpr Engine::ComponentTypeGetter TYPES[] = {
-        &ModelContext::StaticComponentType,
-        &CopyModelContextTo::StaticComponentType,
-        &CopyModelContextValue::StaticComponentType,
+        &ModelContext::StaticComponentType,           &CopyModelContextTo::StaticComponentType,
+        &CopyModelContextValue::StaticComponentType,  &ModelContextObserver::StaticComponentType,
+        &SetScriptableComponent::StaticComponentType, &SetScriptableSceneObject::StaticComponentType,
     };
     return TYPES;
 }

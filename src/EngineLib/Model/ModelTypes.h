@@ -1,5 +1,5 @@
 #pragma once
-/// The model-context component types that templates may name.
+/// The component types of model contexts and shared variables that templates may name.
 
 #include <span>
 

@@ -59,7 +59,8 @@ private:
     std::string m_name;
 };
 
-/// T in a Value: scalars and texts as themselves, objects shared.
+/// T in a Value: scalars and texts as themselves, objects shared. References into the scene (components and
+/// scene objects) have no place in a context's values and give none; their variables say what they hand on.
 template <typename T>
 Core::Value ToValue(const T& value)
 {
@@ -67,9 +68,13 @@ Core::Value ToValue(const T& value)
     {
         return value;
     }
-    else
+    else if constexpr (std::is_constructible_v<Core::Value, const T&>)
     {
         return Core::Value(value);
+    }
+    else
+    {
+        return {};
     }
 }
 

@@ -43,15 +43,31 @@ public:
     /// The value of the first variable of the name that is a ScriptableVariable<T>.
     template <typename T>
     static bool TryGetVariable(std::string_view name, T& value);
+    /// The same as `TryGetVariableObject<V>`.
+    template <typename V>
+    static bool TryGetVariables(std::string_view name, std::shared_ptr<V>& variable)
+    {
+        return TryGetVariableObject<V>(name, variable);
+    }
+    /// The default of the first variable of the name that is a ScriptableVariable<T>.
+    template <typename T>
+    static bool TryGetDefaultVariable(std::string_view name, T& value);
     /// Writes every variable of the name that is a ScriptableVariable<T>; true when one was written.
     template <typename T>
     static bool TrySetVariable(std::string_view name, const T& value);
+    /// Sets the default of every variable of the name that is a ScriptableVariable<T>; no events.
+    template <typename T>
+    static bool TrySetDefaultVariable(std::string_view name, const T& value);
 
     /// For templates: shared variables by name.
     static std::function<std::shared_ptr<Core::Object>(std::string_view)> SharedLookup();
 
 private:
     const Variables* Find(std::string_view name) const;
+    /// Calls `visit` with the name's variables that are ScriptableVariable<T>, in list order (only the first
+    /// unless `all`); false when there is none.
+    template <typename T, typename Visit>
+    static bool VisitTyped(std::string_view name, bool all, const Visit& visit);
 
     tsl::ordered_map<std::string, Variables> m_variablesByKey;
     bool m_indexed = false;
@@ -85,46 +101,56 @@ bool ScriptableVariableDatabase::TryGetVariableObject(std::string_view name, std
     return false;
 }
 
-template <typename T>
-bool ScriptableVariableDatabase::TryGetVariable(std::string_view name, T& value)
+template <typename T, typename Visit>
+bool ScriptableVariableDatabase::VisitTyped(std::string_view name, bool all, const Visit& visit)
 {
-    value = T{};
     const auto registry = Instance();
     const Variables* list = registry != nullptr ? registry->Find(name) : nullptr;
     if (list == nullptr)
     {
         return false;
     }
+    bool found = false;
     for (const auto& variable : *list)
     {
         if (auto* typed = dynamic_cast<ScriptableVariable<T>*>(variable.get()))
         {
-            value = typed->value();
-            return true;
+            visit(*typed);
+            found = true;
+            if (!all)
+            {
+                break;
+            }
         }
     }
-    return false;
+    return found;
+}
+
+template <typename T>
+bool ScriptableVariableDatabase::TryGetVariable(std::string_view name, T& value)
+{
+    value = T{};
+    return VisitTyped<T>(name, false, [&value](ScriptableVariable<T>& variable) { value = variable.value(); });
+}
+
+template <typename T>
+bool ScriptableVariableDatabase::TryGetDefaultVariable(std::string_view name, T& value)
+{
+    value = T{};
+    return VisitTyped<T>(name, false,
+                         [&value](ScriptableVariable<T>& variable) { value = variable.GetDefaultValue(); });
 }
 
 template <typename T>
 bool ScriptableVariableDatabase::TrySetVariable(std::string_view name, const T& value)
 {
-    const auto registry = Instance();
-    const Variables* list = registry != nullptr ? registry->Find(name) : nullptr;
-    if (list == nullptr)
-    {
-        return false;
-    }
-    bool written = false;
-    for (const auto& variable : *list)
-    {
-        if (auto* typed = dynamic_cast<ScriptableVariable<T>*>(variable.get()))
-        {
-            typed->SetValue(value);
-            written = true;
-        }
-    }
-    return written;
+    return VisitTyped<T>(name, true, [&value](ScriptableVariable<T>& variable) { variable.SetValue(value); });
+}
+
+template <typename T>
+bool ScriptableVariableDatabase::TrySetDefaultVariable(std::string_view name, const T& value)
+{
+    return VisitTyped<T>(name, true, [&value](ScriptableVariable<T>& variable) { variable.SetDefaultValue(value); });
 }
 
 } // namespace EngineLib

@@ -44,4 +44,42 @@ void Bind(const std::shared_ptr<Variable>& variable, Core::ObservedVariable<T>& 
         }));
 }
 
+/// Null-safe forms: each does nothing for an absent variable.
+inline void ForceNotify(const std::shared_ptr<ScriptableVariableBase>& variable)
+{
+    if (variable != nullptr)
+    {
+        variable->InvokeChangeEvent();
+    }
+}
+
+template <typename T, typename V>
+void SafeSetValue(const std::shared_ptr<ScriptableVariable<T>>& variable, V&& value)
+{
+    if (variable != nullptr)
+    {
+        variable->SetValue(T(std::forward<V>(value)));
+    }
+}
+
+template <typename T>
+void SafeRegisterVariableChangeListener(const std::shared_ptr<ScriptableVariable<T>>& variable,
+                                        const typename ScriptableVariable<T>::Listener& listener)
+{
+    if (variable != nullptr)
+    {
+        variable->RegisterVariableChangeListener(listener);
+    }
+}
+
+template <typename T>
+void SafeUnregisterVariableChangeListener(const std::shared_ptr<ScriptableVariable<T>>& variable,
+                                          const typename ScriptableVariable<T>::Listener& listener)
+{
+    if (variable != nullptr)
+    {
+        variable->UnregisterVariableChangeListener(listener);
+    }
+}
+
 } // namespace EngineLib::ScriptableVariableExtensions

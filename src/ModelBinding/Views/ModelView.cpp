@@ -115,6 +115,31 @@ BlackboardValueEventData ModelView::ReadKey(const std::string& key)
     return {EngineLib::UpdateValueEventType::NonExistent, key, std::nullopt};
 }
 
+void ModelView::CancelPending(int slot)
+{
+    const auto found = m_pending.find(slot);
+    if (found != m_pending.end())
+    {
+        StopRoutine(found->second);
+        m_pending.erase(found);
+    }
+}
+
+bool ModelView::DisabledWhenAbsent(Engine::Component* widget, const BlackboardValueEventData& eventData, int slot)
+{
+    if (widget == nullptr)
+    {
+        return true;
+    }
+    if (eventData.IsModified())
+    {
+        return false;
+    }
+    CancelPending(slot);
+    widget->SetEnabled(false);
+    return true;
+}
+
 Engine::Routine ModelView::WaitForPending(Core::Task<Core::Value> task, std::function<void(const Core::Value&)> then)
 {
     co_yield EngineLib::Coroutines::Await(task);

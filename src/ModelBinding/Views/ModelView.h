@@ -17,6 +17,7 @@
 
 #include "Engine/Scene/Component.h"
 #include "Engine/Scene/Handle.h"
+#include "EngineLib/Coroutines/Coroutines.h"
 #include "EngineLib/Model/ModelContext.h"
 
 namespace ModelBinding
@@ -53,18 +54,31 @@ protected:
     BlackboardValueEventData ReadKey(const std::string& key);
 
     /// Hands the event's value to `handler` as T: at once, or once a pending value has come, on the main
-    /// thread and only while this view lives. A later call drops the wait of an earlier one.
+    /// thread and only while this view lives. A later call for the same `slot` drops the wait of an earlier
+    /// one; a view that follows several keys gives each its own slot.
     template <typename T>
     void UnBoxValue(const BlackboardValueEventData& event, std::function<void(T)> handler,
-                    bool attemptConversion = false);
+                    bool attemptConversion = false, int slot = 0);
+
+    /// Calls `then` with the task's result on the main thread, once it has completed well and only while this
+    /// view lives; a later call for the same slot drops the earlier wait, so the last load started is shown.
+    template <typename T>
+    void AwaitLatest(int slot, Core::Task<T> task, std::function<void(T)> then);
+    /// Drops the wait of a slot.
+    void CancelPending(int slot);
+    /// True when there is nothing to show: no widget, or no value, which disables the widget and drops the
+    /// slot's wait.
+    bool DisabledWhenAbsent(Engine::Component* widget, const BlackboardValueEventData& eventData, int slot);
 
 private:
     void Bind();
     static Engine::Routine WaitForPending(Core::Task<Core::Value> task, std::function<void(const Core::Value&)> then);
+    template <typename T>
+    static Engine::Routine WaitFor(Core::Task<T> task, std::function<void(T)> then);
 
     Engine::Handle<ModelContext> m_modelContext;
     std::unordered_map<std::string, std::vector<ContextKeyChangedCallback>> m_callbackListenersByKey;
-    Engine::RoutineHandle m_pendingLoad;
+    std::unordered_map<int, Engine::RoutineHandle> m_pending;
 };
 
 /// A view of one main key.
@@ -89,13 +103,12 @@ private:
 
 template <typename T>
 void ModelView::UnBoxValue(const BlackboardValueEventData& event, std::function<void(T)> handler,
-                           bool attemptConversion)
+                           bool attemptConversion, int slot)
 {
-    StopRoutine(m_pendingLoad);
-    m_pendingLoad = {};
+    CancelPending(slot);
     if (std::optional<Core::Task<Core::Value>> pending = event.PendingTask())
     {
-        m_pendingLoad =
+        m_pending[slot] =
             StartRoutine(WaitForPending(std::move(*pending),
                                         [handler, attemptConversion](const Core::Value& value)
                                         {
@@ -114,6 +127,27 @@ void ModelView::UnBoxValue(const BlackboardValueEventData& event, std::function<
     if (std::optional<T> result = EngineLib::ModelContextUtility::UnBox<T>(*event.value, attemptConversion))
     {
         handler(std::move(*result));
+    }
+}
+
+template <typename T>
+void ModelView::AwaitLatest(int slot, Core::Task<T> task, std::function<void(T)> then)
+{
+    CancelPending(slot);
+    m_pending[slot] = StartRoutine(WaitFor<T>(std::move(task), std::move(then)));
+}
+
+template <typename T>
+Engine::Routine ModelView::WaitFor(Core::Task<T> task, std::function<void(T)> then)
+{
+    co_yield EngineLib::Coroutines::Await(task);
+    if (task.IsCompletedSuccessfully())
+    {
+        then(task.Get());
+    }
+    else if (task.IsFaulted())
+    {
+        Core::Debug::LogException(task.Exception());
     }
 }
 

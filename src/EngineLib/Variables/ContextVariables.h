@@ -1,0 +1,72 @@
+#pragma once
+/// Variables that carry display data: a model context (handed on as its
+/// entries), a blackboard, or a list of dictionaries; and variables that
+/// publish a component or a scene object, with the two components that fill
+/// them for as long as they live.
+
+#include <memory>
+
+#include "CoreLib/Values/Value.h"
+#include "Engine/Scene/Component.h"
+#include "Engine/Scene/Handle.h"
+#include "Engine/Scene/SceneObject.h"
+#include "Engine/Templates/FieldKinds.h"
+#include "EngineLib/Model/ModelContext.h"
+#include "EngineLib/Variables/ScriptableVariable.h"
+
+namespace EngineLib
+{
+
+class ModelContextVariable final : public ScriptableVariable<Engine::Handle<ModelContext>>
+{
+public:
+    using ScriptableVariable::ScriptableVariable;
+
+    bool m_modelContextFriendly = true;
+
+    void SetContext(ModelContext* context)
+    {
+        SetValue(context != nullptr ? context->HandleAs<ModelContext>() : Engine::Handle<ModelContext>());
+    }
+    ModelContext* Context() const { return value().Get(); }
+
+    /// A snapshot of the held context's entries; none without a context, or when the flag is clear (a scene
+    /// reference has no place in a context).
+    Core::Task<Core::Value> GetVariableValue() override;
+};
+
+using ModelBlackboardVariable = ScriptableVariable<std::shared_ptr<ModelContextBlackboard>>;
+/// A list of dictionaries, each entry a map.
+using ModelContextDataListVariable = ScriptableVariable<std::shared_ptr<Core::ValueList>>;
+
+using ComponentScriptableVariable = ScriptableVariable<Engine::Handle<Engine::Component>>;
+using SceneObjectScriptableVariable = ScriptableVariable<Engine::Handle<Engine::SceneObject>>;
+
+/// Publishes a component from its start until it is destroyed; disabling keeps it published.
+class SetScriptableComponent final : public Engine::Component
+{
+    QUARRIN_COMPONENT(SetScriptableComponent)
+
+public:
+    Engine::Handle<Engine::Component> m_component;
+    Engine::Shared<ComponentScriptableVariable> m_scriptableVariable;
+
+protected:
+    void OnStart() override;
+    void OnDestroy() override;
+};
+
+/// Publishes its own scene object from its start until it is destroyed.
+class SetScriptableSceneObject final : public Engine::Component
+{
+    QUARRIN_COMPONENT(SetScriptableSceneObject)
+
+public:
+    Engine::Shared<SceneObjectScriptableVariable> m_scriptableVariable;
+
+protected:
+    void OnStart() override;
+    void OnDestroy() override;
+};
+
+} // namespace EngineLib

@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include "CoreLib/Fields/ProtobufSerializer.h"
+#include "Engine/Content/Asset.h"
+#include "Engine/Widgets/UIButton.h"
+#include "Engine/Widgets/UILabel.h"
+#include "Engine/Widgets/UIProgressBar.h"
+#include "Engine/Widgets/UISprite.h"
+#include "ModelBinding/Views/UIModelEnableViews.h"
+#include "ModelBinding/Views/UIModelWidgetViews.h"
+#include "ModelBinding/Views/ViewScreen.h"
+#include "SharedLib/Text/GameText.h"
+#include "Support/LogExpectations.h"
+
+using ModelBinding::CheckType;
+using ModelBinding::CompareType;
+
+namespace
+{
+
+class TextSource final : public Core::Data::IGameTextSource
+{
+public:
+    using Bytes = std::vector<std::uint8_t>;
+
+    std::optional<Bytes> LanguageTable() override { return File({English()}); }
+    std::optional<Bytes> TextTable(std::string_view) override
+    {
+        return File({std::make_shared<Core::Data::TextData>("Greeting", "Welcome"),
+                     std::make_shared<Core::Data::TextData>("Reward", "{gold} gold for {name}"),
+                     std::make_shared<Core::Data::TextData>("Hero", "the hero"), English()});
+    }
+    std::optional<std::string> StoredLanguage() override { return "EN"; }
+    void StoreLanguage(std::string_view) override {}
+    int DeviceLanguage() override { return 10; }
+
+private:
+    static std::shared_ptr<Core::Data::LanguageData> English()
+    {
+        return std::make_shared<Core::Data::LanguageData>("English", "English", "EN", "", 1, "en", 10);
+    }
+    static Bytes File(std::vector<std::shared_ptr<Core::Record>> records)
+    {
+        return *Core::ProtobufSerializer::SerializeList(records);
+    }
+};
+
+std::shared_ptr<Engine::TextureAsset> TextureNamed(const char* name)
+{
+    auto asset = std::make_shared<Engine::TextureAsset>();
+    asset->texture = std::make_shared<Engine::Texture>(nullptr, 2, 2, name);
+    return asset;
+}
+
+} // namespace
+
+TEST(WidgetViewsTest, TheEnableCheckFollowsItsSettings)
+{
+    Testing::ViewScreen screen;
+    screen.Make(R"(<Object name="Screen"><ModelContext/>
+      <Object name="Check"><UIModelActiveView m_key="Count" m_target="#Target"/></Object>
+      <Object name="Target"/>
+      <Object name="Hidden" active="false"/>
+    </Object>)");
+    auto* view = screen.Find<ModelBinding::UIModelActiveView>("Check");
+    Engine::SceneObject* target = screen.root->FindChild("Target");
+    ASSERT_NE(view, nullptr);
+
+    const struct
+    {
+        CheckType check;
+        bool invert;
+        CompareType compare;
+        std::optional<Core::Value> value;
+        bool mustBeActive;
+        bool enabled;
+    } cases[] = {
+        {CheckType::KeyExistent, true, CompareType::EqualTo, std::nullopt, false, true},
+        {CheckType::KeyExistent, true, CompareType::EqualTo, Core::Value(1), false, false},
+        {CheckType::HasValue, false, CompareType::EqualTo, std::nullopt, false, false},
+        {CheckType::HasValue, false, CompareType::EqualTo, Core::Value("x"), false, true},
+        {CheckType::Value, false, CompareType::EqualTo, Core::Value(true), false, true},
+        {CheckType::Value, false, CompareType::EqualTo, Core::Value("true"), false, false},
+        {CheckType::NumberValue, false, CompareType::GreaterOrEqualTo, Core::Value(5), false, true},
+        {CheckType::NumberValue, false, CompareType::GreaterOrEqualTo, Core::Value(std::int64_t{6}), false, true},
+        {CheckType::NumberValue, false, CompareType::GreaterOrEqualTo, Core::Value(4), false, false},
+        {CheckType::NumberValue, true, CompareType::GreaterOrEqualTo, Core::Value(4), false, true},
+        {CheckType::NumberValue, false, CompareType::LessThan, Core::Value(4.0), false, true},
+        {CheckType::KeyExistent, false, CompareType::EqualTo, Core::Value(1), true, false},
+    };
+    for (const auto& c : cases)
+    {
+        view->m_checkType = c.check;
+        view->m_invert = c.invert;
+        view->m_compareNumberType = c.compare;
+        view->m_compareNumber = 5;
+        view->m_mustBeActive =
+            c.mustBeActive ? screen.root->FindChild("Hidden")->GetHandle() : Engine::Handle<Engine::SceneObject>();
+        target->SetActive(!c.enabled);
+        if (c.value.has_value())
+        {
+            screen.context->SetValue("Count", *c.value);
+        }
+        else
+        {
+            screen.context->ClearValue("Count");
+            screen.context->SetKeyDirty("Count");
+            view->ForceUpdate();
+        }
+        screen.Frame();
+        EXPECT_EQ(target->ActiveSelf(), c.enabled)
+            << static_cast<int>(c.check) << " " << c.invert << " " << (c.value ? c.value->TypeName() : "none");
+    }
+}
+
+TEST(WidgetViewsTest, ValuesReachTheirWidgets)
+{
+    Testing::ViewScreen screen;
+    screen.Make(R"(<Object name="Screen"><ModelContext/>
+      <Object name="Alpha"><UISprite/><UIModelWidgetAlphaView m_key="Seen" widget="#Alpha" alphaIfKeyTrue="0.8"
+          alphaIfKeyFalse="0.1"/></Object>
+      <Object name="Bar"><UIProgressBar/><UIModelProgressBarView m_key="Fill" m_widget="#Bar"/></Object>
+      <Object name="Tint"><UISprite/><UIModelColorKeyBoolView m_key="Afford" widget="#Tint"/></Object>
+    </Object>)");
+    auto* alpha = screen.Find<Engine::UISprite>("Alpha");
+    auto* bar = screen.Find<Engine::UIProgressBar>("Bar");
+    auto* tint = screen.Find<Engine::UISprite>("Tint");
+    screen.Frame();
+    EXPECT_FLOAT_EQ(alpha->Alpha(), 0.1F);
+    EXPECT_EQ(tint->color, (Engine::Color{1.0F, 0.0F, 0.0F, 1.0F}));
+
+    const struct
+    {
+        Core::Value seen;
+        float alpha;
+        Core::Value fill;
+        float bar;
+        bool afford;
+    } cases[] = {
+        {true, 0.8F, 1.7, 1.0F, true},
+        {0.25, 0.25F, 0.4F, 0.4F, false},
+        {false, 0.1F, "lots", 0.0F, true},
+    };
+    for (const auto& c : cases)
+    {
+        screen.context->SetValue("Seen", c.seen);
+        screen.context->SetValue("Fill", c.fill);
+        screen.context->SetValue("Afford", c.afford);
+        screen.Frame();
+        EXPECT_FLOAT_EQ(alpha->Alpha(), c.alpha);
+        EXPECT_FLOAT_EQ(bar->Value(), c.bar);
+        EXPECT_EQ(tint->color.g, c.afford ? 1.0F : 0.0F);
+    }
+}
+
+TEST(WidgetViewsTest, AButtonThatMayBeClickedWhenDisabledOnlyChangesItsTint)
+{
+    Testing::ViewScreen screen;
+    screen.Make(R"(<Object name="Screen"><ModelContext/>
+      <Object name="Strict"><UISprite/><UIButton/>
+        <UIModelButtonEnableView m_key="Ready" m_checkType="Value" m_button="#Strict"/></Object>
+      <Object name="Loose"><UISprite/><UIButton/>
+        <UIModelButtonEnableView m_key="Ready" m_checkType="Value" m_button="#Loose" allowClickOnDisable="true"/>
+      </Object>
+    </Object>)");
+    screen.Frame();
+    auto* strict = screen.Find<Engine::UIButton>("Strict");
+    auto* loose = screen.Find<Engine::UIButton>("Loose");
+    screen.context->SetValue("Ready", false);
+    screen.Frame();
+    EXPECT_FALSE(strict->IsEnabled());
+    EXPECT_TRUE(loose->IsEnabled());
+    EXPECT_EQ(screen.Find<Engine::UISprite>("Loose")->color, loose->disabledColor);
+
+    screen.context->SetValue("Ready", true);
+    screen.Frame();
+    EXPECT_TRUE(strict->IsEnabled());
+    EXPECT_EQ(screen.Find<Engine::UISprite>("Loose")->color, loose->DefaultColor());
+}
+
+TEST(WidgetViewsTest, LabelsShowLocalisedTextsAndFillWildcardsOnceEveryKeyHasCome)
+{
+    Core::Data::GameText::SetSource(std::make_shared<TextSource>());
+    Core::Data::GameText::Reset();
+    ASSERT_TRUE(Core::Data::GameText::Init());
+
+    Testing::ViewScreen screen;
+    screen.Make(R"(<Object name="Screen"><ModelContext/>
+      <Object name="Greeting"><UILabel/><UIModelLabelView m_key="Greeting" labelComponent="#Greeting"/></Object>
+      <Object name="Plain"><UILabel/><UIModelLabelView m_key="Name" labelComponent="#Plain"/></Object>
+      <Object name="Reward"><UILabel/>
+        <UIModelLabelWildcardView m_key="Reward">
+          <wildcards>
+            <WildcardPair wildcard="{gold}" modelContextKey="Gold"/>
+            <WildcardPair wildcard="{name}" modelContextKey="Who"/>
+          </wildcards>
+        </UIModelLabelWildcardView>
+      </Object>
+    </Object>)");
+    auto* greeting = screen.Find<Engine::UILabel>("Greeting");
+    auto* plain = screen.Find<Engine::UILabel>("Plain");
+    auto* reward = screen.Find<Engine::UILabel>("Reward");
+    screen.Frame();
+    // Nobody wrote these keys: one is a text id and stands for its text, the other shows nothing.
+    EXPECT_EQ(greeting->Text(), "Welcome");
+    EXPECT_EQ(plain->Text(), "");
+
+    screen.context->SetValue("Name", "Hero");
+    screen.context->SetValue("Gold", 12000);
+    screen.Frame();
+    EXPECT_EQ(plain->Text(), "the hero");
+    EXPECT_EQ(reward->Text(), "");
+
+    screen.context->SetValue("Who", "Hero");
+    screen.Frame();
+    EXPECT_EQ(reward->Text(), "12k gold for the hero");
+
+    screen.context->ClearValue("Who");
+    screen.context->SetValue("Gold", 7);
+    screen.Frame();
+    EXPECT_EQ(reward->Text(), "7 gold for the hero");
+}
+
+TEST(WidgetViewsTest, TexturesAndSpritesFollowTheirKeys)
+{
+    Testing::ViewScreen screen;
+    screen.Make(R"(<Object name="Screen"><ModelContext/>
+      <Object name="Picture"><UITexture/><UIModelTextureView m_key="Picture" m_widget="#Picture"/></Object>
+      <Object name="Icon"><UISprite/><UIModelEngineSpriteView m_widget="#Icon"/></Object>
+    </Object>)");
+    auto* picture = screen.Find<Engine::UITexture>("Picture");
+    auto* icon = screen.Find<Engine::UISprite>("Icon");
+    screen.Frame();
+    EXPECT_FALSE(picture->Enabled());
+
+    screen.context->SetValue("Picture", TextureNamed("first"));
+    screen.Frame();
+    ASSERT_TRUE(picture->Enabled());
+    EXPECT_EQ(picture->texture->Name(), "first");
+    screen.context->ClearValue("Picture");
+    screen.Frame();
+    EXPECT_FALSE(picture->Enabled());
+    screen.context->SetValue("Picture", TextureNamed("second"));
+    screen.Frame();
+    EXPECT_TRUE(picture->Enabled());
+    EXPECT_EQ(picture->texture->Name(), "second");
+
+    auto sprite = std::make_shared<Engine::SpriteAsset>();
+    sprite->sprite = Engine::Sprite::Whole(TextureNamed("icon")->texture);
+    screen.context->SetValue("icon", sprite);
+    screen.Frame();
+    EXPECT_TRUE(icon->Enabled());
+    EXPECT_EQ(icon->sprite, sprite->sprite);
+    // A palette that goes away hides the sprite until a sprite comes again.
+    screen.context->SetValue("colorPalette", 1);
+    screen.context->ClearValue("colorPalette");
+    screen.Frame();
+    EXPECT_FALSE(icon->Enabled());
+    screen.context->SetValue("icon", sprite);
+    screen.Frame();
+    EXPECT_TRUE(icon->Enabled());
+}

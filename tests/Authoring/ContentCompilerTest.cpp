@@ -226,6 +226,10 @@ TEST_F(ContentCompilerTest, BrokenSourcesNameTheirPlaceAndLeaveThePreviousPackWh
         {"a reward tier without a bound", "Data/TSV/Progression/Leaderboards_OrderedRewards.tsv",
          "Name\tRewardTree\tRankThreshold\tRankPercentThreshold\nPvPRewards\tHatchery\t\t\n",
          "Leaderboards had bad data", "no specific or percent threshold set"},
+        {"a pricing policy of an unknown bucket", "Data/TSV/Global/Global_PricingPolicies.tsv",
+         "Name\tConditionBucket\tCondition\tType\tSubType\tValueType\tValueMin\tValueMinBoosts\tValueMax"
+         "\tValueMaxBoosts\nSalvage\tNope\t\tCurrency\tCoins\tAbsolute\t1\t\t1\t\n",
+         "Pricing Policy [Salvage] has a bad ConditionBucket [Nope]"},
         {"a pushed offer of an offer that does not exist", "Data/TSV/Economy/RealMoney_PushSpecial.tsv",
          "Name\tPurchaseName\tCondition\tObjectiveType\tPoints\tPointsTarget\tShownTargetMultiplier"
          "\tPointsCategory\tTemplate\nChestPush\tNope\t\tDungeonComplete\t1\t5\t2\tDungeons\tOfferScreen\n",

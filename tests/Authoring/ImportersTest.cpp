@@ -14,8 +14,11 @@
 #include "CoreLib/Text/StringId.h"
 #include "SharedLib/Data/GameData.h"
 #include "Support/LogExpectations.h"
+#include "TypeModel/Definitions/DisplayPackageData.h"
+#include "TypeModel/Definitions/GlobalData.h"
 #include "TypeModel/Economy/ChoiceBoxDefinition.h"
 #include "TypeModel/Economy/DynamicInventoryDefinition.h"
+#include "TypeModel/Economy/PricingPolicyDefinition.h"
 #include "TypeModel/Economy/RealMoneyPushDefinition.h"
 #include "TypeModel/Economy/RecipeDefinition.h"
 #include "TypeModel/Economy/StoreDefinition.h"
@@ -122,6 +125,19 @@ TEST(ImportersTest, TheSampleSheetsOfEveryImporterCompileAndLoad)
     EXPECT_DOUBLE_EQ(pvp->objectives.at(0).points->value, 10);
     EXPECT_EQ(Find<RealMoneyPushDefinition>(data, "ChestPush")->purchaseName.str(), "CoinChest");
     EXPECT_TRUE(fs::exists(pack / "Json" / "Leaderboard.json"));
+
+    const auto& policies = data.GetGlobalTuning()->rewardPolicyByMajorId.at(Core::GetID("Entity"));
+    EXPECT_EQ(policies->levelModifier.str(), "Compound");
+    EXPECT_DOUBLE_EQ(policies->limit->value, 100);
+    EXPECT_EQ(policies->minorPolicies.at(Core::GetID("Emberling"))->levelModifier.str(), "Linear");
+    const auto salvage = Find<PricingPolicyDefinition>(data, "Salvage");
+    ASSERT_NE(salvage, nullptr);
+    ASSERT_EQ(salvage->buckets.size(), 1u);
+    EXPECT_EQ(salvage->buckets[0].policies.size(), 2u);
+    const auto scroll = Find<DisplayPackageData>(data, "ScrollBurrows");
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->contents->At("locNameId"), "BurrowsName");
+    EXPECT_FALSE(scroll->contents->ContainsKey("locDescId"));
     fs::remove_all(pack);
 }
 

@@ -1,7 +1,10 @@
 #include "Authoring/Importers/GameVariablesJSONData.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
+#include "Authoring/Importers/ImportRules.h"
 #include "Authoring/Sheets/DataBag.h"
 #include "CoreLib/Log/Debug.h"
 #include "CoreLib/Text/StringId.h"
@@ -11,10 +14,16 @@ namespace Core::Data
 
 std::vector<std::string> GameVariablesJSONData::RelevantImportedData() const
 {
-    return {std::string(GLOBAL_VARIABLES_SOURCE),   std::string(PLAYER_VARIABLES_SOURCE),
-            std::string(GLOBAL_OBTAINABLES),        std::string(GLOBAL_INVENTORY_POLICIES),
-            std::string(GLOBAL_DIFFICULTY_SOURCE),  std::string(GLOBAL_ORDEREDNAMES_SOURCE),
-            std::string(GLOBAL_TRUSTRATINGS_SOURCE)};
+    return {std::string(GLOBAL_VARIABLES_SOURCE),
+            std::string(PLAYER_VARIABLES_SOURCE),
+            std::string(GLOBAL_OBTAINABLES),
+            std::string(GLOBAL_INVENTORY_POLICIES),
+            std::string(GLOBAL_DIFFICULTY_SOURCE),
+            std::string(GLOBAL_ORDEREDNAMES_SOURCE),
+            std::string(GLOBAL_TRUSTRATINGS_SOURCE),
+            std::string(REWARD_LEVEL_POLICY_SOURCE),
+            std::string(GLOBAL_DISPLAY_PACKAGES_SOURCE),
+            std::string(GLOBAL_PRICINGPOLICY_SOURCE)};
 }
 
 void GameVariablesJSONData::Populate(DataBag& bag)
@@ -22,11 +31,140 @@ void GameVariablesJSONData::Populate(DataBag& bag)
     global->SetName("Global");
     PopulateGlobalVariables(bag);
     PopulatePlayerVariables(bag);
+    PopulateTypeValues(bag);
     PopulateObtainables(bag);
     PopulateInventoryItemPolicies(bag);
     PopulateDifficulties(bag);
     PopulateOrderedNames(bag);
+    PopulatePricingPolicies(bag);
     PopulateTrust(bag);
+    if (bag.HasSheet(GLOBAL_DISPLAY_PACKAGES_SOURCE))
+    {
+        displayPackageDatas = GetDisplayPackages(bag.GetTSVData(GLOBAL_DISPLAY_PACKAGES_SOURCE));
+    }
+}
+
+void GameVariablesJSONData::PopulateTypeValues(DataBag& bag)
+{
+    if (!bag.HasSheet(REWARD_LEVEL_POLICY_SOURCE))
+    {
+        return;
+    }
+    const TSVData& sheet = bag.GetTSVData(REWARD_LEVEL_POLICY_SOURCE);
+    // Built whole here and shared read-only once the record is complete.
+    tsl::ordered_map<std::int32_t, std::shared_ptr<RewardLevelMajorPolicy>> majors;
+    for (int y = 1; y < sheet.Height(); ++y)
+    {
+        const std::int32_t key = Core::GetID(sheet.GetCell("Type", y));
+        const std::string subType = sheet.GetCell("SubType", y);
+        const std::string levelModifier = sheet.GetCell("LevelModifier", y);
+        const double modifierValue = sheet.GetCellAsDouble("ModifierValue", y);
+        std::optional<BoostableNumber> limit;
+        if (!sheet.IsCellEmpty("Limit", y))
+        {
+            limit = ImportRules::Boosted(bag, sheet, sheet.GetCellAsDouble("Limit", y), "LimitBoosts", y);
+        }
+        auto& major = majors[key];
+        if (major == nullptr)
+        {
+            major = std::make_shared<RewardLevelMajorPolicy>();
+            major->levelModifier = levelModifier;
+            major->modifierValue = modifierValue;
+            major->limit = limit;
+        }
+        if (subType.empty())
+        {
+            // The kind's own row sets its rule and rate; its cap stays the one its first row gave.
+            major->levelModifier = levelModifier;
+            major->modifierValue = modifierValue;
+            continue;
+        }
+        auto minor = std::make_shared<RewardLevelPolicy>();
+        minor->levelModifier = levelModifier;
+        minor->modifierValue = modifierValue;
+        minor->limit = limit;
+        major->minorPolicies[Core::GetID(subType)] = std::move(minor);
+    }
+    for (auto& [key, major] : majors)
+    {
+        global->rewardPolicyByMajorId[key] = major;
+    }
+}
+
+void GameVariablesJSONData::PopulatePricingPolicies(DataBag& bag)
+{
+    if (!bag.HasSheet(GLOBAL_PRICINGPOLICY_SOURCE))
+    {
+        return;
+    }
+    const TSVData& sheet = bag.GetTSVData(GLOBAL_PRICINGPOLICY_SOURCE);
+    for (int y = 1; y < sheet.Height(); ++y)
+    {
+        const std::string name = sheet.GetCell("Name", y);
+        if (name.empty())
+        {
+            continue;
+        }
+        const std::string bucket = sheet.GetCell("ConditionBucket", y);
+        ImportRules::RequireRow(bag, sheet, "ConditionBucket", y, "Conditions.tsv",
+                                fmt::format("Pricing Policy [{}] has a bad ConditionBucket [{}]", name, bucket), false);
+        ImportRules::RequireRow(bag, sheet, "Condition", y, "Conditions.tsv",
+                                fmt::format("Pricing Policy [{}] has a Condition that doesn't exist [{}]", name,
+                                            sheet.GetCell("Condition", y)));
+        PricingPolicy policy;
+        policy.condition = sheet.GetCell("Condition", y);
+        policy.type = Core::GetID(sheet.GetCell("Type", y));
+        policy.subType = Core::GetID(sheet.GetCell("SubType", y));
+        policy.valueType = sheet.GetCell("ValueType", y);
+        policy.valueMin = ImportRules::Boosted(bag, sheet, sheet.GetCellAsDouble("ValueMin", y), "ValueMinBoosts", y);
+        policy.valueMax = ImportRules::Boosted(bag, sheet, sheet.GetCellAsDouble("ValueMax", y), "ValueMaxBoosts", y);
+
+        auto& definition = pricingPolicyByName[name];
+        if (definition == nullptr)
+        {
+            definition = std::make_shared<PricingPolicyDefinition>();
+            definition->SetName(name);
+        }
+        auto found = std::find_if(definition->buckets.begin(), definition->buckets.end(),
+                                  [&bucket](const PricingPolicyBucket& b) { return b.condition.str() == bucket; });
+        if (found == definition->buckets.end())
+        {
+            PricingPolicyBucket fresh;
+            fresh.condition = bucket;
+            definition->buckets.push_back(std::move(fresh));
+            found = definition->buckets.end() - 1;
+        }
+        found->policies.push_back(std::move(policy));
+    }
+}
+
+std::vector<std::shared_ptr<DisplayPackageData>> GameVariablesJSONData::GetDisplayPackages(const TSVData& sheet)
+{
+    std::vector<std::shared_ptr<DisplayPackageData>> packages;
+    for (int y = 1; y < sheet.Height(); ++y)
+    {
+        const std::string name = sheet.GetCell(0, y);
+        if (name.empty())
+        {
+            continue;
+        }
+        auto package = std::make_shared<DisplayPackageData>();
+        package->SetName(name);
+        for (int x = 1; x < sheet.Width(); ++x)
+        {
+            const std::string key = sheet.GetHeaderFromX(x);
+            if (key.empty() || package->contents->ContainsKey(key))
+            {
+                continue;
+            }
+            if (std::string cell = sheet.GetCell(x, y); !cell.empty())
+            {
+                package->contents->Add(key, std::move(cell));
+            }
+        }
+        packages.push_back(std::move(package));
+    }
+    return packages;
 }
 
 void GameVariablesJSONData::PopulateGlobalVariables(DataBag& bag)
@@ -226,6 +364,8 @@ std::vector<std::shared_ptr<NamedResource>> GameVariablesJSONData::GetProtobufSe
         definition->obtainables = list;
         records.push_back(definition);
     }
+    records.insert(records.end(), displayPackageDatas.begin(), displayPackageDatas.end());
+    AppendRecords(records, pricingPolicyByName);
     records.insert(records.end(), difficulties.begin(), difficulties.end());
     records.push_back(global);
     return records;

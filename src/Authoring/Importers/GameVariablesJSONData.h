@@ -1,6 +1,7 @@
 #pragma once
 /// The global tuning record "Global" and its companions: player variables,
-/// named lists of obtainables and difficulty bands.
+/// named lists of obtainables, display packages, pricing policies and
+/// difficulty bands.
 ///
 /// "GlobalVariables.tsv" is required; the other global sheets are read when
 /// the content has them.
@@ -11,9 +12,12 @@
 #include <tsl/ordered_map.h>
 
 #include "Authoring/Sheets/DataProvider.h"
+#include "Authoring/Sheets/TSVData.h"
+#include "TypeModel/Definitions/DisplayPackageData.h"
 #include "TypeModel/Definitions/GlobalData.h"
 #include "TypeModel/Definitions/PlayerVariable.h"
 #include "TypeModel/Economy/ObtainablesDefinition.h"
+#include "TypeModel/Economy/PricingPolicyDefinition.h"
 #include "TypeModel/Progression/DifficultyData.h"
 
 namespace Core::Data
@@ -29,6 +33,12 @@ public:
     static constexpr std::string_view GLOBAL_DIFFICULTY_SOURCE = "Global_Difficulty.tsv";
     static constexpr std::string_view GLOBAL_ORDEREDNAMES_SOURCE = "Global_OrderedNames.tsv";
     static constexpr std::string_view GLOBAL_TRUSTRATINGS_SOURCE = "Global_TrustRatings.tsv";
+    static constexpr std::string_view REWARD_LEVEL_POLICY_SOURCE = "Global_RewardLevelPolicies.tsv";
+    static constexpr std::string_view GLOBAL_DISPLAY_PACKAGES_SOURCE = "Global_DisplayPackages.tsv";
+    static constexpr std::string_view GLOBAL_PRICINGPOLICY_SOURCE = "Global_PricingPolicies.tsv";
+
+    /// One package per row named by its first cell; every other header is a key of its contents.
+    static std::vector<std::shared_ptr<DisplayPackageData>> GetDisplayPackages(const TSVData& sheet);
 
     std::vector<std::string> RelevantImportedData() const override;
     void Populate(DataBag& bag) override;
@@ -41,15 +51,19 @@ public:
     tsl::ordered_map<std::string, std::shared_ptr<PlayerVariable>> PlayerVariables;
     tsl::ordered_map<std::string, DataList<BoostableObtainable>> obtainables;
     std::vector<std::shared_ptr<DifficultyData>> difficulties;
+    std::vector<std::shared_ptr<DisplayPackageData>> displayPackageDatas;
+    tsl::ordered_map<std::string, std::shared_ptr<PricingPolicyDefinition>> pricingPolicyByName;
     std::shared_ptr<GlobalData> global = std::make_shared<GlobalData>();
 
 private:
     void PopulateGlobalVariables(DataBag& bag);
     void PopulatePlayerVariables(DataBag& bag);
+    void PopulateTypeValues(DataBag& bag);
     void PopulateObtainables(DataBag& bag);
     void PopulateInventoryItemPolicies(DataBag& bag);
     void PopulateDifficulties(DataBag& bag);
     void PopulateOrderedNames(DataBag& bag);
+    void PopulatePricingPolicies(DataBag& bag);
     void PopulateTrust(DataBag& bag);
 };
 

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "Authoring/Checks/DefinitionReferences.h"
 #include "Authoring/Importers/BoostsJSONData.h"
 #include "Authoring/Importers/BuildingJSONData.h"
 #include "Authoring/Importers/ChoiceBoxJSONData.h"
@@ -104,9 +105,12 @@ ContentCompiler::Pack ContentCompiler::Compile() const
             throw ImportError(fmt::format("{}: two importers write this file", file));
         }
         pack.emplace(std::string(JSON_FOLDER) + json.JsonFileName(), TextBytes(json.ToJson()));
+        // Messages about a definition name the sheets it may come from.
+        const auto sheets = importer.RelevantImportedData();
+        const std::string source = sheets.empty() ? file : fmt::format("{}", fmt::join(sheets, ", "));
         for (const auto& record : records)
         {
-            sheetRecords.push_back({record, file});
+            sheetRecords.push_back({record, source});
             fromSheets.insert(record.get());
         }
     };
@@ -143,12 +147,14 @@ ContentCompiler::Pack ContentCompiler::Compile() const
     }
 
     const DataPipeline pipeline(m_source);
+    const std::vector<AuthoredRecord> all = pipeline.CompileXML(sheetRecords);
+    DefinitionReferences::Check(all);
     std::vector<std::shared_ptr<NamedResource>> xmlRecords;
-    for (auto& record : pipeline.CompileXML(sheetRecords))
+    for (const auto& authored : all)
     {
-        if (fromSheets.find(record.get()) == fromSheets.end())
+        if (fromSheets.find(authored.record.get()) == fromSheets.end())
         {
-            xmlRecords.push_back(std::move(record));
+            xmlRecords.push_back(authored.record);
         }
     }
     pack.emplace(std::string(XML_OUTPUT), Encode(xmlRecords, XML_OUTPUT));

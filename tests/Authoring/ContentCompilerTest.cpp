@@ -226,6 +226,18 @@ TEST_F(ContentCompilerTest, BrokenSourcesNameTheirPlaceAndLeaveThePreviousPackWh
         {"a reward tier without a bound", "Data/TSV/Progression/Leaderboards_OrderedRewards.tsv",
          "Name\tRewardTree\tRankThreshold\tRankPercentThreshold\nPvPRewards\tHatchery\t\t\n",
          "Leaderboards had bad data", "no specific or percent threshold set"},
+        {"a document's loadout of an entity that does not exist", "Data/XML/Dungeons.xml",
+         "<root><entityLoadouts><entityLoadout name=\"Party\" entity=\"Emberling\"><equipment><entityLoadout "
+         "entity=\"Nobody\"/></equipment></entityLoadout></entityLoadouts></root>",
+         "Dungeons.xml: EntityLoadoutDefinition \"Party\": its entity names EntityDefinition \"Nobody\", which does "
+         "not "
+         "exist"},
+        {"an obtainable of an entity that does not exist", "Data/TSV/Global/Global_Obtainables.tsv",
+         "Name\tType\tSubType\tAmount\tAmountBoosts\nStarterPurse\tCurrency\tCoins\t1\t\nGift\tEntity\tNobody\t1\t\n",
+         "Global_Obtainables.tsv, Global_InventoryPolicies.tsv, Global_Difficulty.tsv, Global_OrderedNames.tsv, "
+         "Global_TrustRatings.tsv, Global_RewardLevelPolicies.tsv, Global_DisplayPackages.tsv, "
+         "Global_PricingPolicies.tsv: ObtainablesDefinition \"Gift\": an obtainable of type Entity names "
+         "EntityDefinition \"Nobody\", which does not exist"},
         {"a pricing policy of an unknown bucket", "Data/TSV/Global/Global_PricingPolicies.tsv",
          "Name\tConditionBucket\tCondition\tType\tSubType\tValueType\tValueMin\tValueMinBoosts\tValueMax"
          "\tValueMaxBoosts\nSalvage\tNope\t\tCurrency\tCoins\tAbsolute\t1\t\t1\t\n",

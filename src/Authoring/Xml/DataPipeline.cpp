@@ -66,14 +66,17 @@ std::vector<AuthoredRecord> DataPipeline::ReadXMLFiles(const std::vector<std::fi
     return records;
 }
 
-std::vector<std::shared_ptr<NamedResource>> DataPipeline::CompileXML(std::vector<AuthoredRecord> base) const
+std::vector<AuthoredRecord> DataPipeline::CompileXML(std::vector<AuthoredRecord> base) const
 {
     std::vector<AuthoredRecord> all = std::move(base);
     for (auto& record : ReadXMLFiles(ListedDocuments()))
     {
         all.push_back(std::move(record));
     }
-    return DataHierarchy::ApplyInheritance(all);
+    // Inheritance names the nameless records in place; those still without a name are not definitions of the pack.
+    DataHierarchy::ApplyInheritance(all);
+    std::erase_if(all, [](const AuthoredRecord& authored) { return authored.record->name.empty(); });
+    return all;
 }
 
 } // namespace Core::Data

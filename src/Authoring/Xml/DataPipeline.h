@@ -25,8 +25,8 @@ public:
     std::vector<std::filesystem::path> ListedDocuments() const;
     /// Reads every listed document; a document that is missing or malformed is an ImportError naming its line.
     std::vector<AuthoredRecord> ReadXMLFiles(const std::vector<std::filesystem::path>& documents) const;
-    /// The base records, then every document's, linked and inherited.
-    std::vector<std::shared_ptr<NamedResource>> CompileXML(std::vector<AuthoredRecord> base) const;
+    /// The base records, then every document's, linked and inherited; the named ones with their sources.
+    std::vector<AuthoredRecord> CompileXML(std::vector<AuthoredRecord> base) const;
 
 private:
     std::filesystem::path m_root;

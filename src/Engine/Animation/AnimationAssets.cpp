@@ -52,15 +52,7 @@ std::string ReadFile(const ContentLocation& location)
 
 void ServeAnimationAssets(ContentCatalog& catalog)
 {
-    const AssetFetch fetch = [&catalog](std::string_view address) -> std::shared_ptr<Asset>
-    {
-        if (catalog.Find(address) == nullptr)
-        {
-            return nullptr;
-        }
-        std::vector<std::shared_ptr<Asset>> assets = catalog.ReadNow(address);
-        return assets.empty() ? nullptr : assets.front();
-    };
+    const AssetFetch fetch = [&catalog](std::string_view address) { return catalog.ReadFirst(address); };
     catalog.AddReader("AnimatorController",
                       [fetch](const ContentLocation& location) -> std::vector<std::shared_ptr<Asset>>
                       {

@@ -18,12 +18,14 @@ class Texture;
 struct Sprite;
 struct Tile;
 class AudioClip;
+class Material;
 
 class Asset : public Core::Object
 {
 public:
     std::string name;
-    /// The kind's name as the catalog lists it: "Texture2D", "Sprite", "TextAsset", "AudioClip", "GameObject".
+    /// The kind's name as the catalog lists it: "Texture2D", "Sprite", "TextAsset", "AudioClip", "Material",
+    /// "GameObject".
     virtual std::string_view Kind() const = 0;
 };
 
@@ -61,6 +63,13 @@ class TileAsset final : public Asset
 public:
     std::shared_ptr<Tile> tile;
     std::string_view Kind() const override { return "Tile"; }
+};
+
+class MaterialAsset final : public Asset
+{
+public:
+    std::shared_ptr<Material> material;
+    std::string_view Kind() const override { return "Material"; }
 };
 
 class TemplateAsset final : public Asset

@@ -207,6 +207,16 @@ std::vector<std::shared_ptr<Asset>> ContentCatalog::ReadNow(std::string_view add
     return Read(*location);
 }
 
+std::shared_ptr<Asset> ContentCatalog::ReadFirst(std::string_view address)
+{
+    if (Find(address) == nullptr)
+    {
+        return nullptr;
+    }
+    std::vector<std::shared_ptr<Asset>> assets = ReadNow(address);
+    return assets.empty() ? nullptr : assets.front();
+}
+
 std::vector<std::shared_ptr<Asset>> ContentCatalog::Read(const ContentLocation& location)
 {
     ++m_reads;

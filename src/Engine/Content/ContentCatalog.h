@@ -71,6 +71,8 @@ public:
     /// Reads the asset at `address` now, for readers that need another asset
     /// (a parent) while they read; throws when it cannot be read.
     std::vector<std::shared_ptr<Asset>> ReadNow(std::string_view address);
+    /// The first asset that ReadNow gives, or null when the catalog has no such address.
+    std::shared_ptr<Asset> ReadFirst(std::string_view address);
     /// Finishes the loads asked since the last step.
     void Step();
     size_t PendingCount() const { return m_pending.size(); }

@@ -18,7 +18,7 @@ QUARRIN_DEFINE_COMPONENT(
     QUARRIN_FIELDS(Field<&SpriteRenderer::sprite>("sprite", 0), Field<&SpriteRenderer::color>("color", 0),
                    Field<&SpriteRenderer::flipX>("flipX", 0), Field<&SpriteRenderer::flipY>("flipY", 0),
                    Field<&SpriteRenderer::mode>("mode", 0), Field<&SpriteRenderer::size>("size", 0),
-                   Field<&SpriteRenderer::blend>("blend", 0),
+                   Field<&SpriteRenderer::blend>("blend", 0), Field<&SpriteRenderer::material>("material", 0),
                    Field<&SpriteRenderer::maskInteraction>("maskInteraction", 0)),
     QUARRIN_OPERATIONS(Operation<&SpriteRenderer::SetColor>("SetColor"),
                        Operation<&SpriteRenderer::SetFlipX>("SetFlipX")))

@@ -24,6 +24,12 @@ std::shared_ptr<Texture> AssetKind<Texture>::From(const std::shared_ptr<Asset>& 
     return sprite != nullptr && sprite->sprite != nullptr ? sprite->sprite->texture : nullptr;
 }
 
+std::shared_ptr<Material> AssetKind<Material>::From(const std::shared_ptr<Asset>& asset)
+{
+    const auto typed = std::dynamic_pointer_cast<MaterialAsset>(asset);
+    return typed != nullptr ? typed->material : nullptr;
+}
+
 std::shared_ptr<AudioClip> AssetKind<AudioClip>::From(const std::shared_ptr<Asset>& asset)
 {
     const auto typed = std::dynamic_pointer_cast<AudioClipAsset>(asset);

@@ -10,10 +10,12 @@
 ///   alone is the template's root); resolved when the template is made, before
 ///   any hook runs;
 /// - call lists: child elements, see TemplateLibrary.h;
-/// - assets (`std::shared_ptr<Sprite>`, `<Texture>`, `<AudioClip>`, `<TextAsset>`, and
-///   any type with an `AssetKind` below; a record type also declares
-///   `Core::Fields::SharedStoredElsewhere`): the content address, "ui/button";
-///   loaded when the template is read, so making one never waits;
+/// - assets (`std::shared_ptr<Sprite>`, `<Texture>`, `<AudioClip>`, `<Material>`,
+///   `<TextAsset>`, and any type with an `AssetKind` below; a record type also
+///   declares `Core::Fields::SharedStoredElsewhere`): the content address,
+///   "ui/button", or one asset of the several at an address, "ui/icons[icons_3]"
+///   (a sprite of a sheet, by its name); loaded when the template is read, so
+///   making one never waits;
 /// - templates (`TemplateRef`): an address, read on first use, so that two
 ///   templates may refer to each other;
 /// - shared variables (`Shared<T>`): a name, looked up when the template is made.
@@ -64,6 +66,13 @@ struct AssetKind<AudioClip>
 {
     static constexpr std::string_view NAME = "audio clip";
     static std::shared_ptr<AudioClip> From(const std::shared_ptr<Asset>& asset);
+};
+
+template <>
+struct AssetKind<Material>
+{
+    static constexpr std::string_view NAME = "material";
+    static std::shared_ptr<Material> From(const std::shared_ptr<Asset>& asset);
 };
 
 template <>

@@ -1,5 +1,6 @@
 #include "Engine/Templates/TemplateLibrary.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -80,10 +81,36 @@ std::shared_ptr<Asset> TemplateLibrary::FetchAsset(std::string_view address)
     {
         return found->second;
     }
+    // "sheet[name]": one of the assets at "sheet", by its name.
+    std::string_view base = address;
+    std::string_view subAsset;
+    if (const std::size_t open = address.find('['); open != std::string_view::npos && address.ends_with(']'))
+    {
+        base = address.substr(0, open);
+        subAsset = address.substr(open + 1, address.size() - open - 2);
+    }
     std::shared_ptr<Asset> asset;
     try
     {
-        asset = m_fetch ? m_fetch(address) : nullptr;
+        if (subAsset.empty())
+        {
+            asset = m_fetch ? m_fetch(address) : nullptr;
+        }
+        else
+        {
+            std::vector<std::shared_ptr<Asset>> assets;
+            if (m_fetchList)
+            {
+                assets = m_fetchList(base);
+            }
+            else if (m_fetch)
+            {
+                assets.push_back(m_fetch(base));
+            }
+            const auto named = std::find_if(assets.begin(), assets.end(), [&](const std::shared_ptr<Asset>& each)
+                                            { return each != nullptr && each->name == subAsset; });
+            asset = named != assets.end() ? *named : nullptr;
+        }
     }
     catch (const std::exception& error)
     {
@@ -114,15 +141,12 @@ void TemplateLibrary::ServeCatalog(ContentCatalog& catalog)
                       });
     if (!m_fetch)
     {
-        m_fetch = [&catalog](std::string_view address) -> std::shared_ptr<Asset>
-        {
-            if (catalog.Find(address) == nullptr)
-            {
-                return nullptr;
-            }
-            std::vector<std::shared_ptr<Asset>> assets = catalog.ReadNow(address);
-            return assets.empty() ? nullptr : assets.front();
-        };
+        m_fetch = [&catalog](std::string_view address) { return catalog.ReadFirst(address); };
+    }
+    if (!m_fetchList)
+    {
+        m_fetchList = [&catalog](std::string_view address)
+        { return catalog.Find(address) != nullptr ? catalog.ReadNow(address) : std::vector<std::shared_ptr<Asset>>(); };
     }
 }
 

@@ -189,6 +189,9 @@ public:
     /// Reads an asset now: the text of a template, or an asset that a template field names. Null when there is
     /// none at that address.
     using Fetch = std::function<std::shared_ptr<Asset>(std::string_view address)>;
+    /// Every asset at an address (the sprites of a sheet), for names of one of them, "sheet[name]". Without it the
+    /// name is looked for in the one asset that Fetch gives.
+    using FetchList = std::function<std::vector<std::shared_ptr<Asset>>(std::string_view address)>;
     /// A shared variable by name, or null.
     using SharedLookup = std::function<std::shared_ptr<Core::Object>(std::string_view name)>;
 
@@ -198,6 +201,7 @@ public:
 
     const ComponentRegistry& Registry() const { return m_registry; }
     void SetFetch(Fetch fetch) { m_fetch = std::move(fetch); }
+    void SetFetchList(FetchList fetch) { m_fetchList = std::move(fetch); }
     void SetSharedVariables(SharedLookup lookup) { m_shared = std::move(lookup); }
     const SharedLookup& SharedVariables() const { return m_shared; }
 
@@ -209,10 +213,12 @@ public:
     /// Reads a document now and keeps it under `address` (none: not kept).
     std::shared_ptr<const TemplateDefinition> Read(std::string_view text, std::string_view sourceName,
                                                    std::string_view address = {});
-    /// An asset that a template names, fetched once; null when it cannot be.
+    /// An asset that a template names, fetched once; null when it cannot be. "sheet[name]" is the asset of that
+    /// name among those at "sheet".
     std::shared_ptr<Asset> FetchAsset(std::string_view address);
 
-    /// Lets the catalog load templates: entries of kind "GameObject" are read as XML by this library.
+    /// Lets the catalog load templates: entries of kind "GameObject" are read as XML by this library, which fetches
+    /// from the catalog unless it was given other fetches.
     void ServeCatalog(ContentCatalog& catalog);
 
 private:
@@ -220,6 +226,7 @@ private:
 
     const ComponentRegistry& m_registry;
     Fetch m_fetch;
+    FetchList m_fetchList;
     SharedLookup m_shared;
     std::map<std::string, std::string, std::less<>> m_sources;
     std::map<std::string, std::shared_ptr<const TemplateDefinition>, std::less<>> m_templates;

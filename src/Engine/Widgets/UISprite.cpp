@@ -205,6 +205,7 @@ QUARRIN_DEFINE_COMPONENT(UISprite, "Engine.UISprite", UIWidget,
                                         Field<&UISprite::fillDirection>("fillDirection", 0),
                                         Field<&UISprite::invert>("invert", 0),
                                         Field<&UISprite::borderScale>("borderScale", 0),
+                                        Field<&UISprite::material>("material", 0),
                                         Field<&UISprite::m_fillAmount>("fillAmount", 0)),
                          QUARRIN_OPERATIONS(Operation<&UISprite::SetFillAmount>("SetFillAmount"),
                                             Operation<&UISprite::MakePixelPerfect>("MakePixelPerfect")))

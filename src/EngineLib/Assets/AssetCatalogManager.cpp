@@ -5,6 +5,7 @@
 
 #include "CoreLib/Log/Debug.h"
 #include "Engine/Animation/AnimationAssets.h"
+#include "Engine/Render/MaterialAssets.h"
 #include "Engine/Render/Renderer.h"
 #include "EngineLib/Assets/AssetAddress.h"
 #include "EngineLib/Presentation/AestheticData.h"
@@ -34,6 +35,7 @@ void AssetCatalogManager::Describe(Core::Systems::SystemDescription& description
 AssetCatalogManager::AssetCatalogManager() : m_content(&AssetAddress::FromLocation)
 {
     Engine::ServeAnimationAssets(m_content);
+    Engine::ServeMaterialAssets(m_content);
     m_content.AddReader("GameColorDefinition",
                         [](const Engine::ContentLocation& location)
                         {

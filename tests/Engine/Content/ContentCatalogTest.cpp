@@ -2,12 +2,21 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
+#include "CoreLib/Fields/XmlReader.h"
 #include "Engine/Content/ContentCatalog.h"
 #include "Engine/Frame/Application.h"
+#include "Engine/Render/Material.h"
+#include "Engine/Render/MaterialAssets.h"
+#include "Engine/Render/RenderTypes.h"
 #include "Engine/Render/Renderer.h"
+#include "Engine/Render/SpriteRenderer.h"
 #include "Engine/Render/Texture.h"
+#include "Engine/Scene/SceneObject.h"
+#include "Engine/Templates/TemplateLibrary.h"
 #include "Engine/Tiles/TileMap.h"
+#include "Support/LogExpectations.h"
 
 using namespace Engine;
 
@@ -109,4 +118,82 @@ TEST(ContentCatalogTest, SheetsGiveTheirSpritesAndBadCatalogsAreRefused)
     EXPECT_THROW(catalog.AddPack(bad.folder), std::runtime_error);
     bad.Write("catalog.tsv", "A\tTextAsset\t\t../outside.txt\n");
     EXPECT_THROW(catalog.AddPack(bad.folder), std::runtime_error);
+}
+
+TEST(ContentCatalogTest, TemplatesNameOneSpriteOfASheetAndAMaterialOfThePack)
+{
+    ApplicationSettings settings;
+    settings.window = false;
+    settings.width = 16;
+    settings.height = 16;
+    Application app(settings);
+    Pack pack("materials");
+    auto writer = Renderer::CreateOffscreen(8, 4);
+    writer->Clear({0.0F, 1.0F, 0.0F, 1.0F});
+    writer->SavePng((pack.folder / "icons.png").string());
+    writer->SavePng((pack.folder / "palette.png").string());
+    pack.Write("hero.xml", R"(<Material shader="Custom/Sprite 3D" tint="#FF8000">
+  <texture input="_PaletteMap" address="textures/palette"/>
+  <int input="_Dimension" value="8"/>
+</Material>)");
+    pack.Write("broken.xml", R"(<Material><texture input="_PaletteMap" address="textures/none"/></Material>)");
+    pack.Write("catalog.tsv", "Sprites/Icons\tSprite\t\ticons.png\tgrid=2x1,ppu=4\n"
+                              "Textures/Palette\tTexture2D\t\tpalette.png\n"
+                              "Materials/Hero\tMaterial\t\thero.xml\n"
+                              "Materials/Broken\tMaterial\t\tbroken.xml\n");
+    ContentCatalog catalog(LowerRule);
+    catalog.SetRenderer(&app.GetRenderer());
+    catalog.AddPack(pack.folder);
+    ServeMaterialAssets(catalog);
+    ComponentRegistry registry;
+    registry.Add(RenderComponentTypes());
+    TemplateLibrary library(registry);
+    library.ServeCatalog(catalog);
+
+    const auto definition = library.Read(
+        R"(<Object name="Hero"><SpriteRenderer sprite="sprites/icons[icons_1]" material="materials/hero"/></Object>)",
+        "stages/hero.xml");
+    SceneObject& hero = definition->Instantiate(app.Scenes().ActiveScene());
+    const auto& renderer = *hero.GetComponent<SpriteRenderer>();
+    ASSERT_NE(renderer.sprite, nullptr);
+    EXPECT_EQ(renderer.sprite->name, "icons_1");
+    EXPECT_EQ(renderer.sprite->rect, glm::vec4(4, 0, 4, 4));
+    ASSERT_NE(renderer.material, nullptr);
+    EXPECT_EQ(renderer.material->Shader(), "Custom/Sprite 3D");
+    EXPECT_EQ(renderer.material->tint.ToColor32(), (Color32{255, 128, 0, 255}));
+    EXPECT_EQ(renderer.material->GetInt("_Dimension"), 8);
+    const auto palette = renderer.material->GetTexture("_PaletteMap");
+    ASSERT_NE(palette, nullptr);
+    EXPECT_EQ(palette->Width(), 8);
+
+    struct Case
+    {
+        const char* field;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {R"(sprite="sprites/icons[icons_9]")", "no asset at 'sprites/icons[icons_9]'"},
+        {R"(sprite="materials/hero")", "is not a sprite"},
+        {R"(material="sprites/icons[icons_0]")", "is not a material"},
+        {R"(material="materials/broken")", "no asset at 'materials/broken'"},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string text = std::string("<Object>\n<SpriteRenderer ") + c.field + "/>\n</Object>";
+        std::optional<Testing::ExpectLog> unreadable;
+        if (std::string_view(c.field).find("broken") != std::string_view::npos)
+        {
+            unreadable.emplace("names no picture at 'textures/none'");
+        }
+        try
+        {
+            library.Read(text, "stages/wrong.xml");
+            ADD_FAILURE() << "read without error: " << c.field;
+        }
+        catch (const Core::Fields::XmlReadError& error)
+        {
+            EXPECT_EQ(error.Line(), 2);
+            EXPECT_NE(std::string(error.what()).find(c.fragment), std::string::npos) << error.what();
+        }
+    }
 }

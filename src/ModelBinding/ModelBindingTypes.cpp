@@ -4,6 +4,7 @@
 #include "ModelBinding/Variables/InjectScriptableVariableIntoModelContext.h"
 #include "ModelBinding/Views/ModelStateView.h"
 #include "ModelBinding/Views/ModelView.h"
+#include "ModelBinding/Views/UIModelAnimatedViews.h"
 #include "ModelBinding/Views/UIModelEnableViews.h"
 #include "ModelBinding/Views/UIModelLabelView.h"
 #include "ModelBinding/Views/UIModelWidgetViews.h"
@@ -34,6 +35,13 @@ std::span<const Engine::ComponentTypeGetter> ModelBindingComponentTypes()
         &UIModelTextureView::StaticComponentType,
         &UIModelEngineSpriteView::StaticComponentType,
         &UIModelWidgetAlphaView::StaticComponentType,
+        &UIModelAnimatedXpBarView::StaticComponentType,
+        &UIModelNumberLabelView::StaticComponentType,
+        &UIModelTimerView::StaticComponentType,
+        &UIModelProgressBarFillView::StaticComponentType,
+        &UIModelPlaceOnWidgetView::StaticComponentType,
+        &UIModelTweenByTimer::StaticComponentType,
+        &UIModelTweenOnChangeView::StaticComponentType,
     };
     return TYPES;
 }

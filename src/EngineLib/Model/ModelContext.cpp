@@ -62,6 +62,19 @@ void ModelContext::SetValues(const ModelContext& other)
     SetValues(other.GetBlackboardCopy());
 }
 
+void ModelContext::SetValues(const tsl::ordered_map<std::string, std::string>& texts)
+{
+    for (const auto& [key, text] : texts)
+    {
+        Write(key, Core::Value(text));
+    }
+}
+
+void ModelContext::SetValues(const Core::FieldOwner& object)
+{
+    SetValues(*ModelContextUtility::ToDisplayableType(object, false));
+}
+
 void ModelContext::Write(const std::string& key, Core::Value value)
 {
     const Core::WorldLock::Guard world;
@@ -398,6 +411,7 @@ bool ModelContext::Empty() const
 const Core::Value* ModelContext::FindPath(const std::string& key, const ModelContextBlackboard& data) const
 {
     const ModelContextBlackboard* level = &data;
+    m_flattenedOnPath.clear();
     const std::vector<std::string> parts = SplitPath(key);
     for (std::size_t i = 0; i < parts.size(); ++i)
     {
@@ -411,11 +425,19 @@ const Core::Value* ModelContext::FindPath(const std::string& key, const ModelCon
             return &found->second;
         }
         const auto* nested = found->second.GetMap();
-        if (nested == nullptr || *nested == nullptr)
+        if (nested != nullptr && *nested != nullptr)
+        {
+            level = nested->get();
+            continue;
+        }
+        // An object on the way is searched through the values it shows.
+        auto record = found->second.GetObject<Core::Record>();
+        if (record == nullptr)
         {
             return nullptr;
         }
-        level = nested->get();
+        m_flattenedOnPath.push_back(ModelContextUtility::ToDisplayableType(*record, false));
+        level = m_flattenedOnPath.back().get();
     }
     return nullptr;
 }

@@ -72,6 +72,10 @@ public:
     void SetValues(const ModelContextBlackboard& values);
     /// Every top-level entry of another context.
     void SetValues(const ModelContext& other);
+    /// Texts under their keys.
+    void SetValues(const tsl::ordered_map<std::string, std::string>& texts);
+    /// Any other object: the values a context can show, flattened from its fields.
+    void SetValues(const Core::FieldOwner& object);
     void ClearValue(const std::string& key);
     /// With `notify`, every listener of a key, nested path or marked name is told before this returns.
     void ClearValues(bool notify);
@@ -131,6 +135,8 @@ private:
     bool ConvertFound(const std::string& key, const Core::Value& value, T& result, bool qualified) const;
 
     ModelContextBlackboard m_blackboard;
+    /// Objects met on a path, flattened for the rest of the walk; under the world lock.
+    mutable std::vector<std::shared_ptr<ModelContextBlackboard>> m_flattenedOnPath;
     std::unordered_map<std::string, std::vector<ContextKeyChangedCallback>> m_registeredKeyChangeListeners;
     tsl::ordered_map<std::string, BlackboardValueEventData> m_dirtyKeyValues;
     std::vector<std::pair<std::uint64_t, std::function<void()>>> m_anyChange;

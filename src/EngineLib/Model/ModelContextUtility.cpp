@@ -1,5 +1,11 @@
 #include "EngineLib/Model/ModelContextUtility.h"
 
+#include <vector>
+
+#include "CoreLib/Fields/FieldTable.h"
+#include "CoreLib/Fields/RecordText.h"
+#include "CoreLib/Log/Debug.h"
+
 namespace EngineLib::ModelContextUtility
 {
 
@@ -27,6 +33,87 @@ bool IsDisplayable(const std::optional<Core::Value>& value)
 std::string KindName(const Core::Value& value)
 {
     return value.IsNone() ? "null" : value.TypeName();
+}
+
+namespace
+{
+/// The field's value when a context can show it; none to leave the field out.
+std::optional<Core::Value> Displayable(const Core::Fields::FieldInfo& field, const Core::FieldOwner& owner, bool deep)
+{
+    using Core::Fields::StorageKind;
+    const void* at = field.Address(owner);
+    switch (field.type->kind)
+    {
+    case StorageKind::Bool:
+        return Core::Value(*static_cast<const bool*>(at));
+    case StorageKind::Int32:
+        return Core::Value(*static_cast<const std::int32_t*>(at));
+    case StorageKind::Int64:
+        return Core::Value(*static_cast<const std::int64_t*>(at));
+    case StorageKind::Float:
+        return Core::Value(*static_cast<const float*>(at));
+    case StorageKind::Double:
+        return Core::Value(*static_cast<const double*>(at));
+    case StorageKind::String:
+        return Core::Value(*static_cast<const std::string*>(at));
+    case StorageKind::Text:
+    {
+        const auto& text = *static_cast<const Core::RecordText*>(at);
+        return text.IsAbsent() ? Core::Value() : Core::Value(text.str());
+    }
+    case StorageKind::Record:
+        if (deep)
+        {
+            return Core::Value(ToDisplayableType(*static_cast<const Core::Record*>(at), false));
+        }
+        return std::nullopt;
+    case StorageKind::Shared:
+        if (deep)
+        {
+            const std::shared_ptr<Core::Record> nested = field.type->ops->getShared(at);
+            return nested != nullptr ? Core::Value(ToDisplayableType(*nested, false)) : Core::Value();
+        }
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+} // namespace
+
+void ToDisplayableType(const Core::FieldOwner& target, Core::ValueMap& map, bool deep)
+{
+    std::vector<const Core::Fields::TypeInfo*> chain;
+    for (const Core::Fields::TypeInfo* type = &target.Type(); type != nullptr; type = type->Base())
+    {
+        chain.push_back(type);
+    }
+    for (auto type = chain.rbegin(); type != chain.rend(); ++type)
+    {
+        for (const Core::Fields::FieldInfo& field : (*type)->fields)
+        {
+            std::optional<Core::Value> value = Displayable(field, target, deep);
+            if (!value.has_value())
+            {
+                continue;
+            }
+            const std::string name(field.name);
+            if (map.contains(name))
+            {
+                Core::Debug::LogErrorF("{} of {} is named twice; its display values stop before it", name,
+                                       (*type)->name);
+                return;
+            }
+            map.emplace(name, std::move(*value));
+        }
+    }
+}
+
+std::shared_ptr<Core::ValueMap> ToDisplayableType(const Core::FieldOwner& target, bool deep)
+{
+    auto map = std::make_shared<Core::ValueMap>();
+    map->reserve(8);
+    ToDisplayableType(target, *map, deep);
+    return map;
 }
 
 } // namespace EngineLib::ModelContextUtility

@@ -7,6 +7,7 @@
 #include <string>
 #include <type_traits>
 
+#include "CoreLib/Fields/Record.h"
 #include "CoreLib/Values/Value.h"
 #include "CoreLib/Values/ValueConvert.h"
 
@@ -115,5 +116,12 @@ std::optional<T> UnBox(const Core::Value& value, bool attemptConversion)
 
 /// A name of the value's kind for messages: "null" for none.
 std::string KindName(const Core::Value& value);
+
+/// Flattens a record into `map` through its field table, base fields first: flags, 32- and 64-bit integers,
+/// reals and texts as they are (an absent text as none); with `deep`, a nested record as a flat map of its own;
+/// everything else is left out. A name met twice is logged and ends the flattening, keeping what came before.
+void ToDisplayableType(const Core::FieldOwner& target, Core::ValueMap& map, bool deep);
+/// The same into a new map.
+std::shared_ptr<Core::ValueMap> ToDisplayableType(const Core::FieldOwner& target, bool deep);
 
 } // namespace EngineLib::ModelContextUtility

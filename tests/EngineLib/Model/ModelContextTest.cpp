@@ -9,6 +9,7 @@
 #include "EngineLib/Model/ModelContextCopy.h"
 #include "EngineLib/Scheduling/BehaviourUtility.h"
 #include "Support/LogExpectations.h"
+#include "TypeModel/Definitions/Obtainable.h"
 
 using EngineLib::BlackboardValueEventData;
 using EngineLib::ModelContext;
@@ -258,4 +259,31 @@ TEST_F(ModelContextTest, CopiesTakeASnapshotOrOneFoundValue)
     value.targetKey = "B";
     value.CopyValue();
     EXPECT_EQ(target["B"], Core::Value(2));
+}
+
+TEST_F(ModelContextTest, ObjectsAreShownThroughTheirFieldsAndTextMapsAsTexts)
+{
+    const auto reward = std::make_shared<Core::Data::Obtainable>(3, 9, 250);
+    context.SetValue("Instance", reward);
+    const struct
+    {
+        const char* key;
+        std::optional<std::int64_t> amount;
+    } cases[] = {{"Instance/amount", 250},
+                 {"Instance/subType", 9},
+                 {"Instance/missing", std::nullopt},
+                 {"Instance/amount/deeper", std::nullopt}};
+    for (const auto& c : cases)
+    {
+        std::int64_t amount = 0;
+        EXPECT_EQ(context.SearchWithKey(c.key, amount), c.amount.has_value()) << c.key;
+        EXPECT_EQ(amount, c.amount.value_or(0)) << c.key;
+    }
+
+    auto& amount = Listen("amount");
+    context.SetValues(*reward);
+    context.SetValues(tsl::ordered_map<std::string, std::string>{{"Title", "Chest"}});
+    Frame();
+    EXPECT_EQ(amount, (std::vector<Heard>{{UpdateValueEventType::Modified, "amount", Core::Value(std::int64_t{250})}}));
+    EXPECT_EQ(context["Title"], Core::Value("Chest"));
 }

@@ -6,6 +6,8 @@
 
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Scene/SceneObject.h"
+#include "Engine/Templates/Cloning.h"
+#include "Engine/Templates/ComponentType.h"
 #include "Engine/Widgets/IPositionContainer.h"
 #include "Engine/Widgets/UICamera.h"
 #include "Engine/Widgets/UIPanel.h"
@@ -124,13 +126,27 @@ void UIDragDropItem::StartDragging()
         return;
     }
     SceneObject* dragged = &Object();
-    if (cloneOnDrag && cloneFactory)
+    if (cloneOnDrag)
     {
-        dragged = &cloneFactory(Object());
-        if (auto* copy = dragged->GetComponent<UIDragDropItem>())
+        // Without a factory the copy is made through the component tables, as templates are.
+        const auto* registry = Manager().Services().Find<ComponentRegistry>();
+        if (cloneFactory)
         {
-            // The copy moves for this item; it does not start drags of its own meanwhile.
-            copy->interactable = false;
+            dragged = &cloneFactory(Object());
+        }
+        else if (registry != nullptr)
+        {
+            dragged = &CloneObject(Object(), Object().Parent(), *registry);
+        }
+        if (dragged != &Object())
+        {
+            if (auto* copy = dragged->GetComponent<UIDragDropItem>())
+            {
+                // The copy moves for this item; it does not start drags of its own meanwhile, and once it has
+                // landed it is an ordinary item, dragged itself.
+                copy->interactable = false;
+                copy->cloneOnDrag = false;
+            }
         }
     }
     m_dragging = true;

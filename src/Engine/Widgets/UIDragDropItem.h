@@ -63,12 +63,13 @@ public:
     };
 
     Restriction restriction = Restriction::None;
-    /// Drags a copy and leaves the widget in place.
+    /// Drags a copy and leaves the widget in place; a copy that lands nowhere is destroyed.
     bool cloneOnDrag = false;
     /// Seconds a press-and-hold item must be held before it lifts.
     float pressAndHoldDelay = 1.0F;
     bool interactable = true;
-    /// Makes the copy for `cloneOnDrag`; without it the item drags itself.
+    /// Makes the copy for `cloneOnDrag`; without it the copy is a clone through the component registry of the
+    /// scene manager's services (and without that the item drags itself).
     std::function<SceneObject&(SceneObject& original)> cloneFactory;
 
     bool IsDragging() const { return m_dragging; }

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "Engine/Render/RenderTypes.h"
+#include "Engine/Templates/ComponentType.h"
 #include "Engine/Widgets/UIDragDropItem.h"
 #include "Engine/Widgets/UIGrid.h"
 #include "Engine/Widgets/UISprite.h"
 #include "Engine/Widgets/WidgetTestSupport.h"
+#include "Engine/Widgets/WidgetTypes.h"
 
 using Engine::SceneObject;
 using Engine::UIDragDropContainer;
@@ -108,4 +111,45 @@ TEST(DragDropTest, RestrictedItemsOnlyLiftAlongTheirAxis)
     stage.MoveTo(from + glm::vec2(40, 0));
     EXPECT_TRUE(board.items[0]->IsDragging());
     stage.Release(from + glm::vec2(40, 0));
+}
+
+TEST(DragDropTest, ACloneOnDragItemStaysAndItsCopyLandsOrIsDropped)
+{
+    struct Case
+    {
+        const char* name;
+        glm::vec2 target;
+        bool lands;
+    };
+    const Case cases[] = {{"dropped on the slot", {80, 0}, true}, {"dropped on nothing", {0, 200}, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Testing::UiStage stage;
+        Engine::ComponentRegistry registry;
+        registry.Add(Engine::RenderComponentTypes());
+        registry.Add(Engine::WidgetTypes());
+        stage.app.Scenes().Services().Provide(registry);
+        Board board(stage);
+        UIDragDropItem& item = *board.items[0];
+        item.cloneOnDrag = true;
+        SceneObject& original = item.Object();
+        const glm::vec3 before = original.GetTransform().LocalPosition();
+
+        stage.Drag(stage.ScreenOf(original), stage.ScreenOf(*stage.root, c.target), 4);
+        EXPECT_EQ(original.Parent(), &board.bag->Target());
+        EXPECT_EQ(original.GetTransform().LocalPosition(), before);
+        EXPECT_EQ(board.bag->Target().ChildCount(), 2U);
+        stage.Frame();
+        ASSERT_EQ(board.slot->Target().ChildCount(), c.lands ? 1U : 0U);
+        if (c.lands)
+        {
+            SceneObject& copy = board.slot->Target().Child(0);
+            EXPECT_NE(copy.GetComponent<Engine::UISprite>(), nullptr);
+            const auto* copyItem = copy.GetComponent<UIDragDropItem>();
+            ASSERT_NE(copyItem, nullptr);
+            EXPECT_TRUE(copyItem->interactable);
+            EXPECT_FALSE(copyItem->cloneOnDrag) << "a landed copy drags itself";
+        }
+    }
 }

@@ -1,0 +1,201 @@
+#include "Scripts/UI/Screens/UIScreen.h"
+
+#include <algorithm>
+
+#include "Engine/Templates/FieldKinds.h"
+#include "Scripts/UI/Screens/ScreenManager.h"
+
+namespace Scripts
+{
+
+[[maybe_unused]] static std::span<const Core::Fields::EnumName> QuarrinEnumNames(UIScreen::TitleBarDisplay)
+{
+    static constexpr Core::Fields::EnumName NAMES[] = {{"On", 0}, {"Off", 1}, {"DoNothing", 2}};
+    return NAMES;
+}
+
+QUARRIN_DEFINE_COMPONENT(UIScreen, "Scripts.UIScreen", Engine::Component,
+                         QUARRIN_FIELDS(Field<&UIScreen::m_tags>("m_tags", 0),
+                                        Field<&UIScreen::m_allowMultiple>("m_allowMultiple", 0),
+                                        Field<&UIScreen::m_hidePreviousScreen>("m_hidePreviousScreen", 0),
+                                        Field<&UIScreen::m_aboveTitleBar>("m_aboveTitleBar", 0),
+                                        Field<&UIScreen::m_titleBarState>("m_titleBarState", 0),
+                                        Field<&UIScreen::m_overrideBackButton>("m_overrideBackButton", 0),
+                                        Field<&UIScreen::m_clearModelContextOnPop>("m_clearModelContextOnPop", 0),
+                                        Field<&UIScreen::m_destroyOnPop>("m_destroyOnPop", 0),
+                                        Field<&UIScreen::m_titleLocNameId>("m_titleLocNameId", 0),
+                                        Field<&UIScreen::m_panel>("m_panel", 0),
+                                        Field<&UIScreen::m_modelContext>("m_modelContext", 0)),
+                         QUARRIN_OPERATIONS(Operation<&UIScreen::PopScreenWithLayer>("PopScreenWithLayer"),
+                                            Operation<&UIScreen::PopAllScreensWithLayer>("PopAllScreensWithLayer")))
+
+UIScreen::UIScreen() : m_transitioner(&m_dummy) {}
+
+UIScreen::~UIScreen() = default;
+
+bool UIScreen::HasTag(std::string_view tag) const
+{
+    return std::ranges::find(m_tags, tag) != m_tags.end();
+}
+
+void UIScreen::OnCreate()
+{
+    Initialize();
+}
+
+void UIScreen::Initialize()
+{
+    if (auto* own = Object().GetComponent<IScreenTransitioner>())
+    {
+        m_transitioner = own;
+        m_transitionerComponent = dynamic_cast<Engine::Component*>(own)->GetHandle();
+    }
+}
+
+IScreenTransitioner& UIScreen::transitioner()
+{
+    if (m_transitioner != &m_dummy && !m_transitionerComponent)
+    {
+        // The transition component was destroyed; the screen goes on with the dummy.
+        m_transitioner = &m_dummy;
+    }
+    if (m_transitioner == &m_dummy)
+    {
+        if (auto* own = Object().GetComponent<IScreenTransitioner>())
+        {
+            m_transitioner = own;
+            m_transitionerComponent = dynamic_cast<Engine::Component*>(own)->GetHandle();
+        }
+    }
+    return *m_transitioner;
+}
+
+void UIScreen::FillDefaultReferences()
+{
+    if (!m_panel)
+    {
+        if (auto* own = Object().GetComponent<Engine::UIPanel>())
+        {
+            m_panel = own->HandleAs<Engine::UIPanel>();
+        }
+    }
+    if (!m_modelContext)
+    {
+        if (auto* own = Object().GetComponent<EngineLib::ModelContext>())
+        {
+            m_modelContext = own->HandleAs<EngineLib::ModelContext>();
+        }
+    }
+    if (m_panels.empty())
+    {
+        std::vector<Engine::UIPanel*> found;
+        Object().GetComponentsInChildren<Engine::UIPanel>(found, true);
+        for (Engine::UIPanel* panel : found)
+        {
+            m_panels.push_back(panel->HandleAs<Engine::UIPanel>());
+        }
+    }
+}
+
+void UIScreen::SetPanelDepth(int offset)
+{
+    int depth = offset;
+    for (const Engine::Handle<Engine::UIPanel>& handle : m_panels)
+    {
+        if (Engine::UIPanel* panel = handle.Get())
+        {
+            panel->SetDepth(depth);
+        }
+        ++depth;
+    }
+}
+
+void UIScreen::OnPush()
+{
+    if (!m_titleLocNameId.empty())
+    {
+        if (EngineLib::ModelContext* context = m_modelContext.Get())
+        {
+            context->SetValue("Title", Core::Value(m_titleLocNameId));
+        }
+    }
+    Publish(ScreenEventMessage::Type::Push);
+}
+
+void UIScreen::OnPop()
+{
+    transitioner().PlayPopTransition();
+    m_isPushed = false;
+    m_isTop = false;
+    onPopEvent.Raise();
+    Publish(ScreenEventMessage::Type::Pop);
+}
+
+void UIScreen::OnReturn(UIScreen* fromScreen)
+{
+    m_isTop = true;
+    onReturnEvent.Raise(fromScreen);
+}
+
+void UIScreen::OnLeave(UIScreen* toScreen)
+{
+    m_isTop = false;
+    onLeaveEvent.Raise(toScreen);
+}
+
+void UIScreen::SetPushed()
+{
+    m_isPushed = true;
+    m_isTop = true;
+    transitioner().PlayPushTransition();
+    onPushEvent.Raise();
+}
+
+void UIScreen::ClearCachedValues()
+{
+    if (m_clearModelContextOnPop)
+    {
+        if (EngineLib::ModelContext* context = m_modelContext.Get())
+        {
+            context->ClearValues(true);
+        }
+    }
+}
+
+void UIScreen::PopScreenWithLayer()
+{
+    if (!m_isPushed)
+    {
+        return;
+    }
+    if (ScreenManager* manager = ScreenManager::Instance().Get())
+    {
+        if (IScreenStack* layer = manager->GetLayer(currentLayer))
+        {
+            layer->PopScreen();
+        }
+    }
+}
+
+void UIScreen::PopAllScreensWithLayer()
+{
+    if (ScreenManager* manager = ScreenManager::Instance().Get())
+    {
+        if (IScreenStack* layer = manager->GetLayer(currentLayer))
+        {
+            layer->PopAllScreens();
+        }
+    }
+}
+
+void UIScreen::Publish(ScreenEventMessage::Type type)
+{
+    ScreenManager* manager = ScreenManager::Instance().Get();
+    if (manager == nullptr || manager->messageHub == nullptr)
+    {
+        return;
+    }
+    manager->messageHub->Publish(ScreenEventMessage{.sender = this, .type = type, .screenName = m_titleLocNameId});
+}
+
+} // namespace Scripts

@@ -1,0 +1,66 @@
+#include "Scripts/UI/UITypes.h"
+
+#include "Engine/Animation/AnimationTypes.h"
+#include "Engine/Audio/AudioTypes.h"
+#include "Engine/Particles/ParticlesTypes.h"
+#include "Engine/Physics/PhysicsTypes.h"
+#include "Engine/Render/RenderTypes.h"
+#include "Engine/Tiles/TilesTypes.h"
+#include "Engine/Widgets/WidgetTypes.h"
+#include "EngineLib/Audio/AudioTypes.h"
+#include "EngineLib/DeviceScaler/DeviceScalerTypes.h"
+#include "EngineLib/Materials/MaterialsTypes.h"
+#include "EngineLib/Model/ModelTypes.h"
+#include "EngineLib/Stages/StagesTypes.h"
+#include "ModelBinding/ModelBindingTypes.h"
+#include "Scripts/UI/Collections/UICollection.h"
+#include "Scripts/UI/Screens/AlertScreen.h"
+#include "Scripts/UI/Screens/LoadingScreen.h"
+#include "Scripts/UI/Screens/ScreenManager.h"
+#include "Scripts/UI/Screens/ScreenTransitioners.h"
+#include "Scripts/UI/Screens/UIScreen.h"
+#include "Scripts/UI/Widgets/UICommonHUD.h"
+
+namespace Scripts
+{
+
+std::span<const Engine::ComponentTypeGetter> UIComponentTypes()
+{
+    static const Engine::ComponentTypeGetter TYPES[] = {
+        &UIScreen::StaticComponentType,
+        &UIScreenTransitioner::StaticComponentType,
+        &UIScreenTweenTransitioner::StaticComponentType,
+        &ScreenManager::StaticComponentType,
+        &AlertScreen::StaticComponentType,
+        &LoadingScreen::StaticComponentType,
+        &UICollection::StaticComponentType,
+        &UICommonHUD::StaticComponentType,
+    };
+    return TYPES;
+}
+
+const Engine::ComponentRegistry& GameComponentRegistry()
+{
+    static const Engine::ComponentRegistry registry = []
+    {
+        Engine::ComponentRegistry made;
+        made.Add(Engine::RenderComponentTypes());
+        made.Add(Engine::WidgetTypes());
+        made.Add(Engine::AnimationTypes());
+        made.Add(Engine::AudioComponentTypes());
+        made.Add(Engine::ParticleComponentTypes());
+        made.Add(Engine::PhysicsComponentTypes());
+        made.Add(Engine::TileComponentTypes());
+        made.Add(EngineLib::AudioComponentTypes());
+        made.Add(EngineLib::DeviceScalerComponentTypes());
+        made.Add(EngineLib::MaterialComponentTypes());
+        made.Add(EngineLib::ModelComponentTypes());
+        made.Add(EngineLib::StageComponentTypes());
+        made.Add(ModelBinding::ModelBindingComponentTypes());
+        made.Add(UIComponentTypes());
+        return made;
+    }();
+    return registry;
+}
+
+} // namespace Scripts

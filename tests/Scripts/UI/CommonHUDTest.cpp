@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include "Engine/Input/Input.h"
+#include "EngineLib/Scheduling/PostLoadCallbacks.h"
+#include "Scripts/UI/ScreenWorld.h"
+#include "Scripts/UI/Widgets/UICommonHUD.h"
+
+using Scripts::IScreenStack;
+using Scripts::UICommonHUD;
+using Scripts::UIScreen;
+
+namespace
+{
+
+const std::map<std::string, std::string> TEMPLATES{
+    {"screens/plain", R"(<Object name="Plain">
+  <UIPanel/><ModelContext/>
+  <UIScreen m_titleLocNameId="PLAIN_TITLE_ID" m_aboveTitleBar="false" m_titleBarState="On" m_hidePreviousScreen="true"/>
+</Object>)"},
+    {"screens/overrider", R"(<Object name="Overrider">
+  <UIPanel/><ModelContext/>
+  <UIScreen m_overrideBackButton="true" m_titleBarState="On"/>
+</Object>)"},
+    {"screens/hider", R"(<Object name="Hider">
+  <UIPanel/><ModelContext/>
+  <UIScreen m_titleBarState="Off"/>
+</Object>)"},
+};
+
+class CommonHUDTest : public ::testing::Test
+{
+protected:
+    CommonHUDTest()
+    {
+        EngineLib::PostLoad::MarkLoaded();
+        world.library.Get("screens/commontitlebar")->Instantiate(world.stage.app.Scenes().ActiveScene());
+        world.Frames(1);
+        hud = UICommonHUD::Instance().Get();
+        backPressed = std::make_shared<EngineLib::BoolScriptableVariable>("BackButtonPressed");
+        hud->m_backButtonPressed.value = backPressed;
+        backPressed->RegisterVariableChangeListener(Core::ActionSet<>::Callback(this, 1, [this] { ++notices; }));
+    }
+    ~CommonHUDTest() override { EngineLib::PostLoad::ResetLoadingState(); }
+
+    UIScreen* Push(const char* name, std::string_view layer = {})
+    {
+        Scripts::ScreenToken token = world.Layer(layer).PushScreen(Scripts::ScreenRequest::Named(name));
+        world.Frames(5);
+        return token.Result().Get();
+    }
+    void Escape()
+    {
+        world.stage.app.GetInput().InjectKey(Engine::Key::Escape, true);
+        world.Frames(1);
+        world.stage.app.GetInput().InjectKey(Engine::Key::Escape, false);
+        world.Frames(1);
+    }
+
+    Testing::ScreenWorld world{TEMPLATES};
+    UICommonHUD* hud = nullptr;
+    std::shared_ptr<EngineLib::BoolScriptableVariable> backPressed;
+    int notices = 0;
+};
+
+} // namespace
+
+TEST_F(CommonHUDTest, TheBarFollowsTheTopScreenOfItsLayer)
+{
+    ASSERT_NE(hud, nullptr);
+    EXPECT_FALSE(hud->Object().ActiveSelf());
+    EXPECT_EQ(hud->Object().Parent(), &world.manager->Object());
+
+    UIScreen* plain = Push("Plain");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_TRUE(hud->Object().ActiveSelf());
+    // Below the title bar: the bar draws one step less than a screen above it and shows its title.
+    EXPECT_EQ(hud->m_panel->Depth(), plain->panel()->Depth() + 4);
+    EngineLib::ModelContext& context = *hud->m_modelContext;
+    EXPECT_EQ(Testing::Text(context["Title"]), "PLAIN_TITLE_ID");
+    EXPECT_EQ(Testing::Text(context["ShowBackButton"]), "True");
+    EXPECT_EQ(Testing::Text(context["ScreenCount"]), "1");
+
+    UIScreen* hider = Push("Hider");
+    EXPECT_EQ(hud->m_panel->Depth(), hider->panel()->Depth() - 4);
+    EXPECT_EQ(hud->m_panel->alpha, 0.0F);
+    EXPECT_EQ(Testing::Text(context["Title"]), "PLAIN_TITLE_ID");
+    EXPECT_EQ(Testing::Text(context["PopupCount"]), "1");
+
+    world.Layer().PopAllScreens();
+    EXPECT_FALSE(hud->Object().ActiveSelf());
+}
+
+TEST_F(CommonHUDTest, BackPopsTheLayerUnlessTheTopScreenHandlesItOrTheOverlayShows)
+{
+    Push("Plain");
+    Escape();
+    // One screen: the variable hears of it, nothing is popped.
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(world.Layer().GetStackCount(), 1);
+
+    Push("Overrider");
+    EXPECT_EQ(hud->backButtonOverrideCount(), 1);
+    Escape();
+    EXPECT_EQ(notices, 2);
+    EXPECT_EQ(world.Layer().GetStackCount(), 2);
+    world.Layer().PopScreen();
+    EXPECT_EQ(hud->backButtonOverrideCount(), 0);
+
+    Push("Hider", Scripts::ScreenManager::OVERLAY_LAYER_NAME);
+    Push("Hider");
+    Escape();
+    EXPECT_EQ(notices, 2);
+    EXPECT_EQ(world.Layer().GetStackCount(), 2);
+    world.Layer(Scripts::ScreenManager::OVERLAY_LAYER_NAME).PopScreen();
+    Escape();
+    EXPECT_EQ(notices, 3);
+    EXPECT_EQ(world.Layer().GetStackCount(), 1);
+}
+
+TEST_F(CommonHUDTest, AnOverrideScreenPoppedBeforeItShowsLeavesTheBackButtonWorking)
+{
+    Push("Overrider");
+    world.Layer().PopScreen();
+    Push("Plain");
+    Push("Hider");
+    EXPECT_EQ(hud->backButtonOverrideCount(), 0);
+    // From the pool the overrider is stacked at once; popped before it shows, its mark was never added.
+    world.Layer().PushScreen(std::string("Overrider"));
+    world.Layer().PopScreen();
+    world.Frames(3);
+    EXPECT_EQ(hud->backButtonOverrideCount(), 0);
+    Escape();
+    EXPECT_EQ(world.Layer().GetStackCount(), 1);
+}

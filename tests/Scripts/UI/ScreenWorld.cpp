@@ -1,0 +1,96 @@
+#include "Scripts/UI/ScreenWorld.h"
+
+#include <atomic>
+#include <fstream>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "Scripts/UI/UITypes.h"
+#include "Support/LogExpectations.h"
+
+namespace Testing
+{
+
+namespace
+{
+std::filesystem::path NewPackFolder()
+{
+    static std::atomic<int> counter{0};
+    return std::filesystem::temp_directory_path() /
+           ("quarrin-screens-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+}
+} // namespace
+
+ScreenWorld::ScreenWorld(const std::map<std::string, std::string>& templates)
+    : library(Scripts::GameComponentRegistry()), pack(NewPackFolder())
+{
+    std::filesystem::create_directories(pack);
+    std::ofstream catalogFile(pack / "catalog.tsv");
+    const std::filesystem::path content = std::filesystem::path(QUARRIN_CONTENT_DIR) / "templates";
+    // The catalog reads only files inside its pack: the content's templates are copied in.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(content))
+    {
+        if (entry.path().extension() == ".xml")
+        {
+            std::filesystem::path relative = std::filesystem::relative(entry.path(), content);
+            std::filesystem::create_directories((pack / relative).parent_path());
+            std::filesystem::copy_file(entry.path(), pack / relative);
+            std::filesystem::path internal = relative;
+            internal.replace_extension(".prefab");
+            catalogFile << "Assets/AssetCatalog/" << internal.generic_string() << "\tGameObject\t\t"
+                        << relative.generic_string() << "\n";
+        }
+    }
+    for (const auto& [address, text] : templates)
+    {
+        const std::filesystem::path file = pack / (address + ".xml");
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << text;
+        catalogFile << "Assets/AssetCatalog/" << address << ".prefab\tGameObject\t\t" << address << ".xml\n";
+    }
+    catalogFile.close();
+
+    systems = Core::Systems::GameSystems::CreateStaticInstance();
+    catalog = &EngineLib::AssetCatalogManager::CreateInstance(stage.app.Scenes());
+    systems->RegisterSystem<EngineLib::IAssetCatalogManager>(catalog->AsShared(), false);
+    catalog->bundledPack = pack;
+    library.ServeCatalog(catalog->Content());
+    {
+        ExpectLog noVersion("Could not extract server's expected game data version");
+        catalog->Initialize();
+        stage.Frames(2);
+    }
+    manager = &stage.root->AddComponent<Scripts::ScreenManager>();
+    manager->SetCamera(stage.camera);
+    manager->messageHub = &hub;
+    systems->RegisterSystem<Scripts::IScreenManager>(manager->AsShared(), false);
+    stage.Frames(1);
+}
+
+ScreenWorld::~ScreenWorld()
+{
+    Core::Systems::GameSystems::ClearStaticInstance();
+    std::filesystem::remove_all(pack);
+}
+
+void ScreenWorld::Tap(Scripts::UIScreen& screen, std::string_view path)
+{
+    Engine::SceneObject* target = FindPath(screen.Object(), path);
+    ASSERT_NE(target, nullptr) << path;
+    stage.Tap(*target);
+}
+
+Engine::SceneObject* FindPath(Engine::SceneObject& root, std::string_view path)
+{
+    Engine::SceneObject* at = &root;
+    while (!path.empty() && at != nullptr)
+    {
+        const size_t slash = path.find('/');
+        at = at->FindChild(path.substr(0, slash));
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    }
+    return at;
+}
+
+} // namespace Testing

@@ -158,6 +158,12 @@ ContextHandle ContextContainer::CreateChild(ContextContainerPool* sharedPool)
                              32);
         }
     }
+    else if (sharedPool != nullptr)
+    {
+        // Taken from the pool it will return to: creating one afresh here would grow that pool by one container
+        // on every call, for as long as the process runs.
+        child = sharedPool->Pop();
+    }
     if (child == nullptr)
     {
         child = std::make_unique<ContextContainer>(sharedPool);

@@ -142,7 +142,8 @@ public:
     /// A child from this container's pool (a new one when there is no pool or it is empty), holding a copy
     /// of every entry, with this container as its parent.
     ContextHandle CreateChild();
-    /// The same; a child that has to be created new belongs to `sharedPool`.
+    /// The same; a container without a pool of its own takes the child from `sharedPool`, and a child that has
+    /// to be created new belongs to `sharedPool`.
     ContextHandle CreateChild(ContextContainerPool* sharedPool);
 
     /// Stores every entry into `target` (replacing what it held under the same ids, keeping its others)

@@ -539,6 +539,9 @@ void QuarrinCombatSimulation::Release()
     {
         m_context->Dispose();
     }
+    // The player's statuses keep naming this simulation until their next fight; holding an empty container of
+    // its own lets the pooled combat context go back to the rules' pool as soon as the fight's owner lets go.
+    m_context = std::make_shared<ContextContainer>();
 }
 
 } // namespace Quarrin::Simulation

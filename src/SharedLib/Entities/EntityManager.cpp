@@ -159,7 +159,11 @@ EntityPtr EntityManager::CreateEntityInstance(std::int32_t definitionId, std::in
     entity->instanceId = instanceId;
     entity->startLevel = startLevel;
     entity->boostMap = std::make_shared<BoostMap>(incomingMap != nullptr ? std::move(incomingMap) : SessionBoostMap());
-    entity->context = context.CreateChild();
+    // A container of its own rather than one of the rules' pool: an entity outlives the rule steps the pool is
+    // stocked for, and a party kept for a whole session would otherwise hold pooled containers until every
+    // step's child came up short.
+    entity->context = ContextHandle(std::make_unique<ContextContainer>());
+    context.CopyTo(*entity->context);
     SetSelf(*entity, *entity->context);
 
     const Data::DefinitionPtr<Data::EntityDefinition> definition = entity->GetData();

@@ -128,6 +128,20 @@ TEST(ContextContainerTest, ChildrenOfAnUnpooledContainerAreUnpooled)
     EXPECT_EQ(child->GetValueAs<std::int32_t>(Consts::Level), 1);
 }
 
+TEST(ContextContainerTest, AnUnpooledContainerTakesChildrenForAPoolFromThatPool)
+{
+    ContextContainerPool pool(2);
+    pool.Stock(2);
+    ContextContainer root;
+    for (int i = 0; i < 5; ++i)
+    {
+        ContextHandle child = root.CreateChild(&pool);
+        EXPECT_TRUE(child->BelongsToPool());
+        EXPECT_EQ(pool.Count(), 1);
+    }
+    EXPECT_EQ(pool.Count(), 2) << "the pool does not grow with every child";
+}
+
 TEST(ContextContainerTest, ParentLinkReadsAsNoneOnceTheParentIsDisposed)
 {
     ContextContainerPool pool(2);

@@ -96,8 +96,20 @@ TEST_F(CombatRoomTest, ACombatRoomCountsThePartysUnitsStillStanding)
 
         const EntityPtr again = fights.Party("PlayerParty");
         EXPECT_EQ(Ambush(again, seed), standing) << "the same generator gives the same fight";
-        fights.Discard();
     }
+}
+
+TEST_F(CombatRoomTest, PartiesKeptAcrossManyFightsLeaveTheRulesPoolWhole)
+{
+    // Parties live as long as the session, so their entities must hold nothing of the pool that the fights'
+    // steps take their children from; every fight gives back what it took.
+    ContextContainerPool& pool = fights.world.rules->SharedContextPool();
+    const std::int32_t stocked = pool.Count();
+    for (std::uint32_t seed = 1; seed <= 24; ++seed)
+    {
+        Ambush(fights.Party("PlayerParty"), seed);
+    }
+    EXPECT_EQ(pool.Count(), stocked);
 }
 
 } // namespace

@@ -117,7 +117,7 @@ public:
     double GetTotalEntityExperienceForNextLevel(const Core::Storage::InventoryInstance& entityItem,
                                                 const Core::BoostMap* boostMap);
     /// "Leaders [..] Total Health .., Average Health .., Alive .., Dead .." of a party.
-    std::string LogEntitiesStatus(const Core::EntityInstance& loadout);
+    static std::string LogEntitiesStatus(const Core::EntityInstance& loadout);
 
     /// A player-like name drawn from `random`; one caller at a time, since the builder is shared.
     std::string GetRandomName(Core::CoreRandom& random) { return m_names.GetRandomName(random); }

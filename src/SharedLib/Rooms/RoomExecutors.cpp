@@ -5,7 +5,6 @@
 #include "CoreLib/Context/Consts.h"
 #include "CoreLib/Log/Debug.h"
 #include "CoreLib/Math/Arithmetic.h"
-#include "CoreLib/Text/Format.h"
 #include "SharedLib/Choices/IPlayerChoiceLibrary.h"
 #include "SharedLib/Combat/ICombatAesthetic.h"
 #include "SharedLib/Combat/QuarrinCombatSimulation.h"
@@ -105,34 +104,7 @@ Task<std::int32_t> CombatRoomExecutor::Execute(RoomExecutionParameters parameter
 
 std::string CombatRoomExecutor::LogEntitiesStatus(const EntityInstance& loadout)
 {
-    std::vector<EntityPtr> leaders;
-    loadout.GetChildren("Leader", leaders);
-    std::string names;
-    for (const EntityPtr& leader : leaders)
-    {
-        const auto name = leader->GetDataName();
-        names += (names.empty() ? "" : ",") + name.value_or("");
-    }
-    std::vector<EntityPtr> units;
-    loadout.GetChildren("Unit", units);
-    double total = 0.0;
-    std::int32_t alive = 0;
-    std::int32_t dead = 0;
-    for (const EntityPtr& unit : units)
-    {
-        if (unit->health > 0.0)
-        {
-            total += unit->health;
-            ++alive;
-        }
-        else
-        {
-            ++dead;
-        }
-    }
-    const double average = alive > 0 && total > 0.0 ? total / alive : 0.0;
-    return Format("Leaders [{0}] Total Health {1}, Average Health {2}, Alive {3}, Dead {4}", names, total, average,
-                  alive, dead);
+    return Quarrin::UtilityFunctions::LogEntitiesStatus(loadout);
 }
 
 Task<std::int32_t> FullyRecoverRoom::Execute(RoomExecutionParameters parameters)

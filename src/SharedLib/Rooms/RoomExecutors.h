@@ -29,7 +29,7 @@ public:
     explicit CombatRoomExecutor(Systems::IGameSystems& gameSystems);
     Task<std::int32_t> Execute(RoomExecutionParameters parameters) override;
 
-    /// "Leaders [..] Total Health .., Average Health .., Alive .., Dead .." of a party.
+    /// The combat set-up's diagnostic of a party, offered where the room's fights are run.
     static std::string LogEntitiesStatus(const EntityInstance& loadout);
 
 private:

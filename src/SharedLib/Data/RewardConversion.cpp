@@ -53,13 +53,13 @@ std::vector<Obtainable> ConvertScaled(const List& boostables, const Core::BoostM
     return result;
 }
 
-std::string NameOf(std::int32_t id, const IGameData& gameData)
+} // namespace
+
+std::string DisplayName(std::int32_t id, const IGameData& gameData)
 {
     const auto package = gameData.GetData<DisplayPackageData>(id, false);
     return package != nullptr ? package->name.str() : std::to_string(id);
 }
-
-} // namespace
 
 Obtainable ToObtainable(const BoostableObtainable& boostable, const Core::BoostMap& boostMap)
 {
@@ -93,8 +93,8 @@ std::vector<Obtainable> Convert(const std::vector<std::shared_ptr<BoostableObtai
 
 std::string ToString(const Obtainable& obtainable, const IGameData& gameData)
 {
-    return fmt::format("type[{}] subType[{}] amount[{}]", NameOf(obtainable.type, gameData),
-                       NameOf(obtainable.subType, gameData), obtainable.amount);
+    return fmt::format("type[{}] subType[{}] amount[{}]", DisplayName(obtainable.type, gameData),
+                       DisplayName(obtainable.subType, gameData), obtainable.amount);
 }
 
 } // namespace Core::Data::DictionaryExtensions

@@ -31,6 +31,9 @@ std::vector<Obtainable> Convert(const std::vector<BoostableObtainable>& boostabl
 std::vector<Obtainable> Convert(const std::vector<std::shared_ptr<BoostableObtainable>>& boostables,
                                 const Core::BoostMap& boostMap, const IGameData& gameData, std::int32_t level);
 
+/// The name of the display package whose id is `id`, or the number itself when no package has it.
+std::string DisplayName(std::int32_t id, const IGameData& gameData);
+
 /// "type[{0}] subType[{1}] amount[{2}]", the ids named by the display packages that have them.
 std::string ToString(const Obtainable& obtainable, const IGameData& gameData);
 

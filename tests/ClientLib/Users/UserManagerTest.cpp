@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "ClientLib/Connection/AnsweringConnection.h"
 #include "ClientLib/Users/UserManager.h"
 #include "CoreLib/Tasks/MainThreadContext.h"
 #include "TypeModel/Messages/Requests.h"
@@ -11,6 +12,7 @@ using namespace Core;
 using Shared::DTO::UserDTO;
 using Shared::NetMessages::GetUserInfoRequest;
 using Shared::NetMessages::GetUserInfoResponse;
+using Testing::AnsweringConnection;
 
 namespace
 {
@@ -21,28 +23,6 @@ UserPtr User(std::int64_t id, const std::string& name)
     user->userName = name;
     return user;
 }
-
-/// Answers at once, raising the response event first, as the road does.
-class AnsweringConnection final : public IConnectionManager
-{
-public:
-    Task<ResponsePtr> SendRequest(RequestPtr request) override
-    {
-        sent.push_back(request);
-        ResponsePtr reply = answer ? answer(*request) : nullptr;
-        onServerResponse.Invoke(reply);
-        return Tasks::FromResult(std::move(reply));
-    }
-    void StartSession(std::int64_t, const std::string&) override {}
-    void ResetGame(ResetSettings) override {}
-    IConnectionSessionData& sessionData() override { return session; }
-    IConnectionStorageData& storageData() override { return storage; }
-
-    std::function<ResponsePtr(const BaseRequestMessage&)> answer;
-    std::vector<RequestPtr> sent;
-    IConnectionSessionData session;
-    IConnectionStorageData storage;
-};
 
 class Store final : public IUserInformationStore
 {

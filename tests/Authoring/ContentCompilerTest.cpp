@@ -160,6 +160,13 @@ TEST_F(ContentCompilerTest, BrokenSourcesNameTheirPlaceAndLeaveThePreviousPackWh
         {"a copy cycle", "Data/XML/Dungeons.xml",
          "<root><dungeons><dungeon name=\"A\" copyFrom=\"B\"/><dungeon name=\"B\" copyFrom=\"A\"/></dungeons></root>",
          "DungeonDefinition \"B\" is part of a copyFrom cycle"},
+        {"a copy of nothing inside a definition", "Data/XML/Dungeons.xml",
+         "<root><dungeons><dungeon name=\"A\"><entity copyFrom=\"Nobody\"/></dungeon></dungeons></root>",
+         "Dungeons.xml: DungeonDefinition \"A\": the EntityDefinition inside it copies from \"Nobody\""},
+        {"a definition holding a copy of itself", "Data/XML/Dungeons.xml",
+         "<root><entities><entity name=\"X\"><levelBonuses><bonus><equipEntity "
+         "copyFrom=\"X\"/></bonus></levelBonuses></entity></entities></root>",
+         "EntityDefinition \"X\": the EntityDefinition copying from \"X\" holds a copy of itself"},
         {"a malformed document", "Data/XML/Dungeons.xml", "<root>\n<dungeons>\n<dungeon name=\"A\">\n</root>",
          "Dungeons.xml"},
         {"a listed document that is missing", "Data/XML/files.xml",

@@ -1,5 +1,7 @@
 #include "Authoring/Xml/DataHierarchy.h"
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <unordered_map>
 
@@ -33,6 +35,113 @@ bool IsSelfOrBase(const TypeInfo& type, const TypeInfo* candidate)
     }
     return false;
 }
+
+/// The definitions held inside others that name a source in `copyFrom`: each takes the values of the top-level
+/// definition it names, and one without a name of its own stands for that definition under its name, as a
+/// reference to it would. What a definition takes this way is walked in turn, so copies inside copies resolve.
+class NestedCopies
+{
+public:
+    using Find = std::function<const NamedResource*(const NamedResource&)>;
+
+    explicit NestedCopies(Find find) : m_find(std::move(find)) {}
+
+    /// Resolves the copies held anywhere inside the top-level definition `record`.
+    void WalkTopLevel(NamedResource& record, const std::string& where)
+    {
+        m_chain.assign(1, &record);
+        WalkRecord(record, where);
+    }
+
+    std::vector<std::string> problems;
+
+private:
+    void WalkRecord(Core::Record& record, const std::string& where)
+    {
+        for (const TypeInfo* type = &record.Type(); type != nullptr; type = type->Base())
+        {
+            for (const Core::Fields::FieldInfo& field : type->fields)
+            {
+                Walk(*field.type, field.address(record), where);
+            }
+        }
+    }
+
+    void Walk(const Core::Fields::StorageType& type, void* storage, const std::string& where)
+    {
+        using Core::Fields::StorageKind;
+        switch (type.kind)
+        {
+        case StorageKind::Record:
+            WalkRecord(*type.ops->record(storage), where);
+            break;
+        case StorageKind::Shared:
+            if (type.ops->has(storage))
+            {
+                const std::shared_ptr<Core::Record> held = type.ops->getShared(storage);
+                auto* nested = dynamic_cast<NamedResource*>(held.get());
+                if (nested == nullptr || nested->copyFrom.empty())
+                {
+                    WalkRecord(*held, where);
+                }
+                else if (const NamedResource* parent = Resolve(*nested, where); parent != nullptr)
+                {
+                    m_chain.push_back(parent);
+                    WalkRecord(*held, where);
+                    m_chain.pop_back();
+                }
+            }
+            break;
+        case StorageKind::Optional:
+            if (type.ops->has(storage))
+            {
+                Walk(*type.element, type.ops->get(storage), where);
+            }
+            break;
+        case StorageKind::List:
+        case StorageKind::Map:
+            for (std::size_t i = 0; i < type.ops->size(storage); ++i)
+            {
+                Walk(*type.element, type.ops->at(storage, i), where);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+    /// The source `nested` took its values from, or null (with the problem noted) when it has none to take.
+    const NamedResource* Resolve(NamedResource& nested, const std::string& where)
+    {
+        const std::string kind(Core::Fields::ShortTypeName(nested.Type()));
+        const NamedResource* parent = m_find(nested);
+        if (parent == nullptr)
+        {
+            problems.push_back(fmt::format("{}: the {} inside it copies from \"{}\"; expected a definition of that "
+                                           "name of its kind",
+                                           where, kind, nested.copyFrom.str()));
+            return nullptr;
+        }
+        // A copy of a definition that holds the copy itself would never end.
+        if (std::find(m_chain.begin(), m_chain.end(), parent) != m_chain.end())
+        {
+            problems.push_back(fmt::format("{}: the {} copying from \"{}\" holds a copy of itself; expected a chain "
+                                           "that ends",
+                                           where, kind, nested.copyFrom.str()));
+            return nullptr;
+        }
+        Core::Fields::InheritFrom(nested, *parent);
+        if (nested.name.empty())
+        {
+            nested.SetName(parent->name.str());
+        }
+        return parent;
+    }
+
+    Find m_find;
+    /// The top-level definition walked and the sources of the copies the walk is inside.
+    std::vector<const NamedResource*> m_chain;
+};
 } // namespace
 
 std::vector<std::shared_ptr<NamedResource>> DataHierarchy::ApplyInheritance(const std::vector<AuthoredRecord>& records)
@@ -157,6 +266,37 @@ std::vector<std::shared_ptr<NamedResource>> DataHierarchy::ApplyInheritance(cons
                                            records[i].source, Core::Fields::ShortTypeName(records[i].record->Type()),
                                            records[i].record->name.str()));
         }
+    }
+    if (problems.empty())
+    {
+        // Every top-level definition is whole now; the ones held inside them may copy from any of them.
+        NestedCopies nested(
+            [&](const NamedResource& record) -> const NamedResource*
+            {
+                const std::string& source = record.copyFrom.str();
+                const auto& own = byClass[&record.Type()];
+                if (const auto found = own.find(source); found != own.end())
+                {
+                    return records[found->second].record.get();
+                }
+                for (const TypeInfo* type : classOrder)
+                {
+                    const auto& named = byClass[type];
+                    if (const auto found = named.find(source);
+                        found != named.end() && IsSelfOrBase(record.Type(), type))
+                    {
+                        return records[found->second].record.get();
+                    }
+                }
+                return nullptr;
+            });
+        for (const AuthoredRecord& entry : records)
+        {
+            nested.WalkTopLevel(*entry.record, fmt::format("{}: {} \"{}\"", entry.source,
+                                                           Core::Fields::ShortTypeName(entry.record->Type()),
+                                                           entry.record->name.str()));
+        }
+        problems = std::move(nested.problems);
     }
     if (!problems.empty())
     {

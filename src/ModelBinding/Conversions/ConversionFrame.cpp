@@ -1,0 +1,212 @@
+#include <stdexcept>
+
+#include "CoreLib/Data/DataRef.h"
+#include "CoreLib/Tasks/ThreadSwitch.h"
+#include "EngineLib/Assets/IAssetCatalogManager.h"
+#include "ModelBinding/Conversions/ConversionServices.h"
+#include "ModelBinding/Conversions/DisplayKeys.h"
+#include "ModelBinding/Conversions/ToModeContextConversions.h"
+#include "ModelBinding/Session/SessionData.h"
+#include "SharedLib/Calendar/ICalendarService.h"
+#include "SharedLib/Entities/EntityInstance.h"
+#include "SharedLib/Text/GameText.h"
+
+namespace ModelBinding
+{
+
+namespace Keys = DisplayKeys;
+using Core::Systems::GameSystems;
+
+namespace Conversions
+{
+
+std::shared_ptr<const Core::Data::IGameData> GameData()
+{
+    if (auto reference = GameSystems::Get<Core::DataRef<Core::Data::IGameData>>())
+    {
+        if (auto data = reference->Ref())
+        {
+            return data;
+        }
+    }
+    if (auto data = GameSystems::Get<Core::Data::IGameData>())
+    {
+        return data;
+    }
+    throw std::logic_error("The display conversions need the game data");
+}
+
+std::shared_ptr<SessionData> Session()
+{
+    return GameSystems::Get<SessionData>();
+}
+
+std::shared_ptr<Core::EntityInstance> PlayerEntity()
+{
+    const auto session = Session();
+    return session != nullptr ? session->playerLoadout.Value() : nullptr;
+}
+
+std::shared_ptr<Core::BoostMap> GlobalBoostMap()
+{
+    const auto session = Session();
+    return session != nullptr ? session->globalBoostMap.Value() : nullptr;
+}
+
+std::string PackageEntry(const Core::Data::DisplayPackageData* package, std::string_view key)
+{
+    if (package == nullptr || !package->contents.has_value())
+    {
+        return {};
+    }
+    const std::string* value = package->contents->Find(key);
+    return value != nullptr ? *value : std::string();
+}
+
+bool HasPackageEntry(const Core::Data::DisplayPackageData* package, std::string_view key)
+{
+    return package != nullptr && package->contents.has_value() && package->contents->ContainsKey(key);
+}
+
+Core::Task<std::string> DataDescription(std::string textId, Core::ContextContainer* /*context*/,
+                                        std::shared_ptr<const Core::BoostMap> /*boostMap*/,
+                                        std::shared_ptr<const Core::Data::IGameData> /*gameData*/)
+{
+    // The text service's descriptions fill the wildcards from the context; until they are in, the text shows
+    // with its ordinary placeholders filled, in the description colour.
+    co_return "[DEB887]" + Core::Data::GameText::Get(textId) + "[-]";
+}
+
+bool IsTrue(const Core::Value* value)
+{
+    if (value == nullptr)
+    {
+        return false;
+    }
+    const bool* flag = value->Get<bool>();
+    return flag != nullptr && *flag;
+}
+
+std::int64_t UtcNowMilliseconds()
+{
+    return Require<Core::Calendar::ICalendarService>()->GetTicksFromEpoch();
+}
+
+} // namespace Conversions
+
+bool ToModeContextConversions::TryFetchFromCache(const void* /*resource*/, DisplayDictionary& contextInstance)
+{
+    // Results were once kept per resource, but views add keys to what they are given, so a kept result would
+    // carry one screen's additions into the next. Every call converts afresh.
+    contextInstance = NewDictionary(32);
+    return false;
+}
+
+void ToModeContextConversions::ClearCache() {}
+
+Core::Task<std::shared_ptr<EngineLib::AestheticData>>
+ToModeContextConversions::GetAestheticData(std::string aestheticName)
+{
+    co_await Core::ToMainThread{};
+    const auto catalog = Conversions::Require<EngineLib::IAssetCatalogManager>();
+    std::shared_ptr<EngineLib::AestheticData> asset =
+        co_await catalog->LoadAssetAsync<EngineLib::AestheticData>("Aesthetic/" + aestheticName);
+    if (asset == nullptr)
+    {
+        asset = co_await catalog->LoadAssetAsync<EngineLib::AestheticData>("Aesthetic/BASE");
+    }
+    if (asset == nullptr)
+    {
+        throw std::runtime_error("Neither Aesthetic/" + aestheticName + " nor Aesthetic/BASE could be loaded");
+    }
+    asset->Load();
+    co_return asset;
+}
+
+Core::Task<std::shared_ptr<EngineLib::AestheticData>>
+ToModeContextConversions::GetAestheticData(Definition<Core::Data::NamedResource> resource)
+{
+    return GetAestheticData(resource->aesthetic.str());
+}
+
+Core::Task<> ToModeContextConversions::PopulateDisplayDataAsync(DisplayDictionary context, std::string displayName)
+{
+    return PopulateDisplayDataAsync(std::move(context), Core::GetID(displayName));
+}
+
+Core::Task<> ToModeContextConversions::PopulateDisplayDataAsync(DisplayDictionary context, std::int32_t id)
+{
+    co_await Core::ToMainThread{};
+    const auto gameData = Conversions::GameData();
+    const auto package = gameData->GetData<Core::Data::DisplayPackageData>(id, false);
+    if (package == nullptr)
+    {
+        Put(*context, Keys::AESTHETIC, Core::Value(Keys::NO_AESTHETIC));
+        co_return;
+    }
+    Put(*context, Keys::DATA_NAME, Core::Value(package->name.str()));
+    const std::string aestheticName = Conversions::PackageEntry(package.get(), Keys::PACKAGE_AESTHETIC);
+    std::shared_ptr<EngineLib::AestheticData> aesthetic;
+    if (!aestheticName.empty())
+    {
+        aesthetic = co_await GetAestheticData(aestheticName);
+    }
+    DisplayDictionary values;
+    if (aesthetic != nullptr)
+    {
+        const auto& own = aesthetic->ToDictionary();
+        const std::size_t packageSize = package->contents.has_value() ? package->contents->pairs.size() : 0;
+        values = NewDictionary(own.size() + packageSize);
+        for (const auto& [key, value] : own)
+        {
+            values->insert_or_assign(key, value);
+        }
+        if (package->contents.has_value())
+        {
+            package->contents->ForEach(
+                [&](std::string_view key, const std::string& value)
+                {
+                    if (!value.empty())
+                    {
+                        Put(*values, key, Core::Value(value));
+                    }
+                });
+        }
+    }
+    else
+    {
+        values = NewDictionary();
+        if (package->contents.has_value())
+        {
+            package->contents->ForEach([&](std::string_view key, const std::string& value)
+                                       { Put(*values, key, Core::Value(value)); });
+        }
+    }
+    Put(*context, Keys::AESTHETIC, Core::Value(values));
+}
+
+std::string ToModeContextConversions::ToDetailedString(const Core::EntityInstance& entity, const std::string& tabs)
+{
+    std::string text = tabs + entity.GetDataName().value_or("") + "\n";
+    const std::string indent = tabs + "  ";
+    for (const auto& [stat, number] : entity.statByName)
+    {
+        text += indent + stat + ": " + std::to_string(entity.GetStat(stat)) + "\n";
+    }
+    for (const auto& item : entity.AllEquipment())
+    {
+        text += ToDetailedString(*item, indent + "  ") + "\n";
+    }
+    return text;
+}
+
+const Core::SlotInstance* DisplaySlot::Slot() const
+{
+    if (m_holder == nullptr || m_index >= m_holder->equipmentSlots.size())
+    {
+        return nullptr;
+    }
+    return &m_holder->equipmentSlots[m_index];
+}
+
+} // namespace ModelBinding

@@ -1,0 +1,69 @@
+#pragma once
+/// What the conversions take from the registry, and the small steps that many
+/// of them share. Internal to the conversions.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "CoreLib/Boosts/BoostMap.h"
+#include "CoreLib/Context/ContextContainer.h"
+#include "CoreLib/Systems/GameSystems.h"
+#include "CoreLib/Tasks/Task.h"
+#include "ModelBinding/Conversions/DisplayDictionary.h"
+#include "SharedLib/Data/IGameData.h"
+#include "TypeModel/Definitions/DisplayPackageData.h"
+
+namespace Core
+{
+class EntityInstance;
+class IInventoryManager;
+} // namespace Core
+
+namespace ModelBinding
+{
+class SessionData;
+}
+
+namespace ModelBinding::Conversions
+{
+
+/// The current game data; fails when none is registered, since no conversion can go on without it.
+std::shared_ptr<const Core::Data::IGameData> GameData();
+
+/// A registered system; fails with its name when it is missing.
+template <typename T>
+std::shared_ptr<T> Require()
+{
+    std::shared_ptr<T> system = Core::Systems::GameSystems::Get<T>();
+    if (system == nullptr)
+    {
+        throw std::logic_error("The display conversions need a registered " +
+                               std::string(Core::Systems::SystemNameOf<T>()));
+    }
+    return system;
+}
+
+/// The session model, or null before it is registered.
+std::shared_ptr<SessionData> Session();
+/// The player's loadout entity, or null.
+std::shared_ptr<Core::EntityInstance> PlayerEntity();
+/// The global boost map of the session, or null.
+std::shared_ptr<Core::BoostMap> GlobalBoostMap();
+
+/// The value of a display package entry, or the empty text when the package or the entry is absent.
+std::string PackageEntry(const Core::Data::DisplayPackageData* package, std::string_view key);
+bool HasPackageEntry(const Core::Data::DisplayPackageData* package, std::string_view key);
+
+/// The localised description of `textId` with its live values filled from `context` and `boostMap`.
+Core::Task<std::string> DataDescription(std::string textId, Core::ContextContainer* context,
+                                        std::shared_ptr<const Core::BoostMap> boostMap,
+                                        std::shared_ptr<const Core::Data::IGameData> gameData);
+
+/// Whether `value` is a truth value that is true.
+bool IsTrue(const Core::Value* value);
+
+/// The UTC now of the calendar service, in milliseconds.
+std::int64_t UtcNowMilliseconds();
+
+} // namespace ModelBinding::Conversions

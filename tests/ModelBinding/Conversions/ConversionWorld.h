@@ -1,0 +1,176 @@
+#pragma once
+// The display conversions over real collaborators: the owned-entity world (inventory, rules, conditions, entity
+// manager), a calendar on a fake clock, the asset catalog over a presentation pack written to a temporary folder,
+// and the session data, all registered in the shared registry the conversions read.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include <unistd.h>
+
+#include "CoreLib/Systems/GameSystems.h"
+#include "CoreLib/Tasks/MainThreadContext.h"
+#include "Engine/Scene/SceneManager.h"
+#include "Engine/Scene/SceneTestSupport.h"
+#include "EngineLib/Assets/AssetCatalogManager.h"
+#include "ModelBinding/Conversions/DisplayKeys.h"
+#include "ModelBinding/Conversions/ToModeContextConversions.h"
+#include "ModelBinding/Session/SessionData.h"
+#include "SharedLib/Calendar/CalendarService.h"
+#include "SharedLib/Entities/OwnedEntityWorld.h"
+#include "SharedLib/Probability/Probability.h"
+#include "Support/FakeClock.h"
+#include "Support/LogExpectations.h"
+#include "TypeModel/Definitions/DisplayPackageData.h"
+
+namespace Testing
+{
+
+namespace Keys = ModelBinding::DisplayKeys;
+
+class ConversionWorld
+{
+public:
+    /// Presentation assets: BASE, a shared stat look and one per tested thing.
+    static inline const std::map<std::string, std::string> AESTHETICS = {
+        {"BASE", "icon\tString\tbase\ncolorPalette\tString\tgrey\n"},
+        {"Hero", "icon\tString\thero\nsize\tString\tlarge\n"},
+        {"Coin", "icon\tString\tcoin\ndisplayLevel\tBoolean\tfalse\n"},
+        {"Badge", "icon\tString\tbadge\ndisplayLevel\tBoolean\ttrue\n"},
+        {"Stat", "icon\tString\tstat\ndisplayOffset\tString\t0\n"},
+        {"Slot", "icon\tString\tslot\n"},
+        {"Locked", "icon\tString\tlocked\n"},
+        {"Recipe", "icon\tString\trecipe\nundiscovered\tAestheticData\tAssets/AssetCatalog/Aesthetic/Locked.asset\t\t"
+                   "asset\n"},
+    };
+
+    ConversionWorld() : calendar(clock), probability(entities.world.data.reference.get(), entities.conditions.get())
+    {
+        Core::MainThreadContext::BindCurrentThread();
+        WritePack();
+        registry->RegisterSystem<Core::DataRef<Core::Data::IGameData>>(entities.world.data.reference, false);
+        registry->RegisterSystem<Core::IRulesSystem>(Borrow<Core::IRulesSystem>(&entities.world.rules), false);
+        registry->RegisterSystem<Core::IInventoryManager>(Borrow<Core::IInventoryManager>(&entities.world.inventory),
+                                                          false);
+        registry->RegisterSystem<Core::IEntityManager>(entities.manager, false);
+        registry->RegisterSystem<Core::IConditionLibrary>(entities.conditions, false);
+        registry->RegisterSystem<Core::Calendar::ICalendarService>(Borrow<Core::Calendar::ICalendarService>(&calendar),
+                                                                   false);
+        registry->RegisterSystem<Core::IProbability>(Borrow<Core::IProbability>(&probability), false);
+        registry->RegisterSystem<EngineLib::IAssetCatalogManager>(catalog.AsShared(), false);
+        registry->RegisterSystem<ModelBinding::SessionData>(session, false);
+        catalog.bundledPack = pack;
+        {
+            ExpectLog noVersion("Could not extract server's expected game data version");
+            catalog.Initialize();
+        }
+        Core::Systems::GameSystems::InjectDependenciesIntoTarget(*session);
+    }
+
+    ~ConversionWorld()
+    {
+        Core::Systems::GameSystems::ClearStaticInstance();
+        std::filesystem::remove_all(pack);
+    }
+
+    template <typename T>
+    static std::shared_ptr<T> Borrow(T* system)
+    {
+        return std::shared_ptr<T>(system, [](T*) {});
+    }
+
+    /// A display package named `name` with the given entries.
+    void Package(const std::string& name, const std::vector<std::pair<std::string, std::string>>& entries)
+    {
+        auto package = entities.world.data.Add<Core::Data::DisplayPackageData>(name);
+        package->contents.emplace();
+        for (const auto& [key, value] : entries)
+        {
+            package->contents->Add(key, value);
+        }
+    }
+
+    /// Runs frames until the task ends, then hands over its result (or raises its failure).
+    template <typename T>
+    T Wait(const Core::Task<T>& task)
+    {
+        for (int i = 0; i < 50 && !task.IsCompleted(); ++i)
+        {
+            frames.Frame();
+            Core::MainThreadContext::RunPending();
+        }
+        EXPECT_TRUE(task.IsCompleted());
+        if constexpr (!std::is_void_v<T>)
+        {
+            return task.Get();
+        }
+        else
+        {
+            task.Get();
+        }
+    }
+
+    std::filesystem::path pack =
+        std::filesystem::temp_directory_path() / ("quarrin-conversions-" + std::to_string(::getpid()));
+    std::shared_ptr<Core::Systems::GameSystems> registry = Core::Systems::GameSystems::CreateStaticInstance();
+    OwnedEntityWorld entities;
+    FakeClock clock;
+    Core::Calendar::CalendarService calendar;
+    Core::Probability probability;
+    std::shared_ptr<ModelBinding::SessionData> session = std::make_shared<ModelBinding::SessionData>();
+    Engine::SceneManager scenes;
+    ManualFrames frames{scenes};
+    EngineLib::AssetCatalogManager& catalog = EngineLib::AssetCatalogManager::CreateInstance(scenes);
+
+private:
+    void WritePack()
+    {
+        std::filesystem::create_directories(pack);
+        std::ofstream index(pack / "catalog.tsv");
+        for (const auto& [name, text] : AESTHETICS)
+        {
+            index << "Assets/AssetCatalog/Aesthetic/" << name << ".asset\tAestheticData\t\t" << name << ".txt\n";
+            std::ofstream(pack / (name + ".txt")) << text;
+        }
+    }
+};
+
+/// The value under a key (or a "/" path through nested dictionaries), or null.
+inline const Core::Value* At(const Core::ValueMap& dictionary, std::string_view path)
+{
+    const Core::ValueMap* level = &dictionary;
+    while (true)
+    {
+        const std::size_t slash = path.find('/');
+        const Core::Value* value = ModelBinding::Find(*level, path.substr(0, slash));
+        if (value == nullptr || slash == std::string_view::npos)
+        {
+            return value;
+        }
+        const auto* map = value->GetMap();
+        if (map == nullptr || *map == nullptr)
+        {
+            return nullptr;
+        }
+        level = map->get();
+        path.remove_prefix(slash + 1);
+    }
+}
+
+/// The text under a path, or "<absent>".
+inline std::string TextAt(const Core::ValueMap& dictionary, std::string_view path)
+{
+    const Core::Value* value = At(dictionary, path);
+    if (value == nullptr)
+    {
+        return "<absent>";
+    }
+    const std::string* text = value->GetText();
+    return text != nullptr ? *text : "<" + value->TypeName() + ">";
+}
+
+} // namespace Testing

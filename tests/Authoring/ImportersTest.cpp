@@ -7,6 +7,7 @@
 #include "Authoring/ContentCompiler.h"
 #include "Authoring/Importers/BoostsJSONData.h"
 #include "Authoring/Importers/BuildingJSONData.h"
+#include "Authoring/Importers/ConditionJSONData.h"
 #include "Authoring/Importers/EntityJSONData.h"
 #include "Authoring/Importers/ProbabilityTreeJSONData.h"
 #include "Authoring/Sheets/DataBag.h"
@@ -290,6 +291,31 @@ TEST(ImportersTest, BuildingRowsAddCollectionsAndUpgradeRowsAddBoosts)
     EXPECT_FLOAT_EQ(*one.globalBoosts[0]->percent, 25.0f);
     EXPECT_FALSE(one.globalBoosts[0]->additive.has_value());
     EXPECT_FLOAT_EQ(*walls.levels->Find(2)->buildingBoosts.at(0)->reduction, 5.0f);
+}
+
+TEST(ImportersTest, ConditionGroupsTheirSuccessRuleAndTheCodeTheyNeed)
+{
+    DataBag bag;
+    bag.AddSheet("Conditions.tsv", "Name\tType\tSubType\tValueOperation\tValue\n"
+                                   "Quiet\tNone\t\t\t\n"
+                                   "Strong\tStat\tMight\tGreaterOrEqual\t5\n"
+                                   "Strong\tStat\tHealth\tGreater\t0\n"
+                                   "Strong\tTag\t\tEqual\t1\n");
+    bag.AddSheet("Conditions_SuccessData.tsv", "Name\tSucceedOnAny\nStrong\tTRUE\n");
+    ConditionJSONData importer;
+    importer.Populate(bag);
+    const auto& quiet = *importer.conditionsByRef.at("Quiet");
+    EXPECT_TRUE(quiet.conditions.empty());
+    EXPECT_EQ(quiet.SucceedOnAny, false);
+    const auto& strong = *importer.conditionsByRef.at("Strong");
+    ASSERT_EQ(strong.conditions.size(), 3u);
+    EXPECT_EQ(strong.SucceedOnAny, true);
+    EXPECT_EQ(strong.conditions[0]->Value, 5);
+
+    std::map<std::string, std::set<std::string>> code;
+    ConditionJSONData::ConditionCodeRequired(bag.GetTSVData("Conditions.tsv"), "Strong", code);
+    ConditionJSONData::ConditionCodeRequired(bag.GetTSVData("Conditions.tsv"), "", code);
+    EXPECT_EQ(code, (std::map<std::string, std::set<std::string>>{{"Stat", {"Health", "Might"}}, {"Tag", {}}}));
 }
 
 TEST(ImportersTest, ABoostListedTwiceInAGroupStopsTheImport)

@@ -15,6 +15,18 @@ namespace Core::Data
 namespace
 {
 
+enum class Element : std::int16_t
+{
+    Fire = 1,
+    Water = 4,
+};
+
+std::span<const Core::Fields::EnumName> QuarrinEnumNames(Element)
+{
+    static constexpr Core::Fields::EnumName NAMES[] = {{"Fire", 1}, {"Water", 4}};
+    return NAMES;
+}
+
 TSVData SheetOf(std::string_view text)
 {
     TSVData sheet;
@@ -65,6 +77,29 @@ TEST(SheetReaderTest, NumbersPercentsAndFlags)
     {
         Testing::ExpectLog expected("failed to be parsed as INT! value = abc");
         EXPECT_EQ(SheetOf("Int\nabc\n").GetCellAsInt("Int", 1), 0);
+    }
+}
+
+TEST(SheetReaderTest, EnumCellsByNameAnyCaseOrByValue)
+{
+    const TSVData sheet = SheetOf("Element\nfire\nWATER\n4\nEarth\n2\n\n");
+    EXPECT_EQ(sheet.GetCellAsEnum<Element>("Element", 1, "Element"), Element::Fire);
+    EXPECT_EQ(sheet.GetCellAsEnum<Element>("Element", 2, "Element"), Element::Water);
+    EXPECT_EQ(sheet.GetCellAsEnum<Element>("Element", 3, "Element"), Element::Water);
+    for (const int y : {4, 5, 6})
+    {
+        SCOPED_TRACE(y);
+        try
+        {
+            sheet.GetCellAsEnum<Element>("Element", y, "Element");
+            ADD_FAILURE() << "expected an error";
+        }
+        catch (const ImportError& error)
+        {
+            EXPECT_NE(std::string(error.what()).find("to enum of type [Element]! (@file:[Cells.tsv]"),
+                      std::string::npos)
+                << error.what();
+        }
     }
 }
 

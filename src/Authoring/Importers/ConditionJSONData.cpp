@@ -63,6 +63,23 @@ void ConditionJSONData::Populate(DataBag& bag)
     }
 }
 
+void ConditionJSONData::ConditionCodeRequired(const TSVData& conditions, std::string_view conditionRef,
+                                              std::map<std::string, std::set<std::string>>& conditionCode)
+{
+    if (conditionRef.empty() || !conditions.CellExists("Name", conditionRef))
+    {
+        return;
+    }
+    for (const int y : conditions.GetAllRowsOf("Name", conditionRef))
+    {
+        auto& subTypes = conditionCode[conditions.GetCell("Type", y)];
+        if (std::string subType = conditions.GetCell("SubType", y); !subType.empty())
+        {
+            subTypes.insert(std::move(subType));
+        }
+    }
+}
+
 std::vector<std::shared_ptr<NamedResource>> ConditionJSONData::GetProtobufSerializableObject() const
 {
     std::vector<std::shared_ptr<NamedResource>> records;

@@ -8,6 +8,7 @@
 #include <tsl/ordered_map.h>
 
 #include "Authoring/Sheets/DataProvider.h"
+#include "Authoring/Sheets/TSVData.h"
 #include "TypeModel/Definitions/ConditionData.h"
 
 namespace Core::Data
@@ -28,6 +29,11 @@ public:
     std::vector<std::shared_ptr<NamedResource>> GetProtobufSerializableObject() const override;
     std::string JsonFileName() const override { return "Conditions.json"; }
     std::string ToJson() const override { return RecordsToJson(GetProtobufSerializableObject()); }
+
+    /// For tools that list what code a condition needs: adds the sub types of every row of `conditionRef` in the
+    /// condition sheet to the set of its type.
+    static void ConditionCodeRequired(const TSVData& conditions, std::string_view conditionRef,
+                                      std::map<std::string, std::set<std::string>>& conditionCode);
 
     std::map<std::string, std::set<std::string>> codeRequired;
     tsl::ordered_map<std::string, std::shared_ptr<ConditionData>> conditionsByRef;

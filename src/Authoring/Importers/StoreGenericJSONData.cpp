@@ -143,30 +143,9 @@ void StoreGenericJSONData::GenerateLevels(DataBag& bag)
             continue;
         }
         const std::vector<std::string> names = sheet.GetAllCells("BoostName", y);
-        std::vector<std::int64_t> adds;
-        for (const int x : sheet.HeaderToXValues("BoostAdd"))
-        {
-            if (!sheet.IsCellEmpty(x, y))
-            {
-                adds.push_back(sheet.GetCellAsLong(x, y));
-            }
-        }
-        std::vector<float> percents;
-        for (const int x : sheet.HeaderToXValues("BoostPercent"))
-        {
-            if (!sheet.IsCellEmpty(x, y))
-            {
-                percents.push_back(sheet.GetCellAsPercent(x, y));
-            }
-        }
-        std::vector<float> reduces;
-        for (const int x : sheet.HeaderToXValues("BoostReduce"))
-        {
-            if (!sheet.IsCellEmpty(x, y))
-            {
-                reduces.push_back(sheet.GetCellAsPercent(x, y));
-            }
-        }
+        const std::vector<std::int64_t> adds = sheet.GetAllCellsAsLong("BoostAdd", y);
+        const std::vector<float> percents = sheet.GetAllCellsAsPercent("BoostPercent", y);
+        const std::vector<float> reduces = sheet.GetAllCellsAsPercent("BoostReduce", y);
         sheet.StopIf(adds.size() < names.size() || percents.size() < names.size() || reduces.size() < names.size(),
                      fmt::format("line {}: expected an add, a percent and a reduction for each of the {} boost names",
                                  y + 1, names.size()));

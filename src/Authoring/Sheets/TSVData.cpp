@@ -366,6 +366,58 @@ std::vector<std::string> TSVData::GetAllCells(std::string_view header, int y, bo
     return cells;
 }
 
+std::int64_t TSVData::GetCellAsEnumValue(int x, int y, std::span<const Core::Fields::EnumName> members,
+                                         std::string_view typeName) const
+{
+    const std::string cell = GetCell(x, y);
+    const std::string lower = Core::StringExtensions::ToLower(cell);
+    for (const auto& member : members)
+    {
+        if (Core::StringExtensions::ToLower(member.name) == lower)
+        {
+            return member.value;
+        }
+    }
+    std::int64_t number = 0;
+    if (ParseInteger(std::string_view(cell), number))
+    {
+        for (const auto& member : members)
+        {
+            if (member.value == number)
+            {
+                return number;
+            }
+        }
+    }
+    throw ImportError(fmt::format("could not parse [{}] to enum of type [{}]! {}", cell, typeName, GetLocString(x, y)));
+}
+
+std::vector<std::int64_t> TSVData::GetAllCellsAsLong(std::string_view header, int y) const
+{
+    std::vector<std::int64_t> values;
+    for (const int x : HeaderToXValues(header))
+    {
+        if (!IsCellEmpty(x, y))
+        {
+            values.push_back(GetCellAsLong(x, y));
+        }
+    }
+    return values;
+}
+
+std::vector<float> TSVData::GetAllCellsAsPercent(std::string_view header, int y) const
+{
+    std::vector<float> values;
+    for (const int x : HeaderToXValues(header))
+    {
+        if (!IsCellEmpty(x, y))
+        {
+            values.push_back(GetCellAsPercent(x, y));
+        }
+    }
+    return values;
+}
+
 TSVData::ColumnData& TSVData::IndexedColumn(std::string_view header, std::string_view content) const
 {
     const auto found = m_columnsByName.find(header);

@@ -8,9 +8,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
+
+#include "CoreLib/Fields/FieldTable.h"
 
 namespace Core::Data
 {
@@ -85,7 +89,21 @@ public:
         return GetCellAsBool(HeaderToXValue(header), y, trueText, falseText, useFalseInsteadOfFail);
     }
 
+    /// The member of an enumeration named by the cell, case ignored; a number is taken as the member's value.
+    /// `typeName` names the enumeration in the message of a cell that names no member.
+    std::int64_t GetCellAsEnumValue(int x, int y, std::span<const Core::Fields::EnumName> members,
+                                    std::string_view typeName) const;
+    template <typename T>
+        requires std::is_enum_v<T>
+    T GetCellAsEnum(std::string_view header, int y, std::string_view typeName) const
+    {
+        return static_cast<T>(GetCellAsEnumValue(HeaderToXValue(header), y, QuarrinEnumNames(T{}), typeName));
+    }
+
     std::vector<std::string> GetAllCells(std::string_view header, int y, bool includeEmpty = false) const;
+    /// The filled cells under every `header` column, read as GetCellAsLong and GetCellAsPercent read them.
+    std::vector<std::int64_t> GetAllCellsAsLong(std::string_view header, int y) const;
+    std::vector<float> GetAllCellsAsPercent(std::string_view header, int y) const;
     /// Whether the first column of `header` holds `content` in some data row.
     bool CellExists(std::string_view header, std::string_view content) const;
     int GetFirstRowOf(std::string_view header, std::string_view content) const;

@@ -22,13 +22,25 @@
 #include <tsl/ordered_map.h>
 
 #include "CoreLib/Events/ActionSet.h"
+#include "CoreLib/Tasks/Task.h"
 #include "CoreLib/Text/Format.h"
 #include "CoreLib/Text/StringUtil.h"
 #include "TypeModel/Localisation/LanguageData.h"
 #include "TypeModel/Localisation/TextData.h"
 
+namespace Core
+{
+class BoostMap;
+class ContextContainer;
+namespace Systems
+{
+class IGameSystems;
+}
+} // namespace Core
+
 namespace Core::Data
 {
+class IGameData;
 
 /// Where the service takes its bytes and keeps the player's choice.
 class IGameTextSource
@@ -166,6 +178,16 @@ public:
     static std::string GetTimeAmountStringFrom(std::int64_t seconds);
     static std::string GetRomanNumeral(int n);
     static std::string GetOrdinalSuffix(int n);
+
+    /// The text of `descriptionName` with its data wildcards filled, coloured: "{rule;Bite;value}" gives the rule's
+    /// value as the player would get it, "{status;Burning;duration}" the status's duration, and so on; the
+    /// context names the entity, objective or condition being shown. A wildcard that cannot be filled keeps its
+    /// text (logged where that is a fault of the data); the task fails when the data a wildcard relies on is
+    /// inconsistent. The condition library comes from `systems`, else from the process-wide registry.
+    /// Wildcards that need presentation entries (an entity's or a status's display name) stay as written.
+    static Core::Task<std::string> GetDataDescription(std::string_view descriptionName, ContextContainer& context,
+                                                      const BoostMap& boostMap, const IGameData& gameData,
+                                                      const Core::Systems::IGameSystems* systems = nullptr);
 
     /// Raised on the thread that switched the language, once the new texts are in place.
     static Core::ActionSet<>& OnLanguageChanged();

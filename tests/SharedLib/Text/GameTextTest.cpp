@@ -2,43 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include "CoreLib/Fields/ProtobufSerializer.h"
+#include "SharedLib/Text/FakeTextSource.h"
 #include "Support/LogExpectations.h"
 
 namespace Core::Data
 {
 namespace
 {
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes FileOf(std::vector<std::shared_ptr<Core::Record>> records)
-{
-    return *Core::ProtobufSerializer::SerializeList(records);
-}
-
-class FakeSource : public IGameTextSource
-{
-public:
-    std::optional<Bytes> LanguageTable() override { return languages; }
-    std::optional<Bytes> TextTable(std::string_view symbol) override
-    {
-        const auto found = texts.find(std::string(symbol));
-        return found != texts.end() ? std::optional<Bytes>(found->second) : std::nullopt;
-    }
-    std::optional<std::string> StoredLanguage() override { return stored; }
-    void StoreLanguage(std::string_view symbol) override { stored = std::string(symbol); }
-    int DeviceLanguage() override { return device; }
-
-    std::optional<Bytes> languages;
-    std::map<std::string, Bytes> texts;
-    std::optional<std::string> stored;
-    int device = 0;
-};
+using Testing::FakeTextSource;
+using Testing::TextFileOf;
 
 // The service is process-wide, so its life is one story: empty, a failed start, a start, a switch.
 TEST(GameTextTest, LoadsFromItsSourceRetriesAFailedStartAndSwitchesLanguage)
 {
-    auto source = std::make_shared<FakeSource>();
+    auto source = std::make_shared<FakeTextSource>();
     GameText::SetSource(source);
     EXPECT_EQ(GameText::Get("Title"), "");
     EXPECT_FALSE(GameText::HasID("Title"));
@@ -46,7 +23,7 @@ TEST(GameTextTest, LoadsFromItsSourceRetriesAFailedStartAndSwitchesLanguage)
     const auto english = std::make_shared<LanguageData>("English", "English", "EN", "", 1, "en", 10);
     const auto french = std::make_shared<LanguageData>("French", "Français", "FR", "", 2, "fr", 14);
     const auto fallback = std::make_shared<LanguageData>("Default", "", "XX", "", 0, "", 0);
-    source->languages = FileOf({english, fallback, french});
+    source->languages = TextFileOf({english, fallback, french});
     source->device = 14;
 
     // No text file for the device's language yet: the start fails and may be tried again.
@@ -56,10 +33,10 @@ TEST(GameTextTest, LoadsFromItsSourceRetriesAFailedStartAndSwitchesLanguage)
     }
     EXPECT_FALSE(GameText::IsInitialized());
 
-    source->texts["FR"] = FileOf({std::make_shared<TextData>("Title", "Cabane"),
-                                  std::make_shared<TextData>("Intro", "Voici la {{LocId;Title}}, {0}."),
-                                  std::make_shared<TextData>("Blank", ""), french});
-    source->texts["EN"] = FileOf({std::make_shared<TextData>("Title", "Hut"), english});
+    source->texts["FR"] = TextFileOf({std::make_shared<TextData>("Title", "Cabane"),
+                                      std::make_shared<TextData>("Intro", "Voici la {{LocId;Title}}, {0}."),
+                                      std::make_shared<TextData>("Blank", ""), french});
+    source->texts["EN"] = TextFileOf({std::make_shared<TextData>("Title", "Hut"), english});
     EXPECT_TRUE(GameText::Init());
     EXPECT_TRUE(GameText::IsInitialized());
     EXPECT_EQ(source->stored, "FR");

@@ -1,7 +1,9 @@
 #include "ModelBinding/ModelBindingTypes.h"
 
+#include "ModelBinding/States/DesignerMarker.h"
 #include "ModelBinding/States/StatefulObject.h"
 #include "ModelBinding/Variables/InjectScriptableVariableIntoModelContext.h"
+#include "ModelBinding/Views/ModelSceneViews.h"
 #include "ModelBinding/Views/ModelStateView.h"
 #include "ModelBinding/Views/ModelView.h"
 #include "ModelBinding/Views/UIModelAnimatedViews.h"
@@ -42,6 +44,16 @@ std::span<const Engine::ComponentTypeGetter> ModelBindingComponentTypes()
         &UIModelPlaceOnWidgetView::StaticComponentType,
         &UIModelTweenByTimer::StaticComponentType,
         &UIModelTweenOnChangeView::StaticComponentType,
+        &DesignerMarker::StaticComponentType,
+        &ModelAnimationControllerView::StaticComponentType,
+        &ModelCharacterRendererView::StaticComponentType,
+        &ModelCollectionByValueView::StaticComponentType,
+        &ModelCollectionFitInMarkerView::StaticComponentType,
+        &ModelContextIndexView::StaticComponentType,
+        &ModelContextKeyView::StaticComponentType,
+        &ModelContextObjectView::StaticComponentType,
+        &ModelSizeView::StaticComponentType,
+        &ModelSpriteRendererView::StaticComponentType,
     };
     return TYPES;
 }

@@ -7,9 +7,13 @@
 #include "EngineLib/Assets/IndirectAsset.h"
 #include "EngineLib/Materials/MaterialCache.h"
 #include "EngineLib/Presentation/GameColorDefinition.h"
+#include "ModelBinding/Views/ViewLoads.h"
 
 namespace ModelBinding
 {
+
+using ViewLoads::SpriteOf;
+using ViewLoads::TextureOf;
 
 namespace
 {
@@ -25,18 +29,6 @@ void ApplyPaletteTo(Engine::UISprite& widget, const std::shared_ptr<Engine::Text
     }
     widget.material = EngineLib::MaterialCache::GetMaterial(widget.sprite->texture, palette,
                                                             EngineLib::MaterialCache::DEFAULT_SPRITE_MATERIAL_UI());
-}
-
-Core::Task<std::shared_ptr<Engine::Texture>> TextureOf(Core::Task<std::shared_ptr<Engine::TextureAsset>> load)
-{
-    std::shared_ptr<Engine::TextureAsset> asset = co_await load;
-    co_return asset != nullptr ? asset->texture : nullptr;
-}
-
-Core::Task<std::shared_ptr<Engine::Sprite>> SpriteOf(Core::Task<std::shared_ptr<Engine::SpriteAsset>> load)
-{
-    std::shared_ptr<Engine::SpriteAsset> asset = co_await load;
-    co_return asset != nullptr ? asset->sprite : nullptr;
 }
 } // namespace
 

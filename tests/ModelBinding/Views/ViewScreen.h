@@ -5,6 +5,7 @@
 #include <string>
 
 #include "CoreLib/Tasks/MainThreadContext.h"
+#include "Engine/Render/RenderTypes.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Templates/TemplateLibrary.h"
@@ -26,9 +27,11 @@ public:
         Core::MainThreadContext::BindCurrentThread();
         EngineLib::PostLoad::MarkLoaded();
         registry.Add(Engine::WidgetTypes());
+        registry.Add(Engine::RenderComponentTypes());
         registry.Add(EngineLib::ModelComponentTypes());
         registry.Add(ModelBinding::ModelBindingComponentTypes());
         library.SetSharedVariables(EngineLib::ScriptableVariableDatabase::SharedLookup());
+        manager.Services().Provide(registry);
     }
 
     /// Makes the template; its root holds the context.

@@ -14,12 +14,15 @@
 #include "EngineLib/Stages/StagesTypes.h"
 #include "ModelBinding/ModelBindingTypes.h"
 #include "Scripts/UI/Collections/UICollection.h"
+#include "Scripts/UI/ScreenPushing/EventsToScreen.h"
 #include "Scripts/UI/Screens/AlertScreen.h"
 #include "Scripts/UI/Screens/LoadingScreen.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
 #include "Scripts/UI/Screens/ScreenTransitioners.h"
 #include "Scripts/UI/Screens/UIScreen.h"
+#include "Scripts/UI/Widgets/UIButtons.h"
 #include "Scripts/UI/Widgets/UICommonHUD.h"
+#include "Scripts/UI/Widgets/UILoadStatus.h"
 
 namespace Scripts
 {
@@ -35,6 +38,14 @@ std::span<const Engine::ComponentTypeGetter> UIComponentTypes()
         &LoadingScreen::StaticComponentType,
         &UICollection::StaticComponentType,
         &UICommonHUD::StaticComponentType,
+        &EventsToScreen::StaticComponentType,
+        &UIHoldButton::StaticComponentType,
+        &UIDisabledButton::StaticComponentType,
+        &ButtonOnOff::StaticComponentType,
+        &UIButtonAudio::StaticComponentType,
+        &UIBackground::StaticComponentType,
+        &UILoadingWidget::StaticComponentType,
+        &UIAppStatus::StaticComponentType,
     };
     return TYPES;
 }

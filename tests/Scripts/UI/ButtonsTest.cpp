@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "Engine/Widgets/UISprite.h"
+#include "Scripts/UI/ScreenWorld.h"
+#include "Scripts/UI/Widgets/UIButtons.h"
+
+using Scripts::UIHoldButton;
+
+namespace
+{
+
+const std::map<std::string, std::string> TEMPLATES{
+    {"screens/popup", R"(<Object name="Popup">
+  <UIPanel/><ModelContext/><UIScreen/>
+  <Object name="Background"><UISprite size="500 800" depth="0"/><UIBackground/></Object>
+</Object>)"},
+    {"screens/cover", R"(<Object name="Cover"><UIPanel/><UIScreen/></Object>)"},
+};
+
+constexpr float STEP = 0.05F;
+
+struct HoldRig
+{
+    explicit HoldRig(Testing::ScreenWorld& world, bool withSprite)
+    {
+        auto& sprite = world.stage.Add<Engine::UISprite>("Hold", {0, 0}, {200, 80});
+        sprite.SetDepth(50);
+        button = &sprite.Object().AddComponent<UIHoldButton>();
+        if (withSprite)
+        {
+            auto& fill = world.stage.Add<Engine::UISprite>("Fill", {0, 0}, {200, 10}, &sprite.Object());
+            button->m_holdSprite = fill.HandleAs<Engine::UISprite>();
+        }
+        button->onValueChanged.AddListener([this](const Core::Value&) { ++changes; });
+        button->onPressElapsed.AddListener([this](const Core::Value&) { ++completions; });
+        at = world.stage.ScreenOf(sprite.Object());
+        world.stage.Frame(STEP);
+    }
+
+    UIHoldButton* button = nullptr;
+    glm::vec2 at{0.0F};
+    int changes = 0;
+    int completions = 0;
+};
+
+} // namespace
+
+TEST(HoldButtonTest, AHoldCompletesAfterItsDelayAndDurationAndDrainsWhenReleasedEarly)
+{
+    Testing::ScreenWorld world;
+    HoldRig rig(world, true);
+    world.stage.app.GetInput().InjectPointerDown(rig.at);
+    world.stage.Frame(STEP);
+    world.stage.Frame(STEP);
+    EXPECT_EQ(rig.button->value(), 0.0F);
+    world.stage.Frames(18, STEP);
+    EXPECT_EQ(rig.completions, 0);
+    world.stage.Frames(3, STEP);
+    EXPECT_EQ(rig.completions, 1);
+    EXPECT_EQ(rig.button->holdTimer(), 0.0F);
+    world.stage.app.GetInput().InjectPointerUp(rig.at);
+    world.stage.Frame(STEP);
+
+    // Released after 0.6 s: the timer drains back to 0 over the next 0.6 s, telling each frame.
+    world.stage.app.GetInput().InjectPointerDown(rig.at);
+    world.stage.Frames(12, STEP);
+    const float held = rig.button->holdTimer();
+    EXPECT_NEAR(held, 0.6F, 0.051F);
+    world.stage.app.GetInput().InjectPointerUp(rig.at);
+    rig.changes = 0;
+    world.stage.Frames(14, STEP);
+    EXPECT_EQ(rig.button->holdTimer(), 0.0F);
+    EXPECT_GE(rig.changes, 11);
+    EXPECT_EQ(rig.completions, 1);
+}
+
+TEST(HoldButtonTest, WithoutAHoldSpriteNothingEverHappens)
+{
+    Testing::ScreenWorld world;
+    HoldRig rig(world, false);
+    world.stage.app.GetInput().InjectPointerDown(rig.at);
+    world.stage.Frames(40, STEP);
+    EXPECT_EQ(rig.completions, 0);
+    EXPECT_EQ(rig.changes, 0);
+}
+
+TEST(BackgroundTest, ATapOnTheBackgroundClosesItsScreenOnlyWhileItIsOnTop)
+{
+    Testing::ScreenWorld world(TEMPLATES);
+    auto popup = world.Layer().PushScreen<Scripts::UIScreen>("Popup", nullptr);
+    world.Frames(5);
+    ASSERT_NE(popup.Result().Get(), nullptr);
+    Engine::SceneObject& background = *popup.Result()->Object().FindChild("Background");
+    int raised = 0;
+    background.GetComponent<Scripts::UIBackground>()->OnBGClicked.AddListener([&](const Core::Value&) { ++raised; });
+
+    auto cover = world.Layer().PushScreen<Scripts::UIScreen>("Cover", nullptr);
+    world.Frames(5);
+    world.stage.Tap(background);
+    EXPECT_EQ(world.Layer().GetStackCount(), 2);
+    EXPECT_EQ(raised, 0);
+
+    world.Layer().PopScreen();
+    world.stage.Tap(background);
+    EXPECT_EQ(world.Layer().GetStackCount(), 0);
+    EXPECT_EQ(raised, 1);
+}

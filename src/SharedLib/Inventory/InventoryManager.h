@@ -71,9 +71,10 @@ public:
     void SetCollaborators(const InventoryCollaborators& collaborators);
     void SetBuildingFactory(BuildingFactory factory) { m_buildingFactory = std::move(factory); }
 
-    std::shared_ptr<Dependency::JobExecutionState> StartSystem();
+    /// The client's inventory overrides both: it starts by asking the server for the rows.
+    virtual std::shared_ptr<Dependency::JobExecutionState> StartSystem();
     /// Forgets the session and the store's state.
-    void StopSystem(ResetSettings reset);
+    virtual void StopSystem(ResetSettings reset);
 
     std::shared_ptr<IInventoryManagerSessionData> SessionData() const override;
     std::shared_ptr<IInventoryManagerStorageData> StorageData() const override;
@@ -142,6 +143,7 @@ public:
     /// The manager's own view of its session and store.
     InternalInventorySessionData& Session() const { return *m_internalSessionData->Ref(); }
     InternalInventoryStorageData& Storage() const { return *m_internalStorageData->Ref(); }
+    const std::shared_ptr<DataRef<Data::IGameData>>& GameDataRef() const { return m_gameDataRef; }
 
 private:
     struct Limits

@@ -47,7 +47,8 @@ void InventoryManager::Describe(Systems::SystemDescription& description)
     description.InjectOptional(&InventoryManager::m_objectiveSystem);
     description.InjectOptional(&InventoryManager::m_utilityFunctions);
     description.PostInjection(&InventoryManager::OnPostInjection);
-    description.Start("StartSystem", &InventoryManager::StartSystem);
+    // One job name for the server's inventory and the client's, which derives from it.
+    description.Start("StartSystem", &InventoryManager::StartSystem, {.jobName = "InventoryManager.StartSystem"});
     description.Stop("StopSystem", &InventoryManager::StopSystem);
 }
 

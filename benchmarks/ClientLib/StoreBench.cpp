@@ -1,0 +1,149 @@
+// Writing 2,000 inventory rows through the store, against the same rows written by a bare loop of one prepared
+// statement in one transaction. The store may cost at most twice the bare loop.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include "ClientLib/Stores/DBUtils.h"
+#include "ClientLib/Stores/EngineInventoryStorage.h"
+
+namespace
+{
+
+constexpr std::int64_t PLAYER = 42;
+constexpr std::uint32_t ROWS = 2000;
+
+struct Folder
+{
+    Folder()
+    {
+        path = std::filesystem::temp_directory_path() / ("quarrin-bench-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~Folder() { std::filesystem::remove_all(path); }
+    std::filesystem::path path;
+};
+
+Core::InventoryRows Rows(std::int64_t value)
+{
+    Core::InventoryRows rows;
+    for (std::uint32_t i = 1; i <= ROWS; ++i)
+    {
+        auto row = std::make_shared<Core::Storage::InventoryInstance>();
+        row->id = static_cast<std::int64_t>((static_cast<std::uint64_t>(PLAYER) << 32) | i);
+        row->playerId = PLAYER;
+        row->type = 3;
+        row->subType = 4;
+        row->level = 1;
+        row->value = value;
+        row->data = std::vector<std::uint8_t>(24, 7);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+void Check(int code, sqlite3* database, benchmark::State& state)
+{
+    if (code != SQLITE_OK && code != SQLITE_DONE)
+    {
+        state.SkipWithError(sqlite3_errmsg(database));
+    }
+}
+
+void BM_StoreReplacesRows(benchmark::State& state)
+{
+    Folder folder;
+    Core::EngineInventoryStorage storage(folder.path);
+    storage.Load();
+    const Core::InventoryRows rows = Rows(1);
+    for (auto _ : state)
+    {
+        storage.Save(PLAYER, rows);
+    }
+    state.SetItemsProcessed(state.iterations() * ROWS);
+}
+BENCHMARK(BM_StoreReplacesRows)->Unit(benchmark::kMillisecond);
+
+void BM_StoreWritesQueuedUpdates(benchmark::State& state)
+{
+    Folder folder;
+    Core::EngineInventoryStorage storage(folder.path);
+    storage.Load();
+    const Core::InventoryRows rows = Rows(1);
+    storage.Save(PLAYER, rows);
+    for (auto _ : state)
+    {
+        for (const Core::InventoryRow& row : rows)
+        {
+            storage.QueueUpdate(row);
+        }
+        storage.SaveAll();
+    }
+    state.SetItemsProcessed(state.iterations() * ROWS);
+}
+BENCHMARK(BM_StoreWritesQueuedUpdates)->Unit(benchmark::kMillisecond);
+
+// The floor: one connection, one transaction, one prepared statement, nothing else.
+void BareLoop(benchmark::State& state, const char* sql, bool deleteFirst)
+{
+    Folder folder;
+    {
+        Core::EngineInventoryStorage storage(folder.path);
+        storage.Load();
+        storage.Save(PLAYER, Rows(1));
+    }
+    const std::string file = Core::DBUtils::DatabasePath(folder.path, "local.db").string();
+    const Core::InventoryRows rows = Rows(1);
+    for (auto _ : state)
+    {
+        sqlite3* database = nullptr;
+        Check(sqlite3_open_v2(file.c_str(), &database, SQLITE_OPEN_READWRITE, nullptr), database, state);
+        Check(sqlite3_exec(database, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), database, state);
+        if (deleteFirst)
+        {
+            Check(sqlite3_exec(database, "DELETE FROM Inventory WHERE playerId = 42", nullptr, nullptr, nullptr),
+                  database, state);
+        }
+        sqlite3_stmt* statement = nullptr;
+        Check(sqlite3_prepare_v2(database, sql, -1, &statement, nullptr), database, state);
+        for (const Core::InventoryRow& row : rows)
+        {
+            sqlite3_bind_int64(statement, 1, row->id);
+            sqlite3_bind_int64(statement, 2, row->playerId);
+            sqlite3_bind_int64(statement, 3, row->type);
+            sqlite3_bind_int64(statement, 4, row->subType);
+            sqlite3_bind_int64(statement, 5, row->level);
+            sqlite3_bind_int64(statement, 6, row->value);
+            sqlite3_bind_blob(statement, 7, row->data->data(), static_cast<int>(row->data->size()), SQLITE_STATIC);
+            Check(sqlite3_step(statement), database, state);
+            sqlite3_reset(statement);
+        }
+        sqlite3_finalize(statement);
+        Check(sqlite3_exec(database, "COMMIT", nullptr, nullptr, nullptr), database, state);
+        sqlite3_close(database);
+    }
+    state.SetItemsProcessed(state.iterations() * ROWS);
+}
+
+void BM_BareInsertLoop(benchmark::State& state)
+{
+    BareLoop(state, "INSERT OR REPLACE INTO Inventory VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)", true);
+}
+BENCHMARK(BM_BareInsertLoop)->Unit(benchmark::kMillisecond);
+
+void BM_BareUpdateLoop(benchmark::State& state)
+{
+    BareLoop(state,
+             "UPDATE Inventory SET id = ?1, playerId = ?2, type = ?3, subType = ?4, level = ?5, value = ?6, "
+             "data = ?7 WHERE id = ?1",
+             false);
+}
+BENCHMARK(BM_BareUpdateLoop)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,162 @@
+#include "ClientLib/Inventory/QuarrinInventoryManager.h"
+
+#include "CoreLib/Context/Consts.h"
+#include "CoreLib/Log/Debug.h"
+#include "SharedLib/Economy/InventoryReconciliation.h"
+#include "SharedLib/Entities/EntityInstance.h"
+#include "TypeModel/Messages/Requests.h"
+#include "TypeModel/Messages/Responses.h"
+
+namespace Core
+{
+namespace
+{
+constexpr std::uint64_t LISTENER_KEY = 1;
+}
+
+void QuarrinInventoryManager::Describe(Systems::SystemDescription& description)
+{
+    // The base's start and stop methods are virtual, so its entries reach this class's own.
+    InventoryManager::Describe(description);
+}
+
+QuarrinInventoryManager::QuarrinInventoryManager(IDataCenter& dataCenter,
+                                                 std::shared_ptr<EngineInventoryStorage> storage,
+                                                 IConnectionManager& connection, bool offline)
+    : InventoryManager(dataCenter, storage), m_storage(std::move(storage)), m_connectionManager(connection),
+      m_offline(offline)
+{
+}
+
+QuarrinInventoryManager::~QuarrinInventoryManager()
+{
+    if (m_listening)
+    {
+        m_connectionManager.onServerResponse.Remove(
+            Delegate<void(ResponsePtr)>(this, LISTENER_KEY, [](const ResponsePtr&) {}));
+    }
+}
+
+std::shared_ptr<Dependency::JobExecutionState> QuarrinInventoryManager::StartSystem()
+{
+    auto job = std::make_shared<Dependency::JobExecutionState>();
+    loadState = InventoryLoadState::Loading;
+    const std::int64_t playerId = m_connectionManager.storageData().userId.Value();
+    Session().SetPlayerId(playerId);
+    m_connectionManager.onServerResponse.Add(Delegate<void(ResponsePtr)>(
+        this, LISTENER_KEY, [this](const ResponsePtr& reply) { InventorySyncListener(reply); }));
+    m_listening = true;
+    try
+    {
+        m_storage->Load();
+    }
+    catch (const StoreError& error)
+    {
+        Debug::LogException(error);
+        loadState = InventoryLoadState::StoreFailed;
+        return Dependency::JobExecutionState::Completed();
+    }
+    job->AddPendingTask(FetchInventory(playerId));
+    return job;
+}
+
+Task<> QuarrinInventoryManager::FetchInventory(std::int64_t playerId)
+{
+    const ResponsePtr reply =
+        co_await m_connectionManager.SendRequest(std::make_shared<Shared::NetMessages::GetInventoryRequest>());
+    try
+    {
+        LoadFetched(playerId, reply);
+    }
+    catch (const StoreError& error)
+    {
+        Debug::LogException(error);
+        loadState = InventoryLoadState::StoreFailed;
+    }
+}
+
+void QuarrinInventoryManager::LoadFetched(std::int64_t playerId, const ResponsePtr& reply)
+{
+    const auto inventory = std::dynamic_pointer_cast<Shared::NetMessages::GetInventoryResponse>(reply);
+    if (inventory != nullptr && !inventory->inventoryItems.empty())
+    {
+        LoadFromServerStorage(playerId, std::make_shared<BoostMap>(),
+                              InventoryRows(inventory->inventoryItems.begin(), inventory->inventoryItems.end()));
+        loadState = InventoryLoadState::Loaded;
+        return;
+    }
+    // A read that fails throws here, before anything could be granted and written over the file.
+    InventoryRows stored = m_storage->Retrieve(playerId);
+    if (!stored.empty())
+    {
+        LoadSession(playerId, std::make_shared<BoostMap>(), std::move(stored));
+        loadState = InventoryLoadState::Loaded;
+        return;
+    }
+    if (inventory == nullptr)
+    {
+        // The server may well hold this player's rows; a first-run grant now would be written over them.
+        Debug::LogError("No inventory reply and no stored rows: the inventory stays unloaded");
+        loadState = InventoryLoadState::NoConnection;
+        return;
+    }
+    // The server says the player owns nothing, and nothing is stored: a new player.
+    LoadSession(playerId, std::make_shared<BoostMap>(), {});
+    loadState = InventoryLoadState::Loaded;
+}
+
+void QuarrinInventoryManager::InventorySyncListener(const ResponsePtr& reply)
+{
+    auto* sync = dynamic_cast<ISyncContainer*>(reply.get());
+    if (sync == nullptr || sync->SyncInventoryItems().empty() || loadState.Value() != InventoryLoadState::Loaded)
+    {
+        return;
+    }
+    const std::shared_ptr<DataRef<Data::IGameData>>& gameData = GameDataRef();
+    if (gameData == nullptr || gameData->Ref() == nullptr)
+    {
+        Debug::LogError("Inventory rows arrived before the game data");
+        return;
+    }
+    const InventoryRows serverRows(sync->SyncInventoryItems().begin(), sync->SyncInventoryItems().end());
+    Economy::InventoryReconciliation(*this, *this, *gameData->Ref()).ReconcileInventory(serverRows, false);
+    RefreshCachedEntities(serverRows);
+}
+
+void QuarrinInventoryManager::RefreshCachedEntities(const InventoryRows& serverRows)
+{
+    auto& cache = Session().EntityById();
+    for (const InventoryRow& row : serverRows)
+    {
+        if (row->type != Data::Consts::Entity)
+        {
+            continue;
+        }
+        const auto cached = cache.find(row->id);
+        if (cached != cache.end())
+        {
+            cached->second->level = row->level;
+        }
+    }
+}
+
+void QuarrinInventoryManager::StopSystem(ResetSettings reset)
+{
+    if (m_listening)
+    {
+        m_connectionManager.onServerResponse.Remove(
+            Delegate<void(ResponsePtr)>(this, LISTENER_KEY, [](const ResponsePtr&) {}));
+        m_listening = false;
+    }
+    const bool wipe = HasFlag(reset, ResetSettings::WipeClientData);
+    // Offline, the file is the only copy of the rows: a restart that keeps the player keeps them.
+    const bool keep = m_offline && HasFlag(reset, ResetSettings::KeepPlayerID);
+    InventoryManager::StopSystem(reset);
+    if (wipe && !keep)
+    {
+        m_storage->DeleteStorage();
+    }
+    loadState = InventoryLoadState::Loading;
+}
+
+} // namespace Core

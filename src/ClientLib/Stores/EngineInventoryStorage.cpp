@@ -1,0 +1,190 @@
+#include "ClientLib/Stores/EngineInventoryStorage.h"
+
+#include <fmt/format.h>
+
+#include "ClientLib/Stores/DBUtils.h"
+#include "CoreLib/Log/Debug.h"
+
+namespace Core
+{
+namespace
+{
+constexpr std::string_view HUMAN_READABLE_DB_NAME = "humanReadable.db";
+}
+
+EngineInventoryStorage::EngineInventoryStorage(std::filesystem::path dataFolder) : m_dataFolder(std::move(dataFolder))
+{
+}
+
+void EngineInventoryStorage::Load()
+{
+    m_database.reset();
+    const std::filesystem::path folder = DBUtils::DirectoryPath(m_dataFolder);
+    const bool fresh = !std::filesystem::exists(folder / DBUtils::LOCAL_DB_NAME);
+    try
+    {
+        std::filesystem::create_directories(folder);
+        auto table = std::make_unique<Platform::DatabaseTable<Storage::InventoryInstance>>(
+            folder, std::string(DBUtils::LOCAL_DB_NAME), std::string(DBUtils::INVENTORY_TABLE));
+        if (fresh)
+        {
+            table->CreateTable();
+        }
+        m_database = std::move(table);
+    }
+    catch (const std::exception& error)
+    {
+        throw StoreError(fmt::format("The stored inventory cannot be opened: {}", error.what()));
+    }
+}
+
+Platform::DatabaseTable<Storage::InventoryInstance>& EngineInventoryStorage::Table()
+{
+    if (m_database == nullptr)
+    {
+        throw StoreError("The stored inventory is not open");
+    }
+    return *m_database;
+}
+
+InventoryRows EngineInventoryStorage::Retrieve(std::int64_t playerId)
+{
+    Platform::DatabaseTable<Storage::InventoryInstance>::Records rows;
+    try
+    {
+        Table().SelectWhere("playerId", Value(playerId), rows);
+    }
+    catch (const Platform::SqliteError& error)
+    {
+        throw StoreError(fmt::format("The stored inventory cannot be read: {}", error.what()));
+    }
+    return InventoryRows(rows.begin(), rows.end());
+}
+
+void EngineInventoryStorage::Save(std::int64_t playerId, const InventoryRows& rows)
+{
+    auto& table = Table();
+    try
+    {
+        const auto connection = table.Open();
+        Platform::SqliteTransaction transaction(*connection);
+        table.Delete(*connection, "playerId", Value(playerId));
+        for (const InventoryRow& row : rows)
+        {
+            table.Insert(*connection, *row);
+        }
+        transaction.Commit();
+    }
+    catch (const Platform::SqliteError& error)
+    {
+        throw StoreError(fmt::format("The inventory could not be stored: {}", error.what()));
+    }
+}
+
+void EngineInventoryStorage::QueueAdd(const InventoryRow& row)
+{
+    if (m_indexById.contains(row->id))
+    {
+        throw std::invalid_argument(fmt::format("Row {} is already queued", row->id));
+    }
+    m_indexById.emplace(row->id, m_changes.size());
+    m_changes.push_back({ChangeType::Add, row});
+}
+
+void EngineInventoryStorage::QueueUpdate(const InventoryRow& row)
+{
+    Queue(row, ChangeType::Update);
+}
+
+void EngineInventoryStorage::QueueDelete(const InventoryRow& row)
+{
+    Queue(row, ChangeType::Remove);
+}
+
+void EngineInventoryStorage::Queue(const InventoryRow& row, ChangeType type)
+{
+    const auto found = m_indexById.find(row->id);
+    if (found == m_indexById.end())
+    {
+        m_indexById.emplace(row->id, m_changes.size());
+        m_changes.push_back({type, row});
+        return;
+    }
+    InventoryChange& change = m_changes[found->second];
+    change.instance = row;
+    if (type == ChangeType::Remove)
+    {
+        // A row added since the last write never reached the table, so there is nothing to delete.
+        change.changeType = change.changeType == ChangeType::Add ? ChangeType::Skip : ChangeType::Remove;
+    }
+}
+
+bool EngineInventoryStorage::SaveAll()
+{
+    if (m_dirty || m_changes.empty())
+    {
+        return true;
+    }
+    // Whatever happens, the queue is spent: on failure the inventory reloads the stored rows, and these changes
+    // were made against the rows it throws away.
+    std::vector<InventoryChange> changes = std::move(m_changes);
+    m_changes.clear();
+    m_indexById.clear();
+    try
+    {
+        auto& table = Table();
+        const auto connection = table.Open();
+        Platform::SqliteTransaction transaction(*connection);
+        for (const InventoryChange& change : changes)
+        {
+            switch (change.changeType)
+            {
+            case ChangeType::Add:
+                table.Insert(*connection, *change.instance);
+                break;
+            case ChangeType::Update:
+                table.Update(*connection, *change.instance);
+                break;
+            case ChangeType::Remove:
+                table.Delete(*connection, *change.instance);
+                break;
+            case ChangeType::Skip:
+                break;
+            }
+        }
+        transaction.Commit();
+        return true;
+    }
+    catch (const std::exception& error)
+    {
+        Debug::LogException(error);
+        return false;
+    }
+}
+
+void EngineInventoryStorage::ClearSaveQueue()
+{
+    m_dirty = true;
+    m_changes.clear();
+    m_indexById.clear();
+}
+
+void EngineInventoryStorage::Reset()
+{
+    m_dirty = false;
+    m_database.reset();
+    m_changes.clear();
+    m_indexById.clear();
+}
+
+void EngineInventoryStorage::DeleteStorage()
+{
+    const std::filesystem::path folder = DBUtils::DirectoryPath(m_dataFolder);
+    std::error_code ignored;
+    std::filesystem::remove(folder / DBUtils::LOCAL_DB_NAME, ignored);
+    std::filesystem::remove(folder / HUMAN_READABLE_DB_NAME, ignored);
+    // A journal left by a write that never finished belongs to the file that is gone.
+    std::filesystem::remove(folder / (std::string(DBUtils::LOCAL_DB_NAME) + "-journal"), ignored);
+}
+
+} // namespace Core

@@ -1,0 +1,488 @@
+#include "Platform/Sqlite/DatabaseTable.h"
+
+#include <cstring>
+#include <set>
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+#include "CoreLib/Log/Debug.h"
+#include "CoreLib/Values/ValueConvert.h"
+#include "Platform/Sqlite/DatabaseTableCommandBuilder.h"
+
+namespace Platform
+{
+namespace
+{
+
+using Core::Fields::FieldInfo;
+using Core::Fields::StorageKind;
+using Core::Fields::TypeInfo;
+
+bool HasCellForm(StorageKind kind)
+{
+    switch (kind)
+    {
+    case StorageKind::Bool:
+    case StorageKind::UInt8:
+    case StorageKind::Int32:
+    case StorageKind::UInt32:
+    case StorageKind::Int64:
+    case StorageKind::UInt64:
+    case StorageKind::Float:
+    case StorageKind::Double:
+    case StorageKind::Text:
+    case StorageKind::String:
+    case StorageKind::Bytes:
+    case StorageKind::DateTime:
+    case StorageKind::Enum:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A base's fields come first, as they do on the wire.
+void CollectFields(const TypeInfo& type, std::vector<const FieldInfo*>& fields)
+{
+    if (const TypeInfo* base = type.Base())
+    {
+        CollectFields(*base, fields);
+    }
+    for (const FieldInfo& field : type.fields)
+    {
+        fields.push_back(&field);
+    }
+}
+
+std::int64_t ReadEnum(const void* member, std::uint8_t size)
+{
+    switch (size)
+    {
+    case 1:
+        return *static_cast<const std::int8_t*>(member);
+    case 2:
+        return *static_cast<const std::int16_t*>(member);
+    case 4:
+        return *static_cast<const std::int32_t*>(member);
+    default:
+        return *static_cast<const std::int64_t*>(member);
+    }
+}
+
+void WriteEnum(void* member, std::uint8_t size, std::int64_t value)
+{
+    switch (size)
+    {
+    case 1:
+        *static_cast<std::int8_t*>(member) = static_cast<std::int8_t>(value);
+        break;
+    case 2:
+        *static_cast<std::int16_t*>(member) = static_cast<std::int16_t>(value);
+        break;
+    case 4:
+        *static_cast<std::int32_t*>(member) = static_cast<std::int32_t>(value);
+        break;
+    default:
+        *static_cast<std::int64_t*>(member) = value;
+        break;
+    }
+}
+
+void BindMember(SqliteStatement& statement, int index, const Core::Fields::StorageType& type, const void* member)
+{
+    switch (type.kind)
+    {
+    case StorageKind::Bool:
+        statement.BindInt(index, *static_cast<const bool*>(member) ? 1 : 0);
+        break;
+    case StorageKind::UInt8:
+        statement.BindInt(index, *static_cast<const std::uint8_t*>(member));
+        break;
+    case StorageKind::Int32:
+        statement.BindInt(index, *static_cast<const std::int32_t*>(member));
+        break;
+    case StorageKind::UInt32:
+        statement.BindInt(index, *static_cast<const std::uint32_t*>(member));
+        break;
+    case StorageKind::Int64:
+        statement.BindInt(index, *static_cast<const std::int64_t*>(member));
+        break;
+    case StorageKind::UInt64:
+        statement.BindInt(index, static_cast<std::int64_t>(*static_cast<const std::uint64_t*>(member)));
+        break;
+    case StorageKind::Float:
+        statement.BindReal(index, *static_cast<const float*>(member));
+        break;
+    case StorageKind::Double:
+        statement.BindReal(index, *static_cast<const double*>(member));
+        break;
+    case StorageKind::Text:
+    {
+        const auto& text = *static_cast<const Core::RecordText*>(member);
+        text.IsAbsent() ? statement.BindNull(index) : statement.BindText(index, text.str());
+        break;
+    }
+    case StorageKind::String:
+        statement.BindText(index, *static_cast<const std::string*>(member));
+        break;
+    case StorageKind::Bytes:
+    {
+        const auto& bytes = *static_cast<const Core::RecordBytes*>(member);
+        bytes.has_value() ? statement.BindBlob(index, *bytes) : statement.BindNull(index);
+        break;
+    }
+    case StorageKind::DateTime:
+        statement.BindInt(index, static_cast<const Core::DateTime*>(member)->ticks);
+        break;
+    case StorageKind::Enum:
+        statement.BindInt(index, ReadEnum(member, type.size));
+        break;
+    default:
+        throw std::logic_error("A column without a cell form");
+    }
+}
+
+// A NULL cell gives the member its type's default: zero, false, absent text or bytes.
+void ReadMember(const SqliteStatement& row, int column, const Core::Fields::StorageType& type, void* member)
+{
+    const bool null = row.ColumnKind(column) == SqliteStatement::CellKind::Null;
+    const std::int64_t integer = null ? 0 : row.ColumnInt(column);
+    switch (type.kind)
+    {
+    case StorageKind::Bool:
+        *static_cast<bool*>(member) = integer != 0;
+        break;
+    case StorageKind::UInt8:
+        *static_cast<std::uint8_t*>(member) = static_cast<std::uint8_t>(integer);
+        break;
+    case StorageKind::Int32:
+        *static_cast<std::int32_t*>(member) = static_cast<std::int32_t>(integer);
+        break;
+    case StorageKind::UInt32:
+        *static_cast<std::uint32_t*>(member) = static_cast<std::uint32_t>(integer);
+        break;
+    case StorageKind::Int64:
+        *static_cast<std::int64_t*>(member) = integer;
+        break;
+    case StorageKind::UInt64:
+        *static_cast<std::uint64_t*>(member) = static_cast<std::uint64_t>(integer);
+        break;
+    case StorageKind::Float:
+        *static_cast<float*>(member) = null ? 0.0f : static_cast<float>(row.ColumnReal(column));
+        break;
+    case StorageKind::Double:
+        *static_cast<double*>(member) = null ? 0.0 : row.ColumnReal(column);
+        break;
+    case StorageKind::Text:
+    {
+        auto& text = *static_cast<Core::RecordText*>(member);
+        null ? text.Reset() : text.Set(row.ColumnText(column));
+        break;
+    }
+    case StorageKind::String:
+        *static_cast<std::string*>(member) = null ? std::string() : row.ColumnText(column);
+        break;
+    case StorageKind::Bytes:
+    {
+        auto& bytes = *static_cast<Core::RecordBytes*>(member);
+        if (null)
+        {
+            bytes.reset();
+        }
+        else
+        {
+            bytes = row.ColumnBlob(column);
+        }
+        break;
+    }
+    case StorageKind::DateTime:
+        static_cast<Core::DateTime*>(member)->ticks = integer;
+        break;
+    case StorageKind::Enum:
+        WriteEnum(member, type.size, integer);
+        break;
+    default:
+        throw std::logic_error("A column without a cell form");
+    }
+}
+
+void BindValue(SqliteStatement& statement, int index, const Core::Value& value)
+{
+    switch (value.GetKind())
+    {
+    case Core::Value::Kind::None:
+        statement.BindNull(index);
+        break;
+    case Core::Value::Kind::Float:
+    case Core::Value::Kind::Double:
+        statement.BindReal(index, Core::ConvertValue<double>(value).value);
+        break;
+    case Core::Value::Kind::Text:
+        statement.BindText(index, *value.GetText());
+        break;
+    case Core::Value::Kind::UInt64:
+        statement.BindInt(index, static_cast<std::int64_t>(*value.Get<std::uint64_t>()));
+        break;
+    case Core::Value::Kind::Bool:
+    case Core::Value::Kind::Int32:
+    case Core::Value::Kind::UInt32:
+    case Core::Value::Kind::Int64:
+        statement.BindInt(index, Core::ConvertValue<std::int64_t>(value).value);
+        break;
+    default:
+        throw std::invalid_argument(fmt::format("A {} is not a cell value", value.TypeName()));
+    }
+}
+
+std::vector<FieldDef> Definitions(const std::vector<PropertyCache>& columns)
+{
+    std::vector<FieldDef> definitions;
+    definitions.reserve(columns.size());
+    for (const PropertyCache& column : columns)
+    {
+        definitions.push_back({column.columnName, column.typeName, column.isPrimaryKey, column.notNull});
+    }
+    return definitions;
+}
+
+} // namespace
+
+std::string_view SqlTypeOf(const Core::Fields::StorageType& type)
+{
+    switch (type.kind)
+    {
+    case StorageKind::Bool:
+        return "BIT";
+    case StorageKind::UInt8:
+        return "TINYINT";
+    case StorageKind::Int32:
+        return "INT";
+    case StorageKind::Float:
+        return "REAL";
+    case StorageKind::Double:
+        return "FLOAT";
+    case StorageKind::Int64:
+        return "BIGINT";
+    case StorageKind::Text:
+    case StorageKind::String:
+        return "TEXT";
+    case StorageKind::DateTime:
+        return "DATETIME";
+    default:
+        return "BLOB";
+    }
+}
+
+DatabaseTableBase::DatabaseTableBase(const TypeInfo& type, std::filesystem::path rootPath, std::string databaseName,
+                                     std::string tableName)
+    : m_type(type), m_databaseName(std::move(databaseName)), m_tableName(std::move(tableName)),
+      m_rootPath(std::move(rootPath))
+{
+    std::vector<const FieldInfo*> fields;
+    fields.reserve(8);
+    CollectFields(type, fields);
+    if (fields.empty())
+    {
+        throw std::invalid_argument(fmt::format("Unable to extract properties from type {}", type.name));
+    }
+    m_propertyCache.reserve(fields.size());
+    for (const FieldInfo* field : fields)
+    {
+        if (!HasCellForm(field->type->kind))
+        {
+            throw std::invalid_argument(
+                fmt::format("Column {} of {} cannot be held in a table cell", field->name, type.name));
+        }
+        // Every stored record is keyed by its first field.
+        m_propertyCache.push_back(
+            {field, std::string(field->name), std::string(SqlTypeOf(*field->type)), false, m_propertyCache.empty()});
+    }
+    m_primaryKey = &m_propertyCache.front();
+    m_databasePath = m_rootPath / m_databaseName;
+    Prepare();
+
+    if (!std::filesystem::exists(m_databasePath))
+    {
+        // An empty file and no table: the owner creates the table when it found the file missing.
+        SqliteConnection created(m_databasePath, SqliteConnection::Mode::CreateIfMissing);
+        created.Execute("PRAGMA user_version");
+        return;
+    }
+    const std::unique_ptr<SqliteConnection> connection = Open();
+    connection->CheckSound();
+    MatchColumns(*connection);
+}
+
+void DatabaseTableBase::Prepare()
+{
+    const std::vector<FieldDef> definitions = Definitions(m_propertyCache);
+    DatabaseTableCommandBuilder builder;
+    m_insertCommand = builder.Insert(m_tableName, definitions).ToString();
+    builder.Dispose();
+    m_updateCommand = builder.Update(m_tableName, definitions).Where(m_primaryKey->columnName).ToString();
+    builder.Dispose();
+    m_deleteByKeyCommand = builder.Delete(m_tableName).Where(m_primaryKey->columnName).ToString();
+    builder.Dispose();
+    m_selectAllCommand = builder.Select(m_tableName).ToString();
+    builder.Dispose();
+    m_selectByKeyCommand = builder.Select(m_tableName).Where(m_primaryKey->columnName).ToString();
+}
+
+void DatabaseTableBase::MatchColumns(SqliteConnection& connection)
+{
+    SqliteStatement& exists = connection.Prepare("SELECT 1 FROM sqlite_master WHERE type='table' AND name = @name");
+    exists.BindText(0, m_tableName);
+    const bool found = exists.Step();
+    exists.Reset();
+    if (!found)
+    {
+        CreateTable(connection);
+        return;
+    }
+
+    std::set<std::string> names;
+    DatabaseTableCommandBuilder builder;
+    SqliteStatement& info = connection.Prepare(builder.TableInfo(m_tableName).ToString());
+    builder.Dispose();
+    while (info.Step())
+    {
+        names.insert(info.ColumnText(1));
+    }
+    info.Reset();
+    // A table with as many columns as the record is taken as it is, even when names differ: rows are read by
+    // position, and a record only ever gains columns at its end.
+    if (names.size() >= m_propertyCache.size())
+    {
+        return;
+    }
+    for (const PropertyCache& column : m_propertyCache)
+    {
+        if (names.contains(column.columnName))
+        {
+            continue;
+        }
+        connection.Execute(builder.AddColumn(m_tableName, {column.columnName, column.typeName}).ToString());
+        builder.Dispose();
+    }
+}
+
+std::unique_ptr<SqliteConnection> DatabaseTableBase::Open() const
+{
+    return std::make_unique<SqliteConnection>(m_databasePath, SqliteConnection::Mode::Existing);
+}
+
+void DatabaseTableBase::CreateTable(SqliteConnection& connection) const
+{
+    DatabaseTableCommandBuilder builder;
+    connection.Execute(builder.CreateTable(m_tableName, Definitions(m_propertyCache)).ToString());
+}
+
+void DatabaseTableBase::DropTable(SqliteConnection& connection) const
+{
+    DatabaseTableCommandBuilder builder;
+    connection.Execute(builder.DropTable(m_tableName).ToString());
+}
+
+void DatabaseTableBase::BindColumns(SqliteStatement& statement, const Core::FieldOwner& record) const
+{
+    for (std::size_t i = 0; i < m_propertyCache.size(); ++i)
+    {
+        const FieldInfo& field = *m_propertyCache[i].field;
+        BindMember(statement, static_cast<int>(i), *field.type, field.Address(record));
+    }
+}
+
+void DatabaseTableBase::Insert(SqliteConnection& connection, const Core::FieldOwner& record) const
+{
+    SqliteStatement& statement = connection.Prepare(m_insertCommand);
+    BindColumns(statement, record);
+    statement.Step();
+    statement.Reset();
+}
+
+void DatabaseTableBase::Update(SqliteConnection& connection, const Core::FieldOwner& record) const
+{
+    // The key's parameter in the WHERE clause is the same one that the SET list binds.
+    SqliteStatement& statement = connection.Prepare(m_updateCommand);
+    BindColumns(statement, record);
+    statement.Step();
+    statement.Reset();
+}
+
+void DatabaseTableBase::Delete(SqliteConnection& connection, const Core::FieldOwner& record) const
+{
+    SqliteStatement& statement = connection.Prepare(m_deleteByKeyCommand);
+    BindMember(statement, 0, *m_primaryKey->field->type, m_primaryKey->field->Address(record));
+    statement.Step();
+    statement.Reset();
+}
+
+void DatabaseTableBase::Delete(SqliteConnection& connection, std::string_view columnName,
+                               const Core::Value& value) const
+{
+    DatabaseTableCommandBuilder builder;
+    SqliteStatement& statement =
+        connection.Prepare(builder.Delete(m_tableName).Where(ColumnNamed(columnName).columnName).ToString());
+    BindValue(statement, 0, value);
+    statement.Step();
+    statement.Reset();
+}
+
+void DatabaseTableBase::SelectAll(SqliteConnection& connection, const RowSink& sink) const
+{
+    ReadRows(connection.Prepare(m_selectAllCommand), sink);
+}
+
+void DatabaseTableBase::SelectWhere(SqliteConnection& connection, const Core::FieldOwner& record,
+                                    const RowSink& sink) const
+{
+    SqliteStatement& statement = connection.Prepare(m_selectByKeyCommand);
+    BindMember(statement, 0, *m_primaryKey->field->type, m_primaryKey->field->Address(record));
+    ReadRows(statement, sink);
+}
+
+void DatabaseTableBase::SelectWhere(SqliteConnection& connection, std::string_view columnName, const Core::Value& value,
+                                    const RowSink& sink) const
+{
+    DatabaseTableCommandBuilder builder;
+    SqliteStatement& statement =
+        connection.Prepare(builder.Select(m_tableName).Where(ColumnNamed(columnName).columnName).ToString());
+    BindValue(statement, 0, value);
+    ReadRows(statement, sink);
+}
+
+const PropertyCache& DatabaseTableBase::ColumnNamed(std::string_view columnName) const
+{
+    for (const PropertyCache& column : m_propertyCache)
+    {
+        if (column.columnName == columnName)
+        {
+            return column;
+        }
+    }
+    throw std::invalid_argument(fmt::format("{} has no column {}", m_tableName, columnName));
+}
+
+void DatabaseTableBase::ReadRows(SqliteStatement& statement, const RowSink& sink) const
+{
+    const int width = static_cast<int>(m_propertyCache.size());
+    while (statement.Step())
+    {
+        if (statement.ColumnCount() != width)
+        {
+            Core::Debug::LogErrorF("Mismatch field count {} compared to {}", statement.ColumnCount(), width);
+            continue;
+        }
+        std::shared_ptr<Core::Record> record = m_type.create();
+        for (int i = 0; i < width; ++i)
+        {
+            const FieldInfo& field = *m_propertyCache[static_cast<std::size_t>(i)].field;
+            ReadMember(statement, i, *field.type, field.address(*record));
+        }
+        sink(std::move(record));
+    }
+    statement.Reset();
+}
+
+} // namespace Platform

@@ -1,0 +1,171 @@
+#include "ClientLib/Stores/FaultyFiles.h"
+
+#include <cstring>
+#include <stdexcept>
+
+#include <sqlite3.h>
+
+namespace Testing
+{
+namespace
+{
+
+std::atomic<int> g_failAt{0};
+std::atomic<int> g_writes{0};
+std::atomic<bool> g_failed{false};
+sqlite3_vfs* g_real = nullptr;
+
+bool Fault()
+{
+    const int count = ++g_writes;
+    if (count == g_failAt.load())
+    {
+        g_failed = true;
+        return true;
+    }
+    return false;
+}
+
+// The real file lives right behind this header in the memory the library allocates for us.
+struct FaultyFile
+{
+    sqlite3_file base;
+    sqlite3_file* real;
+};
+
+sqlite3_file* Real(sqlite3_file* file)
+{
+    return reinterpret_cast<FaultyFile*>(file)->real;
+}
+
+int Close(sqlite3_file* file)
+{
+    return Real(file)->pMethods->xClose(Real(file));
+}
+int Read(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset)
+{
+    return Real(file)->pMethods->xRead(Real(file), buffer, amount, offset);
+}
+int Write(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 offset)
+{
+    return Fault() ? SQLITE_IOERR_WRITE : Real(file)->pMethods->xWrite(Real(file), buffer, amount, offset);
+}
+int Truncate(sqlite3_file* file, sqlite3_int64 size)
+{
+    return Fault() ? SQLITE_IOERR_TRUNCATE : Real(file)->pMethods->xTruncate(Real(file), size);
+}
+int Sync(sqlite3_file* file, int flags)
+{
+    return Fault() ? SQLITE_IOERR_FSYNC : Real(file)->pMethods->xSync(Real(file), flags);
+}
+int FileSize(sqlite3_file* file, sqlite3_int64* size)
+{
+    return Real(file)->pMethods->xFileSize(Real(file), size);
+}
+int Lock(sqlite3_file* file, int level)
+{
+    return Real(file)->pMethods->xLock(Real(file), level);
+}
+int Unlock(sqlite3_file* file, int level)
+{
+    return Real(file)->pMethods->xUnlock(Real(file), level);
+}
+int CheckReservedLock(sqlite3_file* file, int* out)
+{
+    return Real(file)->pMethods->xCheckReservedLock(Real(file), out);
+}
+int FileControl(sqlite3_file* file, int op, void* arg)
+{
+    return Real(file)->pMethods->xFileControl(Real(file), op, arg);
+}
+int SectorSize(sqlite3_file* file)
+{
+    return Real(file)->pMethods->xSectorSize(Real(file));
+}
+int DeviceCharacteristics(sqlite3_file* file)
+{
+    return Real(file)->pMethods->xDeviceCharacteristics(Real(file));
+}
+
+// Version 1: no shared memory and no mapping, so the files use the rollback journal the stores rely on.
+const sqlite3_io_methods FAULTY_METHODS = {1,
+                                           Close,
+                                           Read,
+                                           Write,
+                                           Truncate,
+                                           Sync,
+                                           FileSize,
+                                           Lock,
+                                           Unlock,
+                                           CheckReservedLock,
+                                           FileControl,
+                                           SectorSize,
+                                           DeviceCharacteristics,
+                                           nullptr,
+                                           nullptr,
+                                           nullptr,
+                                           nullptr,
+                                           nullptr,
+                                           nullptr};
+
+int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags)
+{
+    auto* faulty = reinterpret_cast<FaultyFile*>(file);
+    faulty->real = reinterpret_cast<sqlite3_file*>(faulty + 1);
+    const int code = g_real->xOpen(g_real, name, faulty->real, flags, outFlags);
+    file->pMethods = code == SQLITE_OK && faulty->real->pMethods != nullptr ? &FAULTY_METHODS : nullptr;
+    (void)vfs;
+    return code;
+}
+
+int Delete(sqlite3_vfs* /*vfs*/, const char* name, int syncDir)
+{
+    return Fault() ? SQLITE_IOERR_DELETE : g_real->xDelete(g_real, name, syncDir);
+}
+
+sqlite3_vfs g_faulty;
+
+} // namespace
+
+FaultyFiles::FaultyFiles()
+{
+    g_real = sqlite3_vfs_find(nullptr);
+    if (g_real == nullptr)
+    {
+        throw std::runtime_error("No file system for databases");
+    }
+    g_faulty = *g_real;
+    g_faulty.iVersion = 1;
+    g_faulty.szOsFile = static_cast<int>(sizeof(FaultyFile)) + g_real->szOsFile;
+    g_faulty.zName = "quarrin-faulty";
+    g_faulty.pNext = nullptr;
+    g_faulty.xOpen = Open;
+    g_faulty.xDelete = Delete;
+    FailWrite(0);
+    sqlite3_vfs_register(&g_faulty, 1);
+}
+
+FaultyFiles::~FaultyFiles()
+{
+    sqlite3_vfs_unregister(&g_faulty);
+    sqlite3_vfs_register(g_real, 1);
+}
+
+void FaultyFiles::FailWrite(int n)
+{
+    g_writes = 0;
+    g_failed = false;
+    g_failAt = n;
+}
+
+int FaultyFiles::Writes() const
+{
+    return g_writes.load();
+}
+
+bool FaultyFiles::Failed() const
+{
+    return g_failed.load();
+}
+
+} // namespace Testing

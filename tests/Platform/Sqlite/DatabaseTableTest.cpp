@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "CoreLib/Fields/FieldTable.h"
+#include "Platform/Sqlite/DatabaseTable.h"
+#include "Support/LogExpectations.h"
+#include "Support/TempFolder.h"
+
+namespace
+{
+
+class SampleRow : public Core::Record
+{
+    QUARRIN_RECORD(SampleRow)
+
+public:
+    std::int64_t id = 0;
+    std::int64_t playerId = 0;
+    Core::RecordText name;
+    float ratio = 0.0f;
+    bool finished = false;
+    Core::RecordBytes data;
+};
+
+// The same table as an older build knew it: fewer columns, at the start.
+class SampleRowBefore : public Core::Record
+{
+    QUARRIN_RECORD(SampleRowBefore)
+
+public:
+    std::int64_t id = 0;
+    std::int64_t playerId = 0;
+};
+
+class NoColumns : public Core::Record
+{
+    QUARRIN_RECORD(NoColumns)
+};
+
+QUARRIN_DEFINE_RECORD(SampleRow, "Testing.SampleRow", void,
+                      {Field<&SampleRow::id>("id", 1), Field<&SampleRow::playerId>("playerId", 2),
+                       Field<&SampleRow::name>("name", 3), Field<&SampleRow::ratio>("ratio", 4),
+                       Field<&SampleRow::finished>("finished", 5), Field<&SampleRow::data>("data", 6)})
+QUARRIN_DEFINE_RECORD(SampleRowBefore, "Testing.SampleRowBefore", void,
+                      {Field<&SampleRowBefore::id>("id", 1), Field<&SampleRowBefore::playerId>("playerId", 2)})
+QUARRIN_DEFINE_RECORD(NoColumns, "Testing.NoColumns", void, {})
+
+using Table = Platform::DatabaseTable<SampleRow>;
+
+SampleRow Row(std::int64_t id, std::int64_t playerId, Core::RecordText name = {})
+{
+    SampleRow row;
+    row.id = id;
+    row.playerId = playerId;
+    row.name = std::move(name);
+    return row;
+}
+
+std::string Schema(const std::filesystem::path& file)
+{
+    Platform::SqliteConnection connection(file, Platform::SqliteConnection::Mode::Existing);
+    Platform::SqliteStatement& statement = connection.Prepare("SELECT sql FROM sqlite_master WHERE name = 'Rows'");
+    return statement.Step() ? statement.ColumnText(0) : std::string();
+}
+
+// Sorted: a replaced row is a new row at the table's end, so table order is not id order.
+std::vector<std::int64_t> Ids(const Table::Records& rows)
+{
+    std::vector<std::int64_t> ids;
+    for (const auto& row : rows)
+    {
+        ids.push_back(row->id);
+    }
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+} // namespace
+
+TEST(DatabaseTableTest, MissingFileGetsAnEmptyFileAndTheOwnerCreatesTheKeyedTable)
+{
+    Testing::TempFolder folder;
+    Table table(folder.Path(), "local.db", "Rows");
+    ASSERT_TRUE(std::filesystem::exists(folder / "local.db"));
+    EXPECT_EQ(Schema(folder / "local.db"), "");
+
+    table.CreateTable();
+    EXPECT_EQ(Schema(folder / "local.db"), "CREATE TABLE 'Rows'('id' BIGINT PRIMARY KEY, 'playerId' BIGINT, 'name' "
+                                           "TEXT, 'ratio' REAL, 'finished' BIT, 'data' BLOB)");
+    Table::Records rows;
+    table.SelectAll(rows);
+    EXPECT_TRUE(rows.empty());
+
+    // A file that exists without the table gets it at construction.
+    table.DropTable();
+    Table again(folder.Path(), "local.db", "Rows");
+    EXPECT_NE(Schema(folder / "local.db"), "");
+
+    EXPECT_THROW(Platform::DatabaseTable<NoColumns>(folder.Path(), "other.db", "None"), std::invalid_argument);
+}
+
+TEST(DatabaseTableTest, ValuesComeBackAsTheyWereStoredAndNullsAsDefaults)
+{
+    Testing::TempFolder folder;
+    Table table(folder.Path(), "local.db", "Rows");
+    table.CreateTable();
+
+    SampleRow full = Row(1, 7, "O'Brien; DROP TABLE Rows");
+    full.ratio = 0.25f;
+    full.finished = true;
+    full.data = std::vector<std::uint8_t>{0, 1, 255};
+    SampleRow empty = Row(2, 7, "");
+    empty.data = std::vector<std::uint8_t>{};
+    const SampleRow absent = Row(3, 8);
+    table.Insert(full).Insert(empty).Insert(absent);
+
+    Table::Records rows;
+    table.SelectWhere("name", Core::Value("O'Brien; DROP TABLE Rows"), rows);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]->name, full.name);
+    EXPECT_EQ(rows[0]->ratio, 0.25f);
+    EXPECT_TRUE(rows[0]->finished);
+    EXPECT_EQ(rows[0]->data, full.data);
+
+    rows.clear();
+    table.SelectWhere(empty, rows).SelectWhere(absent, rows);
+    ASSERT_EQ(rows.size(), 2u);
+    // Empty stays apart from absent, as it does on the wire.
+    EXPECT_EQ(rows[0]->name, Core::RecordText(""));
+    EXPECT_EQ(rows[0]->data, std::vector<std::uint8_t>{});
+    EXPECT_TRUE(rows[1]->name.IsAbsent());
+    EXPECT_FALSE(rows[1]->data.has_value());
+
+    // A NULL cell where the record wants a number reads as zero.
+    {
+        Platform::SqliteConnection connection(folder / "local.db", Platform::SqliteConnection::Mode::Existing);
+        connection.Execute("UPDATE Rows SET ratio = NULL, finished = NULL, playerId = NULL WHERE id = 1");
+    }
+    rows.clear();
+    table.SelectWhere(full, rows);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]->playerId, 0);
+    EXPECT_EQ(rows[0]->ratio, 0.0f);
+    EXPECT_FALSE(rows[0]->finished);
+}
+
+TEST(DatabaseTableTest, WritesReplaceUpdateAndDeleteExactlyTheirRows)
+{
+    Testing::TempFolder folder;
+    Table table(folder.Path(), "local.db", "Rows");
+    table.CreateTable();
+    table.Insert(Row(1, 7, "a")).Insert(Row(2, 7, "b")).Insert(Row(3, 8, "c"));
+
+    table.Insert(Row(1, 9));             // the same key: the whole row is replaced
+    table.Update(Row(2, 7, "bb"));       // rewrites every column of row 2
+    table.Update(Row(40, 7, "nowhere")); // no such row: nothing happens
+    Table::Records rows;
+    table.SelectAll(rows);
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a->id < b->id; });
+    ASSERT_EQ(Ids(rows), (std::vector<std::int64_t>{1, 2, 3}));
+    EXPECT_EQ(rows[0]->playerId, 9);
+    EXPECT_TRUE(rows[0]->name.IsAbsent());
+    EXPECT_EQ(rows[1]->name, "bb");
+
+    // Select appends to what the caller holds.
+    table.SelectAll(rows);
+    EXPECT_EQ(rows.size(), 6u);
+
+    table.Delete("playerId", Core::Value(std::int64_t{7}));
+    rows.clear();
+    table.SelectAll(rows);
+    EXPECT_EQ(Ids(rows), (std::vector<std::int64_t>{1, 3}));
+    table.Delete(Row(3, 0));
+    rows.clear();
+    table.SelectAll(rows);
+    EXPECT_EQ(Ids(rows), (std::vector<std::int64_t>{1}));
+
+    // A column name is never text of the statement unless the record has that column.
+    EXPECT_THROW(table.Delete("id = id OR 1", Core::Value(1)), std::invalid_argument);
+}
+
+TEST(DatabaseTableTest, AnOlderTableGainsTheNewColumnsAtItsEnd)
+{
+    Testing::TempFolder folder;
+    {
+        Platform::DatabaseTable<SampleRowBefore> before(folder.Path(), "local.db", "Rows");
+        before.CreateTable();
+        SampleRowBefore row;
+        row.id = 5;
+        row.playerId = 6;
+        before.Insert(row);
+    }
+    Table table(folder.Path(), "local.db", "Rows");
+    EXPECT_EQ(Schema(folder / "local.db"),
+              "CREATE TABLE 'Rows'('id' BIGINT PRIMARY KEY, 'playerId' BIGINT, \"name\" TEXT, \"ratio\" REAL, "
+              "\"finished\" BIT, \"data\" BLOB)");
+    Table::Records rows;
+    table.SelectAll(rows);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]->playerId, 6);
+    EXPECT_TRUE(rows[0]->name.IsAbsent());
+
+    // Read by the older record, a wider table has rows of the wrong width: each is skipped and logged.
+    table.Insert(Row(6, 6));
+    Platform::DatabaseTable<SampleRowBefore> narrow(folder.Path(), "local.db", "Rows");
+    Platform::DatabaseTable<SampleRowBefore>::Records narrowRows;
+    Testing::ExpectLog mismatch("Mismatch field count 6 compared to 2", 2);
+    narrow.SelectAll(narrowRows);
+    EXPECT_TRUE(narrowRows.empty());
+}
+
+TEST(DatabaseTableTest, AnUncommittedBatchLeavesNothingAndADamagedFileIsKept)
+{
+    Testing::TempFolder folder;
+    Table table(folder.Path(), "local.db", "Rows");
+    table.CreateTable();
+    table.Insert(Row(1, 7));
+    {
+        const auto connection = table.Open();
+        Platform::SqliteTransaction transaction(*connection);
+        table.Insert(*connection, Row(2, 7));
+        table.Delete(*connection, Row(1, 7));
+    }
+    Table::Records rows;
+    table.SelectAll(rows);
+    EXPECT_EQ(Ids(rows), (std::vector<std::int64_t>{1}));
+
+    const auto file = folder / "local.db";
+    {
+        std::fstream damage(file, std::ios::in | std::ios::out | std::ios::binary);
+        damage.seekp(0);
+        damage << "this is no database at all";
+    }
+    std::ifstream before(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(before)), std::istreambuf_iterator<char>());
+    EXPECT_THROW(Table(folder.Path(), "local.db", "Rows"), Platform::SqliteDamagedError);
+    std::ifstream after(file, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()), bytes);
+}

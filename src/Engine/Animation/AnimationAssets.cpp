@@ -1,8 +1,5 @@
 #include "Engine/Animation/AnimationAssets.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "CoreLib/Fields/XmlReader.h"
 #include "Engine/Content/ContentCatalog.h"
 
@@ -38,16 +35,6 @@ std::shared_ptr<TimelineAsset> ReadTimeline(std::string_view text, std::string_v
 namespace
 {
 
-std::string ReadFile(const ContentLocation& location)
-{
-    std::ifstream in(location.file, std::ios::binary);
-    if (!in)
-    {
-        throw Core::Fields::XmlReadError(location.file.string(), 0, "The file cannot be opened");
-    }
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 } // namespace
 
 void ServeAnimationAssets(ContentCatalog& catalog)
@@ -58,7 +45,8 @@ void ServeAnimationAssets(ContentCatalog& catalog)
                       {
                           auto asset = std::make_shared<AnimatorControllerAsset>();
                           asset->name = location.address;
-                          asset->controller = ReadAnimatorController(ReadFile(location), location.file.string(), fetch);
+                          asset->controller =
+                              ReadAnimatorController(location.ReadText(), location.file.string(), fetch);
                           return {asset};
                       });
     catalog.AddReader("AnimationClip",
@@ -66,7 +54,7 @@ void ServeAnimationAssets(ContentCatalog& catalog)
                       {
                           auto asset = std::make_shared<AnimationClipAsset>();
                           asset->name = location.address;
-                          asset->clip = ReadAnimationClip(ReadFile(location), location.file.string(), fetch);
+                          asset->clip = ReadAnimationClip(location.ReadText(), location.file.string(), fetch);
                           return {asset};
                       });
     catalog.AddReader("TimelineAsset",
@@ -74,7 +62,7 @@ void ServeAnimationAssets(ContentCatalog& catalog)
                       {
                           auto asset = std::make_shared<TimelineAssetAsset>();
                           asset->name = location.address;
-                          asset->timeline = ReadTimeline(ReadFile(location), location.file.string(), fetch);
+                          asset->timeline = ReadTimeline(location.ReadText(), location.file.string(), fetch);
                           return {asset};
                       });
 }

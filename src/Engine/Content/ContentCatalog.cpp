@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "CoreLib/Fields/XmlReader.h"
 #include "Engine/Audio/AudioClip.h"
 #include "Engine/Render/Renderer.h"
 #include "Engine/Tiles/TileMap.h"
@@ -205,6 +206,16 @@ std::vector<std::shared_ptr<Asset>> ContentCatalog::ReadNow(std::string_view add
         throw std::runtime_error("no asset at address " + std::string(address));
     }
     return Read(*location);
+}
+
+std::string ContentLocation::ReadText() const
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+    {
+        throw Core::Fields::XmlReadError(file.string(), 0, "The file cannot be opened");
+    }
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::shared_ptr<Asset> ContentCatalog::ReadFirst(std::string_view address)

@@ -34,6 +34,9 @@ struct ContentLocation
     std::filesystem::path file;
     std::string options;
     std::string address;
+
+    /// The whole file as text, for readers of documents; an XmlReadError naming the file when it cannot be read.
+    std::string ReadText() const;
 };
 
 class ContentCatalog

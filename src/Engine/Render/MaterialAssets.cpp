@@ -1,8 +1,5 @@
 #include "Engine/Render/MaterialAssets.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "CoreLib/Fields/XmlReader.h"
 #include "Engine/Content/ContentCatalog.h"
 #include "Engine/Render/Material.h"
@@ -53,17 +50,11 @@ void ServeMaterialAssets(ContentCatalog& catalog)
     catalog.AddReader("Material",
                       [&catalog](const ContentLocation& location) -> std::vector<std::shared_ptr<Asset>>
                       {
-                          std::ifstream in(location.file, std::ios::binary);
-                          if (!in)
-                          {
-                              throw Core::Fields::XmlReadError(location.file.string(), 0, "The file cannot be opened");
-                          }
-                          const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
                           const auto fetch = [&catalog](std::string_view address)
                           { return catalog.ReadFirst(address); };
                           auto asset = std::make_shared<MaterialAsset>();
                           asset->name = location.address;
-                          asset->material = ReadMaterial(text, location.file.string(), fetch);
+                          asset->material = ReadMaterial(location.ReadText(), location.file.string(), fetch);
                           asset->material->name = location.address;
                           return {asset};
                       });

@@ -1,8 +1,6 @@
 #include "Engine/Templates/TemplateLibrary.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include "CoreLib/Fields/XmlReader.h"
 #include "CoreLib/Log/Debug.h"
@@ -128,15 +126,10 @@ void TemplateLibrary::ServeCatalog(ContentCatalog& catalog)
     catalog.AddReader("GameObject",
                       [this](const ContentLocation& location) -> std::vector<std::shared_ptr<Asset>>
                       {
-                          std::ifstream in(location.file, std::ios::binary);
-                          if (!in)
-                          {
-                              throw XmlReadError(location.file.string(), 0, "The file cannot be opened");
-                          }
-                          const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
                           auto asset = std::make_shared<TemplateAsset>();
                           asset->name = location.address;
-                          asset->source = Read(text, location.file.string(), location.address)->AsTemplate();
+                          asset->source =
+                              Read(location.ReadText(), location.file.string(), location.address)->AsTemplate();
                           return {asset};
                       });
     if (!m_fetch)

@@ -8,6 +8,7 @@
 #include "Engine/Render/MaterialAssets.h"
 #include "Engine/Render/Renderer.h"
 #include "EngineLib/Assets/AssetAddress.h"
+#include "EngineLib/Audio/AudioAssets.h"
 #include "EngineLib/Presentation/AestheticData.h"
 #include "EngineLib/Presentation/GameColorDefinition.h"
 #include "Platform/Preferences/Preferences.h"
@@ -36,6 +37,7 @@ AssetCatalogManager::AssetCatalogManager() : m_content(&AssetAddress::FromLocati
 {
     Engine::ServeAnimationAssets(m_content);
     Engine::ServeMaterialAssets(m_content);
+    ServeAudioAssets(m_content);
     m_content.AddReader("GameColorDefinition",
                         [](const Engine::ContentLocation& location)
                         {

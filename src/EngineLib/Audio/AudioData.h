@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "CoreLib/Fields/Record.h"
 #include "CoreLib/Tasks/Task.h"
 #include "Engine/Audio/AudioClip.h"
 #include "Engine/Audio/AudioMixer.h"
@@ -27,6 +28,9 @@ public:
     std::shared_ptr<Engine::AudioClip> clip;
     bool loop = false;
     Engine::AudioMixerGroup* mixerGroup = nullptr;
+    /// The group by name, "Mixer/Group" ("Mixer" alone is its master), for items read from content before the
+    /// mixers exist; the handler finds it when the item plays.
+    std::string mixerGroupName;
     std::string priorityLevel;
     std::string_view Kind() const override { return "AudioItemDefinition"; }
 };
@@ -59,13 +63,26 @@ private:
 class AudioSettings final : public Engine::Asset
 {
 public:
-    struct AudioSettingItem
+    struct AudioSettingItem final : Core::Record
     {
+        QUARRIN_RECORD(AudioSettingItem)
+
+        AudioSettingItem() = default;
+        AudioSettingItem(std::string key, float value) : settingKey(std::move(key)), settingValue(value) {}
+
         std::string settingKey;
         float settingValue = 0.0F;
     };
-    struct MixerSettingItem
+    struct MixerSettingItem final : Core::Record
     {
+        QUARRIN_RECORD(MixerSettingItem)
+
+        MixerSettingItem() = default;
+        MixerSettingItem(std::string id, std::vector<AudioSettingItem> items)
+            : mixerId(std::move(id)), settings(std::move(items))
+        {
+        }
+
         std::string mixerId;
         std::vector<AudioSettingItem> settings;
     };

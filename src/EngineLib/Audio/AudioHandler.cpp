@@ -152,7 +152,7 @@ void AudioHandler::PlayLoadingSceneAudio()
     {
         return;
     }
-    GlobalBGMSource->outputGroup = loadingScreenAudio->mixerGroup;
+    GlobalBGMSource->outputGroup = OutputGroupOf(*loadingScreenAudio);
     GlobalBGMSource->clip = loadingScreenAudio->clip;
     GlobalBGMSource->loop = true;
     GlobalBGMSource->Play();
@@ -211,6 +211,25 @@ Engine::AudioMixer* AudioHandler::GetMixerWithId(std::string_view id) const
 {
     auto found = _mixersByName.find(id);
     return found == _mixersByName.end() ? nullptr : found->second;
+}
+
+Engine::AudioMixerGroup* AudioHandler::OutputGroupOf(const AudioItemDefinition& item) const
+{
+    if (item.mixerGroup != nullptr || item.mixerGroupName.empty())
+    {
+        return item.mixerGroup;
+    }
+    const std::string_view name = item.mixerGroupName;
+    const std::size_t slash = name.find('/');
+    Engine::AudioMixer* mixer = GetMixerWithId(name.substr(0, slash));
+    Engine::AudioMixerGroup* group = mixer == nullptr                  ? nullptr
+                                     : slash == std::string_view::npos ? &mixer->Master()
+                                                                       : mixer->FindGroup(name.substr(slash + 1));
+    if (group == nullptr)
+    {
+        Core::Debug::LogErrorF("The audio item '{}' names no mixer group '{}'", item.name, name);
+    }
+    return group;
 }
 
 } // namespace EngineLib

@@ -64,6 +64,9 @@ public:
     Engine::AudioSource* TryGetPooledSource();
     Engine::AudioSource* GetPooledSourcePlayingClip(const std::shared_ptr<Engine::AudioClip>& clip) const;
     Engine::AudioMixer* GetMixerWithId(std::string_view id) const;
+    /// The group an item plays through: its own, or the one it names among the handler's mixers (logged when
+    /// there is none; the item then plays through the default output).
+    Engine::AudioMixerGroup* OutputGroupOf(const AudioItemDefinition& item) const;
     void PlayLoadingSceneAudio();
     void LoadAudioPrefs();
     AudioSettings* Settings() const { return _audioSettings.get(); }

@@ -8,6 +8,7 @@
 #include "Engine/Frame/PresentationRandom.h"
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Templates/FieldKinds.h"
+#include "EngineLib/Audio/AudioAssets.h"
 #include "EngineLib/Audio/AudioHandler.h"
 #include "EngineLib/Coroutines/Coroutines.h"
 
@@ -15,7 +16,8 @@ namespace EngineLib
 {
 
 QUARRIN_DEFINE_COMPONENT(AudioTrigger, "EngineLib.AudioTrigger", Engine::Component,
-                         QUARRIN_FIELDS(Field<&AudioTrigger::playOnEnable>("playOnEnable", 0)),
+                         QUARRIN_FIELDS(Field<&AudioTrigger::audioItem>("audioItem", 0),
+                                        Field<&AudioTrigger::playOnEnable>("playOnEnable", 0)),
                          QUARRIN_OPERATIONS(Operation<&AudioTrigger::PlayAudio>("PlayAudio")))
 
 namespace
@@ -360,7 +362,7 @@ void AudioManager::PlayQueued()
             }
             source->loop = item->loop;
             source->clip = item->clip;
-            source->outputGroup = item->mixerGroup;
+            source->outputGroup = handler->OutputGroupOf(*item);
             source->Play();
         }
     }

@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include "CoreLib/Fields/XmlReader.h"
 #include "CoreLib/Systems/GameSystems.h"
 #include "Engine/Audio/AudioSystem.h"
 #include "Engine/Frame/Application.h"
 #include "Engine/Frame/PresentationRandom.h"
 #include "Engine/Scene/SceneObject.h"
+#include "Engine/Templates/TemplateLibrary.h"
+#include "EngineLib/Audio/AudioAssets.h"
 #include "EngineLib/Audio/AudioHandler.h"
 #include "EngineLib/Audio/AudioManager.h"
+#include "EngineLib/Audio/AudioTypes.h"
 #include "EngineLib/Scheduling/BehaviourUtility.h"
 #include "Platform/Preferences/Preferences.h"
+#include "Support/LogExpectations.h"
 
 using namespace EngineLib;
 
@@ -162,4 +167,83 @@ TEST_F(AudioManagerTest, MusicCrossFadesThroughTheMutedSnapshot)
         Frame(0.1F);
     }
     EXPECT_EQ(handler->GlobalBGMSource->clip, nullptr);
+}
+
+TEST_F(AudioManagerTest, AudioContentIsReadFromDocumentsAndItsItemsPlayThroughTheGroupTheyName)
+{
+    std::map<std::string, std::shared_ptr<Engine::AudioClip>, std::less<>> clips{{"audio/day", Tone("Day")},
+                                                                                 {"audio/craft", Tone("Craft")}};
+    const AudioFetch fetch = [&](std::string_view address) -> std::shared_ptr<Engine::Asset>
+    {
+        auto found = clips.find(address);
+        if (found == clips.end())
+        {
+            return nullptr;
+        }
+        auto asset = std::make_shared<Engine::AudioClipAsset>();
+        asset->clip = found->second;
+        return asset;
+    };
+
+    std::shared_ptr<AudioLibrary> read;
+    {
+        const Testing::ExpectLog missing("names no audio clip at 'audio/none'");
+        read = ReadAudioLibrary(R"(<AudioLibrary>
+  <category name="VillageStage_BGM"><clip>audio/day</clip><clip>audio/none</clip></category>
+  <item file="Assets/AssetCatalog/Audio/CraftingComplete.asset"/>
+</AudioLibrary>)",
+                                "audio/library.xml", fetch);
+    }
+    EXPECT_EQ(read->GetClip("VillageStage_BGM/Day"), clips["audio/day"]);
+    ASSERT_EQ(read->categories.size(), 1U);
+    EXPECT_EQ(read->categories[0].clips.size(), 1U);
+    ASSERT_EQ(read->audioItems.size(), 1U);
+    EXPECT_EQ(read->audioItems[0]->assetName(), "CraftingComplete");
+
+    std::shared_ptr<AudioSettings> settingsRead;
+    {
+        const Testing::ExpectLog unknown("there is no mixer 'AtticMixer' to set");
+        settingsRead = ReadAudioSettings(R"(<AudioSettings>
+  <priority>High</priority><priority>Low</priority>
+  <mixer id="GlobalMixer"><setting key="Ambient_Volume" value="0.5"/><setting key="SFX_Pitch" value="1"/></mixer>
+  <mixer id="AtticMixer"><setting key="Dust" value="1"/></mixer>
+</AudioSettings>)",
+                                         "audio/settings.xml");
+    }
+    EXPECT_EQ(settingsRead->GetPriority("low"), 1);
+    ASSERT_NE(settingsRead->GetAudioSetting("GlobalMixer", "Ambient_Volume"), nullptr);
+    EXPECT_EQ(settingsRead->GetAudioSetting("GlobalMixer", "Ambient_Volume")->settingValue, 0.5F);
+    EXPECT_EQ(settingsRead->GetAudioSetting("MainMixer", "Ambient_Volume"), nullptr);
+    EXPECT_THROW(ReadAudioSettings("<AudioSettings><priority>", "audio/broken.xml"), Core::Fields::XmlReadError);
+
+    // An item names its group; the handler finds it when the item plays.
+    const auto item =
+        ReadAudioItem(R"(<AudioItemDefinition clip="audio/craft" mixerGroup="GlobalMixer/SFX" priorityLevel="High"/>)",
+                      "audio/craft_item.xml", fetch);
+    EXPECT_EQ(item->clip, clips["audio/craft"]);
+    EXPECT_EQ(item->priorityLevel, "High");
+
+    // A template hands the item to a trigger, which plays it through the registered manager when enabled.
+    systems->RegisterSystem<IAudioManager>(manager, false);
+    Engine::ComponentRegistry registry;
+    registry.Add(AudioComponentTypes());
+    Engine::TemplateLibrary templates(registry);
+    templates.SetFetch([&](std::string_view address) -> std::shared_ptr<Engine::Asset>
+                       { return address == "audio/craft_item" ? item : nullptr; });
+    const auto definition = templates.Read(
+        R"(<Object name="Anvil"><AudioTrigger audioItem="audio/craft_item" playOnEnable="true"/></Object>)",
+        "stages/anvil.xml");
+    Engine::SceneObject& anvil = definition->Instantiate(app.Scenes().ActiveScene());
+    EXPECT_EQ(anvil.GetComponent<AudioTrigger>()->audioItem, item);
+    Frame();
+    Engine::AudioSource* source = handler->GetPooledSourcePlayingClip(item->clip);
+    ASSERT_NE(source, nullptr);
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_EQ(source->outputGroup, app.Audio().FindMixer("GlobalMixer")->FindGroup("SFX"));
+
+    auto lost = std::make_shared<AudioItemDefinition>();
+    lost->name = "lost";
+    lost->mixerGroupName = "GlobalMixer/Attic";
+    const Testing::ExpectLog noGroup("The audio item 'lost' names no mixer group 'GlobalMixer/Attic'");
+    EXPECT_EQ(handler->OutputGroupOf(*lost), nullptr);
 }

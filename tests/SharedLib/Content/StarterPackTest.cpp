@@ -6,8 +6,17 @@
 #include "CoreLib/Log/Debug.h"
 #include "SharedLib/Content/StarterWorld.h"
 #include "SharedLib/Data/GameData.h"
+#include "TypeModel/Buildings/BuildingDefinition.h"
 #include "TypeModel/Definitions/DisplayPackageData.h"
+#include "TypeModel/Dungeons/DungeonDefinition.h"
+#include "TypeModel/Economy/ChoiceBoxDefinition.h"
+#include "TypeModel/Economy/RealMoneyDefinition.h"
+#include "TypeModel/Economy/SalvagerDefinition.h"
+#include "TypeModel/Economy/StoreDefinition.h"
 #include "TypeModel/Localisation/TextData.h"
+#include "TypeModel/Progression/AchievementDefinition.h"
+#include "TypeModel/Progression/LeaderboardDefinition.h"
+#include "TypeModel/Progression/QuestDefinition.h"
 
 namespace Core
 {
@@ -68,6 +77,10 @@ TEST(StarterPackTest, EveryTextIdTheDataNamesExistsInBothLanguages)
             package->contents->ForEach(
                 [&](std::string_view key, const std::string& id)
                 {
+                    if (!key.starts_with("loc"))
+                    {
+                        return;
+                    }
                     ++named;
                     const auto text = std::dynamic_pointer_cast<const Data::TextData>(
                         texts.FindByName(Data::TextData::StaticType(), id, false));
@@ -76,6 +89,38 @@ TEST(StarterPackTest, EveryTextIdTheDataNamesExistsInBothLanguages)
                 });
         }
         EXPECT_GT(named, 2 * packages.size() - 1) << "every package names its texts";
+    }
+}
+
+// The screens show a scroll, a building, a merchant, a box, a goal or an offer through the display package of
+// its name.
+TEST(StarterPackTest, EveryThingTheScreensShowHasItsDisplayPackage)
+{
+    Data::GameData data({}, Paths(PackDataFiles()));
+    data.LoadFromAllProtoFiles().Get();
+    const Fields::TypeInfo* KINDS[] = {
+        &Data::DungeonDefinition::StaticType(),     &Data::BuildingDefinition::StaticType(),
+        &Data::StoreDefinition::StaticType(),       &Data::SalvagerDefinition::StaticType(),
+        &Data::ChoiceBoxDefinition::StaticType(),   &Data::QuestDefinition::StaticType(),
+        &Data::AchievementDefinition::StaticType(), &Data::LeaderboardDefinition::StaticType(),
+        &Data::RealMoneyDefinition::StaticType(),
+    };
+    for (const Fields::TypeInfo* kind : KINDS)
+    {
+        SCOPED_TRACE(kind->name);
+        std::vector<Data::DefinitionPtr<Data::NamedResource>> all;
+        data.AppendAllOfType(*kind, all);
+        EXPECT_FALSE(all.empty()) << "the starter game has none of these";
+        for (const auto& definition : all)
+        {
+            // The dungeon every other copies its generator settings from is never shown.
+            if (definition->name.str() != "default")
+            {
+                EXPECT_NE(data.FindByName(Data::DisplayPackageData::StaticType(), definition->name.str(), false),
+                          nullptr)
+                    << definition->name.str();
+            }
+        }
     }
 }
 

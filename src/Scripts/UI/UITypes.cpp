@@ -14,6 +14,7 @@
 #include "EngineLib/Stages/StagesTypes.h"
 #include "ModelBinding/ModelBindingTypes.h"
 #include "Scripts/UI/Collections/UICollection.h"
+#include "Scripts/UI/ScreenPushing/ConditionScreenButtons.h"
 #include "Scripts/UI/ScreenPushing/EventsToScreen.h"
 #include "Scripts/UI/Screens/AlertScreen.h"
 #include "Scripts/UI/Screens/LoadingScreen.h"
@@ -39,6 +40,8 @@ std::span<const Engine::ComponentTypeGetter> UIComponentTypes()
         &UICollection::StaticComponentType,
         &UICommonHUD::StaticComponentType,
         &EventsToScreen::StaticComponentType,
+        &PushScreenOnCondition::StaticComponentType,
+        &UIPushMenuScreenButton::StaticComponentType,
         &UIHoldButton::StaticComponentType,
         &UIDisabledButton::StaticComponentType,
         &ButtonOnOff::StaticComponentType,

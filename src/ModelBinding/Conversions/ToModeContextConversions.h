@@ -25,6 +25,7 @@
 #include "EngineLib/Presentation/AestheticData.h"
 #include "ModelBinding/Conversions/DisplayDictionary.h"
 #include "SharedLib/Crafting/ICrafting.h"
+#include "TypeModel/Buildings/BuildingUpgradeDefinition.h"
 #include "TypeModel/Containers/DataDictionary.h"
 #include "TypeModel/Definitions/BoostableObtainable.h"
 #include "TypeModel/Definitions/NamedResource.h"
@@ -51,7 +52,6 @@ namespace Data
 {
 class IGameData;
 struct Boost;
-struct BuildingUpgradeLevel;
 struct ConditionData;
 struct DifficultyData;
 struct DungeonDefinition;
@@ -147,6 +147,20 @@ public:
                                                std::shared_ptr<const Core::Data::IGameData> gameData,
                                                Core::IConditionLibrary* conditionLibrary);
 
+    // Buildings.
+
+    static Core::Task<DisplayDictionary> ToModelContext(std::shared_ptr<Core::BuildingInstance> building,
+                                                        bool populateChildren);
+    static Core::Task<DisplayDictionary> ToModelContext(std::shared_ptr<Core::BuildingCollectionInstance> collection,
+                                                        std::shared_ptr<Core::BuildingInstance> building);
+    static Core::Task<DisplayList>
+    ToModelContext(std::vector<std::shared_ptr<Core::BuildingCollectionInstance>> collections,
+                   std::shared_ptr<Core::BuildingInstance> building);
+    static Core::Task<DisplayDictionary> ToModelContext(Core::Data::BuildingUpgradeLevel upgradeLevel,
+                                                        std::shared_ptr<Core::BuildingInstance> building);
+    static Core::Task<DisplayDictionary> ToModelContext(std::shared_ptr<Core::BuildingUpgradeInstance> upgradeInstance,
+                                                        std::shared_ptr<Core::BuildingInstance> building);
+
     // Stores.
 
     static Core::Task<DisplayDictionary> ToModelContext(std::shared_ptr<Core::StoreInstance> store);
@@ -162,6 +176,16 @@ public:
                                                   std::shared_ptr<Core::StoreInstance> store);
     static Core::Task<DisplayDictionary> ToModelContext(Core::Data::StoreStaticInventory item,
                                                         std::shared_ptr<Core::StoreInstance> store);
+
+    // Leaderboards.
+
+    static Core::Task<DisplayList>
+    ToModelContext(std::vector<std::shared_ptr<Core::LeaderboardParticipant>> participants);
+    static Core::Task<DisplayDictionary> ToModelContext(std::shared_ptr<Core::LeaderboardParticipant> participant);
+    static Core::Task<DisplayDictionary> ToModelContext(std::shared_ptr<Core::LeaderboardParticipant> participant,
+                                                        Core::ContextContainer* playerContext);
+    static Core::Task<DisplayDictionary> ToModelContext(Definition<Core::Data::LeaderboardDefinition> leaderboard,
+                                                        Core::ContextContainer* playerContext);
 
     // Salvagers, conditions, difficulty bands, dungeons and player variables.
 

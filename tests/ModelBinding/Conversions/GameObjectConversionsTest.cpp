@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include "CoreLib/Context/Consts.h"
+#include "ModelBinding/Conversions/ConversionWorld.h"
+#include "SharedLib/Stores/StoreInstance.h"
+#include "TypeModel/Definitions/ConditionData.h"
+#include "TypeModel/Definitions/EntityDefinition.h"
+#include "TypeModel/Economy/StoreDefinition.h"
+
+namespace
+{
+
+using ModelBinding::DisplayDictionary;
+using ModelBinding::ToModeContextConversions;
+using Testing::At;
+using Testing::ConversionWorld;
+using Testing::TextAt;
+namespace Keys = ModelBinding::DisplayKeys;
+namespace Consts = Core::Data::Consts;
+
+constexpr std::int32_t RESOURCE = Testing::InventoryWorld::RESOURCE;
+constexpr std::int32_t GOLD = Testing::InventoryWorld::GOLD;
+
+Core::Data::BoostableObtainable Goods(const char* name, double amount)
+{
+    Core::Data::BoostableObtainable goods("Resource", name, Core::Data::BoostableNumber(amount));
+    goods.AfterRead();
+    return goods;
+}
+
+std::int32_t Int(const Core::ValueMap& dictionary, std::string_view path)
+{
+    const Core::Value* value = At(dictionary, path);
+    return value != nullptr && value->Get<std::int32_t>() != nullptr ? *value->Get<std::int32_t>() : -1;
+}
+
+bool Flag(const Core::ValueMap& dictionary, std::string_view path)
+{
+    const Core::Value* value = At(dictionary, path);
+    return value != nullptr && value->Get<bool>() != nullptr && *value->Get<bool>();
+}
+
+std::size_t Count(const Core::ValueMap& dictionary, std::string_view path)
+{
+    const Core::Value* value = At(dictionary, path);
+    return value != nullptr && value->GetList() != nullptr ? (*value->GetList())->size() : 0;
+}
+
+class GameObjectConversionsTest : public ::testing::Test
+{
+protected:
+    GameObjectConversionsTest()
+    {
+        world.Package("Hero", {{"aesthetic", "Hero"}, {"locDescId", "HERO_TEXT"}, {"size", "huge"}});
+        world.Package("Health", {{"aesthetic", "Stat"}, {"locDescId", "HEALTH_LINE"}});
+        world.Package("Hands", {{"aesthetic", "Slot"}});
+        world.entities.world.StartNewPlayer();
+        hero = world.entities.Hero();
+    }
+
+    /// The grocer sells bread, cake behind a condition that fails, and milk; a refresh costs 20 gold.
+    std::shared_ptr<Core::StoreInstance> Grocer()
+    {
+        world.entities.world.data.Put(std::make_shared<Core::Data::ConditionData>(
+            "Never",
+            std::vector<Core::Data::DefinitionPtr<Core::Data::Condition>>{
+                std::make_shared<Core::Data::Condition>("False", "", "Equal", 1)},
+            false));
+        auto grocer = world.entities.world.data.Add<Core::Data::StoreDefinition>("Grocer");
+        grocer->staticInventory = {
+            Core::Data::StoreStaticInventory(Goods("Bread", 1), {Goods("Gold", 10)}, {}, {}, {}),
+            Core::Data::StoreStaticInventory(Goods("Cake", 1), {Goods("Gold", 1)}, {}, "Never", {}),
+            Core::Data::StoreStaticInventory(Goods("Milk", 2), {Goods("Gold", 100)}, {}, {}, {}),
+        };
+        grocer->levels.emplace();
+        grocer->levels->Add(1, Core::Data::StoreLevel());
+        grocer->dynamicRefreshCost = {Goods("Gold", 20)};
+        world.Package("Grocer", {{"aesthetic", "Coin"}});
+        world.entities.world.GiveRows(Consts::Merchant, Core::GetID("Grocer"), {1});
+        Core::StoreServices services;
+        services.gameDataRef = world.entities.world.data.reference;
+        services.inventory = &world.entities.world.inventory;
+        services.conditions = world.entities.conditions.get();
+        services.probability = &world.probability;
+        services.calendar = &world.calendar;
+        const auto row = world.entities.world.inventory.GetInstances(Consts::Merchant, Core::GetID("Grocer"))->at(0);
+        return std::make_shared<Core::StoreInstance>(row, services, std::make_shared<Core::BoostMap>());
+    }
+
+    ConversionWorld world;
+    std::shared_ptr<Core::EntityInstance> hero;
+};
+
+TEST_F(GameObjectConversionsTest, AnEntityShowsItsHealthProgressEquipmentAndStatsAndIsLeftAsItWas)
+{
+    const std::int32_t level = hero->level;
+    const double health = hero->health;
+    const auto sword = hero->AllEquipment();
+
+    const auto shown = world.Wait(ToModeContextConversions::ToModelContext(hero));
+
+    EXPECT_EQ(*At(*shown, Keys::INSTANCE_ID)->Get<std::int64_t>(), hero->instanceId);
+    EXPECT_TRUE(Flag(*shown, Keys::PLAYER_OWNED));
+    EXPECT_EQ(*At(*shown, Keys::HEALTH_MAX)->Get<double>(), static_cast<double>(hero->GetStat("Health")));
+    EXPECT_FALSE(Flag(*shown, Keys::IS_MAX_LEVEL));
+    EXPECT_EQ(Count(*shown, Keys::NEXT_LEVEL_COSTS), 2U);
+    EXPECT_FALSE(Flag(*shown, Keys::CAN_AFFORD_NEXT_LEVEL)) << "the player has no gold";
+    EXPECT_EQ(Int(*shown, Keys::LEVEL), level);
+    EXPECT_EQ(Count(*shown, "Equipment/Hands/Entities"), 1U);
+    EXPECT_EQ(TextAt(*shown, "Equipment/Hands/Aesthetic/icon"), "slot");
+    EXPECT_EQ(TextAt(*shown, "Aesthetic/size"), "huge") << "the package's entry over the aesthetic's";
+    EXPECT_NE(TextAt(*shown, Keys::DESCRIPTION), "<absent>");
+    ASSERT_EQ(Count(*shown, Keys::STATS), 1U);
+    const auto stat = *(*At(*shown, Keys::STATS)->GetList())->at(0).GetMap();
+    EXPECT_EQ(TextAt(*stat, "Aesthetic/locDescId"), "HEALTH_LINE");
+    const auto statLook = world.Wait(ToModeContextConversions::GetAestheticData("Stat"));
+    EXPECT_FALSE(statLook->HasValue("locDescId")) << "a stat's package goes into a copy of the shared aesthetic";
+
+    EXPECT_EQ(hero->level, level);
+    EXPECT_EQ(hero->health, health);
+    EXPECT_EQ(hero->AllEquipment(), sword);
+}
+
+TEST_F(GameObjectConversionsTest, TheTeamBitsGiveTheSideColour)
+{
+    const std::uint32_t own = hero->team;
+    for (const auto& [team, colour] : std::vector<std::pair<std::uint32_t, std::string>>{
+             {1, "SelfTeam"}, {3, "FriendlyTeam"}, {0, "EnemyTeam"}, {2, "EnemyTeam"}})
+    {
+        hero->team = team;
+        const auto shown = world.Wait(ToModeContextConversions::ToModelContext(hero));
+        EXPECT_EQ(TextAt(*shown, Keys::TEAM_COLOR), colour) << team;
+    }
+    hero->team = own;
+}
+
+TEST_F(GameObjectConversionsTest, AStoreListsItsShownItemsAtTheirPlaceInTheWholeList)
+{
+    world.session->playerLoadout.SetValue(hero);
+    world.entities.world.GiveRows(RESOURCE, GOLD, {15});
+    const auto store = Grocer();
+
+    const auto shown = world.Wait(ToModeContextConversions::ToModelContext(store));
+
+    EXPECT_EQ(TextAt(*shown, Keys::DATA_NAME), "Grocer");
+    ASSERT_EQ(Count(*shown, Keys::STATIC_INVENTORY), 2U);
+    const auto& items = **At(*shown, Keys::STATIC_INVENTORY)->GetList();
+    // The hidden cake still counts: the server is told the place in the whole list.
+    EXPECT_EQ(Int(**items[0].GetMap(), Keys::INDEX), 0);
+    EXPECT_EQ(Int(**items[1].GetMap(), Keys::INDEX), 2);
+    EXPECT_TRUE(Flag(**items[0].GetMap(), Keys::CAN_AFFORD));
+    EXPECT_FALSE(Flag(**items[1].GetMap(), Keys::CAN_AFFORD));
+    EXPECT_TRUE(Flag(**items[1].GetMap(), Keys::CAN_PURCHASE)) << "a fixed item is always for sale";
+    EXPECT_FALSE(Flag(*shown, Keys::HAS_REFRESH_TIMER));
+    EXPECT_EQ(Int(*shown, Keys::NUM_DYNAMIC_ITEMS), 0);
+    EXPECT_EQ(At(*shown, Keys::DYNAMIC_INVENTORY), nullptr);
+    EXPECT_EQ(Count(*shown, Keys::COSTS), 1U);
+    EXPECT_FALSE(Flag(*shown, Keys::CAN_AFFORD)) << "a refresh costs 20";
+    EXPECT_FALSE(Flag(*shown, Keys::IS_SALVAGER));
+}
+
+TEST_F(GameObjectConversionsTest, TheLastRebuildStartedLeavesTheStoreList)
+{
+    world.session->playerLoadout.SetValue(hero);
+    Grocer();
+    auto smith = world.entities.world.data.Add<Core::Data::StoreDefinition>("Smith");
+    smith->levels.emplace();
+    smith->levels->Add(1, Core::Data::StoreLevel());
+    world.Package("Smith", {{"aesthetic", "Hero"}});
+    world.Wait(ToModeContextConversions::GetAestheticData("Hero"));
+
+    // The grocer's look is not loaded yet, so this rebuild waits for it.
+    auto first = world.session->UpdateInventoryScriptables();
+    ASSERT_FALSE(first.IsCompleted());
+    Core::ContextContainer context;
+    world.entities.world.inventory.Remove(
+        world.entities.world.inventory.GetInstances(Consts::Merchant, Core::GetID("Grocer"))->at(0), context);
+    world.entities.world.GiveRows(Consts::Merchant, Core::GetID("Smith"), {1});
+    auto second = world.session->UpdateInventoryScriptables();
+    world.Wait(second);
+    world.Wait(first);
+
+    const auto stores = world.session->villageStores.Value();
+    ASSERT_EQ(stores->size(), 1U);
+    EXPECT_EQ(TextAt(**stores->at(0).GetMap(), Keys::DATA_NAME), "Smith") << "the older rebuild gave way";
+}
+
+TEST_F(GameObjectConversionsTest, AResetHandsOutFreshLists)
+{
+    auto components = world.session->currentCraftingComponents.Value();
+    components->push_back(std::make_shared<Core::Storage::InventoryInstance>());
+    world.session->playerLoadout.SetValue(hero);
+    world.session->playerLevel.SetValue(3);
+    world.Wait(world.session->UpdateInventoryScriptables());
+    EXPECT_EQ(world.session->units.Value()->size() + world.session->leaders.Value()->size() +
+                  world.session->equipment.Value()->size(),
+              0U)
+        << "none of the test entities is tagged as a unit, leader or craft";
+    EXPECT_FALSE(world.session->playerOwnedEntities.Value()->empty());
+
+    world.session->StopSystem(Core::ResetSettings::Default);
+
+    EXPECT_NE(world.session->currentCraftingComponents.Value(), components);
+    EXPECT_TRUE(world.session->currentCraftingComponents.Value()->empty());
+    EXPECT_EQ(world.session->playerLevel.Value(), 1);
+    EXPECT_EQ(world.session->playerLoadout.Value(), nullptr);
+}
+
+} // namespace

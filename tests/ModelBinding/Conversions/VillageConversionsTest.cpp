@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include "CoreLib/Context/Consts.h"
+#include "ModelBinding/Conversions/ConversionWorld.h"
+#include "SharedLib/Buildings/BuildingFactory.h"
+#include "SharedLib/Buildings/BuildingInstance.h"
+#include "SharedLib/Salvager/SalvagerInstance.h"
+#include "TypeModel/Buildings/BuildingCollectionDefinition.h"
+#include "TypeModel/Buildings/BuildingDefinition.h"
+#include "TypeModel/Definitions/CalendarData.h"
+#include "TypeModel/Definitions/ConditionData.h"
+#include "TypeModel/Definitions/PlayerVariable.h"
+#include "TypeModel/Dungeons/DungeonDefinition.h"
+#include "TypeModel/Economy/ObtainablesDefinition.h"
+#include "TypeModel/Economy/SalvagerDefinition.h"
+#include "TypeModel/Messages/TransferRecords.h"
+#include "TypeModel/Probability/ProbabilityTreeData.h"
+#include "TypeModel/Progression/DifficultyData.h"
+#include "TypeModel/Progression/LeaderboardDefinition.h"
+#include "TypeModel/Stored/StoredData.h"
+
+namespace
+{
+
+using ModelBinding::ToModeContextConversions;
+using Testing::At;
+using Testing::ConversionWorld;
+using Testing::TextAt;
+namespace Keys = ModelBinding::DisplayKeys;
+namespace Consts = Core::Data::Consts;
+
+constexpr std::int32_t RESOURCE = Testing::InventoryWorld::RESOURCE;
+constexpr std::int32_t GOLD = Testing::InventoryWorld::GOLD;
+
+std::shared_ptr<Core::Data::ObtainablesDefinition> Gold(double amount)
+{
+    auto costs = std::make_shared<Core::Data::ObtainablesDefinition>();
+    costs->obtainables.emplace_back("Resource", "Gold", Core::Data::BoostableNumber(amount));
+    costs->obtainables.back().AfterRead();
+    return costs;
+}
+
+const Core::ValueList& ListAt(const Core::ValueMap& dictionary, std::string_view path)
+{
+    return **At(dictionary, path)->GetList();
+}
+
+template <typename T>
+T ValueAt(const Core::ValueMap& dictionary, std::string_view path)
+{
+    const Core::Value* value = At(dictionary, path);
+    return value != nullptr && value->Get<T>() != nullptr ? *value->Get<T>() : T{};
+}
+
+class VillageConversionsTest : public ::testing::Test
+{
+protected:
+    VillageConversionsTest()
+    {
+        world.entities.world.StartNewPlayer();
+        world.session->playerLoadout.SetValue(world.entities.Hero());
+        world.session->globalBoostMap.SetValue(std::make_shared<Core::BoostMap>());
+        world.entities.world.GiveRows(RESOURCE, GOLD, {25});
+    }
+
+    ConversionWorld world;
+};
+
+TEST_F(VillageConversionsTest, ABuildingShowsItsCollectionAndEveryUpgradeTrackWithTheFirstPriceOfUnbuiltOnes)
+{
+    auto collection = std::make_shared<Core::Data::BuildingCollectionDefinition>();
+    collection->cooldownSeconds = Core::Data::BoostableNumber(3600);
+    collection->limit = Core::Data::BoostableNumber(4.9);
+    auto silo = world.entities.world.data.Add<Core::Data::BuildingUpgradeDefinition>("Silo");
+    silo->levels.emplace();
+    Core::Data::BuildingUpgradeLevel first;
+    first.costs = Gold(20);
+    silo->levels->Add(1, first);
+    auto mill = world.entities.world.data.Add<Core::Data::BuildingUpgradeDefinition>("Mill");
+    mill->levels.emplace();
+    first.costs = Gold(30);
+    mill->levels->Add(1, first);
+    auto broken = world.entities.world.data.Add<Core::Data::BuildingUpgradeDefinition>("Broken");
+    auto farm = world.entities.world.data.Add<Core::Data::BuildingDefinition>("Farm");
+    farm->aesthetic = Core::RecordText("Hero");
+    farm->collections.push_back(collection);
+    farm->upgrades = {silo, mill, broken};
+    Core::BuildingServices services;
+    services.gameDataRef = world.entities.world.data.reference;
+    services.inventory = &world.entities.world.inventory;
+    services.clock = &world.clock;
+    world.entities.world.inventory.SetBuildingFactory(Core::MakeBuildingFactory(services));
+    world.entities.world.GiveRows(Consts::Building, Core::GetID("Farm"), {1});
+    Core::ContextContainer context;
+    const auto building = world.entities.world.inventory.GetPersistentBuilding(
+        world.entities.world.inventory.GetInstances(Consts::Building, Core::GetID("Farm"))->at(0), nullptr, context,
+        nullptr, true);
+
+    const auto bare = world.Wait(ToModeContextConversions::ToModelContext(building, false));
+    EXPECT_EQ(bare->size(), 3U) << "aesthetic, instance and name only";
+
+    Testing::ExpectLog noFirstLevel("We have a BuildingUpgrade that doesn't have a Level 1?! [Broken]");
+    const auto shown = world.Wait(ToModeContextConversions::ToModelContext(building, true));
+    EXPECT_EQ(TextAt(*shown, Keys::BUILDING_NAME), "Farm");
+    EXPECT_EQ(TextAt(*shown, "Aesthetic/icon"), "hero");
+    ASSERT_EQ(ListAt(*shown, Keys::COLLECTIONS).size(), 1U);
+    EXPECT_EQ(ValueAt<std::int32_t>(**ListAt(*shown, Keys::COLLECTIONS)[0].GetMap(), Keys::NUM_COLLECT_MAX), 4);
+    const auto& upgrades = ListAt(*shown, Keys::UPGRADES);
+    ASSERT_EQ(upgrades.size(), 3U);
+    const auto& siloShown = **upgrades[0].GetMap();
+    const auto& millShown = **upgrades[1].GetMap();
+    EXPECT_EQ(ValueAt<std::int32_t>(siloShown, Keys::LEVEL), 0);
+    EXPECT_TRUE(ValueAt<bool>(siloShown, Keys::CAN_UPGRADE));
+    EXPECT_EQ(At(siloShown, Keys::COSTS_MISSING), nullptr);
+    EXPECT_FALSE(ValueAt<bool>(millShown, Keys::CAN_UPGRADE));
+    ASSERT_EQ(ListAt(millShown, Keys::COSTS_MISSING).size(), 1U);
+    EXPECT_EQ(ValueAt<std::int64_t>(**ListAt(millShown, Keys::COSTS_MISSING)[0].GetMap(), Keys::AMOUNT), 5);
+    EXPECT_FALSE(ValueAt<bool>(millShown, Keys::CAN_AFFORD_PREMIUM));
+    EXPECT_EQ(At(**upgrades[2].GetMap(), Keys::NEXT_LEVEL), nullptr);
+}
+
+TEST_F(VillageConversionsTest, SalvagerConditionDifficultyDungeonAndPlayerVariableConvert)
+{
+    world.Package("Never", {{"locDescId", "NEVER_TEXT"}});
+    world.entities.world.data.Put(std::make_shared<Core::Data::ConditionData>(
+        "Never",
+        std::vector<Core::Data::DefinitionPtr<Core::Data::Condition>>{
+            std::make_shared<Core::Data::Condition>("False", "", "Equal", 1)},
+        false));
+    world.entities.world.data.Put(std::make_shared<Core::Data::ConditionData>(
+        "Always", std::vector<Core::Data::DefinitionPtr<Core::Data::Condition>>{}, false));
+
+    auto target = ModelBinding::NewDictionary();
+    world.Wait(ToModeContextConversions::PopulateCondition(target, "", Core::Value(), 1));
+    EXPECT_TRUE(target->empty());
+    world.Wait(ToModeContextConversions::PopulateCondition(target, "Never", Core::Value(), 1));
+    EXPECT_FALSE(ValueAt<bool>(*target, "Condition/Passed"));
+    EXPECT_NE(TextAt(*target, "Condition/Description"), "<absent>");
+    world.Wait(ToModeContextConversions::PopulateCondition(target, "Always", Core::Value(), 1));
+    EXPECT_TRUE(ValueAt<bool>(*target, "Condition/Passed"));
+    EXPECT_EQ(TextAt(*target, "Condition/Description"), "<absent>") << "no display package";
+
+    auto difficulty = std::make_shared<Core::Data::DifficultyData>();
+    difficulty->SetName("Hard");
+    difficulty->multiplier = 1.5F;
+    const auto band = world.Wait(ToModeContextConversions::ToModelContext(
+        std::static_pointer_cast<const Core::Data::DifficultyData>(difficulty)));
+    EXPECT_EQ(ValueAt<float>(*band, Keys::REWARD_MULTIPLIER), 1.5F);
+
+    auto cave = world.entities.world.data.Add<Core::Data::DungeonDefinition>("Cave");
+    const auto empty = world.Wait(
+        ToModeContextConversions::ToModelContext(std::static_pointer_cast<const Core::Data::DungeonDefinition>(cave)));
+    EXPECT_TRUE(empty->empty());
+    cave->aesthetic = Core::RecordText("Hero");
+    cave->safeExitCost = Gold(30);
+    const auto exit = world.Wait(
+        ToModeContextConversions::ToModelContext(std::static_pointer_cast<const Core::Data::DungeonDefinition>(cave)));
+    EXPECT_NE(At(*exit, Keys::AESTHETIC)->GetObject<EngineLib::AestheticData>(), nullptr);
+    EXPECT_EQ(ListAt(*exit, Keys::EXIT_COST).size(), 1U);
+    EXPECT_FALSE(ValueAt<bool>(*exit, Keys::CAN_AFFORD_EXIT_COST));
+
+    const auto stat = std::make_shared<const Core::Data::PlayerVariable>("Fame", Core::Data::BoostableNumber(7));
+    const auto fame = world.Wait(ToModeContextConversions::ToModelContext(stat));
+    EXPECT_EQ(ValueAt<double>(*fame, Keys::NUMBER), 7.0);
+
+    world.entities.world.data.Add<Core::Data::SalvagerDefinition>("Scrapper");
+    world.entities.world.GiveRows(Consts::Salvager, Core::GetID("Scrapper"), {1});
+    auto row = world.entities.world.inventory.GetInstances(Consts::Salvager, Core::GetID("Scrapper"))->at(0);
+    auto stored = std::make_shared<Core::Storage::SalvagerStoredData>();
+    auto offer = std::make_shared<Core::Storage::SalvagerStoredItem>();
+    offer->obtainable = std::make_shared<Core::Data::Obtainable>(RESOURCE, Core::GetID("Wood"), 3);
+    offer->costs = {std::make_shared<Core::Data::Obtainable>(RESOURCE, GOLD, 10),
+                    std::make_shared<Core::Data::Obtainable>(RESOURCE, GOLD, 50)};
+    stored->items = {offer};
+    row->SetMetaData(stored);
+    const auto salvager = std::make_shared<Core::SalvagerInstance>(row, world.entities.world.data.reference);
+    const auto shown = world.Wait(ToModeContextConversions::ToModelContext(salvager));
+    EXPECT_TRUE(ValueAt<bool>(*shown, Keys::IS_SALVAGER));
+    EXPECT_TRUE(ListAt(*shown, Keys::STATIC_INVENTORY).empty());
+    const auto& item = **ListAt(*shown, Keys::DYNAMIC_INVENTORY).at(0).GetMap();
+    const auto& costs = ListAt(item, Keys::COSTS);
+    ASSERT_EQ(costs.size(), 2U);
+    EXPECT_TRUE(ValueAt<bool>(**costs[0].GetMap(), Keys::CAN_AFFORD));
+    EXPECT_FALSE(ValueAt<bool>(**costs[1].GetMap(), Keys::CAN_AFFORD));
+    EXPECT_FALSE(ValueAt<bool>(item, Keys::CAN_AFFORD));
+    EXPECT_EQ(*At(item, Keys::INSTANCE)->GetObject<Core::Data::Obtainable>(), *offer->obtainable);
+}
+
+TEST_F(VillageConversionsTest, LeaderboardBracketsFollowTheirThresholdsAndAParticipantShowsItsStanding)
+{
+    auto gold =
+        std::make_shared<Core::Data::ProbabilityLeaf>("Gold", Core::Data::BoostableNumber(1), Core::RecordText(),
+                                                      Core::RecordText("Resource"), Core::Data::BoostableNumber(1));
+    gold->AfterRead();
+    auto coin = std::make_shared<Core::Data::ProbabilityBranch>(
+        "Coin", Core::Data::BoostableNumber(1), Core::RecordText(), Core::Data::BoostableNumber(1), false,
+        std::vector<Core::Data::DefinitionPtr<Core::Data::ProbabilityTreeData>>{gold}, std::vector<std::string>{});
+    coin->AfterRead();
+    world.entities.world.data.Put(coin);
+    auto season = world.entities.world.data.Add<Core::Data::CalendarData>("Season");
+    season->StartTimeMillisecondsEpochUTC = Testing::FakeClock::DEFAULT_UTC_MILLISECONDS - 1000;
+    season->DurationMilliseconds = 86'400'000;
+    season->RepeatNumber = 10;
+    auto board = world.entities.world.data.Add<Core::Data::LeaderboardDefinition>("Ladder");
+    board->calendar = Core::RecordText("Season");
+    const auto reward = [](std::optional<std::int64_t> rank, std::optional<float> percent)
+    {
+        Core::Data::LeaderboardReward r;
+        r.rankThreshold = rank;
+        r.rankPercentThreshold = percent;
+        r.rewardTree = Core::RecordText("Coin");
+        return r;
+    };
+    board->rewards = {reward(1, {}), reward(3, {}), reward({}, 10.0F), reward({}, 25.0F)};
+    const auto player = world.session->playerLoadout.Value();
+
+    const auto shown = world.Wait(ToModeContextConversions::ToModelContext(
+        std::static_pointer_cast<const Core::Data::LeaderboardDefinition>(board), player->context.Get()));
+    const auto& brackets = ListAt(*shown, Keys::REWARDS);
+    ASSERT_EQ(brackets.size(), 4U);
+    struct Expected
+    {
+        const char* max;
+        const char* min;
+    };
+    const Expected expected[] = {{"<absent>", "1"}, {"2", "3"}, {"4", "10%"}, {"11%", "25%"}};
+    for (std::size_t i = 0; i < 4; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(TextAt(**brackets[i].GetMap(), Keys::RANK_MAX_TEXT), expected[i].max);
+        EXPECT_EQ(TextAt(**brackets[i].GetMap(), Keys::RANK_MIN_TEXT), expected[i].min);
+        EXPECT_EQ(ListAt(**brackets[i].GetMap(), Keys::OBTAINABLES).size(), 1U);
+    }
+    EXPECT_EQ(ValueAt<std::int64_t>(*shown, Keys::MILLISECONDS_UNTIL_NEXT), 86'400'000 - 1000);
+    EXPECT_TRUE(ListAt(*shown, Keys::OBJECTIVES).empty());
+
+    auto participant = std::make_shared<Core::LeaderboardParticipant>();
+    participant->id = (static_cast<std::int64_t>(Core::GetID("Ladder")) << 32) | 42;
+    participant->rank = 1;
+    participant->rankPercent = 12.25F;
+    const auto standing = world.Wait(ToModeContextConversions::ToModelContext(participant));
+    EXPECT_EQ(ValueAt<std::int32_t>(*standing, Keys::LEADERBOARD_ID), Core::GetID("Ladder"));
+    EXPECT_EQ(ValueAt<std::int32_t>(*standing, Keys::PLAYER_ID), 42);
+    EXPECT_EQ(ValueAt<std::int32_t>(*standing, Keys::RANK), 2);
+    EXPECT_FALSE(ValueAt<bool>(*standing, Keys::IS_RANK_ODD));
+    EXPECT_EQ(TextAt(*standing, Keys::RANK_PERCENT), "12.3");
+    const auto mine = world.Wait(ToModeContextConversions::ToModelContext(participant, player->context.Get()));
+    EXPECT_TRUE(ValueAt<bool>(*mine, Keys::IS_RANKED));
+    EXPECT_EQ(At(*mine, Keys::RANK_PERCENT), nullptr);
+    EXPECT_EQ(ListAt(*mine, Keys::REWARDS).size(), 4U);
+}
+
+} // namespace

@@ -73,6 +73,8 @@ void EngineInternalConnectionStorageData::ClearSavedData()
     m_preferences.DeleteKey(PLAYER_ID_KEY);
     m_preferences.DeleteKey(SESSION_TOKEN_KEY);
     m_secrets.Delete(SESSION_TOKEN_KEY);
+    // A log-out is written at once: a crash before the next save would bring the player back.
+    m_preferences.Save();
 }
 
 } // namespace Core

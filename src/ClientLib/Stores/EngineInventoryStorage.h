@@ -11,22 +11,15 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <stdexcept>
 #include <unordered_map>
 #include <vector>
 
+#include "ClientLib/Stores/StoreError.h"
 #include "Platform/Sqlite/DatabaseTable.h"
 #include "SharedLib/Inventory/InternalInventoryStorageData.h"
 
 namespace Core
 {
-
-/// A store that could not read or write; the stored state is as it was.
-class StoreError : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
 
 class EngineInventoryStorage final : public InternalInventoryStorageData
 {

@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "ClientLib/Stores/DBUtils.h"
-#include "ClientLib/Stores/EngineInventoryStorage.h"
+#include "ClientLib/Stores/StoreError.h"
 #include "CoreLib/Log/Debug.h"
 #include "CoreLib/Text/Format.h"
 

@@ -131,9 +131,12 @@ void FilePreferences::Save()
     {
         std::ofstream out(temporary, std::ios::trunc);
         out << document.dump(1);
-        if (!out)
+        // A full disk shows only when the buffer goes out: the old file stays until the new one is whole.
+        out.close();
+        if (out.fail())
         {
             Core::Debug::LogErrorF("Cannot write preferences to {}", temporary.string());
+            std::filesystem::remove(temporary, error);
             return;
         }
     }

@@ -39,3 +39,28 @@ TEST(PreferencesTest, KindsStayApartAndSavedValuesComeBack)
     }
     std::filesystem::remove_all(file.parent_path());
 }
+
+TEST(PreferencesTest, ASaveThatCannotBeWrittenWholeKeepsTheOldFile)
+{
+    if (!std::filesystem::exists("/dev/full"))
+    {
+        GTEST_SKIP() << "no device that is always full";
+    }
+    const auto file =
+        std::filesystem::temp_directory_path() / ("quarrin-prefs-full-" + std::to_string(::getpid())) / "prefs.json";
+    std::filesystem::remove_all(file.parent_path());
+    FilePreferences prefs(file);
+    prefs.SetString("Language", "fr");
+    prefs.Save();
+
+    // The new file is written where the disk is full.
+    std::filesystem::create_symlink("/dev/full", file.string() + ".tmp");
+    prefs.SetString("Language", "de");
+    {
+        Testing::ExpectLog expected("Cannot write preferences");
+        prefs.Save();
+    }
+    EXPECT_EQ(FilePreferences(file).GetString("Language"), "fr");
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(file.string() + ".tmp")));
+    std::filesystem::remove_all(file.parent_path());
+}

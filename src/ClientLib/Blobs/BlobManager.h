@@ -1,0 +1,109 @@
+#pragma once
+/// The player's private key/value store as the systems see it: save, load and
+/// delete a record under a storage key, with the decoded records cached per
+/// key, kept in step with the server through the blob operations of its
+/// replies and through uploads of the changes made here.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <tsl/ordered_map.h>
+
+#include "ClientLib/Blobs/EngineBlobStorage.h"
+#include "ClientLib/Connection/IConnectionManager.h"
+#include "ClientLib/Users/UserManager.h"
+#include "CoreLib/DependencyLoader/JobExecutionState.h"
+
+namespace Core
+{
+
+enum class LoadRequestOptions : std::int32_t
+{
+    FetchFromCache = 0,
+    FetchFromStorage = 1,
+    AllowFetchFromServer = 2,
+};
+
+/// A load from the cache of a key that is not cached, or cached as another type.
+class BlobCacheMiss : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class IBlobManager
+{
+    QUARRIN_SYSTEM_NAME(IBlobManager, "Core.IBlobManager")
+
+public:
+    virtual ~IBlobManager() = default;
+
+    /// Stores the value (a record of a blob type, or the flag) before returning, and caches it; StoreError
+    /// when it could not be stored.
+    virtual void SaveValue(std::int64_t playerId, std::string_view storageKey, const Value& data) = 0;
+    /// The value as the option says; none for a key never saved.
+    virtual Task<Value> LoadValue(std::int64_t playerId, std::string storageKey, LoadRequestOptions loadType) = 0;
+    virtual void Delete(std::int64_t playerId, std::string_view storageKey) = 0;
+    /// Uploads the changes the server has not seen; none when there are none or the send failed.
+    virtual Task<ResponsePtr> SendBlobDataToServer() = 0;
+
+    template <typename T>
+    void Save(std::int64_t playerId, std::string_view storageKey, std::shared_ptr<T> data)
+    {
+        SaveValue(playerId, storageKey, Value(std::move(data)));
+    }
+
+    /// The record stored under the key as a T; null for a key never saved or a record of another kind.
+    template <typename T>
+    Task<std::shared_ptr<T>> Load(std::int64_t playerId, std::string storageKey, LoadRequestOptions loadType)
+    {
+        const Value value = co_await LoadValue(playerId, std::move(storageKey), loadType);
+        co_return value.GetObject<T>();
+    }
+};
+
+class BlobManager final : public IBlobManager
+{
+public:
+    BlobManager(IConnectionManager& connection, std::shared_ptr<EngineBlobStorage> storage);
+    ~BlobManager() override;
+
+    /// Listens to replies and opens the store.
+    std::shared_ptr<Dependency::JobExecutionState> StartSystem();
+    /// Stops listening, empties the cache and lets go of the store.
+    void StopSystem(ResetSettings reset);
+
+    void SaveValue(std::int64_t playerId, std::string_view storageKey, const Value& data) override;
+    Task<Value> LoadValue(std::int64_t playerId, std::string storageKey, LoadRequestOptions loadType) override;
+    void Delete(std::int64_t playerId, std::string_view storageKey) override;
+    Task<ResponsePtr> SendBlobDataToServer() override;
+
+    EngineBlobStorage& Storage() { return *m_storage; }
+
+private:
+    void BlobOperationsListener(const ResponsePtr& reply);
+    void ApplyOperations(const std::vector<BlobOperationPtr>& operations);
+
+    IConnectionManager& m_connectionManager;
+    std::shared_ptr<EngineBlobStorage> m_storage;
+    /// Decoded values by storage key.
+    tsl::ordered_map<std::string, Value> m_deserializedCache;
+    bool m_listening = false;
+};
+
+/// The user cache kept as the blob "UserInformation".
+class BlobUserInformationStore final : public IUserInformationStore
+{
+public:
+    explicit BlobUserInformationStore(IBlobManager& blobs) : m_blobs(blobs) {}
+
+    Task<std::shared_ptr<InternalUserManagerStorageData>> Load(std::int64_t playerId) override;
+    void Save(std::int64_t playerId, const InternalUserManagerStorageData& cache) override;
+
+private:
+    IBlobManager& m_blobs;
+};
+
+} // namespace Core

@@ -104,3 +104,13 @@ struct Engine::AssetKind<EngineLib::AudioItemDefinition>
         return std::dynamic_pointer_cast<EngineLib::AudioItemDefinition>(asset);
     }
 };
+
+template <>
+struct Engine::AssetKind<EngineLib::AudioSettings>
+{
+    static constexpr std::string_view NAME = "audio settings";
+    static std::shared_ptr<EngineLib::AudioSettings> From(const std::shared_ptr<Asset>& asset)
+    {
+        return std::dynamic_pointer_cast<EngineLib::AudioSettings>(asset);
+    }
+};

@@ -8,9 +8,20 @@
 #include "Engine/Audio/AudioSystem.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Scene/SceneObject.h"
+#include "Engine/Templates/FieldKinds.h"
+#include "EngineLib/Audio/AudioAssets.h"
 
 namespace EngineLib
 {
+
+QUARRIN_DEFINE_COMPONENT(AudioHandler, "EngineLib.AudioHandler", Engine::Component,
+                         QUARRIN_FIELDS(Field<&AudioHandler::_audioSettings>("_audioSettings", 0),
+                                        Field<&AudioHandler::loadingScreenAudio>("loadingScreenAudio", 0),
+                                        Field<&AudioHandler::GlobalBGMSource>("GlobalBGMSource", 0),
+                                        Field<&AudioHandler::GlobalSFXSource>("GlobalSFXSource", 0),
+                                        Field<&AudioHandler::_poolParent>("_poolParent", 0),
+                                        Field<&AudioHandler::mixers>("mixers", 0)),
+                         QUARRIN_OPERATIONS())
 
 namespace
 {
@@ -65,6 +76,10 @@ void AudioHandler::OnCreate()
         return;
     }
     g_instance = HandleAs<AudioHandler>();
+    if (auto* audio = Manager().Services().Find<Engine::AudioSystem>())
+    {
+        CreateMixers(*audio);
+    }
 }
 
 void AudioHandler::OnDestroy()
@@ -75,35 +90,68 @@ void AudioHandler::OnDestroy()
     }
 }
 
-void AudioHandler::CreateStandardMixers(Engine::AudioSystem& audio)
+std::vector<Engine::MixerDescription> AudioHandler::StandardMixers()
 {
     using Target = Engine::AudioMixer::Target;
-    Engine::AudioMixer& main = audio.CreateMixer(AudioSettings::MAIN_MIXER_ID);
-    main.Expose(AudioSettings::MAIN_MIXER_MASTER_VOLUME, Target::Volume, &main.Master());
-    auto sub = [&](const char* id, const char* volume) -> Engine::AudioMixer&
+    const auto parameter = [](std::string name, Target target, std::string group)
     {
-        Engine::AudioMixerGroup& group = main.AddGroup(id);
-        main.Expose(volume, Target::Volume, &group);
-        Engine::AudioMixer& mixer = audio.CreateMixer(id);
-        mixer.SetOutput(&group);
-        return mixer;
+        Engine::MixerParameterDescription made;
+        made.name = std::move(name);
+        made.target = target;
+        made.group = std::move(group);
+        return made;
     };
-    Engine::AudioMixer& global = sub(AudioSettings::GLOBAL_MIXER_ID, AudioSettings::MAIN_MIXER_GLOBAL_VOLUME);
-    _villageMixer = &sub(AudioSettings::VILLAGE_MIXER_ID, AudioSettings::MAIN_MIXER_VILLAGE_VOLUME);
-    _combatMixer = &sub(AudioSettings::COMBAT_MIXER_ID, AudioSettings::MAIN_MIXER_COMBAT_VOLUME);
-    _dungeonMixer = &sub(AudioSettings::DUNGEON_MIXER_ID, AudioSettings::MAIN_MIXER_DUNGEON_VOLUME);
+    const auto group = [](std::string name, std::string parent = {})
+    {
+        Engine::MixerGroupDescription made;
+        made.name = std::move(name);
+        made.parent = std::move(parent);
+        return made;
+    };
+    const auto snapshot = [](std::string name, float muted)
+    {
+        Engine::MixerSnapshotDescription made;
+        made.name = std::move(name);
+        Engine::MixerSnapshotValue& value = made.values.emplace_back();
+        value.parameter = "BGM_Mute";
+        value.value = muted;
+        return made;
+    };
+    std::vector<Engine::MixerDescription> made(5);
+    Engine::MixerDescription& main = made[0];
+    main.name = AudioSettings::MAIN_MIXER_ID;
+    main.parameters.push_back(parameter(AudioSettings::MAIN_MIXER_MASTER_VOLUME, Target::Volume, {}));
+    const std::pair<const char*, const char*> subs[] = {
+        {AudioSettings::GLOBAL_MIXER_ID, AudioSettings::MAIN_MIXER_GLOBAL_VOLUME},
+        {AudioSettings::VILLAGE_MIXER_ID, AudioSettings::MAIN_MIXER_VILLAGE_VOLUME},
+        {AudioSettings::COMBAT_MIXER_ID, AudioSettings::MAIN_MIXER_COMBAT_VOLUME},
+        {AudioSettings::DUNGEON_MIXER_ID, AudioSettings::MAIN_MIXER_DUNGEON_VOLUME}};
+    for (std::size_t i = 0; i < std::size(subs); ++i)
+    {
+        main.groups.push_back(group(subs[i].first));
+        main.parameters.push_back(parameter(subs[i].second, Target::Volume, subs[i].first));
+        made[i + 1].name = subs[i].first;
+        made[i + 1].output = std::string(AudioSettings::MAIN_MIXER_ID) + "/" + subs[i].first;
+    }
     // Snapshots mute the music through a group above it, so the player's own music volume stays as set.
-    Engine::AudioMixerGroup& musicMute = global.AddGroup("MusicMute");
-    Engine::AudioMixerGroup& music = global.AddGroup("Music", &musicMute);
-    Engine::AudioMixerGroup& effects = global.AddGroup("SFX");
-    global.Expose(AudioSettings::GLOBAL_MUSIC_VOLUME, Target::Volume, &music);
-    global.Expose(AudioSettings::GLOBAL_SFX_VOLUME, Target::Volume, &effects);
-    global.Expose(AudioSettings::GLOBAL_SFX_PITCH, Target::Pitch, &effects);
-    global.Expose("BGM_Mute", Target::Volume, &musicMute);
-    global.AddSnapshot("Default", {{"BGM_Mute", 0.0F}});
-    global.AddSnapshot(AudioSettings::GLOBAL_SS_BGM_MUTED, {{"BGM_Mute", -80.0F}});
-    _mainMixer = &main;
-    _globalMixer = &global;
+    Engine::MixerDescription& global = made[1];
+    global.groups = {group("MusicMute"), group("Music", "MusicMute"), group("SFX")};
+    global.parameters = {parameter(AudioSettings::GLOBAL_MUSIC_VOLUME, Target::Volume, "Music"),
+                         parameter(AudioSettings::GLOBAL_SFX_VOLUME, Target::Volume, "SFX"),
+                         parameter(AudioSettings::GLOBAL_SFX_PITCH, Target::Pitch, "SFX"),
+                         parameter("BGM_Mute", Target::Volume, "MusicMute")};
+    global.snapshots = {snapshot("Default", 0.0F), snapshot(AudioSettings::GLOBAL_SS_BGM_MUTED, -80.0F)};
+    return made;
+}
+
+void AudioHandler::CreateMixers(Engine::AudioSystem& audio)
+{
+    Engine::CreateMixers(audio, mixers);
+    _mainMixer = audio.FindMixer(AudioSettings::MAIN_MIXER_ID);
+    _globalMixer = audio.FindMixer(AudioSettings::GLOBAL_MIXER_ID);
+    _villageMixer = audio.FindMixer(AudioSettings::VILLAGE_MIXER_ID);
+    _combatMixer = audio.FindMixer(AudioSettings::COMBAT_MIXER_ID);
+    _dungeonMixer = audio.FindMixer(AudioSettings::DUNGEON_MIXER_ID);
 }
 
 void AudioHandler::OnStart()
@@ -129,8 +177,7 @@ void AudioHandler::OnStart()
     {
         _sourcesByName.insert_or_assign(source->Object().Name(), source);
     }
-    _sourcePool =
-        std::make_unique<AudioSourcePool>(SOURCE_POOL_SIZE, true, _poolParent != nullptr ? *_poolParent : Object());
+    _sourcePool = std::make_unique<AudioSourcePool>(SOURCE_POOL_SIZE, true, _poolParent ? *_poolParent : Object());
     _mixersByName = {{AudioSettings::MAIN_MIXER_ID, _mainMixer},
                      {AudioSettings::GLOBAL_MIXER_ID, _globalMixer},
                      {AudioSettings::COMBAT_MIXER_ID, _combatMixer},

@@ -13,7 +13,9 @@
 
 #include "Engine/Audio/AudioMixer.h"
 #include "Engine/Audio/AudioSource.h"
+#include "Engine/Audio/MixerDescription.h"
 #include "Engine/Scene/Component.h"
+#include "Engine/Scene/Handle.h"
 #include "EngineLib/Audio/AudioData.h"
 #include "Platform/Preferences/IPreferences.h"
 
@@ -41,6 +43,8 @@ private:
 
 class AudioHandler : public Engine::Component
 {
+    QUARRIN_COMPONENT(AudioHandler)
+
 public:
     static constexpr int SOURCE_POOL_SIZE = 10;
     static inline const char* const SAVED_AUDIO_PREF_KEY = "UserAudioSettings";
@@ -50,14 +54,17 @@ public:
 
     std::shared_ptr<AudioSettings> _audioSettings;
     std::shared_ptr<AudioItemDefinition> loadingScreenAudio;
-    Engine::AudioSource* GlobalBGMSource = nullptr;
-    Engine::AudioSource* GlobalSFXSource = nullptr;
+    Engine::Handle<Engine::AudioSource> GlobalBGMSource;
+    Engine::Handle<Engine::AudioSource> GlobalSFXSource;
+    /// The mixers the handler makes when it is created (the five standard ones unless a template writes others);
+    /// those of the standard names are the handler's mixers.
+    std::vector<Engine::MixerDescription> mixers = StandardMixers();
     Engine::AudioMixer* _mainMixer = nullptr;
     Engine::AudioMixer* _combatMixer = nullptr;
     Engine::AudioMixer* _dungeonMixer = nullptr;
     Engine::AudioMixer* _globalMixer = nullptr;
     Engine::AudioMixer* _villageMixer = nullptr;
-    Engine::SceneObject* _poolParent = nullptr;
+    Engine::Handle<Engine::SceneObject> _poolParent;
     Platform::IPreferences* preferences = nullptr;
 
     Engine::AudioSource* GetSource(std::string_view sourceId) const;
@@ -72,8 +79,12 @@ public:
     AudioSettings* Settings() const { return _audioSettings.get(); }
     const AudioSourcePool* Pool() const { return _sourcePool.get(); }
 
-    /// The standard mixers with their exposed parameters and snapshots, made on the audio system.
-    void CreateStandardMixers(Engine::AudioSystem& audio);
+    /// The main mixer with the global, village, combat and dungeon mixers under it, their volumes, the global
+    /// mixer's music and effects groups, and its "Default" and "BGM_Muted" snapshots.
+    static std::vector<Engine::MixerDescription> StandardMixers();
+    /// Makes `mixers` on the audio system (those that exist already are taken as they are) and takes the
+    /// handler's mixers by their names.
+    void CreateMixers(Engine::AudioSystem& audio);
 
 protected:
     void OnCreate() override;

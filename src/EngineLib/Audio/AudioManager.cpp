@@ -53,7 +53,7 @@ Engine::Routine CrossFade(AudioHandler* handler, std::shared_ptr<Engine::AudioCl
         global->TransitionTo(AudioSettings::GLOBAL_SS_BGM_MUTED, half);
     }
     co_yield Engine::Waits::Seconds{half, false};
-    if (Engine::AudioSource* music = handler->GlobalBGMSource)
+    if (Engine::AudioSource* music = handler->GlobalBGMSource.Get())
     {
         music->clip = clip;
         music->loop = true;

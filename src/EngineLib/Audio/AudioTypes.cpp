@@ -1,5 +1,6 @@
 #include "EngineLib/Audio/AudioTypes.h"
 
+#include "EngineLib/Audio/AudioHandler.h"
 #include "EngineLib/Audio/AudioManager.h"
 
 namespace EngineLib
@@ -7,7 +8,8 @@ namespace EngineLib
 
 std::span<const Engine::ComponentTypeGetter> AudioComponentTypes()
 {
-    static constexpr Engine::ComponentTypeGetter TYPES[] = {&AudioTrigger::StaticComponentType};
+    static constexpr Engine::ComponentTypeGetter TYPES[] = {&AudioHandler::StaticComponentType,
+                                                            &AudioTrigger::StaticComponentType};
     return TYPES;
 }
 

@@ -3,6 +3,7 @@
 #include "CoreLib/Fields/XmlReader.h"
 #include "CoreLib/Systems/GameSystems.h"
 #include "Engine/Audio/AudioSystem.h"
+#include "Engine/Audio/AudioTypes.h"
 #include "Engine/Frame/Application.h"
 #include "Engine/Frame/PresentationRandom.h"
 #include "Engine/Scene/SceneObject.h"
@@ -33,9 +34,10 @@ protected:
         Engine::PresentationRandom::Seed(7);
         Engine::SceneObject& object = app.Scenes().ActiveScene().CreateObject("Audio");
         handler = &object.AddComponent<AudioHandler>();
-        handler->GlobalBGMSource = &object.CreateChild("Music").AddComponent<Engine::AudioSource>();
-        handler->GlobalSFXSource = &object.CreateChild("SFX").AddComponent<Engine::AudioSource>();
-        handler->CreateStandardMixers(app.Audio());
+        handler->GlobalBGMSource =
+            object.CreateChild("Music").AddComponent<Engine::AudioSource>().HandleAs<Engine::AudioSource>();
+        handler->GlobalSFXSource =
+            object.CreateChild("SFX").AddComponent<Engine::AudioSource>().HandleAs<Engine::AudioSource>();
         Engine::AudioMixer* global = app.Audio().FindMixer("GlobalMixer");
         handler->GlobalBGMSource->outputGroup = global->FindGroup("Music");
         handler->GlobalSFXSource->outputGroup = global->FindGroup("SFX");
@@ -246,4 +248,71 @@ TEST_F(AudioManagerTest, AudioContentIsReadFromDocumentsAndItsItemsPlayThroughTh
     lost->mixerGroupName = "GlobalMixer/Attic";
     const Testing::ExpectLog noGroup("The audio item 'lost' names no mixer group 'GlobalMixer/Attic'");
     EXPECT_EQ(handler->OutputGroupOf(*lost), nullptr);
+}
+
+TEST(AudioHandlerTest, ATemplateWritesTheHandlersSourcesAndMixersWithTheirGroupsAndSnapshots)
+{
+    Engine::ApplicationSettings settings;
+    settings.window = false;
+    settings.width = 8;
+    settings.height = 8;
+    Engine::Application app(settings);
+    auto loading = std::make_shared<AudioItemDefinition>();
+    loading->clip = Tone("loading");
+    loading->mixerGroupName = "GlobalMixer/Music";
+    Engine::ComponentRegistry registry;
+    registry.Add(Engine::AudioComponentTypes());
+    registry.Add(AudioComponentTypes());
+    Engine::TemplateLibrary templates(registry);
+    templates.SetFetch([&](std::string_view address) -> std::shared_ptr<Engine::Asset>
+                       { return address == "audio/loading" ? loading : nullptr; });
+    const auto definition = templates.Read(R"(<Object name="Audio">
+  <AudioHandler loadingScreenAudio="audio/loading" GlobalBGMSource="#Music" GlobalSFXSource="#Effects"
+                _poolParent="#Pool">
+    <mixers>
+      <Mixer name="MainMixer">
+        <groups><Group name="GlobalMixer"/></groups>
+        <parameters><Parameter name="Global_Volume" group="GlobalMixer"/></parameters>
+      </Mixer>
+      <Mixer name="GlobalMixer" output="MainMixer/GlobalMixer">
+        <groups><Group name="Fade"/><Group name="Music" parent="Fade"/><Group name="Lost" parent="Nowhere"/></groups>
+        <parameters><Parameter name="BGM_Mute" group="Fade"/><Parameter name="SFX_Pitch" target="Pitch"/></parameters>
+        <snapshots>
+          <Snapshot name="BGM_Muted"><values><Value parameter="BGM_Mute" value="-80"/></values></Snapshot>
+        </snapshots>
+      </Mixer>
+    </mixers>
+  </AudioHandler>
+  <Object name="Music"><AudioSource/></Object>
+  <Object name="Effects"><AudioSource/></Object>
+  <Object name="Pool"/>
+</Object>)",
+                                           "scenes/audio.xml");
+    Engine::SceneObject* audio = nullptr;
+    {
+        const Testing::ExpectLog lost("The mixer 'GlobalMixer' has no group 'Nowhere'");
+        audio = &definition->Instantiate(app.Scenes().ActiveScene());
+    }
+    app.Frame(0.05F);
+    auto& handler = *audio->GetComponent<AudioHandler>();
+    EXPECT_EQ(handler.GlobalBGMSource.Get(), audio->FindChild("Music")->GetComponent<Engine::AudioSource>());
+    EXPECT_EQ(handler.GetSource("Effects"), handler.GlobalSFXSource.Get());
+    EXPECT_EQ(audio->FindChild("Pool")->ChildCount(), static_cast<std::size_t>(AudioHandler::SOURCE_POOL_SIZE));
+
+    Engine::AudioMixer* global = handler.GetMixerWithId("GlobalMixer");
+    ASSERT_NE(global, nullptr);
+    EXPECT_EQ(global, app.Audio().FindMixer("GlobalMixer"));
+    EXPECT_EQ(global->Output(), app.Audio().FindMixer("MainMixer")->FindGroup("GlobalMixer"));
+    EXPECT_EQ(global->FindGroup("Music")->Parent(), global->FindGroup("Fade"));
+    EXPECT_EQ(global->FindGroup("Lost"), nullptr);
+    EXPECT_EQ(handler.GetMixerWithId("VillageMixer"), nullptr) << "the template wrote no village mixer";
+    // The loading music plays through the group its item names, and the written snapshot silences it.
+    EXPECT_TRUE(handler.GlobalBGMSource->IsPlaying());
+    Engine::AudioMixerGroup* music = global->FindGroup("Music");
+    EXPECT_EQ(handler.GlobalBGMSource->outputGroup, music);
+    EXPECT_FLOAT_EQ(music->Gain(), 1.0F);
+    global->TransitionTo("BGM_Muted", 0.0F);
+    EXPECT_LT(music->Gain(), 0.001F);
+    EXPECT_TRUE(global->SetFloat("SFX_Pitch", 1.5F));
+    EXPECT_FLOAT_EQ(global->Master().pitch, 1.5F);
 }

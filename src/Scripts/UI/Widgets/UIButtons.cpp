@@ -235,7 +235,7 @@ void UIButtonAudio::OnClick()
         audio->PlayRandomPitch(onClickSFX->clip, 0.25F);
         return;
     }
-    if (Engine::AudioSource* source = handler->GlobalSFXSource)
+    if (Engine::AudioSource* source = handler->GlobalSFXSource.Get())
     {
         source->clip = onClickSFX->clip;
         source->Play();

@@ -1,5 +1,6 @@
 #include "Authoring/ContentCompiler.h"
 
+#include <algorithm>
 #include <fstream>
 #include <mutex>
 #include <set>
@@ -24,7 +25,12 @@
 #include "Authoring/Sheets/ImportError.h"
 #include "Authoring/Xml/DataPipeline.h"
 #include "CoreLib/Fields/ProtobufSerializer.h"
+#include "CoreLib/Fields/XmlReader.h"
 #include "CoreLib/Log/Debug.h"
+#include "SharedLib/Dungeons/DungeonData.h"
+#include "SharedLib/Dungeons/DungeonMap.h"
+#include "TypeModel/Dungeons/Dungeon.h"
+#include "TypeModel/Dungeons/RoomDefinition.h"
 
 namespace Core::Data
 {
@@ -47,6 +53,69 @@ std::vector<std::uint8_t> Encode(const std::vector<std::shared_ptr<NamedResource
 std::vector<std::uint8_t> TextBytes(const std::string& text)
 {
     return {text.begin(), text.end()};
+}
+
+/// The pre-made dungeon maps: every "*.xml" document of `folder` holds one map, written to the pack under
+/// "Levels" with the manifest that lists them. The manifest is written even when there are none, since the client
+/// reads it at start-up. Each map must be one a walk can use, and each of its rooms must name a room definition.
+void AddPremadeMaps(const std::filesystem::path& folder, const std::vector<AuthoredRecord>& definitions,
+                    ContentCompiler::Pack& pack)
+{
+    std::vector<std::filesystem::path> documents;
+    if (std::filesystem::is_directory(folder))
+    {
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+        {
+            if (entry.is_regular_file() && entry.path().extension() == ".xml")
+            {
+                documents.push_back(entry.path());
+            }
+        }
+    }
+    std::sort(documents.begin(), documents.end());
+    std::set<std::string, std::less<>> rooms;
+    for (const AuthoredRecord& definition : definitions)
+    {
+        if (&definition.record->Type() == &RoomDefinition::StaticType())
+        {
+            rooms.insert(definition.record->name.str());
+        }
+    }
+    std::vector<std::string> manifest;
+    for (const auto& document : documents)
+    {
+        const std::string where = document.generic_string();
+        Dungeon map;
+        try
+        {
+            Core::Fields::ReadXmlFile(map, document);
+        }
+        catch (const Core::Fields::XmlReadError& error)
+        {
+            throw ImportError(error.what());
+        }
+        if (const auto fault = Core::DungeonMap::CheckStoredMap(map); fault.has_value())
+        {
+            throw ImportError(fmt::format("{}: {}; expected a map a walk can use", where, *fault));
+        }
+        for (const auto& [index, room] : map.dungeonRoomsByIndex)
+        {
+            if (rooms.find(room.definitionName.str()) == rooms.end())
+            {
+                throw ImportError(fmt::format("{}: the room on tile {} is \"{}\"; expected the name of a room", where,
+                                              index, room.definitionName.str()));
+            }
+        }
+        const auto bytes = Core::ProtobufSerializer::Serialize(map);
+        if (!bytes.has_value())
+        {
+            throw ImportError(fmt::format("{}: the map could not be encoded (see the log)", where));
+        }
+        const std::string file = document.stem().string() + ".bytes";
+        pack.emplace(std::string(Core::DungeonData::LEVELS_FOLDER) + "/" + file, *bytes);
+        manifest.push_back(file);
+    }
+    pack.emplace(std::string(Core::DungeonData::MANIFEST_FILE), Core::ProtobufSerializer::SerializeStrings(manifest));
 }
 
 /// Collects every error logged while it lives.
@@ -159,6 +228,7 @@ ContentCompiler::Pack ContentCompiler::Compile() const
     }
     pack.emplace(std::string(XML_OUTPUT), Encode(xmlRecords, XML_OUTPUT));
     pack.emplace(std::string(JSON_FOLDER) + "XmlData.json", TextBytes(RecordsToJson(xmlRecords)));
+    AddPremadeMaps(m_source / "Levels", all, pack);
     return pack;
 }
 

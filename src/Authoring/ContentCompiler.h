@@ -1,8 +1,9 @@
 #pragma once
 /// Turns a content folder into the game-data pack that the client loads.
 ///
-/// The content folder holds "Data/TSV" (sheets, at any depth) and "Data/XML"
-/// (the file list and its documents). The pack is a folder of game-data files
+/// The content folder holds "Data/TSV" (sheets, at any depth), "Data/XML"
+/// (the file list and its documents) and "Levels" (pre-made dungeon maps, one
+/// XML document each). The pack is a folder of game-data files
 /// and, under "Json", their readable forms. Compiling the same content gives
 /// the same bytes.
 ///

@@ -71,7 +71,8 @@ TEST_F(ContentCompilerTest, TheShippedContentCompilesToTheSameBytesAndLoadsClean
     std::vector<std::string> dataFiles;
     for (const auto& file : first.files)
     {
-        if (fs::path(file).extension() == ".bytes" && file.rfind("Text_", 0) != 0 && file != "LanguageData.bytes")
+        if (fs::path(file).extension() == ".bytes" && file.rfind("Text_", 0) != 0 && file != "LanguageData.bytes" &&
+            file != "DungeonManifest.bytes" && file.rfind("Levels/", 0) != 0)
         {
             dataFiles.push_back((m_root / "a" / file).string());
         }
@@ -167,6 +168,14 @@ TEST_F(ContentCompilerTest, BrokenSourcesNameTheirPlaceAndLeaveThePreviousPackWh
          "<root><entities><entity name=\"X\"><levelBonuses><bonus><equipEntity "
          "copyFrom=\"X\"/></bonus></levelBonuses></entity></entities></root>",
          "EntityDefinition \"X\": the EntityDefinition copying from \"X\" holds a copy of itself"},
+        {"a pre-made map with a room of no definition", "Levels/Pit.xml",
+         "<Dungeon width=\"2\" height=\"1\" entranceTileMask=\"1\" exitTileMask=\"2\"><map>AQI=</map>"
+         "<dungeonRoomsByIndex><room key=\"1\" definitionName=\"Nowhere\"/></dungeonRoomsByIndex>"
+         "<pathMap><link>2</link><link>8</link></pathMap></Dungeon>",
+         "Pit.xml: the room on tile 1 is \"Nowhere\"; expected the name of a room"},
+        {"a pre-made map of another size than its tiles", "Levels/Pit.xml",
+         "<Dungeon width=\"3\" height=\"1\"><map>AQI=</map><pathMap><link>2</link><link>8</link></pathMap></Dungeon>",
+         "Pit.xml: the map is 3 by 1 tiles but holds 2 tiles and 2 links; expected a map a walk can use"},
         {"a malformed document", "Data/XML/Dungeons.xml", "<root>\n<dungeons>\n<dungeon name=\"A\">\n</root>",
          "Dungeons.xml"},
         {"a listed document that is missing", "Data/XML/files.xml",

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <set>
 
+#include "CoreLib/Fields/ProtobufSerializer.h"
 #include "CoreLib/Log/Debug.h"
 #include "SharedLib/Content/StarterWorld.h"
 #include "SharedLib/Data/GameData.h"
@@ -121,6 +124,29 @@ TEST(StarterPackTest, EveryThingTheScreensShowHasItsDisplayPackage)
                     << definition->name.str();
             }
         }
+    }
+}
+
+// A walk takes the pre-made map named like its dungeon's display package; the manifest lists every map the pack
+// holds, and the client reads it even when it lists none.
+TEST(StarterPackTest, ThePreMadeMapsAreListedAndEachBelongsToADungeonShownUnderItsName)
+{
+    const std::filesystem::path pack = QUARRIN_PACK_DIR;
+    std::ifstream stream(pack / "DungeonManifest.bytes", std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+    const auto manifest = ProtobufSerializer::DeserializeStrings(bytes);
+    ASSERT_TRUE(manifest.has_value());
+    ASSERT_EQ(*manifest, std::vector<std::string>{"OldQuarry.bytes"});
+
+    Data::GameData data({}, Paths(PackDataFiles()));
+    data.LoadFromAllProtoFiles().Get();
+    for (const std::string& file : *manifest)
+    {
+        SCOPED_TRACE(file);
+        const std::string name = std::filesystem::path(file).stem().string();
+        EXPECT_TRUE(std::filesystem::exists(pack / "Levels" / file));
+        EXPECT_NE(data.FindByName(Data::DungeonDefinition::StaticType(), name, false), nullptr);
+        EXPECT_NE(data.FindByName(Data::DisplayPackageData::StaticType(), name, false), nullptr);
     }
 }
 

@@ -7,6 +7,8 @@
 /// walk runs its rooms.
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <queue>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "CoreLib/Context/Consts.h"
+#include "CoreLib/Fields/ProtobufSerializer.h"
 #include "CoreLib/Random/CoreRandom.h"
 #include "SharedLib/Combat/CombatWorld.h"
 #include "SharedLib/Combat/UtilityFunctions.h"
@@ -24,20 +27,23 @@
 #include "SharedLib/Rooms/RoomLibrary.h"
 #include "SharedLib/Rooms/WalkWorld.h"
 #include "TypeModel/Definitions/EntityLoadoutDefinition.h"
+#include "TypeModel/Dungeons/Dungeon.h"
 #include "TypeModel/Dungeons/DungeonDefinition.h"
 #include "TypeModel/Dungeons/RoomDefinition.h"
 
 namespace Testing
 {
 
-/// The data files of the built pack: every ".bytes" file but the texts and the language list.
+/// The definition files of the built pack: every ".bytes" file at its top but the texts, the language list and the
+/// list of pre-made maps.
 inline std::vector<std::filesystem::path> PackDataFiles()
 {
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(QUARRIN_PACK_DIR))
     {
         const std::string name = entry.path().filename().string();
-        if (entry.path().extension() == ".bytes" && name.rfind("Text_", 0) != 0 && name != "LanguageData.bytes")
+        if (entry.path().extension() == ".bytes" && name.rfind("Text_", 0) != 0 && name != "LanguageData.bytes" &&
+            name != "DungeonManifest.bytes")
         {
             files.push_back(entry.path());
         }
@@ -91,13 +97,25 @@ public:
         return world.game.data->GetData<T>(name);
     }
 
-    /// The map of `dungeon` for `seed`, generated for `party`.
-    std::shared_ptr<Core::ProceduralDungeonMap> Generate(const std::string& dungeon, std::int64_t seed)
+    /// The map a walk of `dungeon` takes: its pre-made map when the pack holds one under its name (which keeps its
+    /// own seed, as every walk of it does), else one generated from `seed`.
+    std::shared_ptr<Core::DungeonMap> Map(const std::string& dungeon, std::int64_t seed)
     {
+        const auto definition = Get<Core::Data::DungeonDefinition>(dungeon);
+        const std::filesystem::path premade = std::filesystem::path(QUARRIN_PACK_DIR) / "Levels" / (dungeon + ".bytes");
+        if (std::filesystem::exists(premade))
+        {
+            std::ifstream stream(premade, std::ios::binary);
+            const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(stream),
+                                                  std::istreambuf_iterator<char>()};
+            auto map =
+                std::make_shared<Core::DungeonMap>(Core::ProtobufSerializer::Deserialize<Core::Data::Dungeon>(bytes));
+            map->Init(map->randomSeed(), *definition, LEVEL, map->context());
+            return map;
+        }
         auto map = std::make_shared<Core::ProceduralDungeonMap>();
         Core::ContextContainer party;
-        map->Generate(*Get<Core::Data::DungeonDefinition>(dungeon), seed, std::make_shared<Core::BoostMap>(), party,
-                      world.systems, LEVEL);
+        map->Generate(*definition, seed, std::make_shared<Core::BoostMap>(), party, world.systems, LEVEL);
         return map;
     }
 
@@ -177,7 +195,7 @@ public:
             const Core::EntityPtr& party;
             ~Release() { party->ReleaseTree(); }
         } release{party};
-        const auto map = Generate(dungeon, seed);
+        const auto map = Map(dungeon, seed);
         const auto way = WayOut(*map);
         if (!way.has_value())
         {

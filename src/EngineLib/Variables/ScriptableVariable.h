@@ -59,6 +59,25 @@ private:
     std::string m_name;
 };
 
+template <typename T>
+struct IsSharedPointer : std::false_type
+{
+};
+template <typename U>
+struct IsSharedPointer<std::shared_ptr<U>> : std::true_type
+{
+};
+
+template <typename T>
+struct IsConstObjectPointer : std::false_type
+{
+};
+template <typename U>
+    requires std::is_base_of_v<Core::Object, U>
+struct IsConstObjectPointer<std::shared_ptr<const U>> : std::true_type
+{
+};
+
 /// T in a Value: scalars and texts as themselves, objects shared. References into the scene (components and
 /// scene objects) have no place in a context's values and give none; their variables say what they hand on.
 template <typename T>
@@ -68,8 +87,25 @@ Core::Value ToValue(const T& value)
     {
         return value;
     }
+    else if constexpr (IsConstObjectPointer<T>::value)
+    {
+        if (value == nullptr)
+        {
+            return {};
+        }
+        // Definitions are shared read-only; a context only reads them.
+        return Core::Value(std::const_pointer_cast<std::remove_const_t<typename T::element_type>>(value));
+    }
     else if constexpr (std::is_constructible_v<Core::Value, const T&>)
     {
+        if constexpr (IsSharedPointer<T>::value)
+        {
+            // No object reads as no value, not as an object that is missing.
+            if (value == nullptr)
+            {
+                return {};
+            }
+        }
         return Core::Value(value);
     }
     else

@@ -23,7 +23,7 @@ BoostableNumber Boosted(DataBag& bag, const TSVData& sheet, double value, std::s
 /// The non-empty cells under every `header` column become the record's tags; none leaves them unset.
 void ReadTags(const TSVData& sheet, std::string_view header, int y, NamedResource& record);
 
-/// Whether `name` is a cell under `header` of the sheet `sheetName`.
+/// Whether `name` is a (non-empty) cell under `header` of the sheet `sheetName`.
 bool NamesRow(DataBag& bag, std::string_view sheetName, std::string_view name, std::string_view header = "Name");
 
 /// Stops with `message` and the cell's location unless the (non-empty) cell names a row of `sheetName`.

@@ -1,5 +1,6 @@
 #include "ModelBinding/ModelBindingTypes.h"
 
+#include "ModelBinding/States/ConditionalActivation.h"
 #include "ModelBinding/States/DesignerMarker.h"
 #include "ModelBinding/States/StatefulObject.h"
 #include "ModelBinding/Variables/InjectScriptableVariableIntoModelContext.h"
@@ -45,6 +46,8 @@ std::span<const Engine::ComponentTypeGetter> ModelBindingComponentTypes()
         &UIModelTweenByTimer::StaticComponentType,
         &UIModelTweenOnChangeView::StaticComponentType,
         &DesignerMarker::StaticComponentType,
+        &SceneObjectsActivateOnCondition::StaticComponentType,
+        &SetAsCurrentModelContext::StaticComponentType,
         &ModelAnimationControllerView::StaticComponentType,
         &ModelCharacterRendererView::StaticComponentType,
         &ModelCollectionByValueView::StaticComponentType,

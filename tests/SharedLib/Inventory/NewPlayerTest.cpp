@@ -8,6 +8,7 @@
 #include "SharedLib/Combat/UtilityFunctions.h"
 #include "SharedLib/Entities/EntityManager.h"
 #include "SharedLib/Inventory/InventoryWorld.h"
+#include "SharedLib/Inventory/PlayerSetUp.h"
 #include "Support/LogExpectations.h"
 #include "TypeModel/Definitions/EntityDefinition.h"
 #include "TypeModel/Definitions/SlotsDefinition.h"
@@ -31,21 +32,7 @@ public:
         : registry(std::make_shared<Systems::GameSystems>()), entities(std::make_shared<EntityManager>(Services())),
           utilities(std::make_shared<Quarrin::UtilityFunctions>())
     {
-        registry->RegisterSystem<DataRef<Data::IGameData>>(data.reference, false);
-        registry->RegisterSystem<IInventoryManager>(
-            std::shared_ptr<IInventoryManager>(&inventory, [](IInventoryManager*) {}), false);
-        registry->RegisterSystem<IEntityManager>(entities, false);
-        registry->RegisterSystem<IRulesSystem>(std::shared_ptr<IRulesSystem>(&rules, [](IRulesSystem*) {}), false);
-        utilities->SetCollaborators(*registry);
-
-        InventoryCollaborators collaborators;
-        collaborators.gameDataRef = data.reference;
-        collaborators.rulesManager = &rules;
-        collaborators.gameSystems = registry.get();
-        collaborators.objectiveSystem = &objectives;
-        collaborators.entityManager = entities.get();
-        collaborators.utilityFunctions = utilities.get();
-        inventory.SetCollaborators(collaborators);
+        Testing::ConnectPlayerSetUp(*this, *registry, entities, *utilities);
 
         tuning->itemPolicyByType[Data::Consts::Entity] =
             Data::InventoryItemPolicy(Data::BoostableNumber(1), Data::BoostableNumber(100));

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "CoreLib/Context/Consts.h"
+#include "CoreLib/Systems/GameSystems.h"
+#include "SharedLib/Combat/UtilityFunctions.h"
+#include "SharedLib/Conditions/ConditionLibrary.h"
+#include "SharedLib/Content/StarterWorld.h"
+#include "SharedLib/Entities/EntityManager.h"
+#include "SharedLib/Inventory/InventoryWorld.h"
+#include "SharedLib/Inventory/PlayerSetUp.h"
+#include "TypeModel/Buildings/BuildingDefinition.h"
+
+namespace Core
+{
+namespace
+{
+
+// A new player's inventory over the starter pack, with the real entity manager and set-up utilities.
+class NewStarterPlayer : public Testing::InventoryWorld
+{
+public:
+    NewStarterPlayer()
+        : registry(std::make_shared<Systems::GameSystems>()),
+          conditions(
+              std::make_shared<ConditionLibrary>(ConditionLibrary::Services{data.reference.get(), registry.get()})),
+          utilities(std::make_shared<Quarrin::UtilityFunctions>())
+    {
+        for (const auto& file : Testing::PackDataFiles())
+        {
+            data.data->LoadFromProtoFile(file.string()).Get();
+        }
+        EntityManager::Services services;
+        services.gameDataRef = data.reference;
+        services.gameSystems = registry.get();
+        services.conditionLibrary = conditions.get();
+        services.rulesSystem = &rules;
+        services.inventoryManager = &inventory;
+        services.objectiveSystem = &objectives;
+        entities = std::make_shared<EntityManager>(services);
+        registry->RegisterSystem<IConditionLibrary>(conditions, false);
+        Testing::ConnectPlayerSetUp(*this, *registry, entities, *utilities);
+        inventory.LoadSession(PLAYER, std::make_shared<BoostMap>(), {});
+    }
+
+    ~NewStarterPlayer() { inventory.StopSystem(ResetSettings::Default); }
+
+    /// The player's root entity, made from its row.
+    EntityPtr Root()
+    {
+        InventoryRow root;
+        if (!inventory.GetUniqueInstance(Data::Consts::Entity, Data::Consts::DefaultPlayer, root))
+        {
+            return nullptr;
+        }
+        ContextContainer context;
+        return inventory.GetPersistentEntity(root, registry.get(), context, std::make_shared<BoostMap>(), true);
+    }
+
+    /// The definition names of what `holder` carries, in slot order.
+    static std::vector<std::string> Carried(const EntityInstance& holder)
+    {
+        std::vector<std::string> names;
+        for (const EntityPtr& item : holder.AllEquipment())
+        {
+            names.push_back(item->GetDataName().value_or("?"));
+        }
+        return names;
+    }
+
+    std::size_t Count(std::string_view type, std::string_view subType) const
+    {
+        return inventory.GetInstances(GetID(type), GetID(subType))->size();
+    }
+
+    std::shared_ptr<Systems::GameSystems> registry;
+    std::shared_ptr<ConditionLibrary> conditions;
+    std::shared_ptr<EntityManager> entities;
+    std::shared_ptr<Quarrin::UtilityFunctions> utilities;
+};
+
+// The first grant sets up the root with its leader, who brings the first monsters, and hands over the village.
+TEST(StarterPlayerTest, ANewPlayerStartsWithWrensPartyTheVillageAndTheFirstExpeditions)
+{
+    NewStarterPlayer player;
+    const EntityPtr root = player.Root();
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(NewStarterPlayer::Carried(*root), std::vector<std::string>{"Wren"});
+    EXPECT_EQ(NewStarterPlayer::Carried(*root->AllEquipment().front()),
+              (std::vector<std::string>{"Sproutling", "Cinderpup", "Puddlekin"}));
+    const std::pair<const char*, const char*> HELD[] = {
+        {"Building", "MonsterHut"},
+        {"Building", "Portal"},
+        {"Merchant", "PortalShop"},
+        {"Merchant", "HeadhunterShop"},
+        {"Salvager", "Salvager"},
+        {"Scroll", "MossyHollow"},
+        {"Scroll", "TideCaves"},
+        // The first quest and the first achievement of every chain are followed through their objectives.
+        {"Objective", "BuildHut"},
+        {"Objective", "Delves1"},
+        {"Objective", "Defeat10"},
+        {"Objective", "Collect3"},
+        {"Objective", "DrakeSlain"},
+    };
+    for (const auto& [type, subType] : HELD)
+    {
+        EXPECT_EQ(player.Count(type, subType), 1u) << type << " " << subType;
+    }
+    EXPECT_EQ(player.inventory.GetInstances(GetID("Currency"), GetID("Coins"))->front()->value, 500);
+}
+
+// A new village has something to collect within its first minute.
+TEST(StarterPlayerTest, TheFirstCollectionIsDueWithinAMinute)
+{
+    NewStarterPlayer player;
+    double soonest = 1e9;
+    for (const InventoryRow& row : player.inventory.GetInstances(Data::Consts::Building))
+    {
+        const auto building = player.data.data->GetData<Data::BuildingDefinition>(row->subType);
+        ASSERT_NE(building, nullptr);
+        for (const auto& collection : building->collections)
+        {
+            ASSERT_TRUE(collection->cooldownSeconds.has_value()) << building->name.str();
+            soonest = std::min(soonest, collection->cooldownSeconds->value);
+        }
+    }
+    EXPECT_GT(soonest, 0.0);
+    EXPECT_LE(soonest, 60.0);
+}
+
+} // namespace
+} // namespace Core

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "ModelBinding/Conversions/ConversionWorld.h"
+#include "Support/LogExpectations.h"
 #include "TypeModel/Economy/Boost.h"
 
 namespace

@@ -24,7 +24,8 @@
 #include "SharedLib/Entities/OwnedEntityWorld.h"
 #include "SharedLib/Probability/Probability.h"
 #include "Support/FakeClock.h"
-#include "Support/LogExpectations.h"
+#include "TypeModel/Buildings/BuildingCollectionDefinition.h"
+#include "TypeModel/Buildings/BuildingDefinition.h"
 #include "TypeModel/Definitions/DisplayPackageData.h"
 
 namespace Testing
@@ -48,10 +49,46 @@ public:
                    "asset\n"},
     };
 
-    ConversionWorld() : calendar(clock), probability(entities.world.data.reference.get(), entities.conditions.get())
+    /// With data files, their definitions join the registry first, and every aesthetic that a display package
+    /// or a definition names gets an asset of its own in the pack.
+    explicit ConversionWorld(const std::vector<std::filesystem::path>& dataFiles = {})
+        : calendar(clock), probability(entities.world.data.reference.get(), entities.conditions.get())
     {
         Core::MainThreadContext::BindCurrentThread();
-        WritePack();
+        std::map<std::string, std::string> aesthetics = AESTHETICS;
+        for (const auto& file : dataFiles)
+        {
+            entities.world.data.data->LoadFromProtoFile(file.string()).Get();
+        }
+        for (const auto& definition :
+             dataFiles.empty() ? decltype(entities.world.data.data->GetAll()){} : entities.world.data.data->GetAll())
+        {
+            std::string named = definition->aesthetic.str();
+            if (const auto* package = dynamic_cast<const Core::Data::DisplayPackageData*>(definition.get());
+                package != nullptr && package->contents.has_value())
+            {
+                if (const std::string* value = package->contents->Find("aesthetic"))
+                {
+                    named = *value;
+                }
+            }
+            std::vector<std::string> names{named};
+            if (const auto* building = dynamic_cast<const Core::Data::BuildingDefinition*>(definition.get()))
+            {
+                for (const auto& collection : building->collections)
+                {
+                    names.push_back(collection != nullptr ? collection->aesthetic.str() : std::string());
+                }
+            }
+            for (const std::string& name : names)
+            {
+                if (!name.empty() && !aesthetics.contains(name))
+                {
+                    aesthetics.emplace(name, "icon\tString\t" + name + "\n");
+                }
+            }
+        }
+        WritePack(aesthetics);
         registry->RegisterSystem<Core::DataRef<Core::Data::IGameData>>(entities.world.data.reference, false);
         registry->RegisterSystem<Core::IRulesSystem>(Borrow<Core::IRulesSystem>(&entities.world.rules), false);
         registry->RegisterSystem<Core::IInventoryManager>(Borrow<Core::IInventoryManager>(&entities.world.inventory),
@@ -64,10 +101,8 @@ public:
         registry->RegisterSystem<EngineLib::IAssetCatalogManager>(catalog.AsShared(), false);
         registry->RegisterSystem<ModelBinding::SessionData>(session, false);
         catalog.bundledPack = pack;
-        {
-            ExpectLog noVersion("Could not extract server's expected game data version");
-            catalog.Initialize();
-        }
+        catalog.m_versionSource = &version;
+        catalog.Initialize();
         Core::Systems::GameSystems::InjectDependenciesIntoTarget(*session);
     }
 
@@ -114,6 +149,10 @@ public:
         }
     }
 
+    struct ContentVersion final : EngineLib::IContentVersionSource
+    {
+        std::optional<int> GetServerGameDataVersion() const override { return 1; }
+    } version;
     std::filesystem::path pack =
         std::filesystem::temp_directory_path() / ("quarrin-conversions-" + std::to_string(::getpid()));
     std::shared_ptr<Core::Systems::GameSystems> registry = Core::Systems::GameSystems::CreateStaticInstance();
@@ -127,11 +166,11 @@ public:
     EngineLib::AssetCatalogManager& catalog = EngineLib::AssetCatalogManager::CreateInstance(scenes);
 
 private:
-    void WritePack()
+    void WritePack(const std::map<std::string, std::string>& aesthetics)
     {
         std::filesystem::create_directories(pack);
         std::ofstream index(pack / "catalog.tsv");
-        for (const auto& [name, text] : AESTHETICS)
+        for (const auto& [name, text] : aesthetics)
         {
             index << "Assets/AssetCatalog/Aesthetic/" << name << ".asset\tAestheticData\t\t" << name << ".txt\n";
             std::ofstream(pack / (name + ".txt")) << text;

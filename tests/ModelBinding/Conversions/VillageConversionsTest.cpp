@@ -5,6 +5,7 @@
 #include "SharedLib/Buildings/BuildingFactory.h"
 #include "SharedLib/Buildings/BuildingInstance.h"
 #include "SharedLib/Salvager/SalvagerInstance.h"
+#include "Support/LogExpectations.h"
 #include "TypeModel/Buildings/BuildingCollectionDefinition.h"
 #include "TypeModel/Buildings/BuildingDefinition.h"
 #include "TypeModel/Definitions/CalendarData.h"

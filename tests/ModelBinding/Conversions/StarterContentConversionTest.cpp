@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#ifdef QUARRIN_PACK_DIR
+
+#include "CoreLib/Context/Consts.h"
+#include "ModelBinding/Conversions/ConversionWorld.h"
+#include "SharedLib/Buildings/BuildingFactory.h"
+#include "SharedLib/Buildings/BuildingInstance.h"
+#include "SharedLib/Content/StarterWorld.h"
+#include "SharedLib/Stores/StoreInstance.h"
+#include "Support/LogExpectations.h"
+#include "TypeModel/Buildings/BuildingDefinition.h"
+#include "TypeModel/Dungeons/DungeonDefinition.h"
+#include "TypeModel/Economy/StoreDefinition.h"
+#include "TypeModel/Progression/LeaderboardDefinition.h"
+
+namespace
+{
+
+using ModelBinding::ToModeContextConversions;
+namespace Consts = Core::Data::Consts;
+
+/// Every aesthetic's own values, to see that no conversion wrote into one.
+std::map<std::string, Core::ValueMap> Looks(Testing::ConversionWorld& world)
+{
+    std::map<std::string, Core::ValueMap> looks;
+    for (const auto& [name, text] : Testing::ConversionWorld::AESTHETICS)
+    {
+        looks[name] = world.Wait(ToModeContextConversions::GetAestheticData(name))->ToDictionary();
+    }
+    for (const auto& definition : world.entities.world.data.data->GetAll())
+    {
+        if (!definition->aesthetic.str().empty())
+        {
+            looks[definition->aesthetic.str()] =
+                world.Wait(ToModeContextConversions::GetAestheticData(definition->aesthetic.str()))->ToDictionary();
+        }
+    }
+    return looks;
+}
+
+template <typename T>
+std::vector<std::shared_ptr<const T>> All(Testing::ConversionWorld& world)
+{
+    std::vector<std::shared_ptr<const T>> all;
+    world.entities.world.data.data->GetAllOfType(all);
+    return all;
+}
+
+TEST(StarterContentConversionTest, EveryEntityBuildingStoreDungeonAndLeaderboardConvertsQuietlyAndChangesNothing)
+{
+    Testing::ConversionWorld world(Testing::PackDataFiles());
+    auto& inventory = world.entities.world.inventory;
+    Core::BuildingServices buildingServices;
+    buildingServices.gameDataRef = world.entities.world.data.reference;
+    buildingServices.inventory = &inventory;
+    buildingServices.clock = &world.clock;
+    inventory.SetBuildingFactory(Core::MakeBuildingFactory(buildingServices));
+    inventory.LoadSession(Testing::InventoryWorld::PLAYER, std::make_shared<Core::BoostMap>(), {});
+    Core::ContextContainer root;
+    const auto entities = All<Core::Data::EntityDefinition>(world);
+    ASSERT_FALSE(entities.empty());
+    std::vector<std::shared_ptr<Core::EntityInstance>> made;
+    for (const auto& definition : entities)
+    {
+        made.push_back(world.entities.manager->CreateEntityInstance(
+            definition->id, static_cast<std::int64_t>(made.size()) + 1, 1, root, 1, nullptr));
+    }
+    world.session->playerLoadout.SetValue(made.front());
+    world.session->globalBoostMap.SetValue(std::make_shared<Core::BoostMap>());
+    for (const auto& building : All<Core::Data::BuildingDefinition>(world))
+    {
+        world.entities.world.GiveRows(Consts::Building, building->id, {1});
+    }
+    for (const auto& store : All<Core::Data::StoreDefinition>(world))
+    {
+        world.entities.world.GiveRows(Consts::Merchant, store->id, {1});
+    }
+    const auto rowsBefore = world.entities.world.Rows();
+    const auto looksBefore = Looks(world);
+
+    // Gaps of the content itself, which the conversions report as they should: a display package that names no
+    // aesthetic, and a leaderboard objective without a display package.
+    const auto& gameData = *world.entities.world.data.data;
+    int packagesWithoutLook = 0;
+    for (const auto& entity : made)
+    {
+        const auto definition = entity->GetData();
+        auto package = gameData.GetData<Core::Data::DisplayPackageData>(definition->name.str(), false);
+        if (package == nullptr && !definition->copyFrom.str().empty())
+        {
+            package = gameData.GetData<Core::Data::DisplayPackageData>(definition->copyFrom.str(), false);
+        }
+        const std::string* look =
+            package != nullptr && package->contents.has_value() ? package->contents->Find("aesthetic") : nullptr;
+        packagesWithoutLook += package != nullptr && (look == nullptr || look->empty()) ? 1 : 0;
+    }
+    {
+        Testing::ExpectLog missingLook("is missing Aesthetic data", packagesWithoutLook);
+        for (const auto& entity : made)
+        {
+            SCOPED_TRACE(entity->GetDataName().value_or("?"));
+            const std::int32_t level = entity->level;
+            EXPECT_NO_THROW(world.Wait(ToModeContextConversions::ToModelContext(entity)));
+            EXPECT_EQ(entity->level, level);
+        }
+    }
+    for (const auto& row : inventory.GetInstances(Consts::Building))
+    {
+        const auto building = inventory.GetPersistentBuilding(row, nullptr, root, nullptr, true);
+        ASSERT_NE(building, nullptr);
+        EXPECT_NO_THROW(world.Wait(ToModeContextConversions::ToModelContext(building, true)));
+    }
+    Core::StoreServices storeServices;
+    storeServices.gameDataRef = world.entities.world.data.reference;
+    storeServices.inventory = &inventory;
+    storeServices.conditions = world.entities.conditions.get();
+    storeServices.probability = &world.probability;
+    storeServices.calendar = &world.calendar;
+    for (const auto& row : inventory.GetInstances(Consts::Merchant))
+    {
+        const auto store =
+            std::make_shared<Core::StoreInstance>(row, storeServices, std::make_shared<Core::BoostMap>());
+        EXPECT_NO_THROW(world.Wait(ToModeContextConversions::ToModelContext(store)));
+    }
+    for (const auto& dungeon : All<Core::Data::DungeonDefinition>(world))
+    {
+        EXPECT_NO_THROW(world.Wait(ToModeContextConversions::ToModelContext(dungeon))) << dungeon->name.str();
+    }
+    for (const auto& leaderboard : All<Core::Data::LeaderboardDefinition>(world))
+    {
+        SCOPED_TRACE(leaderboard->name.str());
+        const bool objectivesShown =
+            std::all_of(leaderboard->objectives.begin(), leaderboard->objectives.end(),
+                        [&](const Core::Data::ObjectivePoints& points)
+                        { return gameData.GetData<Core::Data::DisplayPackageData>(points.objective.str(), false); });
+        if (objectivesShown)
+        {
+            EXPECT_NO_THROW(
+                world.Wait(ToModeContextConversions::ToModelContext(leaderboard, made.front()->context.Get())));
+            continue;
+        }
+        Testing::ExpectLog missingPackage("Could not find resource of type [DisplayPackageData]");
+        EXPECT_THROW(world.Wait(ToModeContextConversions::ToModelContext(leaderboard, made.front()->context.Get())),
+                     std::runtime_error);
+    }
+
+    EXPECT_EQ(world.entities.world.Rows(), rowsBefore) << "showing the game changes none of its rows";
+    EXPECT_EQ(Looks(world), looksBefore) << "nor any aesthetic";
+    for (const auto& entity : made)
+    {
+        entity->Release();
+    }
+}
+
+} // namespace
+
+#endif

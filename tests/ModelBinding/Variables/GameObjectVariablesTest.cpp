@@ -2,6 +2,7 @@
 
 #include "ModelBinding/Conversions/ConversionWorld.h"
 #include "ModelBinding/Variables/GameObjectVariables.h"
+#include "Support/LogExpectations.h"
 #include "TypeModel/Definitions/EntityDefinition.h"
 
 namespace

@@ -137,12 +137,9 @@ void EntityJSONData::PopulateLevelStats(DataBag& bag)
                 continue;
             }
             std::vector<std::int32_t> boosts;
-            if (i < boostColumns.size() && !sheet.IsCellEmpty(boostColumns[i], y))
+            if (i < boostColumns.size())
             {
-                const std::string group = sheet.GetCell(boostColumns[i], y);
-                sheet.StopIf(!ImportRules::NamesRow(bag, "BoostGroup.tsv", group),
-                             "expected a boost group of BoostGroup.tsv " + sheet.GetLocString(boostColumns[i], y));
-                boosts = bag.GetBoostIds(group);
+                boosts = bag.BoostIdsOfCell(sheet, boostColumns[i], y);
             }
             values.emplace_back(static_cast<double>(sheet.GetCellAsLong(x, y)), std::move(boosts));
         }

@@ -101,15 +101,19 @@ std::vector<std::int32_t> DataBag::GetBoostIds(std::string_view boostGroupName)
 
 std::vector<std::int32_t> DataBag::BoostIdsOfCell(const TSVData& sheet, std::string_view header, int y)
 {
-    const std::string group = sheet.GetCell(header, y);
+    return BoostIdsOfCell(sheet, sheet.HeaderToXValue(header), y);
+}
+
+std::vector<std::int32_t> DataBag::BoostIdsOfCell(const TSVData& sheet, int x, int y)
+{
+    const std::string group = sheet.GetCell(x, y);
     if (group.empty())
     {
         return {};
     }
     if (!GetTSVData("BoostGroup.tsv").CellExists("Name", group))
     {
-        throw ImportError(fmt::format("expected a boost group of BoostGroup.tsv {}",
-                                      sheet.GetLocString(sheet.HeaderToXValue(header), y)));
+        throw ImportError(fmt::format("expected a boost group of BoostGroup.tsv {}", sheet.GetLocString(x, y)));
     }
     return GetBoostIds(group);
 }

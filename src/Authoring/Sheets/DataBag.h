@@ -40,6 +40,7 @@ public:
     std::vector<std::int32_t> GetBoostIds(std::string_view boostGroupName);
     /// GetBoostIds of a cell, or no ids for an empty cell.
     std::vector<std::int32_t> BoostIdsOfCell(const TSVData& sheet, std::string_view header, int y);
+    std::vector<std::int32_t> BoostIdsOfCell(const TSVData& sheet, int x, int y);
     /// The obtainables named `costName` in "Global_Obtainables.tsv"; nothing for an empty name.
     std::shared_ptr<ObtainablesDefinition> GetObtainablesFromName(std::string_view costName);
     static BoostableObtainable GenerateObtainable(std::string type, std::string subType,

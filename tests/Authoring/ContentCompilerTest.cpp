@@ -248,6 +248,10 @@ TEST_F(ContentCompilerTest, BrokenSourcesNameTheirPlaceAndLeaveThePreviousPackWh
          "Dungeons.xml: EntityLoadoutDefinition \"Party\": its entity names EntityDefinition \"Nobody\", which does "
          "not "
          "exist"},
+        {"a combat room of a loadout that does not exist", "Data/XML/Dungeons.xml",
+         "<root><rooms><room name=\"Ambush\" type=\"Combat\" content=\"Nobody\"/></rooms></root>",
+         "Dungeons.xml: RoomDefinition \"Ambush\": the content of a room of type Combat names EntityLoadoutDefinition "
+         "\"Nobody\", which does not exist"},
         {"an obtainable of an entity that does not exist", "Data/TSV/Global/Global_Obtainables.tsv",
          "Name\tType\tSubType\tAmount\tAmountBoosts\nStarterPurse\tCurrency\tCoins\t1\t\nGift\tEntity\tNobody\t1\t\n",
          "Global_Obtainables.tsv, Global_InventoryPolicies.tsv, Global_Difficulty.tsv, Global_OrderedNames.tsv, "

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <set>
+#include <span>
 #include <string_view>
 
 #include <fmt/format.h>
@@ -10,6 +11,7 @@
 #include "CoreLib/Fields/FieldTable.h"
 #include "CoreLib/Fields/XmlReader.h"
 #include "TypeModel/Definitions/BoostableObtainable.h"
+#include "TypeModel/Dungeons/RoomDefinition.h"
 #include "TypeModel/Probability/ProbabilityTreeData.h"
 
 namespace Core::Data::DefinitionReferences
@@ -80,9 +82,17 @@ constexpr std::pair<std::string_view, std::string_view> KINDS_BY_TYPE[] = {
     {"RewardTree", "Core.Data.ProbabilityTreeData"},
 };
 
-std::string_view KindOfType(std::string_view type)
+// A room's content names what its kind of room runs: the kinds that name a definition.
+constexpr std::pair<std::string_view, std::string_view> CONTENT_BY_ROOM_TYPE[] = {
+    {"Combat", "Core.Data.EntityLoadoutDefinition"},
+    {"ChoiceBox", "Core.Data.ChoiceBoxDefinition"},
+    {"ObtainableTreasure", "Core.Data.ObtainablesDefinition"},
+    {"ProbabilityTreasure", "Core.Data.ProbabilityTreeData"},
+};
+
+std::string_view KindOf(std::span<const std::pair<std::string_view, std::string_view>> table, std::string_view type)
 {
-    for (const auto& [name, kind] : KINDS_BY_TYPE)
+    for (const auto& [name, kind] : table)
     {
         if (name == type)
         {
@@ -90,6 +100,11 @@ std::string_view KindOfType(std::string_view type)
         }
     }
     return {};
+}
+
+std::string_view KindOfType(std::string_view type)
+{
+    return KindOf(KINDS_BY_TYPE, type);
 }
 
 class Walker
@@ -153,6 +168,13 @@ private:
             if (const auto kind = KindOfType(leaf->type.str()); !kind.empty())
             {
                 Require(kind, leaf->name.str(), "a tree leaf of type " + leaf->type.str());
+            }
+        }
+        if (const auto* room = dynamic_cast<const RoomDefinition*>(&record))
+        {
+            if (const auto kind = KindOf(CONTENT_BY_ROOM_TYPE, room->type.str()); !kind.empty())
+            {
+                Require(kind, room->content.str(), "the content of a room of type " + room->type.str());
             }
         }
         for (const TypeInfo* type = &record.Type(); type != nullptr; type = type->Base())

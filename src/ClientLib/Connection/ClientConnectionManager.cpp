@@ -10,8 +10,8 @@ namespace Core
 {
 
 ClientConnectionManager::ClientConnectionManager(Platform::IPreferences& preferences, Platform::ISecretStore& secrets,
-                                                 std::string serverAddress)
-    : m_storage(preferences, secrets), m_preferences(preferences)
+                                                 std::string serverAddress, std::filesystem::path dataFolder)
+    : m_storage(preferences, secrets, std::move(dataFolder)), m_preferences(preferences)
 {
     if (m_preferences.HasKey(SERVER_ADDRESS_KEY) && m_preferences.GetString(SERVER_ADDRESS_KEY) != serverAddress)
     {

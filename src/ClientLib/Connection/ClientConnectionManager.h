@@ -9,6 +9,7 @@
 /// again from 0.
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -28,8 +29,9 @@ public:
     static constexpr size_t MAXIMUM_REPLY_BYTES = 16U * 1024U * 1024U;
 
     /// A device that last spoke to another server forgets its player (id and token) here.
+    /// With a data folder the request queue is kept in its "connection.db".
     ClientConnectionManager(Platform::IPreferences& preferences, Platform::ISecretStore& secrets,
-                            std::string serverAddress);
+                            std::string serverAddress, std::filesystem::path dataFolder = {});
 
     std::shared_ptr<Dependency::JobExecutionState> StartSystem();
     void StopSystem(ResetSettings flags);

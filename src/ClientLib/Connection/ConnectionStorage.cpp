@@ -26,9 +26,14 @@ void IConnectionStorageData::Reset()
 }
 
 EngineInternalConnectionStorageData::EngineInternalConnectionStorageData(Platform::IPreferences& preferences,
-                                                                         Platform::ISecretStore& secrets)
+                                                                         Platform::ISecretStore& secrets,
+                                                                         std::filesystem::path dataFolder)
     : m_preferences(preferences), m_secrets(secrets)
 {
+    if (!dataFolder.empty())
+    {
+        m_requestCacheDB.emplace(std::move(dataFolder));
+    }
 }
 
 void EngineInternalConnectionStorageData::Load()
@@ -47,6 +52,21 @@ void EngineInternalConnectionStorageData::Load()
         userId = static_cast<std::int64_t>(m_preferences.GetInt(PLAYER_ID_KEY));
         sessionToken = m_secrets.Get(SESSION_TOKEN_KEY).value_or(std::string());
     }
+    if (m_requestCacheDB.has_value())
+    {
+        requestQueue = m_requestCacheDB->Load();
+        requestQueueCount = static_cast<std::int32_t>(requestQueue.size());
+    }
+}
+
+void EngineInternalConnectionStorageData::QueueRequest(const RequestPtr& request)
+{
+    if (m_requestCacheDB.has_value())
+    {
+        m_requestCacheDB->Queue(static_cast<std::int64_t>(requestQueue.size()), *request);
+    }
+    requestQueue.push_back(request);
+    requestQueueCount = static_cast<std::int32_t>(requestQueue.size());
 }
 
 void EngineInternalConnectionStorageData::Store(std::int64_t id, const std::string& token)
@@ -64,6 +84,10 @@ void EngineInternalConnectionStorageData::Store(std::int64_t id, const std::stri
 
 void EngineInternalConnectionStorageData::ClearRequestCache()
 {
+    if (m_requestCacheDB.has_value())
+    {
+        m_requestCacheDB->Clear();
+    }
     requestQueue.clear();
     requestQueueCount = 0;
 }

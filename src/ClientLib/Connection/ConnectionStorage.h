@@ -2,9 +2,14 @@
 /// The connection's player record kept across runs: the player id in the
 /// preferences ("playerId", 32 bits), the session token in the secret store
 /// under "sessionToken". A token left in the preferences by an older install is
-/// moved to the secret store at the first load.
+/// moved to the secret store at the first load. With a data folder, the
+/// request queue is kept in "connection.db" there (RequestQueueStore.h).
+
+#include <filesystem>
+#include <optional>
 
 #include "ClientLib/Connection/IConnectionManager.h"
+#include "ClientLib/Connection/RequestQueueStore.h"
 #include "Platform/Preferences/IPreferences.h"
 #include "Platform/Preferences/SecretStore.h"
 
@@ -18,10 +23,14 @@ inline constexpr std::string_view SERVER_ADDRESS_KEY = "serverAddress";
 class EngineInternalConnectionStorageData final : public IConnectionStorageData
 {
 public:
-    EngineInternalConnectionStorageData(Platform::IPreferences& preferences, Platform::ISecretStore& secrets);
+    /// Without a data folder the queue lives in memory only.
+    EngineInternalConnectionStorageData(Platform::IPreferences& preferences, Platform::ISecretStore& secrets,
+                                        std::filesystem::path dataFolder = {});
 
-    /// Reads the player back; missing keys leave what `Reset` or construction left.
+    /// Reads the player and the queue back; missing keys leave what `Reset` or construction left.
     void Load();
+    /// Appends a request to the queue and to its table.
+    void QueueRequest(const RequestPtr& request);
     /// Stores the player id (its low 32 bits) and, when it is not empty, the token.
     void Store(std::int64_t id, const std::string& token);
     void ClearRequestCache();
@@ -30,6 +39,7 @@ public:
 private:
     Platform::IPreferences& m_preferences;
     Platform::ISecretStore& m_secrets;
+    std::optional<RequestQueueStore> m_requestCacheDB;
 };
 
 } // namespace Core

@@ -42,8 +42,8 @@ std::int64_t StatusStamp()
 
 QuarrinClientConnectionManager::QuarrinClientConnectionManager(Services services, ConnectionSetting setting,
                                                                std::string statusFileAddress)
-    : ClientConnectionManager(*services.preferences, *services.secrets, setting.serverAddress), m_services(services),
-      m_setting(std::move(setting)), m_statusFileAddress(std::move(statusFileAddress))
+    : ClientConnectionManager(*services.preferences, *services.secrets, setting.serverAddress, services.dataFolder),
+      m_services(services), m_setting(std::move(setting)), m_statusFileAddress(std::move(statusFileAddress))
 {
     m_checks.emplace_back([this](const ResponsePtr&, const ResponsePtr& reply)
                           { return CacheLatestServerResponseForGameVersioning(reply); });

@@ -6,6 +6,7 @@
 /// only then does the caller get the reply. Response listeners therefore always
 /// run before the checks, and the checks before the caller.
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,6 +28,8 @@ public:
         Platform::ISecretStore* secrets = nullptr;
         IConnectionAlerts* alerts = nullptr;
         IContentUpdates* content = nullptr;
+        /// Where "LocalData" (with the request queue) lives; none keeps the queue in memory.
+        std::filesystem::path dataFolder;
     };
 
     /// `statusFileAddress` empty means no status file is published: every request is let through.

@@ -155,7 +155,7 @@ protected:
     {
         ConnectionSetting setting{false, "prod", "http://127.0.0.1:" + std::to_string(port)};
         manager = std::make_unique<QuarrinClientConnectionManager>(
-            QuarrinClientConnectionManager::Services{&preferences, &secrets, &alerts, &content}, setting,
+            QuarrinClientConnectionManager::Services{&preferences, &secrets, &alerts, &content, {}}, setting,
             "http://127.0.0.1:" + std::to_string(port) + "/status_v2.json");
         manager->sessionData().buildVersion = 77;
         manager->StartSystem();
@@ -417,7 +417,7 @@ TEST_F(ConnectionRoadTest, AfterFailedRequestsTheTokenIsInNoFileButItsOwn)
     // Another server forgets the player, token included.
     manager.reset();
     ConnectionSetting other{false, "prod", "http://127.0.0.2:1"};
-    QuarrinClientConnectionManager moved({&preferences, &secrets, &alerts, &content}, other, "");
+    QuarrinClientConnectionManager moved({&preferences, &secrets, &alerts, &content, {}}, other, "");
     EXPECT_FALSE(preferences.HasKey("playerId"));
     EXPECT_FALSE(std::filesystem::exists(folder / "Secrets" / "sessionToken"));
 }

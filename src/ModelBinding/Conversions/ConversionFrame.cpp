@@ -1,4 +1,7 @@
+#include <map>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "CoreLib/Data/DataRef.h"
 #include "CoreLib/Tasks/ThreadSwitch.h"
@@ -10,6 +13,8 @@
 #include "SharedLib/Calendar/ICalendarService.h"
 #include "SharedLib/Entities/EntityInstance.h"
 #include "SharedLib/Text/GameText.h"
+#include "TypeModel/Definitions/EntityDefinition.h"
+#include "TypeModel/Definitions/StatusDefinition.h"
 
 namespace ModelBinding
 {
@@ -68,13 +73,85 @@ bool HasPackageEntry(const Core::Data::DisplayPackageData* package, std::string_
     return package != nullptr && package->contents.has_value() && package->contents->ContainsKey(key);
 }
 
-Core::Task<std::string> DataDescription(std::string textId, Core::ContextContainer* /*context*/,
-                                        std::shared_ptr<const Core::BoostMap> /*boostMap*/,
-                                        std::shared_ptr<const Core::Data::IGameData> /*gameData*/)
+namespace
 {
-    // The text service's descriptions fill the wildcards from the context; until they are in, the text shows
-    // with its ordinary placeholders filled, in the description colour.
-    co_return "[DEB887]" + Core::Data::GameText::Get(textId) + "[-]";
+/// The presentation entries that the description's wildcards name: the aesthetic of the entity under a
+/// "{context;KEY;entity}" key and that of each "{status;NAME;link}" status.
+std::vector<std::string> NamedLooks(std::string_view raw, const Core::ContextContainer& context,
+                                    const Core::Data::IGameData& gameData)
+{
+    std::vector<std::string> looks;
+    for (std::size_t open = raw.find('{'); open != std::string_view::npos; open = raw.find('{', open + 1))
+    {
+        const std::size_t close = raw.find('}', open);
+        if (close == std::string_view::npos)
+        {
+            break;
+        }
+        std::vector<std::string_view> parts;
+        std::string_view rest = raw.substr(open + 1, close - open - 1);
+        for (std::size_t at = rest.find(';'); at != std::string_view::npos; at = rest.find(';'))
+        {
+            parts.push_back(rest.substr(0, at));
+            rest.remove_prefix(at + 1);
+        }
+        parts.push_back(rest);
+        if (parts.size() != 3)
+        {
+            continue;
+        }
+        if (parts[0] == "context" && parts[2] == "entity")
+        {
+            Core::ContextRead<Core::EntityInstance> entity;
+            if (context.TryGetValueAs<Core::EntityInstance>(parts[1], entity) && entity != nullptr)
+            {
+                if (const auto definition = entity->GetData(); definition != nullptr && !definition->aesthetic.empty())
+                {
+                    looks.push_back(definition->aesthetic.str());
+                }
+            }
+        }
+        else if (parts[0] == "status" && parts[2] == "link")
+        {
+            const auto status = gameData.GetData<Core::Data::StatusDefinition>(parts[1], false);
+            if (status != nullptr && !status->aesthetic.empty())
+            {
+                looks.push_back(status->aesthetic.str());
+            }
+        }
+    }
+    return looks;
+}
+} // namespace
+
+Core::Task<std::string> DataDescription(std::string textId, Core::ContextContainer* context,
+                                        std::shared_ptr<const Core::BoostMap> boostMap,
+                                        std::shared_ptr<const Core::Data::IGameData> gameData)
+{
+    Core::ContextContainer detached;
+    Core::ContextContainer& on = context != nullptr ? *context : detached;
+    // The text service cannot reach the presentation assets, so the ones the text names are loaded first and
+    // handed to it by name.
+    std::map<std::string, std::optional<std::string>, std::less<>> names;
+    for (const std::string& look : NamedLooks(Core::Data::GameText::Get(textId, false), on, *gameData))
+    {
+        if (names.contains(look))
+        {
+            continue;
+        }
+        const auto aesthetic = co_await ToModeContextConversions::GetAestheticData(look);
+        std::string nameId;
+        names.emplace(look,
+                      aesthetic->TryGetValue("locNameId", nameId) ? std::optional<std::string>(nameId) : std::nullopt);
+    }
+    const Core::Data::PresentationNameLookup lookup = [&names](std::string_view look) -> std::optional<std::string>
+    {
+        const auto found = names.find(look);
+        return found != names.end() ? found->second : std::nullopt;
+    };
+    const Core::BoostMap noBoosts;
+    co_return co_await Core::Data::GameText::GetDataDescription(textId, on, boostMap != nullptr ? *boostMap : noBoosts,
+                                                                *gameData, nullptr, &lookup);
 }
 
 bool IsTrue(const Core::Value* value)

@@ -9,6 +9,7 @@
 /// old table or the new one; before the first load every look-up is empty.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -106,6 +107,10 @@ private:
     static inline std::atomic<int> getTextCount{0};
 };
 
+/// The display-name text id ("locNameId") of the presentation entry of that name, or nothing when it has none.
+/// The presentation entries live with the client's content, above this layer, which hands the lookup in.
+using PresentationNameLookup = std::function<std::optional<std::string>(std::string_view aestheticName)>;
+
 class GameText
 {
 public:
@@ -184,10 +189,12 @@ public:
     /// context names the entity, objective or condition being shown. A wildcard that cannot be filled keeps its
     /// text (logged where that is a fault of the data); the task fails when the data a wildcard relies on is
     /// inconsistent. The condition library comes from `systems`, else from the process-wide registry.
-    /// Wildcards that need presentation entries (an entity's or a status's display name) stay as written.
+    /// Wildcards that need presentation entries (an entity's or a status's display name) read them through
+    /// `presentationNames`; without it they stay as written.
     static Core::Task<std::string> GetDataDescription(std::string_view descriptionName, ContextContainer& context,
                                                       const BoostMap& boostMap, const IGameData& gameData,
-                                                      const Core::Systems::IGameSystems* systems = nullptr);
+                                                      const Core::Systems::IGameSystems* systems = nullptr,
+                                                      const PresentationNameLookup* presentationNames = nullptr);
 
     /// Raised on the thread that switched the language, once the new texts are in place.
     static Core::ActionSet<>& OnLanguageChanged();

@@ -96,9 +96,10 @@ class Describer
 {
 public:
     Describer(std::string_view name, std::string raw, ContextContainer& context, const BoostMap& boostMap,
-              const IGameData& gameData, const Core::Systems::IGameSystems* systems)
+              const IGameData& gameData, const Core::Systems::IGameSystems* systems,
+              const PresentationNameLookup* presentationNames)
         : m_name(name), m_raw(std::move(raw)), m_context(context), m_boostMap(boostMap), m_gameData(gameData),
-          m_systems(systems)
+          m_systems(systems), m_presentationNames(presentationNames)
     {
     }
 
@@ -341,6 +342,24 @@ private:
 
     std::optional<std::string> ContextPart(const std::vector<std::string>& parts)
     {
+        if (parts[2] == "entity}")
+        {
+            ContextRead<EntityInstance> entity;
+            if (m_presentationNames == nullptr || !m_context.TryGetValueAs<EntityInstance>(parts[1], entity) ||
+                entity == nullptr)
+            {
+                return std::nullopt;
+            }
+            const auto definition = entity->GetData();
+            const std::optional<std::string> nameId = definition != nullptr && !definition->aesthetic.empty()
+                                                          ? (*m_presentationNames)(definition->aesthetic.str())
+                                                          : std::nullopt;
+            if (!nameId.has_value())
+            {
+                return std::nullopt;
+            }
+            return GameText::Get(*nameId, true);
+        }
         if (parts[2] != "value}")
         {
             return std::nullopt;
@@ -387,10 +406,17 @@ private:
         }
         if (last == "link}")
         {
-            // A status with a presentation entry is named by that entry, which descriptions cannot read yet.
+            // A status with a presentation entry is named by that entry's display name, when it has one.
             if (!status->aesthetic.empty())
             {
-                return std::nullopt;
+                if (m_presentationNames == nullptr)
+                {
+                    return std::nullopt;
+                }
+                if (const auto nameId = (*m_presentationNames)(status->aesthetic.str()))
+                {
+                    return GameText::Get(*nameId, false);
+                }
             }
             return GameText::Get(parts[1], false);
         }
@@ -445,6 +471,7 @@ private:
     const BoostMap& m_boostMap;
     const IGameData& m_gameData;
     const Core::Systems::IGameSystems* m_systems;
+    const PresentationNameLookup* m_presentationNames;
 };
 
 /// The wildcards of `raw` as its brace pairs, or nothing when the braces do not pair up.
@@ -483,7 +510,8 @@ std::optional<std::vector<std::pair<std::size_t, std::size_t>>> Wildcards(std::s
 
 Core::Task<std::string> GameText::GetDataDescription(std::string_view descriptionName, ContextContainer& context,
                                                      const BoostMap& boostMap, const IGameData& gameData,
-                                                     const Core::Systems::IGameSystems* systems)
+                                                     const Core::Systems::IGameSystems* systems,
+                                                     const PresentationNameLookup* presentationNames)
 {
     try
     {
@@ -497,7 +525,7 @@ Core::Task<std::string> GameText::GetDataDescription(std::string_view descriptio
         }
         else
         {
-            Describer describer(descriptionName, raw, context, boostMap, gameData, systems);
+            Describer describer(descriptionName, raw, context, boostMap, gameData, systems, presentationNames);
             for (const auto& [start, end] : *wildcards)
             {
                 const std::string wildcard = raw.substr(start, end - start + 1);

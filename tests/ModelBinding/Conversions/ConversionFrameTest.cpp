@@ -2,9 +2,17 @@
 
 #include <thread>
 
+#include "CoreLib/Context/Consts.h"
 #include "ModelBinding/Conversions/ConversionWorld.h"
+#include "SharedLib/Entities/EntityInstance.h"
+#include "SharedLib/Text/FakeTextSource.h"
+#include "SharedLib/Text/GameText.h"
 #include "Support/LogExpectations.h"
+#include "TypeModel/Definitions/EntityDefinition.h"
+#include "TypeModel/Definitions/StatusDefinition.h"
 #include "TypeModel/Economy/Boost.h"
+#include "TypeModel/Localisation/LanguageData.h"
+#include "TypeModel/Localisation/TextData.h"
 
 namespace
 {
@@ -148,6 +156,42 @@ TEST_F(ConversionFrameTest, AConversionStartedOnAWorkerEndsOnTheMainThread)
     EXPECT_FALSE(task.IsCompleted()) << "nothing is read on the worker";
     const auto gold = world.Wait(task);
     EXPECT_EQ(TextAt(*gold, "Aesthetic/icon"), "coin");
+}
+
+TEST_F(ConversionFrameTest, DescriptionsNameEntitiesAndStatusesByTheirPresentation)
+{
+    auto source = std::make_shared<Testing::FakeTextSource>();
+    const auto english = std::make_shared<Core::Data::LanguageData>("English", "English", "EN", "", 1, "en", 10);
+    source->languages = Testing::TextFileOf({english});
+    std::vector<std::shared_ptr<Core::Record>> texts{english};
+    for (const auto& [id, text] : std::vector<std::pair<std::string, std::string>>{
+             {"KnightText", "{context;Source;entity} fears {status;Burning;link} more than {status;Wet;link}"},
+             {"HeroName", "the Knight"},
+             {"FlameName", "Scorch"},
+             {"Wet", "Soaked"}})
+    {
+        texts.push_back(std::make_shared<Core::Data::TextData>(id, text));
+    }
+    source->texts["EN"] = Testing::TextFileOf(texts);
+    Core::Data::GameText::Reset();
+    Core::Data::GameText::SetSource(source);
+    ASSERT_TRUE(Core::Data::GameText::Init());
+    auto knight = world.entities.world.data.Add<Core::Data::EntityDefinition>("Knight");
+    knight->aesthetic = Core::RecordText("Hero");
+    world.entities.world.data.Add<Core::Data::StatusDefinition>("Burning")->aesthetic = Core::RecordText("Flame");
+    world.entities.world.data.Add<Core::Data::StatusDefinition>("Wet");
+    world.Package("Knight", {{"locDescId", "KnightText"}});
+    world.entities.world.StartNewPlayer();
+    Core::ContextContainer root;
+    const auto entity = world.entities.manager->CreateEntityInstance(knight->id, 1, 1, root, 1, nullptr);
+    Core::ContextContainer context;
+    context.Set(Core::Data::Consts::Source, Core::Value(entity));
+
+    const auto shown = world.Wait(ToModeContextConversions::ToModelContext(
+        std::static_pointer_cast<const Core::Data::NamedResource>(knight), &context));
+
+    EXPECT_EQ(TextAt(*shown, Keys::DESCRIPTION), "[DEB887]the Knight fears Scorch more than Soaked[-]");
+    entity->Release();
 }
 
 } // namespace

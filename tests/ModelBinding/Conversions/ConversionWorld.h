@@ -39,7 +39,8 @@ public:
     /// Presentation assets: BASE, a shared stat look and one per tested thing.
     static inline const std::map<std::string, std::string> AESTHETICS = {
         {"BASE", "icon\tString\tbase\ncolorPalette\tString\tgrey\n"},
-        {"Hero", "icon\tString\thero\nsize\tString\tlarge\n"},
+        {"Hero", "icon\tString\thero\nsize\tString\tlarge\nlocNameId\tString\tHeroName\n"},
+        {"Flame", "icon\tString\tflame\nlocNameId\tString\tFlameName\n"},
         {"Coin", "icon\tString\tcoin\ndisplayLevel\tBoolean\tfalse\n"},
         {"Badge", "icon\tString\tbadge\ndisplayLevel\tBoolean\ttrue\n"},
         {"Stat", "icon\tString\tstat\ndisplayOffset\tString\t0\n"},

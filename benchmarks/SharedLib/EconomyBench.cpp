@@ -85,11 +85,14 @@ void BM_ReconcileInventory(benchmark::State& state)
     const InventoryRows changed = ledger.Copy(true);
     Economy::InventoryReconciliation reconciliation(ledger.inventory, ledger.inventory, *ledger.gameData);
     bool toChanged = true;
+    InventoryRows answer;
     for (auto _ : state)
     {
-        // The server's rows become the inventory's own when added, so each answer is given as fresh copies.
+        // The server's rows become the inventory's own when added, so each answer is given as fresh copies. The
+        // previous answer goes with the reply it came in, outside the timing: freeing the copies that were only
+        // read is the reply's cost, not the reconciliation's.
         state.PauseTiming();
-        InventoryRows answer;
+        answer = InventoryRows();
         answer.reserve(original.size());
         for (const InventoryRow& row : toChanged ? changed : original)
         {

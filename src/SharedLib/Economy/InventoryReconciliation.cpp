@@ -1,7 +1,8 @@
 #include "SharedLib/Economy/InventoryReconciliation.h"
 
 #include <cstddef>
-#include <unordered_map>
+#include <optional>
+#include <vector>
 
 #include "CoreLib/Log/Debug.h"
 #include "CoreLib/Math/Arithmetic.h"
@@ -10,6 +11,64 @@
 
 namespace Core::Economy
 {
+
+namespace
+{
+
+/// The positions of rows by id in one flat table, kept in storage that lives between calls: indexing a large
+/// inventory allocates nothing once the table has grown to its size, and a look-up touches one slot in the common
+/// case. Of two rows with one id the first is kept.
+class RowIndex
+{
+public:
+    using Slot = InventoryReconciliation::IndexSlot;
+
+    RowIndex(const InventoryRows& rows, std::vector<Slot>& slots) : m_slots(slots)
+    {
+        std::size_t count = 16;
+        while (count < rows.size() * 2)
+        {
+            count *= 2;
+            --m_shift;
+        }
+        m_slots.assign(count, Slot{});
+        for (std::size_t i = 0; i < rows.size(); ++i)
+        {
+            Slot& slot = m_slots[Probe(rows[i]->id)];
+            if (slot.position == 0)
+            {
+                slot = Slot{rows[i]->id, i + 1};
+            }
+        }
+    }
+
+    /// The position of the row with `id`, or none.
+    std::optional<std::size_t> Find(std::int64_t id) const
+    {
+        const Slot& slot = m_slots[Probe(id)];
+        return slot.position != 0 ? std::optional(slot.position - 1) : std::nullopt;
+    }
+
+private:
+    /// The slot holding `id`, or the empty one where it would go.
+    std::size_t Probe(std::int64_t id) const
+    {
+        // Ids differ mostly in their low bits; a multiplicative hash spreads them over the top bits used here.
+        const std::size_t mask = m_slots.size() - 1;
+        std::size_t at = static_cast<std::size_t>((static_cast<std::uint64_t>(id) * 0x9E3779B97F4A7C15ull) >> m_shift);
+        while (m_slots[at].position != 0 && m_slots[at].id != id)
+        {
+            at = (at + 1) & mask;
+        }
+        return at;
+    }
+
+    std::vector<Slot>& m_slots;
+    /// 64 less the number of bits that pick a slot (16 slots to begin with).
+    int m_shift = 60;
+};
+
+} // namespace
 
 InventoryReconciliation::InventoryReconciliation(IInventoryManager& inventory, IInventoryReconciler& reconciler,
                                                  const Data::IGameData& gameData)
@@ -42,21 +101,15 @@ bool InventoryReconciliation::ReconcileInventory(const InventoryRows& serverRows
     {
         // Every local row by id, and which of those past the common start the server has not named yet; the
         // leftovers are removed in inventory order.
-        std::unordered_map<std::int64_t, std::size_t> localById;
-        localById.reserve(localRows.size());
-        for (std::size_t i = 0; i < localRows.size(); ++i)
-        {
-            localById.emplace(localRows[i]->id, i);
-        }
+        const RowIndex localById(localRows, m_index);
         std::vector<bool> matched(localRows.size(), false);
         for (std::size_t i = index; i < serverRows.size(); ++i)
         {
             const InventoryRow& serverRow = serverRows[i];
-            const auto local = localById.find(serverRow->id);
-            if (local != localById.end())
+            if (const std::optional<std::size_t> local = localById.Find(serverRow->id))
             {
-                matched[local->second] = true;
-                ReconcileInventorySameId(*tuning, localRows[local->second], serverRow, mistrust);
+                matched[*local] = true;
+                ReconcileInventorySameId(*tuning, localRows[*local], serverRow, mistrust);
                 continue;
             }
             m_reconciler.ReconcileAdd(serverRow);

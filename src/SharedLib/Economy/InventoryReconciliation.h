@@ -9,7 +9,9 @@
 /// the reconciliation, and stops saving. The server's rows are taken over in
 /// every case.
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "SharedLib/Data/IGameData.h"
 #include "SharedLib/Inventory/IInventoryManager.h"
@@ -33,12 +35,23 @@ public:
     void ReconcileInventorySameId(const Data::GlobalData& tuning, const InventoryRow& left, const InventoryRow& right,
                                   std::int64_t& mistrust);
 
+    /// One slot of the table of local rows by id.
+    struct IndexSlot
+    {
+        std::int64_t id = 0;
+        /// One past the row's position among the local rows; 0 marks an empty slot.
+        std::size_t position = 0;
+    };
+
 private:
     std::int64_t Weight(const Data::GlobalData& tuning, std::int32_t type, std::int32_t subType) const;
 
     IInventoryManager& m_inventory;
     IInventoryReconciler& m_reconciler;
     const Data::IGameData& m_gameData;
+    /// Scratch room for the table of one call, kept so that a large inventory's table is not allocated, and its
+    /// pages touched, afresh on every call. It holds nothing between calls.
+    std::vector<IndexSlot> m_index;
 };
 
 } // namespace Core::Economy

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <tuple>
 
 #include "SharedLib/Economy/InventoryReconciliation.h"
@@ -125,6 +126,41 @@ TEST(InventoryReconciliationTest, RowsAreAddedRemovedAndRetypedAndAllOfItIsStore
         return rows;
     };
     EXPECT_EQ(sorted(ledger.world.StoredRows()), sorted(ledger.world.Rows()));
+}
+
+TEST(InventoryReconciliationTest, RowsTheServerSendsInAnotherOrderAreFoundByIdOnEveryCall)
+{
+    Ledger ledger;
+    ledger.world.GiveRows(RESOURCE, ORE, std::vector<std::int64_t>(300, 1));
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        SCOPED_TRACE(pass);
+        InventoryRows server = ledger.ServerCopy();
+        std::reverse(server.begin(), server.end());
+        for (const InventoryRow& row : server)
+        {
+            if (row->subType == ORE)
+            {
+                row->value = 2 + pass;
+            }
+        }
+        const auto ids = [&ledger]
+        {
+            std::vector<std::int64_t> order;
+            for (const auto& row : ledger.world.Rows())
+            {
+                order.push_back(std::get<0>(row));
+            }
+            return order;
+        };
+        const std::vector<std::int64_t> before = ids();
+
+        // 300 ore rows, one more unit each: 900 over the threshold.
+        const Testing::ExpectLog mistrust("Massive Mistrust Detected [900]");
+        EXPECT_FALSE(ledger.reconciliation.ReconcileInventory(server, true));
+        EXPECT_EQ(ids(), before) << "every row was found: nothing added, nothing removed";
+        EXPECT_EQ(ledger.world.Values(RESOURCE, ORE), std::vector<std::int64_t>(300, 2 + pass));
+    }
 }
 
 TEST(InventoryReconciliationTest, AMistrustAtTheThresholdIsReportedAndStopsSavingUnlessForced)

@@ -131,7 +131,19 @@ TEST(InventoryReconciliationTest, RowsAreAddedRemovedAndRetypedAndAllOfItIsStore
 TEST(InventoryReconciliationTest, RowsTheServerSendsInAnotherOrderAreFoundByIdOnEveryCall)
 {
     Ledger ledger;
-    ledger.world.GiveRows(RESOURCE, ORE, std::vector<std::int64_t>(300, 1));
+    {
+        // Ids far apart and unevenly spaced, as rows restored from several sources can be, so that look-ups by id
+        // meet each other in the table and not only one after the other.
+        const InventoryContext scope = ledger.world.inventory.GetContext();
+        for (std::int64_t i = 0; i < 300; ++i)
+        {
+            auto row = std::make_shared<Storage::InventoryInstance>(*ledger.Local(GOLD));
+            row->id = (InventoryWorld::PLAYER << 32) + 1000 + i * i * 37;
+            row->subType = ORE;
+            row->value = 1;
+            ledger.world.inventory.ReconcileAdd(row);
+        }
+    }
     for (int pass = 0; pass < 2; ++pass)
     {
         SCOPED_TRACE(pass);

@@ -2,16 +2,22 @@
 
 #include "CoreLib/Context/Consts.h"
 #include "CoreLib/Fields/ProtobufSerializer.h"
+#include "SharedLib/Calendar/CalendarService.h"
 #include "SharedLib/Dungeons/DungeonData.h"
 #include "SharedLib/Dungeons/DungeonSession.h"
 #include "SharedLib/Dungeons/DungeonWorld.h"
 #include "SharedLib/Dungeons/ProceduralDungeonMap.h"
+#include "SharedLib/Leaderboards/CoreLeaderboardObjectiveManager.h"
 #include "SharedLib/Rooms/WalkWorld.h"
+#include "Support/FakeClock.h"
 #include "Support/LogExpectations.h"
+#include "TypeModel/Definitions/CalendarData.h"
 #include "TypeModel/Definitions/DisplayPackageData.h"
 #include "TypeModel/Economy/ChoiceBoxDefinition.h"
 #include "TypeModel/Economy/ObtainablesDefinition.h"
 #include "TypeModel/Progression/DifficultyData.h"
+#include "TypeModel/Progression/LeaderboardDefinition.h"
+#include "TypeModel/Progression/ObjectiveDefinition.h"
 
 namespace Core
 {
@@ -193,6 +199,27 @@ TEST(DungeonSessionCreationTest, AScrollWalksItsPreMadeMapWithItsOwnSeedOrAMapGe
     scroll.level = WalkWorld::LEVEL;
     const auto party = std::make_shared<PartyVariable>(world.party);
 
+    // A leaderboard whose season runs now, scoring slain goblins: its objective row must be in place before
+    // the walk's first fight.
+    Testing::FakeClock clock;
+    Calendar::CalendarService calendar{clock};
+    auto season = data.Add<Data::CalendarData>("Season");
+    season->StartTimeMillisecondsEpochUTC = clock.UtcNowMilliseconds() - 1000;
+    season->DurationMilliseconds = 3'600'000;
+    season->RepeatNumber = 1;
+    data.Add<Data::ObjectiveDefinition>("SlayGoblins")->type.Set("EntityDefeated");
+    auto board = data.Add<Data::LeaderboardDefinition>("Hunters");
+    board->calendar.Set("Season");
+    board->objectives = {Data::ObjectivePoints(RecordText("SlayGoblins"), Data::BoostableNumber(1))};
+    world.systems.RegisterSystem(
+        std::make_shared<CoreLeaderboardObjectiveManager>(CoreLeaderboardObjectiveManager::Services{
+            world.inventoryWorld.data.reference.get(), &world.roomObjectives, nullptr, &world.inventoryWorld.inventory,
+            &calendar, &world.conditions}),
+        CoreLeaderboardObjectiveManager::REGISTERED_NAME, false);
+    const auto slayers = [&world]
+    { return world.inventoryWorld.inventory.GetInstances(Keys::Objective, GetID("SlayGoblins"))->size(); };
+    ASSERT_EQ(slayers(), 0u);
+
     ContextContainer* configured = nullptr;
     const auto generated = CreateDungeonSession(scroll, party, world.systems,
                                                 [&configured](ContextContainer& context) { configured = &context; });
@@ -201,6 +228,7 @@ TEST(DungeonSessionCreationTest, AScrollWalksItsPreMadeMapWithItsOwnSeedOrAMapGe
     EXPECT_EQ(procedural->randomSeed(), 1234u) << "from the low 32 bits of the scroll's id";
     EXPECT_EQ(procedural->Record().dungeonRoomsByIndex.size(), 1u);
     EXPECT_EQ(generated->itemCreatedFromID(), scroll.id);
+    EXPECT_EQ(slayers(), 1u) << "the leaderboard's objective row is made when the walk is";
     ContextContainer& context = generated->GetContext();
     EXPECT_EQ(configured, &context);
     EXPECT_FLOAT_EQ(context.GetValueAs<float>(Keys::RewardMultiplier), 1.5f);
@@ -230,31 +258,57 @@ TEST(DungeonSessionCreationTest, AScrollWalksItsPreMadeMapWithItsOwnSeedOrAMapGe
     EXPECT_EQ(premade->dungeonInstance().map()[2], 8);
 }
 
+/// How a walk goes: a player who answers every choice (and whose answers are recorded), or the recorded answers
+/// to replay; the tiles to enter in order, every room tile from the last to the first by default; and whether the
+/// party leaves by the exit or falls after the last room.
+struct WalkPlan
+{
+    std::function<std::int32_t(std::string_view)> player;
+    std::vector<std::int32_t> recordedChoices;
+    std::vector<std::int32_t> recordedTiles;
+    bool falls = false;
+};
+
+WalkPlan Replay(std::vector<std::int32_t> choices, std::vector<std::int32_t> tiles = {})
+{
+    WalkPlan plan;
+    plan.recordedChoices = std::move(choices);
+    plan.recordedTiles = std::move(tiles);
+    return plan;
+}
+
 struct WalkOutcome
 {
     std::vector<std::tuple<std::int64_t, std::int32_t, std::int32_t, std::int32_t, std::int64_t>> rows;
     std::vector<std::int32_t> results;
     std::uint64_t generator = 0;
     std::vector<std::string> statuses;
+    std::vector<double> health;
+    /// The gold, wood and ore held for the end of the walk, as they stood after the last room.
+    std::vector<std::int64_t> held;
+    std::vector<std::tuple<std::int32_t, std::int32_t, std::int64_t>> salvaged;
+    std::vector<std::int32_t> tiles;
+    std::vector<std::int32_t> choices;
 
     friend bool operator==(const WalkOutcome&, const WalkOutcome&) = default;
 };
 
-/// A walk through a generated map whose one room path holds a room of each shared type, entering every room
-/// tile in index order and leaving by the exit, with `answers` as the recorded choices.
-WalkOutcome Walk(const std::vector<std::int32_t>& answers)
+/// A walk of the pre-made "Crypt", a 3 × 3 map entered at tile 0 with a room of each of the eight shared types on
+/// the other tiles and the stairs on the exit tile, by a party of two knights under a leader. The scroll's display
+/// package names the map.
+WalkOutcome Walk(const WalkPlan& plan)
 {
     WalkWorld world;
+    world.Enlist();
     Testing::TestGameData& data = world.inventoryWorld.data;
-    world.Room("Hall", "Empty");
+    world.Room("Ambush", "Combat", "Horde");
     world.Room("Hoard", "ObtainableTreasure", "Pile");
     world.Room("Loot", "ProbabilityTreasure", "Spoils");
     world.Room("Shrine", "PlayerStatus", "Omens");
     world.Room("Cellar", "ChoiceBox", "Crate");
     world.Room("Spring", "FullyRecover");
+    world.Room("Hall", "Empty");
     world.Room("Stairs", "Exit");
-    data.Put(Testing::FixedTree("Paths", "OrderedNames", {"Single"}));
-    data.Put(Testing::FixedTree("Lone", "Room", {"Hall", "Hoard", "Loot", "Shrine", "Cellar", "Spring", "Stairs"}));
     data.Put(Testing::DrawnTree("Spoils", "Resource", {"Gold", "Wood", "Ore"}, 2));
     auto goods = Testing::FixedTree("Goods", "Resource", {"Gold", "Wood"});
     for (auto& child : goods->children)
@@ -271,57 +325,144 @@ WalkOutcome Walk(const std::vector<std::int32_t>& answers)
     pile->obtainables = {Data::BoostableObtainable("Resource", "Gold", Data::BoostableNumber(5))};
     data.Add<Data::StatusDefinition>("Blessed");
     data.Add<Data::StatusDefinition>("Cursed");
-    world.inventoryWorld.tuning->orderedNames["Single"] = {"Lone"};
     world.inventoryWorld.tuning->orderedNames["Omens"] = {"Blessed", "Cursed"};
     auto band = std::make_shared<Data::DifficultyData>();
     band->SetName("Even");
     band->multiplier = 1.0f;
+    band->experience = Data::BoostableNumber(10);
     world.inventoryWorld.tuning->difficulties = {band};
     for (const std::int32_t kind : {InventoryWorld::WOOD, InventoryWorld::ORE})
     {
         world.inventoryWorld.SetPolicy(InventoryWorld::RESOURCE, kind, 1e9, 1e9);
     }
-    const auto cave = Testing::Dungeon("Cave", 16, 16);
-    cave->distanceBetweenRooms = Testing::Range(0, 1);
-    data.Put(cave);
+    data.Add<Data::DungeonDefinition>("Cave");
+    data.Add<Data::DisplayPackageData>("Cave");
+
+    Data::Dungeon crypt;
+    crypt.width = 3;
+    crypt.height = 3;
+    crypt.map = std::vector<std::uint8_t>{1, 8, 8, 8, 8, 8, 8, 8, 2};
+    crypt.pathMap.assign(9, Data::DungeonPath::None);
+    crypt.randomSeed = 31;
+    const char* rooms[] = {"Ambush", "Hoard", "Loot", "Shrine", "Cellar", "Spring", "Hall", "Stairs"};
+    for (std::int32_t tile = 1; tile <= 8; ++tile)
+    {
+        Data::SavedRoomInstance room;
+        room.definitionName = RecordText(rooms[tile - 1]);
+        crypt.dungeonRoomsByIndex.insert_or_assign(tile, room);
+    }
+    std::map<std::string, std::vector<std::uint8_t>> files = {
+        {"DungeonManifest.bytes", ProtobufSerializer::SerializeStrings(std::vector<std::string>{"Cave.bytes"})},
+        {"Levels/Cave.bytes", *ProtobufSerializer::Serialize(crypt)}};
+    auto repository = std::make_shared<DungeonData>("", [files] { return std::make_unique<HeldFiles>(files); });
+    repository->LoadDungeonData().Get();
+    world.systems.RegisterSystem<DataRef<IDungeonData>>(std::make_shared<DataRef<IDungeonData>>(repository), false);
+
     world.inventoryWorld.GiveRows(InventoryWorld::SCROLL, InventoryWorld::CAVE, {1});
     const InventoryRow scroll =
         world.inventoryWorld.inventory.GetInstances(InventoryWorld::SCROLL, InventoryWorld::CAVE)->at(0);
     scroll->level = WalkWorld::LEVEL;
 
+    world.choices.player = plan.player;
+    const std::vector<std::int32_t> answers = plan.recordedChoices;
     const auto session = CreateDungeonSession(
         *scroll, std::make_shared<PartyVariable>(world.party), world.systems, [answers](ContextContainer& context)
         { context.Set(Keys::Choices, Value(std::make_shared<RecordedChoices>(answers))); });
     session->OnEnterDungeon();
     WalkOutcome outcome;
-    DungeonMap& map = session->dungeonInstance();
-    for (std::int32_t tile = 0; tile < static_cast<std::int32_t>(map.map().size()); ++tile)
+    std::vector<std::int32_t> route = plan.recordedTiles;
+    if (route.empty())
+    {
+        for (std::int32_t tile = 8; tile >= 0; --tile)
+        {
+            route.push_back(tile);
+        }
+    }
+    for (const std::int32_t tile : route)
     {
         if (auto room = session->OnEnterTile(tile))
         {
             outcome.results.push_back(room->Get());
         }
     }
-    session->OnExitDungeon().Get();
-    outcome.rows = world.inventoryWorld.Rows();
-    outcome.generator = map.random().Seed();
+    for (const std::int32_t kind : {InventoryWorld::GOLD, InventoryWorld::WOOD, InventoryWorld::ORE})
+    {
+        outcome.held.push_back(world.rewards.GetInsecureAmount(InventoryWorld::RESOURCE, kind));
+    }
     for (const auto& status : world.party->statusContainer.AllStatuses())
     {
         outcome.statuses.push_back(status->DefinitionName());
     }
+    std::vector<EntityPtr> units;
+    world.party->GetChildren("Unit", units);
+    for (const EntityPtr& unit : units)
+    {
+        outcome.health.push_back(unit->health);
+    }
+    plan.falls ? session->OnPlayerDeath().Get() : session->OnExitDungeon().Get();
+    outcome.rows = world.inventoryWorld.Rows();
+    outcome.generator = session->dungeonInstance().random().Seed();
+    for (const Data::Obtainable& offered : world.salvage.offered)
+    {
+        outcome.salvaged.emplace_back(offered.type, offered.subType, offered.amount);
+    }
+    outcome.tiles = session->TilesEntered();
+    outcome.choices = plan.player ? world.choices.given : plan.recordedChoices;
     return outcome;
 }
 
-TEST(DungeonWalkTest, AWalkReplayedWithItsRecordedChoicesGivesTheSameRowsAndIds)
+TEST(DungeonWalkTest, AWalkThroughEveryRoomTypeReplaysFromItsRecordedTilesAndChoices)
 {
-    const WalkOutcome first = Walk({1, 0});
-    EXPECT_EQ(first.results.size(), 6u) << "six rooms; the exit room is the exit tile";
-    EXPECT_EQ(first.statuses.size(), 1u);
-    EXPECT_EQ(Walk({1, 0}), first);
+    // The player takes the second of what each room offers.
+    WalkPlan player;
+    player.player = [](std::string_view) { return 1; };
+    const WalkOutcome played = Walk(player);
+    ASSERT_EQ(played.tiles, (std::vector<std::int32_t>{8, 7, 6, 5, 4, 3, 2, 1})) << "the entrance holds no room";
+    ASSERT_EQ(played.results.size(), 8u);
+    EXPECT_EQ(played.choices, (std::vector<std::int32_t>{1, 1})) << "the box and the shrine asked";
+    EXPECT_EQ(played.statuses, (std::vector<std::string>{"Cursed"}));
+    EXPECT_GT(played.results.back(), 0) << "knights still stand after the ambush";
 
-    const WalkOutcome other = Walk({0, 1});
-    EXPECT_NE(other.rows, first.rows) << "the box's other answer gives another row";
-    EXPECT_NE(other.statuses, first.statuses);
+    const WalkOutcome replayed = Walk(Replay(played.choices, played.tiles));
+    EXPECT_EQ(replayed, played);
+
+    const WalkOutcome other = Walk(Replay({0, 0}, played.tiles));
+    EXPECT_NE(other.rows, played.rows) << "the box's other answer gives another row";
+    EXPECT_NE(other.statuses, played.statuses);
+}
+
+TEST(DungeonWalkTest, AnExitAppliesTheLootAndADeathStocksTheSalvagerWithIt)
+{
+    const auto gold = [](const WalkOutcome& walk)
+    {
+        std::int64_t total = 0;
+        for (const auto& [id, type, subType, level, value] : walk.rows)
+        {
+            total += type == InventoryWorld::RESOURCE && subType == InventoryWorld::GOLD ? value : 0;
+        }
+        return total;
+    };
+    const WalkPlan route = Replay({1, 1});
+    const WalkOutcome left = Walk(route);
+    ASSERT_GE(left.held.at(0), 5) << "the hoard's gold at least";
+    EXPECT_EQ(gold(left), left.held.at(0));
+    EXPECT_TRUE(left.salvaged.empty());
+
+    WalkPlan fatal = route;
+    fatal.falls = true;
+    const WalkOutcome fell = Walk(fatal);
+    EXPECT_EQ(fell.held, left.held) << "the same walk up to its end";
+    EXPECT_EQ(gold(fell), 0);
+    std::vector<std::int64_t> salvaged(3, 0);
+    for (const auto& [type, subType, amount] : fell.salvaged)
+    {
+        const std::int32_t kinds[] = {InventoryWorld::GOLD, InventoryWorld::WOOD, InventoryWorld::ORE};
+        for (std::size_t i = 0; i < 3; ++i)
+        {
+            salvaged[i] += type == InventoryWorld::RESOURCE && subType == kinds[i] ? amount : 0;
+        }
+    }
+    EXPECT_EQ(salvaged, fell.held) << "the salvager is offered everything the walk held";
 }
 
 } // namespace

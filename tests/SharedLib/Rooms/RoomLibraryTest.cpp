@@ -167,5 +167,50 @@ TEST(RoomLibraryTest, AChoiceBoxRoomOpensItsBoxAtOnceWithTheRecordedAnswer)
     EXPECT_EQ(world.recorded->Count(), 0u);
 }
 
+TEST(RoomLibraryTest, AChoiceBoxRoomEquipsTheEntitiesItGivesIntoThePartyOrTheFirstMemberThatTakesThem)
+{
+    WalkWorld world;
+    world.Enlist();
+    const EntityPtr band = world.party->AllEquipment().at(0);
+    const auto entity = [](const std::string& name)
+    {
+        return std::make_shared<Data::ProbabilityLeaf>(name, Data::BoostableNumber(0), RecordText(),
+                                                       RecordText("Entity"), Data::BoostableNumber(2));
+    };
+    world.inventoryWorld.data.Put(std::make_shared<Data::ProbabilityBranch>(
+        "Recruits", Data::BoostableNumber(1), RecordText(), Data::BoostableNumber(2), false,
+        std::vector<Data::DefinitionPtr<Data::ProbabilityTreeData>>{entity("Warband"), entity("Knight")},
+        std::vector<std::string>{}));
+    auto barracks = world.inventoryWorld.data.Add<Data::ChoiceBoxDefinition>("Barracks");
+    barracks->probability.Set("Recruits");
+    barracks->numChoices = Data::BoostableNumber(2);
+    // The leader first, which the party's own slot takes; then a knight, which only a leader's slot takes.
+    world.recorded->Enqueue(0);
+    world.recorded->Enqueue(0);
+
+    ContextHandle roomContext = world.context.CreateChild();
+    roomContext->Set(Keys::Level, 1);
+    EXPECT_EQ(RunRoom(world, world.Room("Gate", "ChoiceBox", "Barracks"), *roomContext), 2);
+
+    const auto live = [&world](std::int32_t kind)
+    {
+        std::vector<EntityPtr> found;
+        for (const InventoryRow& row : *world.inventoryWorld.inventory.GetInstances(Keys::Entity, kind))
+        {
+            found.push_back(
+                world.inventoryWorld.inventory.GetPersistentEntity(row, &world.systems, world.context, nullptr, false));
+        }
+        return found;
+    };
+    const std::vector<EntityPtr> leaders = live(GetID("Warband"));
+    const std::vector<EntityPtr> knights = live(GetID("Knight"));
+    ASSERT_EQ(leaders.size(), 2u);
+    ASSERT_EQ(knights.size(), 3u);
+    EXPECT_EQ(leaders[1]->equippedBy.lock(), world.party) << "the party's slot takes a leader";
+    EXPECT_EQ(knights[2]->equippedBy.lock(), band) << "a knight goes to the first leader with room";
+    EXPECT_DOUBLE_EQ(knights[2]->health, 40.0);
+    EXPECT_EQ(world.party->AllEquipment().size(), 2u);
+}
+
 } // namespace
 } // namespace Core

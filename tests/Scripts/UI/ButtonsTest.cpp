@@ -2,6 +2,7 @@
 
 #include "Engine/Widgets/UISprite.h"
 #include "Scripts/UI/ScreenWorld.h"
+#include "Scripts/UI/Screens/AlertScreen.h"
 #include "Scripts/UI/Widgets/UIButtons.h"
 
 using Scripts::UIHoldButton;
@@ -104,4 +105,32 @@ TEST(BackgroundTest, ATapOnTheBackgroundClosesItsScreenOnlyWhileItIsOnTop)
     world.stage.Tap(background);
     EXPECT_EQ(world.Layer().GetStackCount(), 0);
     EXPECT_EQ(raised, 1);
+}
+
+TEST(DisabledButtonTest, ALockedButtonStaysOffAndExplainsItselfInAnAlertThatItsButtonCloses)
+{
+    Testing::ScreenWorld world;
+    auto& sprite = world.stage.Add<Engine::UISprite>("Locked", {0, 0}, {200, 80});
+    auto& button = sprite.Object().AddComponent<Engine::UIButton>();
+    int clicks = 0;
+    button.onClick.AddListener([&](const Core::Value&) { ++clicks; });
+    auto& locked = sprite.Object().AddComponent<Scripts::UIDisabledButton>();
+    locked.m_titleLocId = "LOCKED_TITLE";
+    locked.m_descLocId = "LOCKED_DESC";
+    locked.SetEnabled(false);
+    locked.SetEnabled(true);
+    world.Frames(1);
+    EXPECT_FALSE(button.Enabled());
+    EXPECT_EQ(button.GetState(), Engine::UIButton::State::Disabled);
+
+    world.stage.Tap(sprite.Object());
+    world.Frames(5);
+    EXPECT_EQ(clicks, 0);
+    auto* alert = dynamic_cast<Scripts::AlertScreen*>(world.Layer().GetTop());
+    ASSERT_NE(alert, nullptr);
+    ASSERT_EQ(alert->m_collection->Length(), 1);
+    Engine::SceneObject& okay = *(*alert->m_collection)[0];
+    EXPECT_EQ(Testing::Text((*okay.GetComponent<EngineLib::ModelContext>())["Text"]), "OKAY");
+    world.stage.Tap(okay);
+    EXPECT_EQ(world.Layer().GetStackCount(), 0);
 }

@@ -79,6 +79,8 @@ TEST_F(CommonHUDTest, TheBarFollowsTheTopScreenOfItsLayer)
     EXPECT_EQ(Testing::Text(context["Title"]), "PLAIN_TITLE_ID");
     EXPECT_EQ(Testing::Text(context["ShowBackButton"]), "True");
     EXPECT_EQ(Testing::Text(context["ScreenCount"]), "1");
+    world.Frames(1);
+    EXPECT_TRUE(hud->Object().FindChild("Back")->ActiveSelf());
 
     UIScreen* hider = Push("Hider");
     EXPECT_EQ(hud->m_panel->Depth(), hider->panel()->Depth() - 4);

@@ -344,3 +344,21 @@ TEST(ScreenManagerTest, ASecondManagerHandsItsScreensToTheFirst)
     EXPECT_EQ(token.Result().Get(), placed.GetComponent<UIScreen>());
     EXPECT_TRUE(duplicate);
 }
+
+TEST(ScreenManagerTest, InstancesAndTheTemplateSupplyAskForTheirOwnAddresses)
+{
+    EXPECT_EQ(ScreenManager::TemplateAddress("Village Screen\\Popup"), "screens/village_screen/popup");
+    EXPECT_EQ(ScreenManager::CachedTemplateAddress("Village Screen\\Popup"), "screens/village screen\\popup");
+
+    Testing::ScreenWorld world(TEMPLATES);
+    std::vector<std::shared_ptr<Engine::TemplateAsset>> supplied;
+    world.manager->LoadTemplate("TestHome",
+                                [&](std::shared_ptr<Engine::TemplateAsset> asset) { supplied.push_back(asset); });
+    world.Frames(3);
+    ASSERT_EQ(supplied.size(), 1U);
+    ASSERT_NE(supplied[0], nullptr);
+    world.manager->LoadTemplate("TestHome",
+                                [&](std::shared_ptr<Engine::TemplateAsset> asset) { supplied.push_back(asset); });
+    ASSERT_EQ(supplied.size(), 2U);
+    EXPECT_EQ(supplied[1], supplied[0]);
+}

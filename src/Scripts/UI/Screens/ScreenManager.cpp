@@ -194,6 +194,36 @@ std::string ScreenManager::TemplateAddress(std::string_view screenName)
     return EngineLib::AssetAddress::GetValidatedAddress("Screens/" + std::string(screenName));
 }
 
+std::string ScreenManager::CachedTemplateAddress(std::string_view screenName)
+{
+    return EngineLib::AssetAddress::ToLower("Screens/" + std::string(screenName));
+}
+
+void ScreenManager::LoadTemplate(const std::string& name,
+                                 std::function<void(std::shared_ptr<Engine::TemplateAsset>)> callback)
+{
+    if (auto cached = m_cachedScreenTemplates.find(name); cached != m_cachedScreenTemplates.end())
+    {
+        callback(cached->second);
+        return;
+    }
+    if (!Object().ActiveInHierarchy())
+    {
+        return;
+    }
+    Engine::Handle<ScreenManager> self = HandleAs<ScreenManager>();
+    StartRoutine(EngineLib::Coroutines::WaitForAssetCatalogLoad<Engine::TemplateAsset>(
+        CachedTemplateAddress(name),
+        [self, name, callback = std::move(callback)](std::shared_ptr<Engine::TemplateAsset> asset)
+        {
+            if (ScreenManager* manager = self.Get())
+            {
+                manager->m_cachedScreenTemplates[name] = asset;
+            }
+            callback(std::move(asset));
+        }));
+}
+
 UIScreen* ScreenManager::TakeFromPool(const std::string& name, UIScreen* (*find)(Engine::SceneObject&))
 {
     auto queue = m_screenInstancePoolByName.find(name);

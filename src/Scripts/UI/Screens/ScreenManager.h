@@ -22,6 +22,7 @@
 #include "CoreLib/Events/MessageHub.h"
 #include "CoreLib/Systems/GameSystem.h"
 #include "CoreLib/Systems/ResetSettings.h"
+#include "Engine/Content/Asset.h"
 #include "Engine/Frame/Routine.h"
 #include "EngineLib/Behaviours/BehaviourSingleton.h"
 #include "Scripts/UI/Screens/IScreenManager.h"
@@ -90,8 +91,13 @@ public:
     /// Idle instances of the name, for diagnostics.
     size_t PooledCount(const std::string& name) const;
 
-    /// The address of a screen's template.
+    /// The address of a screen's template for its instances: lower case, "\\" to "/", blanks to "_".
     static std::string TemplateAddress(std::string_view screenName);
+    /// The address the template supply asks for: lower case only, with no other change.
+    static std::string CachedTemplateAddress(std::string_view screenName);
+    /// Hands the screen's template itself (not an instance) to the callback, loaded once and cached by name;
+    /// nothing is called back when it cannot be loaded (the catalog logs why).
+    void LoadTemplate(const std::string& name, std::function<void(std::shared_ptr<Engine::TemplateAsset>)> callback);
 
     std::shared_ptr<Core::Dependency::JobExecutionState> SystemStart();
     /// Ends the pushes on their way, then empties every layer but the overlay.
@@ -120,6 +126,7 @@ private:
     std::string m_defaultLayerName;
     std::vector<std::unique_ptr<ScreenStack>> m_screenLayers;
     std::map<std::string, std::deque<Engine::Handle<UIScreen>>, std::less<>> m_screenInstancePoolByName;
+    std::map<std::string, std::shared_ptr<Engine::TemplateAsset>, std::less<>> m_cachedScreenTemplates;
     int m_disableInputRequests = 0;
     std::uint32_t m_initialInputMask = 0xFFFFFFFFU;
 };

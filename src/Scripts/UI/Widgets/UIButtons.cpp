@@ -174,7 +174,8 @@ void UIDisabledButton::OnClick()
         return;
     }
     AlertScreen::SetupParameters setup(Core::Data::GameText::Get(m_titleLocId), Core::Data::GameText::Get(m_descLocId));
-    setup.AddButton(Core::Data::GameText::Get("OKAY"),
+    // The caption's view localises a button's text id, so the id goes in as it is.
+    setup.AddButton("OKAY",
                     []
                     {
                         if (ScreenManager* alive = ScreenManager::Instance().Get())

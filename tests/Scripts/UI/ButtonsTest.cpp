@@ -134,3 +134,27 @@ TEST(DisabledButtonTest, ALockedButtonStaysOffAndExplainsItselfInAnAlertThatItsB
     world.stage.Tap(okay);
     EXPECT_EQ(world.Layer().GetStackCount(), 0);
 }
+
+TEST(ButtonOnOffTest, ThePressShowsTheTargetOnceAndOnlyAPressedButtonHidesIt)
+{
+    Testing::ScreenWorld world;
+    Engine::SceneObject& target = world.stage.root->CreateChild("Target");
+    auto& button = world.stage.root->CreateChild("Button").AddComponent<Scripts::ButtonOnOff>();
+    button.target = target.GetHandle();
+    world.Frames(1);
+    EXPECT_FALSE(target.ActiveSelf());
+
+    // Someone else shows the target: an unpress without a press leaves it.
+    target.SetActive(true);
+    button.ButtonUnpressed();
+    EXPECT_TRUE(target.ActiveSelf());
+    target.SetActive(false);
+
+    button.ButtonPressed();
+    button.ButtonPressed();
+    EXPECT_TRUE(target.ActiveSelf());
+    EXPECT_TRUE(button.isPressed);
+    button.ButtonUnpressed();
+    EXPECT_FALSE(target.ActiveSelf());
+    EXPECT_FALSE(button.isPressed);
+}

@@ -218,7 +218,8 @@ TEST(ScreenStackTest, AStopInMidPushReleasesTheBlockAndEndsEveryToken)
     Scripts::ScreenToken waiting = overlay.PushScreen(Scripts::ScreenRequest::Named("TestToast"));
     EXPECT_EQ(world.manager->InputBlockCount(), 2);
 
-    world.manager->StopSystem(Core::ResetSettings::Default);
+    // The soft restart's stop of every system.
+    world.systems->EndSystems(Core::ResetSettings::Default);
 
     EXPECT_TRUE(loading.IsComplete());
     EXPECT_EQ(loading.Result().Get(), nullptr);
@@ -282,6 +283,28 @@ TEST(ScreenStackTest, PopsOfATypeAndPopsAboveATargetTakeOnlyWhatTheyName)
     layer.PopAllScreensAbove("TestHome", true);
     EXPECT_EQ(layer.GetStackCount(), 0);
     EXPECT_EQ(layer.PopScreen(), nullptr);
+}
+
+TEST(ScreenStackTest, AScreenClosesItsLayersTopOnlyOnceItIsShown)
+{
+    Testing::ScreenWorld world(TEMPLATES);
+    IScreenStack& layer = world.Layer();
+    UIScreen* home = Shown(world, layer.PushScreen(Scripts::ScreenRequest::Named("TestHome")));
+    Scripts::ScreenToken waiting = layer.PushScreen(Scripts::ScreenRequest::Named("TestToast"));
+    world.Frames(4);
+    UIScreen* toast = waiting.Result().Get();
+    ASSERT_NE(toast, nullptr);
+    layer.PopScreen();
+    world.Frames(1);
+
+    // From the pool the toast is stacked at once but shown two frames later: until then it closes nothing.
+    layer.PushScreen(std::string("TestToast"));
+    toast->PopScreenWithLayer();
+    EXPECT_EQ(layer.GetStackCount(), 2);
+    world.Frames(3);
+    // Shown, a screen below the top closes the top, whichever screen that is.
+    home->PopScreenWithLayer();
+    EXPECT_EQ(layer.GetTop(), home);
 }
 
 TEST(ScreenManagerTest, LayersSitInDepthBandsAndUnloadKeepsTheOverlay)

@@ -64,7 +64,7 @@ ScreenWorld::ScreenWorld(const std::map<std::string, std::string>& templates)
     manager = &stage.root->AddComponent<Scripts::ScreenManager>();
     manager->SetCamera(stage.camera);
     manager->messageHub = &hub;
-    systems->RegisterSystem<Scripts::IScreenManager>(manager->AsShared(), false);
+    systems->RegisterSystem<Scripts::IScreenManager>(manager->AsShared(), true);
     stage.Frames(1);
 }
 

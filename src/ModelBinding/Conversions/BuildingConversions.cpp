@@ -157,13 +157,9 @@ Core::Task<DisplayList>
 ToModeContextConversions::ToModelContext(std::vector<std::shared_ptr<Core::BuildingCollectionInstance>> collections,
                                          std::shared_ptr<Core::BuildingInstance> building)
 {
-    co_await Core::ToMainThread{};
-    DisplayList list = NewList(collections.size());
-    for (auto& collection : collections)
-    {
-        list->push_back(Core::Value(co_await ToModelContext(collection, building)));
-    }
-    co_return list;
+    return ConvertEach(std::move(collections),
+                       [building](const std::shared_ptr<Core::BuildingCollectionInstance>& collection)
+                       { return ToModelContext(collection, building); });
 }
 
 Core::Task<DisplayDictionary> ToModeContextConversions::ToModelContext(Core::Data::BuildingUpgradeLevel upgradeLevel,

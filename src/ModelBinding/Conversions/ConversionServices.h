@@ -5,11 +5,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "CoreLib/Boosts/BoostMap.h"
 #include "CoreLib/Context/ContextContainer.h"
 #include "CoreLib/Systems/GameSystems.h"
 #include "CoreLib/Tasks/Task.h"
+#include "CoreLib/Tasks/ThreadSwitch.h"
 #include "ModelBinding/Conversions/DisplayDictionary.h"
 #include "SharedLib/Data/IGameData.h"
 #include "TypeModel/Definitions/DisplayPackageData.h"
@@ -59,6 +61,19 @@ bool HasPackageEntry(const Core::Data::DisplayPackageData* package, std::string_
 Core::Task<std::string> DataDescription(std::string textId, Core::ContextContainer* context,
                                         std::shared_ptr<const Core::BoostMap> boostMap,
                                         std::shared_ptr<const Core::Data::IGameData> gameData);
+
+/// One dictionary per item, converted one after another in list order, each awaited before the next starts.
+template <typename Item, typename Convert>
+Core::Task<DisplayList> ConvertEach(std::vector<Item> items, Convert convert)
+{
+    co_await Core::ToMainThread{};
+    DisplayList list = NewList(items.size());
+    for (const Item& item : items)
+    {
+        list->push_back(Core::Value(co_await convert(item)));
+    }
+    co_return list;
+}
 
 /// Whether `value` is a truth value that is true.
 bool IsTrue(const Core::Value* value);

@@ -79,6 +79,16 @@ std::string StatusPackageName(const Core::Data::StatusDefinition& status)
     return status.name.str();
 }
 
+/// The context of a bonus's texts: pooled, with the entity as target, source and origin for the whole call.
+Core::ContextHandle TextContext(Core::IRulesSystem& rules, const std::shared_ptr<Core::EntityInstance>& entity)
+{
+    Core::ContextHandle context = rules.RequestPooledContext();
+    context->Set(Consts::Target, Core::Value(entity));
+    context->Set(Consts::Source, Core::Value(entity));
+    context->Set(Consts::Origin, Core::Value(entity));
+    return context;
+}
+
 struct BonusText
 {
     Core::ContextContainer* context;
@@ -334,13 +344,7 @@ Core::Task<DisplayDictionary> ToModeContextConversions::ConvertEntity(EntityPtr 
 
 Core::Task<DisplayList> ToModeContextConversions::ToModelContext(std::vector<EntityPtr> entityInstances)
 {
-    co_await Core::ToMainThread{};
-    DisplayList list = NewList(entityInstances.size());
-    for (auto& entity : entityInstances)
-    {
-        list->push_back(Core::Value(co_await ToModelContext(entity)));
-    }
-    co_return list;
+    return ConvertEach(std::move(entityInstances), [](const EntityPtr& entity) { return ToModelContext(entity); });
 }
 
 Core::Task<DisplayDictionary> ToModeContextConversions::ToModelContext(EntityPtr holder, std::size_t slotIndex)
@@ -438,10 +442,7 @@ Core::Task<> ToModeContextConversions::EntityFutureBonuses(DisplayList levelBonu
     {
         co_return;
     }
-    Core::ContextHandle context = rulesSystem->RequestPooledContext();
-    context->Set(Consts::Target, Core::Value(entityInstance));
-    context->Set(Consts::Source, Core::Value(entityInstance));
-    context->Set(Consts::Origin, Core::Value(entityInstance));
+    Core::ContextHandle context = TextContext(*rulesSystem, entityInstance);
     const BonusText text{context.Get(), entityInstance->boostMap, gameData};
     const std::size_t count = definition->levelBonuses.size();
     for (std::size_t i = 0; i < count; ++i)
@@ -496,10 +497,7 @@ Core::Task<> ToModeContextConversions::EquipmentFutureBonuses(DisplayList levelB
         }
     }
     std::size_t runeCounter = 0;
-    Core::ContextHandle context = rulesSystem->RequestPooledContext();
-    context->Set(Consts::Target, Core::Value(entityInstance));
-    context->Set(Consts::Source, Core::Value(entityInstance));
-    context->Set(Consts::Origin, Core::Value(entityInstance));
+    Core::ContextHandle context = TextContext(*rulesSystem, entityInstance);
     const BonusText text{context.Get(), entityInstance->boostMap, gameData};
     const std::size_t count = definition->levelBonuses.size();
     for (std::size_t i = 0; i < count; ++i)

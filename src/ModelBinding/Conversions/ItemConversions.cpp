@@ -235,13 +235,8 @@ ToModeContextConversions::ToModelContext(std::shared_ptr<Core::Storage::Inventor
 Core::Task<DisplayList>
 ToModeContextConversions::ToModelContext(std::vector<std::shared_ptr<Core::Storage::InventoryInstance>> items)
 {
-    co_await Core::ToMainThread{};
-    DisplayList list = NewList(items.size());
-    for (auto& item : items)
-    {
-        list->push_back(Core::Value(co_await ToModelContext(item)));
-    }
-    co_return list;
+    return ConvertEach(std::move(items), [](const std::shared_ptr<Core::Storage::InventoryInstance>& item)
+                       { return ToModelContext(item); });
 }
 
 Core::Task<DisplayDictionary> ToModeContextConversions::ToModelContext(Core::Data::Obtainable obtainable)
@@ -310,13 +305,8 @@ Core::Task<DisplayDictionary> ToModeContextConversions::ToModelContext(Core::Dat
 
 Core::Task<DisplayList> ToModeContextConversions::ToModelContext(std::vector<Core::Data::Obtainable> obtainables)
 {
-    co_await Core::ToMainThread{};
-    DisplayList list = NewList(obtainables.size());
-    for (const Core::Data::Obtainable& obtainable : obtainables)
-    {
-        list->push_back(Core::Value(co_await ToModelContext(obtainable)));
-    }
-    co_return list;
+    return ConvertEach(std::move(obtainables),
+                       [](const Core::Data::Obtainable& obtainable) { return ToModelContext(obtainable); });
 }
 
 Core::Task<DisplayDictionary> ToModeContextConversions::ToModelContext(Core::Data::BoostableObtainable boostable,
@@ -340,13 +330,8 @@ Core::Task<DisplayList>
 ToModeContextConversions::ToModelContext(std::vector<Core::Data::BoostableObtainable> boostables,
                                          std::shared_ptr<const Core::BoostMap> boostMap)
 {
-    co_await Core::ToMainThread{};
-    DisplayList list = NewList(boostables.size());
-    for (const Core::Data::BoostableObtainable& boostable : boostables)
-    {
-        list->push_back(Core::Value(co_await ToModelContext(boostable, boostMap)));
-    }
-    co_return list;
+    return ConvertEach(std::move(boostables), [boostMap](const Core::Data::BoostableObtainable& boostable)
+                       { return ToModelContext(boostable, boostMap); });
 }
 
 Core::Task<DisplayDictionary> ToModeContextConversions::ToModelContext(Definition<Core::Data::Boost> boost)

@@ -85,13 +85,8 @@ ToModeContextConversions::ToModelContext(std::shared_ptr<Core::LeaderboardPartic
 Core::Task<DisplayList>
 ToModeContextConversions::ToModelContext(std::vector<std::shared_ptr<Core::LeaderboardParticipant>> participants)
 {
-    co_await Core::ToMainThread{};
-    DisplayList list = NewList(participants.size());
-    for (auto& participant : participants)
-    {
-        list->push_back(Core::Value(co_await ToModelContext(participant)));
-    }
-    co_return list;
+    return ConvertEach(std::move(participants), [](const std::shared_ptr<Core::LeaderboardParticipant>& participant)
+                       { return ToModelContext(participant); });
 }
 
 Core::Task<DisplayDictionary>

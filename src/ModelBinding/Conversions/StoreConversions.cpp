@@ -140,13 +140,8 @@ Core::Task<DisplayList>
 ToModeContextConversions::ToModelContext(std::vector<std::shared_ptr<Core::StoreDynamicBucket>> buckets,
                                          std::shared_ptr<Core::StoreInstance> store)
 {
-    co_await Core::ToMainThread{};
-    DisplayList list = NewList(buckets.size());
-    for (auto& bucket : buckets)
-    {
-        list->push_back(Core::Value(co_await ToModelContext(bucket, store)));
-    }
-    co_return list;
+    return ConvertEach(std::move(buckets), [store](const std::shared_ptr<Core::StoreDynamicBucket>& bucket)
+                       { return ToModelContext(bucket, store); });
 }
 
 Core::Task<DisplayList>

@@ -213,4 +213,28 @@ inline std::string TextAt(const Core::ValueMap& dictionary, std::string_view pat
     return text != nullptr ? *text : "<" + value->TypeName() + ">";
 }
 
+/// The value of kind T under a path, or T's default.
+template <typename T>
+T ValueAt(const Core::ValueMap& dictionary, std::string_view path)
+{
+    const Core::Value* value = At(dictionary, path);
+    return value != nullptr && value->Get<T>() != nullptr ? *value->Get<T>() : T{};
+}
+
+/// The list under a path, or an empty one.
+inline const Core::ValueList& ListAt(const Core::ValueMap& dictionary, std::string_view path)
+{
+    static const Core::ValueList NONE;
+    const Core::Value* value = At(dictionary, path);
+    return value != nullptr && value->GetList() != nullptr && *value->GetList() != nullptr ? **value->GetList() : NONE;
+}
+
+/// An authored amount of a resource, as the data would give it.
+inline Core::Data::BoostableObtainable Goods(const char* name, double amount)
+{
+    Core::Data::BoostableObtainable goods("Resource", name, Core::Data::BoostableNumber(amount));
+    goods.AfterRead();
+    return goods;
+}
+
 } // namespace Testing

@@ -21,30 +21,9 @@ namespace Consts = Core::Data::Consts;
 constexpr std::int32_t RESOURCE = Testing::InventoryWorld::RESOURCE;
 constexpr std::int32_t GOLD = Testing::InventoryWorld::GOLD;
 
-Core::Data::BoostableObtainable Goods(const char* name, double amount)
-{
-    Core::Data::BoostableObtainable goods("Resource", name, Core::Data::BoostableNumber(amount));
-    goods.AfterRead();
-    return goods;
-}
-
-std::int32_t Int(const Core::ValueMap& dictionary, std::string_view path)
-{
-    const Core::Value* value = At(dictionary, path);
-    return value != nullptr && value->Get<std::int32_t>() != nullptr ? *value->Get<std::int32_t>() : -1;
-}
-
-bool Flag(const Core::ValueMap& dictionary, std::string_view path)
-{
-    const Core::Value* value = At(dictionary, path);
-    return value != nullptr && value->Get<bool>() != nullptr && *value->Get<bool>();
-}
-
-std::size_t Count(const Core::ValueMap& dictionary, std::string_view path)
-{
-    const Core::Value* value = At(dictionary, path);
-    return value != nullptr && value->GetList() != nullptr ? (*value->GetList())->size() : 0;
-}
+using Testing::Goods;
+using Testing::ListAt;
+using Testing::ValueAt;
 
 class GameObjectConversionsTest : public ::testing::Test
 {
@@ -100,17 +79,17 @@ TEST_F(GameObjectConversionsTest, AnEntityShowsItsHealthProgressEquipmentAndStat
     const auto shown = world.Wait(ToModeContextConversions::ToModelContext(hero));
 
     EXPECT_EQ(*At(*shown, Keys::INSTANCE_ID)->Get<std::int64_t>(), hero->instanceId);
-    EXPECT_TRUE(Flag(*shown, Keys::PLAYER_OWNED));
+    EXPECT_TRUE(ValueAt<bool>(*shown, Keys::PLAYER_OWNED));
     EXPECT_EQ(*At(*shown, Keys::HEALTH_MAX)->Get<double>(), static_cast<double>(hero->GetStat("Health")));
-    EXPECT_FALSE(Flag(*shown, Keys::IS_MAX_LEVEL));
-    EXPECT_EQ(Count(*shown, Keys::NEXT_LEVEL_COSTS), 2U);
-    EXPECT_FALSE(Flag(*shown, Keys::CAN_AFFORD_NEXT_LEVEL)) << "the player has no gold";
-    EXPECT_EQ(Int(*shown, Keys::LEVEL), level);
-    EXPECT_EQ(Count(*shown, "Equipment/Hands/Entities"), 1U);
+    EXPECT_FALSE(ValueAt<bool>(*shown, Keys::IS_MAX_LEVEL));
+    EXPECT_EQ(ListAt(*shown, Keys::NEXT_LEVEL_COSTS).size(), 2U);
+    EXPECT_FALSE(ValueAt<bool>(*shown, Keys::CAN_AFFORD_NEXT_LEVEL)) << "the player has no gold";
+    EXPECT_EQ(ValueAt<std::int32_t>(*shown, Keys::LEVEL), level);
+    EXPECT_EQ(ListAt(*shown, "Equipment/Hands/Entities").size(), 1U);
     EXPECT_EQ(TextAt(*shown, "Equipment/Hands/Aesthetic/icon"), "slot");
     EXPECT_EQ(TextAt(*shown, "Aesthetic/size"), "huge") << "the package's entry over the aesthetic's";
     EXPECT_NE(TextAt(*shown, Keys::DESCRIPTION), "<absent>");
-    ASSERT_EQ(Count(*shown, Keys::STATS), 1U);
+    ASSERT_EQ(ListAt(*shown, Keys::STATS).size(), 1U);
     const auto stat = *(*At(*shown, Keys::STATS)->GetList())->at(0).GetMap();
     EXPECT_EQ(TextAt(*stat, "Aesthetic/locDescId"), "HEALTH_LINE");
     const auto statLook = world.Wait(ToModeContextConversions::GetAestheticData("Stat"));
@@ -143,20 +122,20 @@ TEST_F(GameObjectConversionsTest, AStoreListsItsShownItemsAtTheirPlaceInTheWhole
     const auto shown = world.Wait(ToModeContextConversions::ToModelContext(store));
 
     EXPECT_EQ(TextAt(*shown, Keys::DATA_NAME), "Grocer");
-    ASSERT_EQ(Count(*shown, Keys::STATIC_INVENTORY), 2U);
+    ASSERT_EQ(ListAt(*shown, Keys::STATIC_INVENTORY).size(), 2U);
     const auto& items = **At(*shown, Keys::STATIC_INVENTORY)->GetList();
     // The hidden cake still counts: the server is told the place in the whole list.
-    EXPECT_EQ(Int(**items[0].GetMap(), Keys::INDEX), 0);
-    EXPECT_EQ(Int(**items[1].GetMap(), Keys::INDEX), 2);
-    EXPECT_TRUE(Flag(**items[0].GetMap(), Keys::CAN_AFFORD));
-    EXPECT_FALSE(Flag(**items[1].GetMap(), Keys::CAN_AFFORD));
-    EXPECT_TRUE(Flag(**items[1].GetMap(), Keys::CAN_PURCHASE)) << "a fixed item is always for sale";
-    EXPECT_FALSE(Flag(*shown, Keys::HAS_REFRESH_TIMER));
-    EXPECT_EQ(Int(*shown, Keys::NUM_DYNAMIC_ITEMS), 0);
+    EXPECT_EQ(ValueAt<std::int32_t>(**items[0].GetMap(), Keys::INDEX), 0);
+    EXPECT_EQ(ValueAt<std::int32_t>(**items[1].GetMap(), Keys::INDEX), 2);
+    EXPECT_TRUE(ValueAt<bool>(**items[0].GetMap(), Keys::CAN_AFFORD));
+    EXPECT_FALSE(ValueAt<bool>(**items[1].GetMap(), Keys::CAN_AFFORD));
+    EXPECT_TRUE(ValueAt<bool>(**items[1].GetMap(), Keys::CAN_PURCHASE)) << "a fixed item is always for sale";
+    EXPECT_FALSE(ValueAt<bool>(*shown, Keys::HAS_REFRESH_TIMER));
+    EXPECT_EQ(ValueAt<std::int32_t>(*shown, Keys::NUM_DYNAMIC_ITEMS), 0);
     EXPECT_EQ(At(*shown, Keys::DYNAMIC_INVENTORY), nullptr);
-    EXPECT_EQ(Count(*shown, Keys::COSTS), 1U);
-    EXPECT_FALSE(Flag(*shown, Keys::CAN_AFFORD)) << "a refresh costs 20";
-    EXPECT_FALSE(Flag(*shown, Keys::IS_SALVAGER));
+    EXPECT_EQ(ListAt(*shown, Keys::COSTS).size(), 1U);
+    EXPECT_FALSE(ValueAt<bool>(*shown, Keys::CAN_AFFORD)) << "a refresh costs 20";
+    EXPECT_FALSE(ValueAt<bool>(*shown, Keys::IS_SALVAGER));
 }
 
 TEST_F(GameObjectConversionsTest, TheLastRebuildStartedLeavesTheStoreList)

@@ -41,17 +41,8 @@ std::shared_ptr<Core::Data::ObtainablesDefinition> Gold(double amount)
     return costs;
 }
 
-const Core::ValueList& ListAt(const Core::ValueMap& dictionary, std::string_view path)
-{
-    return **At(dictionary, path)->GetList();
-}
-
-template <typename T>
-T ValueAt(const Core::ValueMap& dictionary, std::string_view path)
-{
-    const Core::Value* value = At(dictionary, path);
-    return value != nullptr && value->Get<T>() != nullptr ? *value->Get<T>() : T{};
-}
+using Testing::ListAt;
+using Testing::ValueAt;
 
 class VillageConversionsTest : public ::testing::Test
 {

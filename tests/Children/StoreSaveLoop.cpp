@@ -1,4 +1,5 @@
-// Saves the inventory store over and over until it is killed, for the test that kills it at random moments.
+// Saves the inventory store over and over until it is killed, for the test that kills it at random moments. It says
+// "saving" on its standard output once the first save is done.
 //
 // Every save moves all 200 rows of the player to the next generation and shifts the window of row ids by one,
 // half of the time through the queue and half through the wholesale replacement. Whatever moment the process
@@ -78,6 +79,10 @@ int main(int argc, char** argv)
     {
         Core::EngineInventoryStorage storage(argv[1]);
         storage.Load();
+        SaveNextGeneration(storage);
+        // The killer's moments count from here, so that each lands among the saves and not in the start-up.
+        std::fputs("saving\n", stdout);
+        std::fflush(stdout);
         for (;;)
         {
             SaveNextGeneration(storage);

@@ -75,6 +75,18 @@ void ModelContext::SetValues(const Core::FieldOwner& object)
     SetValues(*ModelContextUtility::ToDisplayableType(object, false));
 }
 
+void ModelContext::SetValuesOf(const Core::Value& value)
+{
+    if (const auto* map = value.GetMap(); map != nullptr && *map != nullptr)
+    {
+        SetValues(**map);
+    }
+    else if (auto record = value.GetObject<Core::Record>())
+    {
+        SetValues(*record);
+    }
+}
+
 void ModelContext::Write(const std::string& key, Core::Value value)
 {
     const Core::WorldLock::Guard world;

@@ -76,6 +76,8 @@ public:
     void SetValues(const tsl::ordered_map<std::string, std::string>& texts);
     /// Any other object: the values a context can show, flattened from its fields.
     void SetValues(const Core::FieldOwner& object);
+    /// A value of either kind: a map's entries, or a record's fields; nothing for anything else.
+    void SetValuesOf(const Core::Value& value);
     void ClearValue(const std::string& key);
     /// With `notify`, every listener of a key, nested path or marked name is told before this returns.
     void ClearValues(bool notify);

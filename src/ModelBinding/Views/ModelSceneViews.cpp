@@ -361,15 +361,8 @@ void ModelContextObjectView::HandleMainSearchKeyUpdated(const BlackboardValueEve
                                 {
                                     return;
                                 }
-                                if (const Core::ValueMap* map = MapOf(value))
-                                {
-                                    shown->SetValues(*map);
-                                }
-                                else if (auto record = value.GetObject<Core::Record>())
-                                {
-                                    shown->SetValues(*record);
-                                }
                                 // A list of dictionaries has no one set of entries to show; it is left alone.
+                                shown->SetValuesOf(value);
                             });
 }
 

@@ -14,6 +14,7 @@
 #include "EngineLib/Stages/StagesTypes.h"
 #include "ModelBinding/ModelBindingTypes.h"
 #include "Scripts/UI/Collections/UICollection.h"
+#include "Scripts/UI/ModelViews/ModelViewTypes.h"
 #include "Scripts/UI/ScreenPushing/ConditionScreenButtons.h"
 #include "Scripts/UI/ScreenPushing/EventsToScreen.h"
 #include "Scripts/UI/Screens/AlertScreen.h"
@@ -72,6 +73,7 @@ const Engine::ComponentRegistry& GameComponentRegistry()
         made.Add(EngineLib::StageComponentTypes());
         made.Add(ModelBinding::ModelBindingComponentTypes());
         made.Add(UIComponentTypes());
+        made.Add(ModelViewComponentTypes());
         return made;
     }();
     return registry;

@@ -142,7 +142,7 @@ void UIPushMenuScreenButton::PushConditionFailedScreen()
     StartRoutine(ShowConditionFailed(m_pushScreenCondition));
 }
 
-Engine::Routine UIPushMenuScreenButton::ShowConditionFailed(std::string conditionName)
+Engine::Routine ShowConditionFailed(std::string conditionName)
 {
     std::shared_ptr<const Core::Data::ConditionData> condition;
     try
@@ -171,7 +171,7 @@ Engine::Routine UIPushMenuScreenButton::ShowConditionFailed(std::string conditio
     {
         co_return;
     }
-    auto token = layer->PushScreen<UIScreen>(CONDITION_FAILED_SCREEN,
+    auto token = layer->PushScreen<UIScreen>(UIPushMenuScreenButton::CONDITION_FAILED_SCREEN,
                                              [values](UIScreen& screen)
                                              {
                                                  if (EngineLib::ModelContext* context = screen.modelContext())

@@ -58,7 +58,6 @@ protected:
     void OnStart() override;
 
 private:
-    Engine::Routine ShowConditionFailed(std::string conditionName);
     /// The screen name and the screen component's type name of `_uiScreen`; empty when it cannot be read.
     std::pair<std::string, std::string> MenuScreen() const;
 };
@@ -67,5 +66,8 @@ private:
 Core::ContextContainer* PlayerLoadoutContext();
 /// Whether the named condition holds for the player; false (logged) when it cannot be evaluated.
 bool PlayerPasses(const std::string& conditionName);
+/// Pushes "ConditionFailedScreen" on the default layer with the condition's display data for the player: its
+/// description and whether it passed. A condition that the game data lacks is logged and shows nothing.
+Engine::Routine ShowConditionFailed(std::string conditionName);
 
 } // namespace Scripts

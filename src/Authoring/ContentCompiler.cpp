@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "Authoring/Checks/DefinitionReferences.h"
+#include "Authoring/Checks/DuplicateDefinitions.h"
 #include "Authoring/Importers/BoostsJSONData.h"
 #include "Authoring/Importers/BuildingJSONData.h"
 #include "Authoring/Importers/ChoiceBoxJSONData.h"
@@ -217,6 +218,7 @@ ContentCompiler::Pack ContentCompiler::Compile() const
 
     const DataPipeline pipeline(m_source);
     const std::vector<AuthoredRecord> all = pipeline.CompileXML(sheetRecords);
+    DuplicateDefinitions::Check(all);
     DefinitionReferences::Check(all);
     std::vector<std::shared_ptr<NamedResource>> xmlRecords;
     for (const auto& authored : all)

@@ -248,6 +248,9 @@ TEST_F(ContentCompilerTest, BrokenSourcesNameTheirPlaceAndLeaveThePreviousPackWh
          "Dungeons.xml: EntityLoadoutDefinition \"Party\": its entity names EntityDefinition \"Nobody\", which does "
          "not "
          "exist"},
+        {"a definition in a sheet and again in a document", "Data/XML/Dungeons.xml",
+         "<root><choiceBoxes><choiceBox name=\"EmberBox\"/></choiceBoxes></root>",
+         "ChoiceBoxDefinition \"EmberBox\" is defined 2 times, in ChoiceBoxes.tsv and "},
         {"a combat room of a loadout that does not exist", "Data/XML/Dungeons.xml",
          "<root><rooms><room name=\"Ambush\" type=\"Combat\" content=\"Nobody\"/></rooms></root>",
          "Dungeons.xml: RoomDefinition \"Ambush\": the content of a room of type Combat names EntityLoadoutDefinition "

@@ -57,8 +57,15 @@ struct DifficultyData;
 struct DungeonDefinition;
 struct LeaderboardDefinition;
 struct PlayerVariable;
+struct RealMoneyDefinition;
 } // namespace Data
 } // namespace Core
+
+namespace Shared::DTO
+{
+class ChallengeableUserData;
+class UserDTO;
+} // namespace Shared::DTO
 
 namespace ModelBinding
 {
@@ -186,6 +193,15 @@ public:
                                                         Core::ContextContainer* playerContext);
     static Core::Task<DisplayDictionary> ToModelContext(Definition<Core::Data::LeaderboardDefinition> leaderboard,
                                                         Core::ContextContainer* playerContext);
+
+    // Real-money offers and other players.
+
+    static Core::Task<DisplayDictionary> ToModelContext(Definition<Core::Data::RealMoneyDefinition> realMoney);
+    static Core::Task<DisplayDictionary>
+    ToModelContext(std::shared_ptr<Shared::DTO::ChallengeableUserData> challengeableUser);
+    static Core::Task<DisplayList>
+    ToModelContext(std::vector<std::shared_ptr<Shared::DTO::ChallengeableUserData>> challengeableUsers);
+    static Core::Task<DisplayDictionary> ToModelContext(std::shared_ptr<Shared::DTO::UserDTO> userDTO);
 
     // Salvagers, conditions, difficulty bands, dungeons and player variables.
 

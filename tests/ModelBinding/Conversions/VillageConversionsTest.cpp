@@ -2,6 +2,7 @@
 
 #include "CoreLib/Context/Consts.h"
 #include "ModelBinding/Conversions/ConversionWorld.h"
+#include "ModelBinding/States/DeltaTime.h"
 #include "SharedLib/Buildings/BuildingFactory.h"
 #include "SharedLib/Buildings/BuildingInstance.h"
 #include "SharedLib/Salvager/SalvagerInstance.h"
@@ -13,6 +14,7 @@
 #include "TypeModel/Definitions/PlayerVariable.h"
 #include "TypeModel/Dungeons/DungeonDefinition.h"
 #include "TypeModel/Economy/ObtainablesDefinition.h"
+#include "TypeModel/Economy/RealMoneyDefinition.h"
 #include "TypeModel/Economy/SalvagerDefinition.h"
 #include "TypeModel/Messages/TransferRecords.h"
 #include "TypeModel/Probability/ProbabilityTreeData.h"
@@ -240,6 +242,70 @@ TEST_F(VillageConversionsTest, LeaderboardBracketsFollowTheirThresholdsAndAParti
     EXPECT_TRUE(ValueAt<bool>(*mine, Keys::IS_RANKED));
     EXPECT_EQ(At(*mine, Keys::RANK_PERCENT), nullptr);
     EXPECT_EQ(ListAt(*mine, Keys::REWARDS).size(), 4U);
+}
+
+TEST_F(VillageConversionsTest, AnOfferPutsItsFirstHighlightForwardAndCountsDownToItsWindow)
+{
+    auto window = world.entities.world.data.Add<Core::Data::CalendarData>("Window");
+    window->StartTimeMillisecondsEpochUTC = Testing::FakeClock::DEFAULT_UTC_MILLISECONDS + 2500;
+    window->DurationMilliseconds = 60'000;
+    window->RepeatNumber = 1;
+    auto offer = world.entities.world.data.Add<Core::Data::RealMoneyDefinition>("Bundle");
+    offer->calendar = Core::RecordText("Window");
+    offer->condition = Core::RecordText("Always");
+    world.entities.world.data.Put(std::make_shared<Core::Data::ConditionData>(
+        "Always", std::vector<Core::Data::DefinitionPtr<Core::Data::Condition>>{}, false));
+    for (const char* name : {"Gems", "Gold", "Wood"})
+    {
+        offer->highlightObtainables.push_back(Testing::Goods(name, 10));
+    }
+    offer->obtainables = {Testing::Goods("Ore", 1), Testing::Goods("Salt", 2)};
+
+    const auto shown = world.Wait(ToModeContextConversions::ToModelContext(
+        std::static_pointer_cast<const Core::Data::RealMoneyDefinition>(offer)));
+
+    EXPECT_EQ(ValueAt<std::int64_t>(*shown, Keys::NEXT_SECONDS), 2);
+    EXPECT_FALSE(ValueAt<bool>(*shown, Keys::ACTIVE));
+    EXPECT_FALSE(ValueAt<bool>(*shown, Keys::IS_RANKED));
+    const auto timer = At(*shown, Keys::TIMER)->GetObject<ModelBinding::DeltaTime>();
+    EXPECT_EQ(timer->TotalTime(), 2000);
+    EXPECT_EQ(At(*shown, "HighlightObtainable/Instance")->GetObject<Core::Data::Obtainable>()->subType,
+              Core::GetID("Gems"));
+    const auto& rest = ListAt(*shown, Keys::OBTAINABLES);
+    ASSERT_EQ(rest.size(), 4U);
+    EXPECT_EQ(At(**rest[0].GetMap(), Keys::INSTANCE)->GetObject<Core::Data::Obtainable>()->subType,
+              Core::GetID("Gold"));
+    EXPECT_EQ(At(**rest[3].GetMap(), Keys::INSTANCE)->GetObject<Core::Data::Obtainable>()->amount, 2);
+    EXPECT_TRUE(ValueAt<bool>(*shown, Keys::CONDITION_PASSED));
+
+    auto plain = world.entities.world.data.Add<Core::Data::RealMoneyDefinition>("Plain");
+    const auto bare = world.Wait(ToModeContextConversions::ToModelContext(
+        std::static_pointer_cast<const Core::Data::RealMoneyDefinition>(plain)));
+    for (const auto key : {Keys::OBTAINABLES, Keys::HIGHLIGHT_OBTAINABLE, Keys::TIMER, Keys::ACTIVE, Keys::CONDITION})
+    {
+        EXPECT_EQ(At(*bare, key), nullptr) << key;
+    }
+}
+
+TEST_F(VillageConversionsTest, OtherPlayersShowOneBasedRanksAndALoadoutOnlyWhenTheyHaveOne)
+{
+    auto user = std::make_shared<Shared::DTO::UserDTO>();
+    user->userId = 9;
+    user->userName = Core::RecordText("Rook");
+    auto opponent = std::make_shared<Shared::DTO::ChallengeableUserData>();
+    opponent->userId = 9;
+    opponent->user = user;
+    opponent->rating = 1200;
+    Testing::ExpectLog empty("A list of challengeable players holds an empty entry");
+    const auto list = world.Wait(ToModeContextConversions::ToModelContext(
+        std::vector<std::shared_ptr<Shared::DTO::ChallengeableUserData>>{opponent, nullptr}));
+    ASSERT_EQ(list->size(), 1U);
+    const auto& shown = **list->at(0).GetMap();
+    EXPECT_EQ(ValueAt<std::int32_t>(shown, Keys::RANKING), 1);
+    EXPECT_EQ(TextAt(shown, Keys::USER_NAME), "Rook");
+    EXPECT_EQ(ValueAt<std::int64_t>(shown, Keys::RATING), 1200);
+    const auto profile = world.Wait(ToModeContextConversions::ToModelContext(user));
+    EXPECT_EQ(At(*profile, Keys::LOADOUT), nullptr);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "SharedLib/Stores/StoreInstance.h"
 #include "TypeModel/Definitions/ConditionData.h"
 #include "TypeModel/Definitions/EntityDefinition.h"
+#include "TypeModel/Definitions/StatusDefinition.h"
 #include "TypeModel/Economy/StoreDefinition.h"
 
 namespace
@@ -98,6 +99,58 @@ TEST_F(GameObjectConversionsTest, AnEntityShowsItsHealthProgressEquipmentAndStat
     EXPECT_EQ(hero->level, level);
     EXPECT_EQ(hero->health, health);
     EXPECT_EQ(hero->AllEquipment(), sword);
+}
+
+TEST_F(GameObjectConversionsTest, EquipmentShowsItsRunesAtTheirSlotsLevelsAndLeavesThemAtTheirOwn)
+{
+    auto& data = world.entities.world.data;
+    const auto rune = [&](const char* name)
+    {
+        auto status = data.Add<Core::Data::StatusDefinition>(name);
+        status->tags = {"runeSlot"};
+        return status;
+    };
+    auto amulet = data.Add<Core::Data::EntityDefinition>("Amulet");
+    amulet->tags = {"Equipment"};
+    amulet->slotData = world.entities.Slots("AmuletSlots", {{"Sockets", ""}});
+    Core::Data::EntityLevelBonus first;
+    first.status = rune("RuneA");
+    Core::Data::EntityLevelBonus second;
+    second.relativeLevel = 1;
+    second.status = rune("RuneB");
+    Core::Data::EntityLevelBonus third;
+    third.relativeLevel = 2;
+    third.status = rune("RuneC");
+    Core::Data::EntityLevelBonus charm;
+    charm.relativeLevel = 5;
+    charm.equipEntity = data.data->GetData<Core::Data::EntityDefinition>("Spark");
+    amulet->levelBonuses = {first, second, third, charm};
+    data.Add<Core::Data::EntityDefinition>("Gem")->tags = {"Dupes"};
+    world.Package("RuneC", {{"locNameId", "RUNE_C"}});
+    world.Package("Spark", {{"locNameId", "SPARK"}});
+    Core::ContextContainer root;
+    auto piece = world.entities.manager->CreateEntityInstance(amulet->id, 100, 1, root, 1, nullptr);
+    std::vector<std::shared_ptr<Core::EntityInstance>> gems;
+    for (std::int64_t id : {101, 102})
+    {
+        gems.push_back(world.entities.manager->CreateEntityInstance(Core::GetID("Gem"), id, 1, root, 1, nullptr));
+        ASSERT_TRUE(world.entities.manager->Equip(*piece, gems.back()));
+    }
+
+    const auto shown = world.Wait(ToModeContextConversions::ToModelContext(piece));
+
+    const auto& reached = ListAt(*shown, Keys::LEVEL_BONUSES);
+    ASSERT_EQ(reached.size(), 3U);
+    EXPECT_EQ(ValueAt<std::int32_t>(**reached[0].GetMap(), Keys::LEVEL), 6) << "the charm goes to the front";
+    EXPECT_EQ(At(**reached[1].GetMap(), Keys::INSTANCE)->GetObject<Core::EntityInstance>(), gems[0]);
+    EXPECT_EQ(ValueAt<std::int32_t>(**reached[1].GetMap(), Keys::LEVEL), 2);
+    EXPECT_EQ(ValueAt<std::int32_t>(**reached[2].GetMap(), Keys::LEVEL), 3);
+    const auto& ahead = ListAt(*shown, Keys::FUTURE_LEVEL_BONUSES);
+    ASSERT_EQ(ahead.size(), 1U) << "the third rune slot has no rune and shows as its status";
+    EXPECT_EQ(ValueAt<std::int32_t>(**ahead[0].GetMap(), Keys::LEVEL), 3);
+    EXPECT_EQ(gems[0]->level, 1);
+    EXPECT_EQ(gems[1]->level, 1);
+    piece->ReleaseTree();
 }
 
 TEST_F(GameObjectConversionsTest, TheTeamBitsGiveTheSideColour)

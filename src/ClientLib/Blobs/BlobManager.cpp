@@ -11,8 +11,8 @@ namespace
 constexpr std::uint64_t LISTENER_KEY = 1;
 }
 
-BlobManager::BlobManager(IConnectionManager& connection, std::shared_ptr<EngineBlobStorage> storage)
-    : m_connectionManager(connection), m_storage(std::move(storage))
+BlobManager::BlobManager(IConnectionManager& connection, std::shared_ptr<EngineBlobStorage> storage, bool offline)
+    : m_connectionManager(connection), m_storage(std::move(storage)), m_offline(offline)
 {
 }
 
@@ -42,7 +42,7 @@ std::shared_ptr<Dependency::JobExecutionState> BlobManager::StartSystem()
     return Dependency::JobExecutionState::Completed();
 }
 
-void BlobManager::StopSystem(ResetSettings /*reset*/)
+void BlobManager::StopSystem(ResetSettings reset)
 {
     if (m_listening)
     {
@@ -51,6 +51,17 @@ void BlobManager::StopSystem(ResetSettings /*reset*/)
         m_listening = false;
     }
     m_deserializedCache.clear();
+    if (m_offline && HasFlag(reset, ResetSettings::WipeClientData) && !HasFlag(reset, ResetSettings::KeepPlayerID))
+    {
+        try
+        {
+            m_storage->DeletePlayer(m_connectionManager.storageData().userId.Value());
+        }
+        catch (const StoreError& error)
+        {
+            Debug::LogException(error);
+        }
+    }
     m_storage->Reset();
 }
 

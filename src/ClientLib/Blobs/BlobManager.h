@@ -67,12 +67,14 @@ public:
 class BlobManager final : public IBlobManager
 {
 public:
-    BlobManager(IConnectionManager& connection, std::shared_ptr<EngineBlobStorage> storage);
+    /// `offline`: the store is the only copy of the blobs (see StopSystem).
+    BlobManager(IConnectionManager& connection, std::shared_ptr<EngineBlobStorage> storage, bool offline = false);
     ~BlobManager() override;
 
     /// Listens to replies and opens the store.
     std::shared_ptr<Dependency::JobExecutionState> StartSystem();
-    /// Stops listening, empties the cache and lets go of the store.
+    /// Stops listening, empties the cache and lets go of the store. Online, a wipe of client data keeps the
+    /// blobs, which the server sends again; offline, a wipe that does not keep the player deletes its blobs.
     void StopSystem(ResetSettings reset);
 
     void SaveValue(std::int64_t playerId, std::string_view storageKey, const Value& data) override;
@@ -90,6 +92,7 @@ private:
     std::shared_ptr<EngineBlobStorage> m_storage;
     /// Decoded values by storage key.
     tsl::ordered_map<std::string, Value> m_deserializedCache;
+    bool m_offline;
     bool m_listening = false;
 };
 

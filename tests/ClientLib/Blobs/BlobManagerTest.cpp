@@ -237,3 +237,38 @@ TEST_F(BlobManagerTest, AServerNameOutsideTheBlobTypesMakesNothing)
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->discovered, std::vector<std::int32_t>{6});
 }
+
+TEST_F(BlobManagerTest, OnlyAFullOfflineWipeDeletesThePlayersBlobs)
+{
+    struct Case
+    {
+        bool offline;
+        ResetSettings reset;
+        bool kept;
+    };
+    const ResetSettings wipe = ResetSettings::Default | ResetSettings::WipeClientData;
+    const std::vector<Case> cases = {
+        {false, wipe, true},
+        {true, wipe | ResetSettings::KeepPlayerID, true},
+        {true, wipe, false},
+    };
+    connection.storage.userId = PLAYER;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.offline << " " << static_cast<int>(c.reset));
+        BlobManager manager(connection, std::make_shared<EngineBlobStorage>(folder.Path()), c.offline);
+        manager.StartSystem();
+        manager.Save(PLAYER, "StoredRecipies", Recipes({1}));
+        manager.Save(PLAYER + 1, "StoredRecipies", Recipes({2}));
+        manager.StopSystem(c.reset);
+        manager.StartSystem();
+        EXPECT_EQ(manager.Load<StoredRecipies>(PLAYER, "StoredRecipies", LoadRequestOptions::FetchFromStorage).Get() !=
+                      nullptr,
+                  c.kept);
+        EXPECT_NE(
+            manager.Load<StoredRecipies>(PLAYER + 1, "StoredRecipies", LoadRequestOptions::FetchFromStorage).Get(),
+            nullptr)
+            << "another player's blobs stay";
+        manager.StopSystem(ResetSettings::Default);
+    }
+}

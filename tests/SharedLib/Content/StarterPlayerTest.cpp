@@ -4,12 +4,16 @@
 
 #include "CoreLib/Context/Consts.h"
 #include "CoreLib/Systems/GameSystems.h"
+#include "SharedLib/Calendar/CalendarService.h"
 #include "SharedLib/Combat/UtilityFunctions.h"
 #include "SharedLib/Conditions/ConditionLibrary.h"
 #include "SharedLib/Content/StarterWorld.h"
 #include "SharedLib/Entities/EntityManager.h"
 #include "SharedLib/Inventory/InventoryWorld.h"
 #include "SharedLib/Inventory/PlayerSetUp.h"
+#include "SharedLib/Probability/Probability.h"
+#include "SharedLib/Stores/StoreInstance.h"
+#include "Support/FakeClock.h"
 #include "TypeModel/Buildings/BuildingDefinition.h"
 
 namespace Core
@@ -128,6 +132,34 @@ TEST(StarterPlayerTest, TheFirstCollectionIsDueWithinAMinute)
     }
     EXPECT_GT(soonest, 0.0);
     EXPECT_LE(soonest, 60.0);
+}
+
+// The two merchants a new player meets draw their daily offers once the game's calendars have begun.
+TEST(StarterPlayerTest, BothMerchantsDrawTheirDailyOffers)
+{
+    constexpr std::int64_t MARCH_2026 = 1'772'323'200'000;
+    NewStarterPlayer player;
+    Testing::FakeClock clock(MARCH_2026);
+    Calendar::CalendarService calendar(clock);
+    Probability probability(player.data.reference.get(), player.conditions.get());
+    StoreServices services;
+    services.gameDataRef = player.data.reference;
+    services.inventory = &player.inventory;
+    services.objectives = &player.objectives;
+    services.conditions = player.conditions.get();
+    services.probability = &probability;
+    services.calendar = &calendar;
+
+    for (const char* merchant : {"PortalShop", "HeadhunterShop"})
+    {
+        SCOPED_TRACE(merchant);
+        const InventoryRow row = player.inventory.GetInstances(Data::Consts::Merchant, GetID(merchant))->at(0);
+        StoreInstance store(row, services, std::make_shared<BoostMap>());
+        ContextContainer context;
+        EXPECT_TRUE(store.PopulateInventory(context, false));
+        ASSERT_EQ(store.dynamicInventory.size(), 1u);
+        EXPECT_EQ(store.dynamicInventory.front()->inventory.size(), 2u) << "the day's two offers";
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "ModelBinding/States/DesignerMarker.h"
 #include "ModelBinding/States/StatefulObject.h"
 #include "ModelBinding/Variables/InjectScriptableVariableIntoModelContext.h"
+#include "ModelBinding/Views/ModelDisplayPackageView.h"
 #include "ModelBinding/Views/ModelSceneViews.h"
 #include "ModelBinding/Views/ModelStateView.h"
 #include "ModelBinding/Views/ModelView.h"
@@ -57,6 +58,7 @@ std::span<const Engine::ComponentTypeGetter> ModelBindingComponentTypes()
         &ModelContextObjectView::StaticComponentType,
         &ModelSizeView::StaticComponentType,
         &ModelSpriteRendererView::StaticComponentType,
+        &ModelDisplayPackageView::StaticComponentType,
     };
     return TYPES;
 }

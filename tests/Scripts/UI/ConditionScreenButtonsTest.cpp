@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "ModelBinding/Session/SessionData.h"
+#include "Scripts/UI/PlayerConditions.h"
 #include "Scripts/UI/ScreenPushing/ConditionScreenButtons.h"
 #include "Scripts/UI/ScreenWorld.h"
-#include "SharedLib/Entities/OwnedEntityWorld.h"
 
 using Scripts::PushScreenOnCondition;
 using Scripts::UIPushMenuScreenButton;
@@ -25,21 +25,6 @@ const std::map<std::string, std::string> TEMPLATES{
 class ConditionScreenButtonsTest : public ::testing::Test
 {
 protected:
-    ConditionScreenButtonsTest()
-    {
-        for (const auto& [name, kind] : {std::pair{"Open", "True"}, std::pair{"Closed", "False"}})
-        {
-            auto condition = std::make_shared<Core::Data::Condition>(kind, "", "Equal", 1);
-            entities.world.data.Put(std::make_shared<Core::Data::ConditionData>(
-                name, std::vector<Core::Data::DefinitionPtr<Core::Data::Condition>>{condition}, false));
-        }
-        world.systems->RegisterSystem<Core::DataRef<Core::Data::IGameData>>(entities.world.data.reference, false);
-        world.systems->RegisterSystem<Core::IConditionLibrary>(entities.conditions, false);
-        world.systems->RegisterSystem<ModelBinding::SessionData>(session, false);
-        entities.world.StartNewPlayer();
-        session->playerLoadout.SetValue(entities.Hero());
-    }
-
     UIPushMenuScreenButton& MenuButton(const char* address, std::string condition = {})
     {
         Engine::SceneObject& object = world.stage.app.Scenes().ActiveScene().CreateObject(address);
@@ -61,8 +46,7 @@ protected:
     }
 
     Testing::ScreenWorld world{TEMPLATES};
-    Testing::OwnedEntityWorld entities;
-    std::shared_ptr<ModelBinding::SessionData> session = std::make_shared<ModelBinding::SessionData>();
+    Testing::PlayerConditions player{*world.systems};
 };
 
 } // namespace

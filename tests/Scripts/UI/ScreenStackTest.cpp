@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Engine/Widgets/UIButton.h"
+#include "EngineLib/Scheduling/BehaviourUtility.h"
 #include "Scripts/UI/ScreenWorld.h"
 #include "Scripts/UI/Screens/AlertScreen.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
@@ -365,7 +366,17 @@ TEST(ScreenManagerTest, ASecondManagerHandsItsScreensToTheFirst)
     Scripts::ScreenToken token = world.Layer().PushScreen(Scripts::ScreenRequest::Named("Placed"));
     world.Frames(3);
     EXPECT_EQ(token.Result().Get(), placed.GetComponent<UIScreen>());
+    // Without the frame scheduler the duplicate stays, inactive; with it, it goes two frames later.
     EXPECT_TRUE(duplicate);
+    EngineLib::BehaviourUtility::CreateInstance(world.stage.app.Scenes());
+    Engine::SceneObject& third = world.stage.app.Scenes().ActiveScene().CreateObject("Third Root");
+    third.AddComponent<ScreenManager>();
+    Engine::Handle<Engine::SceneObject> thirdHandle = third.GetHandle();
+    world.Frames(1);
+    EXPECT_TRUE(thirdHandle);
+    world.Frames(3);
+    EXPECT_FALSE(thirdHandle);
+    EXPECT_EQ(ScreenManager::Instance().Get(), world.manager);
 }
 
 TEST(ScreenManagerTest, InstancesAndTheTemplateSupplyAskForTheirOwnAddresses)

@@ -179,6 +179,17 @@ private:
     std::map<std::string, std::vector<std::uint8_t>> m_files;
 };
 
+/// Registers a repository of pre-made maps that holds `map` alone, under `name`.
+void HoldPreMadeMap(WalkWorld& world, const std::string& name, const Data::Dungeon& map)
+{
+    std::map<std::string, std::vector<std::uint8_t>> files = {
+        {"DungeonManifest.bytes", ProtobufSerializer::SerializeStrings(std::vector<std::string>{name + ".bytes"})},
+        {"Levels/" + name + ".bytes", *ProtobufSerializer::Serialize(map)}};
+    auto repository = std::make_shared<DungeonData>("", [files] { return std::make_unique<HeldFiles>(files); });
+    repository->LoadDungeonData().Get();
+    world.systems.RegisterSystem<DataRef<IDungeonData>>(std::make_shared<DataRef<IDungeonData>>(repository), false);
+}
+
 TEST(DungeonSessionCreationTest, AScrollWalksItsPreMadeMapWithItsOwnSeedOrAMapGeneratedFromItsId)
 {
     WalkWorld world;
@@ -243,12 +254,7 @@ TEST(DungeonSessionCreationTest, AScrollWalksItsPreMadeMapWithItsOwnSeedOrAMapGe
     stored.map = std::vector<std::uint8_t>{1, 0, 8, 0};
     stored.pathMap.assign(4, Data::DungeonPath::None);
     stored.randomSeed = 99;
-    std::map<std::string, std::vector<std::uint8_t>> files = {
-        {"DungeonManifest.bytes", ProtobufSerializer::SerializeStrings(std::vector<std::string>{"Cave.bytes"})},
-        {"Levels/Cave.bytes", *ProtobufSerializer::Serialize(stored)}};
-    auto repository = std::make_shared<DungeonData>("", [files] { return std::make_unique<HeldFiles>(files); });
-    repository->LoadDungeonData().Get();
-    world.systems.RegisterSystem<DataRef<IDungeonData>>(std::make_shared<DataRef<IDungeonData>>(repository), false);
+    HoldPreMadeMap(world, "Cave", stored);
 
     const auto premade = CreateDungeonSession(scroll, party, world.systems);
     EXPECT_EQ(dynamic_cast<ProceduralDungeonMap*>(&premade->dungeonInstance()), nullptr);
@@ -351,12 +357,7 @@ WalkOutcome Walk(const WalkPlan& plan)
         room.definitionName = RecordText(rooms[tile - 1]);
         crypt.dungeonRoomsByIndex.insert_or_assign(tile, room);
     }
-    std::map<std::string, std::vector<std::uint8_t>> files = {
-        {"DungeonManifest.bytes", ProtobufSerializer::SerializeStrings(std::vector<std::string>{"Cave.bytes"})},
-        {"Levels/Cave.bytes", *ProtobufSerializer::Serialize(crypt)}};
-    auto repository = std::make_shared<DungeonData>("", [files] { return std::make_unique<HeldFiles>(files); });
-    repository->LoadDungeonData().Get();
-    world.systems.RegisterSystem<DataRef<IDungeonData>>(std::make_shared<DataRef<IDungeonData>>(repository), false);
+    HoldPreMadeMap(world, "Cave", crypt);
 
     world.inventoryWorld.GiveRows(InventoryWorld::SCROLL, InventoryWorld::CAVE, {1});
     const InventoryRow scroll =

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "Engine/Widgets/UIButton.h"
+#include "Engine/Widgets/UILabel.h"
 #include "Scripts/UI/ScreenWorld.h"
 #include "Scripts/UI/Screens/AlertScreen.h"
 #include "Scripts/UI/Screens/LoadingScreen.h"
@@ -45,6 +46,10 @@ TEST(AlertScreenTest, EachButtonCallsOnlyItsOwnCallbackAndTheAlertStays)
     EXPECT_EQ(Testing::Text((*(*buttons)[2]->GetComponent<EngineLib::ModelContext>())["Text"]), "QUIT");
     EXPECT_EQ(Testing::Text((*alert->modelContext())["Title"]), "Lost connection");
     EXPECT_EQ(Testing::Text((*alert->modelContext())["Content"]), "The server did not answer.");
+    // The template's views show them.
+    EXPECT_EQ(Testing::FindPath(alert->Object(), "Window/Title")->GetComponent<Engine::UILabel>()->Text(),
+              "Lost connection");
+    EXPECT_EQ(Testing::FindPath(*(*buttons)[2], "Caption")->GetComponent<Engine::UILabel>()->Text(), "QUIT");
 
     world.stage.Tap(*(*buttons)[1]);
     world.stage.Tap(*(*buttons)[1]);

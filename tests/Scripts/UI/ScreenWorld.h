@@ -36,7 +36,8 @@ public:
     bool InputOpen() const { return stage.camera->EventMask() != 0; }
 
     Engine::TemplateLibrary library;
-    UiStage stage;
+    // The game's portrait design size, drawn at half size.
+    UiStage stage{270, 480, 540, 960};
     std::filesystem::path pack;
     std::shared_ptr<Core::Systems::GameSystems> systems;
     EngineLib::AssetCatalogManager* catalog = nullptr;

@@ -1,5 +1,7 @@
 #include "ModelBinding/Session/SessionData.h"
 
+#include "ClientLib/Blobs/BlobManager.h"
+#include "ClientLib/Connection/IConnectionManager.h"
 #include "CoreLib/Context/Consts.h"
 #include "CoreLib/Data/DataRef.h"
 #include "CoreLib/DependencyLoader/JobExecutionState.h"
@@ -10,7 +12,6 @@
 #include "SharedLib/Buildings/BuildingInstance.h"
 #include "SharedLib/Calendar/ICalendarService.h"
 #include "SharedLib/Conditions/IConditionLibrary.h"
-#include "SharedLib/Dungeons/DungeonSession.h"
 #include "SharedLib/Entities/EntityInstance.h"
 #include "SharedLib/Inventory/IInventoryManager.h"
 #include "SharedLib/Objectives/IObjectiveSystem.h"
@@ -20,6 +21,8 @@
 #include "SharedLib/Stores/StoreInstance.h"
 #include "TypeModel/Economy/SalvagerDefinition.h"
 #include "TypeModel/Economy/StoreDefinition.h"
+#include "TypeModel/Messages/Requests.h"
+#include "TypeModel/Messages/Responses.h"
 #include "TypeModel/Progression/ObjectiveDefinition.h"
 #include "TypeModel/Stored/StoredData.h"
 
@@ -50,6 +53,8 @@ void SessionData::Describe(Core::Systems::SystemDescription& description)
     description.InjectOptional(&SessionData::m_objectives);
     description.InjectOptional(&SessionData::m_probability);
     description.InjectOptional(&SessionData::m_calendar);
+    description.InjectOptional(&SessionData::m_blobs);
+    description.InjectOptional(&SessionData::m_connection);
     description.Start("StartSystem", &SessionData::StartSystem);
     description.Stop("StopSystem", &SessionData::StopSystem);
     description.PostInjection(&SessionData::OnPostInjection);
@@ -107,7 +112,15 @@ std::shared_ptr<Core::Data::IGameData> SessionData::GameData() const
 
 void SessionData::OnPostInjection()
 {
-    Core::MainThreadContext::Post([this] { BindAll(); });
+    // The binding step may come after the session data is gone (a registry torn down before the next pump).
+    Core::MainThreadContext::Post(
+        [this, life = std::weak_ptr<int>(m_life)]
+        {
+            if (!life.expired())
+            {
+                BindAll();
+            }
+        });
 }
 
 void SessionData::BindAll()
@@ -146,6 +159,7 @@ void SessionData::BindAll()
 
 std::shared_ptr<Core::Dependency::JobExecutionState> SessionData::StartSystem()
 {
+    auto job = std::make_shared<Core::Dependency::JobExecutionState>();
     if (const auto gameData = GameData())
     {
         auto statuses = NewVector<std::shared_ptr<const Core::Data::StatusDefinition>>();
@@ -160,19 +174,101 @@ std::shared_ptr<Core::Dependency::JobExecutionState> SessionData::StartSystem()
     completedObjectiveContexts.InvokeOnValueChanged();
     // Callers never wait for the rebuild; its failures are logged by the task itself.
     static_cast<void>(UpdateInventoryScriptables());
-    if (discoveredRecipies.empty())
+    const std::int64_t userId = UserId();
+    if (m_blobs != nullptr)
     {
-        discoveredRecipies.insert(Core::GetID(FIRST_RECIPE));
+        job->AddPendingTask(LoadRecipes(userId));
+        static_cast<void>(LoadSkipCombatAnimations(userId));
     }
     playerLeaderboardParticipation.Value()->clear();
     playerLeaderboardParticipation.InvokeOnValueChanged();
     leaderboardParticipantsById.Value()->clear();
     leaderboardParticipantsById.InvokeOnValueChanged();
-    return Core::Dependency::JobExecutionState::Completed();
+    if (m_connection != nullptr)
+    {
+        m_connection->onServerResponse.Add(Core::ActionSet<Core::ResponsePtr>::Callback(
+            this, 0, [this](const Core::ResponsePtr& response) { LeaderboardParticipantsListener(response); }));
+        static_cast<void>(RequestParticipation(userId));
+    }
+    job->Finish();
+    return job;
+}
+
+std::int64_t SessionData::UserId() const
+{
+    return m_connection != nullptr ? m_connection->storageData().userId.Value() : 0;
+}
+
+Core::Task<> SessionData::LoadRecipes(std::int64_t userId)
+{
+    std::shared_ptr<Core::Storage::StoredRecipies> stored;
+    try
+    {
+        stored = co_await m_blobs->Load<Core::Storage::StoredRecipies>(userId, std::string(RECIPES_BLOB),
+                                                                       Core::LoadRequestOptions::FetchFromStorage);
+    }
+    catch (const std::exception& error)
+    {
+        // A read that failed says nothing of what is stored: the recipes known stay, and nothing is written over
+        // the stored record.
+        Core::Debug::LogError(std::string("The discovered recipes could not be read: ") + error.what());
+        co_return;
+    }
+    if (stored == nullptr)
+    {
+        stored = std::make_shared<Core::Storage::StoredRecipies>();
+        stored->discovered = {Core::GetID(FIRST_RECIPE)};
+        m_blobs->Save(userId, RECIPES_BLOB, stored);
+    }
+    discoveredRecipies = std::set<std::int32_t>(stored->discovered.begin(), stored->discovered.end());
+}
+
+Core::Task<> SessionData::LoadSkipCombatAnimations(std::int64_t userId)
+{
+    const Core::Value value = co_await m_blobs->LoadValue(userId, std::string(SKIP_COMBAT_ANIMATIONS_BLOB),
+                                                          Core::LoadRequestOptions::FetchFromStorage);
+    const bool* flag = value.Get<bool>();
+    skipCombatAnimations = flag != nullptr && *flag;
+}
+
+Core::Task<> SessionData::RequestParticipation(std::int64_t userId)
+{
+    auto request = std::make_shared<Shared::NetMessages::LeaderboardParticipationRequest>();
+    request->participantId = static_cast<std::int32_t>(userId);
+    const Core::ResponsePtr reply = co_await m_connection->SendRequest(request);
+    if (const auto participation =
+            std::dynamic_pointer_cast<Shared::NetMessages::LeaderboardParticipationResponse>(reply))
+    {
+        auto list = NewVector<std::shared_ptr<Core::LeaderboardParticipant>>();
+        *list = participation->participants;
+        playerLeaderboardParticipation.SetValue(list);
+    }
+}
+
+void SessionData::LeaderboardParticipantsListener(const std::shared_ptr<Core::BaseResponseMessage>& response)
+{
+    const auto* container = dynamic_cast<const Core::ILeaderboardParticipantContainer*>(response.get());
+    if (container == nullptr)
+    {
+        return;
+    }
+    auto& byId = *leaderboardParticipantsById.Value();
+    for (const auto& participant : container->GetLeaderboardParticipants())
+    {
+        if (participant != nullptr)
+        {
+            byId.insert_or_assign(participant->id, participant);
+        }
+    }
 }
 
 void SessionData::StopSystem(Core::ResetSettings)
 {
+    if (m_connection != nullptr)
+    {
+        m_connection->onServerResponse.Remove(
+            Core::ActionSet<Core::ResponsePtr>::Callback(this, 0, [](const Core::ResponsePtr&) {}));
+    }
     // A rebuild still waiting must not write into the values just reset.
     ++m_rebuild;
     ResetValues();
@@ -180,7 +276,17 @@ void SessionData::StopSystem(Core::ResetSettings)
 
 bool SessionData::AddDiscoveredRecipe(std::int32_t recipe)
 {
-    return discoveredRecipies.insert(recipe).second;
+    if (!discoveredRecipies.insert(recipe).second)
+    {
+        return false;
+    }
+    if (m_blobs != nullptr)
+    {
+        auto stored = std::make_shared<Core::Storage::StoredRecipies>();
+        stored->discovered.assign(discoveredRecipies.begin(), discoveredRecipies.end());
+        m_blobs->Save(UserId(), RECIPES_BLOB, stored);
+    }
+    return true;
 }
 
 Core::Task<> SessionData::UpdateInventoryScriptables()

@@ -33,7 +33,10 @@ namespace Core
 {
 class BuildingInstance;
 class EntityInstance;
+class BaseResponseMessage;
+class IBlobManager;
 class IConditionLibrary;
+class IConnectionManager;
 class IDungeonSession;
 class IInventoryManager;
 class IObjectiveSystem;
@@ -76,6 +79,8 @@ public:
 
     /// The recipe every new player has discovered.
     static constexpr std::string_view FIRST_RECIPE = "fang";
+    static constexpr std::string_view RECIPES_BLOB = "StoredRecipies";
+    static constexpr std::string_view SKIP_COMBAT_ANIMATIONS_BLOB = "SkipCombatAnimations";
 
     SessionData();
     ~SessionData() override;
@@ -123,8 +128,11 @@ public:
 
     /// Rebuilds every inventory-derived value. Returns at its first wait; callers need not wait for it.
     Core::Task<> UpdateInventoryScriptables();
-    /// Adds a recipe id; false when it was known already.
+    /// Adds a recipe id and saves the whole set as the player's recipes blob; false (nothing saved) when it was
+    /// known already.
     bool AddDiscoveredRecipe(std::int32_t recipe);
+    /// Keeps the participations that a reply carries, by id; no change event is raised.
+    void LeaderboardParticipantsListener(const std::shared_ptr<Core::BaseResponseMessage>& response);
 
     /// Binds the scriptable variables of the name (typed and untyped) to `observed`.
     template <typename T>
@@ -133,6 +141,10 @@ public:
 private:
     void BindAll();
     void ResetValues();
+    std::int64_t UserId() const;
+    Core::Task<> LoadRecipes(std::int64_t userId);
+    Core::Task<> LoadSkipCombatAnimations(std::int64_t userId);
+    Core::Task<> RequestParticipation(std::int64_t userId);
 
     std::shared_ptr<Core::Data::IGameData> GameData() const;
 
@@ -142,9 +154,12 @@ private:
     Core::IObjectiveSystem* m_objectives = nullptr;
     Core::IProbability* m_probability = nullptr;
     Core::Calendar::ICalendarService* m_calendar = nullptr;
+    Core::IBlobManager* m_blobs = nullptr;
+    Core::IConnectionManager* m_connection = nullptr;
     /// The number of the latest rebuild: an older one stops before it writes anything more.
     std::atomic<std::uint64_t> m_rebuild{0};
     bool m_bound = false;
+    std::shared_ptr<int> m_life = std::make_shared<int>(0);
 };
 
 } // namespace ModelBinding

@@ -114,7 +114,8 @@ TEST_F(CommonHUDTest, BackPopsTheLayerUnlessTheTopScreenHandlesItOrTheOverlaySho
     EXPECT_EQ(notices, 2);
     EXPECT_EQ(world.Layer().GetStackCount(), 2);
     world.Layer(Scripts::ScreenManager::OVERLAY_LAYER_NAME).PopScreen();
-    Escape();
+    // The bar's own back button does what the back key does.
+    world.stage.Tap(*hud->Object().FindChild("Back"));
     EXPECT_EQ(notices, 3);
     EXPECT_EQ(world.Layer().GetStackCount(), 1);
 }

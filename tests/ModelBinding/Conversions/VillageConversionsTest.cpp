@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CoreLib/Context/Consts.h"
+#include "EngineLib/Model/BlackboardValueEventData.h"
 #include "ModelBinding/Conversions/ConversionWorld.h"
 #include "ModelBinding/States/DeltaTime.h"
 #include "SharedLib/Buildings/BuildingFactory.h"
@@ -20,6 +21,8 @@
 #include "TypeModel/Probability/ProbabilityTreeData.h"
 #include "TypeModel/Progression/DifficultyData.h"
 #include "TypeModel/Progression/LeaderboardDefinition.h"
+#include "TypeModel/Progression/ObjectiveDefinition.h"
+#include "TypeModel/Progression/QuestDefinition.h"
 #include "TypeModel/Stored/StoredData.h"
 
 namespace
@@ -306,6 +309,48 @@ TEST_F(VillageConversionsTest, OtherPlayersShowOneBasedRanksAndALoadoutOnlyWhenT
     EXPECT_EQ(ValueAt<std::int64_t>(shown, Keys::RATING), 1200);
     const auto profile = world.Wait(ToModeContextConversions::ToModelContext(user));
     EXPECT_EQ(At(*profile, Keys::LOADOUT), nullptr);
+}
+
+TEST_F(VillageConversionsTest, AQuestObjectiveShowsItsProgressAndItsRewardsScaledNowOrUnscaledLater)
+{
+    auto& data = world.entities.world.data;
+    data.Add<Core::Data::ObjectiveDefinition>("Gather")->targetNumber = 10;
+    data.Add<Core::Data::ObjectiveDefinition>("Idle")->targetNumber = 0;
+    world.Package("Gather", {{"locDescId", "GATHER"}});
+    world.Package("Idle", {{"locDescId", "IDLE"}});
+    auto quest = data.Add<Core::Data::QuestDefinition>("FirstQuest");
+    quest->objective = Core::RecordText("Gather");
+    quest->rewards = {Testing::Goods("Gold", 5)};
+    const auto row = [&](const char* objective)
+    {
+        auto item = std::make_shared<Core::Storage::InventoryInstance>();
+        item->type = Consts::Objective;
+        item->subType = Core::GetID(objective);
+        item->level = 1;
+        item->value = 4;
+        auto stored = std::make_shared<Core::Storage::ObjectiveStoredData>();
+        stored->managerId = Consts::Quest;
+        stored->id = Core::GetID("FirstQuest");
+        item->SetMetaData(stored);
+        return item;
+    };
+
+    const auto later = world.Wait(ToModeContextConversions::ToModelContext(row("Gather")));
+    EXPECT_EQ(ValueAt<double>(*later, Keys::AMOUNT_TARGET), 10.0);
+    EXPECT_FLOAT_EQ(ValueAt<float>(*later, Keys::PERCENT_COMPLETE), 0.4F);
+    EXPECT_EQ(TextAt(*later, Keys::DESIRED_SCREEN), "ObjectiveCompletePopup");
+    const auto pending = At(*later, Keys::REWARDS)->GetObject<EngineLib::PendingValue>();
+    ASSERT_NE(pending, nullptr) << "unscaled rewards are converted for whoever waits for them";
+    const Core::Value rewards = world.Wait(pending->GetTask());
+    EXPECT_EQ((*rewards.GetList())->size(), 1U);
+
+    quest->scaleRewards = true;
+    const auto now = world.Wait(ToModeContextConversions::ToModelContext(row("Gather")));
+    EXPECT_EQ(ListAt(*now, Keys::REWARDS).size(), 1U);
+
+    Testing::ExpectLog zero("Objective [Idle] has a target of 0");
+    const auto idle = world.Wait(ToModeContextConversions::ToModelContext(row("Idle")));
+    EXPECT_EQ(ValueAt<float>(*idle, Keys::PERCENT_COMPLETE), 0.0F);
 }
 
 } // namespace

@@ -13,9 +13,12 @@
 
 #include "Engine/Render/Color.h"
 #include "Engine/Scene/Component.h"
+#include "Engine/Scene/Handle.h"
 
 namespace Engine
 {
+
+class PostProcessingLayer;
 
 class Camera : public Component
 {
@@ -50,6 +53,9 @@ public:
     std::array<glm::vec3, 4> FrustumCorners(glm::ivec2 screen, float distance) const;
     void SetOrthographicSize(float size) { orthographicSize = size; }
     bool SeesLayer(int layer) const { return (cullingMask & (1U << static_cast<unsigned>(layer))) != 0; }
+
+    /// The pass drawn over everything this camera shows, set by an enabled layer on the camera's object.
+    Handle<PostProcessingLayer> postProcessing;
 
 protected:
     void OnEnable() override;

@@ -4,6 +4,7 @@
 
 #include "Engine/Render/Camera.h"
 #include "Engine/Render/Drawable.h"
+#include "Engine/Render/PostProcessingLayer.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Templates/FieldKinds.h"
@@ -86,6 +87,11 @@ void DrawSystem::Build(DrawList& list, glm::ivec2 screen, Renderer* renderer)
                 context.clip = {};
                 drawable->Draw(context);
             }
+        }
+        if (PostProcessingLayer* layer = camera->postProcessing.Get())
+        {
+            context.clip = {};
+            layer->Draw(context);
         }
     }
     list.Finish();

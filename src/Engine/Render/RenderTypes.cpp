@@ -5,6 +5,7 @@
 #include "Engine/Render/Drawable.h"
 #include "Engine/Render/LineRenderer.h"
 #include "Engine/Render/MeshRenderer.h"
+#include "Engine/Render/PostProcessingLayer.h"
 #include "Engine/Render/SpriteMask.h"
 #include "Engine/Render/SpriteRenderer.h"
 
@@ -19,7 +20,7 @@ std::span<const ComponentTypeGetter> RenderComponentTypes()
         &MeshRenderer::StaticComponentType,   &LineRenderer::StaticComponentType,
         &TrailRenderer::StaticComponentType,  &TouchCameraController::StaticComponentType,
         &TargetGroup::StaticComponentType,    &CameraFraming::StaticComponentType,
-        &CameraShake::StaticComponentType,
+        &CameraShake::StaticComponentType,    &PostProcessingLayer::StaticComponentType,
     };
     return TYPES;
 }

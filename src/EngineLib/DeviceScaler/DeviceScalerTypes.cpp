@@ -10,7 +10,7 @@ std::span<const Engine::ComponentTypeGetter> DeviceScalerComponentTypes()
     static constexpr Engine::ComponentTypeGetter TYPES[] = {
         &DeviceScalerComponent::StaticComponentType,          &CameraOrthographicDeviceScaler::StaticComponentType,
         &ComicTemplateScaleDeviceScaler::StaticComponentType, &UIRootDeviceScaler::StaticComponentType,
-        &UIScreenSizeReference::StaticComponentType,
+        &UIScreenSizeReference::StaticComponentType,          &PostProcessingLayerDeviceScaler::StaticComponentType,
     };
     return TYPES;
 }

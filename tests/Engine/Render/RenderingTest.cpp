@@ -2,6 +2,7 @@
 
 #include "Engine/Frame/Application.h"
 #include "Engine/Render/Camera.h"
+#include "Engine/Render/PostProcessingLayer.h"
 #include "Engine/Render/SpriteRenderer.h"
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Text/TextRenderer.h"
@@ -138,6 +139,31 @@ TEST_F(RenderingTest, ACameraTurnedDownSeesTheGroundPlane)
     const glm::vec3 back = camera->ScreenToWorld({70, 30}, {100, 100}, 10.0F);
     EXPECT_NEAR(back.x, 2.0F, 1e-4F);
     EXPECT_NEAR(back.z, -2.0F, 1e-4F);
+}
+
+TEST_F(RenderingTest, PostProcessingWashesThePictureAndShadesItsEdgesWhileEnabled)
+{
+    constexpr Color32 GREY{200, 200, 200, 255};
+    SpriteRenderer& backdrop = AddSprite("Backdrop", GREY, {0, 0, 0});
+    backdrop.Object().GetTransform().SetLocalScale({10, 10, 1});
+    auto& layer = camera->Object().AddComponent<PostProcessingLayer>();
+    layer.wash = {1.0F, 0.0F, 0.0F, 0.5F};
+    layer.vignetteColor = {0, 0, 0, 1};
+    layer.vignetteStrength = 1.0F;
+    layer.vignetteWidth = 0.5F;
+    app.Frame(1.0F / 60);
+    Renderer& r = app.GetRenderer();
+    // The middle is only washed; the corner is wholly shaded; half-way along the ramp is half shaded.
+    EXPECT_TRUE(Near(r.PixelAt(50, 50), {228, 100, 100, 255}));
+    EXPECT_LT(r.PixelAt(0, 0).r, 10);
+    const Color32 ramp = r.PixelAt(50, 12);
+    EXPECT_GT(ramp.r, 70);
+    EXPECT_LT(ramp.r, 130);
+
+    layer.SetEnabled(false);
+    app.Frame(1.0F / 60);
+    EXPECT_TRUE(Near(r.PixelAt(50, 50), GREY));
+    EXPECT_TRUE(Near(r.PixelAt(0, 0), GREY));
 }
 
 TEST_F(RenderingTest, StillTextIsLaidOutOnceAndTintedWithoutRelayout)

@@ -137,6 +137,7 @@ TEST_F(DeviceScalerTest, ScalerComponentsWaitForTheLoadThenFollowEveryAppliedRow
     auto small = Row({"Small", "", "Android", "", "", ""});
     std::const_pointer_cast<DeviceScalerDataDefinition>(small)->orthographicMod = 0.5F;
     std::const_pointer_cast<DeviceScalerDataDefinition>(small)->comicTemplateScaleMod = 0.8F;
+    std::const_pointer_cast<DeviceScalerDataDefinition>(small)->enablePostProcess = true;
     auto plain = Row({"Plain", "", "Android", "", "", ""});
     manager.SetRows({small});
     manager.SystemStart();
@@ -146,6 +147,8 @@ TEST_F(DeviceScalerTest, ScalerComponentsWaitForTheLoadThenFollowEveryAppliedRow
     auto& camera = cameraObject.AddComponent<Engine::Camera>();
     camera.orthographicSize = 6.0F;
     auto& scaler = cameraObject.AddComponent<CameraOrthographicDeviceScaler>();
+    auto& postProcessing = cameraObject.AddComponent<Engine::PostProcessingLayer>();
+    cameraObject.AddComponent<PostProcessingLayerDeviceScaler>();
     Engine::SceneObject& comic = scenes.ActiveScene().CreateObject("Comic");
     comic.AddComponent<ComicTemplateScaleDeviceScaler>();
     // Before the load completes nothing is applied; then the current row at once.
@@ -153,10 +156,14 @@ TEST_F(DeviceScalerTest, ScalerComponentsWaitForTheLoadThenFollowEveryAppliedRow
     PostLoad::MarkLoaded();
     EXPECT_EQ(camera.orthographicSize, 3.0F);
     EXPECT_EQ(comic.GetTransform().LocalScale(), glm::vec3(0.8F));
-    // A row without factors puts back what was remembered.
+    EXPECT_TRUE(postProcessing.Enabled());
+    EXPECT_EQ(camera.postProcessing.Get(), &postProcessing);
+    // A row without factors puts back what was remembered; one that leaves post-processing out turns it off.
     manager.ApplySettings(plain);
     EXPECT_EQ(camera.orthographicSize, 6.0F);
     EXPECT_EQ(comic.GetTransform().LocalScale(), glm::vec3(1.0F));
+    EXPECT_FALSE(postProcessing.Enabled());
+    EXPECT_EQ(camera.postProcessing.Get(), nullptr);
     // Disabled, a scaler hears nothing; enabled again after the load, it registers at once.
     scaler.SetEnabled(false);
     manager.ApplySettings(small);

@@ -26,6 +26,11 @@ QUARRIN_DEFINE_COMPONENT(ComicTemplateScaleDeviceScaler, "EngineLib.ComicTemplat
 QUARRIN_DEFINE_COMPONENT(UIRootDeviceScaler, "EngineLib.UIRootDeviceScaler", DeviceScalerComponent,
                          QUARRIN_FIELDS(Field<&UIRootDeviceScaler::m_root>("m_root", 0)), QUARRIN_OPERATIONS())
 
+QUARRIN_DEFINE_COMPONENT(PostProcessingLayerDeviceScaler, "EngineLib.PostProcessingLayerDeviceScaler",
+                         DeviceScalerComponent,
+                         QUARRIN_FIELDS(Field<&PostProcessingLayerDeviceScaler::m_layer>("m_layer", 0)),
+                         QUARRIN_OPERATIONS())
+
 QUARRIN_DEFINE_COMPONENT(UIScreenSizeReference, "EngineLib.UIScreenSizeReference", DeviceScalerComponent,
                          QUARRIN_FIELDS(Field<&UIScreenSizeReference::m_widget>("m_widget", 0)),
                          QUARRIN_OPERATIONS(Operation<&UIScreenSizeReference::Execute>("Execute")))
@@ -129,6 +134,25 @@ void UIRootDeviceScaler::OnDeviceScalingChanged(const DeviceRow& row)
     const bool manual = row != nullptr && row->uiResolutionWidth.has_value() && row->uiResolutionHeight.has_value();
     root->manualWidth = manual ? *row->uiResolutionWidth : m_initialWidth;
     root->manualHeight = manual ? *row->uiResolutionHeight : m_initialHeight;
+}
+
+void PostProcessingLayerDeviceScaler::OnCreate()
+{
+    if (!m_layer)
+    {
+        if (auto* layer = Object().GetComponent<Engine::PostProcessingLayer>())
+        {
+            m_layer = layer->HandleAs<Engine::PostProcessingLayer>();
+        }
+    }
+}
+
+void PostProcessingLayerDeviceScaler::OnDeviceScalingChanged(const DeviceRow& row)
+{
+    if (Engine::PostProcessingLayer* layer = m_layer.Get())
+    {
+        layer->SetEnabled(row != nullptr && row->enablePostProcess.value_or(false));
+    }
 }
 
 void UIScreenSizeReference::OnCreate()

@@ -1,7 +1,8 @@
 #pragma once
 /// Scene components that adjust one sibling to the applied device row: a
 /// camera's orthographic size, a comic template's scale, a UI root's design
-/// size; and one that sizes a widget to the screen's safe area.
+/// size, a camera's post-processing; and one that sizes a widget to the
+/// screen's safe area.
 ///
 /// Each registers with the device scaler once loading has completed (or at
 /// once when it has), which applies the current row to it at once and every
@@ -9,6 +10,7 @@
 /// with the row's factor absent, the value the component remembered stays.
 
 #include "Engine/Render/Camera.h"
+#include "Engine/Render/PostProcessingLayer.h"
 #include "Engine/Scene/Component.h"
 #include "Engine/Widgets/UIRoot.h"
 #include "Engine/Widgets/UIWidget.h"
@@ -62,6 +64,20 @@ public:
     Engine::Handle<Engine::UIRoot> m_root;
     int m_initialWidth = 0;
     int m_initialHeight = 0;
+
+protected:
+    void OnCreate() override;
+    void OnDeviceScalingChanged(const DeviceRow& row) override;
+};
+
+/// Turns the post-processing layer on only where the device row asks for it: off when the row leaves it
+/// out, and off without a row.
+class PostProcessingLayerDeviceScaler : public DeviceScalerComponent
+{
+    QUARRIN_COMPONENT(PostProcessingLayerDeviceScaler)
+
+public:
+    Engine::Handle<Engine::PostProcessingLayer> m_layer;
 
 protected:
     void OnCreate() override;

@@ -308,6 +308,26 @@ TEST(ScreenStackTest, AScreenClosesItsLayersTopOnlyOnceItIsShown)
     EXPECT_EQ(layer.GetTop(), home);
 }
 
+TEST(ScreenManagerTest, APooledInstanceThatWasDestroyedIsPassedOver)
+{
+    Testing::ScreenWorld world(TEMPLATES);
+    IScreenStack& layer = world.Layer();
+    UIScreen* first = Shown(world, layer.PushScreen(Scripts::ScreenRequest::Named("TestToast")));
+    UIScreen* second = Shown(world, layer.PushScreen(Scripts::ScreenRequest::Named("TestToast")));
+    // The top goes back to the pool first, so it would be handed out first, had other code not destroyed it.
+    layer.PopAllScreens();
+    ASSERT_EQ(world.manager->PooledCount("TestToast"), 2U);
+    const Engine::Handle<UIScreen> destroyed = second->HandleAs<UIScreen>();
+    world.stage.app.Scenes().Destroy(second->Object());
+    world.Frames(1);
+    EXPECT_FALSE(destroyed);
+    UIScreen* again = Shown(world, layer.PushScreen(Scripts::ScreenRequest::Named("TestToast")));
+    EXPECT_EQ(again, first);
+    UIScreen* fresh = Shown(world, layer.PushScreen(Scripts::ScreenRequest::Named("TestToast")));
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, first);
+}
+
 TEST(ScreenManagerTest, LayersSitInDepthBandsAndUnloadKeepsTheOverlay)
 {
     Testing::ScreenWorld world(TEMPLATES);

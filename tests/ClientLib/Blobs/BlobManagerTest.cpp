@@ -219,6 +219,20 @@ TEST_F(BlobManagerTest, OnlyWhatTheServerSawUnchangedOrNamedBecomesClean)
     EXPECT_EQ(Upload(), Sent{});
 }
 
+TEST_F(BlobManagerTest, ALoadThatMayAskTheServerTakesTheBlobFromItsReply)
+{
+    auto fetched = std::make_shared<FetchBlobDataResponse>();
+    fetched->blobOperations = {ServerModify("StoredRecipies", *Recipes({11}))};
+    reply = fetched;
+    auto loaded = blobs.Load<StoredRecipies>(PLAYER, "StoredRecipies", LoadRequestOptions::AllowFetchFromServer);
+    ASSERT_NE(loaded.Get(), nullptr);
+    EXPECT_EQ(loaded.Get()->discovered, std::vector<std::int32_t>{11});
+    const auto request = std::dynamic_pointer_cast<Shared::NetMessages::FetchBlobDataRequest>(connection.sent.back());
+    ASSERT_NE(request, nullptr);
+    EXPECT_EQ(request->blobIds, std::vector<std::int64_t>{EngineBlobStorage::GetBlobId(PLAYER, "StoredRecipies")});
+    EXPECT_EQ(Stored("StoredRecipies")->discovered, std::vector<std::int32_t>{11});
+}
+
 TEST_F(BlobManagerTest, AServerNameOutsideTheBlobTypesMakesNothing)
 {
     ServerSends("PVP", *Recipes({6}));

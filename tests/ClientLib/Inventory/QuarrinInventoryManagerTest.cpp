@@ -10,10 +10,12 @@
 #include "ClientLib/Stores/StoreFixture.h"
 #include "CoreLib/Data/DataCenter.h"
 #include "CoreLib/Text/StringId.h"
+#include "SharedLib/Entities/EntityInstance.h"
 #include "SharedLib/Rules/RulesSystem.h"
 #include "SharedLib/Rules/TestGameData.h"
 #include "Support/LogExpectations.h"
 #include "Support/TempFolder.h"
+#include "TypeModel/Definitions/EntityDefinition.h"
 #include "TypeModel/Economy/ObtainablesDefinition.h"
 #include "TypeModel/Messages/Requests.h"
 #include "TypeModel/Messages/Responses.h"
@@ -174,6 +176,33 @@ TEST_F(QuarrinInventoryManagerTest, SynchronisingRepliesBringTheRowsToTheServers
     connection.onServerResponse.Invoke(sync);
     EXPECT_EQ(StoredRows(File(), PLAYER), (Stored{{1, 4}, {3, 2}}));
     EXPECT_EQ(manager->GetInstances().size(), 2u);
+    manager->StopSystem(ResetSettings::Default);
+}
+
+TEST_F(QuarrinInventoryManagerTest, AnEntityRowTheServerChangedCarriesItsLevelToTheLiveEntity)
+{
+    const std::int32_t entityKind = GetID("Entity");
+    data.Add<Data::EntityDefinition>("Knight");
+    auto knight = InventoryRowOf(PLAYER, 1, 1);
+    knight->type = entityKind;
+    knight->subType = GetID("Knight");
+    StoreBefore({knight});
+    connection.answer = [](const BaseRequestMessage&) { return InventoryReply({}); };
+    const auto manager = Manager();
+    manager->StartSystem();
+    // The live entity as the inventory caches it; without the refresh its next save would write level 1 back.
+    auto live = std::make_shared<EntityInstance>(GetID("Knight"), data.reference);
+    live->persententId = knight->id;
+    manager->Session().EntityById().insert_or_assign(knight->id, live);
+
+    auto sync = std::make_shared<SyncResponse>();
+    auto levelled = InventoryRowOf(PLAYER, 1, 1);
+    levelled->type = entityKind;
+    levelled->subType = GetID("Knight");
+    levelled->level = 5;
+    sync->inventoryItems = {levelled};
+    connection.onServerResponse.Invoke(sync);
+    EXPECT_EQ(live->level, 5);
     manager->StopSystem(ResetSettings::Default);
 }
 

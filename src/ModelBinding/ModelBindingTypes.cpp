@@ -5,6 +5,7 @@
 #include "ModelBinding/States/StatefulObject.h"
 #include "ModelBinding/Variables/InjectScriptableVariableIntoModelContext.h"
 #include "ModelBinding/Views/ModelDisplayPackageView.h"
+#include "ModelBinding/Views/ModelFetchViews.h"
 #include "ModelBinding/Views/ModelSceneViews.h"
 #include "ModelBinding/Views/ModelStateView.h"
 #include "ModelBinding/Views/ModelView.h"
@@ -59,6 +60,9 @@ std::span<const Engine::ComponentTypeGetter> ModelBindingComponentTypes()
         &ModelSizeView::StaticComponentType,
         &ModelSpriteRendererView::StaticComponentType,
         &ModelDisplayPackageView::StaticComponentType,
+        &ModelContextEntityView::StaticComponentType,
+        &ModelPlayerInfoView::StaticComponentType,
+        &ModelLeaderboardParticipantView::StaticComponentType,
     };
     return TYPES;
 }

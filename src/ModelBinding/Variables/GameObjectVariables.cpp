@@ -8,6 +8,7 @@
 #include "ModelBinding/Conversions/ConversionServices.h"
 #include "ModelBinding/Conversions/ToModeContextConversions.h"
 #include "ModelBinding/Session/SessionData.h"
+#include "SharedLib/Buildings/BuildingInstance.h"
 #include "SharedLib/Entities/EntityInstance.h"
 #include "SharedLib/Stores/StoreInstance.h"
 
@@ -210,6 +211,73 @@ Core::Task<Core::Value> StoreInstanceListVariable::GetVariableValue()
         Self(*this), [filter = tags](const std::shared_ptr<Core::StoreInstance>& store, std::size_t)
         { return store != nullptr && PassesTagFilter(TagsOf(store->GetData().get()), filter); },
         [](const std::shared_ptr<Core::StoreInstance>& store) { return Convert::ToModelContext(store); });
+}
+
+Core::Task<Core::Value> BuildingInstanceVariable::GetVariableValue()
+{
+    const auto building = value();
+    if (!contextFriendly || building == nullptr)
+    {
+        return Held(building);
+    }
+    return AsValue(Convert::ToModelContext(building, true));
+}
+
+namespace
+{
+/// The whole number "SortPriority" of a dictionary's "Aesthetic"; 0 when either is missing.
+std::int64_t SortPriority(const Core::Value& entry)
+{
+    const auto* map = entry.GetMap();
+    const DisplayDictionary aesthetic =
+        map != nullptr && *map != nullptr ? FindDictionary(**map, "Aesthetic") : nullptr;
+    const Core::Value* priority = aesthetic != nullptr ? Find(*aesthetic, "SortPriority") : nullptr;
+    if (priority == nullptr)
+    {
+        return 0;
+    }
+    const Core::Converted<double> number = Core::ConvertValue<double>(*priority);
+    return number.Ok() ? static_cast<std::int64_t>(std::trunc(number.value)) : 0;
+}
+
+Core::Task<Core::Value> BuildingsAsList(std::shared_ptr<BuildingInstanceListVariable> variable)
+{
+    DisplayList result = NewList();
+    const auto buildings = variable->value();
+    for (const auto& building : *buildings)
+    {
+        switch (variable->contextType)
+        {
+        case ContextType::Everything:
+            result->push_back(Core::Value(co_await Convert::ToModelContext(building, true)));
+            break;
+        case ContextType::Collections:
+        {
+            DisplayList collections = co_await Convert::ToModelContext(building->collections, building);
+            result->insert(result->end(), collections->begin(), collections->end());
+            break;
+        }
+        case ContextType::Upgrades:
+            for (const auto& upgrade : building->upgrades)
+            {
+                result->push_back(Core::Value(co_await Convert::ToModelContext(upgrade, building)));
+            }
+            std::sort(result->begin(), result->end(),
+                      [](const Core::Value& a, const Core::Value& b) { return SortPriority(a) > SortPriority(b); });
+            break;
+        }
+    }
+    co_return Core::Value(std::move(result));
+}
+} // namespace
+
+Core::Task<Core::Value> BuildingInstanceListVariable::GetVariableValue()
+{
+    if (!contextFriendly || value() == nullptr)
+    {
+        return Held(value());
+    }
+    return BuildingsAsList(Self(*this));
 }
 
 Core::Task<Core::Value> PlayerVariableListVariable::GetVariableValue()

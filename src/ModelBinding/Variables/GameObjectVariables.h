@@ -26,6 +26,7 @@
 
 namespace Core
 {
+class BuildingInstance;
 class EntityInstance;
 class StoreInstance;
 } // namespace Core
@@ -118,6 +119,33 @@ public:
     using ScriptableVariable::ScriptableVariable;
     bool contextFriendly = true;
     std::vector<std::string> tags;
+    Core::Task<Core::Value> GetVariableValue() override;
+};
+
+class BuildingInstanceVariable final : public EngineLib::ScriptableVariable<std::shared_ptr<Core::BuildingInstance>>
+{
+public:
+    using ScriptableVariable::ScriptableVariable;
+    bool contextFriendly = true;
+    /// With its children: collections and upgrades.
+    Core::Task<Core::Value> GetVariableValue() override;
+};
+
+enum class ContextType : std::int32_t
+{
+    Everything = 0,
+    Upgrades = 1,
+    Collections = 2,
+};
+
+class BuildingInstanceListVariable final
+    : public EngineLib::ScriptableVariable<SharedList<std::shared_ptr<Core::BuildingInstance>>>
+{
+public:
+    using ScriptableVariable::ScriptableVariable;
+    bool contextFriendly = true;
+    /// Each building whole, each building's collections, or every upgrade with the highest "SortPriority" first.
+    ContextType contextType = ContextType::Everything;
     Core::Task<Core::Value> GetVariableValue() override;
 };
 

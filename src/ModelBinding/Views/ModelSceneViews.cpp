@@ -338,12 +338,8 @@ void ModelContextKeyView::HandleMainSearchKeyUpdated(const BlackboardValueEventD
 
 void ModelContextObjectView::StartView()
 {
-    // The binding found now stays the binding, even when the view later moves under another context.
-    if (modelOverride.Get() == nullptr && GetModelContext() != nullptr)
-    {
-        modelOverride = GetModelContext()->HandleAs<ModelContext>();
-    }
-    OwnUnlessSet(targetModelContext, *this);
+    KeepBinding();
+    OwnContextUnlessSet(targetModelContext);
     ModelKeySearchView::StartView();
 }
 

@@ -125,6 +125,26 @@ void ModelView::CancelPending(int slot)
     }
 }
 
+void ModelView::KeepBinding()
+{
+    if (modelOverride.Get() == nullptr && m_modelContext.Get() != nullptr)
+    {
+        modelOverride = m_modelContext;
+    }
+}
+
+ModelContext* ModelView::OwnContextUnlessSet(Engine::Handle<ModelContext>& target)
+{
+    if (target.Get() == nullptr)
+    {
+        if (auto* own = Object().GetComponent<ModelContext>())
+        {
+            target = own->HandleAs<ModelContext>();
+        }
+    }
+    return target.Get();
+}
+
 bool ModelView::DisabledWhenAbsent(Engine::Component* widget, const BlackboardValueEventData& eventData, int slot)
 {
     if (widget == nullptr)

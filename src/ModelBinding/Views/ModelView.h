@@ -66,6 +66,10 @@ protected:
     void AwaitLatest(int slot, Core::Task<T> task, std::function<void(T)> then);
     /// Drops the wait of a slot.
     void CancelPending(int slot);
+    /// The binding found now stays the view's binding, even when the view later moves under another context.
+    void KeepBinding();
+    /// `target`, set to the context on the view's own object when it is unset.
+    ModelContext* OwnContextUnlessSet(Engine::Handle<ModelContext>& target);
     /// True when there is nothing to show: no widget, or no value, which disables the widget and drops the
     /// slot's wait.
     bool DisabledWhenAbsent(Engine::Component* widget, const BlackboardValueEventData& eventData, int slot);

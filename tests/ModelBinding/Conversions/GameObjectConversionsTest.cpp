@@ -2,10 +2,13 @@
 
 #include "CoreLib/Context/Consts.h"
 #include "ModelBinding/Conversions/ConversionWorld.h"
+#include "ModelBinding/States/DeltaTime.h"
 #include "SharedLib/Stores/StoreInstance.h"
+#include "TypeModel/Definitions/CalendarData.h"
 #include "TypeModel/Definitions/ConditionData.h"
 #include "TypeModel/Definitions/EntityDefinition.h"
 #include "TypeModel/Definitions/StatusDefinition.h"
+#include "TypeModel/Economy/DynamicInventoryDefinition.h"
 #include "TypeModel/Economy/StoreDefinition.h"
 
 namespace
@@ -189,6 +192,50 @@ TEST_F(GameObjectConversionsTest, AStoreListsItsShownItemsAtTheirPlaceInTheWhole
     EXPECT_EQ(ListAt(*shown, Keys::COSTS).size(), 1U);
     EXPECT_FALSE(ValueAt<bool>(*shown, Keys::CAN_AFFORD)) << "a refresh costs 20";
     EXPECT_FALSE(ValueAt<bool>(*shown, Keys::IS_SALVAGER));
+}
+
+TEST_F(GameObjectConversionsTest, DrawnStockShowsItsTruncatedLimitAndTheLastBucketsCountdown)
+{
+    world.session->playerLoadout.SetValue(hero);
+    auto& data = world.entities.world.data;
+    for (const auto& [name, untilStart] :
+         std::vector<std::pair<const char*, std::int64_t>>{{"Soon", 5000}, {"Later", 1999}})
+    {
+        auto calendar = data.Add<Core::Data::CalendarData>(name);
+        calendar->StartTimeMillisecondsEpochUTC = Testing::FakeClock::DEFAULT_UTC_MILLISECONDS + untilStart;
+        calendar->DurationMilliseconds = 60'000;
+        calendar->RepeatNumber = 1;
+    }
+    auto apples = data.Add<Core::Data::DynamicInventoryDefinition>("Apples");
+    apples->obtainable = Goods("Apple", 2);
+    apples->costs = {Goods("Gold", 5)};
+    apples->limit = Core::Data::BoostableNumber(2.9);
+    const auto store = Grocer();
+    for (const char* calendar : {"Soon", "Later"})
+    {
+        auto bucket = std::make_shared<Core::StoreDynamicBucket>();
+        bucket->data = Core::Data::StoreRandomInventory(Core::RecordText("Fruit"), Core::RecordText(calendar));
+        auto item = std::make_shared<Core::StoreDynamicInstance>("Apples", world.entities.world.data.reference);
+        item->amountPurchased = 2;
+        item->bucket = bucket;
+        bucket->inventory.push_back(item);
+        store->dynamicInventory.push_back(bucket);
+    }
+
+    const auto shown = world.Wait(ToModeContextConversions::ToModelContext(store));
+
+    EXPECT_TRUE(ValueAt<bool>(*shown, Keys::HAS_REFRESH_TIMER));
+    EXPECT_EQ(ValueAt<std::int32_t>(*shown, Keys::NUM_DYNAMIC_ITEMS), 2);
+    EXPECT_EQ(At(*shown, Keys::TIMER)->GetObject<ModelBinding::DeltaTime>()->TotalTime(), 1000)
+        << "the last bucket's 1999 ms, in whole seconds";
+    const auto& drawn = ListAt(*shown, Keys::DYNAMIC_INVENTORY);
+    ASSERT_EQ(drawn.size(), 2U);
+    const auto& first = **drawn[0].GetMap();
+    EXPECT_EQ(ValueAt<std::int32_t>(first, Keys::AMOUNT_LIMIT), 2);
+    EXPECT_FALSE(ValueAt<bool>(first, Keys::CAN_PURCHASE));
+    EXPECT_EQ(At(first, Keys::INSTANCE)->GetObject<Core::Data::Obtainable>()->amount, 2);
+    EXPECT_EQ(At(first, Keys::BUCKET)->GetObject<ModelBinding::DisplayBucket>()->bucket, store->dynamicInventory[0]);
+    EXPECT_EQ(ListAt(first, Keys::COST_OBTAINABLES).size(), 1U);
 }
 
 TEST_F(GameObjectConversionsTest, TheLastRebuildStartedLeavesTheStoreList)

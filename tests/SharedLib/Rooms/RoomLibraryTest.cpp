@@ -210,6 +210,19 @@ TEST(RoomLibraryTest, AChoiceBoxRoomEquipsTheEntitiesItGivesIntoThePartyOrTheFir
     EXPECT_EQ(knights[2]->equippedBy.lock(), band) << "a knight goes to the first leader with room";
     EXPECT_DOUBLE_EQ(knights[2]->health, 40.0);
     EXPECT_EQ(world.party->AllEquipment().size(), 2u);
+
+    // The rows hold it too: the party made again from them after a reload has the same band.
+    world.inventoryWorld.inventory.ReloadFromLocalStorage();
+    InventoryRow root;
+    ASSERT_TRUE(world.inventoryWorld.inventory.GetUniqueInstance(Keys::Entity, GetID("Party"), root));
+    const EntityPtr again =
+        world.inventoryWorld.inventory.GetPersistentEntity(root, &world.systems, world.context, nullptr, true);
+    std::vector<EntityPtr> members;
+    again->GetChildren("Leader", members);
+    EXPECT_EQ(members.size(), 2u);
+    members.clear();
+    again->GetChildren("Unit", members);
+    EXPECT_EQ(members.size(), 3u);
 }
 
 } // namespace

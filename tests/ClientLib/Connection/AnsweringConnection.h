@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "ClientLib/Connection/IConnectionManager.h"
+#include "CoreLib/Values/Object.h"
 
 namespace Testing
 {
 
-class AnsweringConnection final : public Core::IConnectionManager
+class AnsweringConnection final : public Core::IConnectionManager, public Core::Object
 {
 public:
     Core::Task<Core::ResponsePtr> SendRequest(Core::RequestPtr request) override

@@ -9,3 +9,36 @@ add_custom_command(
     COMMENT "Compiling the game-data pack"
     VERBATIM)
 add_custom_target(content-pack ALL DEPENDS ${QUARRIN_PACK_DIR}/LanguageData.bytes)
+
+# The user interface's pack: the drawings of content/art are rasterised by
+# rsvg-convert, then quarrin-art makes the index-mapped characters, their
+# palettes and the synthesised sounds, copies the templates and lists
+# everything in the pack's catalog.
+find_program(QUARRIN_RSVG rsvg-convert REQUIRED)
+file(GLOB_RECURSE QUARRIN_DRAWINGS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/art/*.svg)
+file(GLOB_RECURSE QUARRIN_ART_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/art/*.idx
+     ${PROJECT_SOURCE_DIR}/content/art/*.tsv ${PROJECT_SOURCE_DIR}/content/sounds/*.sound
+     ${PROJECT_SOURCE_DIR}/content/templates/*.xml)
+set(QUARRIN_ART_DIR ${CMAKE_BINARY_DIR}/uipack)
+set(QUARRIN_RASTERS)
+foreach(drawing ${QUARRIN_DRAWINGS})
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR}/content/art ${drawing})
+    string(REGEX REPLACE "\\.svg$" ".png" relative ${relative})
+    set(raster ${QUARRIN_ART_DIR}/art/${relative})
+    get_filename_component(raster_dir ${raster} DIRECTORY)
+    add_custom_command(
+        OUTPUT ${raster}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${raster_dir}
+        COMMAND ${QUARRIN_RSVG} --format=png --output=${raster} ${drawing}
+        DEPENDS ${drawing}
+        VERBATIM)
+    list(APPEND QUARRIN_RASTERS ${raster})
+endforeach()
+add_custom_command(
+    OUTPUT ${QUARRIN_ART_DIR}/catalog.tsv
+    COMMAND quarrin-art ${PROJECT_SOURCE_DIR}/content/art ${PROJECT_SOURCE_DIR}/content/sounds
+            ${PROJECT_SOURCE_DIR}/content/templates ${QUARRIN_ART_DIR}
+    DEPENDS quarrin-art ${QUARRIN_RASTERS} ${QUARRIN_DRAWINGS} ${QUARRIN_ART_SOURCES}
+    COMMENT "Making the user interface pack"
+    VERBATIM)
+add_custom_target(ui-pack ALL DEPENDS ${QUARRIN_ART_DIR}/catalog.tsv)

@@ -1,5 +1,6 @@
 #include "Engine/Content/ContentCatalog.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -30,6 +31,43 @@ std::vector<std::string> Split(const std::string& text, char separator)
         parts.emplace_back();
     }
     return parts;
+}
+
+/// "N" for the same width on every side, or "LEFT:BOTTOM:RIGHT:TOP", in pixels.
+glm::vec4 ParseBorder(const std::string& text, const std::string& path)
+{
+    std::vector<float> widths;
+    size_t start = 0;
+    while (start <= text.size())
+    {
+        const size_t colon = std::min(text.find(':', start), text.size());
+        const std::string part = text.substr(start, colon - start);
+        size_t used = 0;
+        float width = -1.0F;
+        try
+        {
+            width = std::stof(part, &used);
+        }
+        catch (const std::exception&)
+        {
+            used = 0;
+        }
+        if (part.empty() || used != part.size() || width < 0.0F)
+        {
+            throw std::runtime_error("border option of " + path + " is not N or LEFT:BOTTOM:RIGHT:TOP");
+        }
+        widths.push_back(width);
+        start = colon + 1;
+    }
+    if (widths.size() == 1)
+    {
+        return glm::vec4(widths[0]);
+    }
+    if (widths.size() != 4)
+    {
+        throw std::runtime_error("border option of " + path + " is not N or LEFT:BOTTOM:RIGHT:TOP");
+    }
+    return {widths[0], widths[1], widths[2], widths[3]};
 }
 
 std::string Option(const std::string& options, std::string_view key)
@@ -290,6 +328,14 @@ std::vector<std::shared_ptr<Asset>> ContentCatalog::Read(const ContentLocation& 
             }
             sprites = Sprite::Sheet(texture, std::stoi(grid.substr(0, x)), std::stoi(grid.substr(x + 1)),
                                     Stem(location.file), ppu);
+        }
+        if (const std::string border = Option(location.options, "border"); !border.empty())
+        {
+            const glm::vec4 widths = ParseBorder(border, path);
+            for (auto& sprite : sprites)
+            {
+                sprite->border = widths;
+            }
         }
         if (kind == "Tile")
         {

@@ -5,7 +5,8 @@
 ///
 /// A pack is a folder with "catalog.tsv": one asset a line, tab-separated:
 /// internal path, kind, labels (comma-separated), file (relative to the folder),
-/// options ("grid=COLUMNSxROWS" cuts a picture into sprites, "ppu=N", "sharp";
+/// options ("grid=COLUMNSxROWS" cuts a picture into sprites, "ppu=N", "sharp",
+/// "border=N" or "border=LEFT:BOTTOM:RIGHT:TOP" for the fixed edges of sliced sprites;
 /// for tiles "collider=grid" makes them block).
 /// Packs added later replace earlier assets of the same address, so downloaded
 /// content overrides the bundled pack. Addresses come from the internal path

@@ -40,16 +40,26 @@ std::shared_ptr<TemplateDefinition> TemplateReader::Read()
     {
         throw XmlReadError(m_source, 1, "The document has no root element");
     }
-    if (std::string_view(root.name()) != "Object")
+    // A root Include makes the document a variant of another template: its
+    // copy with the changes the Include writes (a rarity's frame, say).
+    const bool variant = std::string_view(root.name()) == "Include";
+    if (std::string_view(root.name()) != "Object" && !variant)
     {
-        Fail(root, fmt::format("The root element is '{}' where 'Object' was expected", root.name()));
+        Fail(root, fmt::format("The root element is '{}' where 'Object' or 'Include' was expected", root.name()));
     }
     auto definition = std::make_shared<TemplateDefinition>();
     definition->m_source = m_source;
     definition->m_library = &m_library;
     m_definition = definition.get();
-    definition->m_root.id = m_nextId++;
-    ReadObject(definition->m_root, root);
+    if (variant)
+    {
+        ReadInclude(definition->m_root, root);
+    }
+    else
+    {
+        definition->m_root.id = m_nextId++;
+        ReadObject(definition->m_root, root);
+    }
     Link(definition->m_root);
     definition->m_objectCount = m_nextId;
     return definition;

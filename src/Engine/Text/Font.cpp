@@ -8,6 +8,25 @@
 namespace Engine
 {
 
+namespace
+{
+/// The first face of the list whose file exists, else the last file's bare name.
+template <typename FaceList>
+std::string FindFace(const FaceList& faces, bool bold)
+{
+    for (const auto& face : faces)
+    {
+        const std::filesystem::path path = std::filesystem::path(face.folder) / (bold ? face.bold : face.regular);
+        std::error_code error;
+        if (std::filesystem::exists(path, error))
+        {
+            return path.string();
+        }
+    }
+    return bold ? std::end(faces)[-1].bold : std::end(faces)[-1].regular;
+}
+} // namespace
+
 Font::Font(TTF_Font* font, std::string path, int pointSize)
     : m_font(font), m_path(std::move(path)), m_pointSize(pointSize)
 {
@@ -40,17 +59,22 @@ glm::ivec2 Font::Measure(const std::string& utf8) const
 
 std::string FontLibrary::DefaultFace(bool bold)
 {
-    const char* file = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
-    for (const std::filesystem::path& folder :
-         {std::filesystem::path("content/fonts"), std::filesystem::path("/usr/share/fonts/truetype/dejavu")})
+    // The game's face is a rounded sans-serif, friendly at small sizes and with
+    // the accents of both languages; a plain face stands in where it is not installed.
+    struct Face
     {
-        std::error_code error;
-        if (std::filesystem::exists(folder / file, error))
-        {
-            return (folder / file).string();
-        }
-    }
-    return file;
+        const char* folder;
+        const char* regular;
+        const char* bold;
+    };
+    static constexpr Face FACES[] = {
+        {"content/fonts", "Quicksand-Medium.ttf", "Quicksand-Bold.ttf"},
+        {"/usr/share/fonts/truetype/quicksand", "Quicksand-Medium.ttf", "Quicksand-Bold.ttf"},
+        {"content/fonts", "DejaVuSans.ttf", "DejaVuSans-Bold.ttf"},
+        {"/usr/share/fonts/truetype/dejavu", "DejaVuSans.ttf", "DejaVuSans-Bold.ttf"},
+    };
+    static const std::string found[2] = {FindFace(FACES, false), FindFace(FACES, true)};
+    return found[bold ? 1 : 0];
 }
 
 std::shared_ptr<Font> FontLibrary::Get(const std::string& path, int pointSize)

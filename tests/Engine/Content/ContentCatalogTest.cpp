@@ -91,7 +91,10 @@ TEST(ContentCatalogTest, SheetsGiveTheirSpritesAndBadCatalogsAreRefused)
     writer->Clear({0.0F, 0.0F, 1.0F, 1.0F});
     writer->SavePng((pack.folder / "icons.png").string());
     pack.Write("catalog.tsv", "Sprites/Icons\tSprite\t\ticons.png\tgrid=2x1,ppu=4,sharp\n"
-                              "Tiles/Walls\tTile\t\ticons.png\tgrid=2x1,ppu=4,collider=grid\n");
+                              "Tiles/Walls\tTile\t\ticons.png\tgrid=2x1,ppu=4,collider=grid\n"
+                              "Sprites/Frame\tSprite\t\ticons.png\tborder=1:0:2:1.5\n"
+                              "Sprites/Even\tSprite\t\ticons.png\tborder=2\n"
+                              "Sprites/Odd\tSprite\t\ticons.png\tborder=1:2\n");
 
     ContentCatalog catalog(LowerRule);
     catalog.SetRenderer(&app.GetRenderer());
@@ -112,6 +115,18 @@ TEST(ContentCatalogTest, SheetsGiveTheirSpritesAndBadCatalogsAreRefused)
     ASSERT_NE(wall, nullptr);
     EXPECT_EQ(wall->tile->collider, Tile::Collider::Grid);
     EXPECT_EQ(wall->tile->sprite->rect, glm::vec4(4, 0, 4, 4));
+
+    // Sliced sprites take their fixed edges from the catalog; a malformed border fails only its own load.
+    auto frame = catalog.Load("sprites/frame");
+    auto even = catalog.Load("sprites/even");
+    auto odd = catalog.Load("sprites/odd");
+    catalog.Step();
+    ASSERT_EQ(frame->Status(), LoadStatus::Succeeded) << frame->Error();
+    EXPECT_EQ(std::dynamic_pointer_cast<SpriteAsset>(frame->Results()[0])->sprite->border,
+              glm::vec4(1.0F, 0.0F, 2.0F, 1.5F));
+    EXPECT_EQ(std::dynamic_pointer_cast<SpriteAsset>(even->Results()[0])->sprite->border, glm::vec4(2.0F));
+    EXPECT_EQ(odd->Status(), LoadStatus::Failed);
+    EXPECT_NE(odd->Error().find("border option"), std::string::npos) << odd->Error();
 
     Pack bad("bad");
     bad.Write("catalog.tsv", "A\tTextAsset\n");

@@ -124,7 +124,7 @@ TEST(TemplateLibraryTest, AnythingTheTablesDoNotKnowIsAnErrorWithFileAndLine)
         {"<Object>\n  <Lamp shade=\"Pink\"/>\n</Object>", 2, "Pink"},
         {"<Object size=\"3\"/>", 1, "no attribute 'size'"},
         {"<Object layer=\"40\"/>", 1, "outside 0 to 31"},
-        {"<Thing/>", 1, "'Object' was expected"},
+        {"<Thing/>", 1, "'Object' or 'Include' was expected"},
         {"<Object>\n  <Lamp partner=\"#Nowhere\"/>\n</Object>", 2, "leads to no object"},
         {"<Object>\n  <Lamp partner=\"Side\"/>\n</Object>", 2, "paths start with '#'"},
         {"<Object>\n  <Lamp partner=\"#:Switch\"/><Switch/>\n</Object>", 2, "no component of the type"},
@@ -216,6 +216,33 @@ TEST(TemplateLibraryTest, IncludesTakeOverridesAndKeepTheirInnerReferences)
     cancelLamp.Switch();
     EXPECT_EQ(okLamp.shade, Testing::Shade::Cold);
     EXPECT_EQ(cancel.FindChild("Caption")->GetComponent<Lamp>()->brightness, 0.2F);
+}
+
+TEST(TemplateLibraryTest, AnIncludeAsTheRootMakesAVariantOfAnotherTemplate)
+{
+    Fixture f;
+    f.library.AddSource("common/button", R"(<Object name="Button">
+  <Lamp partner="#Caption" caption="Press"/>
+  <Object name="Caption"><Lamp brightness="0.2"/></Object>
+</Object>)");
+    f.library.AddSource("common/warm_button", R"(<Include template="common/button">
+  <Lamp caption="Warm"/>
+  <Override path="Caption"><Lamp brightness="0.7"/></Override>
+</Include>)");
+    f.library.AddSource("screens/pair", R"(<Object name="Pair">
+  <Include template="common/warm_button" name="Left"/>
+  <Include template="common/button" name="Right"/>
+</Object>)");
+    SceneObject& pair = f.library.Get("screens/pair")->Instantiate(f.manager.ActiveScene());
+    SceneObject& left = *pair.FindChild("Left");
+    EXPECT_EQ(left.GetComponent<Lamp>()->caption.str(), "Warm");
+    EXPECT_EQ(left.FindChild("Caption")->GetComponent<Lamp>()->brightness, 0.7F);
+    EXPECT_EQ(left.GetComponent<Lamp>()->partner.Get(), left.FindChild("Caption")->GetComponent<Lamp>());
+    // The template it varies is untouched.
+    EXPECT_EQ(pair.FindChild("Right")->GetComponent<Lamp>()->caption.str(), "Press");
+    EXPECT_EQ(pair.FindChild("Right")->FindChild("Caption")->GetComponent<Lamp>()->brightness, 0.2F);
+    // On its own, the variant keeps the name of the template it varies.
+    EXPECT_EQ(f.library.Get("common/warm_button")->Instantiate(f.manager.ActiveScene()).Name(), "Button");
 }
 
 TEST(TemplateLibraryTest, IncludeCyclesAreErrorsButTemplateReferencesMayFormCycles)

@@ -25,29 +25,16 @@ std::filesystem::path NewPackFolder()
 ScreenWorld::ScreenWorld(const std::map<std::string, std::string>& templates)
     : library(Scripts::GameComponentRegistry()), pack(NewPackFolder())
 {
-    std::filesystem::create_directories(pack);
-    std::ofstream catalogFile(pack / "catalog.tsv");
-    const std::filesystem::path content = std::filesystem::path(QUARRIN_CONTENT_DIR) / "templates";
-    // The catalog reads only files inside its pack: the content's templates are copied in.
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(content))
-    {
-        if (entry.path().extension() == ".xml")
-        {
-            std::filesystem::path relative = std::filesystem::relative(entry.path(), content);
-            std::filesystem::create_directories((pack / relative).parent_path());
-            std::filesystem::copy_file(entry.path(), pack / relative);
-            std::filesystem::path internal = relative;
-            internal.replace_extension(".prefab");
-            catalogFile << "Assets/AssetCatalog/" << internal.generic_string() << "\tGameObject\t\t"
-                        << relative.generic_string() << "\n";
-        }
-    }
+    // The catalog reads only files inside its pack: the built user interface pack
+    // (templates, art, sounds) is copied in, and a test's own templates beside it.
+    std::filesystem::copy(QUARRIN_UI_PACK_DIR, pack, std::filesystem::copy_options::recursive);
+    std::ofstream catalogFile(pack / "catalog.tsv", std::ios::app);
     for (const auto& [address, text] : templates)
     {
         const std::filesystem::path file = pack / (address + ".xml");
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file) << text;
-        catalogFile << "Assets/AssetCatalog/" << address << ".prefab\tGameObject\t\t" << address << ".xml\n";
+        catalogFile << "Assets/AssetCatalog/" << address << ".prefab\tGameObject\t\t" << address << ".xml\t\n";
     }
     catalogFile.close();
 

@@ -1,6 +1,6 @@
 #pragma once
 /// A user interface with the screen manager on its root, the asset catalog
-/// serving every template of the content folder (and a test's own), and
+/// serving the built user interface pack (and a test's own templates), and
 /// pointers injected where a widget shows.
 
 #include <filesystem>
@@ -22,7 +22,7 @@ namespace Testing
 class ScreenWorld
 {
 public:
-    /// `templates`: address (as "screens/testhome") to XML text, beside those of the content folder.
+    /// `templates`: address (as "screens/testhome") to XML text, beside those of the pack.
     explicit ScreenWorld(const std::map<std::string, std::string>& templates = {});
     ~ScreenWorld();
     ScreenWorld(const ScreenWorld&) = delete;

@@ -189,7 +189,15 @@ Task<std::shared_ptr<InternalUserManagerStorageData>> BlobUserInformationStore::
 
 void BlobUserInformationStore::Save(std::int64_t playerId, const InternalUserManagerStorageData& cache)
 {
-    m_blobs.Save(playerId, UserManager::STORAGE_KEY, std::make_shared<InternalUserManagerStorageData>(cache));
+    try
+    {
+        m_blobs.Save(playerId, UserManager::STORAGE_KEY, std::make_shared<InternalUserManagerStorageData>(cache));
+    }
+    catch (const StoreError& error)
+    {
+        // Called from the reply listeners: a failure here must not end the pass for the others.
+        Debug::LogException(error);
+    }
 }
 
 } // namespace Core

@@ -286,3 +286,20 @@ TEST_F(BlobManagerTest, OnlyAFullOfflineWipeDeletesThePlayersBlobs)
         manager.StopSystem(ResetSettings::Default);
     }
 }
+
+TEST_F(BlobManagerTest, TheUserCacheIsKeptAsItsBlobAndAFailedSaveIsOnlyLogged)
+{
+    BlobUserInformationStore users(blobs);
+    InternalUserManagerStorageData cache;
+    auto user = std::make_shared<Shared::DTO::UserDTO>();
+    user->userId = 9;
+    cache.users.insert_or_assign(9, user);
+    users.Save(PLAYER, cache);
+    const auto back = users.Load(PLAYER).Get();
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->users.contains(9));
+
+    blobs.StopSystem(ResetSettings::Default);
+    Testing::ExpectLog closed("not open");
+    users.Save(PLAYER, cache);
+}

@@ -119,8 +119,16 @@ void QuarrinInventoryManager::InventorySyncListener(const ResponsePtr& reply)
         return;
     }
     const InventoryRows serverRows(sync->SyncInventoryItems().begin(), sync->SyncInventoryItems().end());
-    Economy::InventoryReconciliation(*this, *this, *gameData->Ref()).ReconcileInventory(serverRows, false);
-    RefreshCachedEntities(serverRows);
+    try
+    {
+        Economy::InventoryReconciliation(*this, *this, *gameData->Ref()).ReconcileInventory(serverRows, false);
+        RefreshCachedEntities(serverRows);
+    }
+    catch (const std::exception& error)
+    {
+        // The other listeners of this reply still run; the save scope has reloaded what could not be written.
+        Debug::LogException(error);
+    }
 }
 
 void QuarrinInventoryManager::RefreshCachedEntities(const InventoryRows& serverRows)

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "CoreLib/Context/Consts.h"
+#include "EngineLib/Variables/ScriptableVariableDatabase.h"
 #include "ModelBinding/Conversions/ConversionWorld.h"
 #include "ModelBinding/States/DeltaTime.h"
 #include "SharedLib/Stores/StoreInstance.h"
@@ -283,6 +286,34 @@ TEST_F(GameObjectConversionsTest, AResetHandsOutFreshLists)
     EXPECT_TRUE(world.session->currentCraftingComponents.Value()->empty());
     EXPECT_EQ(world.session->playerLevel.Value(), 1);
     EXPECT_EQ(world.session->playerLoadout.Value(), nullptr);
+}
+
+TEST_F(GameObjectConversionsTest, SessionValuesReachTheirVariablesOnTheMainThread)
+{
+    auto level = std::make_shared<EngineLib::IntScriptableVariable>("playerLevel");
+    auto stores = std::make_shared<EngineLib::ObjectScriptableVariable>("villageStores");
+    auto entities = std::make_shared<EngineLib::ObjectScriptableVariable>("playerOwnedEntities");
+    EngineLib::ScriptableVariableDatabase::LoadInstance(std::make_shared<EngineLib::ScriptableVariableDatabase>(
+        EngineLib::ScriptableVariableDatabase::Variables{level, stores, entities}));
+    world.session->OnPostInjection();
+    world.frames.Frame();
+    Core::MainThreadContext::RunPending();
+
+    world.session->playerLevel.SetValue(4);
+    EXPECT_EQ(level->value(), 4);
+    std::thread worker([this] { world.session->playerLevel.SetValue(6); });
+    worker.join();
+    EXPECT_EQ(level->value(), 4) << "a worker's write waits for the main thread";
+    Core::MainThreadContext::RunPending();
+    EXPECT_EQ(level->value(), 6);
+
+    world.Wait(world.session->UpdateInventoryScriptables());
+    const Core::Value ownedValue = entities->value();
+    const auto* owned = ownedValue.GetList();
+    ASSERT_NE(owned, nullptr) << "an untyped variable takes a list of the entities themselves";
+    EXPECT_EQ((*owned)->size(), world.session->playerOwnedEntities.Value()->size());
+    EXPECT_EQ(stores->value().GetKind(), Core::Value::Kind::List);
+    EngineLib::ScriptableVariableDatabase::LoadInstance(nullptr);
 }
 
 } // namespace

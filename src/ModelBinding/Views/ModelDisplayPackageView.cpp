@@ -31,20 +31,19 @@ Core::Task<DisplayDictionary> PackageOf(std::string name)
     co_return values;
 }
 
-Core::Task<DisplayDictionary> EntityOf(std::string name)
+/// An entity of the name made only to be shown, with the player's root context; null without the systems.
+Core::EntityPtr EntityNamed(const std::string& name)
 {
     const auto rules = GameSystems::Get<Core::IRulesSystem>();
     const auto entities = GameSystems::Get<Core::IEntityManager>();
     const auto utility = GameSystems::Get<Quarrin::UtilityFunctions>();
     if (rules == nullptr || entities == nullptr || utility == nullptr)
     {
-        co_return nullptr;
+        return nullptr;
     }
     std::shared_ptr<Core::ContextContainer> root = utility->CreateRootContext();
-    Core::EntityPtr entity = entities->CreateEntityInstance(Core::GetID(name), rules->GetDisposableUniqueId(),
-                                                            ModelDisplayPackageView::ENTITY_LEVEL, *root, 1, nullptr);
-    DisplayDictionary values = co_await ToModeContextConversions::ToModelContext(entity);
-    co_return values;
+    return entities->CreateEntityInstance(Core::GetID(name), rules->GetDisposableUniqueId(),
+                                          ModelDisplayPackageView::ENTITY_LEVEL, *root, 1, nullptr);
 }
 } // namespace
 
@@ -55,7 +54,7 @@ std::span<const Core::Fields::EnumName> QuarrinEnumNames(DisplayPackageViewType)
     return NAMES;
 }
 
-Core::Task<DisplayDictionary> ModelDisplayPackageView::Convert() const
+Core::Task<DisplayDictionary> ModelDisplayPackageView::Convert()
 {
     const auto gameData = Conversions::GameData();
     switch (specialType)
@@ -79,7 +78,12 @@ Core::Task<DisplayDictionary> ModelDisplayPackageView::Convert() const
     case DisplayPackageViewType::Entity:
         if (gameData->GetData<Core::Data::EntityDefinition>(displayPackageName) != nullptr)
         {
-            return EntityOf(displayPackageName);
+            if (Core::EntityPtr entity = EntityNamed(displayPackageName))
+            {
+                ReleaseShown();
+                m_shown = entity;
+                return ToModeContextConversions::ToModelContext(entity);
+            }
         }
         return Nothing();
     }
@@ -110,12 +114,28 @@ void ModelDisplayPackageView::Write(const DisplayDictionary& values)
     context->SetValue(m_key, Core::Value(values));
 }
 
+void ModelDisplayPackageView::ReleaseShown()
+{
+    if (m_shown != nullptr)
+    {
+        m_shown->ReleaseTree();
+        m_shown = nullptr;
+    }
+}
+
+void ModelDisplayPackageView::OnDestroy()
+{
+    ReleaseShown();
+    ModelKeySearchView::OnDestroy();
+}
+
 void ModelDisplayPackageView::EndView()
 {
     if (ModelContext* context = GetModelContext())
     {
         context->ClearValue(m_key);
     }
+    ReleaseShown();
     ModelKeySearchView::EndView();
 }
 

@@ -5,10 +5,16 @@
 /// key is missing, so a view keyed "SetValues" fills again at every enable.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "ModelBinding/Conversions/DisplayDictionary.h"
 #include "ModelBinding/Views/ModelView.h"
+
+namespace Core
+{
+class EntityInstance;
+}
 
 namespace ModelBinding
 {
@@ -36,12 +42,17 @@ public:
 
 protected:
     void EndView() override;
+    void OnDestroy() override;
     void HandleMainSearchKeyUpdated(const BlackboardValueEventData& eventData) override;
 
 private:
     /// The display data of the name by the view's type; none when the game data lacks it.
-    Core::Task<DisplayDictionary> Convert() const;
+    Core::Task<DisplayDictionary> Convert();
     void Write(const DisplayDictionary& values);
+    void ReleaseShown();
+
+    /// The entity made to show an entity package: its own context holds it, so the view breaks that ring.
+    std::shared_ptr<Core::EntityInstance> m_shown;
 };
 
 } // namespace ModelBinding

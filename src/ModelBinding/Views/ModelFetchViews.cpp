@@ -66,7 +66,7 @@ Core::EntityPtr DisplayOnlyEntity(const Core::Data::Obtainable& obtainable)
     return entity;
 }
 
-Core::Task<DisplayDictionary> ConvertShown(Core::Value value)
+Core::Task<DisplayDictionary> ConvertShown(Core::Value value, std::vector<Core::EntityPtr>& made)
 {
     if (auto entity = value.GetObject<Core::EntityInstance>())
     {
@@ -88,7 +88,12 @@ Core::Task<DisplayDictionary> ConvertShown(Core::Value value)
         obtainable != nullptr && obtainable->type == ENTITY_KIND)
     {
         auto entity = DisplayOnlyEntity(*obtainable);
-        return entity != nullptr ? Convert::ToModelContext(entity) : Nothing();
+        if (entity == nullptr)
+        {
+            return Nothing();
+        }
+        made.push_back(entity);
+        return Convert::ToModelContext(entity);
     }
     return Nothing();
 }
@@ -147,15 +152,37 @@ void ModelContextEntityView::HandleMainSearchKeyUpdated(const BlackboardValueEve
     UnBoxValue<Core::Value>(eventData,
                             [this](const Core::Value& value)
                             {
-                                AwaitLatest<DisplayDictionary>(0, ConvertShown(value),
+                                AwaitLatest<DisplayDictionary>(0, ConvertShown(value, m_made),
                                                                [this, value](DisplayDictionary values)
                                                                { Write(values, value); });
                             });
 }
 
+void ModelContextEntityView::ReleaseMade(const Core::EntityInstance* kept)
+{
+    std::erase_if(m_made,
+                  [kept](const Core::EntityPtr& entity)
+                  {
+                      if (entity.get() == kept)
+                      {
+                          return false;
+                      }
+                      entity->ReleaseTree();
+                      return true;
+                  });
+}
+
+void ModelContextEntityView::OnDestroy()
+{
+    ReleaseMade(nullptr);
+    ModelKeySearchView::OnDestroy();
+}
+
 void ModelContextEntityView::Write(const DisplayDictionary& values, const Core::Value& shown)
 {
     ModelContext* target = targetModelContext.Get();
+    const Core::Value* instance = values != nullptr ? Find(*values, ModelBinding::DisplayKeys::INSTANCE) : nullptr;
+    ReleaseMade(instance != nullptr ? instance->GetObject<Core::EntityInstance>().get() : nullptr);
     if (target == nullptr || values == nullptr)
     {
         return;
@@ -166,12 +193,9 @@ void ModelContextEntityView::Write(const DisplayDictionary& values, const Core::
         return;
     }
     auto entity = shown.GetObject<Core::EntityInstance>();
-    if (entity == nullptr)
+    if (entity == nullptr && instance != nullptr)
     {
-        if (const Core::Value* instance = Find(*values, ModelBinding::DisplayKeys::INSTANCE))
-        {
-            entity = instance->GetObject<Core::EntityInstance>();
-        }
+        entity = instance->GetObject<Core::EntityInstance>();
     }
     if (entity != nullptr)
     {

@@ -6,10 +6,17 @@
 /// written, on the main thread, and a view that is gone writes nothing.
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "ModelBinding/Conversions/DisplayDictionary.h"
 #include "ModelBinding/Views/ModelView.h"
+
+namespace Core
+{
+class EntityInstance;
+}
 
 namespace ModelBinding
 {
@@ -25,12 +32,17 @@ public:
 
 protected:
     void StartView() override;
+    void OnDestroy() override;
     void HandleMainSearchKeyUpdated(const BlackboardValueEventData& eventData) override;
 
 private:
     void Write(const DisplayDictionary& values, const Core::Value& shown);
+    /// Lets go of the entities this view made to show obtainables, all but `kept`.
+    void ReleaseMade(const Core::EntityInstance* kept);
 
     bool m_cleared = false;
+    /// Entities made only to be shown: their own contexts hold them, so the view breaks that ring when they go.
+    std::vector<std::shared_ptr<Core::EntityInstance>> m_made;
 };
 
 class ModelPlayerInfoView final : public ModelKeySearchView

@@ -603,6 +603,12 @@ void BuildArtPack(const std::filesystem::path& artSource, const std::filesystem:
     }
     for (const auto& document : FilesWithExtension(templateSource, ".xml"))
     {
+        // The documents at the top of the folder are the widget gallery's, drawn
+        // with pictures it makes itself; the game's templates live in folders.
+        if (document.parent_path() == templateSource)
+        {
+            continue;
+        }
         const std::string stem = Stem(document, templateSource);
         const std::string text = ReadFile(document);
         WriteFile(output / ("templates/" + stem + ".xml"), std::vector<uint8_t>(text.begin(), text.end()));

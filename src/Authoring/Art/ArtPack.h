@@ -92,13 +92,12 @@ std::vector<uint8_t> EncodeWav(const std::vector<int16_t>& samples, int sampleRa
 std::string DrawingBorder(std::string_view svg);
 
 /// Writes the user interface's pack into `output`: the index maps, palettes and
-/// sounds of `artSource` and `soundSource`, a copy of every template of
-/// `templateSource`, and `output`/catalog.tsv listing them with the drawings,
-/// whose rasterised pictures the build has already put at `output`/art/<path>.png.
-/// Addresses are "art/<path>", "sounds/<name>" and the template's path, without
-/// extensions; "colours.tsv" of the art source becomes the game's colour table,
-/// and each sound is also the audio item "audio/<name>".
-/// Throws ArtError at the first faulty source or missing picture.
+/// sounds of `artSource` and `soundSource`, a copy of every template in the
+/// folders of `templateSource` (those at its top are the widget gallery's), and `output`/catalog.tsv listing them with
+/// the drawings, whose rasterised pictures the build has already put at `output`/art/<path>.png. Addresses are
+/// "art/<path>", "sounds/<name>" and the template's path, without extensions; "colours.tsv" of the art source becomes
+/// the game's colour table, and each sound is also the audio item "audio/<name>". Throws ArtError at the first faulty
+/// source or missing picture.
 void BuildArtPack(const std::filesystem::path& artSource, const std::filesystem::path& soundSource,
                   const std::filesystem::path& templateSource, const std::filesystem::path& output);
 

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Engine/Content/Asset.h"
+#include "Engine/Frame/Application.h"
+#include "Engine/Render/Material.h"
+#include "Engine/Render/MaterialAssets.h"
+#include "Engine/Render/Renderer.h"
+#include "Engine/Scene/SceneObject.h"
+#include "Engine/Widgets/UILabel.h"
+#include "EngineLib/Assets/AssetCatalogManager.h"
+#include "Scenes/Probes/KitGallery.h"
+#include "Scenes/Probes/KitStage.h"
+#include "Scripts/UI/Screens/UIScreen.h"
+#include "SharedLib/Text/GameText.h"
+#include "Support/LogExpectations.h"
+
+namespace
+{
+
+using Core::Data::GameText;
+
+Engine::ApplicationSettings Portrait()
+{
+    Engine::ApplicationSettings settings;
+    settings.window = false;
+    // Half the design size: the layout is the same and the picture costs a quarter.
+    settings.width = Scenes::KitStage::DESIGN_WIDTH / 2;
+    settings.height = Scenes::KitStage::DESIGN_HEIGHT / 2;
+    return settings;
+}
+
+std::unique_ptr<Scenes::KitStage> MakeStage(Engine::Application& app, const std::string& language)
+{
+    // The pack carries no server version; the catalog says so once.
+    const Testing::ExpectLog noVersion("Could not extract server's expected game data version");
+    return std::make_unique<Scenes::KitStage>(
+        app, Scenes::KitStage::Options{QUARRIN_UI_PACK_DIR, QUARRIN_PACK_DIR, language});
+}
+
+template <typename Visit>
+void Walk(Engine::SceneObject& object, const Visit& visit)
+{
+    visit(object);
+    for (size_t i = 0; i < object.ChildCount(); ++i)
+    {
+        Walk(object.Child(i), visit);
+    }
+}
+
+std::vector<std::string> Languages()
+{
+    // Every language of the game's table, read from the pack.
+    Engine::Application app(Portrait());
+    auto stage = MakeStage(app, "EN");
+    std::vector<std::string> symbols;
+    for (const auto& language : GameText::GetLanguageData())
+    {
+        symbols.push_back(language->Symbol.str());
+    }
+    return symbols;
+}
+
+} // namespace
+
+TEST(UiPackTest, EveryTemplateAndAssetOfThePackLoadsAndEveryTextIdExistsInEveryLanguage)
+{
+    const std::vector<std::string> languages = Languages();
+    ASSERT_GE(languages.size(), 2U);
+    for (const std::string& language : languages)
+    {
+        SCOPED_TRACE(language);
+        Engine::Application app(Portrait());
+        auto stage = MakeStage(app, language);
+        ASSERT_EQ(GameText::GetCurrentLanguage(), language);
+
+        // Reading a template resolves its includes, references, bound calls and
+        // assets; making it runs its components' start. Both fail loudly.
+        std::set<std::string> titleIds;
+        int templates = 0;
+        int assets = 0;
+        for (const Engine::ContentLocation& location : stage->catalog->Content().Locations())
+        {
+            SCOPED_TRACE(location.address);
+            if (location.kind != "GameObject")
+            {
+                EXPECT_FALSE(stage->catalog->Content().ReadNow(location.address).empty());
+                ++assets;
+                continue;
+            }
+            if (location.address == "screens/commontitlebar")
+            {
+                // The one title bar is already up.
+                ++templates;
+                continue;
+            }
+            Engine::SceneObject& made = stage->library.Get(location.address)->Instantiate(*stage->root);
+            made.SetActive(false);
+            Walk(made,
+                 [&](Engine::SceneObject& object)
+                 {
+                     if (auto* screen = object.GetComponent<Scripts::UIScreen>();
+                         screen != nullptr && !screen->titleLocNameId().empty())
+                     {
+                         titleIds.insert(screen->titleLocNameId());
+                     }
+                 });
+            ++templates;
+        }
+        stage->Frames(2);
+        EXPECT_GE(templates, 25);
+        EXPECT_GE(assets, 40);
+        for (const std::string& id : titleIds)
+        {
+            EXPECT_TRUE(GameText::HasID(id)) << id;
+        }
+        for (const std::string_view id : Scenes::KitPageTextIds())
+        {
+            EXPECT_TRUE(GameText::HasID(id)) << id;
+        }
+    }
+}
+
+TEST(UiPackTest, CrittersKeepTheirPaletteColumnsThroughTheBuildAndTakeTheirFamilysColours)
+{
+    Engine::Application app(Portrait());
+    auto stage = MakeStage(app, "EN");
+    auto critter = std::dynamic_pointer_cast<Engine::SpriteAsset>(stage->library.FetchAsset("art/characters/critter"));
+    ASSERT_NE(critter, nullptr);
+    std::set<int> columns;
+    for (const uint32_t pixel : critter->sprite->texture->Pixels())
+    {
+        const Engine::Color32 texel = Engine::UnpackRgba(pixel);
+        EXPECT_TRUE(texel.a == 0 || texel.a == 255);
+        if (texel.a == 255)
+        {
+            columns.insert(texel.r);
+        }
+    }
+    EXPECT_EQ(columns, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+
+    // Two families paint the same body in different colours.
+    auto moss = std::dynamic_pointer_cast<Engine::MaterialAsset>(stage->library.FetchAsset("art/characters/mossfolk"));
+    auto ember = std::dynamic_pointer_cast<Engine::MaterialAsset>(stage->library.FetchAsset("art/characters/emberkin"));
+    ASSERT_NE(moss, nullptr);
+    ASSERT_NE(ember, nullptr);
+    const Engine::Texture* mossBody = moss->material->Resolve(critter->sprite->texture.get(), &app.GetRenderer());
+    const Engine::Texture* emberBody = ember->material->Resolve(critter->sprite->texture.get(), &app.GetRenderer());
+    ASSERT_NE(mossBody, critter->sprite->texture.get());
+    ASSERT_EQ(mossBody->Pixels().size(), critter->sprite->texture->Pixels().size());
+    EXPECT_NE(mossBody->Pixels(), emberBody->Pixels());
+}
+
+TEST(UiPackTest, EveryPageShowsItsTextsInsideTheirLabelsInEveryLanguage)
+{
+    for (const std::string& language : Languages())
+    {
+        Engine::Application app(Portrait());
+        auto stage = MakeStage(app, language);
+        for (const std::string_view page : Scenes::KitPages())
+        {
+            SCOPED_TRACE(language + " " + std::string(page));
+            Scenes::ShowKitPage(*stage, page);
+            int shown = 0;
+            Walk(*stage->root,
+                 [&](Engine::SceneObject& object)
+                 {
+                     auto* label = object.GetComponent<Engine::UILabel>();
+                     if (label == nullptr || !object.ActiveInHierarchy() || label->Text().empty())
+                     {
+                         return;
+                     }
+                     ++shown;
+                     const std::string& text = label->Text();
+                     // An id without its text shows as the id itself.
+                     for (const std::string_view id : Scenes::KitPageTextIds())
+                     {
+                         EXPECT_NE(text, id) << object.Name();
+                     }
+                     // Nothing spills out of its box, and nothing shrinks past reading.
+                     const glm::vec2 printed = label->PrintedSize();
+                     EXPECT_LE(printed.x, label->Size().x + 1.0F) << object.Name() << ": " << text;
+                     EXPECT_LE(printed.y, label->Size().y + 1.0F) << object.Name() << ": " << text;
+                     EXPECT_GE(label->PrintedFontSize(), 0.6F * static_cast<float>(label->FontSize()))
+                         << object.Name() << ": " << text;
+                 });
+            EXPECT_GE(shown, 1);
+            stage->PopEverything();
+        }
+    }
+}

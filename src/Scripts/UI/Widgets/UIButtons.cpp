@@ -6,6 +6,7 @@
 #include "CoreLib/Systems/GameSystems.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Templates/FieldKinds.h"
+#include "EngineLib/Audio/AudioAssets.h"
 #include "EngineLib/Audio/AudioHandler.h"
 #include "EngineLib/Audio/AudioManager.h"
 #include "Scripts/UI/Screens/AlertScreen.h"
@@ -40,8 +41,8 @@ QUARRIN_DEFINE_COMPONENT(ButtonOnOff, "Scripts.ButtonOnOff", Engine::Component,
                          QUARRIN_OPERATIONS(Operation<&ButtonOnOff::ButtonPressed>("ButtonPressed"),
                                             Operation<&ButtonOnOff::ButtonUnpressed>("ButtonUnpressed")))
 
-QUARRIN_DEFINE_COMPONENT(UIButtonAudio, "Scripts.UIButtonAudio", Engine::Component, QUARRIN_FIELDS(),
-                         QUARRIN_OPERATIONS())
+QUARRIN_DEFINE_COMPONENT(UIButtonAudio, "Scripts.UIButtonAudio", Engine::Component,
+                         QUARRIN_FIELDS(Field<&UIButtonAudio::onClickSFX>("onClickSFX", 0)), QUARRIN_OPERATIONS())
 
 QUARRIN_DEFINE_COMPONENT(UIBackground, "Scripts.UIBackground", Engine::Component,
                          QUARRIN_FIELDS(Field<&UIBackground::m_screen>("m_screen", 0),

@@ -1,0 +1,166 @@
+#include "Platform/Chat/IChatDatabase.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace Platform
+{
+
+namespace
+{
+
+std::vector<std::string> SplitPath(std::string_view path)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= path.size())
+    {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        if (end > start)
+        {
+            parts.emplace_back(path.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    return parts;
+}
+
+const Core::Value* Find(const Core::ValueMap& root, std::string_view path)
+{
+    const Core::ValueMap* map = &root;
+    const Core::Value* found = nullptr;
+    for (const std::string& part : SplitPath(path))
+    {
+        if (map == nullptr)
+        {
+            return nullptr;
+        }
+        const auto it = map->find(part);
+        if (it == map->end())
+        {
+            return nullptr;
+        }
+        found = &it->second;
+        const auto* child = found->GetMap();
+        map = child != nullptr ? child->get() : nullptr;
+    }
+    return found;
+}
+
+/// Keys that are whole numbers order by value and before the others, which order as text.
+bool KeyLess(const std::string& a, const std::string& b)
+{
+    long long x = 0;
+    long long y = 0;
+    const bool aNumber = std::from_chars(a.data(), a.data() + a.size(), x).ptr == a.data() + a.size() && !a.empty();
+    const bool bNumber = std::from_chars(b.data(), b.data() + b.size(), y).ptr == b.data() + b.size() && !b.empty();
+    if (aNumber != bNumber)
+    {
+        return aNumber;
+    }
+    return aNumber ? x < y : a < b;
+}
+
+} // namespace
+
+MemoryChatDatabase::MemoryChatDatabase() : m_state(std::make_shared<State>()) {}
+
+bool MemoryChatDatabase::HasChild(std::string_view path) const
+{
+    const std::lock_guard lock(m_state->mutex);
+    return Find(*m_state->root, path) != nullptr;
+}
+
+Core::Value MemoryChatDatabase::Get(std::string_view path) const
+{
+    const std::lock_guard lock(m_state->mutex);
+    const Core::Value* found = Find(*m_state->root, path);
+    return found != nullptr ? *found : Core::Value();
+}
+
+void MemoryChatDatabase::UpdateChildren(const std::vector<std::pair<std::string, Core::Value>>& updates)
+{
+    std::vector<std::shared_ptr<Listener>> touched;
+    {
+        const std::lock_guard lock(m_state->mutex);
+        for (const auto& [path, value] : updates)
+        {
+            const std::vector<std::string> parts = SplitPath(path);
+            if (parts.empty())
+            {
+                continue;
+            }
+            Core::ValueMap* map = m_state->root.get();
+            for (std::size_t i = 0; i + 1 < parts.size(); ++i)
+            {
+                Core::Value& slot = (*map)[parts[i]];
+                if (slot.GetMap() == nullptr)
+                {
+                    slot = Core::Value(std::make_shared<Core::ValueMap>());
+                }
+                map = slot.GetMap()->get();
+            }
+            (*map)[parts.back()] = value;
+            for (const std::shared_ptr<Listener>& listener : m_state->listeners)
+            {
+                if (path.starts_with(listener->path) &&
+                    std::find(touched.begin(), touched.end(), listener) == touched.end())
+                {
+                    touched.push_back(listener);
+                }
+            }
+        }
+    }
+    for (const std::shared_ptr<Listener>& listener : touched)
+    {
+        listener->handler(nullptr, Snapshot(*m_state, *listener));
+    }
+}
+
+Core::ValueMap MemoryChatDatabase::Snapshot(const State& state, const Listener& listener)
+{
+    const std::lock_guard lock(state.mutex);
+    Core::ValueMap snapshot;
+    const Core::Value* node = Find(*state.root, listener.path);
+    const auto* children = node != nullptr ? node->GetMap() : nullptr;
+    if (children == nullptr)
+    {
+        return snapshot;
+    }
+    std::vector<std::string> keys;
+    for (const auto& entry : **children)
+    {
+        keys.push_back(entry.first);
+    }
+    std::sort(keys.begin(), keys.end(), KeyLess);
+    const std::size_t skip = keys.size() > static_cast<std::size_t>(std::max(listener.limit, 0))
+                                 ? keys.size() - static_cast<std::size_t>(std::max(listener.limit, 0))
+                                 : 0;
+    for (std::size_t i = skip; i < keys.size(); ++i)
+    {
+        snapshot.emplace(keys[i], (*children)->at(keys[i]));
+    }
+    return snapshot;
+}
+
+Core::Subscription MemoryChatDatabase::FollowLast(std::string path, int limit, SnapshotHandler handler)
+{
+    auto listener = std::make_shared<Listener>(Listener{std::move(path), limit, std::move(handler)});
+    {
+        const std::lock_guard lock(m_state->mutex);
+        m_state->listeners.push_back(listener);
+    }
+    listener->handler(nullptr, Snapshot(*m_state, *listener));
+    std::weak_ptr<State> weak = m_state;
+    return Core::Subscription(
+        [weak, listener]
+        {
+            if (const std::shared_ptr<State> state = weak.lock())
+            {
+                const std::lock_guard lock(state->mutex);
+                std::erase(state->listeners, listener);
+            }
+        });
+}
+
+} // namespace Platform

@@ -1,0 +1,157 @@
+#include "Platform/Purchases/IPurchaseStore.h"
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+namespace Platform
+{
+
+std::string_view InitializationFailureReasonName(InitializationFailureReason reason)
+{
+    static constexpr std::array<std::string_view, 3> NAMES = {"PurchasingUnavailable", "NoProductsAvailable",
+                                                              "AppNotKnown"};
+    const auto index = static_cast<std::size_t>(reason);
+    return index < NAMES.size() ? NAMES[index] : "Unknown";
+}
+
+std::string_view PurchaseFailureReasonName(PurchaseFailureReason reason)
+{
+    static constexpr std::array<std::string_view, 8> NAMES = {
+        "PurchasingUnavailable", "ExistingPurchasePending", "ProductUnavailable",   "SignatureInvalid",
+        "UserCancelled",         "PaymentDeclined",         "DuplicateTransaction", "Unknown"};
+    const auto index = static_cast<std::size_t>(reason);
+    return index < NAMES.size() ? NAMES[index] : "Unknown";
+}
+
+SandboxPurchaseStore::SandboxPurchaseStore(std::vector<CatalogProduct> catalog, std::filesystem::path pendingFile)
+    : m_catalog(std::move(catalog)), m_pendingFile(std::move(pendingFile))
+{
+    std::ifstream in(m_pendingFile);
+    const nlohmann::json stored = nlohmann::json::parse(in, nullptr, false);
+    if (stored.is_array())
+    {
+        for (const nlohmann::json& entry : stored)
+        {
+            if (entry.is_object() && entry.value("productId", nlohmann::json()).is_string() &&
+                entry.value("transactionId", nlohmann::json()).is_string())
+            {
+                m_pending.push_back({entry["productId"].get<std::string>(), entry["transactionId"].get<std::string>()});
+            }
+        }
+    }
+}
+
+void SandboxPurchaseStore::Initialize(std::vector<CatalogProduct> products, IPurchaseListener& listener)
+{
+    std::vector<PurchaseRecord> redeliveries;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_listener = &listener;
+        m_products.clear();
+        for (const CatalogProduct& product : products)
+        {
+            m_products.push_back({.id = product.id,
+                                  .type = product.type,
+                                  .availableToPurchase = true,
+                                  .localizedTitle = product.id,
+                                  .localizedDescription = {},
+                                  .isoCurrencyCode = {},
+                                  .localizedPrice = 0.0,
+                                  .localizedPriceString = std::string(PRICE_TEXT)});
+        }
+        redeliveries = m_pending;
+    }
+    listener.OnInitialized();
+    for (const PurchaseRecord& purchase : redeliveries)
+    {
+        Deliver(purchase);
+    }
+}
+
+std::vector<StoreProduct> SandboxPurchaseStore::Products() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_products;
+}
+
+void SandboxPurchaseStore::InitiatePurchase(std::string_view productId)
+{
+    const std::lock_guard lock(m_mutex);
+    if (m_listener == nullptr)
+    {
+        return;
+    }
+    const auto product = std::find_if(m_products.begin(), m_products.end(),
+                                      [&](const StoreProduct& candidate) { return candidate.id == productId; });
+    if (product == m_products.end())
+    {
+        StoreProduct unknown;
+        unknown.id = productId;
+        m_listener->OnPurchaseFailed(unknown, PurchaseFailureReason::ProductUnavailable);
+        return;
+    }
+    static std::atomic<std::uint32_t> counter{0};
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    PurchaseRecord purchase{std::string(productId),
+                            "sandbox-" +
+                                std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(now).count()) +
+                                "-" + std::to_string(counter++)};
+    // Kept before delivery, so a run that ends before the confirmation sees it again.
+    m_pending.push_back(purchase);
+    WritePending();
+    Deliver(purchase);
+}
+
+void SandboxPurchaseStore::Deliver(const PurchaseRecord& purchase)
+{
+    IPurchaseListener* listener = nullptr;
+    {
+        const std::lock_guard lock(m_mutex);
+        listener = m_listener;
+    }
+    if (listener != nullptr && listener->ProcessPurchase(purchase) == ProcessingResult::Complete)
+    {
+        ConfirmPendingPurchase(purchase.transactionId);
+    }
+}
+
+void SandboxPurchaseStore::ConfirmPendingPurchase(std::string_view transactionId)
+{
+    const std::lock_guard lock(m_mutex);
+    const auto removed = std::erase_if(m_pending, [&](const PurchaseRecord& purchase)
+                                       { return purchase.transactionId == transactionId; });
+    if (removed > 0)
+    {
+        WritePending();
+    }
+}
+
+std::vector<PurchaseRecord> SandboxPurchaseStore::Pending() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_pending;
+}
+
+void SandboxPurchaseStore::WritePending() const
+{
+    nlohmann::json out = nlohmann::json::array();
+    for (const PurchaseRecord& purchase : m_pending)
+    {
+        out.push_back({{"productId", purchase.productId}, {"transactionId", purchase.transactionId}});
+    }
+    std::error_code error;
+    std::filesystem::create_directories(m_pendingFile.parent_path(), error);
+    std::filesystem::path temporary = m_pendingFile;
+    temporary += ".new";
+    {
+        std::ofstream file(temporary, std::ios::trunc);
+        file << out.dump();
+    }
+    std::filesystem::rename(temporary, m_pendingFile, error);
+}
+
+} // namespace Platform

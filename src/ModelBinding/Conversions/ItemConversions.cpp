@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "CoreLib/Context/Consts.h"
@@ -422,6 +423,35 @@ Core::Task<DisplayList> ToModeContextConversions::ToModelContext(std::vector<Cor
         DisplayDictionary entry = co_await ToModelContext(results[i], totalWeight, boostMap);
         Put(*entry, Keys::INDEX, Core::Value(static_cast<std::int32_t>(i)));
         list->push_back(Core::Value(entry));
+    }
+    co_return list;
+}
+
+Core::Task<DisplayList> ToModeContextConversions::ToModelContext(std::vector<std::pair<std::string, UnitStat>> stats)
+{
+    co_await Core::ToMainThread{};
+    DisplayList list = NewList(stats.size());
+    for (const auto& [name, stat] : stats)
+    {
+        const auto aesthetic = co_await GetAestheticData(name);
+        DisplayDictionary entry = NewDictionary(4);
+        Put(*entry, Keys::AESTHETIC,
+            Core::Value(
+                std::shared_ptr<Core::ValueMap>(aesthetic, const_cast<Core::ValueMap*>(&aesthetic->ToDictionary()))));
+        Put(*entry, Keys::VALUE, Core::Value(stat.totalValue));
+        Put(*entry, Keys::NUM_TIMES, Core::Value(stat.numTimes));
+        const bool byCount = aesthetic->GetValue<bool>(Keys::STAT_WEIGHT_IGNORE_VALUE);
+        const std::string_view rankKey = byCount ? Keys::NUM_TIMES : Keys::VALUE;
+        const double rank = byCount ? static_cast<double>(stat.numTimes) : stat.totalValue;
+        // Before the first entry ranked lower by the new stat's own key; an equal one is never passed.
+        const auto at = std::find_if(list->begin(), list->end(),
+                                     [&](const Core::Value& other)
+                                     {
+                                         const Core::Value* value = Find(**other.GetMap(), rankKey);
+                                         const Core::Converted<double> converted = Core::ConvertValue<double>(*value);
+                                         return converted.value < rank;
+                                     });
+        list->insert(at, Core::Value(entry));
     }
     co_return list;
 }

@@ -95,6 +95,13 @@ public:
     std::shared_ptr<Core::StoreDynamicBucket> bucket;
 };
 
+/// The totals of one stat over a finished combat, as the combat stage counts them.
+struct UnitStat
+{
+    std::int32_t numTimes = 0;
+    double totalValue = 0.0;
+};
+
 class ToModeContextConversions
 {
 public:
@@ -136,6 +143,9 @@ public:
                                                         std::shared_ptr<const Core::BoostMap> boostMap);
     static Core::Task<DisplayList> ToModelContext(std::vector<Core::RecipeResultInstance> results, double totalWeight,
                                                   std::shared_ptr<const Core::BoostMap> boostMap);
+    /// The stats of a combat by stat name, in the map's order, ranked by value (or by count where the stat's
+    /// aesthetic says "StatWeightIgnoreValue"), highest first; ties keep their order.
+    static Core::Task<DisplayList> ToModelContext(std::vector<std::pair<std::string, UnitStat>> stats);
 
     // Entities, their slots, statuses and level bonuses.
 

@@ -141,6 +141,23 @@ TEST_F(ConversionFrameTest, RecipeResultsShowTheirChanceAndAnUndiscoveredLookUnt
     EXPECT_EQ(At(*half, Keys::INSTANCE)->GetObject<Core::Data::Obtainable>()->amount, 2);
 }
 
+TEST_F(ConversionFrameTest, CombatStatsRankByValueOrByCountAndTiesKeepTheirOrder)
+{
+    using Stat = ModelBinding::UnitStat;
+    const auto ranked = world.Wait(
+        ToModeContextConversions::ToModelContext(std::vector<std::pair<std::string, Stat>>{{"Coin", Stat{2, 50}},
+                                                                                           {"Hero", Stat{1, 80}},
+                                                                                           {"Kills", Stat{5, 1}},
+                                                                                           {"Stat", Stat{9, 50}},
+                                                                                           {"Slot", Stat{3, 50}}}));
+    std::vector<std::string> order;
+    for (const Core::Value& entry : *ranked)
+    {
+        order.push_back(TextAt(**entry.GetMap(), "Aesthetic/SourceAsset"));
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"Stat", "Slot", "Kills", "Hero", "Coin"}));
+}
+
 TEST_F(ConversionFrameTest, AConversionStartedOnAWorkerEndsOnTheMainThread)
 {
     world.Package("Gold", {{"aesthetic", "Coin"}});

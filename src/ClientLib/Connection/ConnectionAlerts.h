@@ -4,9 +4,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "TypeModel/Messages/TransferRecords.h"
 
 namespace Core
 {
@@ -52,5 +55,28 @@ public:
     virtual void ResetDungeonSession() = 0;
     virtual void QuitApplication() = 0;
 };
+
+/// Whether the device has a network at all.
+class INetworkReachability
+{
+public:
+    virtual ~INetworkReachability() = default;
+    virtual bool IsNetworkReachable() const = 0;
+};
+
+/// The sign-in of the player's social accounts, as the connect job needs it.
+class ISocialLogin
+{
+public:
+    virtual ~ISocialLogin() = default;
+    /// The credentials of the accounts the player is signed in with, sent along with the login.
+    virtual std::vector<std::shared_ptr<SocialAccountDTO>> SocialAccounts() const = 0;
+    /// Shows the sign-in popup of a first run on the connection's layer. The popup closes itself after a
+    /// sign-in and restarts nothing; `onClosed` runs once its closing transition has ended.
+    virtual void PromptSocialLogin(std::function<void()> onClosed) = 0;
+};
+
+/// The name a platform is shown by, as "{PlatformName}" in texts.
+std::string_view SocialPlatformName(SocialPlatform platform);
 
 } // namespace Core

@@ -8,6 +8,7 @@
 #include "CoreLib/Tasks/ThreadPool.h"
 #include "CoreLib/Tasks/ThreadSwitch.h"
 #include "Platform/Http/HttpGet.h"
+#include "SharedLib/Text/GameText.h"
 #include "TypeModel/Messages/Requests.h"
 #include "TypeModel/Messages/Responses.h"
 
@@ -436,6 +437,240 @@ int QuarrinClientConnectionManager::NextLoginDelay(const ResponsePtr& reply, int
         return std::min(delaySeconds * 2, 30);
     }
     return 1;
+}
+
+} // namespace Core
+
+namespace Core
+{
+
+// The connect job
+
+std::shared_ptr<Dependency::JobExecutionState> QuarrinClientConnectionManager::StartConnection()
+{
+    auto job = std::make_shared<Dependency::JobExecutionState>();
+    job->AddPendingTask();
+    if (m_session.serverAddress.Value().empty())
+    {
+        // Nothing to connect to: a client without a server address plays against the offline server, so an
+        // online connection left without one would only hold the loading screen up for ever.
+        Debug::LogError("The connection has no server address to connect to");
+        job->RemovePendingTask();
+        return job;
+    }
+    m_connecting = Connect(job, Generation());
+    return job;
+}
+
+std::shared_ptr<Dependency::JobExecutionState> QuarrinClientConnectionManager::ListenForApplicationFocusEvent()
+{
+    return Dependency::JobExecutionState::Completed();
+}
+
+std::shared_ptr<Dependency::JobExecutionState> QuarrinClientConnectionManager::PromptSocialLogin()
+{
+    if (m_preferences.HasKey(PLAYER_ID_KEY) || m_services.social == nullptr)
+    {
+        return Dependency::JobExecutionState::Completed();
+    }
+    auto job = std::make_shared<Dependency::JobExecutionState>();
+    job->AddPendingTask();
+    m_services.social->PromptSocialLogin([job] { job->RemovePendingTask(); });
+    return job;
+}
+
+Task<> QuarrinClientConnectionManager::NextFrame()
+{
+    if (m_services.timers != nullptr)
+    {
+        co_await Delay(*m_services.timers, 0);
+    }
+    else
+    {
+        co_await ToMainThread();
+    }
+}
+
+Task<> QuarrinClientConnectionManager::Seconds(int seconds)
+{
+    if (m_services.timers != nullptr)
+    {
+        co_await Delay(*m_services.timers, static_cast<std::int64_t>(seconds) * 1000);
+    }
+    else
+    {
+        co_await ToMainThread();
+    }
+}
+
+Task<> QuarrinClientConnectionManager::Acknowledge(ConnectionAlert alert)
+{
+    TaskSource<> pressed;
+    for (ConnectionAlertButton& button : alert.buttons)
+    {
+        button.onPress = [this, pressed, action = std::move(button.onPress)]() mutable
+        {
+            m_services.alerts->PopTop();
+            if (action)
+            {
+                action();
+            }
+            pressed.TrySetResult();
+        };
+    }
+    m_services.alerts->Push(std::move(alert));
+    co_await pressed.GetTask();
+}
+
+Task<> QuarrinClientConnectionManager::WhileAlertsShow()
+{
+    while (m_services.alerts != nullptr && m_services.alerts->HasTopScreen())
+    {
+        co_await NextFrame();
+    }
+}
+
+Task<> QuarrinClientConnectionManager::Connect(std::shared_ptr<Dependency::JobExecutionState> job,
+                                               std::uint64_t generation)
+{
+    co_await ToMainThread();
+    // A soft restart starts the job again from the top; the routine of the session that ended stops at its
+    // next step and leaves its job alone.
+    const auto ended = [this, generation] { return !IsCurrent(generation); };
+
+    while (m_services.network != nullptr && !m_services.network->IsNetworkReachable())
+    {
+        if (m_services.alerts == nullptr)
+        {
+            co_await Seconds(1);
+        }
+        else
+        {
+            co_await Acknowledge({"CHECK_YOUR_INTERNET_SETTINGS", "CHECK_YOUR_INTERNET_SETTINGS", {}, {{"Okay", {}}}});
+        }
+        if (ended())
+        {
+            co_return;
+        }
+    }
+
+    while (!m_services.probeAddress.empty())
+    {
+        const std::string address = m_services.probeAddress;
+        // The probe has no time-out of its own: it only asks whether anything answers.
+        Platform::HttpOptions options;
+        options.timeoutSeconds = 0;
+        options.maximumBytes = 1024U * 1024U;
+        const Platform::HttpResult probe = co_await ThreadPool::Shared().Run(
+            [address, options] { return Platform::HttpGet(address, options); }, WorldAccess::Free);
+        co_await ToMainThread();
+        if (ended())
+        {
+            co_return;
+        }
+        if (probe.error.empty())
+        {
+            break;
+        }
+        if (m_services.alerts == nullptr)
+        {
+            co_await Seconds(1);
+        }
+        else
+        {
+            co_await Acknowledge(
+                {"CHECK_YOUR_INTERNET_SETTINGS", "CHECK_YOUR_INTERNET_SETTINGS", {}, {{probe.error, {}}}});
+        }
+        if (ended())
+        {
+            co_return;
+        }
+    }
+
+    while (true)
+    {
+        const ServerStatusDTO record = co_await CheckServerStatus();
+        if (ended())
+        {
+            co_return;
+        }
+        if (record.HasMessage() && m_services.alerts != nullptr)
+        {
+            co_await Acknowledge({"TRY_AGAIN_LATER", record.messageLocId, {}, {{"OKAY", {}}}});
+            if (ended())
+            {
+                co_return;
+            }
+        }
+        if (record.allowConnection)
+        {
+            break;
+        }
+        co_await Seconds(1);
+        if (ended())
+        {
+            co_return;
+        }
+    }
+
+    job->AddPendingTask();
+    int delay = 1;
+    bool attempting = true;
+    while (attempting)
+    {
+        const ResponsePtr reply =
+            co_await Login(m_services.social != nullptr ? m_services.social->SocialAccounts()
+                                                        : std::vector<std::shared_ptr<SocialAccountDTO>>{});
+        if (ended())
+        {
+            co_return;
+        }
+        if (const auto login = std::dynamic_pointer_cast<LoginResponse>(reply); login != nullptr)
+        {
+            if (m_services.alerts != nullptr)
+            {
+                for (const std::shared_ptr<SocialAccountDTO>& failed : login->failedSocialAccounts)
+                {
+                    const std::string_view platform =
+                        SocialPlatformName(failed != nullptr ? failed->platform : SocialPlatform::None);
+                    m_services.alerts->Push({"SocialAccountLoginFailureTitle",
+                                             "SocialAccountLoginFailureDesc",
+                                             {{"{PlatformName}", std::string(platform)}},
+                                             {{"Okay", [this] { m_services.alerts->PopTop(); }}}});
+                }
+            }
+            co_await WhileAlertsShow();
+            attempting = false;
+            job->RemovePendingTask();
+        }
+        else
+        {
+            if (const auto rejected = std::dynamic_pointer_cast<LoginRejectedResponse>(reply);
+                rejected != nullptr && m_services.alerts != nullptr)
+            {
+                m_services.alerts->Push(
+                    {"ACCOUNT_SUSPENDED_TITLE",
+                     "ACCOUNT_SUSPENDED_DESC",
+                     {{"{duration}", Data::GameText::GetTimeAmountStringFrom(rejected->suspensionDuration)},
+                      {"{reason}", rejected->reason.str()}},
+                     {{"OKAY", [this] { m_services.alerts->PopTop(); }}}});
+            }
+            delay = NextLoginDelay(reply, delay);
+            co_await Seconds(delay);
+        }
+        if (ended())
+        {
+            co_return;
+        }
+        co_await WhileAlertsShow();
+        if (ended())
+        {
+            co_return;
+        }
+    }
+    m_preferences.SetInt("HasLoggedInAtleastOnce", 1);
+    m_preferences.Save();
+    job->RemovePendingTask();
 }
 
 } // namespace Core

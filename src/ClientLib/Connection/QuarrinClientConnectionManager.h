@@ -15,6 +15,7 @@
 #include "ClientLib/Connection/ClientConnectionManager.h"
 #include "ClientLib/Connection/ConnectionAlerts.h"
 #include "ClientLib/Connection/ServerStatus.h"
+#include "CoreLib/Time/Timers.h"
 
 namespace Core
 {
@@ -30,6 +31,14 @@ public:
         IContentUpdates* content = nullptr;
         /// Where "LocalData" (with the request queue) lives; none keeps the queue in memory.
         std::filesystem::path dataFolder;
+        /// The connect job's collaborators; without a network check the network counts as reachable, without
+        /// a probe address the internet does, and without a sign-in no accounts are sent and no popup shows.
+        INetworkReachability* network = nullptr;
+        ISocialLogin* social = nullptr;
+        /// Pumped once per frame: the connect job's waits and its frame-by-frame polls run on them.
+        Timers* timers = nullptr;
+        /// Any plain address that answers when the internet is reachable; empty skips the probe.
+        std::string probeAddress;
     };
 
     /// `statusFileAddress` empty means no status file is published: every request is let through.
@@ -56,10 +65,24 @@ public:
     /// The client-version job; checks hold a pending task on it while their alert waits for the player.
     std::shared_ptr<Dependency::JobExecutionState> CheckClientVersion();
 
+    /// The connect job: waits for a network, the internet and an open server, then logs in until a login
+    /// succeeds, backing off after rejections and errors. It ends once the player has dismissed every alert.
+    std::shared_ptr<Dependency::JobExecutionState> StartConnection();
+    /// Application focus means nothing to the connection; the job exists for the job configuration.
+    std::shared_ptr<Dependency::JobExecutionState> ListenForApplicationFocusEvent();
+    /// A first run (no stored player) shows the sign-in popup; the job ends when it has closed.
+    std::shared_ptr<Dependency::JobExecutionState> PromptSocialLogin();
+
 private:
     using Check = std::function<bool(const ResponsePtr& clientResponse, const ResponsePtr& reply)>;
 
     Task<ResponsePtr> Road(RequestPtr request, std::uint64_t generation);
+    Task<> Connect(std::shared_ptr<Dependency::JobExecutionState> job, std::uint64_t generation);
+    /// Shows `alert` and ends once one of its buttons has been pressed; every button pops the alert.
+    Task<> Acknowledge(ConnectionAlert alert);
+    Task<> NextFrame();
+    Task<> Seconds(int seconds);
+    Task<> WhileAlertsShow();
     void PushStatusAlert(const ServerStatusDTO& record);
 
     bool CacheLatestServerResponseForGameVersioning(const ResponsePtr& reply);
@@ -76,6 +99,7 @@ private:
     std::vector<Check> m_checks;
     size_t m_baseChecks = 0;
     std::shared_ptr<Dependency::JobExecutionState> m_clientVersionJob;
+    Task<> m_connecting;
 };
 
 } // namespace Core

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -16,6 +17,7 @@
 #include "CoreLib/Log/Debug.h"
 #include "CoreLib/Tasks/MainThreadContext.h"
 #include "Platform/Preferences/Preferences.h"
+#include "Support/FakeClock.h"
 #include "Support/LogExpectations.h"
 #include "TypeModel/Messages/Requests.h"
 #include "TypeModel/Messages/Responses.h"
@@ -91,11 +93,32 @@ protected:
                     [this](const httplib::Request& request, httplib::Response& response)
                     {
                         Record(request.body);
+                        const std::scoped_lock guard(mutex);
+                        if (!logins.empty())
+                        {
+                            response.set_content(Bytes(*logins.front()), "application/x-protobuf");
+                            logins.pop_front();
+                            return;
+                        }
                         LoginResponse login;
                         login.assignedUserId = 4242;
                         login.sessionToken = std::string(MARKER);
                         response.set_content(Bytes(login), "application/x-protobuf");
                     });
+        server.Get("/probe",
+                   [this](const httplib::Request&, httplib::Response& response)
+                   {
+                       const std::scoped_lock guard(mutex);
+                       if (probeFailures > 0)
+                       {
+                           --probeFailures;
+                           response.set_header("Content-Length", "1000");
+                           response.set_content_provider(1000, "text/plain",
+                                                         [](size_t, size_t, httplib::DataSink&) { return false; });
+                           return;
+                       }
+                       response.set_content("ok", "text/plain");
+                   });
         server.Post(
             "/api/main/GetUserInfo",
             [this](const httplib::Request& request, httplib::Response& response)
@@ -151,12 +174,21 @@ protected:
         std::filesystem::remove_all(folder);
     }
 
+    QuarrinClientConnectionManager::Services Basic(IConnectionAlerts& shownOn)
+    {
+        QuarrinClientConnectionManager::Services services;
+        services.preferences = &preferences;
+        services.secrets = &secrets;
+        services.alerts = &shownOn;
+        services.content = &content;
+        return services;
+    }
+
     void Make()
     {
         ConnectionSetting setting{false, "prod", "http://127.0.0.1:" + std::to_string(port)};
         manager = std::make_unique<QuarrinClientConnectionManager>(
-            QuarrinClientConnectionManager::Services{&preferences, &secrets, &alerts, &content, {}}, setting,
-            "http://127.0.0.1:" + std::to_string(port) + "/status_v2.json");
+            Basic(alerts), setting, "http://127.0.0.1:" + std::to_string(port) + "/status_v2.json");
         manager->sessionData().buildVersion = 77;
         manager->StartSystem();
         manager->RegisterResponsePostProcessors();
@@ -220,6 +252,9 @@ protected:
     std::vector<std::string> stamps;
     std::vector<std::shared_ptr<BaseRequestMessage>> posts;
     std::atomic<Reply> reply{Reply::Success};
+    /// Replies the login endpoint gives, in order, before it logs the player in.
+    std::deque<std::shared_ptr<BaseResponseMessage>> logins;
+    int probeFailures = 0;
     std::unique_ptr<QuarrinClientConnectionManager> manager;
 };
 
@@ -417,7 +452,154 @@ TEST_F(ConnectionRoadTest, AfterFailedRequestsTheTokenIsInNoFileButItsOwn)
     // Another server forgets the player, token included.
     manager.reset();
     ConnectionSetting other{false, "prod", "http://127.0.0.2:1"};
-    QuarrinClientConnectionManager moved({&preferences, &secrets, &alerts, &content, {}}, other, "");
+    QuarrinClientConnectionManager moved(Basic(alerts), other, "");
     EXPECT_FALSE(preferences.HasKey("playerId"));
     EXPECT_FALSE(std::filesystem::exists(folder / "Secrets" / "sessionToken"));
+}
+
+namespace
+{
+struct Network final : INetworkReachability
+{
+    bool IsNetworkReachable() const override { return reachable; }
+    bool reachable = false;
+};
+
+struct Social final : ISocialLogin
+{
+    std::vector<std::shared_ptr<SocialAccountDTO>> SocialAccounts() const override { return {}; }
+    void PromptSocialLogin(std::function<void()> onClosed) override { closers.push_back(std::move(onClosed)); }
+    std::vector<std::function<void()>> closers;
+};
+
+/// The alerts as a layer: pressed buttons pop them.
+struct Layer final : IConnectionAlerts
+{
+    void Push(ConnectionAlert alert) override { shown.push_back(std::move(alert)); }
+    void PopTop() override { shown.pop_back(); }
+    bool HasTopScreen() const override { return !shown.empty(); }
+    void OpenStorePageAndQuit() override {}
+    /// A copy runs: the press pops the alert that holds the button.
+    void Press()
+    {
+        const std::function<void()> press = shown.back().buttons.at(0).onPress;
+        press();
+    }
+    std::vector<ConnectionAlert> shown;
+};
+} // namespace
+
+TEST_F(ConnectionRoadTest, TheConnectJobWaitsForTheNetworkBacksOffAndEndsOnceTheAlertsAreDismissed)
+{
+    Testing::FakeClock clock;
+    Timers timers(clock);
+    Network network;
+    Social social;
+    Layer layer;
+    QuarrinClientConnectionManager::Services services = Basic(layer);
+    services.network = &network;
+    services.social = &social;
+    services.timers = &timers;
+    const std::string base = "http://127.0.0.1:" + std::to_string(port);
+    services.probeAddress = base + "/probe";
+    manager = std::make_unique<QuarrinClientConnectionManager>(services, ConnectionSetting{false, "prod", base},
+                                                               base + "/status_v2.json");
+    manager->StartSystem();
+    {
+        const std::scoped_lock guard(mutex);
+        probeFailures = 1;
+        logins.push_back(std::make_shared<LoginRejectedResponse>());
+        logins.push_back(std::make_shared<ErrorResponse>(ErrorCodes::BAD_REQUEST, "no", false));
+        auto login = std::make_shared<LoginResponse>();
+        login->assignedUserId = 77;
+        for (const SocialPlatform platform : {SocialPlatform::GooglePlayGames, SocialPlatform::Facebook})
+        {
+            login->failedSocialAccounts.push_back(std::make_shared<SocialAccountDTO>());
+            login->failedSocialAccounts.back()->platform = platform;
+        }
+        logins.push_back(login);
+    }
+    const auto until = [&](const std::function<bool()>& done)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done() && std::chrono::steady_clock::now() < end)
+        {
+            MainThreadContext::RunPending();
+            timers.RunDue();
+            MainThreadContext::WaitForWork(std::chrono::milliseconds(5));
+        }
+        return done();
+    };
+    // Long enough for a login the job should not yet send to reach the fixture.
+    const auto settle = [&]
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+        while (std::chrono::steady_clock::now() < end)
+        {
+            MainThreadContext::RunPending();
+            timers.RunDue();
+            MainThreadContext::WaitForWork(std::chrono::milliseconds(5));
+        }
+    };
+    const auto logins = [&] { return Posts().size(); };
+
+    const auto job = manager->StartConnection();
+    ASSERT_TRUE(until([&] { return !layer.shown.empty(); }));
+    EXPECT_EQ(layer.shown.back().textId, "CHECK_YOUR_INTERNET_SETTINGS");
+    layer.Press();
+    ASSERT_TRUE(until([&] { return !layer.shown.empty(); })) << "the alert returns while the network is away";
+    network.reachable = true;
+    layer.Press();
+
+    // The probe fails once: the alert's only button names the failure.
+    ASSERT_TRUE(until([&] { return !layer.shown.empty(); }));
+    ASSERT_EQ(layer.shown.back().buttons.size(), 1U);
+    EXPECT_FALSE(layer.shown.back().buttons[0].labelId.empty());
+    EXPECT_NE(layer.shown.back().buttons[0].labelId, "Okay");
+    layer.Press();
+
+    // A rejected login: the suspension alert, then 2 seconds; an error reply: its alert, then 4 seconds.
+    const Testing::ExpectLog errors("Connection error occured");
+    const Testing::ExpectLog serverError("[ServerErrorResponse] no");
+    ASSERT_TRUE(until([&] { return logins() == 1 && !layer.shown.empty(); }));
+    EXPECT_EQ(layer.shown.back().titleId, "ACCOUNT_SUSPENDED_TITLE");
+    layer.Press();
+    for (const std::int64_t wait : {2000, 4000})
+    {
+        SCOPED_TRACE(wait);
+        // The wait begins once the reply has come back to the job, which may be a pass after its alert.
+        settle();
+        const std::size_t before = logins();
+        clock.Advance(wait - 1);
+        settle();
+        EXPECT_EQ(logins(), before) << "logged in again too soon";
+        clock.Advance(1);
+        ASSERT_TRUE(until([&] { return logins() == before + 1 && !layer.shown.empty(); }));
+        if (wait == 2000)
+        {
+            EXPECT_EQ(layer.shown.back().titleId, "ErrorResponseTitle");
+            layer.Press();
+        }
+    }
+
+    // The two failed platforms, each named; the job ends only when both are dismissed.
+    ASSERT_TRUE(until([&] { return layer.shown.size() == 2; }));
+    EXPECT_EQ(manager->storageData().userId.Value(), 77);
+    EXPECT_EQ(layer.shown[0].replacements.at(0).second, "GooglePlayGames");
+    EXPECT_EQ(layer.shown[1].replacements.at(0).second, "Facebook");
+    layer.Press();
+    settle();
+    EXPECT_FALSE(job->IsComplete());
+    layer.Press();
+    ASSERT_TRUE(until([&] { return job->IsComplete(); }));
+    EXPECT_EQ(preferences.GetInt("HasLoggedInAtleastOnce"), 1);
+
+    // A device that has a player shows no sign-in; one without shows it until it closes.
+    EXPECT_TRUE(manager->PromptSocialLogin()->IsComplete());
+    preferences.DeleteKey("playerId");
+    const auto prompt = manager->PromptSocialLogin();
+    ASSERT_EQ(social.closers.size(), 1U);
+    EXPECT_FALSE(prompt->IsComplete());
+    social.closers[0]();
+    EXPECT_TRUE(prompt->IsComplete());
 }

@@ -162,4 +162,24 @@ void ClientConnectionManager::ResetGame(ResetSettings flags)
     askedToResetGame.Invoke(flags);
 }
 
+ValueMap ClientConnectionManager::ToDebugObject() const
+{
+    auto session = std::make_shared<ValueMap>();
+    session->emplace("serverAddress", Value(m_session.serverAddress.Value()));
+    session->emplace("buildVersion", Value(m_session.buildVersion.Value()));
+    std::int32_t serverDataVersion = 0;
+    m_session.GetServerGameDataVersion(serverDataVersion);
+    session->emplace("serverGameDataVersion", Value(serverDataVersion));
+    session->emplace("loggedIn", Value(m_session.loginResponse != nullptr));
+    auto storage = std::make_shared<ValueMap>();
+    storage->emplace("userId", Value(m_storage.userId.Value()));
+    storage->emplace("userName", Value(m_storage.userName.Value()));
+    storage->emplace("hasSessionToken", Value(!m_storage.sessionToken.Value().empty()));
+    storage->emplace("requestQueueCount", Value(m_storage.requestQueueCount.Value()));
+    ValueMap view;
+    view.emplace("ConnectionSessionData", Value(std::move(session)));
+    view.emplace("ConnectionStorageData", Value(std::move(storage)));
+    return view;
+}
+
 } // namespace Core

@@ -16,12 +16,13 @@
 
 #include "ClientLib/Connection/ConnectionStorage.h"
 #include "ClientLib/Connection/IConnectionManager.h"
+#include "CoreLib/Data/SyncManager.h"
 #include "CoreLib/DependencyLoader/JobExecutionState.h"
 
 namespace Core
 {
 
-class ClientConnectionManager : public IConnectionManager
+class ClientConnectionManager : public IConnectionManager, public IDebuggable
 {
 public:
     static constexpr long REQUEST_TIMEOUT = 20;
@@ -42,6 +43,10 @@ public:
 
     IConnectionSessionData& sessionData() override { return m_session; }
     IConnectionStorageData& storageData() override { return m_storage; }
+
+    /// "ConnectionSessionData" and "ConnectionStorageData" for crash reports. The session token is never part of
+    /// it: the snapshot only says whether there is one.
+    ValueMap ToDebugObject() const override;
 
 protected:
     /// The base send: stamps the player, posts, reads and raises the events. Started on the main thread.

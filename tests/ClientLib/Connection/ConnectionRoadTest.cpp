@@ -277,6 +277,19 @@ TEST_F(ConnectionRoadTest, AFirstLoginStoresThePlayerAndTheNextRequestCarriesTok
     EXPECT_EQ(manager->pendingRequestCount.Value(), 0);
     EXPECT_NE(Stamps().at(0), Stamps().at(1));
 
+    // The snapshot for crash reports knows there is a token, and nothing more of it.
+    const ValueMap snapshot = manager->ToDebugObject();
+    const ValueMap& stored = **snapshot.at("ConnectionStorageData").GetMap();
+    EXPECT_EQ(stored.at("hasSessionToken"), Value(true));
+    EXPECT_EQ(stored.at("userId"), Value(std::int64_t{4242}));
+    for (const auto& [section, content] : snapshot)
+    {
+        for (const auto& [key, value] : **content.GetMap())
+        {
+            EXPECT_TRUE(value.GetText() == nullptr || value.GetText()->find(MARKER) == std::string::npos) << key;
+        }
+    }
+
     // A soft restart that keeps the player reads it back; a session started without a token keeps the old one.
     manager->StopSystem(ResetSettings::WipeClientData | ResetSettings::KeepPlayerID);
     EXPECT_FALSE(manager->storageData().HasUserId());
@@ -602,4 +615,69 @@ TEST_F(ConnectionRoadTest, TheConnectJobWaitsForTheNetworkBacksOffAndEndsOnceThe
     EXPECT_FALSE(prompt->IsComplete());
     social.closers[0]();
     EXPECT_TRUE(prompt->IsComplete());
+}
+
+TEST_F(ConnectionRoadTest, VersionDemandsGiveTheirAlertAndTheVersionJobWaitsForTheChoice)
+{
+    struct Case
+    {
+        const char* name;
+        std::int32_t required;
+        std::int32_t recommended;
+        std::int32_t build;
+        const char* text;
+        std::vector<ResetSettings> restarts;
+        int quits;
+        std::int32_t tracked;
+    };
+    const ResetSettings restart = ResetSettings::WipeClientData | ResetSettings::KeepPlayerID;
+    // The installed content is 12 and the build 77.
+    const std::vector<Case> cases = {
+        {"the installed content is required", 12, 0, 0, nullptr, {}, 0, 0},
+        {"newer content recommended", 0, 15, 0, "UpdateGameDataRecommendedDesc", {restart}, 0, 15},
+        {"newer content required", 13, 0, 0, "UpdateGameDataRequiredDesc", {restart}, 0, 13},
+        {"the build is required", 0, 0, 77, nullptr, {}, 0, 0},
+        {"a newer build required", 0, 0, 78, "UpdateClientRequiredDesc", {}, 1, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Make();
+        alerts = Alerts();
+        content.tracked = 0;
+        restarts.clear();
+        auto reply = std::make_shared<SuccessResponse>();
+        reply->requiredGameDataVersion = c.required;
+        reply->recommendedGameDataVersion = c.recommended;
+        reply->requiredAndroidBuildVersion = c.build;
+        manager->RunResponsePostProcessors(nullptr, reply);
+
+        // At the next start the version job holds the loading screen while an alert waits for the player.
+        alerts = Alerts();
+        const auto job = manager->CheckClientVersion();
+        if (c.text == nullptr)
+        {
+            EXPECT_TRUE(alerts.shown.empty());
+            EXPECT_TRUE(job->IsComplete());
+            continue;
+        }
+        ASSERT_EQ(alerts.shown.size(), 1U);
+        EXPECT_EQ(alerts.shown[0].textId, c.text);
+        EXPECT_FALSE(job->IsComplete());
+        alerts.shown[0].buttons.at(0).onPress();
+        EXPECT_EQ(restarts, c.restarts);
+        EXPECT_EQ(alerts.quits, c.quits);
+        EXPECT_EQ(content.tracked, c.tracked);
+        EXPECT_EQ(job->IsComplete(), c.build == 0) << "only an outdated build keeps the client from going on";
+    }
+
+    // A reply that demands nothing keeps the demand kept before it.
+    auto demand = std::make_shared<SuccessResponse>();
+    demand->recommendedGameDataVersion = 7;
+    demand->requiredGameDataVersion = 5;
+    manager->RunResponsePostProcessors(nullptr, demand);
+    manager->RunResponsePostProcessors(nullptr, std::make_shared<SuccessResponse>());
+    std::int32_t version = 0;
+    EXPECT_TRUE(manager->sessionData().GetServerGameDataVersion(version));
+    EXPECT_EQ(version, 7);
 }

@@ -1,0 +1,49 @@
+#pragma once
+/// Turns what the game announces on the message hub into analytics events and
+/// sound cues: crafting and reward-emitter messages play the audio item of
+/// their own name; application, system, purchase, screen, tutorial, dungeon
+/// and combat messages become events named by a prefix and the message type,
+/// with the standard payload. Its subscriptions last as long as it does.
+
+#include <memory>
+
+#include "ClientLib/Analytics/AnalyticsManager.h"
+#include "CoreLib/DependencyLoader/JobExecutionState.h"
+#include "CoreLib/Events/MessageHub.h"
+#include "CoreLib/Systems/ResetSettings.h"
+#include "CoreLib/Systems/SystemName.h"
+#include "CoreLib/Values/Object.h"
+#include "EngineLib/Audio/AudioManager.h"
+
+namespace Scripts
+{
+
+class IEventBusCallbacks
+{
+    QUARRIN_SYSTEM_NAME(IEventBusCallbacks, "Core.IEventBusCallbacks")
+
+public:
+    virtual ~IEventBusCallbacks() = default;
+};
+
+class EventBusCallbacks final : public IEventBusCallbacks, public Core::Object
+{
+public:
+    EventBusCallbacks(Core::MessageHub& hub, Core::IAnalyticsManager& analytics, EngineLib::IAudioManager& audio);
+    ~EventBusCallbacks() override;
+
+    /// Subscribes the twelve handlers; called once the systems are injected. Nothing published before reaches them.
+    void OnPostInjection();
+    std::shared_ptr<Core::Dependency::JobExecutionState> StartSystem();
+    void StopSystem(Core::ResetSettings reset);
+
+private:
+    void Log(std::string name, std::shared_ptr<Core::ValueMap> payload);
+    void Play(const char* audioItem);
+
+    Core::MessageHub& m_hub;
+    Core::IAnalyticsManager& m_analytics;
+    EngineLib::IAudioManager& m_audio;
+};
+
+} // namespace Scripts

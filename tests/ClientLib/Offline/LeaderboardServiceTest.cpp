@@ -156,3 +156,63 @@ TEST_F(LeaderboardServiceTest, ABoardWithoutItsRecordOrWithTooHighACountStillRan
     EXPECT_EQ(Points(Ranked(*reloaded)), (std::vector<std::int64_t>{30, 20, 10}));
     EXPECT_EQ(reloaded->AddPoints(BOARD, 4, 5)->rank, 3);
 }
+
+TEST_F(LeaderboardServiceTest, TiesRankPercentsWindowsAndAFullRankArray)
+{
+    auto storage = std::make_shared<InternalLeaderboardStorage>();
+    auto service = Service(storage);
+    const ParticipantPtr a = service->AddPoints(BOARD, 1, 10);
+    EXPECT_EQ(a->rank, 0);
+    EXPECT_EQ(a->rankPercent, 0.0f);
+    const ParticipantPtr b = service->AddPoints(BOARD, 2, 20);
+    EXPECT_EQ(b->rank, 0);
+    EXPECT_EQ(a->rank, 1);
+    EXPECT_EQ(a->rankPercent, 0.5f);
+
+    const ParticipantPtr c = service->AddPoints(BOARD, 3, 20);
+    EXPECT_EQ(c->rank, 0) << "equal points: the one changed last ranks higher";
+    service->AddPoints(BOARD, 3, 0);
+    EXPECT_EQ(c->rank, 0) << "no points lost: it stays above the one it ties with";
+    service->AddPoints(BOARD, 3, -15);
+    EXPECT_EQ(c->rank, 2) << "it falls past everyone with more points";
+
+    for (std::int32_t id = 4; id <= 10; ++id)
+    {
+        service->AddPoints(BOARD, id, 1);
+    }
+    std::vector<std::int32_t> window;
+    for (const ParticipantPtr& participant : service->GetParticipants(BOARD, 1000, 2))
+    {
+        window.push_back(participant->rank);
+    }
+    EXPECT_EQ(window, (std::vector<std::int32_t>{7, 8, 9}));
+
+    const auto full = static_cast<std::int32_t>(LeaderboardService::STARTING_RANKS_SIZE);
+    for (std::int32_t id = 11; id <= full + 1; ++id)
+    {
+        service->AddPoints(BOARD, id, -id);
+    }
+    EXPECT_EQ(storage->ranksByBoard.at(BOARD).size(), 2 * LeaderboardService::STARTING_RANKS_SIZE);
+    EXPECT_EQ(service->GetParticipant(BOARD, full + 1)->rank, full);
+}
+
+TEST_F(LeaderboardServiceTest, ABoardOfAnEndedPeriodLoadsWithoutRanksAndItsParticipantsFinished)
+{
+    {
+        auto service = Service(Stored());
+        service->Load();
+        service->AddPoints(BOARD, 1, 10);
+        service->AddPoints(BOARD, 2, 20);
+        ASSERT_TRUE(service->SaveAll());
+    }
+    clock.Advance(PERIOD);
+    auto reloaded = Service(Stored());
+    reloaded->Load();
+    EXPECT_TRUE(reloaded->GetParticipants(BOARD, 0, 10).empty());
+    for (const std::int32_t id : {1, 2})
+    {
+        const auto participation = reloaded->GetParticipation(id);
+        ASSERT_EQ(participation.size(), 1u);
+        EXPECT_TRUE(participation[0]->finished);
+    }
+}

@@ -79,8 +79,8 @@ TEST(StarterContentConversionTest, EveryEntityBuildingStoreDungeonAndLeaderboard
     const auto rowsBefore = world.entities.world.Rows();
     const auto looksBefore = Looks(world);
 
-    // Gaps of the content itself, which the conversions report as they should: a display package that names no
-    // aesthetic, and a leaderboard objective without a display package.
+    // A gap of the content itself, which the conversions report as they should: a display package that names
+    // no aesthetic.
     const auto& gameData = *world.entities.world.data.data;
     int packagesWithoutLook = 0;
     for (const auto& entity : made)
@@ -130,19 +130,7 @@ TEST(StarterContentConversionTest, EveryEntityBuildingStoreDungeonAndLeaderboard
     for (const auto& leaderboard : All<Core::Data::LeaderboardDefinition>(world))
     {
         SCOPED_TRACE(leaderboard->name.str());
-        const bool objectivesShown =
-            std::all_of(leaderboard->objectives.begin(), leaderboard->objectives.end(),
-                        [&](const Core::Data::ObjectivePoints& points)
-                        { return gameData.GetData<Core::Data::DisplayPackageData>(points.objective.str(), false); });
-        if (objectivesShown)
-        {
-            EXPECT_NO_THROW(
-                world.Wait(ToModeContextConversions::ToModelContext(leaderboard, made.front()->context.Get())));
-            continue;
-        }
-        Testing::ExpectLog missingPackage("Could not find resource of type [DisplayPackageData]");
-        EXPECT_THROW(world.Wait(ToModeContextConversions::ToModelContext(leaderboard, made.front()->context.Get())),
-                     std::runtime_error);
+        EXPECT_NO_THROW(world.Wait(ToModeContextConversions::ToModelContext(leaderboard, made.front()->context.Get())));
     }
 
     EXPECT_EQ(world.entities.world.Rows(), rowsBefore) << "showing the game changes none of its rows";

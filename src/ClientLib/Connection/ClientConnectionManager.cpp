@@ -1,10 +1,14 @@
 #include "ClientLib/Connection/ClientConnectionManager.h"
 
+#include <nlohmann/json.hpp>
+
+#include "CoreLib/Fields/JsonWalker.h"
 #include "CoreLib/Fields/ProtobufSerializer.h"
 #include "CoreLib/Log/Debug.h"
 #include "CoreLib/Tasks/ThreadPool.h"
 #include "CoreLib/Tasks/ThreadSwitch.h"
 #include "Platform/Http/HttpGet.h"
+#include "TypeModel/KnownTypes.h"
 
 namespace Core
 {
@@ -96,7 +100,18 @@ Task<ResponsePtr> ClientConnectionManager::Send(RequestPtr request, std::uint64_
         request->userId = m_storage.userId.Value();
         request->sessionToken = m_storage.sessionToken.Value();
         const std::string url = m_session.serverAddress.Value() + "/" + request->EndpointPath();
-        std::optional<ProtobufSerializer::Bytes> body = ProtobufSerializer::Serialize(*request);
+        std::optional<ProtobufSerializer::Bytes> body;
+        std::string contentType = "application/x-protobuf";
+        if (m_format == ProtocolFormat::JSON)
+        {
+            const std::string text = Fields::WriteJson(*request);
+            body.emplace(text.begin(), text.end());
+            contentType = "application/json";
+        }
+        else
+        {
+            body = ProtobufSerializer::Serialize(*request);
+        }
         if (!body.has_value())
         {
             throw std::runtime_error("the request could not be written");
@@ -106,8 +121,8 @@ Task<ResponsePtr> ClientConnectionManager::Send(RequestPtr request, std::uint64_
         options.maximumBytes = MAXIMUM_REPLY_BYTES;
         options.followRedirects = false;
         const Platform::HttpResult result = co_await ThreadPool::Shared().Run(
-            [url, bytes = std::move(*body), options]
-            { return Platform::HttpPost(url, bytes, "application/x-protobuf", options); }, WorldAccess::Free);
+            [url, bytes = std::move(*body), contentType, options]
+            { return Platform::HttpPost(url, bytes, contentType, options); }, WorldAccess::Free);
         co_await ToMainThread();
         if (!IsCurrent(generation))
         {
@@ -126,7 +141,10 @@ Task<ResponsePtr> ClientConnectionManager::Send(RequestPtr request, std::uint64_
             pendingRequestCount = pendingRequestCount.Value() - 1;
             co_return nullptr;
         }
-        reply = ProtobufSerializer::Deserialize<BaseResponseMessage>(result.body);
+        reply =
+            m_format == ProtocolFormat::JSON
+                ? ReadJsonReply(std::string_view(reinterpret_cast<const char*>(result.body.data()), result.body.size()))
+                : ProtobufSerializer::Deserialize<BaseResponseMessage>(result.body);
         if (const auto* error = dynamic_cast<const IErrorResponse*>(reply.get()); error != nullptr)
         {
             onServerErrorResponse.Invoke(reply);
@@ -150,6 +168,29 @@ Task<ResponsePtr> ClientConnectionManager::Send(RequestPtr request, std::uint64_
     onServerResponse.Invoke(reply);
     pendingRequestCount = pendingRequestCount.Value() - 1;
     co_return reply;
+}
+
+ResponsePtr ClientConnectionManager::ReadJsonReply(std::string_view text)
+{
+    // The text names its own class; only a reply class may come of it, whatever else the name would find.
+    const nlohmann::json document = nlohmann::json::parse(text);
+    const auto named = document.is_object() ? document.find("messageType") : document.end();
+    const std::string name = named != document.end() && named->is_string() ? named->get<std::string>() : "";
+    const Fields::TypeInfo* type = TypeModel::KnownTypes().Find(name);
+    const Fields::TypeInfo* root = &BaseResponseMessage::StaticType();
+    const Fields::TypeInfo* ancestor = type;
+    while (ancestor != nullptr && ancestor != root)
+    {
+        ancestor = ancestor->Base();
+    }
+    if (type == nullptr || ancestor == nullptr || type->IsAbstract())
+    {
+        Debug::LogError("A reply named no reply class: " + name);
+        return nullptr;
+    }
+    std::shared_ptr<Record> reply = type->create();
+    Fields::ReadJson(*reply, text);
+    return std::static_pointer_cast<BaseResponseMessage>(reply);
 }
 
 void ClientConnectionManager::StartSession(std::int64_t userId, const std::string& sessionToken)

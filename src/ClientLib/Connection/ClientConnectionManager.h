@@ -22,9 +22,19 @@
 namespace Core
 {
 
+/// How requests and replies travel: JSON 0, the protocol-buffers wire form 1.
+enum class ProtocolFormat : std::int32_t
+{
+    JSON = 0,
+    Protobuf = 1,
+};
+
 class ClientConnectionManager : public IConnectionManager, public IDebuggable
 {
 public:
+    /// The format the client speaks; JSON is there for tools and for a server being brought up.
+    static constexpr ProtocolFormat PROTOCOL_FORMAT = ProtocolFormat::Protobuf;
+
     static constexpr long REQUEST_TIMEOUT = 20;
     /// Replies larger than this are refused: no reply of the game comes near it.
     static constexpr size_t MAXIMUM_REPLY_BYTES = 16U * 1024U * 1024U;
@@ -48,6 +58,9 @@ public:
     /// it: the snapshot only says whether there is one.
     ValueMap ToDebugObject() const override;
 
+    /// Speaks `format` from the next send on.
+    void SetProtocolFormat(ProtocolFormat format) { m_format = format; }
+
 protected:
     /// The base send: stamps the player, posts, reads and raises the events. Started on the main thread.
     Task<ResponsePtr> Send(RequestPtr request, std::uint64_t generation);
@@ -61,6 +74,10 @@ protected:
     Platform::IPreferences& m_preferences;
 
 private:
+    /// A JSON reply read as the reply class it names; none when it names no reply class.
+    static ResponsePtr ReadJsonReply(std::string_view text);
+
+    ProtocolFormat m_format = PROTOCOL_FORMAT;
     std::uint64_t m_generation = 1;
     std::uint64_t m_nextSend = 0;
     std::map<std::uint64_t, TaskSource<ResponsePtr>> m_inFlight;

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "ClientLib/Connection/QuarrinClientConnectionManager.h"
+#include "CoreLib/Fields/JsonWalker.h"
 #include "CoreLib/Fields/ProtobufSerializer.h"
 #include "CoreLib/Log/Debug.h"
 #include "CoreLib/Tasks/MainThreadContext.h"
@@ -65,6 +66,8 @@ enum class Reply
     Reset,
     Slow,
     ConfirmLoginRequired,
+    Json,
+    JsonNamingARequest,
 };
 } // namespace
 
@@ -123,9 +126,29 @@ protected:
             "/api/main/GetUserInfo",
             [this](const httplib::Request& request, httplib::Response& response)
             {
-                Record(request.body);
+                if (request.get_header_value("Content-Type") == "application/json")
+                {
+                    const std::scoped_lock guard(mutex);
+                    jsonBodies.push_back(request.body);
+                }
+                else
+                {
+                    Record(request.body);
+                }
                 switch (reply.load())
                 {
+                case Reply::Json:
+                {
+                    Shared::NetMessages::GetUserInfoResponse info;
+                    info.userInfoList.push_back(std::make_shared<Shared::DTO::UserDTO>());
+                    info.userInfoList[0]->userName = "Wren";
+                    response.set_content(Fields::WriteJson(info), "application/json");
+                    break;
+                }
+                case Reply::JsonNamingARequest:
+                    response.set_content(Fields::WriteJson(Shared::NetMessages::GetUserInfoRequest()),
+                                         "application/json");
+                    break;
                 case Reply::Success:
                     response.set_content(Bytes(Shared::NetMessages::GetUserInfoResponse()), "application/x-protobuf");
                     break;
@@ -255,6 +278,7 @@ protected:
     /// Replies the login endpoint gives, in order, before it logs the player in.
     std::deque<std::shared_ptr<BaseResponseMessage>> logins;
     int probeFailures = 0;
+    std::vector<std::string> jsonBodies;
     std::unique_ptr<QuarrinClientConnectionManager> manager;
 };
 
@@ -680,4 +704,30 @@ TEST_F(ConnectionRoadTest, VersionDemandsGiveTheirAlertAndTheVersionJobWaitsForT
     std::int32_t version = 0;
     EXPECT_TRUE(manager->sessionData().GetServerGameDataVersion(version));
     EXPECT_EQ(version, 7);
+}
+
+TEST_F(ConnectionRoadTest, InJsonTheRequestGoesAsJsonAndOnlyAReplyClassIsReadBack)
+{
+    manager->SetProtocolFormat(ProtocolFormat::JSON);
+    reply = Reply::Json;
+    const auto info = std::dynamic_pointer_cast<Shared::NetMessages::GetUserInfoResponse>(Ask());
+    ASSERT_NE(info, nullptr);
+    ASSERT_EQ(info->userInfoList.size(), 1U);
+    EXPECT_EQ(info->userInfoList[0]->userName.str(), "Wren");
+    {
+        const std::scoped_lock guard(mutex);
+        ASSERT_EQ(jsonBodies.size(), 1U);
+        Shared::NetMessages::GetUserInfoRequest sent;
+        Fields::ReadJson(sent, jsonBodies[0]);
+        EXPECT_EQ(sent.gameBuildVersion, 77);
+    }
+
+    // A reply that names a class of another kind is no reply: the unknown-error alert follows.
+    reply = Reply::JsonNamingARequest;
+    const Testing::ExpectLog named("A reply named no reply class: Shared.NetMessages.GetUserInfoRequest");
+    const Testing::ExpectLog unknown("both client and server returned null responses");
+    EXPECT_EQ(Ask(), nullptr);
+    ASSERT_FALSE(alerts.shown.empty());
+    EXPECT_EQ(alerts.shown.back().titleId, "UnknownConnectionErrorTitle");
+    EXPECT_EQ(manager->pendingRequestCount.Value(), 0);
 }

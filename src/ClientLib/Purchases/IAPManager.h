@@ -1,0 +1,130 @@
+#pragma once
+/// The game's side of the platform store: it registers the catalogue's
+/// products, lists what can be bought, starts purchases, and grants each
+/// completed purchase's real-money offer into the inventory with the source
+/// "IAP".
+///
+/// A transaction is confirmed to the store only after its grant has been
+/// saved, and its id is remembered, so a transaction the store delivers again
+/// (after a crash or a restart) grants nothing twice. Deliveries wait until the
+/// game data and the player's inventory are loaded. A purchase whose offer the
+/// game data does not know is a failure and stays unconfirmed.
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "CoreLib/Data/DataRef.h"
+#include "CoreLib/DependencyLoader/JobExecutionState.h"
+#include "CoreLib/Events/ActionSet.h"
+#include "CoreLib/Systems/ResetSettings.h"
+#include "CoreLib/Systems/SystemName.h"
+#include "CoreLib/Tasks/IBehaviourUtility.h"
+#include "CoreLib/Values/Object.h"
+#include "Platform/Preferences/IPreferences.h"
+#include "Platform/Purchases/IPurchaseStore.h"
+#include "SharedLib/Data/IGameData.h"
+#include "SharedLib/Inventory/IInventoryManager.h"
+
+namespace Core
+{
+
+/// One product of the initialised store with its localised store data.
+struct IAPProductInfo
+{
+    Platform::StoreProduct product;
+    std::string localizedTitle;
+    std::string localizedDescription;
+    std::string isoCurrencyCode;
+    double localizedPrice = 0.0;
+    std::string localizedPriceString;
+};
+
+struct PurchaseFailureEvent
+{
+    Platform::StoreProduct product;
+    Platform::PurchaseFailureReason reason = Platform::PurchaseFailureReason::Unknown;
+};
+
+class IIAPManager
+{
+    QUARRIN_SYSTEM_NAME(IIAPManager, "Core.IIAPManager")
+
+public:
+    virtual ~IIAPManager() = default;
+
+    virtual bool Initialized() const = 0;
+    /// Raised once a completed purchase has been granted, saved and confirmed.
+    ActionSet<Platform::PurchaseRecord> PurchaseSuccess;
+    /// Raised when the store reports a failed purchase, and when a completed one cannot be granted.
+    ActionSet<PurchaseFailureEvent> PurchaseFailure;
+
+    virtual void Purchase(const Platform::StoreProduct& product) = 0;
+    virtual std::vector<IAPProductInfo> FetchAvailableProductInformation() = 0;
+};
+
+class IAPManager final : public IIAPManager, public Platform::IPurchaseListener, public Core::Object
+{
+public:
+    /// The preference holding the ids of granted transactions, as a JSON array of texts.
+    static constexpr std::string_view GRANTED_KEY = "IAPGrantedTransactions";
+    /// How many granted ids are kept; a store redelivers only recent transactions.
+    static constexpr std::size_t GRANTED_KEPT = 256;
+
+    struct Services
+    {
+        Platform::IPurchaseStore* store = nullptr;
+        std::shared_ptr<DataRef<Data::IGameData>> gameData;
+        IInventoryManager* inventory = nullptr;
+        Platform::IPreferences* preferences = nullptr;
+        IBehaviourUtility* scheduler = nullptr;
+        /// The application identifier; product ids are its lower case, a point and the offer name.
+        std::string applicationId;
+        /// Whether grants may run: by default, once game data is loaded and the inventory has a player.
+        std::function<bool()> ready;
+        /// Shows what a grant gave (the session's latest rewards and inventory views).
+        std::function<void(const std::vector<Data::Obtainable>&)> showGranted;
+    };
+
+    explicit IAPManager(Services services);
+    ~IAPManager() override;
+
+    /// Ends when the store has answered its initialisation, either way.
+    std::shared_ptr<Dependency::JobExecutionState> StartSystem();
+    void StopSystem(ResetSettings reset);
+
+    bool Initialized() const override { return m_initialized; }
+    void Purchase(const Platform::StoreProduct& product) override;
+    std::vector<IAPProductInfo> FetchAvailableProductInformation() override;
+
+    ActionSet<> EnginePurchasingInitialized;
+
+    void OnInitialized() override;
+    void OnInitializeFailed(Platform::InitializationFailureReason reason) override;
+    Platform::ProcessingResult ProcessPurchase(const Platform::PurchaseRecord& purchase) override;
+    void OnPurchaseFailed(const Platform::StoreProduct& product, Platform::PurchaseFailureReason reason) override;
+
+    /// The offer name of a product id: every "<application id in lower case>." taken out.
+    std::string OfferName(std::string_view productId) const;
+
+private:
+    bool Ready() const;
+    void DrainWhenReady();
+    void Grant(const Platform::PurchaseRecord& purchase);
+    bool StoredAsInMemory(const InventoryRows& rows) const;
+    void LoadGranted();
+    void RememberGranted(const std::string& transactionId);
+
+    Services m_services;
+    bool m_initialized = false;
+    std::shared_ptr<Dependency::JobExecutionState> m_job;
+    std::vector<Platform::PurchaseRecord> m_waiting;
+    bool m_drainQueued = false;
+    std::vector<std::string> m_granted;
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+};
+
+} // namespace Core

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "ClientLib/Purchases/IAPManager.h"
+#include "Platform/Preferences/Preferences.h"
+#include "SharedLib/Inventory/InventoryWorld.h"
+#include "Support/LogExpectations.h"
+#include "Support/ManualScheduler.h"
+#include "Support/TempFolder.h"
+#include "TypeModel/Economy/RealMoneyDefinition.h"
+
+using Core::Data::BoostableNumber;
+using Core::Data::BoostableObtainable;
+using Testing::InventoryWorld;
+
+namespace
+{
+
+constexpr std::int32_t GEMS = Core::GetID("Gems");
+
+/// The device across runs: the player's inventory and store, the preferences file and the store's pending file.
+/// Each `Run` is one start of the game's purchasing with fresh objects over them.
+class Device
+{
+public:
+    Device()
+    {
+        world.SetPolicy(InventoryWorld::RESOURCE, GEMS, 1e9, 1e9);
+        world.SetPolicy(InventoryWorld::RESOURCE, InventoryWorld::GOLD, 1e9, 1e9);
+        auto offer = world.data.Add<Core::Data::RealMoneyDefinition>("gempack");
+        offer->highlightObtainables.push_back(BoostableObtainable("Resource", "Gems", BoostableNumber(100)));
+        offer->obtainables.push_back(BoostableObtainable("Resource", "Gold", BoostableNumber(5)));
+        world.StartNewPlayer();
+    }
+
+    struct Run
+    {
+        Run(Device& device)
+            : preferences(device.folder / "prefs.json"),
+              store({{.id = "com.quarrin.gempack", .type = {}, .storeIds = {}},
+                     {.id = "com.quarrin.mystery", .type = {}, .storeIds = {}}},
+                    device.folder / "pending.json"),
+              manager({.store = &store,
+                       .gameData = device.world.data.reference,
+                       .inventory = &device.world.inventory,
+                       .preferences = &preferences,
+                       .scheduler = &scheduler,
+                       .applicationId = "Com.Quarrin",
+                       .ready = [&device] { return device.ready; },
+                       .showGranted = {}})
+        {
+            manager.PurchaseSuccess.Add(Core::Delegate<void(Platform::PurchaseRecord)>(
+                this, 1, [this](const Platform::PurchaseRecord&) { ++successes; }));
+            manager.PurchaseFailure.Add(Core::Delegate<void(Core::PurchaseFailureEvent)>(
+                this, 2, [this](const Core::PurchaseFailureEvent&) { ++failures; }));
+            job = manager.StartSystem();
+        }
+
+        void Buy(std::string_view offer)
+        {
+            for (const Core::IAPProductInfo& info : manager.FetchAvailableProductInformation())
+            {
+                if (info.product.id.ends_with(offer))
+                {
+                    manager.Purchase(info.product);
+                }
+            }
+        }
+
+        Testing::ManualScheduler scheduler;
+        Platform::FilePreferences preferences;
+        Platform::SandboxPurchaseStore store;
+        Core::IAPManager manager;
+        std::shared_ptr<Core::Dependency::JobExecutionState> job;
+        int successes = 0;
+        int failures = 0;
+    };
+
+    std::vector<std::int64_t> Gems() const { return world.Values(InventoryWorld::RESOURCE, GEMS); }
+
+    Testing::TempFolder folder;
+    InventoryWorld world;
+    bool ready = true;
+};
+
+} // namespace
+
+TEST(IAPManagerTest, APurchaseInterruptedBeforeItsConfirmationIsGrantedOnceByTheNextStart)
+{
+    Device device;
+    {
+        Device::Run first(device);
+        EXPECT_TRUE(first.job->IsComplete());
+        EXPECT_EQ(first.manager.OfferName("com.quarrin.com.quarrin.gempack"), "gempack");
+        first.Buy("gempack");
+        // The run ends before the grant's frame: nothing granted, nothing confirmed.
+        EXPECT_TRUE(device.Gems().empty());
+        EXPECT_EQ(first.store.Pending().size(), 1U);
+    }
+
+    // The next start: the store redelivers while the inventory is still loading; the grant waits for it.
+    device.ready = false;
+    std::filesystem::path pendingCopy = device.folder / "pending.copy";
+    {
+        Device::Run second(device);
+        second.scheduler.Frames(3);
+        EXPECT_TRUE(device.Gems().empty());
+        device.ready = true;
+        std::filesystem::copy_file(device.folder / "pending.json", pendingCopy);
+        second.scheduler.Frame();
+        EXPECT_EQ(device.Gems(), std::vector<std::int64_t>{100});
+        EXPECT_EQ(device.world.Values(InventoryWorld::RESOURCE, InventoryWorld::GOLD), std::vector<std::int64_t>{5});
+        EXPECT_EQ(second.successes, 1);
+        EXPECT_TRUE(second.store.Pending().empty());
+    }
+
+    // The confirmation of that grant never reached the store (the file as it was before it): delivered once more,
+    // it grants nothing, and is confirmed now.
+    std::filesystem::copy_file(pendingCopy, device.folder / "pending.json",
+                               std::filesystem::copy_options::overwrite_existing);
+    {
+        Device::Run third(device);
+        third.scheduler.Frames(2);
+        EXPECT_EQ(device.Gems(), std::vector<std::int64_t>{100});
+        EXPECT_EQ(third.successes, 0);
+        EXPECT_TRUE(third.store.Pending().empty());
+    }
+}
+
+TEST(IAPManagerTest, AnUnknownOfferOrAnUnsavedGrantFailsAndStaysUnconfirmed)
+{
+    Device device;
+    {
+        Device::Run run(device);
+        Testing::ExpectLog missing("Could not find resource of type [RealMoneyDefinition] and name [mystery]");
+        Testing::ExpectLog unknown("is not what we thought it was?");
+        run.Buy("mystery");
+        run.scheduler.Frame();
+        EXPECT_EQ(run.failures, 1);
+        EXPECT_EQ(run.successes, 0);
+        EXPECT_EQ(run.store.Pending().size(), 1U);
+    }
+    std::filesystem::remove(device.folder / "pending.json");
+    {
+        Device::Run run(device);
+        device.world.storage->failWrites = true;
+        Testing::ExpectLog unsaved("was not saved");
+        Testing::ExpectLog reloaded("Saving inventory failed");
+        run.Buy("gempack");
+        run.scheduler.Frame();
+        EXPECT_EQ(run.failures, 1);
+        EXPECT_TRUE(device.Gems().empty()) << "the failed write reloaded the stored rows";
+        ASSERT_EQ(run.store.Pending().size(), 1U);
+    }
+    device.world.storage->failWrites = false;
+    Device::Run next(device);
+    next.scheduler.Frame();
+    EXPECT_EQ(device.Gems(), std::vector<std::int64_t>{100});
+    EXPECT_TRUE(next.store.Pending().empty());
+}

@@ -13,6 +13,7 @@
 #include "EngineLib/Model/ModelTypes.h"
 #include "EngineLib/Stages/StagesTypes.h"
 #include "ModelBinding/ModelBindingTypes.h"
+#include "Scripts/Screens/ResourceMissingScreen.h"
 #include "Scripts/UI/Collections/UICollection.h"
 #include "Scripts/UI/ModelViews/ModelViewTypes.h"
 #include "Scripts/UI/ScreenPushing/ConditionScreenButtons.h"
@@ -37,6 +38,7 @@ std::span<const Engine::ComponentTypeGetter> UIComponentTypes()
         &UIScreenTweenTransitioner::StaticComponentType,
         &ScreenManager::StaticComponentType,
         &AlertScreen::StaticComponentType,
+        &ResourceMissingScreen::StaticComponentType,
         &LoadingScreen::StaticComponentType,
         &UICollection::StaticComponentType,
         &UICommonHUD::StaticComponentType,

@@ -1,0 +1,164 @@
+// The actions that only touch the user interface: the default screen layer
+// and the session's current model context.
+
+#include <memory>
+#include <string>
+
+#include "CoreLib/Values/ValueConvert.h"
+#include "Scripts/Actions/ActionSupport.h"
+#include "Scripts/Actions/ClientActions.h"
+
+namespace Scripts::Actions
+{
+
+namespace
+{
+
+using Core::ContextContainer;
+using Core::Actions::ActionArgument;
+using Core::Systems::IGameSystems;
+
+std::string TextOf(const ActionArgument& action)
+{
+    const auto converted = Core::ConvertValue<std::string>(action.Plain());
+    return converted.Ok() ? converted.value : std::string();
+}
+
+std::shared_ptr<EngineLib::ModelContext> CurrentContext(IGameSystems& systems)
+{
+    const auto session = Session(systems);
+    return session != nullptr ? session->currentContext.Value() : nullptr;
+}
+
+class PopScreen final : public Core::Actions::IAction
+{
+public:
+    void Execute(const ActionArgument&, ContextContainer&, IGameSystems& systems) override
+    {
+        if (IScreenStack* layer = DefaultLayer(systems))
+        {
+            layer->PopScreen();
+        }
+    }
+};
+
+class PushScreen final : public Core::Actions::IAction
+{
+public:
+    void Execute(const ActionArgument& action, ContextContainer& context, IGameSystems& systems) override
+    {
+        IScreenStack* layer = DefaultLayer(systems);
+        if (layer == nullptr)
+        {
+            return;
+        }
+        ScreenRequest request = ScreenRequest::Named(TextOf(action));
+        if (EngineLib::ModelContext* target = ItemContext(context, TARGET))
+        {
+            // The screen is set up frames later; by then the item may be gone.
+            request.setup = [item = target->HandleAs<EngineLib::ModelContext>()](UIScreen& screen)
+            {
+                EngineLib::ModelContext* own = screen.modelContext();
+                if (own == nullptr || item.Get() == nullptr)
+                {
+                    return;
+                }
+                own->SetValues(*item.Get());
+                own->SetAllKeysDirty();
+            };
+        }
+        layer->PushScreen(std::move(request));
+    }
+};
+
+class PushScreenDebug final : public Core::Actions::IAction
+{
+public:
+    void Execute(const ActionArgument&, ContextContainer&, IGameSystems&) override {}
+};
+
+/// Stores the target under the key of the current model context: the context itself, or its values.
+class StoreTarget final : public Core::Actions::IAction
+{
+public:
+    explicit StoreTarget(bool values) : m_values(values) {}
+
+    void Execute(const ActionArgument& action, ContextContainer& context, IGameSystems& systems) override
+    {
+        const std::string key = TextOf(action);
+        EngineLib::ModelContext* target = ItemContext(context, TARGET);
+        const auto current = CurrentContext(systems);
+        if (key.empty() || target == nullptr || current == nullptr)
+        {
+            return;
+        }
+        if (m_values)
+        {
+            current->SetValue(key, Core::Value(std::make_shared<Core::ValueMap>(target->GetBlackboardCopy())));
+        }
+        else
+        {
+            current->SetValue(key, ModelContextValue::Of(target));
+        }
+    }
+
+private:
+    bool m_values;
+};
+
+class ClearCurrentKey final : public Core::Actions::IAction
+{
+public:
+    void Execute(const ActionArgument& action, ContextContainer&, IGameSystems& systems) override
+    {
+        if (const auto current = CurrentContext(systems))
+        {
+            current->ClearValue(TextOf(action));
+        }
+    }
+};
+
+class SetCurrentKey final : public Core::Actions::IAction
+{
+public:
+    explicit SetCurrentKey(bool value) : m_value(value) {}
+
+    void Execute(const ActionArgument& action, ContextContainer&, IGameSystems& systems) override
+    {
+        if (const auto current = CurrentContext(systems))
+        {
+            current->SetValue(TextOf(action), Core::Value(m_value));
+        }
+    }
+
+private:
+    bool m_value;
+};
+
+class RefreshInventory final : public Core::Actions::IAction
+{
+public:
+    void Execute(const ActionArgument&, ContextContainer&, IGameSystems& systems) override
+    {
+        RefreshInventoryViews(systems);
+    }
+};
+
+} // namespace
+
+std::vector<NamedAction> ScreenActions()
+{
+    return {
+        {"PopScreen", std::make_shared<PopScreen>()},
+        {"PushScreen", std::make_shared<Actions::PushScreen>()},
+        {"PushScreenDebug", std::make_shared<PushScreenDebug>()},
+        {"SelectCurrentTargetContext", std::make_shared<StoreTarget>(false)},
+        {"CopyCurrentTargetBlackboard", std::make_shared<StoreTarget>(true)},
+        {"ClearCurrentContextKey", std::make_shared<ClearCurrentKey>()},
+        {"SetTrueCurrentContextKey", std::make_shared<SetCurrentKey>(true)},
+        {"SetFalseCurrentContextKey", std::make_shared<SetCurrentKey>(false)},
+        {"EngineRefreshInventory", std::make_shared<RefreshInventory>()},
+    };
+}
+
+} // namespace Scripts::Actions

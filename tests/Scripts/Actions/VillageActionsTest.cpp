@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ClientLib/Connection/AnsweringConnection.h"
+#include "CoreLib/Context/Consts.h"
+#include "Scripts/Actions/ModelContextValue.h"
+#include "Scripts/Actions/QuarrinActionLibrary.h"
+#include "Scripts/Screens/ResourceMissingScreen.h"
+#include "Scripts/UI/PlayerConditions.h"
+#include "Scripts/UI/ScreenWorld.h"
+#include "SharedLib/Buildings/BuildingFactory.h"
+#include "SharedLib/Buildings/BuildingInstance.h"
+#include "Support/FakeClock.h"
+#include "Support/LogExpectations.h"
+#include "TypeModel/Messages/Requests.h"
+#include "TypeModel/Messages/Responses.h"
+
+namespace Scripts
+{
+namespace
+{
+
+using Core::Data::BoostableNumber;
+using Core::Data::BoostableObtainable;
+using Testing::InventoryWorld;
+namespace Net = Shared::NetMessages;
+
+constexpr std::int64_t HOUR = 3600;
+constexpr std::int32_t FARM = Core::GetID("Farm");
+
+std::shared_ptr<Core::Data::ObtainablesDefinition> Costs(std::int64_t gold)
+{
+    auto costs = std::make_shared<Core::Data::ObtainablesDefinition>();
+    costs->obtainables.push_back(BoostableObtainable("Resource", "Gold", BoostableNumber(gold)));
+    costs->obtainables.back().AfterRead();
+    return costs;
+}
+
+// A player with a farm whose one collection yields 2 wood an hour (up to 5 hours), and whose silo has a free
+// first level and two paid ones (30 and 50 gold); the player starts with 60 gold. The screens, the action
+// library and an answering connection share one registry.
+class VillageActionsTest : public ::testing::Test
+{
+protected:
+    VillageActionsTest()
+    {
+        auto& data = player.entities.world.data;
+        auto collection = std::make_shared<Core::Data::BuildingCollectionDefinition>();
+        collection->cooldownSeconds = BoostableNumber(HOUR);
+        collection->limit = BoostableNumber(5);
+        auto rewards = std::make_shared<Core::Data::ObtainablesDefinition>();
+        rewards->obtainables.push_back(BoostableObtainable("Resource", "Wood", BoostableNumber(2)));
+        rewards->obtainables.back().AfterRead();
+        collection->rewards = rewards;
+        auto silo = data.Add<Core::Data::BuildingUpgradeDefinition>("Silo");
+        silo->levels.emplace();
+        silo->levels->Add(1, Core::Data::BuildingUpgradeLevel{});
+        for (const auto& [number, gold] : {std::pair{2, 30}, std::pair{3, 50}})
+        {
+            Core::Data::BuildingUpgradeLevel level;
+            level.costs = Costs(gold);
+            silo->levels->Add(number, level);
+        }
+        auto farm = data.Add<Core::Data::BuildingDefinition>("Farm");
+        farm->collections.push_back(collection);
+        farm->upgrades.push_back(silo);
+
+        auto& inventory = player.entities.world.inventory;
+        Core::BuildingServices services;
+        services.gameDataRef = data.reference;
+        services.inventory = &inventory;
+        services.objectives = &player.entities.world.objectives;
+        services.conditions = player.entities.conditions.get();
+        services.clock = &clock;
+        inventory.SetBuildingFactory(Core::MakeBuildingFactory(services));
+        player.entities.world.GiveRows(Core::Data::Consts::Building, FARM, {1});
+        player.entities.world.GiveRows(InventoryWorld::RESOURCE, InventoryWorld::GOLD, {60});
+
+        auto& systems = *screens.systems;
+        systems.RegisterSystem<Core::IInventoryManager>(
+            std::shared_ptr<Core::IInventoryManager>(&inventory, [](Core::IInventoryManager*) {}), false);
+        systems.RegisterSystem<Core::IConnectionManager>(connection, false);
+        library = std::make_shared<QuarrinActionLibrary>(&systems);
+        systems.RegisterSystem<Core::Actions::IActionLibrary>(library, false);
+        connection->answer = [this](const Core::BaseRequestMessage& request) -> Core::ResponsePtr
+        {
+            if (dynamic_cast<const Net::BuildingCollectRequest*>(&request) == nullptr)
+            {
+                return nullptr;
+            }
+            auto reply = std::make_shared<Net::BuildingCollectResponse>();
+            reply->lastCollectedSeconds = serverTimes;
+            return reply;
+        };
+    }
+
+    std::shared_ptr<Core::BuildingInstance> Farm()
+    {
+        auto& inventory = player.entities.world.inventory;
+        Core::ContextContainer context;
+        return inventory.GetPersistentBuilding(inventory.GetInstances(Core::Data::Consts::Building, FARM)->at(0),
+                                               nullptr, context, nullptr, true);
+    }
+
+    /// A screen item's model context holding `values`.
+    EngineLib::ModelContext& Item(const std::string& name,
+                                  const std::vector<std::pair<std::string, Core::Value>>& values)
+    {
+        Engine::SceneObject& object = screens.stage.app.Scenes().ActiveScene().CreateObject(name);
+        auto& context = object.AddComponent<EngineLib::ModelContext>();
+        for (const auto& [key, value] : values)
+        {
+            context.SetValue(key, value);
+        }
+        return context;
+    }
+
+    /// Runs the action as a button does: on a child of the player's context, released when the call returns.
+    void Run(std::string_view name, EngineLib::ModelContext* source, EngineLib::ModelContext* target)
+    {
+        Core::ContextHandle context = player.entities.Hero()->context->CreateChild();
+        if (source != nullptr)
+        {
+            context->Set(Core::Data::Consts::Source, ModelContextValue::Of(source));
+        }
+        if (target != nullptr)
+        {
+            context->Set(Core::Data::Consts::Target, ModelContextValue::Of(target));
+        }
+        library->RunAction(name, {}, *context);
+        context = {};
+        screens.Frames(6);
+    }
+
+    template <typename T>
+    std::vector<std::shared_ptr<T>> Sent() const
+    {
+        std::vector<std::shared_ptr<T>> found;
+        for (const auto& request : connection->sent)
+        {
+            if (auto typed = std::dynamic_pointer_cast<T>(request))
+            {
+                found.push_back(typed);
+            }
+        }
+        return found;
+    }
+
+    std::vector<std::int64_t> Gold() const
+    {
+        return player.entities.world.Values(InventoryWorld::RESOURCE, InventoryWorld::GOLD);
+    }
+
+    Testing::ScreenWorld screens;
+    Testing::PlayerConditions player{*screens.systems};
+    Testing::FakeClock clock;
+    std::shared_ptr<Testing::AnsweringConnection> connection = std::make_shared<Testing::AnsweringConnection>();
+    std::shared_ptr<QuarrinActionLibrary> library;
+    std::vector<std::int64_t> serverTimes;
+};
+
+TEST_F(VillageActionsTest, CollectingAReadyBuildingSendsOneRequestAndTakesTheServersTimes)
+{
+    const auto farm = Farm();
+    serverTimes = {clock.UtcNowMilliseconds() / 1000 - 5};
+    auto& item = Item("FarmItem", {{"Instance", Core::Value(farm)}});
+
+    Run("EngineBuildingCollect", nullptr, &item);
+
+    const auto collects = Sent<Net::BuildingCollectRequest>();
+    ASSERT_EQ(collects.size(), 1u);
+    EXPECT_EQ(collects[0]->buildingId, farm->persistentId);
+    EXPECT_FALSE(collects[0]->adWatched);
+    EXPECT_EQ(player.entities.world.Values(InventoryWorld::RESOURCE, InventoryWorld::WOOD),
+              (std::vector<std::int64_t>{10}));
+    EXPECT_EQ(farm->collections[0]->lastCollectedSeconds, serverTimes[0]);
+
+    // Now on its cooldown: nothing more is collected or sent.
+    Run("EngineBuildingCollect", nullptr, &item);
+    EXPECT_EQ(connection->sent.size(), 1u);
+}
+
+TEST_F(VillageActionsTest, AnUpgradeIsSentOnlyWhenItWasMadeAndAShortfallShowsWhatIsMissing)
+{
+    const auto farm = Farm();
+    auto& building = Item("FarmItem", {{"Instance", Core::Value(farm)}});
+    auto& silo = Item("SiloItem", {{"UpgradeName", Core::Value(std::string("Silo"))}});
+
+    Run("EngineBuildingUpgrade", &building, &silo);
+    auto upgrades = Sent<Net::BuildingUpgradeRequest>();
+    ASSERT_EQ(upgrades.size(), 1u);
+    EXPECT_EQ(upgrades[0]->buildingId, farm->persistentId);
+    EXPECT_EQ(upgrades[0]->upgrade.str(), "Silo");
+    EXPECT_FALSE(upgrades[0]->isPremium);
+    EXPECT_EQ(Gold(), (std::vector<std::int64_t>{30}));
+    EXPECT_EQ(player.session->selectedBuilding.Value(), farm);
+
+    // 50 gold with 30 in hand: the popup lists the 20 missing, and nothing is sent or taken.
+    Run("EngineBuildingUpgrade", &building, &silo);
+    EXPECT_EQ(Sent<Net::BuildingUpgradeRequest>().size(), 1u);
+    EXPECT_EQ(Gold(), (std::vector<std::int64_t>{30}));
+    UIScreen* top = screens.Layer().GetTop();
+    ASSERT_NE(top, nullptr);
+    EXPECT_NE(dynamic_cast<ResourceMissingScreen*>(top), nullptr);
+
+    // At the top level an upgrade is refused and logged.
+    player.entities.world.GiveRows(InventoryWorld::RESOURCE, InventoryWorld::GOLD, {20});
+    Run("EngineBuildingUpgrade", &building, &silo);
+    EXPECT_EQ(Sent<Net::BuildingUpgradeRequest>().size(), 2u);
+    {
+        Testing::ExpectLog refused("past its top level");
+        Run("EngineBuildingUpgrade", &building, &silo);
+    }
+    EXPECT_EQ(Sent<Net::BuildingUpgradeRequest>().size(), 2u);
+}
+
+TEST_F(VillageActionsTest, ActionsWithoutTheirItemsLogAndSendNothing)
+{
+    auto& empty = Item("Empty", {});
+    struct Case
+    {
+        const char* action;
+        bool source;
+        bool target;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"EngineBuildingCollect", false, false, "Can't collect without a target"},
+        {"EngineBuildingCollect", false, true, "isn't a Building"},
+        {"EngineBuildingUpgrade", false, true, "without a source and a target"},
+        {"EngineBuildingUpgrade", true, true, "isn't a correct Source:Building"},
+        {"EngineStorePurchaseStatic", true, false, "Can't Purchase without a source and a target"},
+        {"EngineStorePurchaseStatic", true, true, "isn't a correct Source:StoreInstance"},
+        {"EngineStorePurchaseDynamic", true, true, "or a salvager with an index"},
+    };
+    for (const Case& entry : cases)
+    {
+        SCOPED_TRACE(entry.action);
+        Testing::ExpectLog logged(entry.message);
+        Run(entry.action, entry.source ? &empty : nullptr, entry.target ? &empty : nullptr);
+    }
+    EXPECT_TRUE(connection->sent.empty());
+}
+
+} // namespace
+} // namespace Scripts

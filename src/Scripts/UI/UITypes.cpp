@@ -13,6 +13,7 @@
 #include "EngineLib/Model/ModelTypes.h"
 #include "EngineLib/Stages/StagesTypes.h"
 #include "ModelBinding/ModelBindingTypes.h"
+#include "Scripts/Actions/RunActionLibrary.h"
 #include "Scripts/Screens/ResourceMissingScreen.h"
 #include "Scripts/UI/Collections/UICollection.h"
 #include "Scripts/UI/ModelViews/ModelViewTypes.h"
@@ -39,6 +40,7 @@ std::span<const Engine::ComponentTypeGetter> UIComponentTypes()
         &ScreenManager::StaticComponentType,
         &AlertScreen::StaticComponentType,
         &ResourceMissingScreen::StaticComponentType,
+        &RunActionLibrary::StaticComponentType,
         &LoadingScreen::StaticComponentType,
         &UICollection::StaticComponentType,
         &UICommonHUD::StaticComponentType,

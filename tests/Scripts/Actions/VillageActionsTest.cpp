@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,33 @@ std::shared_ptr<Core::Data::ObtainablesDefinition> Costs(std::int64_t gold)
     costs->obtainables.back().AfterRead();
     return costs;
 }
+
+// A village screen with one building item: its Collect button collects from the building the item holds, its
+// Upgrade button upgrades the item's silo.
+const std::map<std::string, std::string> TEMPLATES = {
+    {"screens/TestVillage", R"(
+<Object name="TestVillage">
+  <UIPanel/>
+  <ModelContext/>
+  <UIScreen/>
+  <Object name="Farm" position="0 100">
+    <ModelContext/>
+    <RunActionLibrary targetContext="#Farm"/>
+    <Include template="kit/button" name="Collect">
+      <UIButton><onClick><Call target="#Farm:RunActionLibrary" operation="BuildingCollect"/></onClick></UIButton>
+    </Include>
+    <Object name="Silo" position="0 -200">
+      <ModelContext/>
+      <RunActionLibrary sourceContext="#Farm" targetContext="#Farm/Silo"/>
+      <Include template="kit/button" name="Upgrade">
+        <UIButton><onClick>
+          <Call target="#Farm/Silo:RunActionLibrary" operation="RunAction" value="EngineBuildingUpgrade"/>
+        </onClick></UIButton>
+      </Include>
+    </Object>
+  </Object>
+</Object>)"},
+};
 
 // A player with a farm whose one collection yields 2 wood an hour (up to 5 hours), and whose silo has a free
 // first level and two paid ones (30 and 50 gold); the player starts with 60 gold. The screens, the action
@@ -154,7 +182,7 @@ protected:
         return player.entities.world.Values(InventoryWorld::RESOURCE, InventoryWorld::GOLD);
     }
 
-    Testing::ScreenWorld screens;
+    Testing::ScreenWorld screens{TEMPLATES};
     Testing::PlayerConditions player{*screens.systems};
     Testing::FakeClock clock;
     std::shared_ptr<Testing::AnsweringConnection> connection = std::make_shared<Testing::AnsweringConnection>();
@@ -215,6 +243,39 @@ TEST_F(VillageActionsTest, AnUpgradeIsSentOnlyWhenItWasMadeAndAShortfallShowsWha
         Run("EngineBuildingUpgrade", &building, &silo);
     }
     EXPECT_EQ(Sent<Net::BuildingUpgradeRequest>().size(), 2u);
+}
+
+TEST_F(VillageActionsTest, TheVillagesButtonsSendOneRequestEachAndARefusalNone)
+{
+    const auto farm = Farm();
+    screens.Layer().PushScreen(std::string("TestVillage"));
+    screens.Frames(5);
+    UIScreen* village = screens.Layer().GetTop();
+    ASSERT_NE(village, nullptr);
+    auto* farmItem = Testing::FindPath(village->Object(), "Farm")->GetComponent<EngineLib::ModelContext>();
+    farmItem->SetValue("Instance", Core::Value(farm));
+    Testing::FindPath(village->Object(), "Farm/Silo")
+        ->GetComponent<EngineLib::ModelContext>()
+        ->SetValue("UpgradeName", Core::Value(std::string("Silo")));
+
+    screens.Tap(*village, "Farm/Collect");
+    screens.Frames(4);
+    EXPECT_EQ(Sent<Net::BuildingCollectRequest>().size(), 1u);
+
+    screens.Tap(*village, "Farm/Silo/Upgrade");
+    screens.Frames(4);
+    EXPECT_EQ(Sent<Net::BuildingUpgradeRequest>().size(), 1u);
+
+    // The second level is out of reach: the popup comes up, nothing is sent, and its close button leaves the
+    // village on top.
+    screens.Tap(*village, "Farm/Silo/Upgrade");
+    screens.Frames(6);
+    EXPECT_EQ(connection->sent.size(), 2u);
+    auto* missing = dynamic_cast<ResourceMissingScreen*>(screens.Layer().GetTop());
+    ASSERT_NE(missing, nullptr);
+    screens.Tap(*missing, "Window/Close");
+    screens.Frames(6);
+    EXPECT_EQ(screens.Layer().GetTop(), village);
 }
 
 TEST_F(VillageActionsTest, ActionsWithoutTheirItemsLogAndSendNothing)

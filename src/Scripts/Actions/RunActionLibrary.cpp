@@ -1,0 +1,164 @@
+#include "Scripts/Actions/RunActionLibrary.h"
+
+#include "CoreLib/Context/Consts.h"
+#include "CoreLib/Systems/GameSystems.h"
+#include "Engine/Templates/FieldKinds.h"
+#include "Scripts/Actions/ActionSupport.h"
+#include "SharedLib/Actions/IActionLibrary.h"
+#include "SharedLib/Conditions/IConditionLibrary.h"
+#include "SharedLib/Entities/EntityInstance.h"
+
+namespace Scripts
+{
+
+QUARRIN_DEFINE_COMPONENT(
+    RunActionLibrary, "Scripts.RunActionLibrary", Engine::Component,
+    QUARRIN_FIELDS(Field<&RunActionLibrary::sourceContext>("sourceContext", 0),
+                   Field<&RunActionLibrary::targetContext>("targetContext", 0),
+                   Field<&RunActionLibrary::m_sourceKey>("m_sourceKey", 0),
+                   Field<&RunActionLibrary::m_targetKey>("m_targetKey", 0),
+                   Field<&RunActionLibrary::m_condition>("m_condition", 0),
+                   Field<&RunActionLibrary::m_parameterlessActionName>("m_parameterlessActionName", 0)),
+    QUARRIN_OPERATIONS(Operation<&RunActionLibrary::RunAction>("RunAction"),
+                       Operation<&RunActionLibrary::RunParameterlessAction>("RunParameterlessAction"),
+                       Operation<&RunActionLibrary::PopScreen>("PopScreen"),
+                       Operation<&RunActionLibrary::PushScreen>("PushScreen"),
+                       Operation<&RunActionLibrary::BuildingCollect>("BuildingCollect"),
+                       Operation<&RunActionLibrary::SetTargetAsCurrent>("SetTargetAsCurrent"),
+                       Operation<&RunActionLibrary::CopyTargetToCurrent>("CopyTargetToCurrent"),
+                       Operation<&RunActionLibrary::ClearCurrent>("ClearCurrent"),
+                       Operation<&RunActionLibrary::SetCurrentTrue>("SetCurrentTrue"),
+                       Operation<&RunActionLibrary::SetCurrentFalse>("SetCurrentFalse")))
+
+namespace
+{
+/// The entry under `key` when there is one, else the whole context.
+Core::Value ItemValue(EngineLib::ModelContext* context, const std::string& key)
+{
+    if (context == nullptr)
+    {
+        return {};
+    }
+    if (!key.empty())
+    {
+        if (const std::optional<Core::Value> entry = (*context)[key]; entry.has_value())
+        {
+            return *entry;
+        }
+    }
+    return ModelContextValue::Of(context);
+}
+
+Core::ContextContainer* PlayerContext(Core::Systems::IGameSystems& systems)
+{
+    const auto session = Actions::Session(systems);
+    return session != nullptr && session->playerLoadout.Value() != nullptr
+               ? session->playerLoadout.Value()->context.Get()
+               : nullptr;
+}
+} // namespace
+
+bool RunActionLibrary::PlayerPasses() const
+{
+    if (m_condition.empty())
+    {
+        return true;
+    }
+    const auto systems = Core::Systems::GameSystems::StaticInstance();
+    Core::ContextContainer* player = systems != nullptr ? PlayerContext(*systems) : nullptr;
+    const auto conditions = systems != nullptr ? Actions::Optional<Core::IConditionLibrary>(*systems) : nullptr;
+    return player != nullptr && conditions != nullptr && conditions->Evaluate(m_condition, *player);
+}
+
+void RunActionLibrary::Run(const std::string& actionName, const Core::Value& data, bool withItems)
+{
+    const auto systems = Core::Systems::GameSystems::StaticInstance();
+    const auto library = systems != nullptr ? Actions::Optional<Core::Actions::IActionLibrary>(*systems) : nullptr;
+    if (library == nullptr || actionName.empty() || actionName == "None")
+    {
+        return;
+    }
+    Core::ContextContainer* player = PlayerContext(*systems);
+    Core::ContextHandle context = player != nullptr ? player->CreateChild() : Core::ContextHandle();
+    Core::ContextContainer own;
+    Core::ContextContainer& used = player != nullptr ? *context : own;
+    if (withItems)
+    {
+        if (Core::Value source = ItemValue(sourceContext.Get(), m_sourceKey); !source.IsNone())
+        {
+            used.Set(Core::Data::Consts::Source, std::move(source));
+        }
+        if (Core::Value target = ItemValue(targetContext.Get(), m_targetKey); !target.IsNone())
+        {
+            used.Set(Core::Data::Consts::Target, std::move(target));
+        }
+    }
+    library->RunAction(actionName, Core::Actions::ActionArgument(data), used);
+}
+
+void RunActionLibrary::RunAction(const std::string& actionName)
+{
+    if (PlayerPasses())
+    {
+        Run(actionName, {}, true);
+    }
+}
+
+void RunActionLibrary::RunParameterlessAction()
+{
+    RunAction(m_parameterlessActionName);
+}
+
+void RunActionLibrary::PopScreen()
+{
+    if (PlayerPasses())
+    {
+        Run("PopScreen", {}, false);
+    }
+}
+
+void RunActionLibrary::PushScreen(const std::string& screenName)
+{
+    if (PlayerPasses())
+    {
+        Run("PushScreen", Core::Value(screenName), true);
+    }
+}
+
+void RunActionLibrary::BuildingCollect()
+{
+    RunAction("EngineBuildingCollect");
+}
+
+void RunActionLibrary::SetTargetAsCurrent(const std::string& keyName)
+{
+    if (PlayerPasses())
+    {
+        Run("SelectCurrentTargetContext", Core::Value(keyName), true);
+    }
+}
+
+void RunActionLibrary::CopyTargetToCurrent(const std::string& keyName)
+{
+    if (PlayerPasses())
+    {
+        Run("CopyCurrentTargetBlackboard", Core::Value(keyName), true);
+    }
+}
+
+void RunActionLibrary::ClearCurrent(const std::string& keyName)
+{
+    Run("ClearCurrentContextKey", Core::Value(keyName), false);
+}
+
+void RunActionLibrary::SetCurrentTrue(const std::string& keyName)
+{
+    Run("SetTrueCurrentContextKey", Core::Value(keyName), false);
+}
+
+void RunActionLibrary::SetCurrentFalse(const std::string& keyName)
+{
+    Run("SetFalseCurrentContextKey", Core::Value(keyName), false);
+}
+
+} // namespace Scripts

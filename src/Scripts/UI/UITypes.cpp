@@ -14,6 +14,9 @@
 #include "EngineLib/Stages/StagesTypes.h"
 #include "ModelBinding/ModelBindingTypes.h"
 #include "Scripts/Actions/RunActionLibrary.h"
+#include "Scripts/Localization/LocalizationManager.h"
+#include "Scripts/Localization/LocalizedRotatingText.h"
+#include "Scripts/Localization/UIStaticLocLabel.h"
 #include "Scripts/Screens/ResourceMissingScreen.h"
 #include "Scripts/UI/Collections/UICollection.h"
 #include "Scripts/UI/ModelViews/ModelViewTypes.h"
@@ -54,6 +57,10 @@ std::span<const Engine::ComponentTypeGetter> UIComponentTypes()
         &UIBackground::StaticComponentType,
         &UILoadingWidget::StaticComponentType,
         &UIAppStatus::StaticComponentType,
+        &LocalizationManager::StaticComponentType,
+        &UIStaticLocLabel::StaticComponentType,
+        &EngineUIStaticLocLabel::StaticComponentType,
+        &LocalizedRotatingText::StaticComponentType,
     };
     return TYPES;
 }

@@ -234,7 +234,7 @@ void DebugOfflineConnectionManager::PopulatePretendLeaderboardParticipants(std::
                                                                            std::int32_t number)
 {
     const std::shared_ptr<Data::IGameData> gameData = GameData();
-    const auto board = gameData->GetData<Data::LeaderboardDefinition>(leaderboardId);
+    const auto board = gameData->GetData<Data::LeaderboardDefinition>(leaderboardId, false);
     if (board == nullptr)
     {
         throw std::runtime_error(Format("No leaderboard of id {0} to fill", leaderboardId));

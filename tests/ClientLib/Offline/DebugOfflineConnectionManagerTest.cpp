@@ -302,3 +302,27 @@ TEST_F(DebugOfflineConnectionManagerTest, RequestsFromAnyThreadAreAnsweredOnTheM
     EXPECT_EQ(version, 7);
     EXPECT_EQ(preferences.GetInt("playerId"), static_cast<int>(DebugOfflineConnectionManager::TEMP_PLAYER_ID));
 }
+
+TEST_F(DebugOfflineConnectionManagerTest, ItRegistersAsTheConnectionUnderTheOnlineJobNames)
+{
+    DebugOfflineConnectionManager::Services services;
+    services.preferences = &preferences;
+    services.gameData = fights.world.game.reference;
+    services.calendars = &calendars;
+    services.clock = &clock;
+    const auto offline = DebugOfflineConnectionManager::Register(fights.world.systems, services);
+    EXPECT_EQ(fights.world.systems.GetSystem<IConnectionManager>().get(),
+              static_cast<IConnectionManager*>(offline.get()));
+
+    Systems::SystemDescription description;
+    offline->DescribeSystem(description);
+    std::vector<std::string> jobs;
+    for (const Systems::StartMethod& start : description.Starts())
+    {
+        jobs.push_back(start.options.jobName);
+        EXPECT_EQ(start.options.flags, Dependency::RequireLoadingScreen);
+    }
+    EXPECT_EQ(jobs, (std::vector<std::string>{"ConnectionManager.StartSystem", "CONNECT", "CHECK_CLIENT_VERSION",
+                                              "DebugOfflineConnectionManager.LoadLeaderboardService",
+                                              "PROMPT_SOCIAL_LOGIN"}));
+}

@@ -20,6 +20,7 @@
 #include "Scripts/Screens/ResourceMissingScreen.h"
 #include "Scripts/UI/Collections/UICollection.h"
 #include "Scripts/UI/ModelViews/ModelViewTypes.h"
+#include "Scripts/UI/Rewards/UIRewardEmitter.h"
 #include "Scripts/UI/ScreenPushing/ConditionScreenButtons.h"
 #include "Scripts/UI/ScreenPushing/EventsToScreen.h"
 #include "Scripts/UI/Screens/AlertScreen.h"
@@ -61,6 +62,7 @@ std::span<const Engine::ComponentTypeGetter> UIComponentTypes()
         &UIStaticLocLabel::StaticComponentType,
         &EngineUIStaticLocLabel::StaticComponentType,
         &LocalizedRotatingText::StaticComponentType,
+        &UIRewardEmitter::StaticComponentType,
     };
     return TYPES;
 }

@@ -18,6 +18,7 @@
 #include "Scripts/Localization/LocalizedRotatingText.h"
 #include "Scripts/Localization/UIStaticLocLabel.h"
 #include "Scripts/Screens/ResourceMissingScreen.h"
+#include "Scripts/Screens/VillageScreen.h"
 #include "Scripts/UI/Collections/UICollection.h"
 #include "Scripts/UI/ModelViews/ModelViewTypes.h"
 #include "Scripts/UI/Rewards/UIRewardEmitter.h"
@@ -45,6 +46,7 @@ std::span<const Engine::ComponentTypeGetter> UIComponentTypes()
         &AlertScreen::StaticComponentType,
         &ResourceMissingScreen::StaticComponentType,
         &RunActionLibrary::StaticComponentType,
+        &VillageScreen::StaticComponentType,
         &LoadingScreen::StaticComponentType,
         &UICollection::StaticComponentType,
         &UICommonHUD::StaticComponentType,

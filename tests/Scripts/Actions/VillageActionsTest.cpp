@@ -10,6 +10,7 @@
 #include "Scripts/Actions/ModelContextValue.h"
 #include "Scripts/Actions/QuarrinActionLibrary.h"
 #include "Scripts/Screens/ResourceMissingScreen.h"
+#include "Scripts/Screens/VillageScreen.h"
 #include "Scripts/UI/PlayerConditions.h"
 #include "Scripts/UI/ScreenWorld.h"
 #include "SharedLib/Buildings/BuildingFactory.h"
@@ -276,6 +277,47 @@ TEST_F(VillageActionsTest, TheVillagesButtonsSendOneRequestEachAndARefusalNone)
     screens.Tap(*missing, "Window/Close");
     screens.Frames(6);
     EXPECT_EQ(screens.Layer().GetTop(), village);
+}
+
+TEST_F(VillageActionsTest, CompletedObjectivesAreCelebratedOneAtATimeTheLatestFirst)
+{
+    const auto objective = [](const char* name, const char* screen)
+    {
+        auto values = std::make_shared<Core::ValueMap>();
+        values->emplace("Name", Core::Value(std::string(name)));
+        if (screen != nullptr)
+        {
+            values->emplace(VillageScreen::DESIRED_SCREEN_KEY, Core::Value(std::string(screen)));
+        }
+        return Core::Value(values);
+    };
+    screens.Layer().PushScreen(std::string("VillageScreen"));
+    screens.Frames(5);
+    UIScreen* village = screens.Layer().GetTop();
+    ASSERT_NE(dynamic_cast<VillageScreen*>(village), nullptr);
+
+    // Two quests done while the village is on top: the later one is shown first, on the screen it names.
+    auto done = std::make_shared<Core::ValueList>();
+    done->push_back(objective("First steps", nullptr));
+    done->push_back(objective("Hut raised", "ConditionFailedScreen"));
+    player.session->completedObjectiveContexts.SetValue(done);
+    screens.Frames(8);
+    UIScreen* shown = screens.Layer().GetTop();
+    ASSERT_NE(shown, village);
+    EXPECT_EQ(shown->Object().Name(), "ConditionFailedScreen");
+    EXPECT_EQ(Testing::Text((*shown->modelContext())["Name"]), "Hut raised");
+
+    screens.Tap(*shown, "Window/Close");
+    screens.Frames(8);
+    shown = screens.Layer().GetTop();
+    ASSERT_NE(shown, village);
+    EXPECT_EQ(shown->Object().Name(), "ObjectiveCompletePopup");
+    EXPECT_EQ(Testing::Text((*shown->modelContext())["Name"]), "First steps");
+
+    screens.Tap(*shown, "Window/Close");
+    screens.Frames(8);
+    EXPECT_EQ(screens.Layer().GetTop(), village);
+    EXPECT_TRUE(player.session->completedObjectiveContexts.Value()->empty());
 }
 
 TEST_F(VillageActionsTest, ActionsWithoutTheirItemsLogAndSendNothing)

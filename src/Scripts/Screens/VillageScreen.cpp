@@ -1,0 +1,126 @@
+#include "Scripts/Screens/VillageScreen.h"
+
+#include "CoreLib/Systems/GameSystems.h"
+#include "Engine/Templates/FieldKinds.h"
+#include "EngineLib/Model/ModelContext.h"
+#include "ModelBinding/Session/SessionData.h"
+#include "Scripts/Actions/ActionSupport.h"
+#include "Scripts/UI/Screens/ScreenManager.h"
+
+namespace Scripts
+{
+
+QUARRIN_DEFINE_COMPONENT(VillageScreen, "Scripts.VillageScreen", UIScreen, QUARRIN_FIELDS(), QUARRIN_OPERATIONS())
+
+void VillageScreen::Initialize()
+{
+    UIScreen::Initialize();
+    if (const auto systems = Core::Systems::GameSystems::StaticInstance())
+    {
+        m_session = Actions::Optional<ModelBinding::SessionData>(*systems);
+    }
+}
+
+void VillageScreen::OnPush()
+{
+    UIScreen::OnPush();
+    if (m_session != nullptr)
+    {
+        m_session->completedObjectiveContexts.RegisterAndInvoke(m_listener);
+    }
+}
+
+void VillageScreen::OnPop()
+{
+    UIScreen::OnPop();
+    if (m_session != nullptr)
+    {
+        m_session->completedObjectiveContexts.Unregister(m_listener);
+    }
+}
+
+void VillageScreen::OnReturn(UIScreen* fromScreen)
+{
+    UIScreen::OnReturn(fromScreen);
+    StartRoutine(CelebrateCompletedObjectivesRoutine());
+}
+
+void VillageScreen::CelebrateCompletedObjectives(const ModelBinding::DisplayList&)
+{
+    if (Object().ActiveInHierarchy())
+    {
+        StartRoutine(CelebrateCompletedObjectivesRoutine());
+    }
+}
+
+bool VillageScreen::IsSettledOnTop() const
+{
+    ScreenManager* manager = ScreenManager::Instance().Get();
+    IScreenStack* layer = manager != nullptr ? manager->GetLayer(ScreenManager::DEFAULT_LAYER_NAME) : nullptr;
+    return layer != nullptr && !manager->AnyScreenTransitioning() && layer->GetTop() == this;
+}
+
+Engine::Routine VillageScreen::CelebrateCompletedObjectivesRoutine()
+{
+    while (!IsSettledOnTop())
+    {
+        co_yield Engine::Waits::NextFrame{};
+    }
+    co_yield Engine::Waits::NextFrame{};
+    if (m_session == nullptr)
+    {
+        co_return;
+    }
+    // Runs started by several changes share the session's one list, so each entry is celebrated once.
+    while (true)
+    {
+        const ModelBinding::DisplayList list = m_session->completedObjectiveContexts.Value();
+        if (list == nullptr || list->empty())
+        {
+            break;
+        }
+        const Core::Value entry = list->back();
+        list->pop_back();
+        const auto* map = entry.GetMap();
+        const std::shared_ptr<Core::ValueMap> values = map != nullptr ? *map : nullptr;
+        std::string screen = DEFAULT_CELEBRATION_SCREEN;
+        if (values != nullptr)
+        {
+            if (const auto found = values->find(DESIRED_SCREEN_KEY); found != values->end())
+            {
+                if (const std::string* name = found->second.GetText(); name != nullptr && !name->empty())
+                {
+                    screen = *name;
+                }
+            }
+        }
+        ScreenManager* manager = ScreenManager::Instance().Get();
+        IScreenStack* layer = manager != nullptr ? manager->GetLayer(ScreenManager::DEFAULT_LAYER_NAME) : nullptr;
+        if (layer == nullptr)
+        {
+            co_return;
+        }
+        ScreenRequest request = ScreenRequest::Named(screen);
+        request.setup = [values](UIScreen& pushed)
+        {
+            EngineLib::ModelContext* context = pushed.modelContext();
+            if (context != nullptr && values != nullptr)
+            {
+                context->SetValues(*values);
+                context->SetAllKeysDirty();
+            }
+        };
+        layer->PushScreen(std::move(request));
+        co_yield Engine::Waits::NextFrame{};
+        while (!IsSettledOnTop())
+        {
+            co_yield Engine::Waits::NextFrame{};
+        }
+    }
+    if (const ModelBinding::DisplayList list = m_session->completedObjectiveContexts.Value())
+    {
+        list->clear();
+    }
+}
+
+} // namespace Scripts

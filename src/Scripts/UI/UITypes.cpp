@@ -32,6 +32,7 @@
 #include "Scripts/UI/Widgets/UIButtons.h"
 #include "Scripts/UI/Widgets/UICommonHUD.h"
 #include "Scripts/UI/Widgets/UILoadStatus.h"
+#include "Scripts/UI/Widgets/WidgetUtilities.h"
 
 namespace Scripts
 {
@@ -65,6 +66,9 @@ std::span<const Engine::ComponentTypeGetter> UIComponentTypes()
         &EngineUIStaticLocLabel::StaticComponentType,
         &LocalizedRotatingText::StaticComponentType,
         &UIRewardEmitter::StaticComponentType,
+        &TweenCtrl::StaticComponentType,
+        &AddToTweenControl::StaticComponentType,
+        &ResetTweensOnEnable::StaticComponentType,
     };
     return TYPES;
 }

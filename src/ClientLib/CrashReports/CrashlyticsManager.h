@@ -1,0 +1,88 @@
+#pragma once
+/// Feeds the crash-report service: every error and exception of the log
+/// becomes a non-fatal report, sent with keys that describe the client at that
+/// moment (versions, player, screens entered, restarts, run time, and the
+/// debug snapshots of the systems). Plain log lines travel as the report's log.
+///
+/// The session token never reaches the service: every text sent is cleared of
+/// it. An error raised while a report is being made is not reported in turn.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "ClientLib/Connection/IConnectionManager.h"
+#include "CoreLib/DependencyLoader/JobExecutionState.h"
+#include "CoreLib/Systems/IGameSystems.h"
+#include "CoreLib/Systems/ResetSettings.h"
+#include "CoreLib/Systems/SystemName.h"
+#include "CoreLib/Tasks/IBehaviourUtility.h"
+#include "CoreLib/Values/Object.h"
+#include "Platform/CrashReports/ICrashReportService.h"
+#include "Platform/Preferences/IPreferences.h"
+
+namespace Core
+{
+
+class ICrashlyticsManager
+{
+    QUARRIN_SYSTEM_NAME(ICrashlyticsManager, "Core.ICrashlyticsManager")
+
+public:
+    virtual ~ICrashlyticsManager() = default;
+    /// Turns the service's debug logging on and throws "Test Crashlytics Reporting".
+    virtual void CreateTestException() = 0;
+};
+
+class CrashlyticsManager final : public ICrashlyticsManager, public Core::Object
+{
+public:
+    static constexpr std::size_t SCREEN_HISTORY_COUNT = 16;
+    static constexpr std::string_view MASK = "***";
+
+    struct Services
+    {
+        Platform::ICrashReportService* service = nullptr;
+        IConnectionManager* connection = nullptr;
+        Platform::IPreferences* preferences = nullptr;
+        IBehaviourUtility* scheduler = nullptr;
+        /// Systems that offer debug snapshots; may be null.
+        Systems::IGameSystems* systems = nullptr;
+        std::string clientVersion;
+        std::function<std::int32_t()> playerLevel;
+        std::function<std::int32_t()> restartCount;
+        /// Real seconds since the application started.
+        std::function<float()> runTime;
+    };
+
+    explicit CrashlyticsManager(Services services);
+    ~CrashlyticsManager() override;
+
+    std::shared_ptr<Dependency::JobExecutionState> StartSystem();
+    void StopSystem(ResetSettings reset);
+    void CreateTestException() override;
+
+    /// The name of a pushed screen; the screen manager's push event is wired here.
+    void OnScreenPushed(std::string screenName);
+    std::vector<std::string> ScreenHistory() const;
+    /// The user id the reports carry, as sent.
+    std::string CrashReportUserId() const;
+
+private:
+    void OnLogEntry(const struct ReportEntry& entry);
+    void Report(const std::string& kind, const std::string& message);
+    void SetCustomKeys();
+    std::string Scrub(std::string text) const;
+
+    Services m_services;
+    int m_listener = -1;
+    bool m_started = false;
+    mutable std::mutex m_historyLock;
+    std::vector<std::string> m_screenHistory;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+} // namespace Core

@@ -1,0 +1,111 @@
+#pragma once
+/// Signs the player in to the social platforms the game supports and turns
+/// each platform sign-in into a cloud user with a token: the account record
+/// that the game server binds, unbinds and logs in with. Per platform a status
+/// map tells the screens whether it is signed in. Nothing is stored: after a
+/// restart the platforms the server reports as bound are signed in again.
+///
+/// Platform codes and tokens are credentials: none is ever logged.
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ClientLib/Connection/ConnectionAlerts.h"
+#include "ClientLib/Connection/IConnectionManager.h"
+#include "CoreLib/DependencyLoader/JobExecutionState.h"
+#include "CoreLib/Events/ObservedVariable.h"
+#include "CoreLib/Systems/ResetSettings.h"
+#include "CoreLib/Systems/SystemName.h"
+#include "CoreLib/Values/Object.h"
+#include "CoreLib/Values/Value.h"
+#include "Platform/SignIn/ISignInServices.h"
+#include "TypeModel/Messages/TransferRecords.h"
+
+namespace Core
+{
+
+using SocialAccountPtr = std::shared_ptr<SocialAccountDTO>;
+/// Called exactly once per sign-in; the account is null whenever success is false.
+using SocialLoginCallback = std::function<void(bool success, SocialAccountPtr account)>;
+
+class InternalSocialAccountManagerSessionData
+{
+public:
+    SocialPlatform socialPlatforms = SocialPlatform::None;
+    std::vector<SocialAccountPtr> socialAccounts;
+    std::map<std::string, Platform::CloudUser, std::less<>> userByPlatform;
+    /// One map: "socialPlatformStatuses" holds a list with one status map per available platform.
+    ObservedVariable<std::shared_ptr<ValueMap>> socialAccountStatuses{std::make_shared<ValueMap>()};
+
+    void AddUserLoginData(const Platform::CloudUser& user, const SocialAccountPtr& account);
+    bool RemoveUserLoginData(SocialPlatform platform);
+    std::optional<std::pair<Platform::CloudUser, SocialAccountPtr>> GetLoginData(SocialPlatform platform) const;
+    void Reset();
+};
+
+class ISocialAccountManager
+{
+    QUARRIN_SYSTEM_NAME(ISocialAccountManager, "Core.ISocialAccountManager")
+
+public:
+    virtual ~ISocialAccountManager() = default;
+    virtual void SignIn(SocialPlatform platform, SocialLoginCallback callback) = 0;
+    virtual bool Logout(SocialPlatform platform) = 0;
+    virtual Task<ResponsePtr> LoginToSocialAccount(SocialPlatform platform) = 0;
+    virtual Task<ResponsePtr> BindSocialAccount(SocialPlatform platform) = 0;
+    virtual Task<ResponsePtr> UnbindSocialAccount(SocialPlatform platform) = 0;
+    virtual InternalSocialAccountManagerSessionData& SessionData() = 0;
+};
+
+class SocialAccountManager final : public ISocialAccountManager, public Core::Object
+{
+public:
+    static constexpr std::array<SocialPlatform, 2> AVAILABLE_PLATFORMS = {SocialPlatform::GooglePlayGames,
+                                                                          SocialPlatform::Facebook};
+    static constexpr std::string_view STATUSES_KEY = "socialPlatformStatuses";
+
+    struct Services
+    {
+        Platform::ISignInServices* signIn = nullptr;
+        IConnectionManager* connection = nullptr;
+        /// The aesthetic map at an address, or null when there is none; may be empty.
+        std::function<Task<std::shared_ptr<ValueMap>>(std::string address)> loadAesthetic;
+        /// Reports the completed achievements to a platform after it was signed in again; may be empty.
+        std::function<void(SocialPlatform)> retroactiveAchievements;
+    };
+
+    explicit SocialAccountManager(Services services);
+
+    std::shared_ptr<Dependency::JobExecutionState> InitializePlatforms();
+    std::shared_ptr<Dependency::JobExecutionState> LoginToMissingSocialPlatforms();
+    void StopSystem(ResetSettings reset);
+
+    void SignIn(SocialPlatform platform, SocialLoginCallback callback) override;
+    bool Logout(SocialPlatform platform) override;
+    Task<ResponsePtr> LoginToSocialAccount(SocialPlatform platform) override;
+    Task<ResponsePtr> BindSocialAccount(SocialPlatform platform) override;
+    Task<ResponsePtr> UnbindSocialAccount(SocialPlatform platform) override;
+    InternalSocialAccountManagerSessionData& SessionData() override { return m_session; }
+
+    void GooglePlayGamesSignIn(SocialLoginCallback callback);
+    void FacebookLogin(SocialLoginCallback callback);
+    Task<> GenerateSocialAccountStates();
+
+private:
+    Task<> FinishCloudSignIn(Platform::CloudCredential credential, SocialPlatform platform,
+                             SocialLoginCallback callback);
+    Task<> ContinueGooglePlayGames(SocialLoginCallback callback);
+    SocialAccountPtr FirstAccount(SocialPlatform platform) const;
+
+    Services m_services;
+    InternalSocialAccountManagerSessionData m_session;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+} // namespace Core

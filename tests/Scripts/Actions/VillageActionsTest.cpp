@@ -15,6 +15,7 @@
 #include "Scripts/UI/ScreenWorld.h"
 #include "SharedLib/Buildings/BuildingFactory.h"
 #include "SharedLib/Buildings/BuildingInstance.h"
+#include "SharedLib/Stores/StoreInstance.h"
 #include "Support/FakeClock.h"
 #include "Support/LogExpectations.h"
 #include "TypeModel/Messages/Requests.h"
@@ -318,6 +319,68 @@ TEST_F(VillageActionsTest, CompletedObjectivesAreCelebratedOneAtATimeTheLatestFi
     screens.Frames(8);
     EXPECT_EQ(screens.Layer().GetTop(), village);
     EXPECT_TRUE(player.session->completedObjectiveContexts.Value()->empty());
+}
+
+TEST_F(VillageActionsTest, AStorePurchaseIsSentOnceWhenMadeAndAnOfferTheStoreLacksNeitherBoughtNorSent)
+{
+    // The grocer sells bread for 10 gold and a cake for 100; the player has 60.
+    auto& data = player.entities.world.data;
+    const auto goods = [](const char* name, double amount)
+    {
+        BoostableObtainable made("Resource", name, BoostableNumber(amount));
+        made.AfterRead();
+        return made;
+    };
+    auto grocer = data.Add<Core::Data::StoreDefinition>("Grocer");
+    grocer->staticInventory = {
+        Core::Data::StoreStaticInventory(goods("Bread", 1), {goods("Gold", 10)}, {}, {}, BoostableNumber(0)),
+        Core::Data::StoreStaticInventory(goods("Cake", 1), {goods("Gold", 100)}, {}, {}, BoostableNumber(0)),
+    };
+    grocer->levels.emplace();
+    grocer->levels->Add(1, Core::Data::StoreLevel{});
+    auto apples = std::make_shared<Core::Data::DynamicInventoryDefinition>();
+    apples->SetName("Apples");
+    apples->obtainable = goods("Apple", 1);
+    apples->costs = {goods("Gold", 1)};
+    data.Put(apples);
+    player.entities.world.GiveRows(Core::Data::Consts::Merchant, Core::GetID("Grocer"), {1});
+    Core::StoreServices services;
+    services.gameDataRef = data.reference;
+    services.inventory = &player.entities.world.inventory;
+    services.conditions = player.entities.conditions.get();
+    const auto store = std::make_shared<Core::StoreInstance>(
+        player.entities.world.inventory.GetInstances(Core::Data::Consts::Merchant, Core::GetID("Grocer"))->at(0),
+        services, std::make_shared<Core::BoostMap>());
+    auto& shop = Item("Shop", {{"StoreInstance", Core::Value(store)}});
+    auto& bread = Item("Bread", {{"Index", Core::Value(std::int32_t{0})}});
+    auto& cake = Item("Cake", {{"Index", Core::Value(std::int32_t{1})}});
+
+    Run("EngineStorePurchaseStatic", &shop, &bread);
+    const auto bought = Sent<Net::StoreStaticPurchaseRequest>();
+    ASSERT_EQ(bought.size(), 1u);
+    EXPECT_EQ(bought[0]->storeId, store->persistentId.value_or(-1));
+    EXPECT_EQ(bought[0]->index, 0);
+    EXPECT_FALSE(bought[0]->isPremium);
+    EXPECT_EQ(Gold(), (std::vector<std::int64_t>{50}));
+    ASSERT_NE(player.session->rewards.Value(), nullptr);
+    EXPECT_EQ(player.session->rewards.Value()->at(0).subType, Core::GetID("Bread"));
+
+    // Too dear: nothing taken, nothing sent, and the last purchase still shown.
+    Run("EngineStorePurchaseStatic", &shop, &cake);
+    EXPECT_EQ(connection->sent.size(), 1u);
+    EXPECT_EQ(Gold(), (std::vector<std::int64_t>{50}));
+    EXPECT_EQ(player.session->rewards.Value()->at(0).subType, Core::GetID("Bread"));
+
+    // An offer that none of the store's buckets holds would be sent as the first offer of the first bucket.
+    auto& stray = Item(
+        "Stray",
+        {{"DynamicInstance", Core::Value(std::make_shared<Core::StoreDynamicInstance>("Apples", data.reference))}});
+    {
+        Testing::ExpectLog refused("no longer holds");
+        Run("EngineStorePurchaseDynamic", &stray, &shop);
+    }
+    EXPECT_EQ(connection->sent.size(), 1u);
+    EXPECT_EQ(Gold(), (std::vector<std::int64_t>{50}));
 }
 
 TEST_F(VillageActionsTest, ActionsWithoutTheirItemsLogAndSendNothing)

@@ -8,6 +8,7 @@
 #include "Platform/Preferences/Preferences.h"
 #include "SharedLib/Calendar/CalendarService.h"
 #include "SharedLib/Combat/FightWorld.h"
+#include "SharedLib/Inventory/InventoryWorld.h"
 #include "SharedLib/Probability/Probability.h"
 #include "Support/FakeClock.h"
 #include "Support/FramePump.h"
@@ -325,4 +326,34 @@ TEST_F(DebugOfflineConnectionManagerTest, ItRegistersAsTheConnectionUnderTheOnli
     EXPECT_EQ(jobs, (std::vector<std::string>{"ConnectionManager.StartSystem", "CONNECT", "CHECK_CLIENT_VERSION",
                                               "DebugOfflineConnectionManager.LoadLeaderboardService",
                                               "PROMPT_SOCIAL_LOGIN"}));
+}
+
+TEST(DebugOfflineSyncTest, ASyncCarriesCopiesOfTheInventorysRows)
+{
+    Testing::FramePump pump;
+    Testing::InventoryWorld world;
+    world.StartNewPlayer();
+    world.GiveRows(Testing::InventoryWorld::RESOURCE, Testing::InventoryWorld::GOLD, {5, 9});
+    Systems::GameSystems systems;
+    systems.RegisterSystem<IInventoryManager>(std::shared_ptr<InventoryManager>(&world.inventory, [](auto*) {}), false);
+    Testing::FakeClock clock;
+    Calendar::CalendarService calendars(clock);
+    DebugOfflineConnectionManager::Services services;
+    services.gameSystems = &systems;
+    services.gameData = world.data.reference;
+    services.calendars = &calendars;
+    services.clock = &clock;
+    DebugOfflineConnectionManager offline(services);
+
+    Task<ResponsePtr> sent = offline.SendRequest(std::make_shared<SyncRequest>());
+    ASSERT_TRUE(pump.RunUntil([&] { return sent.IsCompleted(); }));
+    const auto reply = std::dynamic_pointer_cast<SyncResponse>(sent.Get());
+    ASSERT_NE(reply, nullptr);
+    ASSERT_EQ(reply->inventoryItems.size(), world.inventory.GetInstances().size());
+    for (const auto& row : reply->inventoryItems)
+    {
+        row->value += 1000;
+    }
+    EXPECT_EQ(world.Values(Testing::InventoryWorld::RESOURCE, Testing::InventoryWorld::GOLD),
+              (std::vector<std::int64_t>{5, 9}));
 }

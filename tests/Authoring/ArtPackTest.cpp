@@ -111,7 +111,7 @@ TEST(ArtPackTest, SoundsStartSoftlyNeverClipAndLastUntilTheirLastNote)
     EXPECT_EQ(wav[24] | (wav[25] << 8), 8000);
 }
 
-TEST(ArtPackTest, ThePackListsEveryPictureSoundMaterialAndTemplateAndWantsEveryDrawingRasterised)
+TEST(ArtPackTest, ThePackListsEveryPictureSoundMaterialLookAndTemplateAndWantsEveryDrawingRasterised)
 {
     Folder art("source");
     art.Write("kit/panel.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" data-border=\"2:1:2:3\"></svg>");
@@ -119,6 +119,7 @@ TEST(ArtPackTest, ThePackListsEveryPictureSoundMaterialAndTemplateAndWantsEveryD
     art.Write("characters/blob.idx", "# a blob\n.1.\n121\n");
     art.Write("characters/palettes.tsv", "# families\nMossfolk\t#00000000\t#2F3B1F\t#6FA24B80\n");
     art.Write("colours.tsv", "Ink\t0.29\t0.18\t0.15\t1\n");
+    art.Write("looks/BlobLook.look", "icon\tSprite\tart/characters/blob\t\tasset\n");
     art.Write("sounds/tap.sound", "note 0 0.05 triangle 900 520 0.7\n");
     art.Write("templates/kit/button.xml", "<Object name=\"Button\"/>");
     art.Write("templates/gallery.xml", "<Object name=\"Gallery\"/>");
@@ -132,6 +133,7 @@ TEST(ArtPackTest, ThePackListsEveryPictureSoundMaterialAndTemplateAndWantsEveryD
 
     EXPECT_EQ(
         output.Read("catalog.tsv"),
+        "Assets/AssetCatalog/Aesthetic/BlobLook.asset\tAestheticData\t\tlooks/BlobLook.look\t\n"
         "Assets/AssetCatalog/ScriptableObjects/GameColorDefinition.tsv\tGameColorDefinition\t\tart/colours.tsv\t\n"
         "Assets/AssetCatalog/art/characters/blob.png\tSprite\t\tart/characters/blob.png\tsharp\n"
         "Assets/AssetCatalog/art/characters/mossfolk.mat\tMaterial\t\tart/characters/mossfolk.mat\t\n"
@@ -145,6 +147,7 @@ TEST(ArtPackTest, ThePackListsEveryPictureSoundMaterialAndTemplateAndWantsEveryD
         output.Read("art/characters/mossfolk.mat"),
         "<Material shader=\"Sprite\">\n  <texture input=\"_PaletteMap\" address=\"art/characters/mossfolk_map\"/>\n"
         "  <int input=\"_Dimension\" value=\"3\"/>\n</Material>\n");
+    EXPECT_EQ(output.Read("looks/BlobLook.look"), art.Read("looks/BlobLook.look"));
     EXPECT_EQ(output.Read("sounds/tap.item"), "<AudioItemDefinition clip=\"sounds/tap\" loop=\"false\"/>\n");
 
     // The index map keeps its columns exactly in the red byte; clear pixels are clear.

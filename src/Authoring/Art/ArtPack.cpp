@@ -588,6 +588,15 @@ void BuildArtPack(const std::filesystem::path& artSource, const std::filesystem:
         catalog.push_back("Assets/AssetCatalog/ScriptableObjects/GameColorDefinition.tsv\tGameColorDefinition\t\t"
                           "art/colours.tsv\t");
     }
+    for (const auto& look : FilesWithExtension(artSource, ".look"))
+    {
+        // A look is presentation data read as it is written, so it is copied; only its file name gives its address.
+        const std::string name = look.stem().string();
+        const std::string file = "looks/" + name + ".look";
+        const std::string text = ReadFile(look);
+        WriteFile(output / file, std::vector<uint8_t>(text.begin(), text.end()));
+        catalog.push_back(fmt::format("Assets/AssetCatalog/Aesthetic/{}.asset\tAestheticData\t\t{}\t", name, file));
+    }
     for (const auto& sound : FilesWithExtension(soundSource, ".sound"))
     {
         const std::string file = "sounds/" + Stem(sound, soundSource) + ".wav";

@@ -19,6 +19,9 @@
 /// square, noise); each note glides from its first pitch to its second and
 /// dies away over its length, and the notes are mixed.
 ///
+/// Look (".look"): presentation data in its own text form, copied as it is; the
+/// file name is the look's name, so looks are addressed "Aesthetic/<name>".
+///
 /// Drawings (".svg") may carry `data-border="N"` or "LEFT:BOTTOM:RIGHT:TOP"
 /// (pixels) on their root element: the edges that keep their size when sliced.
 

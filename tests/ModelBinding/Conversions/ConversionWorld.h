@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -52,8 +53,10 @@ public:
     };
 
     /// With data files, their definitions join the registry first, and every aesthetic that a display package
-    /// or a definition names gets an asset of its own in the pack.
-    explicit ConversionWorld(const std::vector<std::filesystem::path>& dataFiles = {})
+    /// or a definition names gets an asset of its own in the pack: the built look of that name from `looks` when
+    /// the folder has one, otherwise a stand-in naming its icon.
+    explicit ConversionWorld(const std::vector<std::filesystem::path>& dataFiles = {},
+                             const std::filesystem::path& looks = {})
         : calendar(clock), probability(entities.world.data.reference.get(), entities.conditions.get())
     {
         Core::MainThreadContext::BindCurrentThread();
@@ -84,10 +87,16 @@ public:
             }
             for (const std::string& name : names)
             {
-                if (!name.empty() && !aesthetics.contains(name))
+                if (name.empty() || aesthetics.contains(name))
                 {
-                    aesthetics.emplace(name, "icon\tString\t" + name + "\n");
+                    continue;
                 }
+                if (std::ifstream built(looks / (name + ".look")); !looks.empty() && built)
+                {
+                    aesthetics.emplace(name, std::string(std::istreambuf_iterator<char>(built), {}));
+                    continue;
+                }
+                aesthetics.emplace(name, "icon\tString\t" + name + "\n");
             }
         }
         WritePack(aesthetics);

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
-#ifdef QUARRIN_PACK_DIR
+#if defined(QUARRIN_PACK_DIR) && defined(QUARRIN_ART_DIR)
+
+#include <filesystem>
+#include <fstream>
+#include <set>
 
 #include "CoreLib/Context/Consts.h"
 #include "ModelBinding/Conversions/ConversionWorld.h"
@@ -8,7 +12,6 @@
 #include "SharedLib/Buildings/BuildingInstance.h"
 #include "SharedLib/Content/StarterWorld.h"
 #include "SharedLib/Stores/StoreInstance.h"
-#include "Support/LogExpectations.h"
 #include "TypeModel/Buildings/BuildingDefinition.h"
 #include "TypeModel/Dungeons/DungeonDefinition.h"
 #include "TypeModel/Economy/StoreDefinition.h"
@@ -18,6 +21,19 @@ namespace
 {
 
 using ModelBinding::ToModeContextConversions;
+
+std::vector<std::string> Split(const std::string& line)
+{
+    std::vector<std::string> columns;
+    std::size_t start = 0;
+    for (std::size_t tab = line.find('\t'); tab != std::string::npos; tab = line.find('\t', start))
+    {
+        columns.push_back(line.substr(start, tab - start));
+        start = tab + 1;
+    }
+    columns.push_back(line.substr(start));
+    return columns;
+}
 namespace Consts = Core::Data::Consts;
 
 /// Every aesthetic's own values, to see that no conversion wrote into one.
@@ -49,7 +65,7 @@ std::vector<std::shared_ptr<const T>> All(Testing::ConversionWorld& world)
 
 TEST(StarterContentConversionTest, EveryEntityBuildingStoreDungeonAndLeaderboardConvertsQuietlyAndChangesNothing)
 {
-    Testing::ConversionWorld world(Testing::PackDataFiles());
+    Testing::ConversionWorld world(Testing::PackDataFiles(), std::filesystem::path(QUARRIN_ART_DIR) / "looks");
     auto& inventory = world.entities.world.inventory;
     Core::BuildingServices buildingServices;
     buildingServices.gameDataRef = world.entities.world.data.reference;
@@ -79,10 +95,23 @@ TEST(StarterContentConversionTest, EveryEntityBuildingStoreDungeonAndLeaderboard
     const auto rowsBefore = world.entities.world.Rows();
     const auto looksBefore = Looks(world);
 
-    // A gap of the content itself, which the conversions report as they should: a display package that names
-    // no aesthetic.
+    // Every entity's display package names its look, and the user interface's pack holds each one as a file.
+    std::set<std::string> packLooks;
+    {
+        std::ifstream catalog(std::filesystem::path(QUARRIN_ART_DIR) / "catalog.tsv");
+        constexpr std::string_view PREFIX = "Assets/AssetCatalog/Aesthetic/";
+        for (std::string line; std::getline(catalog, line);)
+        {
+            const std::vector<std::string> columns = Split(line);
+            if (line.starts_with(PREFIX) && columns.size() >= 4 &&
+                std::filesystem::exists(std::filesystem::path(QUARRIN_ART_DIR) / columns[3]))
+            {
+                packLooks.insert(columns[0].substr(PREFIX.size(), columns[0].size() - PREFIX.size() - 6));
+            }
+        }
+    }
+    EXPECT_TRUE(packLooks.contains("BASE"));
     const auto& gameData = *world.entities.world.data.data;
-    int packagesWithoutLook = 0;
     for (const auto& entity : made)
     {
         const auto definition = entity->GetData();
@@ -91,19 +120,20 @@ TEST(StarterContentConversionTest, EveryEntityBuildingStoreDungeonAndLeaderboard
         {
             package = gameData.GetData<Core::Data::DisplayPackageData>(definition->copyFrom.str(), false);
         }
-        const std::string* look =
-            package != nullptr && package->contents.has_value() ? package->contents->Find("aesthetic") : nullptr;
-        packagesWithoutLook += package != nullptr && (look == nullptr || look->empty()) ? 1 : 0;
-    }
-    {
-        Testing::ExpectLog missingLook("is missing Aesthetic data", packagesWithoutLook);
-        for (const auto& entity : made)
+        if (package == nullptr)
         {
-            SCOPED_TRACE(entity->GetDataName().value_or("?"));
-            const std::int32_t level = entity->level;
-            EXPECT_NO_THROW(world.Wait(ToModeContextConversions::ToModelContext(entity)));
-            EXPECT_EQ(entity->level, level);
+            continue; // the fixture's own entities, which show no package at all
         }
+        const std::string* look = package->contents.has_value() ? package->contents->Find("aesthetic") : nullptr;
+        ASSERT_NE(look, nullptr) << definition->name.str();
+        EXPECT_TRUE(packLooks.contains(*look)) << definition->name.str() << " looks like " << *look;
+    }
+    for (const auto& entity : made)
+    {
+        SCOPED_TRACE(entity->GetDataName().value_or("?"));
+        const std::int32_t level = entity->level;
+        EXPECT_NO_THROW(world.Wait(ToModeContextConversions::ToModelContext(entity)));
+        EXPECT_EQ(entity->level, level);
     }
     for (const auto& row : inventory.GetInstances(Consts::Building))
     {

@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchUi.h"
+
 #include "Engine/Frame/Application.h"
 #include "Engine/Render/Camera.h"
 #include "Engine/Widgets/UICamera.h"
@@ -25,17 +27,10 @@ constexpr int ITEMS = 200;
 
 struct ListWorld
 {
-    ListWorld() : app(Settings())
+    ListWorld() : app(Bench::OffscreenUiSettings())
     {
-        Engine::SceneObject& root = app.Scenes().ActiveScene().CreateObject("UI Root");
-        root.SetLayer(5);
-        root.AddComponent<Engine::UIRoot>();
-        root.AddComponent<Engine::UIPanel>();
-        Engine::SceneObject& cameraObject = root.CreateChild("Camera");
-        cameraObject.GetTransform().SetLocalPosition({0.0F, 0.0F, 100.0F});
-        auto& camera = cameraObject.AddComponent<Engine::UICamera>();
-        camera.GetCamera().cullingMask = 1U << 5;
-        camera.GetCamera().eventMask = 1U << 5;
+        const Bench::UiRoot ui = Bench::MakeUiRoot(app);
+        Engine::SceneObject& root = *ui.root;
 
         Engine::SceneObject& list = root.CreateChild("List");
         list.AddComponent<Engine::UIGrid>();
@@ -63,15 +58,6 @@ struct ListWorld
                                               context->SetValue("Name", Core::Value(name));
                                               context->SetValue("Index", Core::Value(index));
                                           });
-    }
-
-    static Engine::ApplicationSettings Settings()
-    {
-        Engine::ApplicationSettings settings;
-        settings.window = false;
-        settings.width = 270;
-        settings.height = 480;
-        return settings;
     }
 
     Engine::Application app;

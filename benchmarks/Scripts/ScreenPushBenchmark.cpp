@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchUi.h"
+
 #include "Engine/Frame/Application.h"
 #include "Engine/Render/Camera.h"
 #include "Engine/Widgets/UICamera.h"
@@ -17,17 +19,10 @@ namespace
 
 struct World
 {
-    World() : app(Settings())
+    World() : app(Bench::OffscreenUiSettings())
     {
-        Engine::SceneObject& root = app.Scenes().ActiveScene().CreateObject("UI Root");
-        root.SetLayer(5);
-        root.AddComponent<Engine::UIRoot>();
-        root.AddComponent<Engine::UIPanel>();
-        Engine::SceneObject& cameraObject = root.CreateChild("Camera");
-        cameraObject.GetTransform().SetLocalPosition({0.0F, 0.0F, 100.0F});
-        auto& camera = cameraObject.AddComponent<Engine::UICamera>();
-        camera.GetCamera().cullingMask = 1U << 5;
-        camera.GetCamera().eventMask = 1U << 5;
+        const Bench::UiRoot ui = Bench::MakeUiRoot(app);
+        Engine::SceneObject& root = *ui.root;
 
         // A screen placed under the manager is pooled when the manager is made.
         Engine::SceneObject& screen = root.CreateChild("Shop");
@@ -41,17 +36,8 @@ struct World
             item.AddComponent<Engine::UISprite>().SetDimensions(200.0F, 36.0F);
         }
         manager = &root.AddComponent<Scripts::ScreenManager>();
-        manager->SetCamera(&camera);
+        manager->SetCamera(ui.camera);
         app.Frame(1.0F / 60.0F);
-    }
-
-    static Engine::ApplicationSettings Settings()
-    {
-        Engine::ApplicationSettings settings;
-        settings.window = false;
-        settings.width = 270;
-        settings.height = 480;
-        return settings;
     }
 
     Engine::Application app;

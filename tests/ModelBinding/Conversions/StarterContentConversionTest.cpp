@@ -95,7 +95,8 @@ TEST(StarterContentConversionTest, EveryEntityBuildingStoreDungeonAndLeaderboard
     const auto rowsBefore = world.entities.world.Rows();
     const auto looksBefore = Looks(world);
 
-    // Every entity's display package names its look, and the user interface's pack holds each one as a file.
+    // Every entity's, building's, store's, dungeon's and leaderboard's display package names its look, and the
+    // user interface's pack holds each one as a file.
     std::set<std::string> packLooks;
     {
         std::ifstream catalog(std::filesystem::path(QUARRIN_ART_DIR) / "catalog.tsv");
@@ -112,6 +113,14 @@ TEST(StarterContentConversionTest, EveryEntityBuildingStoreDungeonAndLeaderboard
     }
     EXPECT_TRUE(packLooks.contains("BASE"));
     const auto& gameData = *world.entities.world.data.data;
+    const auto expectLook =
+        [&](const std::string& name, const std::shared_ptr<const Core::Data::DisplayPackageData>& package)
+    {
+        ASSERT_NE(package, nullptr) << name;
+        const std::string* look = package->contents.has_value() ? package->contents->Find("aesthetic") : nullptr;
+        ASSERT_NE(look, nullptr) << name;
+        EXPECT_TRUE(packLooks.contains(*look)) << name << " looks like " << *look;
+    };
     for (const auto& entity : made)
     {
         const auto definition = entity->GetData();
@@ -124,9 +133,28 @@ TEST(StarterContentConversionTest, EveryEntityBuildingStoreDungeonAndLeaderboard
         {
             continue; // the fixture's own entities, which show no package at all
         }
-        const std::string* look = package->contents.has_value() ? package->contents->Find("aesthetic") : nullptr;
-        ASSERT_NE(look, nullptr) << definition->name.str();
-        EXPECT_TRUE(packLooks.contains(*look)) << definition->name.str() << " looks like " << *look;
+        expectLook(definition->name.str(), package);
+    }
+    const auto expectOwnLook = [&](const std::string& name)
+    { expectLook(name, gameData.GetData<Core::Data::DisplayPackageData>(name, false)); };
+    for (const auto& building : All<Core::Data::BuildingDefinition>(world))
+    {
+        expectOwnLook(building->name.str());
+    }
+    for (const auto& store : All<Core::Data::StoreDefinition>(world))
+    {
+        expectOwnLook(store->name.str());
+    }
+    for (const auto& dungeon : All<Core::Data::DungeonDefinition>(world))
+    {
+        if (dungeon->name.str() != "default") // the pattern the dungeons copy, never entered itself
+        {
+            expectOwnLook(dungeon->name.str());
+        }
+    }
+    for (const auto& leaderboard : All<Core::Data::LeaderboardDefinition>(world))
+    {
+        expectOwnLook(leaderboard->name.str());
     }
     for (const auto& entity : made)
     {

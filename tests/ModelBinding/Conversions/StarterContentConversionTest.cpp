@@ -4,9 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 
 #include "CoreLib/Context/Consts.h"
+#include "EngineLib/Presentation/AestheticData.h"
 #include "ModelBinding/Conversions/ConversionWorld.h"
 #include "SharedLib/Buildings/BuildingFactory.h"
 #include "SharedLib/Buildings/BuildingInstance.h"
@@ -34,7 +36,27 @@ std::vector<std::string> Split(const std::string& line)
     columns.push_back(line.substr(start));
     return columns;
 }
+
 namespace Consts = Core::Data::Consts;
+
+/// The user interface pack's catalog: each address, without its folder prefix and extension, and its file.
+std::map<std::string, std::filesystem::path> PackCatalog()
+{
+    std::map<std::string, std::filesystem::path> addresses;
+    std::ifstream catalog(std::filesystem::path(QUARRIN_ART_DIR) / "catalog.tsv");
+    constexpr std::string_view PREFIX = "Assets/AssetCatalog/";
+    for (std::string line; std::getline(catalog, line);)
+    {
+        const std::vector<std::string> columns = Split(line);
+        if (line.starts_with(PREFIX) && columns.size() >= 4)
+        {
+            std::string address = columns[0].substr(PREFIX.size());
+            address = address.substr(0, address.rfind('.'));
+            addresses.emplace(std::move(address), std::filesystem::path(QUARRIN_ART_DIR) / columns[3]);
+        }
+    }
+    return addresses;
+}
 
 /// Every aesthetic's own values, to see that no conversion wrote into one.
 std::map<std::string, Core::ValueMap> Looks(Testing::ConversionWorld& world)
@@ -98,17 +120,11 @@ TEST(StarterContentConversionTest, EveryEntityBuildingStoreDungeonAndLeaderboard
     // Every entity's, building's, store's, dungeon's and leaderboard's display package names its look, and the
     // user interface's pack holds each one as a file.
     std::set<std::string> packLooks;
+    for (const auto& [address, file] : PackCatalog())
     {
-        std::ifstream catalog(std::filesystem::path(QUARRIN_ART_DIR) / "catalog.tsv");
-        constexpr std::string_view PREFIX = "Assets/AssetCatalog/Aesthetic/";
-        for (std::string line; std::getline(catalog, line);)
+        if (address.starts_with("Aesthetic/") && std::filesystem::exists(file))
         {
-            const std::vector<std::string> columns = Split(line);
-            if (line.starts_with(PREFIX) && columns.size() >= 4 &&
-                std::filesystem::exists(std::filesystem::path(QUARRIN_ART_DIR) / columns[3]))
-            {
-                packLooks.insert(columns[0].substr(PREFIX.size(), columns[0].size() - PREFIX.size() - 6));
-            }
+            packLooks.insert(address.substr(std::string_view("Aesthetic/").size()));
         }
     }
     EXPECT_TRUE(packLooks.contains("BASE"));
@@ -197,6 +213,35 @@ TEST(StarterContentConversionTest, EveryEntityBuildingStoreDungeonAndLeaderboard
     {
         entity->Release();
     }
+}
+
+TEST(StarterContentConversionTest, EveryLookOfThePackReadsAndNamesOnlyPicturesThePackHolds)
+{
+    const auto catalog = PackCatalog();
+    int looks = 0;
+    for (const auto& [address, file] : catalog)
+    {
+        if (!address.starts_with("Aesthetic/"))
+        {
+            continue;
+        }
+        SCOPED_TRACE(address);
+        ++looks;
+        std::ifstream in(file);
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        std::string inherit;
+        const auto look = EngineLib::AestheticData::Parse(address, text, &inherit);
+        EXPECT_TRUE(inherit.empty() || catalog.contains(inherit)) << inherit;
+        EXPECT_FALSE(look->m_data.empty());
+        for (const auto& entry : look->m_data)
+        {
+            if (entry.isEngineAsset)
+            {
+                EXPECT_TRUE(catalog.contains(entry.value)) << entry.key << " names " << entry.value;
+            }
+        }
+    }
+    EXPECT_GE(looks, 50);
 }
 
 } // namespace

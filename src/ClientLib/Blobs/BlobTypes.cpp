@@ -53,9 +53,9 @@ Value DecodeBool(std::span<const std::uint8_t> bytes)
 const std::array<BlobType, 5>& Types()
 {
     static const std::array<BlobType, 5> types = {
-        RecordBlob<InternalPVPManagerStorageData>(), RecordBlob<InternalUserManagerStorageData>(),
-        RecordBlob<Storage::StoredRecipies>(),       BlobType{BOOLEAN_BLOB_TYPE, &EncodeBool, &DecodeBool},
-        RecordBlob<QuarrinDungeonSession>(),
+        RecordBlob<InternalPVPManagerStorageData>(),  RecordBlob<InternalUserManagerStorageData>(),
+        RecordBlob<Storage::StoredRecipies>(),        BlobType{BOOLEAN_BLOB_TYPE, &EncodeBool, &DecodeBool},
+        RecordBlob<Storage::QuarrinDungeonSession>(),
     };
     return types;
 }

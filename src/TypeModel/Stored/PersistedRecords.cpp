@@ -11,6 +11,9 @@ QUARRIN_DEFINE_RECORD(InternalPVPManagerStorageData, "InternalPVPManagerStorageD
 QUARRIN_DEFINE_RECORD(InternalUserManagerStorageData, "InternalUserManagerStorageData", void,
                       {Field<&InternalUserManagerStorageData::users>("users", 1)})
 
+namespace Storage
+{
+
 QUARRIN_DEFINE_RECORD(DungeonSession, "DungeonSession", void,
                       {Field<&DungeonSession::itemCreatedFromID>("itemCreatedFromID", 1)},
                       {{10, &QuarrinDungeonSession::StaticType}})
@@ -31,6 +34,8 @@ const Fields::TypeInfo& DebugDungeonSession::StaticType()
     }();
     return info;
 }
+
+} // namespace Storage
 
 } // namespace Core
 

@@ -35,6 +35,10 @@ public:
     tsl::ordered_map<std::int64_t, std::shared_ptr<Shared::DTO::UserDTO>> users;
 };
 
+// The stored forms of a walk live apart from the walk classes of the same names that run it.
+namespace Storage
+{
+
 /// The stored part of a dungeon run: the item it was started from. The run's working state
 /// (map, context, histories) never travels; a restored run is rebuilt from the item.
 class DungeonSession : public Record
@@ -63,6 +67,8 @@ class DebugDungeonSession : public QuarrinDungeonSession
 {
     QUARRIN_RECORD(DebugDungeonSession)
 };
+
+} // namespace Storage
 
 } // namespace Core
 

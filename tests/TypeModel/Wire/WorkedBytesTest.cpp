@@ -176,9 +176,9 @@ const Case CASES[] = {
     {"inventory row with empty data",
      [] { return Make<Core::Storage::InventoryInstance>([](auto& r) { r.data.emplace(); }); }, "3A 00"},
     {"participant skips zero fraction and false", [] { return Make<Core::LeaderboardParticipant>(); }, ""},
-    {"empty dungeon session", [] { return Make<Core::QuarrinDungeonSession>(); }, "52 00"},
+    {"empty dungeon session", [] { return Make<Core::Storage::QuarrinDungeonSession>(); }, "52 00"},
     {"negative tile result",
-     [] { return Make<Core::QuarrinDungeonSession>([](auto& s) { s.cachedTileResults = {-1}; }); },
+     [] { return Make<Core::Storage::QuarrinDungeonSession>([](auto& s) { s.cachedTileResults = {-1}; }); },
      "52 0B 10 FF FF FF FF FF FF FF FF FF 01"},
     {"PvP state never filled", [] { return Make<Core::InternalPVPManagerStorageData>(); }, MIN_TIMESTAMP},
     {"user under id 0",
@@ -389,11 +389,11 @@ TEST(WorkedBytesTest, RootReadersCarryTheHeaderOver)
     // A second include of another kind is refused.
     EXPECT_THROW(Wire::Decode(Core::BaseResponseMessage::StaticType(), Hex("A2 01 00 F2 01 00")), WireError);
     // A session with its own field first becomes the subtype with that field.
-    auto session = Read<Core::QuarrinDungeonSession>("08 09 52 02 08 04");
+    auto session = Read<Core::Storage::QuarrinDungeonSession>("08 09 52 02 08 04");
     ASSERT_TRUE(session);
     EXPECT_EQ(session->itemCreatedFromID, 9);
     EXPECT_EQ(session->tilesEntered, std::vector<std::int32_t>({4}));
-    EXPECT_EQ(Read<Core::QuarrinDungeonSession>("08 09"), nullptr);
+    EXPECT_EQ(Read<Core::Storage::QuarrinDungeonSession>("08 09"), nullptr);
 }
 
 TEST(WorkedBytesTest, MembersTheReaderLeavesAsTheConstructorMadeThem)
@@ -420,8 +420,8 @@ TEST(WorkedBytesTest, MembersTheReaderLeavesAsTheConstructorMadeThem)
     ASSERT_EQ(back->requests.size(), 2u);
     EXPECT_EQ(&back->requests[1]->Type(), &SyncRequest::StaticType());
     // The debug session can fill only a session it is given, and no session member carries it.
-    EXPECT_THROW(Wire::Decode(Core::DebugDungeonSession::StaticType(), Bytes{}), WireError);
-    EXPECT_TRUE(Wire::Encode(Core::DebugDungeonSession()).empty());
+    EXPECT_THROW(Wire::Decode(Core::Storage::DebugDungeonSession::StaticType(), Bytes{}), WireError);
+    EXPECT_TRUE(Wire::Encode(Core::Storage::DebugDungeonSession()).empty());
 }
 
 } // namespace

@@ -1,0 +1,87 @@
+#include "ClientLib/Dungeons/QuarrinChoiceLibrary.h"
+
+#include <stdexcept>
+
+#include "CoreLib/Context/Consts.h"
+
+namespace Quarrin
+{
+
+namespace
+{
+
+std::shared_ptr<Core::RecordedChoices> QueueAt(const Core::ContextContainer& context, std::string_view key)
+{
+    const Core::Value* stored = context.Find(Core::GetID(key));
+    return stored != nullptr ? stored->GetObject<Core::RecordedChoices>() : nullptr;
+}
+
+} // namespace
+
+void QuarrinChoiceLibrary::SetChoice(std::string choiceName, std::unique_ptr<Core::IPlayerChoice> choice)
+{
+    m_choiceExecutor.insert_or_assign(std::move(choiceName), std::move(choice));
+}
+
+void QuarrinChoiceLibrary::StartRecordChoices(std::shared_ptr<std::vector<std::int32_t>> recording)
+{
+    const std::scoped_lock lock(m_recordingLock);
+    m_recording = std::move(recording);
+}
+
+void QuarrinChoiceLibrary::StopRecordingChoices()
+{
+    const std::scoped_lock lock(m_recordingLock);
+    m_recording = nullptr;
+}
+
+void QuarrinChoiceLibrary::Record(std::int32_t answer)
+{
+    const std::scoped_lock lock(m_recordingLock);
+    if (m_recording != nullptr)
+    {
+        m_recording->push_back(answer);
+    }
+}
+
+Core::Task<std::int32_t> QuarrinChoiceLibrary::GetChoice(std::string_view choiceName, Core::ContextContainer& context)
+{
+    if (const auto replay = QueueAt(context, REPLAY_QUEUE); replay != nullptr && !replay->Empty())
+    {
+        // The shared queue holds the same answers; both move on together so that rules reading either agree.
+        if (const auto shared = FindQueue(context); shared != nullptr && shared.get() != replay.get())
+        {
+            shared->Dequeue();
+        }
+        co_return *replay->Dequeue();
+    }
+    std::int32_t answer = -1;
+    if (const auto handler = m_choiceExecutor.find(choiceName); handler != m_choiceExecutor.end())
+    {
+        answer = co_await handler->second->GetChoice(context);
+    }
+    else
+    {
+        answer = co_await PlayerChoiceLibrary::GetChoice(choiceName, context);
+    }
+    Record(answer);
+    co_return answer;
+}
+
+Core::Task<std::vector<std::int32_t>>
+QuarrinChoiceLibrary::GetChoices(std::string_view choiceName, Core::ContextContainer& context, std::int32_t numChoices)
+{
+    if (numChoices < 0)
+    {
+        throw std::invalid_argument("A question cannot ask for fewer answers than none");
+    }
+    std::vector<std::int32_t> answers;
+    answers.reserve(static_cast<std::size_t>(numChoices));
+    for (std::int32_t i = 0; i < numChoices; ++i)
+    {
+        answers.push_back(co_await GetChoice(choiceName, context));
+    }
+    co_return answers;
+}
+
+} // namespace Quarrin

@@ -1,0 +1,47 @@
+#pragma once
+/// The client's choice library: it puts each question to the player through
+/// the question's own handler and records every answer, in order, into the
+/// walk's list, which the server replays. While a stored walk is being
+/// replayed, questions are answered from the stored answers, without asking
+/// and without recording them a second time.
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "CoreLib/Values/Object.h"
+#include "SharedLib/Choices/PlayerChoiceLibrary.h"
+
+namespace Quarrin
+{
+
+class QuarrinChoiceLibrary : public Core::Object, public Core::PlayerChoiceLibrary
+{
+public:
+    QUARRIN_SYSTEM_NAME(QuarrinChoiceLibrary, "Core.QuarrinChoiceLibrary")
+
+    /// The queue of stored answers that a replay takes its answers from.
+    static constexpr std::string_view REPLAY_QUEUE = "ChoicesRecorded";
+
+    /// The handler that asks the player the question `choiceName`.
+    void SetChoice(std::string choiceName, std::unique_ptr<Core::IPlayerChoice> choice);
+
+    /// Answers given from now on are appended to `recording`, the walk's own list.
+    void StartRecordChoices(std::shared_ptr<std::vector<std::int32_t>> recording);
+    void StopRecordingChoices();
+
+    /// From the replay queue while it holds answers; else the player's answer through the question's handler,
+    /// or the shared replay when no handler knows the question; recorded unless it came from the replay queue.
+    Core::Task<std::int32_t> GetChoice(std::string_view choiceName, Core::ContextContainer& context) override;
+    Core::Task<std::vector<std::int32_t>> GetChoices(std::string_view choiceName, Core::ContextContainer& context,
+                                                     std::int32_t numChoices) override;
+
+private:
+    void Record(std::int32_t answer);
+
+    std::mutex m_recordingLock;
+    std::shared_ptr<std::vector<std::int32_t>> m_recording;
+};
+
+} // namespace Quarrin

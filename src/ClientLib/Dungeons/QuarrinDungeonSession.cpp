@@ -1,0 +1,199 @@
+#include "ClientLib/Dungeons/QuarrinDungeonSession.h"
+
+#include "ClientLib/Connection/IConnectionManager.h"
+#include "ClientLib/Dungeons/QuarrinChoiceLibrary.h"
+#include "CoreLib/Log/Debug.h"
+#include "SharedLib/Choices/RecordedChoices.h"
+#include "SharedLib/Inventory/IInventoryManager.h"
+#include "TypeModel/Messages/Responses.h"
+
+namespace Quarrin
+{
+
+namespace
+{
+
+constexpr std::string_view CHOICES_QUEUE = "Choices";
+
+} // namespace
+
+QuarrinDungeonSession::QuarrinDungeonSession(std::int64_t itemOriginId,
+                                             std::shared_ptr<Core::DungeonMap> dungeonInstance,
+                                             Core::Systems::IGameSystems& gameSystems,
+                                             std::shared_ptr<Core::PartyVariable> playerLoadout)
+    : DungeonSession(itemOriginId, std::move(dungeonInstance), gameSystems, std::move(playerLoadout)),
+      m_recordedChoices(std::make_shared<std::vector<std::int32_t>>()), m_systems(gameSystems)
+{
+    m_tilesEntered.reserve(32);
+    m_cachedTileResults.reserve(32);
+    m_recordedChoices->reserve(8);
+    if (gameSystems.SystemExists<QuarrinDungeonManager>())
+    {
+        m_dungeonManager = gameSystems.GetSystem<QuarrinDungeonManager>();
+    }
+}
+
+QuarrinDungeonSession::~QuarrinDungeonSession() = default;
+
+StoredWalk QuarrinDungeonSession::Stored() const
+{
+    return StoredWalk{itemCreatedFromID(), m_tilesEntered, m_cachedTileResults, *m_recordedChoices};
+}
+
+void QuarrinDungeonSession::Save()
+{
+    if (m_dungeonManager != nullptr)
+    {
+        m_dungeonManager->UpdateDungeonSession(*this);
+    }
+}
+
+void QuarrinDungeonSession::Reset()
+{
+    m_tilesEntered.clear();
+    m_cachedTileResults.clear();
+    m_recordedChoices->clear();
+}
+
+void QuarrinDungeonSession::OnEnterDungeon()
+{
+    if (m_dungeonManager != nullptr)
+    {
+        m_dungeonManager->StartDungeonSession(shared_from_this());
+    }
+    if (m_systems.SystemExists<Core::IPlayerChoiceLibrary>())
+    {
+        m_choiceLibrary =
+            std::dynamic_pointer_cast<QuarrinChoiceLibrary>(m_systems.GetSystem<Core::IPlayerChoiceLibrary>());
+    }
+    if (m_choiceLibrary != nullptr)
+    {
+        m_choiceLibrary->StartRecordChoices(m_recordedChoices);
+    }
+    DungeonSession::OnEnterDungeon();
+    m_currentInventoryContext.emplace(*m_systems.GetSystem<Core::IInventoryManager>());
+    Save();
+}
+
+std::optional<Core::Task<std::int32_t>> QuarrinDungeonSession::OnEnterTile(std::int32_t index)
+{
+    return EnterTile(index);
+}
+
+Core::Task<std::int32_t> QuarrinDungeonSession::EnterTile(std::int32_t index)
+{
+    m_tilesEntered.push_back(index);
+    // Stored before the room runs: a kill inside the room finds the tile again and runs its room once more.
+    Save();
+    std::optional<Core::Task<std::int32_t>> room = DungeonSession::OnEnterTile(index);
+    if (!room.has_value())
+    {
+        co_return 0;
+    }
+    const std::int32_t result = co_await std::move(*room);
+    m_cachedTileResults.push_back(result);
+    if (!m_isRunningDungeonRecovery)
+    {
+        Save();
+    }
+    co_return result;
+}
+
+Core::Task<> QuarrinDungeonSession::OnExitDungeon()
+{
+    co_await DungeonSession::OnExitDungeon();
+    co_await FinishDungeon(CompletionType::Win);
+}
+
+Core::Task<> QuarrinDungeonSession::OnPlayerDeath()
+{
+    co_await DungeonSession::OnPlayerDeath();
+    co_await FinishDungeon(CompletionType::Lose);
+}
+
+Core::Task<bool> QuarrinDungeonSession::OnPaidExit()
+{
+    if (!co_await DungeonSession::OnPaidExit())
+    {
+        co_return false;
+    }
+    co_await FinishDungeon(CompletionType::Withdraw);
+    co_return true;
+}
+
+Core::Task<> QuarrinDungeonSession::FinishDungeon(CompletionType completionEvent)
+{
+    bool succeeded = false;
+    try
+    {
+        auto request = std::make_shared<Shared::NetMessages::ExecuteDungeonRequest>();
+        request->scrollId = itemCreatedFromID();
+        request->sequence = m_tilesEntered;
+        request->completion = completionEvent;
+        request->choices = *m_recordedChoices;
+        request->roomResults = m_cachedTileResults;
+        const auto connection = m_systems.GetSystem<Core::IConnectionManager>();
+        if (connection == nullptr)
+        {
+            throw std::logic_error("A finished walk needs the connection to be submitted");
+        }
+        const Core::ResponsePtr reply = co_await connection->SendRequest(request);
+        succeeded = std::dynamic_pointer_cast<Core::SuccessResponse>(reply) != nullptr ||
+                    std::dynamic_pointer_cast<Shared::NetMessages::ExecuteDungeonResponse>(reply) != nullptr;
+    }
+    catch (const std::exception& error)
+    {
+        Core::Debug::LogException(error);
+    }
+    // The inventory is committed before the stored walk is forgotten: a kill between the two then replays a
+    // walk the inventory still reflects, never loses the walk's outcome.
+    m_currentInventoryContext.reset();
+    if (m_choiceLibrary != nullptr)
+    {
+        m_choiceLibrary->StopRecordingChoices();
+    }
+    if (succeeded && m_dungeonManager != nullptr)
+    {
+        m_dungeonManager->EndDungeonSession(*this);
+    }
+}
+
+Core::Task<> QuarrinDungeonSession::Restore(StoredWalk walk)
+{
+    Core::ContextContainer& context = GetContext();
+    context.Set(QuarrinChoiceLibrary::REPLAY_QUEUE,
+                Core::Value(std::make_shared<Core::RecordedChoices>(walk.recordedChoices)));
+    context.Set(CHOICES_QUEUE, Core::Value(std::make_shared<Core::RecordedChoices>(walk.recordedChoices)));
+    *m_recordedChoices = walk.recordedChoices;
+    if (m_dungeonManager != nullptr)
+    {
+        m_dungeonManager->HoldSaves(true);
+    }
+    m_isRunningDungeonRecovery = true;
+    std::exception_ptr failure;
+    try
+    {
+        OnEnterDungeon();
+        for (const std::int32_t tile : walk.tilesEntered)
+        {
+            co_await std::move(*OnEnterTile(tile));
+        }
+    }
+    catch (...)
+    {
+        failure = std::current_exception();
+    }
+    m_isRunningDungeonRecovery = false;
+    if (m_dungeonManager != nullptr)
+    {
+        m_dungeonManager->HoldSaves(false);
+    }
+    if (failure != nullptr)
+    {
+        // The stored walk is still whole; the next start offers it again.
+        std::rethrow_exception(failure);
+    }
+    Save();
+}
+
+} // namespace Quarrin

@@ -1,10 +1,13 @@
 # The game-data pack: the content compiler runs on content/ whenever a content
-# file or the compiler changes, and writes the pack beside the programs.
+# file or the compiler changes, and writes the pack beside the programs; the
+# templates, the job files and the catalog of the client are added to it.
 file(GLOB_RECURSE QUARRIN_CONTENT_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/*)
 set(QUARRIN_PACK_DIR ${CMAKE_BINARY_DIR}/pack)
 add_custom_command(
     OUTPUT ${QUARRIN_PACK_DIR}/LanguageData.bytes
     COMMAND quarrin-content ${PROJECT_SOURCE_DIR}/content ${QUARRIN_PACK_DIR}
+    COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR}/content -DPACK=${QUARRIN_PACK_DIR}
+            -P ${PROJECT_SOURCE_DIR}/cmake/PackCatalog.cmake
     DEPENDS quarrin-content ${QUARRIN_CONTENT_FILES}
     COMMENT "Compiling the game-data pack"
     VERBATIM)

@@ -14,6 +14,7 @@
 #include "EngineLib/Stages/StagesTypes.h"
 #include "ModelBinding/ModelBindingTypes.h"
 #include "Scripts/Actions/RunActionLibrary.h"
+#include "Scripts/Boot/BootTypes.h"
 #include "Scripts/Localization/LocalizationManager.h"
 #include "Scripts/Localization/LocalizedRotatingText.h"
 #include "Scripts/Localization/UIStaticLocLabel.h"
@@ -93,6 +94,7 @@ const Engine::ComponentRegistry& GameComponentRegistry()
         made.Add(ModelBinding::ModelBindingComponentTypes());
         made.Add(UIComponentTypes());
         made.Add(ModelViewComponentTypes());
+        made.Add(BootComponentTypes());
         return made;
     }();
     return registry;

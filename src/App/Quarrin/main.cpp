@@ -1,0 +1,61 @@
+// The game client.
+//   quarrin [--settings FILE] [--data-dir DIR]
+// Plays offline, against a game server of its own, unless the settings name a server address.
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string>
+
+#include "Scripts/Boot/ClientProgram.h"
+
+namespace
+{
+
+constexpr const char* USAGE = R"(Usage: quarrin [OPTION]...
+Starts the game in a window.
+
+  --settings FILE  read the settings (server addresses, status file, service keys) from FILE
+                   instead of the settings file of the config folder
+  --data-dir DIR   keep the player's data (preferences, local stores, log) in DIR
+  --help           show this help and exit
+  --version        show the version and exit
+
+Without a server address in the settings the game is played offline, against a server
+inside the client, with its data kept apart from an online player's.
+)";
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Scripts::ClientOptions options;
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string option = argv[i];
+        if (option == "--help")
+        {
+            std::fputs(USAGE, stdout);
+            return 0;
+        }
+        if (option == "--version")
+        {
+            std::printf("quarrin %s\n", QUARRIN_VERSION);
+            return 0;
+        }
+        if ((option == "--settings" || option == "--data-dir") && i + 1 < argc)
+        {
+            (option == "--settings" ? options.settingsFile : options.dataFolder) = argv[++i];
+            continue;
+        }
+        std::fprintf(
+            stderr, "quarrin: %s %s (see --help)\n",
+            option.starts_with("--") ? "unknown option or missing value:" : "unexpected argument:", option.c_str());
+        return 2;
+    }
+    // The pack is built beside the program's folder.
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    options.pack = (error ? std::filesystem::absolute(argv[0]) : program).parent_path().parent_path() / "pack";
+    return Scripts::RunClient(options);
+}

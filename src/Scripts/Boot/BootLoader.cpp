@@ -1,0 +1,457 @@
+#include "Scripts/Boot/BootLoader.h"
+
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "ClientLib/Connection/IConnectionManager.h"
+#include "CoreLib/Log/Debug.h"
+#include "CoreLib/Systems/GameSystems.h"
+#include "CoreLib/Tasks/ResumeContext.h"
+#include "CoreLib/Tasks/ThreadPool.h"
+#include "CoreLib/Text/Format.h"
+#include "CoreLib/Text/StringId.h"
+#include "Engine/Scene/SceneManager.h"
+#include "Engine/Scene/SceneObject.h"
+#include "Engine/Templates/FieldKinds.h"
+#include "EngineLib/Assets/IAssetCatalogManager.h"
+#include "EngineLib/Materials/MaterialCache.h"
+#include "ModelBinding/Conversions/ToModeContextConversions.h"
+#include "Platform/Http/HttpGet.h"
+#include "Scripts/UI/Screens/ScreenManager.h"
+#include "SharedLib/Inventory/IInventoryManager.h"
+#include "SharedLib/Text/GameText.h"
+
+namespace Scripts
+{
+
+QUARRIN_DEFINE_COMPONENT(BootLoader, "Scripts.BootLoader", Engine::Component,
+                         QUARRIN_FIELDS(Field<&BootLoader::m_gameLoaderInstance>("m_gameLoaderInstance", 0)),
+                         QUARRIN_OPERATIONS())
+
+namespace
+{
+using Core::Dependency::DependencyLoaderState;
+using Core::Systems::GameSystems;
+
+constexpr const char* DEFAULT_SERVER = "prod";
+constexpr std::array<const char*, 4> SERVER_IDS = {"prod", "staging", "dev", "eval"};
+constexpr double RESTART_PAUSE_SECONDS = 0.5;
+
+IScreenStack* Overlay()
+{
+    auto screens = GameSystems::Get<IScreenManager>();
+    return screens != nullptr ? screens->GetLayer(ScreenManager::OVERLAY_LAYER_NAME) : nullptr;
+}
+
+/// The topmost loading screen of the overlay, or null.
+UIScreen* TopLoadingScreen(IScreenStack& overlay)
+{
+    std::vector<UIScreen*> screens;
+    overlay.GetScreens(screens, nullptr);
+    for (auto it = screens.rbegin(); it != screens.rend(); ++it)
+    {
+        if (dynamic_cast<LoadingScreen*>(*it) != nullptr)
+        {
+            return *it;
+        }
+    }
+    return nullptr;
+}
+
+/// One fetch of the status file and the server it names; none when the attempt failed.
+std::optional<std::string> FetchServerChoice(const std::string& address, const std::string& platform,
+                                             std::int64_t build)
+{
+    Platform::HttpOptions options;
+    options.timeoutSeconds = 0;
+    const Platform::HttpResult result = Platform::HttpGet(address, options);
+    if (!result.Ok())
+    {
+        nlohmann::json request = {{"url", address}, {"method", "GET"}};
+        Core::Debug::LogError(
+            Core::Format("NetworkError [{0}] {1}\n{2}", std::to_string(result.status), result.error, request.dump(2)));
+        Core::Debug::LogError("Failed to download server status json " + address);
+        return std::nullopt;
+    }
+    try
+    {
+        const ServerConnection status = ServerConnection::Parse(
+            std::string_view(reinterpret_cast<const char*>(result.body.data()), result.body.size()));
+        if (!status.serverRedirect.contains(platform))
+        {
+            return std::nullopt;
+        }
+        std::optional<std::string> chosen = BootLoader::RedirectOf(status, platform, build);
+        if (!chosen.has_value())
+        {
+            Core::Debug::LogError("Could not redirect to server");
+            return std::string(DEFAULT_SERVER);
+        }
+        return chosen;
+    }
+    catch (const std::exception& error)
+    {
+        Core::Debug::LogException(error);
+        return std::nullopt;
+    }
+}
+} // namespace
+
+std::map<std::string, std::string, std::less<>> BootLoader::SERVERS(const Platform::Settings& settings)
+{
+    std::map<std::string, std::string, std::less<>> servers;
+    for (const char* id : SERVER_IDS)
+    {
+        std::string address = settings.ServerAddress(id);
+        // The evaluation server shares the staging server's address unless the settings give it one.
+        if (address.empty() && std::string_view(id) == "eval")
+        {
+            address = settings.ServerAddress("staging");
+        }
+        if (!address.empty())
+        {
+            servers.emplace(id, std::move(address));
+        }
+    }
+    return servers;
+}
+
+std::optional<std::string> BootLoader::RedirectOf(const ServerConnection& status, std::string_view platform,
+                                                  std::int64_t buildNumber)
+{
+    const auto found = status.serverRedirect.find(platform);
+    if (found == status.serverRedirect.end())
+    {
+        return std::nullopt;
+    }
+    std::optional<std::string> chosen;
+    for (const auto& [id, threshold] : found->second)
+    {
+        if (threshold > buildNumber)
+        {
+            break;
+        }
+        chosen = id;
+    }
+    return chosen;
+}
+
+Core::AwaitToken<ConnectionSetting> BootLoader::ChooseConnection(const ClientEnvironment& environment)
+{
+    Core::AwaitToken<ConnectionSetting> token;
+    const auto servers = SERVERS(environment.settings);
+    if (servers.empty())
+    {
+        // No server to talk to: the client plays against its own offline server and asks nobody for a status.
+        token.SetResult(ConnectionSetting{true, DEFAULT_SERVER, {}});
+        return token;
+    }
+    const std::string statusAddress = environment.settings.statusFileAddress;
+    const std::string platform = environment.platform;
+    const std::int64_t build = environment.buildVersionNumber;
+    // The boot waits on the token, not on the pool job.
+    (void)Core::ThreadPool::Shared().Run(
+        [token, servers, statusAddress, platform, build]() mutable
+        {
+            std::string id = DEFAULT_SERVER;
+            for (int attempt = 0; attempt < STATUS_ATTEMPTS && !statusAddress.empty(); ++attempt)
+            {
+                if (std::optional<std::string> chosen = FetchServerChoice(statusAddress, platform, build))
+                {
+                    id = *chosen;
+                    break;
+                }
+            }
+            // A redirect to a server this build has no address for falls back to production.
+            auto found = servers.find(id);
+            if (found == servers.end())
+            {
+                found = servers.find(DEFAULT_SERVER);
+                id = DEFAULT_SERVER;
+            }
+            token.SetResult(ConnectionSetting{false, id, found != servers.end() ? found->second : std::string()});
+        },
+        Core::WorldAccess::Free);
+    return token;
+}
+
+std::optional<std::string> BootLoader::CaptionOfJob(std::string_view jobName)
+{
+    static const std::map<std::string, std::string, std::less<>> CAPTIONS = {
+        {"PROMPT_SOCIAL_LOGIN", "ASKING_TO_LOGIN"},
+        {"CONNECT", "ConnectingToGameServer"},
+        {"CHECK_CLIENT_VERSION", "VALIDATING_VERSION"},
+        {"DungeonManager.StartSystem", "READYING_DUNGEONS"},
+    };
+    const auto found = CAPTIONS.find(jobName);
+    if (found == CAPTIONS.end())
+    {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+void BootLoader::OnCreate()
+{
+    Core::Debug::SetOutputRouter(std::make_shared<Core::Debug::DefaultOutput>());
+    if (Object().Parent() == nullptr)
+    {
+        Manager().KeepAcrossScenes(Object());
+    }
+    StartRoutine(BootLoadingSequence());
+}
+
+LoadingScreen::SetupParameters BootLoader::BuildLoadingScreenParameters()
+{
+    LoadingScreen::SetupParameters parameters;
+    Engine::Handle<Engine::Component> life = GetHandle();
+    const auto downloadProgress = []() -> std::optional<float>
+    {
+        auto catalog = GameSystems::Get<EngineLib::IAssetCatalogManager>();
+        if (catalog == nullptr || !catalog->IsDownloading() || catalog->DownloadDependenciesOp() == nullptr)
+        {
+            return std::nullopt;
+        }
+        const float percent = catalog->DownloadDependenciesOp()->PercentComplete();
+        return std::isnan(percent) ? 0.0F : percent;
+    };
+    parameters.progressProviderFunction = [life, downloadProgress]() -> float
+    {
+        if (std::optional<float> downloading = downloadProgress())
+        {
+            return *downloading;
+        }
+        auto* boot = dynamic_cast<BootLoader*>(life.Get());
+        GameLoader* loader = boot != nullptr ? boot->m_gameLoaderInstance.Get() : nullptr;
+        auto* jobs = loader != nullptr ? loader->dependencyLoader() : nullptr;
+        if (jobs == nullptr || jobs->JobCount() == 0)
+        {
+            return 0.0F;
+        }
+        return static_cast<float>(jobs->JobsFinishedCount()) / static_cast<float>(jobs->JobCount());
+    };
+    parameters.progressNameProviderFunction = [life, downloadProgress]() -> std::string
+    {
+        std::optional<float> downloading = downloadProgress();
+        if (downloading.has_value() && *downloading != 0.0F)
+        {
+            const tsl::ordered_map<std::string, std::string> pairs = {
+                {"{progressPercentage}", Core::Format("{0:0.0}", static_cast<double>(*downloading) * 100.0)}};
+            return Core::Data::GameText::GetSubstitution("DownloadingGameData", pairs);
+        }
+        auto* boot = dynamic_cast<BootLoader*>(life.Get());
+        return boot != nullptr ? boot->m_loadingCaption : std::string();
+    };
+    return parameters;
+}
+
+Engine::Routine BootLoader::PushTitleScreen()
+{
+    IScreenStack* overlay = Overlay();
+    if (overlay == nullptr)
+    {
+        co_return;
+    }
+    Core::AwaitToken<Engine::Handle<LoadingScreen>> push = overlay->PushScreen<LoadingScreen>(
+        TITLE_SCREEN,
+        [parameters = BuildLoadingScreenParameters()](LoadingScreen& screen) { screen.Setup(parameters); });
+    co_yield Engine::Waits::Until{[push] { return push.IsComplete(); }};
+}
+
+void BootLoader::OnDependencyLoaderJobStarted(const std::string& jobName)
+{
+    if (std::optional<std::string> caption = CaptionOfJob(jobName))
+    {
+        m_loadingCaption = Core::Data::GameText::Get(*caption);
+    }
+}
+
+void BootLoader::SubscribeJobs(Core::Dependency::IDependencyLoader& loader)
+{
+    UnsubscribeJobs();
+    m_subscribedLoader = &loader;
+    Engine::Handle<Engine::Component> life = GetHandle();
+    m_jobStarted = loader.AddJobStarted(
+        [life](const std::string& jobName)
+        {
+            if (auto* boot = dynamic_cast<BootLoader*>(life.Get()))
+            {
+                boot->OnDependencyLoaderJobStarted(jobName);
+            }
+        });
+    m_jobFinished = loader.AddJobFinished([](const std::string&) {});
+}
+
+void BootLoader::UnsubscribeJobs()
+{
+    if (m_subscribedLoader != nullptr)
+    {
+        m_subscribedLoader->RemoveJobStarted(m_jobStarted);
+        m_subscribedLoader->RemoveJobFinished(m_jobFinished);
+        m_subscribedLoader = nullptr;
+    }
+}
+
+Engine::Routine BootLoader::BootLoadingSequence()
+{
+    co_yield Engine::Waits::Until{[] { return ScreenManager::Instance().Get() != nullptr; }};
+    co_yield PushTitleScreen();
+
+    Core::AwaitToken<ConnectionSetting> connection = ChooseConnection(GameLoader::Environment());
+    co_yield Engine::Waits::Until{[connection] { return connection.IsComplete(); }};
+    GameLoader* loader = m_gameLoaderInstance.Get();
+    if (loader == nullptr)
+    {
+        Core::Debug::LogError("The boot loader has no game loader to wake");
+        co_return;
+    }
+    loader->SetConnectionSettings(connection.Get());
+    loader->Object().SetActive(true);
+
+    co_yield Engine::Waits::Until{[loader] { return loader->dependencyLoader() != nullptr; }};
+    Core::Dependency::DependencyLoader& jobs = *loader->dependencyLoader();
+    m_loadingCaption = Core::Data::GameText::Get("Loading");
+    SubscribeJobs(jobs);
+
+    // The jobs exist once every system is registered; a connection manager comes with them or not at all.
+    co_yield Engine::Waits::Until{[&jobs] { return jobs.JobCount() > 0; }};
+    std::shared_ptr<Core::IConnectionManager> connectionManager;
+    if (GameSystems::TryGet(connectionManager) && !m_resetSubscribed)
+    {
+        m_resetSubscribed = true;
+        // The boot loader lives for the process, as the subscription does.
+        connectionManager->askedToResetGame.Add(
+            Core::Delegate<void(Core::ResetSettings)>(this, &BootLoader::RestartGame));
+    }
+    // A loader whose jobs all ended within the frame that started them is already finished, never seen running.
+    co_yield Engine::Waits::Until{
+        [&jobs]
+        { return jobs.State() == DependencyLoaderState::Running || jobs.State() == DependencyLoaderState::Finished; }};
+    co_yield Engine::Waits::Until{[&jobs]
+                                  {
+                                      int remaining = 0;
+                                      int total = 0;
+                                      return jobs.IsLoadingComplete(remaining, total,
+                                                                    Core::Dependency::RequireLoadingScreen);
+                                  }};
+    m_loadingCaption = Core::Data::GameText::Get("STARTING_SESSION");
+    UnsubscribeJobs();
+    co_yield PostLoadingComplete();
+}
+
+std::shared_ptr<IGameFlow> BootLoader::ChooseFlow()
+{
+    std::shared_ptr<IGameFlow> flow = std::make_shared<DefaultFlow>();
+    std::shared_ptr<Core::IInventoryManager> inventory;
+    if (!GameSystems::TryGet(inventory) || inventory == nullptr)
+    {
+        return flow;
+    }
+    if (!inventory->GetInstances(Core::GetID("Scroll"), Core::GetID("ScrollVillageIntro"))->empty())
+    {
+        return std::make_shared<FirstTimeFlow>();
+    }
+    // The dungeon flows need the client's dungeon manager; without one the player starts in the village.
+    auto systems = GameSystems::StaticInstance();
+    if (systems == nullptr || !systems->HasSystem("Core.IDungeonManager"))
+    {
+        return flow;
+    }
+    const Core::InventoryRows dungeons = inventory->GetInstances(Core::GetID("Dungeon"));
+    if (!dungeons.empty())
+    {
+        return std::make_shared<DungeonRestorationFromErrorFlow>(dungeons.front());
+    }
+    return flow;
+}
+
+Engine::Routine BootLoader::PostLoadingComplete()
+{
+    std::shared_ptr<IGameFlow> flow = ChooseFlow();
+    if (auto flows = GameSystems::Get<IGameFlowManager>())
+    {
+        flows->SetFlow(flow);
+    }
+    ModelBinding::ToModeContextConversions::ClearCache();
+    EngineLib::MaterialCache::Clear();
+    co_yield flow->ApplicationStart();
+}
+
+void BootLoader::RestartGame(Core::ResetSettings resetSettings)
+{
+    StopAllRoutines();
+    GameLoader* loader = m_gameLoaderInstance.Get();
+    Core::Dependency::DependencyLoader* jobs = loader != nullptr ? loader->dependencyLoader() : nullptr;
+    if (jobs != nullptr && jobs->State() == DependencyLoaderState::Running)
+    {
+        jobs->Pause();
+    }
+    // A running job may wait for something that only the restart would end (an alert asking for this very
+    // restart): every suspended wait is cancelled, so that the jobs end and the loader can pause.
+    Core::PendingWait::CancelAll();
+    StartRoutine(RestartRoutine(resetSettings));
+}
+
+Engine::Routine BootLoader::RestartRoutine(Core::ResetSettings resetSettings)
+{
+    ++s_restartCount;
+    GameLoader::ResetLoadingState();
+    GameLoader* loader = m_gameLoaderInstance.Get();
+    Core::Dependency::DependencyLoader* jobs = loader != nullptr ? loader->dependencyLoader() : nullptr;
+    if (jobs == nullptr)
+    {
+        co_return;
+    }
+    co_yield Engine::Waits::Until{[jobs] { return jobs->State() != DependencyLoaderState::Pausing; }};
+    jobs->Reset();
+
+    if (IScreenStack* overlay = Overlay())
+    {
+        if (UIScreen* loading = TopLoadingScreen(*overlay))
+        {
+            overlay->PopAllScreensAbove(*loading, false);
+        }
+    }
+    co_yield Engine::Waits::Seconds{RESTART_PAUSE_SECONDS};
+    IScreenStack* overlay = Overlay();
+    if (overlay != nullptr && dynamic_cast<LoadingScreen*>(overlay->GetTop()) != nullptr)
+    {
+        co_yield Engine::Waits::Seconds{RESTART_PAUSE_SECONDS};
+    }
+    else
+    {
+        co_yield PushTitleScreen();
+        co_yield Engine::Waits::Until{[]
+                                      {
+                                          IScreenStack* layer = Overlay();
+                                          UIScreen* top = layer != nullptr ? layer->GetTop() : nullptr;
+                                          return top == nullptr ||
+                                                 (top->isPushed() && !top->transitioner().isTransitioning());
+                                      }};
+        co_yield Engine::Waits::Seconds{RESTART_PAUSE_SECONDS};
+    }
+    co_yield Engine::Waits::NextFrame{};
+    auto screens = GameSystems::Get<IScreenManager>();
+    if (screens != nullptr)
+    {
+        screens->GetLayer({})->PopAllScreens();
+        co_yield Engine::Waits::Until{[screens] { return !screens->AnyScreenTransitioning(); }};
+    }
+    loader->StopGameSystems(resetSettings);
+    co_yield Engine::Waits::NextFrame{};
+    co_yield loader->LoadDependenciesOnlyRoutine();
+    co_yield PostLoadingComplete();
+}
+
+void BootLoader::OnApplicationQuit()
+{
+    GameLoader* loader = m_gameLoaderInstance.Get();
+    Core::Dependency::DependencyLoader* jobs = loader != nullptr ? loader->dependencyLoader() : nullptr;
+    if (jobs != nullptr && jobs->State() == DependencyLoaderState::Running)
+    {
+        jobs->Pause();
+    }
+}
+
+} // namespace Scripts

@@ -1,0 +1,20 @@
+#include "Scripts/Boot/BootTypes.h"
+
+#include "Scripts/Boot/BootLoader.h"
+#include "Scripts/Boot/GameLoader.h"
+#include "Scripts/Stages/Stage.h"
+#include "Scripts/Stages/VillageStage.h"
+
+namespace Scripts
+{
+
+std::span<const Engine::ComponentTypeGetter> BootComponentTypes()
+{
+    static constexpr Engine::ComponentTypeGetter TYPES[] = {
+        &BootLoader::StaticComponentType, &GameLoader::StaticComponentType,   &QuarrinGameLoader::StaticComponentType,
+        &Stage::StaticComponentType,      &VillageStage::StaticComponentType,
+    };
+    return TYPES;
+}
+
+} // namespace Scripts

@@ -1,0 +1,137 @@
+#include "Scripts/Boot/ClientProgram.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "CoreLib/Log/Debug.h"
+#include "Engine/Scene/Scene.h"
+#include "Engine/Scene/SceneManager.h"
+#include "EngineLib/Assets/AssetCatalogManager.h"
+#include "Platform/Folders/Folders.h"
+#include "Platform/Settings/Settings.h"
+#include "Scripts/Boot/BootLoader.h"
+#include "Scripts/Boot/GameLoader.h"
+#include "Scripts/UI/UITypes.h"
+
+namespace Scripts
+{
+
+namespace
+{
+/// The portrait size the screens are laid out for.
+constexpr int DESIGN_WIDTH = 540;
+constexpr int DESIGN_HEIGHT = 960;
+constexpr const char* FIRST_SCENE_TEMPLATE = "scenes/gameloader";
+
+Platform::Settings ReadSettings(const std::filesystem::path& chosen)
+{
+    const std::filesystem::path file = chosen.empty() ? Platform::SettingsFile() : chosen;
+    std::error_code error;
+    if (!std::filesystem::exists(file, error))
+    {
+        if (!chosen.empty())
+        {
+            throw ClientStartError("the settings file does not exist: " + file.string());
+        }
+        return {};
+    }
+    try
+    {
+        return Platform::Settings::Load(file);
+    }
+    catch (const std::exception& failure)
+    {
+        throw ClientStartError("the settings cannot be read: " + std::string(failure.what()));
+    }
+}
+
+/// Makes the folder and writes into it once, so that a folder the player cannot write stops the start here
+/// rather than as a failed save in the middle of a game.
+void CheckWritable(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    const std::filesystem::path probe = folder / ".write-check";
+    {
+        std::ofstream stream(probe, std::ios::trunc);
+        stream << "ok";
+        if (!error && stream.good())
+        {
+            stream.close();
+            std::filesystem::remove(probe, error);
+            return;
+        }
+    }
+    throw ClientStartError("the data folder cannot be written: " + folder.string());
+}
+} // namespace
+
+Client::Client(const ClientOptions& options)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(options.pack / "catalog.tsv", error))
+    {
+        throw ClientStartError("the content pack is missing: " + options.pack.string() +
+                               " (build the game with ./dev play)");
+    }
+    ClientEnvironment& environment = GameLoader::Environment();
+    environment.pack = options.pack;
+    environment.settings = ReadSettings(options.settingsFile);
+    m_offline = BootLoader::SERVERS(environment.settings).empty();
+    const std::filesystem::path root = options.dataFolder.empty() ? Platform::DataFolder() : options.dataFolder;
+    // Offline play keeps its own data, so that it never touches an online player's.
+    m_dataFolder = m_offline ? root / "offline" : root;
+    CheckWritable(m_dataFolder);
+    environment.dataFolder = m_dataFolder;
+
+    Engine::ApplicationSettings settings;
+    settings.title = "Quarrin";
+    settings.width = options.width;
+    settings.height = options.height;
+    settings.designWidth = DESIGN_WIDTH;
+    settings.designHeight = DESIGN_HEIGHT;
+    settings.window = options.window;
+    try
+    {
+        m_app = std::make_unique<Engine::Application>(settings);
+    }
+    catch (const std::exception& failure)
+    {
+        throw ClientStartError("no display to open the game's window on (" + std::string(failure.what()) + ")");
+    }
+
+    // The content catalog comes first: the first scene is a template of the pack.
+    Engine::SceneManager& scenes = m_app->Scenes();
+    EngineLib::AssetCatalogManager& catalog = EngineLib::AssetCatalogManager::CreateInstance(scenes);
+    scenes.KeepAcrossScenes(catalog.Engine::Component::Object());
+    catalog.bundledPack = options.pack;
+    m_templates = std::make_unique<Engine::TemplateLibrary>(GameComponentRegistry());
+    m_templates->ServeCatalog(catalog.Content());
+    try
+    {
+        catalog.Content().AddPack(options.pack);
+        m_templates->Get(FIRST_SCENE_TEMPLATE)->Instantiate(scenes.CreateScene(GameLoader::FIRST_SCENE));
+    }
+    catch (const std::exception& failure)
+    {
+        throw ClientStartError("the content pack is damaged: " + std::string(failure.what()));
+    }
+}
+
+Client::~Client() = default;
+
+int RunClient(const ClientOptions& options)
+{
+    try
+    {
+        Client client(options);
+        return client.App().Run();
+    }
+    catch (const ClientStartError& failure)
+    {
+        std::fprintf(stderr, "quarrin: %s\n", failure.what());
+        return 1;
+    }
+}
+
+} // namespace Scripts

@@ -1,0 +1,64 @@
+#pragma once
+/// The client as a program: the checks that come before a window (the pack,
+/// the settings, the data folder), the window, and the first scene.
+///
+/// Each failure that stops the start is one clear line for the person who
+/// started the program.
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "Engine/Frame/Application.h"
+#include "Engine/Templates/TemplateLibrary.h"
+
+namespace Scripts
+{
+
+struct ClientOptions
+{
+    std::filesystem::path pack;
+    /// Empty: the settings file of the config folder, when there is one.
+    std::filesystem::path settingsFile;
+    /// Empty: the data folder of this installation.
+    std::filesystem::path dataFolder;
+    /// Without a window the picture is drawn in memory (tests).
+    bool window = true;
+    int width = 540;
+    int height = 960;
+};
+
+/// A start that cannot go on; its message is the line shown.
+class ClientStartError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class Client
+{
+public:
+    /// Checks the options and opens the window; a ClientStartError says what is wrong.
+    explicit Client(const ClientOptions& options);
+    ~Client();
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
+
+    Engine::Application& App() { return *m_app; }
+    /// The data folder this run keeps its state in (offline play has its own).
+    const std::filesystem::path& DataFolder() const { return m_dataFolder; }
+    bool Offline() const { return m_offline; }
+
+private:
+    std::filesystem::path m_dataFolder;
+    bool m_offline = true;
+    // The library serves the application's catalog, so it outlives the application.
+    std::unique_ptr<Engine::TemplateLibrary> m_templates;
+    std::unique_ptr<Engine::Application> m_app;
+};
+
+/// Starts the client and runs it until the window closes; the exit code.
+int RunClient(const ClientOptions& options);
+
+} // namespace Scripts

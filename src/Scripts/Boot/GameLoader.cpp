@@ -1,0 +1,330 @@
+#include "Scripts/Boot/GameLoader.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "CoreLib/Data/DataCenter.h"
+#include "CoreLib/Data/DataRef.h"
+#include "CoreLib/Log/Debug.h"
+#include "Engine/Content/Asset.h"
+#include "Engine/Scene/Scene.h"
+#include "Engine/Scene/SceneManager.h"
+#include "Engine/Scene/SceneObject.h"
+#include "Engine/Templates/FieldKinds.h"
+#include "EngineLib/Assets/AssetAddress.h"
+#include "EngineLib/Assets/AssetCatalogManager.h"
+#include "EngineLib/Assets/EngineFileLoader.h"
+#include "EngineLib/Audio/AudioManager.h"
+#include "EngineLib/Coroutines/Coroutines.h"
+#include "EngineLib/Scheduling/BehaviourUtility.h"
+#include "EngineLib/Scheduling/PostLoadCallbacks.h"
+#include "Platform/Folders/Folders.h"
+#include "Platform/Preferences/Preferences.h"
+#include "Scripts/Boot/BundledContentVersion.h"
+#include "Scripts/Boot/PackTextSource.h"
+#include "Scripts/Flows/GameFlows.h"
+#include "Scripts/Stages/StageManager.h"
+#include "Scripts/UI/Screens/ScreenManager.h"
+#include "SharedLib/Actions/ActionLibrary.h"
+#include "SharedLib/Calendar/CalendarService.h"
+#include "SharedLib/Conditions/ConditionLibrary.h"
+#include "SharedLib/Data/GameData.h"
+#include "SharedLib/Probability/Probability.h"
+#include "SharedLib/Rules/RulesSystem.h"
+#include "SharedLib/Text/GameText.h"
+
+namespace Scripts
+{
+
+QUARRIN_DEFINE_COMPONENT(GameLoader, "Scripts.GameLoader", Engine::Component,
+                         QUARRIN_FIELDS(Field<&GameLoader::systemConfigDataFile>("systemConfigDataFile", 0),
+                                        Field<&GameLoader::offlineSystemConfigDataFile>("offlineSystemConfigDataFile",
+                                                                                        0),
+                                        Field<&GameLoader::m_asyncLoadScenes>("m_asyncLoadScenes", 0)),
+                         QUARRIN_OPERATIONS())
+
+namespace
+{
+using Core::Systems::GameSystems;
+
+/// Ticks of 100 ns since the first day of year 1, of the local clock, as the log file's name counts them.
+std::int64_t LocalTicks()
+{
+    constexpr std::int64_t UNIX_EPOCH_TICKS = 621355968000000000LL;
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return UNIX_EPOCH_TICKS + std::chrono::duration_cast<std::chrono::microseconds>(now).count() * 10;
+}
+
+/// The definition files of a pack: every ".bytes" file at its top but the texts, the language list and the maps'
+/// manifest, by name, so that they merge in the same order on every run.
+std::vector<std::string> GameDataFiles(const std::filesystem::path& pack)
+{
+    std::vector<std::string> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(pack, error))
+    {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() == ".bytes" && !name.starts_with("Text_") && name != "LanguageData.bytes" &&
+            name != "DungeonManifest.bytes")
+        {
+            files.push_back("GameData/" + name);
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+void KeepForTheProcess(Engine::SceneManager& scenes, Engine::SceneObject& object)
+{
+    if (&object.GetScene() != &scenes.PersistentScene() && object.Parent() == nullptr)
+    {
+        scenes.KeepAcrossScenes(object);
+    }
+}
+} // namespace
+
+ClientEnvironment& GameLoader::Environment()
+{
+    static ClientEnvironment environment;
+    return environment;
+}
+
+GameLoader::~GameLoader()
+{
+    if (m_instance != this)
+    {
+        return;
+    }
+    // The loader goes with the program (or with a test's client): its registry, whose systems lived in the same
+    // scenes, goes too, and the next loader of the process starts from nothing.
+    m_instance = nullptr;
+    if (m_gameSystems != nullptr && Core::Systems::GameSystems::StaticInstance() == m_gameSystems)
+    {
+        Core::Systems::GameSystems::ClearStaticInstance();
+    }
+    m_loadingState = LoadingState::None;
+    m_startupScene.clear();
+    EngineLib::PostLoad::ResetLoadingState();
+}
+
+void GameLoader::OnCreate()
+{
+    if (m_instance != nullptr && m_instance != this)
+    {
+        Manager().Destroy(*this);
+        return;
+    }
+    if (m_startupScene.empty())
+    {
+        m_startupScene = Manager().ActiveScene().Name();
+    }
+    m_instance = this;
+}
+
+void GameLoader::OnStart()
+{
+    if (m_instance != this || State() != LoadingState::None)
+    {
+        return;
+    }
+    m_gameSystems = GameSystems::CreateStaticInstance();
+    m_loadingState = LoadingState::Loading;
+    StartRoutine(LoadRoutine({}));
+}
+
+Core::Dependency::DependencyLoader* GameLoader::dependencyLoader() const
+{
+    return m_gameSystems != nullptr ? &m_gameSystems->dependencyLoader() : nullptr;
+}
+
+void GameLoader::ResetLoadingState()
+{
+    m_loadingState = LoadingState::None;
+    EngineLib::PostLoad::ResetLoadingState();
+}
+
+void GameLoader::RegisterPostLoadCallback(std::function<void()> callback)
+{
+    EngineLib::PostLoad::RegisterPostLoadCallback(std::move(callback));
+}
+
+void GameLoader::OpenErrorLog()
+{
+    Core::Debug::SetOutputRouter(std::make_shared<Core::Debug::DefaultOutput>());
+    const std::string name = Core::Debug::MakeLogFileName(LocalTicks());
+    Core::Debug::SetOutputTextFileLocation(Environment().dataFolder.string(), name);
+}
+
+std::shared_ptr<Core::Dependency::SystemConfigData> GameLoader::ReadSystemConfig() const
+{
+    const std::filesystem::path file =
+        Environment().pack / (m_connectionSettings.debugOffline ? offlineSystemConfigDataFile : systemConfigDataFile);
+    try
+    {
+        return Core::Dependency::SystemConfigData::LoadFile(file);
+    }
+    catch (const std::exception& error)
+    {
+        // Without the job file the jobs would wait for nothing they need; they start in registration order.
+        Core::Debug::LogException(error);
+        return std::make_shared<Core::Dependency::SystemConfigData>();
+    }
+}
+
+Engine::Routine GameLoader::LoadRoutine(std::function<void()> callback)
+{
+    OpenErrorLog();
+    const std::shared_ptr<Core::Dependency::SystemConfigData> configuration = ReadSystemConfig();
+    CreateSystems();
+    m_gameSystems->InjectDependenciesIntoSystems();
+    co_yield Engine::Waits::NextFrame{};
+    m_gameSystems->BuildDependencyMap(configuration.get());
+    Core::Dependency::DependencyLoader& loader = m_gameSystems->dependencyLoader();
+    loader.Start();
+    co_yield Engine::Waits::Until{[&loader] { return loader.JobsFinishedCount() >= loader.JobCount(); }};
+    for (const std::string& name : m_asyncLoadScenes)
+    {
+        if (Manager().FindScene(name) == nullptr)
+        {
+            StartRoutine(LoadSceneAdditive(name));
+        }
+    }
+    co_yield Engine::Waits::EndOfFrame{};
+    if (callback)
+    {
+        callback();
+    }
+    RunLoadCompleteCallbacks();
+    LoadComplete();
+}
+
+Engine::Routine GameLoader::LoadSceneAdditive(std::string name)
+{
+    // A scene is a template at "scenes/<name>", made in a scene of its own name.
+    auto catalog = GameSystems::Get<EngineLib::IAssetCatalogManager>();
+    if (catalog == nullptr)
+    {
+        co_return;
+    }
+    const std::string address = EngineLib::AssetAddress::GetValidatedAddress("Scenes/" + name);
+    Core::Task<std::shared_ptr<Engine::TemplateAsset>> load = catalog->LoadAssetAsync<Engine::TemplateAsset>(address);
+    co_yield EngineLib::Coroutines::Await(load);
+    std::shared_ptr<Engine::TemplateAsset> asset = load.IsCompletedSuccessfully() ? load.Get() : nullptr;
+    if (asset == nullptr)
+    {
+        Core::Debug::LogError("The scene " + name + " has no template at " + address);
+        co_return;
+    }
+    if (Manager().FindScene(name) == nullptr)
+    {
+        asset->source.Instantiate(Manager().CreateScene(name, true));
+    }
+}
+
+void GameLoader::RunLoadCompleteCallbacks()
+{
+    m_loadingState = LoadingState::Loaded;
+    EngineLib::PostLoad::MarkLoaded();
+}
+
+Engine::Routine GameLoader::LoadDependenciesOnlyRoutine()
+{
+    m_loadingState = LoadingState::Loading;
+    Core::Dependency::DependencyLoader& loader = m_gameSystems->dependencyLoader();
+    loader.Start();
+    co_yield Engine::Waits::Until{[&loader]
+                                  { return loader.State() == Core::Dependency::DependencyLoaderState::Finished; }};
+    co_yield Engine::Waits::EndOfFrame{};
+    RunLoadCompleteCallbacks();
+    LoadComplete();
+}
+
+void GameLoader::StopGameSystems(Core::ResetSettings resetSettings)
+{
+    if (m_gameSystems == nullptr)
+    {
+        return;
+    }
+    m_gameSystems->EndSystems(resetSettings);
+    for (const auto& system : m_gameSystems->GetAllSystems())
+    {
+        if (auto* data = dynamic_cast<Core::Data::GameData*>(system.get()))
+        {
+            data->Dispose();
+        }
+    }
+    m_gameSystems->dependencyLoader().Reset();
+}
+
+void GameLoader::OnApplicationQuit()
+{
+    if (m_gameSystems == nullptr || m_quitHandled)
+    {
+        return;
+    }
+    m_quitHandled = true;
+    m_gameSystems->EndSystems(Core::ResetSettings::Default | Core::ResetSettings::KeepPlayerID);
+    Core::Debug::WriteLogHistoryToFile();
+}
+
+void GameLoader::LoadComplete()
+{
+    Core::Debug::Log("game_loader_complete");
+}
+
+void GameLoader::CreateSystems()
+{
+    GameSystems& systems = *m_gameSystems;
+    const ClientEnvironment& environment = Environment();
+    Engine::SceneManager& scenes = Manager();
+
+    auto preferences = std::make_shared<Platform::FilePreferences>(Platform::PreferencesFile(environment.dataFolder));
+    systems.RegisterSystem<Platform::IPreferences>(preferences, false);
+    Core::Data::GameText::SetSource(std::make_shared<PackTextSource>(environment.pack, preferences));
+    Core::Data::GameText::Init();
+
+    if (ScreenManager* screens = ScreenManager::Instance().Get())
+    {
+        systems.RegisterSystem<IScreenManager>(screens->AsShared(), true);
+    }
+    EngineLib::BehaviourUtility& utility = EngineLib::BehaviourUtility::CreateInstance(scenes);
+    KeepForTheProcess(scenes, utility.Engine::Component::Object());
+    systems.RegisterSystem<Core::IBehaviourUtility>(utility.AsShared(), true);
+
+    auto dataCenter = std::make_shared<Core::DataCenter>();
+    systems.RegisterSystem<Core::IDataCenter>(dataCenter, true);
+    auto gameData = std::make_shared<Core::Data::GameData>(
+        [] { return std::make_unique<EngineLib::EngineFileLoader>(); }, GameDataFiles(environment.pack));
+    systems.RegisterSystem<Core::Data::IGameData>(gameData, true);
+    systems.RegisterSystem<Core::DataRef<Core::Data::IGameData>>(
+        std::make_shared<Core::DataRef<Core::Data::IGameData>>(gameData), false);
+    systems.RegisterSystem<Core::IRulesSystem>(std::make_shared<Core::RulesSystem>(), true);
+    systems.RegisterSystem<Core::IConditionLibrary>(std::make_shared<Core::ConditionLibrary>(), true);
+    systems.RegisterSystem<IStageManager>(std::make_shared<StageManager>(), true);
+    systems.RegisterSystem<Core::IProbability>(std::make_shared<Core::Probability>(), true);
+    systems.RegisterSystem<IGameFlowManager>(std::make_shared<GameFlowManager>(), true);
+    systems.RegisterSystem<Core::Calendar::ICalendarService>(std::make_shared<Core::Calendar::CalendarService>(), true);
+}
+
+QUARRIN_DEFINE_COMPONENT(QuarrinGameLoader, "Scripts.QuarrinGameLoader", GameLoader, QUARRIN_FIELDS(),
+                         QUARRIN_OPERATIONS())
+
+void QuarrinGameLoader::CreateSystems()
+{
+    GameLoader::CreateSystems();
+    GameSystems& systems = *m_gameSystems;
+    const ClientEnvironment& environment = Environment();
+    Engine::SceneManager& scenes = Manager();
+
+    EngineLib::AssetCatalogManager& catalog = EngineLib::AssetCatalogManager::CreateInstance(scenes);
+    KeepForTheProcess(scenes, catalog.Engine::Component::Object());
+    catalog.bundledPack = environment.pack;
+    if (m_connectionSettings.debugOffline)
+    {
+        systems.RegisterSystem<EngineLib::IContentVersionSource>(std::make_shared<BundledContentVersion>(), false);
+    }
+    systems.RegisterSystem<EngineLib::IAssetCatalogManager>(catalog.AsShared(), true);
+    systems.RegisterSystem<Core::Actions::IActionLibrary>(std::make_shared<Core::Actions::ActionLibrary>(&systems),
+                                                          true);
+}
+
+} // namespace Scripts

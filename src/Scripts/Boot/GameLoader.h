@@ -1,0 +1,126 @@
+#pragma once
+/// The component of the first scene that turns it into a running client: it
+/// opens the error log file, reads the job file, creates and registers every
+/// system, injects them into each other, starts every start job and, once they
+/// have all ended, calls back whoever waited for the load. It also stops the
+/// systems for a soft restart and runs their jobs again.
+///
+/// Its object starts inactive; the boot loader hands it the connection
+/// setting and activates it once the server is chosen. The registry and the
+/// systems live for the process: `CreateSystems` runs once.
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "ClientLib/Connection/ServerStatus.h"
+#include "CoreLib/DependencyLoader/DependencyLoader.h"
+#include "CoreLib/DependencyLoader/SystemConfigData.h"
+#include "CoreLib/Systems/GameSystems.h"
+#include "CoreLib/Systems/ResetSettings.h"
+#include "Engine/Scene/Component.h"
+#include "Platform/Settings/Settings.h"
+
+namespace Scripts
+{
+
+using Core::ConnectionSetting;
+using Core::ServerConnection;
+
+enum class LoadingState : int
+{
+    None = 0,
+    Loading = 1,
+    Loaded = 2,
+};
+
+/// Where the running client finds its content and keeps its data; set by the program before the first frame.
+struct ClientEnvironment
+{
+    /// The bundled content pack.
+    std::filesystem::path pack;
+    /// The data folder of this client (its preferences, local stores and log).
+    std::filesystem::path dataFolder;
+    Platform::Settings settings;
+    /// The platform name as the server-status file spells it.
+    std::string platform = "Linux";
+    std::int64_t buildVersionNumber = 0;
+};
+
+class GameLoader : public Engine::Component
+{
+    QUARRIN_COMPONENT(GameLoader)
+
+public:
+    static constexpr const char* FIRST_SCENE = "GameLoader";
+
+    /// The job files of the systems' start jobs, relative to the pack: the two connection managers have
+    /// different jobs.
+    std::string systemConfigDataFile;
+    std::string offlineSystemConfigDataFile;
+    /// Scenes loaded beside the first once every job has ended; the village first.
+    std::vector<std::string> m_asyncLoadScenes;
+
+    ~GameLoader() override;
+
+    static GameLoader* Instance() { return m_instance; }
+    static LoadingState State() { return m_loadingState.load(); }
+    static void ResetLoadingState();
+    /// Runs at once when loaded; otherwise once, at the end of the next complete load.
+    static void RegisterPostLoadCallback(std::function<void()> callback);
+    static bool isBootingAsDebug() { return startupScene() != FIRST_SCENE; }
+    static const std::string& startupScene() { return m_startupScene; }
+    /// The environment every loader reads; the program sets it before the first scene runs.
+    static ClientEnvironment& Environment();
+
+    Core::Systems::GameSystems* gameSystems() const { return m_gameSystems.get(); }
+    Core::Dependency::DependencyLoader* dependencyLoader() const;
+    const ConnectionSetting& connectionSettings() const { return m_connectionSettings; }
+    void SetConnectionSettings(ConnectionSetting settings) { m_connectionSettings = std::move(settings); }
+
+    /// Every stop method, then disposal of the disposable systems, then a reset of the job loader.
+    void StopGameSystems(Core::ResetSettings resetSettings);
+    /// Every start job again, until the loader has finished (a soft restart).
+    Engine::Routine LoadDependenciesOnlyRoutine();
+
+protected:
+    void OnCreate() override;
+    void OnStart() override;
+    void OnApplicationQuit() override;
+
+    /// Creates and registers the systems; gives the registrations still scanning (none: scans run inline).
+    virtual void CreateSystems();
+    /// Logs that the game finished loading.
+    virtual void LoadComplete();
+
+    std::shared_ptr<Core::Systems::GameSystems> m_gameSystems;
+    ConnectionSetting m_connectionSettings;
+
+private:
+    Engine::Routine LoadRoutine(std::function<void()> callback);
+    Engine::Routine LoadSceneAdditive(std::string name);
+    void OpenErrorLog();
+    std::shared_ptr<Core::Dependency::SystemConfigData> ReadSystemConfig() const;
+    void RunLoadCompleteCallbacks();
+
+    static inline GameLoader* m_instance = nullptr;
+    static inline std::atomic<LoadingState> m_loadingState{LoadingState::None};
+    static inline std::string m_startupScene;
+    bool m_quitHandled = false;
+};
+
+/// The game's own loader: the base systems, then the content, the actions, the stores of the player's state and
+/// the connection.
+class QuarrinGameLoader final : public GameLoader
+{
+    QUARRIN_COMPONENT(QuarrinGameLoader)
+
+protected:
+    void CreateSystems() override;
+};
+
+} // namespace Scripts

@@ -1,6 +1,6 @@
 # The game-data pack: the content compiler runs on content/ whenever a content
 # file or the compiler changes, and writes the pack beside the programs; the
-# templates, the job files and the catalog of the client are added to it.
+# job files and the catalog of its data files are added to it.
 file(GLOB_RECURSE QUARRIN_CONTENT_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/*)
 set(QUARRIN_PACK_DIR ${CMAKE_BINARY_DIR}/pack)
 add_custom_command(

@@ -1,9 +1,8 @@
-# Completes a compiled pack for the client: copies the templates, the pictures
-# and the job files beside the game data and writes the catalog that lists every asset.
+# Completes a compiled pack for the client: copies the job files beside the game
+# data and writes the catalog that lists every data file. The templates, pictures
+# and sounds come in the user interface's pack.
 #   cmake -DSOURCE=<content folder> -DPACK=<pack folder> -P PackCatalog.cmake
-file(REMOVE_RECURSE ${PACK}/templates ${PACK}/Config ${PACK}/art)
-file(COPY ${SOURCE}/templates DESTINATION ${PACK})
-file(COPY ${SOURCE}/art DESTINATION ${PACK})
+file(REMOVE_RECURSE ${PACK}/Config)
 if(EXISTS ${SOURCE}/Config)
     file(COPY ${SOURCE}/Config DESTINATION ${PACK})
 endif()
@@ -13,22 +12,5 @@ file(GLOB_RECURSE data RELATIVE ${PACK} ${PACK}/*.bytes)
 list(SORT data)
 foreach(file ${data})
     string(APPEND lines "Assets/GameData/${file}\tTextAsset\t\t${file}\n")
-endforeach()
-file(GLOB_RECURSE templates RELATIVE ${PACK}/templates ${PACK}/templates/*.xml)
-list(SORT templates)
-foreach(file ${templates})
-    string(REGEX REPLACE "\\.xml$" ".prefab" internal ${file})
-    string(APPEND lines "Assets/AssetCatalog/${internal}\tGameObject\t\ttemplates/${file}\n")
-endforeach()
-# Pictures are sprites of 64 pixels a world unit; the ground, drawn at a coarser grain, of 50.
-file(GLOB_RECURSE pictures RELATIVE ${PACK}/art ${PACK}/art/*.png)
-list(SORT pictures)
-foreach(file ${pictures})
-    string(REGEX REPLACE "\\.png$" "" internal ${file})
-    set(ppu 64)
-    if(file MATCHES "ground\\.png$")
-        set(ppu 50)
-    endif()
-    string(APPEND lines "Assets/AssetCatalog/art/${internal}.png\tSprite\t\tart/${file}\tppu=${ppu}\n")
 endforeach()
 file(WRITE ${PACK}/catalog.tsv "${lines}")

@@ -14,6 +14,7 @@ PlayClient::PlayClient(const std::filesystem::path& dataFolder)
 {
     Scripts::ClientOptions options;
     options.pack = QUARRIN_PACK_DIR;
+    options.uiPack = QUARRIN_UI_PACK_DIR;
     options.dataFolder = dataFolder;
     // An empty settings file names no server: the client plays offline, whatever the machine's own settings say.
     options.settingsFile = dataFolder / "settings.json";

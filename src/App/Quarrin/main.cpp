@@ -53,9 +53,12 @@ int main(int argc, char** argv)
             option.starts_with("--") ? "unknown option or missing value:" : "unexpected argument:", option.c_str());
         return 2;
     }
-    // The pack is built beside the program's folder.
+    // The packs are built beside the program's folder.
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    options.pack = (error ? std::filesystem::absolute(argv[0]) : program).parent_path().parent_path() / "pack";
+    const std::filesystem::path build =
+        (error ? std::filesystem::absolute(argv[0]) : program).parent_path().parent_path();
+    options.pack = build / "pack";
+    options.uiPack = build / "uipack";
     return Scripts::RunClient(options);
 }

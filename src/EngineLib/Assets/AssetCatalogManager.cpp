@@ -378,6 +378,10 @@ void AssetCatalogManager::InstallCatalog()
         {
             m_content.AddPack(bundledPack);
         }
+        for (const std::filesystem::path& pack : furtherBundledPacks)
+        {
+            m_content.AddPack(pack);
+        }
         if (downloader != nullptr && !downloader->InstalledPack().empty())
         {
             m_content.AddPack(downloader->InstalledPack());

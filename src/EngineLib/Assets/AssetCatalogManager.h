@@ -64,6 +64,8 @@ public:
     std::vector<StaticAssetData> _staticAssets;
     /// The pack that ships with the client.
     std::filesystem::path bundledPack;
+    /// Further packs that ship with it (the game data beside the user interface), added after the first.
+    std::vector<std::filesystem::path> furtherBundledPacks;
     /// Remote content; without one nothing is ever downloaded.
     std::shared_ptr<IContentDownloader> downloader;
 

@@ -68,11 +68,14 @@ void CheckWritable(const std::filesystem::path& folder)
 
 Client::Client(const ClientOptions& options)
 {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(options.pack / "catalog.tsv", error))
+    for (const std::filesystem::path& pack : {options.pack, options.uiPack})
     {
-        throw ClientStartError("the content pack is missing: " + options.pack.string() +
-                               " (build the game with ./dev play)");
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(pack / "catalog.tsv", error))
+        {
+            throw ClientStartError("the content pack is missing: " + pack.string() +
+                                   " (build the game with ./dev play)");
+        }
     }
     ClientEnvironment& environment = GameLoader::Environment();
     environment.pack = options.pack;
@@ -104,11 +107,14 @@ Client::Client(const ClientOptions& options)
     Engine::SceneManager& scenes = m_app->Scenes();
     EngineLib::AssetCatalogManager& catalog = EngineLib::AssetCatalogManager::CreateInstance(scenes);
     scenes.KeepAcrossScenes(catalog.Engine::Component::Object());
-    catalog.bundledPack = options.pack;
+    catalog.bundledPack = options.uiPack;
+    catalog.furtherBundledPacks = {options.pack};
     m_templates = std::make_unique<Engine::TemplateLibrary>(GameComponentRegistry());
     m_templates->ServeCatalog(catalog.Content());
     try
     {
+        catalog.Content().SetRenderer(&m_app->GetRenderer());
+        catalog.Content().AddPack(options.uiPack);
         catalog.Content().AddPack(options.pack);
         m_templates->Get(FIRST_SCENE_TEMPLATE)->Instantiate(scenes.CreateScene(GameLoader::FIRST_SCENE));
     }

@@ -18,7 +18,10 @@ namespace Scripts
 
 struct ClientOptions
 {
+    /// The game data and the job files.
     std::filesystem::path pack;
+    /// The templates, pictures and sounds.
+    std::filesystem::path uiPack;
     /// Empty: the settings file of the config folder, when there is one.
     std::filesystem::path settingsFile;
     /// Empty: the data folder of this installation.

@@ -312,12 +312,10 @@ void QuarrinGameLoader::CreateSystems()
 {
     GameLoader::CreateSystems();
     GameSystems& systems = *m_gameSystems;
-    const ClientEnvironment& environment = Environment();
     Engine::SceneManager& scenes = Manager();
 
     EngineLib::AssetCatalogManager& catalog = EngineLib::AssetCatalogManager::CreateInstance(scenes);
     KeepForTheProcess(scenes, catalog.Engine::Component::Object());
-    catalog.bundledPack = environment.pack;
     if (m_connectionSettings.debugOffline)
     {
         systems.RegisterSystem<EngineLib::IContentVersionSource>(std::make_shared<BundledContentVersion>(), false);

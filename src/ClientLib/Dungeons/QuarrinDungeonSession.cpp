@@ -42,9 +42,9 @@ StoredWalk QuarrinDungeonSession::Stored() const
 
 void QuarrinDungeonSession::Save()
 {
-    if (m_dungeonManager != nullptr)
+    if (const auto manager = m_dungeonManager.lock())
     {
-        m_dungeonManager->UpdateDungeonSession(*this);
+        manager->UpdateDungeonSession(*this);
     }
 }
 
@@ -57,9 +57,9 @@ void QuarrinDungeonSession::Reset()
 
 void QuarrinDungeonSession::OnEnterDungeon()
 {
-    if (m_dungeonManager != nullptr)
+    if (const auto manager = m_dungeonManager.lock())
     {
-        m_dungeonManager->StartDungeonSession(shared_from_this());
+        manager->StartDungeonSession(shared_from_this());
     }
     if (m_systems.SystemExists<Core::IPlayerChoiceLibrary>())
     {
@@ -152,9 +152,9 @@ Core::Task<> QuarrinDungeonSession::FinishDungeon(CompletionType completionEvent
     {
         m_choiceLibrary->StopRecordingChoices();
     }
-    if (succeeded && m_dungeonManager != nullptr)
+    if (const auto manager = m_dungeonManager.lock(); succeeded && manager != nullptr)
     {
-        m_dungeonManager->EndDungeonSession(*this);
+        manager->EndDungeonSession(*this);
     }
 }
 
@@ -165,9 +165,10 @@ Core::Task<> QuarrinDungeonSession::Restore(StoredWalk walk)
                 Core::Value(std::make_shared<Core::RecordedChoices>(walk.recordedChoices)));
     context.Set(CHOICES_QUEUE, Core::Value(std::make_shared<Core::RecordedChoices>(walk.recordedChoices)));
     *m_recordedChoices = walk.recordedChoices;
-    if (m_dungeonManager != nullptr)
+    const auto manager = m_dungeonManager.lock();
+    if (manager != nullptr)
     {
-        m_dungeonManager->HoldSaves(true);
+        manager->HoldSaves(true);
     }
     m_isRunningDungeonRecovery = true;
     std::exception_ptr failure;
@@ -184,9 +185,9 @@ Core::Task<> QuarrinDungeonSession::Restore(StoredWalk walk)
         failure = std::current_exception();
     }
     m_isRunningDungeonRecovery = false;
-    if (m_dungeonManager != nullptr)
+    if (manager != nullptr)
     {
-        m_dungeonManager->HoldSaves(false);
+        manager->HoldSaves(false);
     }
     if (failure != nullptr)
     {

@@ -63,7 +63,8 @@ private:
     std::vector<std::int32_t> m_tilesEntered;
     std::vector<std::int32_t> m_cachedTileResults;
     std::shared_ptr<std::vector<std::int32_t>> m_recordedChoices;
-    std::shared_ptr<QuarrinDungeonManager> m_dungeonManager;
+    /// Held weakly: the manager holds its current walk.
+    std::weak_ptr<QuarrinDungeonManager> m_dungeonManager;
     std::shared_ptr<QuarrinChoiceLibrary> m_choiceLibrary;
     Core::Systems::IGameSystems& m_systems;
     std::optional<Core::InventoryContext> m_currentInventoryContext;

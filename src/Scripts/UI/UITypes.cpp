@@ -30,6 +30,7 @@
 #include "Scripts/UI/Screens/ScreenManager.h"
 #include "Scripts/UI/Screens/ScreenTransitioners.h"
 #include "Scripts/UI/Screens/UIScreen.h"
+#include "Scripts/UI/Tabs/UITabController.h"
 #include "Scripts/UI/Widgets/UIButtons.h"
 #include "Scripts/UI/Widgets/UICommonHUD.h"
 #include "Scripts/UI/Widgets/UILoadStatus.h"
@@ -51,6 +52,7 @@ std::span<const Engine::ComponentTypeGetter> UIComponentTypes()
         &VillageScreen::StaticComponentType,
         &LoadingScreen::StaticComponentType,
         &UICollection::StaticComponentType,
+        &UITabController::StaticComponentType,
         &UICommonHUD::StaticComponentType,
         &EventsToScreen::StaticComponentType,
         &PushScreenOnCondition::StaticComponentType,

@@ -42,10 +42,8 @@ TEST(PreferencesTest, KindsStayApartAndSavedValuesComeBack)
 
 TEST(PreferencesTest, ASaveThatCannotBeWrittenWholeKeepsTheOldFile)
 {
-    if (!std::filesystem::exists("/dev/full"))
-    {
-        GTEST_SKIP() << "no device that is always full";
-    }
+    // The system's always-full device stands for a full disk; every machine this builds on has one.
+    ASSERT_TRUE(std::filesystem::exists("/dev/full"));
     const auto file =
         std::filesystem::temp_directory_path() / ("quarrin-prefs-full-" + std::to_string(::getpid())) / "prefs.json";
     std::filesystem::remove_all(file.parent_path());

@@ -76,82 +76,50 @@ std::string Detail::ShapeLocText(std::string text, int formatType, const std::st
     return text;
 }
 
-std::span<const Core::Fields::EnumName> QuarrinEnumNames(UIStaticLocLabel::FormatType)
+std::span<const Core::Fields::EnumName> QuarrinEnumNames(LocFormatType)
 {
     return FORMAT_TYPE_NAMES;
 }
 
-std::span<const Core::Fields::EnumName> QuarrinEnumNames(EngineUIStaticLocLabel::FormatType)
-{
-    return FORMAT_TYPE_NAMES;
-}
-
-void UIStaticLocLabel::OnCreate()
+template <typename Target>
+void LocalisedLabel<Target>::OnCreate()
 {
     if (!m_label)
     {
-        if (auto* own = Object().GetComponent<Engine::UILabel>())
+        if (auto* own = Object().template GetComponent<Target>())
         {
-            m_label = own->HandleAs<Engine::UILabel>();
+            m_label = own->template HandleAs<Target>();
         }
     }
 }
 
-void UIStaticLocLabel::OnEnable()
+template <typename Target>
+void LocalisedLabel<Target>::OnEnable()
 {
     Execute();
-    Core::Data::GameText::OnLanguageChanged().Add({this, &UIStaticLocLabel::Execute});
+    Core::Data::GameText::OnLanguageChanged().Add({this, &LocalisedLabel::Execute});
 }
 
-void UIStaticLocLabel::OnDisable()
+template <typename Target>
+void LocalisedLabel<Target>::OnDisable()
 {
-    Core::Data::GameText::OnLanguageChanged().Remove({this, &UIStaticLocLabel::Execute});
+    Core::Data::GameText::OnLanguageChanged().Remove({this, &LocalisedLabel::Execute});
 }
 
-void UIStaticLocLabel::Execute()
+template <typename Target>
+void LocalisedLabel<Target>::Execute()
 {
     RefreshLabel(*this,
-                 [](UIStaticLocLabel& self, std::string text)
+                 [](LocalisedLabel& self, std::string text)
                  {
-                     if (Engine::UILabel* label = self.m_label.Get())
+                     if (Target* label = self.m_label.Get())
                      {
                          label->SetText(std::move(text));
                      }
                  });
 }
 
-void EngineUIStaticLocLabel::OnCreate()
-{
-    if (!m_label)
-    {
-        if (auto* own = Object().GetComponent<Engine::TextRenderer>())
-        {
-            m_label = own->HandleAs<Engine::TextRenderer>();
-        }
-    }
-}
-
-void EngineUIStaticLocLabel::OnEnable()
-{
-    Execute();
-    Core::Data::GameText::OnLanguageChanged().Add({this, &EngineUIStaticLocLabel::Execute});
-}
-
-void EngineUIStaticLocLabel::OnDisable()
-{
-    Core::Data::GameText::OnLanguageChanged().Remove({this, &EngineUIStaticLocLabel::Execute});
-}
-
-void EngineUIStaticLocLabel::Execute()
-{
-    RefreshLabel(*this,
-                 [](EngineUIStaticLocLabel& self, std::string text)
-                 {
-                     if (Engine::TextRenderer* label = self.m_label.Get())
-                     {
-                         label->SetText(std::move(text));
-                     }
-                 });
-}
+template class LocalisedLabel<Engine::UILabel>;
+template class LocalisedLabel<Engine::TextRenderer>;
 
 } // namespace Scripts

@@ -31,21 +31,25 @@ namespace Detail
 std::string ShapeLocText(std::string text, int formatType, const std::string& stringFormat);
 } // namespace Detail
 
-class UIStaticLocLabel final : public Engine::Component
+/// How a label changes the case of its text before formatting it.
+enum class LocFormatType
 {
-    QUARRIN_COMPONENT(UIStaticLocLabel)
+    Default = 0,
+    ToUpper = 1,
+    ToLower = 2,
+};
+std::span<const Core::Fields::EnumName> QuarrinEnumNames(LocFormatType);
 
+/// What both labels share; `Target` is the component that draws the text and takes it through `SetText`.
+template <typename Target>
+class LocalisedLabel : public Engine::Component
+{
 public:
-    enum class FormatType
-    {
-        Default = 0,
-        ToUpper = 1,
-        ToLower = 2,
-    };
+    using FormatType = LocFormatType;
 
     std::string m_locId;
-    /// The object's own label when left empty.
-    Engine::Handle<Engine::UILabel> m_label;
+    /// The object's own `Target` when left empty; nothing is written without one.
+    Engine::Handle<Target> m_label;
     /// "{0}" receives the text; empty shows the text alone.
     std::string m_stringFormat;
     FormatType m_formatType = FormatType::Default;
@@ -60,36 +64,17 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
 };
-std::span<const Core::Fields::EnumName> QuarrinEnumNames(UIStaticLocLabel::FormatType);
 
-class EngineUIStaticLocLabel final : public Engine::Component
+/// The widget toolkit's label.
+class UIStaticLocLabel final : public LocalisedLabel<Engine::UILabel>
+{
+    QUARRIN_COMPONENT(UIStaticLocLabel)
+};
+
+/// The engine's own text drawing.
+class EngineUIStaticLocLabel final : public LocalisedLabel<Engine::TextRenderer>
 {
     QUARRIN_COMPONENT(EngineUIStaticLocLabel)
-
-public:
-    enum class FormatType
-    {
-        Default = 0,
-        ToUpper = 1,
-        ToLower = 2,
-    };
-
-    std::string m_locId;
-    /// The object's own text when left empty; nothing is written without one.
-    Engine::Handle<Engine::TextRenderer> m_label;
-    std::string m_stringFormat;
-    FormatType m_formatType = FormatType::Default;
-
-    void Execute();
-
-    /// Refreshes asked for so far; a lookup's text is written only when it is the latest.
-    std::atomic<int> m_requests{0};
-
-protected:
-    void OnCreate() override;
-    void OnEnable() override;
-    void OnDisable() override;
 };
-std::span<const Core::Fields::EnumName> QuarrinEnumNames(EngineUIStaticLocLabel::FormatType);
 
 } // namespace Scripts

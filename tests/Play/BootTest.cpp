@@ -2,35 +2,50 @@
 
 #include "Play/PlayClient.h"
 #include "Scripts/Boot/GameLoader.h"
-#include "Scripts/UI/Screens/ScreenManager.h"
 #include "Support/TempFolder.h"
 
 namespace
 {
 
-/// What the boot got to, for a failure's message.
-std::string BootState(Testing::PlayClient&)
-{
-    Scripts::ScreenManager* screens = Scripts::ScreenManager::Instance().Get();
-    Scripts::GameLoader* loader = Scripts::GameLoader::Instance();
-    const auto* jobs = loader != nullptr ? loader->dependencyLoader() : nullptr;
-    return (screens != nullptr ? screens->DebugLogStacks() : std::string("no screen manager")) + " loading state " +
-           std::to_string(static_cast<int>(Scripts::GameLoader::State())) + ", jobs " +
-           (jobs != nullptr ? std::to_string(jobs->JobsFinishedCount()) + "/" + std::to_string(jobs->JobCount())
-                            : std::string("none"));
-}
+using Testing::PlayClient;
 
-TEST(BootTest, AFreshClientBootsOfflineIntoTheVillageAndBootsAgainFromItsOwnData)
+TEST(BootTest, AFreshClientBootsOfflineIntoTheVillageWithoutASocketAndBootsAgainFromItsOwnData)
 {
     Testing::TempFolder data;
+    std::int64_t coins = 0;
     for (int run = 0; run < 2; ++run)
     {
         SCOPED_TRACE(run == 0 ? "first start" : "second start");
-        Testing::PlayClient client(data.Path());
+        PlayClient client(data.Path());
         EXPECT_TRUE(client.Client().Offline());
-        ASSERT_TRUE(client.RunUntil([&] { return client.InVillage(); })) << BootState(client);
+        ASSERT_TRUE(client.BootToVillage());
         EXPECT_EQ(Scripts::GameLoader::State(), Scripts::LoadingState::Loaded);
+        if (run == 0)
+        {
+            coins = client.Amount("Currency", "Coins");
+            EXPECT_GT(coins, 0) << "a new player is granted the starting coins";
+        }
+        else
+        {
+            EXPECT_EQ(client.Amount("Currency", "Coins"), coins) << "the second start reads the first one's rows";
+        }
+        EXPECT_EQ(client.SocketsOpened(), 0);
     }
+}
+
+TEST(BootTest, ASoftRestartStopsAndRestartsEverySystemAndKeepsThePlayer)
+{
+    Testing::TempFolder data;
+    PlayClient client(data.Path());
+    ASSERT_TRUE(client.BootToVillage());
+    const std::int64_t coins = client.Amount("Currency", "Coins");
+    for (int restart = 0; restart < 2; ++restart)
+    {
+        SCOPED_TRACE(restart);
+        ASSERT_TRUE(client.SoftRestart());
+        EXPECT_EQ(client.Amount("Currency", "Coins"), coins);
+    }
+    EXPECT_EQ(client.SocketsOpened(), 0);
 }
 
 } // namespace

@@ -1,38 +1,152 @@
 #include "Play/PlayClient.h"
 
 #include <fstream>
+#include <optional>
 
+#include <gtest/gtest.h>
+
+#include "ClientLib/Connection/IConnectionManager.h"
 #include "CoreLib/Systems/GameSystems.h"
+#include "CoreLib/Tasks/ResumeContext.h"
+#include "CoreLib/Text/StringId.h"
+#include "Engine/Render/Camera.h"
+#include "Engine/Render/Renderer.h"
+#include "Engine/Scene/Scene.h"
+#include "Engine/Scene/SceneManager.h"
+#include "Engine/Scene/SceneObject.h"
+#include "Engine/Widgets/UIButton.h"
+#include "Engine/Widgets/UICamera.h"
+#include "Engine/Widgets/UIWidget.h"
+#include "Scripts/Boot/BootLoader.h"
+#include "Scripts/Boot/GameLoader.h"
 #include "Scripts/Stages/StageManager.h"
 #include "Scripts/Stages/VillageStage.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
+#include "SharedLib/Inventory/IInventoryManager.h"
 
 namespace Testing
 {
 
+namespace
+{
+
+using Core::Systems::GameSystems;
+
+/// Calls `visit` on every object of every loaded scene, parents before children, in scene order.
+template <typename Visit>
+void ForEachObject(Engine::SceneManager& scenes, Visit&& visit)
+{
+    std::vector<Engine::SceneObject*> open;
+    for (std::size_t s = scenes.SceneCount(); s-- > 0;)
+    {
+        const Engine::Scene& scene = scenes.SceneAt(s);
+        for (std::size_t r = scene.RootCount(); r-- > 0;)
+        {
+            open.push_back(&scene.Root(r));
+        }
+    }
+    while (!open.empty())
+    {
+        Engine::SceneObject* object = open.back();
+        open.pop_back();
+        visit(*object);
+        for (std::size_t c = object->ChildCount(); c-- > 0;)
+        {
+            open.push_back(&object->Child(c));
+        }
+    }
+}
+
+/// Whether the object's own name and its parents' end with the parts of `path`.
+bool EndsWithPath(const Engine::SceneObject& object, std::string_view path)
+{
+    const Engine::SceneObject* current = &object;
+    while (!path.empty())
+    {
+        const std::size_t slash = path.rfind('/');
+        const std::string_view last = slash == std::string_view::npos ? path : path.substr(slash + 1);
+        if (current == nullptr || current->Name() != last)
+        {
+            return false;
+        }
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
+        current = current->Parent();
+    }
+    return true;
+}
+
+int CountSockets()
+{
+    int sockets = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error))
+    {
+        const std::filesystem::path target = std::filesystem::read_symlink(entry.path(), error);
+        if (!error && target.string().starts_with("socket:"))
+        {
+            ++sockets;
+        }
+    }
+    return sockets;
+}
+
+Scripts::IScreenStack* Layer(std::string_view name)
+{
+    auto screens = GameSystems::Get<Scripts::IScreenManager>();
+    return screens != nullptr ? screens->GetLayer(name.empty() ? Scripts::ScreenManager::DEFAULT_LAYER_NAME : name)
+                              : nullptr;
+}
+
+} // namespace
+
 PlayClient::PlayClient(const std::filesystem::path& dataFolder)
 {
+    // Settings that name no server: the client plays offline, whatever the machine's own settings say.
+    Start(dataFolder, "{}");
+}
+
+PlayClient::PlayClient(const std::filesystem::path& dataFolder, const std::string& serverAddress)
+{
+    Start(dataFolder, R"({"serverAddresses": {"prod": ")" + serverAddress + R"("}})");
+}
+
+void PlayClient::Start(const std::filesystem::path& dataFolder, const std::string& settingsJson)
+{
+    m_baselineSockets = CountSockets();
     Scripts::ClientOptions options;
     options.pack = QUARRIN_PACK_DIR;
     options.uiPack = QUARRIN_UI_PACK_DIR;
     options.dataFolder = dataFolder;
-    // An empty settings file names no server: the client plays offline, whatever the machine's own settings say.
     options.settingsFile = dataFolder / "settings.json";
     std::filesystem::create_directories(dataFolder);
-    std::ofstream(options.settingsFile) << "{}";
+    std::ofstream(options.settingsFile) << settingsJson;
     options.window = false;
     options.width = 270;
     options.height = 480;
+    Scripts::GameLoader::Environment().clock = &m_clock;
     m_client = std::make_unique<Scripts::Client>(options);
 }
 
-PlayClient::~PlayClient() = default;
+PlayClient::~PlayClient()
+{
+    // The process would end here; in a test the next client follows, so every wait of this one ends first.
+    Core::PendingWait::CancelAll();
+    Frames(1);
+    m_client.reset();
+    Scripts::GameLoader::Environment().clock = &Core::SystemClock::Instance();
+}
+
+std::shared_ptr<Core::Systems::GameSystems> PlayClient::Systems() const
+{
+    return GameSystems::StaticInstance();
+}
 
 void PlayClient::Frames(int count)
 {
     for (int i = 0; i < count; ++i)
     {
-        App().Frame(1.0F / 60.0F);
+        m_clock.Advance(FRAME_MILLISECONDS);
+        App().Frame(static_cast<float>(FRAME_MILLISECONDS) / 1000.0F);
     }
 }
 
@@ -44,22 +158,189 @@ bool PlayClient::RunUntil(const std::function<bool()>& done, int limit)
         {
             return true;
         }
-        App().Frame(1.0F / 60.0F);
+        Frames(1);
     }
     return done();
 }
 
+void PlayClient::Wait(std::int64_t seconds)
+{
+    m_clock.Advance(seconds * 1000);
+    Frames(1);
+}
+
 bool PlayClient::InVillage() const
 {
-    auto stages = Core::Systems::GameSystems::Get<Scripts::IStageManager>();
-    auto screens = Core::Systems::GameSystems::Get<Scripts::IScreenManager>();
-    if (stages == nullptr || screens == nullptr)
+    auto stages = GameSystems::Get<Scripts::IStageManager>();
+    auto screens = GameSystems::Get<Scripts::IScreenManager>();
+    if (stages == nullptr || screens == nullptr || Scripts::GameLoader::State() != Scripts::LoadingState::Loaded)
     {
         return false;
     }
     Scripts::IScreenStack* overlay = screens->GetLayer(Scripts::ScreenManager::OVERLAY_LAYER_NAME);
     return dynamic_cast<Scripts::VillageStage*>(stages->GetCurrentStage()) != nullptr && overlay != nullptr &&
            overlay->GetStackCount() == 0 && !screens->AnyScreenTransitioning();
+}
+
+bool PlayClient::BootToVillage()
+{
+    const bool booted = RunUntil([this] { return InVillage(); });
+    EXPECT_TRUE(booted) << "the village never took input: " << DescribeState();
+    return booted;
+}
+
+Engine::SceneObject* PlayClient::Find(std::string_view path) const
+{
+    Engine::SceneObject* found = nullptr;
+    ForEachObject(m_client->App().Scenes(),
+                  [&](Engine::SceneObject& object)
+                  {
+                      if (object.ActiveInHierarchy() && EndsWithPath(object, path))
+                      {
+                          found = &object;
+                      }
+                  });
+    return found;
+}
+
+std::optional<glm::vec2> PlayClient::ScreenPointOf(const Engine::SceneObject& target) const
+{
+    // A widget is tapped in its middle through the user interface camera that draws its layer; anything else (a
+    // building of a stage) at its origin through the world camera that draws it.
+    const auto* widget = target.GetComponent<Engine::UIWidget>();
+    std::optional<glm::vec2> point;
+    ForEachObject(m_client->App().Scenes(),
+                  [&](Engine::SceneObject& object)
+                  {
+                      if (!object.ActiveInHierarchy())
+                      {
+                          return;
+                      }
+                      if (auto* ui = object.GetComponent<Engine::UICamera>(); ui != nullptr && widget != nullptr)
+                      {
+                          if (ui->GetCamera().SeesLayer(target.Layer()))
+                          {
+                              glm::vec3 corners[4];
+                              widget->WorldCorners(corners);
+                              point = ui->WorldToScreen((corners[0] + corners[2]) * 0.5F);
+                          }
+                          return;
+                      }
+                      auto* camera = object.GetComponent<Engine::Camera>();
+                      if (camera != nullptr && widget == nullptr &&
+                          object.GetComponent<Engine::UICamera>() == nullptr && camera->SeesLayer(target.Layer()))
+                      {
+                          const glm::ivec2 screen = m_client->App().GetRenderer().Size();
+                          point = glm::vec2(camera->WorldToScreen(target.GetTransform().WorldPosition(), screen));
+                      }
+                  });
+    return point;
+}
+
+bool PlayClient::Tap(std::string_view path, int limit)
+{
+    Engine::SceneObject* target = nullptr;
+    const bool ready = RunUntil(
+        [&]
+        {
+            auto screens = GameSystems::Get<Scripts::IScreenManager>();
+            target = Find(path);
+            const Engine::UIButton* button = target != nullptr ? target->GetComponent<Engine::UIButton>() : nullptr;
+            return target != nullptr && (button == nullptr || button->IsEnabled()) &&
+                   (screens == nullptr || !screens->AnyScreenTransitioning());
+        },
+        limit);
+    if (!ready)
+    {
+        ADD_FAILURE() << "no tappable object " << path << ": " << DescribeState();
+        return false;
+    }
+    const std::optional<glm::vec2> at = ScreenPointOf(*target);
+    if (!at.has_value())
+    {
+        ADD_FAILURE() << "no camera shows " << path;
+        return false;
+    }
+    App().GetInput().InjectPointerDown(*at);
+    Frames(1);
+    App().GetInput().InjectPointerUp(*at);
+    Frames(1);
+    return true;
+}
+
+bool PlayClient::ScreenOnTop(std::string_view screenName, std::string_view layer) const
+{
+    Scripts::IScreenStack* stack = Layer(layer);
+    Scripts::UIScreen* top = stack != nullptr ? stack->GetTop() : nullptr;
+    return top != nullptr && top->Object().Name() == screenName && top->isPushed() &&
+           !top->transitioner().isTransitioning();
+}
+
+bool PlayClient::RunUntilScreen(std::string_view screenName, std::string_view layer, int limit)
+{
+    const bool shown = RunUntil([&] { return ScreenOnTop(screenName, layer); }, limit);
+    EXPECT_TRUE(shown) << screenName << " never came on top: " << DescribeState();
+    return shown;
+}
+
+std::int64_t PlayClient::Amount(std::string_view type, std::string_view subType) const
+{
+    auto inventory = GameSystems::Get<Core::IInventoryManager>();
+    return inventory != nullptr ? inventory->GetCurrent(Core::GetID(type), Core::GetID(subType)).amount : 0;
+}
+
+bool PlayClient::SoftRestart()
+{
+    auto connection = GameSystems::Get<Core::IConnectionManager>();
+    if (connection == nullptr)
+    {
+        ADD_FAILURE() << "no connection to ask for a restart";
+        return false;
+    }
+    const int restarts = Scripts::BootLoader::restartCount();
+    connection->ResetGame(Core::ResetSettings::WipeClientData | Core::ResetSettings::KeepPlayerID);
+    EXPECT_EQ(Scripts::BootLoader::restartCount(), restarts + 1);
+    // The restart first covers the village, so wait for the loader to go through its reload.
+    const bool reloading = RunUntil([] { return Scripts::GameLoader::State() != Scripts::LoadingState::Loaded; });
+    return reloading && BootToVillage();
+}
+
+int PlayClient::SocketsOpened() const
+{
+    return CountSockets() - m_baselineSockets;
+}
+
+std::string PlayClient::DescribeState() const
+{
+    std::string state;
+    if (auto screens = GameSystems::Get<Scripts::IScreenManager>())
+    {
+        for (Scripts::IScreenStack* layer : screens->GetLayers())
+        {
+            std::vector<Scripts::UIScreen*> stacked;
+            layer->GetScreens(stacked, nullptr);
+            state += "[" + std::string(layer->layerName()) + ":";
+            for (Scripts::UIScreen* screen : stacked)
+            {
+                state += " " + screen->Object().Name();
+            }
+            state += "] ";
+        }
+    }
+    state += "loading state " + std::to_string(static_cast<int>(Scripts::GameLoader::State()));
+    Scripts::GameLoader* loader = Scripts::GameLoader::Instance();
+    if (const auto* jobs = loader != nullptr ? loader->dependencyLoader() : nullptr)
+    {
+        state += ", jobs " + std::to_string(jobs->JobsFinishedCount()) + "/" + std::to_string(jobs->JobCount());
+        for (const auto& job : jobs->GetJobData())
+        {
+            if (!jobs->IsJobFinished(job->Name()))
+            {
+                state += " " + job->Name();
+            }
+        }
+    }
+    return state;
 }
 
 } // namespace Testing

@@ -1,12 +1,35 @@
 #pragma once
-/// The real client, booted from the built pack into an empty data folder, drawn
-/// in memory and driven a frame at a time.
+/// The real client, booted from the built pack into a data folder of the
+/// test's, drawn in memory and driven a frame at a time on a fake clock.
+///
+/// Steps read as a player's: tap a widget by its name, run until something
+/// shows, read what the inventory holds. A tap goes through the same input as
+/// a mouse: a press and a release over the middle of the widget, so whatever
+/// covers it takes the tap instead. Every error logged fails the test (the
+/// test support's log watch), and the client opens no socket while offline.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <glm/vec2.hpp>
 
 #include "Scripts/Boot/ClientProgram.h"
+#include "Support/FakeClock.h"
+
+namespace Engine
+{
+class SceneObject;
+}
+
+namespace Core::Systems
+{
+class GameSystems;
+}
 
 namespace Testing
 {
@@ -14,18 +37,64 @@ namespace Testing
 class PlayClient
 {
 public:
+    /// The length of one frame; the fake clock moves by as much with every frame.
+    static constexpr int FRAME_MILLISECONDS = 16;
+    static constexpr int DEFAULT_FRAME_LIMIT = 2000;
+
+    /// An offline client: its settings name no server.
     explicit PlayClient(const std::filesystem::path& dataFolder);
+    /// A client of the server at `serverAddress` (the production entry of its settings).
+    PlayClient(const std::filesystem::path& dataFolder, const std::string& serverAddress);
+    /// Quits as the window's close does: the systems stop, and no wait of this client outlives it.
     ~PlayClient();
+    PlayClient(const PlayClient&) = delete;
+    PlayClient& operator=(const PlayClient&) = delete;
 
     Engine::Application& App() { return m_client->App(); }
     Scripts::Client& Client() { return *m_client; }
+    FakeClock& Clock() { return m_clock; }
+    /// The running client's systems; null before the loader made them.
+    std::shared_ptr<Core::Systems::GameSystems> Systems() const;
+
     void Frames(int count);
     /// Runs frames until `done` holds, at most `limit`; whether it held.
-    bool RunUntil(const std::function<bool()>& done, int limit = 2000);
-    /// The village is on screen: its stage is current and no loading screen covers it.
+    bool RunUntil(const std::function<bool()>& done, int limit = DEFAULT_FRAME_LIMIT);
+    /// Moves the wall clock on (a player away for a while), then runs one frame.
+    void Wait(std::int64_t seconds);
+
+    /// The village is on screen and takes input: its stage is current and nothing covers it or moves.
     bool InVillage() const;
+    /// Boots until the village takes input; false when it did not within the frame limit.
+    bool BootToVillage();
+
+    /// The active object of that name, or of that path ("Screen/Panel/Button", each part a child's name) ending
+    /// below any object; the last one in scene order when several match (the screen pushed last).
+    Engine::SceneObject* Find(std::string_view path) const;
+    /// Waits until the named widget is there, shown and its button (if any) enabled, then presses and releases
+    /// over it; false, with the reason added to the test's failures, when it never was.
+    bool Tap(std::string_view path, int limit = DEFAULT_FRAME_LIMIT);
+    /// The top screen of the layer ("default" when empty) is the screen of that name, pushed and still.
+    bool ScreenOnTop(std::string_view screenName, std::string_view layer = {}) const;
+    /// Runs until `ScreenOnTop` holds.
+    bool RunUntilScreen(std::string_view screenName, std::string_view layer = {}, int limit = DEFAULT_FRAME_LIMIT);
+
+    /// How much of a kind and definition the player holds ("Resource", "Gold").
+    std::int64_t Amount(std::string_view type, std::string_view subType) const;
+
+    /// Asks for a soft restart as the connection's alerts do, and runs until the village takes input again.
+    bool SoftRestart();
+    /// Sockets this process holds beyond those it held when the client was made.
+    int SocketsOpened() const;
+    /// The screens of every layer and the jobs still running, for a failure's message.
+    std::string DescribeState() const;
 
 private:
+    void Start(const std::filesystem::path& dataFolder, const std::string& settingsJson);
+    /// Where the object shows on the picture; none when no camera draws it.
+    std::optional<glm::vec2> ScreenPointOf(const Engine::SceneObject& target) const;
+
+    FakeClock m_clock;
+    int m_baselineSockets = 0;
     std::unique_ptr<Scripts::Client> m_client;
 };
 

@@ -52,6 +52,8 @@ public:
     /// Moves a top-level object into the persistent scene.
     void KeepAcrossScenes(SceneObject& object);
     size_t SceneCount() const { return m_scenes.size(); }
+    /// The loaded scenes in load order, the persistent one first.
+    Scene& SceneAt(size_t index) const { return *m_scenes.at(index); }
 
     void Destroy(SceneObject& object);
     void Destroy(Component& component);

@@ -5,6 +5,7 @@
 
 #include "CoreLib/Data/DataCenter.h"
 #include "CoreLib/Data/DataRef.h"
+#include "CoreLib/Data/SyncManager.h"
 #include "CoreLib/Log/Debug.h"
 #include "Engine/Content/Asset.h"
 #include "Engine/Scene/Scene.h"
@@ -18,6 +19,7 @@
 #include "EngineLib/Coroutines/Coroutines.h"
 #include "EngineLib/Scheduling/BehaviourUtility.h"
 #include "EngineLib/Scheduling/PostLoadCallbacks.h"
+#include "ModelBinding/Session/SessionData.h"
 #include "Platform/Folders/Folders.h"
 #include "Platform/Preferences/Preferences.h"
 #include "Scripts/Boot/BundledContentVersion.h"
@@ -25,11 +27,18 @@
 #include "Scripts/Flows/GameFlows.h"
 #include "Scripts/Stages/StageManager.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
-#include "SharedLib/Actions/ActionLibrary.h"
 #include "SharedLib/Calendar/CalendarService.h"
+#include "SharedLib/Combat/TargetPolicyLibrary.h"
+#include "SharedLib/Combat/UtilityFunctions.h"
 #include "SharedLib/Conditions/ConditionLibrary.h"
+#include "SharedLib/Crafting/Crafting.h"
 #include "SharedLib/Data/GameData.h"
+#include "SharedLib/Entities/EntityManager.h"
+#include "SharedLib/Leaderboards/CoreLeaderboardObjectiveManager.h"
+#include "SharedLib/Leaderboards/LeaderboardManager.h"
 #include "SharedLib/Probability/Probability.h"
+#include "SharedLib/Quests/CoreQuestManager.h"
+#include "SharedLib/Rewards/RewardContainer.h"
 #include "SharedLib/Rules/RulesSystem.h"
 #include "SharedLib/Text/GameText.h"
 
@@ -73,6 +82,8 @@ std::vector<std::string> GameDataFiles(const std::filesystem::path& pack)
     std::sort(files.begin(), files.end());
     return files;
 }
+} // namespace
+
 void KeepForTheProcess(Engine::SceneManager& scenes, Engine::SceneObject& object)
 {
     if (&object.GetScene() != &scenes.PersistentScene() && object.Parent() == nullptr)
@@ -80,7 +91,6 @@ void KeepForTheProcess(Engine::SceneManager& scenes, Engine::SceneObject& object
         scenes.KeepAcrossScenes(object);
     }
 }
-} // namespace
 
 ClientEnvironment& GameLoader::Environment()
 {
@@ -290,6 +300,7 @@ void GameLoader::CreateSystems()
     KeepForTheProcess(scenes, utility.Engine::Component::Object());
     systems.RegisterSystem<Core::IBehaviourUtility>(utility.AsShared(), true);
 
+    systems.RegisterSystem(std::make_shared<ModelBinding::SessionData>(), true);
     auto dataCenter = std::make_shared<Core::DataCenter>();
     systems.RegisterSystem<Core::IDataCenter>(dataCenter, true);
     auto gameData = std::make_shared<Core::Data::GameData>(
@@ -299,30 +310,24 @@ void GameLoader::CreateSystems()
         std::make_shared<Core::DataRef<Core::Data::IGameData>>(gameData), false);
     systems.RegisterSystem<Core::IRulesSystem>(std::make_shared<Core::RulesSystem>(), true);
     systems.RegisterSystem<Core::IConditionLibrary>(std::make_shared<Core::ConditionLibrary>(), true);
+    systems.RegisterSystem<Core::ITargetPolicyLibrary>(std::make_shared<Quarrin::Simulation::TargetPolicyLibrary>(),
+                                                       true);
     systems.RegisterSystem<IStageManager>(std::make_shared<StageManager>(), true);
     systems.RegisterSystem<Core::IProbability>(std::make_shared<Core::Probability>(), true);
     systems.RegisterSystem<IGameFlowManager>(std::make_shared<GameFlowManager>(), true);
-    systems.RegisterSystem<Core::Calendar::ICalendarService>(std::make_shared<Core::Calendar::CalendarService>(), true);
-}
-
-QUARRIN_DEFINE_COMPONENT(QuarrinGameLoader, "Scripts.QuarrinGameLoader", GameLoader, QUARRIN_FIELDS(),
-                         QUARRIN_OPERATIONS())
-
-void QuarrinGameLoader::CreateSystems()
-{
-    GameLoader::CreateSystems();
-    GameSystems& systems = *m_gameSystems;
-    Engine::SceneManager& scenes = Manager();
-
-    EngineLib::AssetCatalogManager& catalog = EngineLib::AssetCatalogManager::CreateInstance(scenes);
-    KeepForTheProcess(scenes, catalog.Engine::Component::Object());
-    if (m_connectionSettings.debugOffline)
-    {
-        systems.RegisterSystem<EngineLib::IContentVersionSource>(std::make_shared<BundledContentVersion>(), false);
-    }
-    systems.RegisterSystem<EngineLib::IAssetCatalogManager>(catalog.AsShared(), true);
-    systems.RegisterSystem<Core::Actions::IActionLibrary>(std::make_shared<Core::Actions::ActionLibrary>(&systems),
-                                                          true);
+    systems.RegisterSystem<Core::ICrafting>(std::make_shared<Core::Crafting>(), true);
+    systems.RegisterSystem<Core::IRewardContainer>(std::make_shared<Core::RewardContainer>(dataCenter.get()), true);
+    systems.RegisterSystem(std::make_shared<Quarrin::UtilityFunctions>(), true);
+    systems.RegisterSystem<Core::Calendar::ICalendarService>(
+        std::make_shared<Core::Calendar::CalendarService>(*environment.clock), true);
+    systems.RegisterSystem(std::make_shared<Core::CoreQuestManager>(), QUEST_MANAGER, true);
+    systems.RegisterSystem<Core::ILeaderboardManager>(std::make_shared<Core::LeaderboardManager>(dataCenter.get()),
+                                                      true);
+    systems.RegisterSystem(std::make_shared<Core::CoreLeaderboardObjectiveManager>(), LEADERBOARD_OBJECTIVES, true);
+    systems.RegisterSystem(
+        std::make_shared<Core::SyncManager>((environment.dataFolder / "ClientSyncLogs" / "sync").string()), true);
+    systems.RegisterSystem<Core::IEntityManager>(std::make_shared<Core::EntityManager>(*dataCenter), true);
+    systems.RegisterSystem(std::make_shared<Core::AchievementObjectiveManager>(), ACHIEVEMENT_OBJECTIVES, true);
 }
 
 } // namespace Scripts

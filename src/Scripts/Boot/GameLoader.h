@@ -22,8 +22,14 @@
 #include "CoreLib/DependencyLoader/SystemConfigData.h"
 #include "CoreLib/Systems/GameSystems.h"
 #include "CoreLib/Systems/ResetSettings.h"
+#include "CoreLib/Time/Clock.h"
 #include "Engine/Scene/Component.h"
 #include "Platform/Settings/Settings.h"
+
+namespace Core
+{
+class IConnectionManager;
+}
 
 namespace Scripts
 {
@@ -49,6 +55,8 @@ struct ClientEnvironment
     /// The platform name as the server-status file spells it.
     std::string platform = "Linux";
     std::int64_t buildVersionNumber = 0;
+    /// The wall clock of the game's rules (timers, calendars, the offline server); tests give a fake one.
+    const Core::IClock* clock = &Core::SystemClock::Instance();
 };
 
 class GameLoader : public Engine::Component
@@ -57,6 +65,10 @@ class GameLoader : public Engine::Component
 
 public:
     static constexpr const char* FIRST_SCENE = "GameLoader";
+    /// The three systems registered under names of their own rather than an interface's.
+    static constexpr std::string_view QUEST_MANAGER = "QuestManager";
+    static constexpr std::string_view LEADERBOARD_OBJECTIVES = "LeaderboardObjectives";
+    static constexpr std::string_view ACHIEVEMENT_OBJECTIVES = "AchievementObjectiveManager";
 
     /// The job files of the systems' start jobs, relative to the pack: the two connection managers have
     /// different jobs.
@@ -97,6 +109,8 @@ protected:
     /// Logs that the game finished loading.
     virtual void LoadComplete();
 
+    /// Helpers that systems point at without owning; they go after the registry, which is declared below.
+    std::vector<std::shared_ptr<void>> m_systemHelpers;
     std::shared_ptr<Core::Systems::GameSystems> m_gameSystems;
     ConnectionSetting m_connectionSettings;
 
@@ -113,6 +127,10 @@ private:
     bool m_quitHandled = false;
 };
 
+/// Keeps a system's scene object for the whole process, unless it already lives in the persistent scene or under
+/// another object.
+void KeepForTheProcess(Engine::SceneManager& scenes, Engine::SceneObject& object);
+
 /// The game's own loader: the base systems, then the content, the actions, the stores of the player's state and
 /// the connection.
 class QuarrinGameLoader final : public GameLoader
@@ -121,6 +139,11 @@ class QuarrinGameLoader final : public GameLoader
 
 protected:
     void CreateSystems() override;
+
+private:
+    /// The offline server, or the game server's connection; then the stores of the player's state over it.
+    void CreateConnection();
+    void CreatePlayerState(Core::IConnectionManager& connection);
 };
 
 } // namespace Scripts

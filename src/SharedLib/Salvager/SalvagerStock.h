@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "CoreLib/Data/DataRef.h"
+#include "CoreLib/Values/Object.h"
 #include "SharedLib/Data/IGameData.h"
 #include "SharedLib/Salvager/ISalvagerStock.h"
 
@@ -14,7 +15,8 @@ namespace Core
 class IConditionLibrary;
 class IInventoryManager;
 
-class SalvagerStock : public ISalvagerStock
+/// A Core::Object, so that the registry can hold it for the reward container.
+class SalvagerStock : public ISalvagerStock, public Object
 {
 public:
     SalvagerStock(std::shared_ptr<DataRef<Data::IGameData>> gameDataRef, IInventoryManager& inventory,

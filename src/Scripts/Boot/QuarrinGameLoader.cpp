@@ -1,0 +1,115 @@
+// The game's own systems, created after the base ones: the content, the actions, the connection and the stores of
+// the player's state over it.
+
+#include "ClientLib/Connection/ClientRequestHandler.h"
+#include "ClientLib/Inventory/QuarrinInventoryManager.h"
+#include "ClientLib/Offline/DebugOfflineConnectionManager.h"
+#include "CoreLib/Data/DataCenter.h"
+#include "CoreLib/Data/DataRef.h"
+#include "Engine/Scene/SceneManager.h"
+#include "Engine/Scene/SceneObject.h"
+#include "Engine/Templates/FieldKinds.h"
+#include "EngineLib/Assets/AssetCatalogManager.h"
+#include "EngineLib/Audio/AudioManager.h"
+#include "EngineLib/Variables/ScriptableVariableManager.h"
+#include "ModelBinding/Session/SessionData.h"
+#include "Platform/Preferences/IPreferences.h"
+#include "Scripts/Actions/QuarrinActionLibrary.h"
+#include "Scripts/Boot/BundledContentVersion.h"
+#include "Scripts/Boot/GameLoader.h"
+#include "Scripts/Boot/OfflinePlayerSession.h"
+#include "SharedLib/Buildings/BuildingFactory.h"
+#include "SharedLib/Calendar/CalendarService.h"
+#include "SharedLib/Conditions/IConditionLibrary.h"
+#include "SharedLib/Leaderboards/CoreLeaderboardObjectiveManager.h"
+#include "SharedLib/Objectives/ObjectiveSystem.h"
+#include "SharedLib/Probability/IProbability.h"
+#include "SharedLib/Rooms/RoomLibrary.h"
+#include "SharedLib/Salvager/SalvagerStock.h"
+
+namespace Scripts
+{
+
+QUARRIN_DEFINE_COMPONENT(QuarrinGameLoader, "Scripts.QuarrinGameLoader", GameLoader, QUARRIN_FIELDS(),
+                         QUARRIN_OPERATIONS())
+
+using Core::Systems::GameSystems;
+
+void QuarrinGameLoader::CreateSystems()
+{
+    GameLoader::CreateSystems();
+    GameSystems& systems = *m_gameSystems;
+    Engine::SceneManager& scenes = Manager();
+
+    EngineLib::AssetCatalogManager& catalog = EngineLib::AssetCatalogManager::CreateInstance(scenes);
+    KeepForTheProcess(scenes, catalog.Engine::Component::Object());
+    if (m_connectionSettings.debugOffline)
+    {
+        systems.RegisterSystem<EngineLib::IContentVersionSource>(std::make_shared<BundledContentVersion>(), false);
+    }
+    systems.RegisterSystem<EngineLib::IAssetCatalogManager>(catalog.AsShared(), true);
+    systems.RegisterSystem<Core::Actions::IActionLibrary>(std::make_shared<QuarrinActionLibrary>(&systems), true);
+    systems.RegisterSystem<Core::IRoomLibrary>(std::make_shared<Core::RoomLibrary>(), true);
+    systems.RegisterSystem<EngineLib::IScriptableVariableManager>(
+        std::make_shared<EngineLib::ScriptableVariableManager>(), true);
+    systems.RegisterSystem<EngineLib::IAudioManager>(std::make_shared<EngineLib::AudioManager>(), true);
+    CreateConnection();
+}
+
+void QuarrinGameLoader::CreateConnection()
+{
+    GameSystems& systems = *m_gameSystems;
+    const ClientEnvironment& environment = Environment();
+    if (!m_connectionSettings.debugOffline)
+    {
+        return;
+    }
+    auto player = std::make_shared<OfflinePlayerSession>(*systems.GetSystem<ModelBinding::SessionData>());
+    m_systemHelpers.push_back(player);
+    Core::DebugOfflineConnectionManager::Services services;
+    services.gameSystems = &systems;
+    services.preferences = systems.GetSystem<Platform::IPreferences>().get();
+    services.gameData = systems.GetSystem<Core::DataRef<Core::Data::IGameData>>();
+    services.calendars = systems.GetSystem<Core::Calendar::ICalendarService>().get();
+    services.clock = environment.clock;
+    services.player = player.get();
+    services.dataFolder = environment.dataFolder;
+    services.bundledDataVersion = BundledContentVersion::VERSION;
+    // Created before the player's stores, which are made over it, and registered after them, as the online
+    // connection is.
+    auto offline = std::make_shared<Core::DebugOfflineConnectionManager>(std::move(services));
+    CreatePlayerState(*offline);
+    systems.RegisterSystem<Core::IConnectionManager>(offline, true);
+    systems.RegisterSystem<Core::IClientRequestHandler>(std::make_shared<Core::QuarrinClientRequestHandler>(), true);
+}
+
+void QuarrinGameLoader::CreatePlayerState(Core::IConnectionManager& connection)
+{
+    GameSystems& systems = *m_gameSystems;
+    const ClientEnvironment& environment = Environment();
+    auto dataCenter = systems.GetSystem<Core::IDataCenter>();
+    auto gameData = systems.GetSystem<Core::DataRef<Core::Data::IGameData>>();
+
+    auto inventory = std::make_shared<Core::QuarrinInventoryManager>(
+        *dataCenter, std::make_shared<Core::EngineInventoryStorage>(environment.dataFolder), connection,
+        m_connectionSettings.debugOffline);
+    auto objectives = std::make_shared<Core::ObjectiveSystem>(dataCenter.get());
+
+    Core::BuildingServices buildings;
+    buildings.gameDataRef = gameData;
+    buildings.inventory = inventory.get();
+    buildings.objectives = objectives.get();
+    buildings.conditions = systems.GetSystem<Core::IConditionLibrary>().get();
+    buildings.probability = systems.GetSystem<Core::IProbability>().get();
+    buildings.leaderboardObjectives =
+        systems.GetSystem<Core::CoreLeaderboardObjectiveManager>(GameLoader::LEADERBOARD_OBJECTIVES).get();
+    buildings.clock = environment.clock;
+    inventory->SetBuildingFactory(Core::MakeBuildingFactory(buildings));
+
+    systems.RegisterSystem<Core::IInventoryManager>(inventory, true);
+    systems.RegisterSystem<Core::IObjectiveSystem>(objectives, true);
+    systems.RegisterSystem<Core::ISalvagerStock>(
+        std::make_shared<Core::SalvagerStock>(gameData, *inventory, *buildings.conditions), false);
+}
+
+} // namespace Scripts

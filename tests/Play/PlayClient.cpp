@@ -2,6 +2,8 @@
 
 #include <fstream>
 #include <optional>
+#include <set>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -75,14 +77,33 @@ bool EndsWithPath(const Engine::SceneObject& object, std::string_view path)
     return true;
 }
 
+/// The internet sockets (TCP and UDP, either family) this process holds; the media library's device monitor and
+/// other local sockets are not counted.
 int CountSockets()
 {
+    std::set<std::string> networkInodes;
+    for (const char* table : {"/proc/self/net/tcp", "/proc/self/net/tcp6", "/proc/self/net/udp", "/proc/self/net/udp6"})
+    {
+        std::ifstream in(table);
+        std::string line;
+        std::getline(in, line);
+        while (std::getline(in, line))
+        {
+            std::istringstream fields(line);
+            std::string field;
+            for (int column = 0; column < 10 && fields >> field; ++column)
+            {
+            }
+            networkInodes.insert(field);
+        }
+    }
     int sockets = 0;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error))
     {
-        const std::filesystem::path target = std::filesystem::read_symlink(entry.path(), error);
-        if (!error && target.string().starts_with("socket:"))
+        const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+        // "socket:[inode]"
+        if (!error && target.starts_with("socket:[") && networkInodes.contains(target.substr(8, target.size() - 9)))
         {
             ++sockets;
         }

@@ -1,0 +1,254 @@
+#include "Scripts/Stages/Dungeon/DungeonTiling.h"
+
+#include <stdexcept>
+
+#include "Engine/Scene/SceneObject.h"
+
+namespace Scripts
+{
+
+namespace
+{
+std::vector<std::string> SplitTabs(std::string_view line)
+{
+    std::vector<std::string> fields;
+    size_t start = 0;
+    while (start <= line.size())
+    {
+        const size_t tab = line.find('\t', start);
+        const size_t end = tab == std::string_view::npos ? line.size() : tab;
+        std::string field(line.substr(start, end - start));
+        fields.push_back(field == "-" ? std::string() : field);
+        if (tab == std::string_view::npos)
+        {
+            break;
+        }
+        start = tab + 1;
+    }
+    return fields;
+}
+
+template <typename Each>
+void ForEachLine(std::string_view text, Each each)
+{
+    size_t start = 0;
+    while (start < text.size())
+    {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+        {
+            end = text.size();
+        }
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+        {
+            line.remove_suffix(1);
+        }
+        if (!line.empty() && line.front() != '#')
+        {
+            each(line, SplitTabs(line));
+        }
+        start = end + 1;
+    }
+}
+
+[[noreturn]] void Malformed(std::string_view line)
+{
+    throw std::invalid_argument("A tiling line cannot be read: " + std::string(line));
+}
+
+TileState States(std::string_view text, std::string_view line)
+{
+    std::int32_t bits = 0;
+    size_t start = 0;
+    while (start <= text.size() && !text.empty())
+    {
+        const size_t bar = text.find('|', start);
+        const std::string_view name = text.substr(start, bar == std::string_view::npos ? bar : bar - start);
+        const std::optional<TileState> state = ParseTileState(name);
+        if (!state.has_value())
+        {
+            Malformed(line);
+        }
+        bits |= Bits(*state);
+        if (bar == std::string_view::npos)
+        {
+            break;
+        }
+        start = bar + 1;
+    }
+    return static_cast<TileState>(bits);
+}
+
+std::int32_t Number(const std::string& text, std::string_view line)
+{
+    try
+    {
+        return std::stoi(text);
+    }
+    catch (const std::exception&)
+    {
+        Malformed(line);
+    }
+}
+} // namespace
+
+void TilemapSet::Setup(std::int32_t width, std::int32_t height, const glm::vec3& positionOffset)
+{
+    if (Engine::TileMap* tiles = map())
+    {
+        tiles->Object().GetTransform().SetLocalPosition(positionOffset);
+    }
+    const size_t count = static_cast<size_t>(std::max(0, width)) * static_cast<size_t>(std::max(0, height));
+    m_positions.resize(count);
+    for (size_t index = 0; index < count; ++index)
+    {
+        m_positions[index] = {static_cast<int>(index % static_cast<size_t>(width)),
+                              static_cast<int>(index / static_cast<size_t>(width))};
+    }
+    m_tiles.assign(count, nullptr);
+}
+
+void TilemapSet::Clear()
+{
+    std::fill(m_tiles.begin(), m_tiles.end(), nullptr);
+}
+
+void TilemapSet::FloodFill(const std::shared_ptr<Engine::Tile>& tile)
+{
+    std::fill(m_tiles.begin(), m_tiles.end(), tile);
+}
+
+void TilemapSet::Set(std::int32_t index, std::shared_ptr<Engine::Tile> tile)
+{
+    if (index >= 0 && static_cast<size_t>(index) < m_tiles.size())
+    {
+        m_tiles[static_cast<size_t>(index)] = std::move(tile);
+    }
+}
+
+void TilemapSet::Apply()
+{
+    if (Engine::TileMap* tiles = map())
+    {
+        tiles->SetTiles(m_positions, m_tiles);
+    }
+}
+
+bool TilemapSet::IsTilePopulated(glm::ivec2 cell) const
+{
+    const Engine::TileMap* tiles = map();
+    return tiles != nullptr && tiles->HasTile(cell);
+}
+
+std::shared_ptr<Engine::Tile> DungeonTilePathRules::GetTile(Core::Data::DungeonPath path) const
+{
+    for (const TileData& data : m_tileData)
+    {
+        if (data.path == path)
+        {
+            return data.tile;
+        }
+    }
+    return nullptr;
+}
+
+DungeonTilePathRules DungeonTilePathRules::Parse(std::string_view text)
+{
+    DungeonTilePathRules rules;
+    ForEachLine(text,
+                [&](std::string_view line, const std::vector<std::string>& fields)
+                {
+                    if (fields.size() != 3)
+                    {
+                        Malformed(line);
+                    }
+                    const std::int32_t links = Number(fields[1], line);
+                    if (links < 0 || links > 15)
+                    {
+                        Malformed(line);
+                    }
+                    rules.m_tileData.push_back(
+                        {fields[0], static_cast<Core::Data::DungeonPath>(links), fields[2], nullptr});
+                });
+    return rules;
+}
+
+std::string DungeonTilingController::TilingRules::Key() const
+{
+    return tileAestheticKey.empty() ? std::string(TileStateName(tilesWithState)) : tileAestheticKey;
+}
+
+std::int32_t DungeonTilingController::GetCustomTileStateMask(std::string_view tileStateLayerName) const
+{
+    for (size_t position = 0; position < m_dungeonLayerGenerators.size(); ++position)
+    {
+        if (m_dungeonLayerGenerators[position].tileStateName == tileStateLayerName)
+        {
+            return static_cast<std::int32_t>(static_cast<std::uint32_t>(Bits(TileState::Custom)) << (position % 32));
+        }
+    }
+    return 0;
+}
+
+std::int32_t DungeonTilingController::MaskOf(const TilingRules& rule) const
+{
+    const std::int32_t mask = Bits(rule.tilesWithState);
+    return (mask & Bits(TileState::Custom)) != 0 ? GetCustomTileStateMask(rule.customTileStateName) : mask;
+}
+
+bool DungeonTilingController::Matches(MaskType comparison, std::int32_t mask, std::int32_t state)
+{
+    switch (comparison)
+    {
+    case MaskType::Included:
+        return (mask & state) != 0;
+    case MaskType::Excluded:
+        return (mask & state) == 0;
+    case MaskType::Equals:
+        return (mask & ~state) == 0;
+    }
+    return false;
+}
+
+DungeonTilingController DungeonTilingController::Parse(std::string_view text)
+{
+    DungeonTilingController controller;
+    ForEachLine(
+        text,
+        [&](std::string_view line, const std::vector<std::string>& fields)
+        {
+            if (fields[0] == "layer" && fields.size() == 8 && fields[2] == "expansion")
+            {
+                auto pattern = std::make_shared<ExpansionPatternLayer>();
+                pattern->m_originCount = Number(fields[3], line);
+                pattern->m_radius = Number(fields[4], line);
+                controller.m_dungeonLayerGenerators.push_back(
+                    {fields[1], pattern, States(fields[5], line), fields[6], fields[7] != "disabled"});
+                return;
+            }
+            if (fields[0] == "rule" && fields.size() == 7)
+            {
+                TilingRules rule{fields[1], fields[2], States(fields[3], line), fields[4], MaskType::Included,
+                                 fields[6] == "static"};
+                if (fields[5] == "Excluded")
+                {
+                    rule.maskComparison = MaskType::Excluded;
+                }
+                else if (fields[5] == "Equals")
+                {
+                    rule.maskComparison = MaskType::Equals;
+                }
+                else if (fields[5] != "Included")
+                {
+                    Malformed(line);
+                }
+                controller.m_tilingRules.push_back(std::move(rule));
+                return;
+            }
+            Malformed(line);
+        });
+    return controller;
+}
+
+} // namespace Scripts

@@ -549,7 +549,21 @@ void BuildArtPack(const std::filesystem::path& artSource, const std::filesystem:
             throw ArtError(fmt::format("{}: the build has not rasterised it to {}", svg.string(), file));
         }
         const std::string border = DrawingBorder(ReadFile(svg));
-        list(file, "Sprite", border.empty() ? std::string() : "border=" + border);
+        // The dungeon's drawings are tiles of its grid; everything else is a sprite.
+        const bool tile = Stem(svg, artSource).starts_with("dungeon/");
+        list(file, tile ? "Tile" : "Sprite", border.empty() ? std::string() : "border=" + border);
+    }
+    // Text read by the game as it is written: tiling data as text assets, timelines as themselves.
+    for (const auto& [extension, kind] : {std::pair{".tiling", "TextAsset"}, std::pair{".pathrules", "TextAsset"},
+                                          std::pair{".timeline", "TimelineAsset"}})
+    {
+        for (const auto& source : FilesWithExtension(artSource, extension))
+        {
+            const std::string file = "art/" + Stem(source, artSource) + extension;
+            const std::string text = ReadFile(source);
+            WriteFile(output / file, std::vector<uint8_t>(text.begin(), text.end()));
+            list(file, kind, "");
+        }
     }
     for (const auto& map : FilesWithExtension(artSource, ".idx"))
     {

@@ -120,6 +120,8 @@ Application::Application(ApplicationSettings settings)
     m_scenes->Services().Provide(*m_audio);
     m_scenes->Services().Provide(m_input);
     m_scenes->Services().Provide(*m_renderer);
+    // Scene code that offers to quit the game asks the application itself.
+    m_scenes->Services().Provide(*this);
 }
 
 Application::~Application()

@@ -2,6 +2,8 @@
 
 #include "Scripts/Boot/BootLoader.h"
 #include "Scripts/Boot/GameLoader.h"
+#include "Scripts/Stages/Dungeon/DungeonStage.h"
+#include "Scripts/Stages/Dungeon/FogController.h"
 #include "Scripts/Stages/Stage.h"
 #include "Scripts/Stages/VillageStage.h"
 
@@ -11,8 +13,10 @@ namespace Scripts
 std::span<const Engine::ComponentTypeGetter> BootComponentTypes()
 {
     static constexpr Engine::ComponentTypeGetter TYPES[] = {
-        &BootLoader::StaticComponentType, &GameLoader::StaticComponentType,   &QuarrinGameLoader::StaticComponentType,
-        &Stage::StaticComponentType,      &VillageStage::StaticComponentType,
+        &BootLoader::StaticComponentType,        &GameLoader::StaticComponentType,
+        &QuarrinGameLoader::StaticComponentType, &Stage::StaticComponentType,
+        &VillageStage::StaticComponentType,      &DungeonStage::StaticComponentType,
+        &FogController::StaticComponentType,
     };
     return TYPES;
 }

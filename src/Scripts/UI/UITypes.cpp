@@ -18,6 +18,10 @@
 #include "Scripts/Localization/LocalizationManager.h"
 #include "Scripts/Localization/LocalizedRotatingText.h"
 #include "Scripts/Localization/UIStaticLocLabel.h"
+#include "Scripts/Screens/Expedition/DungeonResultsScreen.h"
+#include "Scripts/Screens/Expedition/ExpeditionPopups.h"
+#include "Scripts/Screens/Expedition/ExpeditionScreen.h"
+#include "Scripts/Screens/Expedition/ExpeditionWithdrawScreen.h"
 #include "Scripts/Screens/ResourceMissingScreen.h"
 #include "Scripts/Screens/VillageScreen.h"
 #include "Scripts/UI/Collections/UICollection.h"
@@ -50,6 +54,12 @@ std::span<const Engine::ComponentTypeGetter> UIComponentTypes()
         &ResourceMissingScreen::StaticComponentType,
         &RunActionLibrary::StaticComponentType,
         &VillageScreen::StaticComponentType,
+        &ExpeditionScreen::StaticComponentType,
+        &ExpeditionConfirmationPopup::StaticComponentType,
+        &ExpeditionWithdrawScreen::StaticComponentType,
+        &DungeonExitPopup::StaticComponentType,
+        &DungeonResultsScreen::StaticComponentType,
+        &ExpeditionSelectionScreen::StaticComponentType,
         &LoadingScreen::StaticComponentType,
         &UICollection::StaticComponentType,
         &UITabController::StaticComponentType,

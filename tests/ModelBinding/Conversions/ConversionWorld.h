@@ -85,15 +85,24 @@ public:
                     names.push_back(collection != nullptr ? collection->aesthetic.str() : std::string());
                 }
             }
-            for (const std::string& name : names)
+            // By index: a built look that inherits brings its parent along, which joins the list.
+            for (size_t i = 0; i < names.size(); ++i)
             {
+                const std::string name = names[i];
                 if (name.empty() || aesthetics.contains(name))
                 {
                     continue;
                 }
                 if (std::ifstream built(looks / (name + ".look")); !looks.empty() && built)
                 {
-                    aesthetics.emplace(name, std::string(std::istreambuf_iterator<char>(built), {}));
+                    std::string text(std::istreambuf_iterator<char>(built), {});
+                    constexpr std::string_view INHERIT = "inherit\tAesthetic/";
+                    if (const size_t at = text.find(INHERIT); at != std::string::npos)
+                    {
+                        const size_t start = at + INHERIT.size();
+                        names.push_back(text.substr(start, text.find('\n', start) - start));
+                    }
+                    aesthetics.emplace(name, std::move(text));
                     continue;
                 }
                 aesthetics.emplace(name, "icon\tString\t" + name + "\n");

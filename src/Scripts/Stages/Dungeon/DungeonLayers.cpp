@@ -35,9 +35,9 @@ void TexturePatternLayer::Build(std::vector<std::int32_t>& map, std::int32_t wid
         return;
     }
     const PatternTexture& texture =
-        m_textureMaps.size() == 1
-            ? m_textureMaps.front()
-            : m_textureMaps.at(static_cast<size_t>(m_random->Range(0, static_cast<std::int32_t>(m_textureMaps.size()), BUILD)));
+        m_textureMaps.size() == 1 ? m_textureMaps.front()
+                                  : m_textureMaps.at(static_cast<size_t>(
+                                        m_random->Range(0, static_cast<std::int32_t>(m_textureMaps.size()), BUILD)));
     std::int32_t offsetX = 0;
     std::int32_t offsetY = 0;
     if (m_randomOffsetRangeX > 0.0F || m_randomOffsetRangeY > 0.0F)
@@ -56,17 +56,17 @@ void TexturePatternLayer::Build(std::vector<std::int32_t>& map, std::int32_t wid
     {
         for (std::int32_t x = 0; x < width; ++x)
         {
-            const std::int64_t cell = std::clamp<std::int64_t>(
-                static_cast<std::int64_t>(offsetY + y) * width + (offsetX + x), 0, last);
+            const std::int64_t cell =
+                std::clamp<std::int64_t>(static_cast<std::int64_t>(offsetY + y) * width + (offsetX + x), 0, last);
             std::int32_t& state = map[static_cast<size_t>(cell)];
             if ((state & blockedBy) != 0)
             {
                 continue;
             }
             // The offset moves where a sample lands, never which pixel is sampled.
-            const auto& pixel =
-                texture.At(static_cast<std::int32_t>(static_cast<float>(x) / static_cast<float>(width) * texture.width),
-                           static_cast<std::int32_t>(static_cast<float>(y) / static_cast<float>(height) * texture.height));
+            const auto& pixel = texture.At(
+                static_cast<std::int32_t>(static_cast<float>(x) / static_cast<float>(width) * texture.width),
+                static_cast<std::int32_t>(static_cast<float>(y) / static_cast<float>(height) * texture.height));
             candidates.clear();
             for (const auto [channel, value] : {std::pair{R, pixel.r}, std::pair{G, pixel.g}, std::pair{B, pixel.b}})
             {
@@ -79,9 +79,10 @@ void TexturePatternLayer::Build(std::vector<std::int32_t>& map, std::int32_t wid
             {
                 continue;
             }
-            const size_t pick = m_randomizeAvailableChannels
-                                    ? static_cast<size_t>(m_random->Range(0, static_cast<std::int32_t>(candidates.size()), BUILD))
-                                    : 0;
+            const size_t pick =
+                m_randomizeAvailableChannels
+                    ? static_cast<size_t>(m_random->Range(0, static_cast<std::int32_t>(candidates.size()), BUILD))
+                    : 0;
             if (candidates.at(pick) > m_cutoff && (!m_randomize || GenerateRandomBool()))
             {
                 state |= mask;

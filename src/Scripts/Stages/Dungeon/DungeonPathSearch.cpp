@@ -141,7 +141,8 @@ bool DungeonPathSearch::FindPath(std::int32_t startIndex, std::int32_t& endIndex
     std::reverse(found.begin(), found.end());
     if (includeUnvisitedRooms)
     {
-        const auto room = std::find_if(found.begin(), found.end(), [this](std::int32_t i) { return IsUnvisitedRoom(i); });
+        const auto room =
+            std::find_if(found.begin(), found.end(), [this](std::int32_t i) { return IsUnvisitedRoom(i); });
         if (room != found.end())
         {
             endIndex = *room;

@@ -214,40 +214,39 @@ bool DungeonTilingController::Matches(MaskType comparison, std::int32_t mask, st
 DungeonTilingController DungeonTilingController::Parse(std::string_view text)
 {
     DungeonTilingController controller;
-    ForEachLine(
-        text,
-        [&](std::string_view line, const std::vector<std::string>& fields)
-        {
-            if (fields[0] == "layer" && fields.size() == 8 && fields[2] == "expansion")
-            {
-                auto pattern = std::make_shared<ExpansionPatternLayer>();
-                pattern->m_originCount = Number(fields[3], line);
-                pattern->m_radius = Number(fields[4], line);
-                controller.m_dungeonLayerGenerators.push_back(
-                    {fields[1], pattern, States(fields[5], line), fields[6], fields[7] != "disabled"});
-                return;
-            }
-            if (fields[0] == "rule" && fields.size() == 7)
-            {
-                TilingRules rule{fields[1], fields[2], States(fields[3], line), fields[4], MaskType::Included,
-                                 fields[6] == "static"};
-                if (fields[5] == "Excluded")
+    ForEachLine(text,
+                [&](std::string_view line, const std::vector<std::string>& fields)
                 {
-                    rule.maskComparison = MaskType::Excluded;
-                }
-                else if (fields[5] == "Equals")
-                {
-                    rule.maskComparison = MaskType::Equals;
-                }
-                else if (fields[5] != "Included")
-                {
+                    if (fields[0] == "layer" && fields.size() == 8 && fields[2] == "expansion")
+                    {
+                        auto pattern = std::make_shared<ExpansionPatternLayer>();
+                        pattern->m_originCount = Number(fields[3], line);
+                        pattern->m_radius = Number(fields[4], line);
+                        controller.m_dungeonLayerGenerators.push_back(
+                            {fields[1], pattern, States(fields[5], line), fields[6], fields[7] != "disabled"});
+                        return;
+                    }
+                    if (fields[0] == "rule" && fields.size() == 7)
+                    {
+                        TilingRules rule{fields[1], fields[2],          States(fields[3], line),
+                                         fields[4], MaskType::Included, fields[6] == "static"};
+                        if (fields[5] == "Excluded")
+                        {
+                            rule.maskComparison = MaskType::Excluded;
+                        }
+                        else if (fields[5] == "Equals")
+                        {
+                            rule.maskComparison = MaskType::Equals;
+                        }
+                        else if (fields[5] != "Included")
+                        {
+                            Malformed(line);
+                        }
+                        controller.m_tilingRules.push_back(std::move(rule));
+                        return;
+                    }
                     Malformed(line);
-                }
-                controller.m_tilingRules.push_back(std::move(rule));
-                return;
-            }
-            Malformed(line);
-        });
+                });
     return controller;
 }
 

@@ -88,8 +88,8 @@ void FogController::Generate()
     {
         for (int column = 0; static_cast<float>(column) < columns; ++column)
         {
-            m_quadStream.push_back({{static_cast<float>(column) * quadX, static_cast<float>(row) * quadY, 0.0F},
-                                    {quadX, quadY, 0.0F}});
+            m_quadStream.push_back(
+                {{static_cast<float>(column) * quadX, static_cast<float>(row) * quadY, 0.0F}, {quadX, quadY, 0.0F}});
         }
     }
     const float w = m_size.x;
@@ -109,9 +109,9 @@ void FogController::Generate()
     {
         const auto first = static_cast<std::uint32_t>(vertices.size());
         const glm::vec3 p = quad.position;
-        vertices.insert(vertices.end(), {p, p + glm::vec3(quad.dimensions.x, 0.0F, 0.0F),
-                                         p + glm::vec3(0.0F, quad.dimensions.y, 0.0F),
-                                         p + glm::vec3(quad.dimensions.x, quad.dimensions.y, 0.0F)});
+        vertices.insert(vertices.end(),
+                        {p, p + glm::vec3(quad.dimensions.x, 0.0F, 0.0F), p + glm::vec3(0.0F, quad.dimensions.y, 0.0F),
+                         p + glm::vec3(quad.dimensions.x, quad.dimensions.y, 0.0F)});
         uvs.insert(uvs.end(), {{0.0F, 0.0F}, {1.0F, 0.0F}, {0.0F, 1.0F}, {1.0F, 1.0F}});
         triangles.insert(triangles.end(), {first, first + 2, first + 1, first + 2, first + 3, first + 1});
     }

@@ -58,8 +58,12 @@ TEST(DungeonLayersTest, ATexturePatternStampsItsChannelsOutsideBlockedTilesWithT
          {BLOCK, 0, 0, BLOCK},
          {BLOCK, MARK, MARK, BLOCK},
          0},
-        {"two pictures cost one draw", {Picture({"..", ".."}), Picture({"..", ".."})}, TexturePatternLayer::R,
-         Map(4, 0), Map(4, 0), 1},
+        {"two pictures cost one draw",
+         {Picture({"..", ".."}), Picture({"..", ".."})},
+         TexturePatternLayer::R,
+         Map(4, 0),
+         Map(4, 0),
+         1},
     };
     for (const auto& test : cases)
     {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Scripts/Stages/Dungeon/DungeonPathSearch.h"
 #include "Scripts/Stages/Dungeon/DrawnMap.h"
+#include "Scripts/Stages/Dungeon/DungeonPathSearch.h"
 #include "Support/LogExpectations.h"
 
 namespace

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "Scripts/Stages/Dungeon/DrawnMap.h"
 #include "Scripts/Stages/Dungeon/DungeonTileStates.h"
 #include "Scripts/Stages/Dungeon/DungeonTiling.h"
-#include "Scripts/Stages/Dungeon/DrawnMap.h"
 #include "Support/LogExpectations.h"
 
 namespace
@@ -58,11 +58,11 @@ TEST(DungeonTileStatesTest, AMapWithoutEntranceIsLoggedAndAnIndexOutsideTheMapHo
 
 TEST(DungeonTileStatesTest, TilingRulesCompareMasksAndNameCustomBitsByTheirLayer)
 {
-    const DungeonTilingController controller = DungeonTilingController::Parse(
-        "layer\tMoss\texpansion\t2\t1\tVisited\t-\tenabled\n"
-        "layer\tRubble\texpansion\t1\t0\tPath|Visible\tMoss\tdisabled\n"
-        "rule\t-\tDecor\tCustom\tRubble\tIncluded\tstatic\n"
-        "rule\tFloorSeen\tRoom\tVisited|Traversable\t-\tEquals\tdynamic\n");
+    const DungeonTilingController controller =
+        DungeonTilingController::Parse("layer\tMoss\texpansion\t2\t1\tVisited\t-\tenabled\n"
+                                       "layer\tRubble\texpansion\t1\t0\tPath|Visible\tMoss\tdisabled\n"
+                                       "rule\t-\tDecor\tCustom\tRubble\tIncluded\tstatic\n"
+                                       "rule\tFloorSeen\tRoom\tVisited|Traversable\t-\tEquals\tdynamic\n");
     ASSERT_EQ(controller.LayerGenerators().size(), 2U);
     EXPECT_EQ(controller.GetCustomTileStateMask("Moss"), Bits(TileState::Custom));
     EXPECT_EQ(controller.GetCustomTileStateMask("Rubble"), 256);
@@ -83,8 +83,9 @@ TEST(DungeonTileStatesTest, TilingRulesCompareMasksAndNameCustomBitsByTheirLayer
         std::int32_t state;
         bool matches;
     } comparisons[] = {
-        {Mask::Equals, V | T, true},         {Mask::Equals, V | T | P | 256, true}, {Mask::Equals, V, false},
-        {Mask::Included, V, true},           {Mask::Included, P, false},            {Mask::Excluded, P, true},
+        {Mask::Equals, V | T, true},    {Mask::Equals, V | T | P | 256, true},
+        {Mask::Equals, V, false},       {Mask::Included, V, true},
+        {Mask::Included, P, false},     {Mask::Excluded, P, true},
         {Mask::Excluded, T | P, false},
     };
     for (const auto& test : comparisons)

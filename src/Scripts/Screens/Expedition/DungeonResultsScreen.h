@@ -1,0 +1,44 @@
+#pragma once
+/// The end of a walk, pushed as "DungeonRewardScreen" when the party reached
+/// the exit and as "DungeonFailScreen" when it was defeated. Its return
+/// button goes home: behind the loading cover the walk's stage and screens go,
+/// the walk's end runs, and the cover lifts only once the server has heard of
+/// the walk, so the village never shows before the run was submitted.
+///
+/// The fail screen is pushed without an end to run: the dungeon stage winds
+/// the walk up itself once the screen has closed, so its button only closes
+/// it.
+
+#include <functional>
+
+#include "CoreLib/Tasks/Task.h"
+#include "Engine/Frame/Routine.h"
+#include "Scripts/UI/Screens/UIScreen.h"
+
+namespace Scripts
+{
+
+class DungeonResultsScreen final : public UIScreen
+{
+    QUARRIN_COMPONENT(DungeonResultsScreen)
+
+public:
+    static inline const char* const REWARD_SCREEN = "DungeonRewardScreen";
+    static inline const char* const FAIL_SCREEN = "DungeonFailScreen";
+
+    struct SetupParameters : IScreenSetupParameters
+    {
+        std::function<Core::Task<>()> onExitAction;
+    };
+
+    void Setup(SetupParameters parameters) { m_setupParameters = std::move(parameters); }
+    void GoToVillage();
+    void OnPop() override;
+
+private:
+    static Engine::Routine GoToVillageRoutine(std::function<Core::Task<>()> exitAction);
+
+    SetupParameters m_setupParameters;
+};
+
+} // namespace Scripts

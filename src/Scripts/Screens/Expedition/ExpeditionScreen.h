@@ -1,0 +1,89 @@
+#pragma once
+/// The screen over a dungeon walk, on the default layer from the walk's start
+/// to its end: the run's difficulty and rewards so far, the back button that
+/// offers to leave (or, for a dungeon that cannot be left, to quit), and the
+/// reward sprites that fly from the marker to the reward list whenever a
+/// treasure is found.
+///
+/// Treasure is announced from the room's worker; the screen only re-posts it
+/// to the main thread. A walk being replayed after a restart shows no flight.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "CoreLib/Events/Delegate.h"
+#include "CoreLib/Events/Subscription.h"
+#include "CoreLib/Tasks/Task.h"
+#include "Engine/Templates/FieldKinds.h"
+#include "EngineLib/Variables/ScriptableVariable.h"
+#include "Scripts/UI/Collections/UICollection.h"
+#include "Scripts/UI/Rewards/UIRewardEmitter.h"
+#include "Scripts/UI/Screens/UIScreen.h"
+#include "SharedLib/Dungeons/IDungeon.h"
+#include "SharedLib/Rooms/IRoomLibrary.h"
+
+namespace Core
+{
+class EntityInstance;
+}
+
+namespace Scripts
+{
+
+class ExpeditionScreen : public UIScreen
+{
+    QUARRIN_COMPONENT(ExpeditionScreen)
+
+public:
+    static constexpr std::size_t EMITTER_POOL_SIZE = 8;
+    static inline const char* const OPTIONAL_CONTENT_KEY = "optionalContent";
+    static inline const char* const DIFFICULTY_KEY = "Difficulty";
+
+    struct SetupParameters : IScreenSetupParameters
+    {
+        std::shared_ptr<Core::IDungeon> dungeon;
+        std::shared_ptr<Core::EntityInstance> playerLoadout;
+        /// The level of the scroll the walk started from.
+        std::int32_t level = 1;
+    };
+
+    Engine::Shared<EngineLib::BoolScriptableVariable> m_backButtonPressed;
+    Engine::Handle<UICollection> m_rewardCollection;
+    Engine::Handle<UIRewardEmitter> m_rewardEmitterTemplate;
+
+    /// Writes "optionalContent" and "Difficulty" for the walk.
+    void Setup(SetupParameters parameters);
+    void Initialize() override;
+    void OnPush() override;
+    void OnPop() override;
+    void OnReturn(UIScreen* fromScreen) override;
+    void OnLeave(UIScreen* toScreen) override;
+
+    /// Offers to leave the walk, or to quit the game when the dungeon cannot be left.
+    void OnBackButtonPressed(bool pressed);
+    void QuitGame();
+    void HandleDungeonTreasureGrantedMessage(const Core::RoomTreasureGrantedMessage& message);
+
+    bool optionalContent() const { return m_optionalContent; }
+    std::size_t nextEmitter() const { return m_rewardEmitterIndex; }
+
+private:
+    void ShowDungeonValues();
+    void ListenToBackButton(bool listen);
+    void AnimateTreasure(std::vector<Core::Data::Obtainable> rewards);
+    static Core::Task<> FlyRewards(Engine::Handle<UIRewardEmitter> emitter, std::vector<Core::Data::Obtainable> rewards,
+                                   Engine::Handle<ExpeditionScreen> self);
+    static int SpriteCount(const Core::Data::Obtainable& reward);
+    void PlaceOverMarker(UIRewardEmitter& emitter) const;
+    glm::vec3 TargetOf(const UIRewardEmitter& emitter, const Core::Data::Obtainable& reward) const;
+
+    std::size_t m_rewardEmitterIndex = 0;
+    std::array<Engine::Handle<UIRewardEmitter>, EMITTER_POOL_SIZE> m_rewardEmitterPool{};
+    bool m_optionalContent = true;
+    SetupParameters m_setup;
+    Core::Subscription m_dungeonTreasaureGrantedSubscription;
+    Core::Delegate<void(bool)> m_backListener{this, &ExpeditionScreen::OnBackButtonPressed};
+};
+
+} // namespace Scripts

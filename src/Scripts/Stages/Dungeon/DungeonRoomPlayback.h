@@ -1,0 +1,50 @@
+#pragma once
+/// What happens on the tiles a walk ends on, played one at a time in the
+/// order the tiles were reached: a room's entry (its timeline around the
+/// room's rules), a plain tile handed to the walk, the exit's screens.
+///
+/// Entries never overlap, so two rooms never run at once on the walk's one
+/// generator, and the exit waits for the room before it. Each entry is a
+/// routine of its own on the host: one that fails is logged by the host and
+/// the next one still runs, and input blocked by a failed entry is released.
+/// `Reset` stops the entry that is running and forgets the waiting ones, so a
+/// room of a walk that has ended never wakes in the next walk.
+
+#include <deque>
+#include <functional>
+
+#include "Engine/Frame/Routine.h"
+#include "Engine/Scene/Component.h"
+
+namespace Scripts
+{
+
+class DungeonRoomPlayback
+{
+public:
+    using Entry = std::function<Engine::Routine()>;
+
+    explicit DungeonRoomPlayback(Engine::Component& host) : m_host(host) {}
+    ~DungeonRoomPlayback();
+    DungeonRoomPlayback(const DungeonRoomPlayback&) = delete;
+    DungeonRoomPlayback& operator=(const DungeonRoomPlayback&) = delete;
+
+    /// Runs the entry once those before it have ended; at once when none is running.
+    void Enqueue(Entry entry);
+    void Reset();
+
+    /// True while an entry runs or waits.
+    bool busy() const { return m_running.IsRunning() || !m_queue.empty(); }
+    /// Set by an entry for the time the player may not walk on; cleared whenever an entry ends.
+    bool executingRoom = false;
+
+private:
+    Engine::Routine Drain();
+
+    Engine::Component& m_host;
+    std::deque<Entry> m_queue;
+    Engine::RoutineHandle m_running;
+    Engine::RoutineHandle m_current;
+};
+
+} // namespace Scripts

@@ -1,0 +1,847 @@
+#include "Scripts/Stages/Dungeon/DungeonStage.h"
+
+#include <algorithm>
+
+#include "CoreLib/Log/Debug.h"
+#include "CoreLib/Systems/GameSystems.h"
+#include "CoreLib/Text/Format.h"
+#include "Engine/Input/Input.h"
+#include "Engine/Render/CameraControllers.h"
+#include "Engine/Scene/SceneManager.h"
+#include "Engine/Scene/SceneObject.h"
+#include "Engine/Widgets/Tweens.h"
+#include "EngineLib/Audio/AudioManager.h"
+#include "EngineLib/Coroutines/Coroutines.h"
+#include "EngineLib/Scheduling/BehaviourExtensions.h"
+#include "ModelBinding/Session/SessionData.h"
+#include "Scripts/Boot/GameLoader.h"
+#include "Scripts/Screens/Expedition/DungeonExits.h"
+#include "Scripts/Screens/Expedition/ExpeditionScreen.h"
+#include "Scripts/Stages/Dungeon/DungeonPathSearch.h"
+#include "Scripts/Stages/StageManager.h"
+#include "Scripts/UI/Screens/IScreenManager.h"
+#include "Scripts/UI/Screens/ScreenManager.h"
+#include "SharedLib/Data/IGameData.h"
+#include "TypeModel/Dungeons/DungeonDefinition.h"
+
+namespace Scripts
+{
+
+QUARRIN_DEFINE_COMPONENT(
+    DungeonStage, "Scripts.DungeonStage", Stage,
+    QUARRIN_FIELDS(Field<&DungeonStage::m_player>("m_player", 0),
+                   Field<&DungeonStage::m_showAllRoomsAndTilesByDefault>("m_showAllRoomsAndTilesByDefault", 0),
+                   Field<&DungeonStage::alphaMaskTime>("alphaMaskTime", 0),
+                   Field<&DungeonStage::m_alphaMaskEnabled>("m_alphaMaskEnabled", 0),
+                   Field<&DungeonStage::m_alphaMaskDisabled>("m_alphaMaskDisabled", 0),
+                   Field<&DungeonStage::m_fogController>("m_fogController", 0),
+                   Field<&DungeonStage::m_baseTilemapLayerName>("m_baseTilemapLayerName", 0),
+                   Field<&DungeonStage::m_roomTilemapLayerName>("m_roomTilemapLayerName", 0),
+                   Field<&DungeonStage::m_pathTilemapLayerName>("m_pathTilemapLayerName", 0),
+                   Field<&DungeonStage::m_tapArea>("m_tapArea", 0),
+                   Field<&DungeonStage::m_timelinePlayer>("m_timelinePlayer", 0),
+                   Field<&DungeonStage::m_currentDungeonTile>("m_currentDungeonTile", 0),
+                   Field<&DungeonStage::m_roomEncountered>("m_roomEncountered", 0)),
+    QUARRIN_OPERATIONS())
+
+namespace
+{
+using Core::Systems::GameSystems;
+
+bool LayerShowsAScreen(IScreenManager& screens, std::string_view layer)
+{
+    IScreenStack* stack = screens.GetLayer(layer);
+    return stack != nullptr && stack->GetTop() != nullptr;
+}
+
+/// The expedition screen is on top of the default layer and nothing moves or covers it.
+bool ExpeditionScreenShows(IScreenManager& screens, std::string_view coveringLayer)
+{
+    if (screens.AnyScreenTransitioning() || LayerShowsAScreen(screens, coveringLayer))
+    {
+        return false;
+    }
+    IScreenStack* game = screens.GetLayer({});
+    UIScreen* top = game != nullptr ? game->GetTop() : nullptr;
+    return top != nullptr && dynamic_cast<ExpeditionScreen*>(top) != nullptr;
+}
+
+std::shared_ptr<const Core::Data::DungeonDefinition> DefinitionOf(const Core::IDungeon& dungeon)
+{
+    const auto gameData = GameSystems::Get<Core::Data::IGameData>();
+    return gameData != nullptr ? gameData->GetData<Core::Data::DungeonDefinition>(dungeon.dungeonDefinitionName())
+                               : nullptr;
+}
+} // namespace
+
+DungeonStage::DungeonStage() : m_roomPlayback(*this) {}
+
+DungeonStage::~DungeonStage() = default;
+
+bool DungeonStage::enableInput()
+{
+    if (GameLoader::isBootingAsDebug())
+    {
+        return true;
+    }
+    const auto screens = GameSystems::Get<IScreenManager>();
+    return !m_roomPlayback.executingRoom && screens != nullptr &&
+           ExpeditionScreenShows(*screens, ScreenManager::TUTORIAL_LAYER_NAME);
+}
+
+void DungeonStage::Initialize()
+{
+    Stage::Initialize();
+    // Every tile map under the stage is one set, known by its object's name.
+    m_tilemapLayers.clear();
+    std::vector<Engine::TileMap*> maps;
+    Object().GetComponentsInChildren<Engine::TileMap>(maps, true);
+    for (Engine::TileMap* map : maps)
+    {
+        m_tilemapLayers.emplace_back(map->Object().Name(), map->HandleAs<Engine::TileMap>());
+    }
+    m_baseTilemapSet = GetTilemapSet(m_baseTilemapLayerName);
+    m_roomTilemapSet = GetTilemapSet(m_roomTilemapLayerName);
+    m_pathTilemapSet = GetTilemapSet(m_pathTilemapLayerName);
+    if (m_roomTilemapSet == nullptr)
+    {
+        Core::Debug::LogError("The dungeon stage has no tile map named " + m_roomTilemapLayerName);
+    }
+}
+
+TilemapSet* DungeonStage::GetTilemapSet(std::string_view id)
+{
+    const auto found = std::find_if(m_tilemapLayers.begin(), m_tilemapLayers.end(),
+                                    [id](const TilemapSet& set) { return set.id() == id; });
+    return found != m_tilemapLayers.end() ? &*found : nullptr;
+}
+
+void DungeonStage::OnStagePushed()
+{
+    Stage::OnStagePushed();
+    safeCheckpoint().Invoke();
+}
+
+void DungeonStage::OnStagePopped()
+{
+    ResetState();
+    Stage::OnStagePopped();
+}
+
+void DungeonStage::ResetStage()
+{
+    ResetState();
+    Stage::ResetStage();
+}
+
+void DungeonStage::ResetState()
+{
+    // A walk that has ended leaves nothing behind: no step, no room, no reveal still to come.
+    m_roomPlayback.Reset();
+    StopRoutine(m_setupRoutine);
+    m_setupRoutine = {};
+    SetCurrentTile(-1);
+    m_dungeonSession = nullptr;
+    m_dungeonInstance = nullptr;
+    m_assets = nullptr;
+    m_tileStates.Clear();
+    m_auxiliarMovementCoords.clear();
+    m_isMoving = false;
+    m_stepTo = -1;
+    m_onShowPathTile = std::make_unique<Core::ActionSet<std::int32_t>>();
+    for (TilemapSet& set : m_tilemapLayers)
+    {
+        set.Clear();
+        set.Apply();
+        if (Engine::TileMap* map = set.map())
+        {
+            map->ClearAllTiles();
+        }
+    }
+}
+
+void DungeonStage::SetCurrentTile(std::int32_t index)
+{
+    m_currentTile = index;
+    if (m_currentDungeonTile)
+    {
+        m_currentDungeonTile->SetValue(index);
+    }
+}
+
+Core::AwaitToken<bool> DungeonStage::Setup(std::shared_ptr<Core::IDungeonSession> dungeonSession)
+{
+    Core::AwaitToken<bool> loading;
+    ResetState();
+    if (dungeonSession == nullptr)
+    {
+        Core::Debug::LogError("The dungeon stage was set up without a walk");
+        loading.SetResult(false);
+        return loading;
+    }
+    m_setupRoutine = StartRoutine(SetupRoutine(std::move(dungeonSession), loading));
+    return loading;
+}
+
+Engine::Routine DungeonStage::SetupRoutine(std::shared_ptr<Core::IDungeonSession> session,
+                                           Core::AwaitToken<bool> loading)
+{
+    // Whatever happens below, the token completes: a cover or a flow waiting for it always goes on.
+    struct Complete
+    {
+        Core::AwaitToken<bool> token;
+        ~Complete()
+        {
+            if (!token.IsComplete())
+            {
+                token.SetResult(false);
+            }
+        }
+    } complete{loading};
+
+    m_dungeonSession = session;
+    m_dungeonInstance = &session->dungeonInstance();
+    const auto definition = DefinitionOf(*m_dungeonInstance);
+    if (definition == nullptr)
+    {
+        Core::Debug::LogError("The dungeon " + m_dungeonInstance->dungeonDefinitionName() + " has no definition");
+        co_return;
+    }
+    m_visibleRadius = definition->visibleRadius.value_or(1);
+    if (!definition->visibleRadius.has_value())
+    {
+        Core::Debug::LogError("The dungeon " + definition->name.str() + " has no visible radius; 1 is used");
+    }
+    m_pathDisplayOptions = ParsePathDisplayOptions(definition->pathDisplayOptions.str());
+    if (const auto data = GameSystems::Get<ModelBinding::SessionData>())
+    {
+        data->currentDungeonSession.SetValue(session);
+    }
+
+    Core::Task<std::shared_ptr<DungeonTileAssets>> load =
+        DungeonTileAssets::Load(*m_dungeonInstance, definition->aesthetic.str());
+    co_yield EngineLib::Coroutines::Await(load);
+    m_assets = load.IsCompletedSuccessfully() ? load.Get() : nullptr;
+    if (m_assets == nullptr)
+    {
+        Core::Debug::LogError("The look of the dungeon " + definition->name.str() + " could not be loaded");
+        co_return;
+    }
+    if (FogController* fog = m_fogController.Get(); fog != nullptr && m_assets->fogMaterial != nullptr)
+    {
+        fog->SetMaterial(m_assets->fogMaterial);
+    }
+    if (!BuildMap())
+    {
+        co_return;
+    }
+    m_dungeonSession->OnEnterDungeon();
+    ApplyRoomAndPath();
+    if (m_baseTilemapSet != nullptr)
+    {
+        m_baseTilemapSet->Apply();
+    }
+    ComputeCameraBounds();
+    UpdateTileStates(false);
+    FinishSetup(loading, true);
+    if (auto audio = GameSystems::Get<EngineLib::IAudioManager>())
+    {
+        if (EngineLib::IAudioManager::Clip clip = audio->GetRandomClip(std::string(STAGE_NAME) + "_BGM"))
+        {
+            audio->TransitionBGM(clip, 1.0F);
+        }
+    }
+}
+
+void DungeonStage::FinishSetup(Core::AwaitToken<bool> loading, bool shown)
+{
+    m_dungeonSetupComplete = m_dungeonSetupComplete || shown;
+    FocusCameraOnPlayer(0.0F);
+    if (!loading.IsComplete())
+    {
+        loading.SetResult(shown);
+    }
+}
+
+bool DungeonStage::BuildMap()
+{
+    const Core::DungeonMap& map = *m_dungeonInstance;
+    const std::int32_t width = map.width();
+    const std::int32_t height = map.height();
+    m_tileMapOffset = {static_cast<float>(width) * -0.5F, static_cast<float>(height) * -0.5F, 0.0F};
+    if (FogController* fog = m_fogController.Get())
+    {
+        const float margin = static_cast<float>(m_visibleRadius) + 4.0F;
+        const glm::vec3 size{static_cast<float>(width) + margin, static_cast<float>(height) + margin, 0.0F};
+        fog->Generate(size);
+        fog->Object().GetTransform().SetLocalPosition({-size.x / 2.0F, -size.y / 2.0F, -1.0F});
+    }
+    if (m_baseTilemapSet != nullptr)
+    {
+        m_baseTilemapSet->Setup(3 * width, 3 * height, 3.0F * m_tileMapOffset);
+        m_baseTilemapSet->FloodFill(m_assets->baseTile);
+    }
+    for (TilemapSet* set : {m_roomTilemapSet, m_pathTilemapSet})
+    {
+        if (set != nullptr)
+        {
+            set->Setup(width, height, m_tileMapOffset);
+        }
+    }
+    SizeTapArea();
+
+    const std::int32_t start = m_tileStates.Build(map);
+    if (start < 0)
+    {
+        return false;
+    }
+    SetCurrentTile(start);
+    if (Engine::SceneObject* marker = m_player.Get())
+    {
+        marker->GetTransform().SetLocalPosition(GetLocalPositionOfTile(start));
+    }
+    ShowPath(start, start);
+    ShowTile(start, true);
+    m_tileStates.Add(start, TileState::Traversable);
+    ShowTilesAround(start, m_visibleRadius + 1);
+    RevealFog(start);
+    if (m_showAllRoomsAndTilesByDefault)
+    {
+        for (std::int32_t index = 0; index < m_tileStates.size(); ++index)
+        {
+            ShowPath(start, index);
+            ShowTile(index, false);
+        }
+    }
+
+    // The decoration layers draw from the map's own seed, so a dungeon always looks the same.
+    auto random = std::make_shared<Core::CoreRandom>(map.randomSeed());
+    const DungeonTilingController& tiling = m_assets->tiling;
+    for (const auto& layer : tiling.LayerGenerators())
+    {
+        if (!layer.enabled || layer.pattern == nullptr)
+        {
+            continue;
+        }
+        if (auto* controlled = dynamic_cast<IRandomControl*>(layer.pattern.get()))
+        {
+            controlled->SetRandom(random);
+        }
+        layer.pattern->Build(m_tileStates.bits(), width, height, tiling.GetCustomTileStateMask(layer.tileStateName),
+                             Bits(layer.blockedBy) | tiling.GetCustomTileStateMask(layer.customTileStateName));
+    }
+    for (const auto& rule : tiling.TilingRulesArray())
+    {
+        if (TilemapSet* set = GetTilemapSet(rule.tileMapId))
+        {
+            set->Setup(width, height, m_tileMapOffset);
+        }
+    }
+    return true;
+}
+
+void DungeonStage::SizeTapArea()
+{
+    Engine::BoxCollider2D* area = m_tapArea.Get();
+    if (area == nullptr || m_dungeonInstance == nullptr)
+    {
+        return;
+    }
+    area->size = {static_cast<float>(m_dungeonInstance->width()), static_cast<float>(m_dungeonInstance->height())};
+    area->offset = {0.0F, 0.0F};
+}
+
+glm::vec3 DungeonStage::GetPlayerPosition() const
+{
+    const Engine::SceneObject* marker = m_player.Get();
+    return marker != nullptr ? marker->GetTransform().WorldPosition() : glm::vec3(0.0F);
+}
+
+std::int32_t DungeonStage::GetTileIndex(glm::ivec2 coordinate) const
+{
+    if (m_dungeonInstance == nullptr)
+    {
+        return 0;
+    }
+    return m_dungeonInstance->ToIndex(coordinate.x, coordinate.y);
+}
+
+glm::vec3 DungeonStage::GetLocalPositionOfTile(std::int32_t index) const
+{
+    const std::int32_t width = m_dungeonInstance != nullptr ? std::max(1, m_dungeonInstance->width()) : 1;
+    const glm::vec3 cell{static_cast<float>(index % width), static_cast<float>(index / width), 0.0F};
+    // The room map sits at the offset, so its cell corners in the stage's space are the offset plus the cell.
+    return cell + m_tileMapOffset + glm::vec3(0.5F, 0.5F, 0.0F);
+}
+
+glm::vec3 DungeonStage::GetWorldPositionOfTile(std::int32_t index) const
+{
+    return glm::vec3(Object().GetTransform().WorldMatrix() * glm::vec4(GetLocalPositionOfTile(index), 1.0F));
+}
+
+std::int32_t DungeonStage::TileAtWorld(const glm::vec3& world) const
+{
+    if (m_dungeonInstance == nullptr)
+    {
+        return -1;
+    }
+    const glm::vec3 local = glm::vec3(glm::inverse(Object().GetTransform().WorldMatrix()) * glm::vec4(world, 1.0F));
+    const glm::vec3 cell = local - m_tileMapOffset;
+    const auto x = static_cast<std::int32_t>(std::floor(cell.x));
+    const auto y = static_cast<std::int32_t>(std::floor(cell.y));
+    if (x < 0 || y < 0 || x >= m_dungeonInstance->width() || y >= m_dungeonInstance->height())
+    {
+        return -1;
+    }
+    return x + y * m_dungeonInstance->width();
+}
+
+std::int32_t DungeonStage::GetCustomTileStateMask(std::string_view name) const
+{
+    return m_assets != nullptr ? m_assets->tiling.GetCustomTileStateMask(name) : 0;
+}
+
+bool DungeonStage::HasType(std::int32_t index) const
+{
+    return m_dungeonInstance != nullptr && index >= 0 &&
+           index < static_cast<std::int32_t>(m_dungeonInstance->map().size()) && m_dungeonInstance->map()[index] != 0;
+}
+
+bool DungeonStage::IsExitTile(std::int32_t index) const
+{
+    return HasType(index) && (m_dungeonInstance->map()[index] & m_dungeonInstance->exitTileMask()) != 0;
+}
+
+bool DungeonStage::ShowPath(std::int32_t fromIndex, std::int32_t toIndex)
+{
+    if (m_dungeonInstance == nullptr || m_assets == nullptr)
+    {
+        return false;
+    }
+    const auto links = m_dungeonInstance->pathMap();
+    const auto inLinks = [&](std::int32_t index)
+    { return index >= 0 && index < static_cast<std::int32_t>(links.size()); };
+    if (!inLinks(fromIndex) || !inLinks(toIndex))
+    {
+        return false;
+    }
+    switch (m_pathDisplayOptions)
+    {
+    case PathDisplayOptions::ShowOnlyWhenConnectedToMainPath:
+    {
+        std::vector<std::int32_t> scratch;
+        if (!DungeonPathSearch(*m_dungeonInstance, m_tileStates).FindPath(m_currentTile, toIndex, scratch))
+        {
+            return false;
+        }
+        break;
+    }
+    case PathDisplayOptions::ShowOnlyConnectedToPlayer:
+    {
+        const Core::Data::DungeonPath direction = m_dungeonInstance->GetPathDirection(fromIndex, toIndex);
+        if (direction == Core::Data::DungeonPath::None || (links[fromIndex] & direction) != direction)
+        {
+            return false;
+        }
+        break;
+    }
+    case PathDisplayOptions::Default:
+        break;
+    }
+    if (!m_tileStates.Contains(toIndex))
+    {
+        return true;
+    }
+    if (m_pathTilemapSet != nullptr)
+    {
+        m_pathTilemapSet->Set(toIndex, m_assets->pathRules.GetTile(links[toIndex]));
+    }
+    if (m_tileStates.Is(toIndex, TileState::Path))
+    {
+        m_tileStates.Add(toIndex, TileState::Traversable);
+    }
+    m_onShowPathTile->Invoke(toIndex);
+    return true;
+}
+
+void DungeonStage::ShowTile(std::int32_t index, bool setVisibleMask)
+{
+    if (m_assets == nullptr || !m_tileStates.Contains(index))
+    {
+        return;
+    }
+    if (HasType(index) && m_roomTilemapSet != nullptr)
+    {
+        if (auto tile = m_assets->RoomLayerTile(index, IsVisited(index)))
+        {
+            m_roomTilemapSet->Set(index, std::move(tile));
+        }
+    }
+    if (setVisibleMask)
+    {
+        m_tileStates.Add(index, TileState::Visible);
+    }
+}
+
+void DungeonStage::ShowTilesAround(std::int32_t index, std::int32_t radius)
+{
+    if (!m_tileStates.Contains(index))
+    {
+        return;
+    }
+    const std::int32_t width = m_tileStates.width();
+    const std::int32_t neighbours[] = {index + 1, index - 1, index + width, index - width};
+    for (const std::int32_t neighbour : neighbours)
+    {
+        if (ShowPath(index, neighbour))
+        {
+            ShowTile(neighbour, true);
+        }
+    }
+    if (radius - 1 <= 0)
+    {
+        return;
+    }
+    for (const std::int32_t neighbour : neighbours)
+    {
+        ShowTilesAround(neighbour, radius - 1);
+    }
+}
+
+void DungeonStage::UpdateTileStates(bool obeyStatic)
+{
+    if (m_assets == nullptr)
+    {
+        return;
+    }
+    const DungeonTilingController& tiling = m_assets->tiling;
+    for (const auto& rule : tiling.TilingRulesArray())
+    {
+        if (obeyStatic && rule.isStatic)
+        {
+            continue;
+        }
+        if (TilemapSet* set = GetTilemapSet(rule.tileMapId))
+        {
+            set->Clear();
+        }
+    }
+    for (const auto& rule : tiling.TilingRulesArray())
+    {
+        TilemapSet* set = GetTilemapSet(rule.tileMapId);
+        const std::shared_ptr<Engine::Tile> tile = m_assets->RuleTile(rule.Key());
+        if ((obeyStatic && rule.isStatic) || set == nullptr || tile == nullptr)
+        {
+            continue;
+        }
+        const std::int32_t mask = tiling.MaskOf(rule);
+        for (std::int32_t index = 0; index < m_tileStates.size(); ++index)
+        {
+            if (DungeonTilingController::Matches(rule.maskComparison, mask, m_tileStates.Get(index)))
+            {
+                set->Set(index, tile);
+            }
+        }
+        set->Apply();
+    }
+}
+
+void DungeonStage::ApplyRoomAndPath()
+{
+    for (TilemapSet* set : {m_pathTilemapSet, m_roomTilemapSet})
+    {
+        if (set != nullptr)
+        {
+            set->Apply();
+        }
+    }
+}
+
+void DungeonStage::RevealFog(std::int32_t index)
+{
+    if (FogController* fog = m_fogController.Get())
+    {
+        fog->Show(GetWorldPositionOfTile(index), static_cast<float>(m_visibleRadius));
+    }
+}
+
+void DungeonStage::FocusCameraOnPlayer(float time)
+{
+    Engine::Camera* camera = mainCamera();
+    if (camera == nullptr)
+    {
+        return;
+    }
+    const glm::vec3 marker = GetPlayerPosition();
+    const glm::vec3 target{marker.x, marker.y, camera->Object().GetTransform().WorldPosition().z};
+    if (time != 0.0F)
+    {
+        Engine::TweenPosition::Begin(camera->Object(), time, target, true);
+    }
+    else
+    {
+        camera->Object().GetTransform().SetWorldPosition(target);
+    }
+}
+
+void DungeonStage::ComputeCameraBounds()
+{
+    Engine::TouchCameraController* controller = m_cameraController.Get();
+    if (controller == nullptr || m_dungeonInstance == nullptr)
+    {
+        return;
+    }
+    glm::vec2 low = GetCurrentTilePosition();
+    glm::vec2 high = low;
+    for (std::int32_t index = 0; index < m_tileStates.size(); ++index)
+    {
+        if (m_tileStates.Is(index, TileState::Traversable))
+        {
+            const glm::vec2 at = GetWorldPositionOfTile(index);
+            low = glm::min(low, at);
+            high = glm::max(high, at);
+        }
+    }
+    // A wide margin lets the camera put any walkway tile in the middle of the view, and a little more upwards and
+    // downwards, where the screen's bars cover the map.
+    const glm::vec2 margin = (glm::vec2(initialCameraFrustrumSize()) + glm::vec2(0.5F)) * glm::vec2(1.1F, 1.4F);
+    controller->useBoundaries = true;
+    controller->boundaryMin = low - margin;
+    controller->boundaryMax = high + margin;
+    controller->RecomputeBoundaries();
+}
+
+bool DungeonStage::SimulateMove(std::int32_t index)
+{
+    if (!m_tileStates.Is(index, TileState::Path))
+    {
+        Core::Debug::LogError(Core::Format("Attempting to move to index {0} which is not traversable", index));
+        return false;
+    }
+    SetCurrentTile(index);
+    m_tileStates.Add(index, TileState::Visited);
+    ShowTile(index, true);
+    ShowTilesAround(index, m_visibleRadius + 1);
+    RevealFog(index);
+    return true;
+}
+
+Engine::RoutineHandle DungeonStage::ForceUpdateState()
+{
+    if (Engine::SceneObject* marker = m_player.Get(); marker != nullptr && m_currentTile >= 0)
+    {
+        marker->GetTransform().SetLocalPosition(GetLocalPositionOfTile(m_currentTile));
+    }
+    ApplyRoomAndPath();
+    UpdateTileStates(false);
+    FocusCameraOnPlayer(0.0F);
+    return StartRoutine(EngineLib::Coroutines::DelayAfterOneFrame({}));
+}
+
+void DungeonStage::OnSelect(Engine::SceneObject* previous, Engine::SceneObject* selected,
+                            const Engine::RaycastHit2D& hit)
+{
+    Stage::OnSelect(previous, selected, hit);
+    const std::int32_t index = TileAtWorld(hit.point);
+    if (index >= 0)
+    {
+        MoveTo(index);
+    }
+}
+
+bool DungeonStage::MoveTo(std::int32_t index)
+{
+    const auto stages = GameSystems::Get<IStageManager>();
+    if (!enableInput() || !HasType(index) || m_isMoving || (stages != nullptr && stages->GetCurrentStage() != this) ||
+        !m_tileStates.Is(index, TileState::Visible) || index == m_currentTile)
+    {
+        return false;
+    }
+    std::int32_t end = index;
+    if (m_tileStates.Is(index, TileState::Traversable) &&
+        DungeonPathSearch(*m_dungeonInstance, m_tileStates).FindPath(m_currentTile, end, m_auxiliarMovementCoords))
+    {
+        SetCurrentTile(end);
+    }
+    m_indexSelected.Invoke(end);
+    return true;
+}
+
+void DungeonStage::OnUpdate()
+{
+    Stage::OnUpdate();
+    if (!enableInput() || m_dungeonInstance == nullptr)
+    {
+        return;
+    }
+    ReadKeys();
+    StepWalk();
+}
+
+void DungeonStage::ReadKeys()
+{
+    const Engine::Input& input = Manager().Services().Get<Engine::Input>();
+    const std::int32_t width = m_dungeonInstance->width();
+    // The marker's own tile, not the walk's end: keys move one tile from where the player stands.
+    const struct
+    {
+        Engine::Key key;
+        std::int32_t step;
+    } keys[] = {
+        {Engine::Key::Up, width}, {Engine::Key::Down, -width}, {Engine::Key::Right, 1}, {Engine::Key::Left, -1}};
+    for (const auto& [key, step] : keys)
+    {
+        if (input.KeyPressed(key))
+        {
+            MoveTo(m_currentTile + step);
+            return;
+        }
+    }
+}
+
+void DungeonStage::StepWalk()
+{
+    Engine::SceneObject* marker = m_player.Get();
+    if (!m_isMoving)
+    {
+        if (m_auxiliarMovementCoords.empty())
+        {
+            return;
+        }
+        m_stepTo = m_auxiliarMovementCoords.front();
+        m_auxiliarMovementCoords.erase(m_auxiliarMovementCoords.begin());
+        m_isMoving = true;
+        m_stepElapsed = 0.0F;
+        m_stepFrom = marker != nullptr ? marker->GetTransform().LocalPosition() : glm::vec3(0.0F);
+        return;
+    }
+    m_stepElapsed += Manager().Clock().deltaTime;
+    const float t = std::min(1.0F, m_stepElapsed / STEP_SECONDS);
+    if (marker != nullptr)
+    {
+        marker->GetTransform().SetLocalPosition(glm::mix(m_stepFrom, GetLocalPositionOfTile(m_stepTo), t));
+    }
+    if (t >= 1.0F)
+    {
+        Arrive(m_stepTo);
+    }
+}
+
+void DungeonStage::Arrive(std::int32_t index)
+{
+    SetCurrentTile(index);
+    m_isMoving = false;
+    RevealFog(index);
+    if (!m_auxiliarMovementCoords.empty())
+    {
+        ShowTile(index, true);
+        ShowTilesAround(index, m_visibleRadius + 1);
+        ApplyRoomAndPath();
+        return;
+    }
+    if (!IsVisited(index))
+    {
+        m_tileStates.Add(index, TileState::Visited);
+        ShowTile(index, true);
+        ShowTilesAround(index, m_visibleRadius + 1);
+        UpdateTileStates(true);
+        ApplyRoomAndPath();
+        EnterTile(index);
+    }
+    FocusCameraOnPlayer(FOLLOW_SECONDS);
+    if (IsExitTile(index))
+    {
+        m_roomPlayback.Enqueue([this] { return ExitRoutine(); });
+    }
+}
+
+void DungeonStage::EnterTile(std::int32_t index)
+{
+    std::shared_ptr<Engine::TimelineAsset> timeline =
+        m_dungeonInstance->TryGetDungeonRoom(index) != nullptr ? m_assets->EntryTimeline(index) : nullptr;
+    if (timeline != nullptr)
+    {
+        m_roomPlayback.Enqueue([this, index, timeline] { return RoomExecutionRoutine(index, timeline); });
+    }
+    else if (!GameLoader::isBootingAsDebug())
+    {
+        m_roomPlayback.Enqueue([this, index] { return PlainTileRoutine(index); });
+    }
+}
+
+Engine::Routine DungeonStage::PlainTileRoutine(std::int32_t index)
+{
+    std::optional<Core::Task<std::int32_t>> room = m_dungeonSession->OnEnterTile(index);
+    if (room.has_value())
+    {
+        co_yield EngineLib::Coroutines::Await(*room);
+    }
+}
+
+Engine::Routine DungeonStage::RoomExecutionRoutine(std::int32_t index, std::shared_ptr<Engine::TimelineAsset> timeline)
+{
+    m_roomPlayback.executingRoom = true;
+    Engine::TimelinePlayer* player = m_timelinePlayer.Get();
+    if (player != nullptr)
+    {
+        player->SetTimeline(timeline);
+        player->Play();
+    }
+    // The timeline pauses itself where the room is to run, or stops at its end.
+    co_yield Engine::Waits::Until{[this]
+                                  {
+                                      const Engine::TimelinePlayer* at = m_timelinePlayer.Get();
+                                      return at == nullptr || at->State() != Engine::TimelineState::Playing;
+                                  }};
+    const double resumeAt = player != nullptr && m_timelinePlayer.Get() != nullptr ? player->Time() : 0.0;
+
+    if (GameLoader::isBootingAsDebug())
+    {
+        co_yield Engine::Waits::Seconds{0.2};
+    }
+    else
+    {
+        if (m_roomEncountered)
+        {
+            if (const Core::Data::SavedRoomInstance* saved = m_dungeonInstance->TryGetDungeonRoom(index))
+            {
+                m_roomEncountered->SetValue(Core::Value(saved->definitionName.str()));
+            }
+        }
+        std::optional<Core::Task<std::int32_t>> room = m_dungeonSession->OnEnterTile(index);
+        if (room.has_value())
+        {
+            co_yield EngineLib::Coroutines::Await(*room);
+        }
+        // The room's screens come and go; the entry ends once the walk's screen is back on top.
+        co_yield Engine::Waits::Until{[]
+                                      {
+                                          const auto screens = GameSystems::Get<IScreenManager>();
+                                          return screens == nullptr ||
+                                                 ExpeditionScreenShows(*screens, ScreenManager::OVERLAY_LAYER_NAME);
+                                      }};
+    }
+    if (Engine::TimelinePlayer* at = m_timelinePlayer.Get();
+        at != nullptr && at->State() == Engine::TimelineState::Paused)
+    {
+        at->SetTime(resumeAt);
+        at->Resume();
+        co_yield Engine::Waits::Until{[this]
+                                      {
+                                          const Engine::TimelinePlayer* now = m_timelinePlayer.Get();
+                                          return now == nullptr || now->State() != Engine::TimelineState::Playing;
+                                      }};
+    }
+    m_roomPlayback.executingRoom = false;
+}
+
+Engine::Routine DungeonStage::ExitRoutine()
+{
+    if (m_dungeonSession != nullptr && m_dungeonInstance != nullptr)
+    {
+        DungeonExits::OfferExit(m_dungeonSession, DefinitionOf(*m_dungeonInstance));
+    }
+    co_return;
+}
+
+} // namespace Scripts

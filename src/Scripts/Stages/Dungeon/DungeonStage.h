@@ -1,0 +1,180 @@
+#pragma once
+/// The dungeon walk on screen: the map as stacked tile maps (the rock below,
+/// the walkways, the room markers, and the layers the tiling rules draw), the
+/// fog over what has not been seen, the player's marker and the tap that walks
+/// it. One stage, made once, shows every walk: `Setup` binds it to a walk and
+/// a reset (or a pop) forgets the walk, its pending walk steps and the room
+/// that may still be running.
+///
+/// Its work is split among collaborators: `DungeonTileStates` (the bits of
+/// every tile), `DungeonPathSearch` (the way a tap walks), `DungeonTileAssets`
+/// (what the map shows, loaded at set-up) and `DungeonRoomPlayback` (the
+/// rooms entered, one at a time). The walk is presentation only: the rules
+/// hear of a move through the walk's `OnEnterTile` for the tile where a walk
+/// ends, never for the tiles passed on the way.
+///
+/// Tile indices are x + y × width with y growing upward.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "CoreLib/Events/ActionSet.h"
+#include "CoreLib/Tasks/AwaitToken.h"
+#include "Engine/Animation/Timeline.h"
+#include "Engine/Physics/Physics2D.h"
+#include "Engine/Templates/FieldKinds.h"
+#include "EngineLib/Variables/ScriptableVariable.h"
+#include "Scripts/Stages/Dungeon/DungeonRoomPlayback.h"
+#include "Scripts/Stages/Dungeon/DungeonTileAssets.h"
+#include "Scripts/Stages/Dungeon/DungeonTileStates.h"
+#include "Scripts/Stages/Dungeon/DungeonTiling.h"
+#include "Scripts/Stages/Dungeon/FogController.h"
+#include "Scripts/Stages/Stage.h"
+#include "SharedLib/Dungeons/DungeonSession.h"
+
+namespace Scripts
+{
+
+class DungeonStage : public Stage
+{
+    QUARRIN_COMPONENT(DungeonStage)
+
+public:
+    static constexpr const char* STAGE_NAME = "DungeonStage";
+    /// The tile map whose cells hide the marker's feet (a ledge in front of it), when the stage has one.
+    static constexpr std::string_view FOREGROUND_MASK_LAYER = "ForegroundMask";
+    /// Seconds of one step of the walk, and of the camera following the marker.
+    static constexpr float STEP_SECONDS = 0.2F;
+    static constexpr float FOLLOW_SECONDS = 0.3F;
+
+    Engine::Handle<Engine::SceneObject> m_player;
+    bool m_showAllRoomsAndTilesByDefault = false;
+    float alphaMaskTime = 0.5F;
+    float m_alphaMaskEnabled = 0.01F;
+    float m_alphaMaskDisabled = 1.0F;
+    Engine::Handle<FogController> m_fogController;
+    std::string m_baseTilemapLayerName = "Base";
+    std::string m_roomTilemapLayerName = "Room";
+    std::string m_pathTilemapLayerName = "Path";
+    /// The area a tap on the map hits; sized to the map at set-up.
+    Engine::Handle<Engine::BoxCollider2D> m_tapArea;
+    Engine::Handle<Engine::TimelinePlayer> m_timelinePlayer;
+    Engine::Shared<EngineLib::IntScriptableVariable> m_currentDungeonTile;
+    Engine::Shared<EngineLib::ObjectScriptableVariable> m_roomEncountered;
+
+    DungeonStage();
+    ~DungeonStage() override;
+
+    std::string debugSceneName() const override { return STAGE_NAME; }
+    std::string StageName() const override { return STAGE_NAME; }
+    bool enableInput() override;
+    void Initialize() override;
+    void OnStagePushed() override;
+    void OnStagePopped() override;
+    void ResetStage() override;
+
+    /// Shows the walk's map; the token completes with true once it is shown, with false (logged) when it
+    /// cannot be, so whoever waits behind a loading cover always goes on.
+    Core::AwaitToken<bool> Setup(std::shared_ptr<Core::IDungeonSession> dungeonSession);
+    /// Replays one tile of a stored walk: marks it visited and reveals around it. False, logged, for a tile
+    /// that is not part of the layout.
+    bool SimulateMove(std::int32_t index);
+    /// Puts the marker on the current tile and redraws every layer; callers may wait for the routine.
+    Engine::RoutineHandle ForceUpdateState();
+
+    /// One request to walk to a tile (a tap, a key, the tutorial). False when it is refused outright.
+    bool MoveTo(std::int32_t index);
+
+    Core::ActionSet<std::int32_t>& IndexSelected() { return m_indexSelected; }
+    /// Raised with the index of every walkway tile drawn; a reset drops its listeners.
+    Core::ActionSet<std::int32_t>& onShowPathTile() { return *m_onShowPathTile; }
+    bool DungeonLoaded() const { return m_dungeonSetupComplete; }
+    bool isMoving() const { return m_isMoving; }
+    bool executingRoom() const { return m_roomPlayback.executingRoom; }
+    /// The player's tile, -1 outside a walk.
+    std::int32_t currentTile() const { return m_currentTile; }
+    const std::vector<std::int32_t>& pendingSteps() const { return m_auxiliarMovementCoords; }
+
+    Engine::SceneObject* GetPlayerTransform() const { return m_player.Get(); }
+    glm::vec3 GetPlayerPosition() const;
+    glm::vec3 GetCurrentTilePosition() const { return GetWorldPositionOfTile(m_currentTile); }
+    /// x + y × width, clamped to the map.
+    std::int32_t GetTileIndex(glm::ivec2 coordinate) const;
+    glm::vec3 GetWorldPosition(glm::ivec2 coordinate) const { return GetWorldPositionOfTile(GetTileIndex(coordinate)); }
+    glm::vec3 GetLocalPositionOfTile(std::int32_t index) const;
+    glm::vec3 GetWorldPositionOfTile(std::int32_t index) const;
+    bool IsTileState(std::int32_t index, std::int32_t stateMask) const { return m_tileStates.Is(index, stateMask); }
+    std::int32_t GetCustomTileStateMask(std::string_view name) const;
+    TilemapSet* GetTilemapSet(std::string_view id);
+    const DungeonTileStates& tileStates() const { return m_tileStates; }
+
+    /// Draws a walkway tile when the stage's display option allows it; false when it does not.
+    bool ShowPath(std::int32_t fromIndex, std::int32_t toIndex);
+    /// Draws the room layer's tile of a tile, and marks it `Visible` when asked.
+    void ShowTile(std::int32_t index, bool setVisibleMask);
+    /// Offers every tile within `radius` steps (index arithmetic) to `ShowPath`, showing those it allows.
+    void ShowTilesAround(std::int32_t index, std::int32_t radius);
+    /// Redraws the tiling rules (the dynamic ones only when `obeyStatic`), applying each rule's map.
+    void UpdateTileStates(bool obeyStatic);
+    void FocusCameraOnPlayer(float time);
+    /// The room layer's cell under a world point, as a tile index (unclamped: -1 outside the map).
+    std::int32_t TileAtWorld(const glm::vec3& world) const;
+
+protected:
+    void OnUpdate() override;
+    void OnSelect(Engine::SceneObject* previous, Engine::SceneObject* selected,
+                  const Engine::RaycastHit2D& hit) override;
+
+private:
+    void ResetState();
+    Engine::Routine SetupRoutine(std::shared_ptr<Core::IDungeonSession> session, Core::AwaitToken<bool> loading);
+    bool BuildMap();
+    void FinishSetup(Core::AwaitToken<bool> loading, bool shown);
+    void ReadKeys();
+    void StepWalk();
+    void Arrive(std::int32_t index);
+    void EnterTile(std::int32_t index);
+    Engine::Routine RoomExecutionRoutine(std::int32_t index, std::shared_ptr<Engine::TimelineAsset> timeline);
+    Engine::Routine PlainTileRoutine(std::int32_t index);
+    Engine::Routine ExitRoutine();
+    void RevealFog(std::int32_t index);
+    void SetCurrentTile(std::int32_t index);
+    void ApplyRoomAndPath();
+    void SizeTapArea();
+    void ComputeCameraBounds();
+    bool IsExitTile(std::int32_t index) const;
+    bool HasType(std::int32_t index) const;
+    bool IsVisited(std::int32_t index) const { return m_tileStates.Is(index, TileState::Visited); }
+
+    std::vector<TilemapSet> m_tilemapLayers;
+    TilemapSet* m_baseTilemapSet = nullptr;
+    TilemapSet* m_roomTilemapSet = nullptr;
+    TilemapSet* m_pathTilemapSet = nullptr;
+
+    std::shared_ptr<Core::IDungeonSession> m_dungeonSession;
+    /// The walk's map; the session keeps it alive.
+    Core::DungeonMap* m_dungeonInstance = nullptr;
+    std::shared_ptr<DungeonTileAssets> m_assets;
+    DungeonTileStates m_tileStates;
+    DungeonRoomPlayback m_roomPlayback;
+    glm::vec3 m_tileMapOffset{0.0F};
+    std::vector<std::int32_t> m_auxiliarMovementCoords;
+    std::int32_t m_currentTile = -1;
+    std::int32_t m_visibleRadius = 1;
+    PathDisplayOptions m_pathDisplayOptions = PathDisplayOptions::Default;
+    bool m_isMoving = false;
+    /// The step under way: where from, where to, and for how long it has gone.
+    glm::vec3 m_stepFrom{0.0F};
+    std::int32_t m_stepTo = -1;
+    float m_stepElapsed = 0.0F;
+    bool m_dungeonSetupComplete = false;
+    Engine::RoutineHandle m_setupRoutine;
+    Core::ActionSet<std::int32_t> m_indexSelected;
+    std::unique_ptr<Core::ActionSet<std::int32_t>> m_onShowPathTile = std::make_unique<Core::ActionSet<std::int32_t>>();
+};
+
+} // namespace Scripts

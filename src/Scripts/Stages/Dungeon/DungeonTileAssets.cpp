@@ -1,0 +1,218 @@
+#include "Scripts/Stages/Dungeon/DungeonTileAssets.h"
+
+#include "CoreLib/Log/Debug.h"
+#include "CoreLib/Systems/GameSystems.h"
+#include "Engine/Animation/AnimationAssets.h"
+#include "EngineLib/Assets/IAssetCatalogManager.h"
+#include "EngineLib/Assets/IndirectAsset.h"
+#include "ModelBinding/Conversions/ToModeContextConversions.h"
+#include "SharedLib/Data/IGameData.h"
+#include "TypeModel/Dungeons/RoomDefinition.h"
+
+namespace Scripts
+{
+
+namespace
+{
+using Look = std::shared_ptr<EngineLib::AestheticData>;
+
+Core::Task<Look> LoadLook(std::string name)
+{
+    try
+    {
+        co_return co_await ModelBinding::ToModeContextConversions::GetAestheticData(std::move(name));
+    }
+    catch (const std::exception& error)
+    {
+        Core::Debug::LogException(error);
+    }
+    co_return nullptr;
+}
+
+template <typename Reference, typename Asset>
+Core::Task<std::shared_ptr<Asset>> LoadEntry(Look look, std::string key)
+{
+    std::shared_ptr<Reference> reference;
+    if (look == nullptr || !look->TryGetValue(key, reference) || reference == nullptr)
+    {
+        co_return nullptr;
+    }
+    try
+    {
+        auto loaded = co_await reference->LoadAsync();
+        co_return std::dynamic_pointer_cast<Asset>(loaded);
+    }
+    catch (const std::exception& error)
+    {
+        Core::Debug::LogErrorF("The look {} cannot load its {}: {}", look->name, key, error.what());
+    }
+    co_return nullptr;
+}
+
+Core::Task<std::shared_ptr<Engine::Tile>> LoadTile(Look look, std::string key)
+{
+    const auto asset = co_await LoadEntry<EngineLib::IndirectTile, Engine::TileAsset>(std::move(look), std::move(key));
+    co_return asset != nullptr ? asset->tile : nullptr;
+}
+
+Core::Task<std::shared_ptr<Engine::TimelineAsset>> LoadTimeline(Look look, std::string key)
+{
+    const auto asset = co_await LoadEntry<EngineLib::IndirectTimelineAsset, Engine::TimelineAssetAsset>(std::move(look),
+                                                                                                        std::move(key));
+    co_return asset != nullptr ? asset->timeline : nullptr;
+}
+
+Core::Task<std::string> LoadText(Look look, std::string key)
+{
+    const auto asset =
+        co_await LoadEntry<EngineLib::IndirectScriptableObject, Engine::TextAsset>(std::move(look), std::move(key));
+    co_return asset != nullptr ? std::string(asset->bytes.begin(), asset->bytes.end()) : std::string();
+}
+
+Core::Task<std::shared_ptr<Engine::Tile>> LoadTileAt(std::string address)
+{
+    const auto catalog = Core::Systems::GameSystems::Get<EngineLib::IAssetCatalogManager>();
+    if (catalog == nullptr || address.empty())
+    {
+        co_return nullptr;
+    }
+    try
+    {
+        const auto asset = co_await catalog->LoadAssetAsync<Engine::TileAsset>(address);
+        co_return asset != nullptr ? asset->tile : nullptr;
+    }
+    catch (const std::exception& error)
+    {
+        Core::Debug::LogErrorF("The walkway tile {} cannot be loaded: {}", address, error.what());
+    }
+    co_return nullptr;
+}
+
+/// The aesthetic named by each room's definition, by tile; empty for tiles without a room.
+std::vector<std::string> RoomLooks(const Core::IDungeon& dungeon)
+{
+    std::vector<std::string> looks(dungeon.map().size());
+    const auto gameData = Core::Systems::GameSystems::Get<Core::Data::IGameData>();
+    for (size_t index = 0; index < looks.size(); ++index)
+    {
+        const Core::Data::SavedRoomInstance* room = dungeon.TryGetDungeonRoom(static_cast<std::int32_t>(index));
+        if (room == nullptr || gameData == nullptr)
+        {
+            continue;
+        }
+        if (const auto definition = gameData->GetData<Core::Data::RoomDefinition>(room->definitionName.str(), false))
+        {
+            looks[index] = definition->aesthetic.str();
+        }
+    }
+    return looks;
+}
+} // namespace
+
+std::shared_ptr<Engine::Tile> DungeonTileAssets::RoomLayerTile(std::int32_t index, bool visited) const
+{
+    if (index < 0 || static_cast<size_t>(index) >= m_tiles.size())
+    {
+        return nullptr;
+    }
+    const TileLook& tile = m_tiles[static_cast<size_t>(index)];
+    if (visited && tile.visitedTile != nullptr)
+    {
+        return tile.visitedTile;
+    }
+    return tile.roomTile != nullptr ? tile.roomTile : tile.typeTile;
+}
+
+std::shared_ptr<Engine::TimelineAsset> DungeonTileAssets::EntryTimeline(std::int32_t index) const
+{
+    return index >= 0 && static_cast<size_t>(index) < m_tiles.size() ? m_tiles[static_cast<size_t>(index)].timeline
+                                                                     : nullptr;
+}
+
+std::shared_ptr<Engine::Tile> DungeonTileAssets::RuleTile(const std::string& key) const
+{
+    const auto found = m_ruleTiles.find(key);
+    return found != m_ruleTiles.end() ? found->second : nullptr;
+}
+
+Core::Task<std::shared_ptr<DungeonTileAssets>> DungeonTileAssets::Load(const Core::IDungeon& dungeon,
+                                                                       std::string dungeonAesthetic)
+{
+    // Everything read from the map is taken now: the map belongs to the walk, and the loads wait.
+    std::vector<std::string> typeNames(dungeon.map().size());
+    for (size_t index = 0; index < typeNames.size(); ++index)
+    {
+        if (dungeon.map()[index] != 0)
+        {
+            typeNames[index] = dungeon.GetTileType(static_cast<std::int32_t>(index)).value_or(std::string());
+        }
+    }
+    return LoadFor(std::move(typeNames), RoomLooks(dungeon), std::move(dungeonAesthetic));
+}
+
+Core::Task<std::shared_ptr<DungeonTileAssets>> DungeonTileAssets::LoadFor(std::vector<std::string> typeNames,
+                                                                          std::vector<std::string> roomLooks,
+                                                                          std::string dungeonAesthetic)
+{
+    auto assets = std::make_shared<DungeonTileAssets>();
+    assets->look = co_await LoadLook(std::move(dungeonAesthetic));
+    const Look look = assets->look;
+    assets->baseTile = co_await LoadTile(look, std::string(BASE_TILE_KEY));
+    assets->fogMaterial = co_await LoadEntry<EngineLib::IndirectMaterial, Engine::Asset>(look, std::string(FOG_KEY));
+    try
+    {
+        assets->pathRules = DungeonTilePathRules::Parse(co_await LoadText(look, std::string(PATH_TILE_RULE_SET)));
+        assets->tiling = DungeonTilingController::Parse(co_await LoadText(look, std::string(TILING_CONTROLLER_KEY)));
+    }
+    catch (const std::exception& error)
+    {
+        Core::Debug::LogException(error);
+    }
+    for (auto& entry : assets->pathRules.GetTileData())
+    {
+        entry.tile = co_await LoadTileAt(entry.tileAddress);
+    }
+    for (const auto& rule : assets->tiling.TilingRulesArray())
+    {
+        const std::string key = rule.Key();
+        if (assets->m_ruleTiles.find(key) == assets->m_ruleTiles.end())
+        {
+            assets->m_ruleTiles.emplace(key, co_await LoadTile(look, key));
+        }
+    }
+
+    std::map<std::string, std::shared_ptr<Engine::Tile>> typeTiles;
+    std::map<std::string, TileLook> roomTiles;
+    assets->m_tiles.resize(typeNames.size());
+    for (size_t index = 0; index < typeNames.size(); ++index)
+    {
+        TileLook& tile = assets->m_tiles[index];
+        if (!typeNames[index].empty())
+        {
+            if (typeTiles.find(typeNames[index]) == typeTiles.end())
+            {
+                typeTiles.emplace(typeNames[index], co_await LoadTile(look, typeNames[index]));
+            }
+            tile.typeTile = typeTiles[typeNames[index]];
+        }
+        if (const std::string& name = roomLooks[index]; !name.empty())
+        {
+            if (roomTiles.find(name) == roomTiles.end())
+            {
+                const Look roomLook = co_await LoadLook(name);
+                TileLook loaded;
+                loaded.roomTile = co_await LoadTile(roomLook, std::string(TILE_KEY));
+                loaded.visitedTile = co_await LoadTile(roomLook, std::string(VISITED_TILE_KEY));
+                loaded.timeline = co_await LoadTimeline(roomLook, std::string(ENTRY_TIMELINE_KEY));
+                roomTiles.emplace(name, loaded);
+            }
+            const TileLook& room = roomTiles[name];
+            tile.roomTile = room.roomTile;
+            tile.visitedTile = room.visitedTile;
+            tile.timeline = room.timeline;
+        }
+    }
+    co_return assets;
+}
+
+} // namespace Scripts

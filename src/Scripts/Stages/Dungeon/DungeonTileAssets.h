@@ -1,0 +1,76 @@
+#pragma once
+/// Everything a dungeon shows, loaded once when the stage is set up: the
+/// dungeon's look with its base tile, walkway tiles, tiling controller and
+/// fog material, and for every tile the room marker before and after the
+/// visit and the room's entry timeline.
+///
+/// Loading it all up front lets the walk reveal tiles within the frame that
+/// reaches them. Whatever is missing is left out: a tile type without a tile
+/// shows nothing, a rule without a tile draws nothing, a room without a
+/// timeline runs without one.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "CoreLib/Tasks/Task.h"
+#include "Engine/Animation/Timeline.h"
+#include "Engine/Content/Asset.h"
+#include "Engine/Tiles/TileMap.h"
+#include "EngineLib/Presentation/AestheticData.h"
+#include "Scripts/Stages/Dungeon/DungeonTiling.h"
+#include "SharedLib/Dungeons/IDungeon.h"
+
+namespace Scripts
+{
+
+class DungeonTileAssets
+{
+public:
+    static constexpr std::string_view BASE_TILE_KEY = "BaseTile";
+    static constexpr std::string_view PATH_TILE_RULE_SET = "PathTileRules";
+    static constexpr std::string_view TILING_CONTROLLER_KEY = "TilingController";
+    static constexpr std::string_view FOG_KEY = "Fog";
+    static constexpr std::string_view TILE_KEY = "Tile";
+    static constexpr std::string_view VISITED_TILE_KEY = "VisitedTile";
+    static constexpr std::string_view ENTRY_TIMELINE_KEY = "OnDungeonEnterTimeline";
+
+    /// Loads the look of `dungeonAesthetic` and of every room of the map. Never fails: what cannot be loaded
+    /// is logged and left out.
+    static Core::Task<std::shared_ptr<DungeonTileAssets>> Load(const Core::IDungeon& dungeon,
+                                                               std::string dungeonAesthetic);
+
+    std::shared_ptr<EngineLib::AestheticData> look;
+    std::shared_ptr<Engine::Tile> baseTile;
+    std::shared_ptr<Engine::Asset> fogMaterial;
+    DungeonTilePathRules pathRules;
+    DungeonTilingController tiling;
+
+    /// The room layer's tile of a tile: the room's visited marker once visited, else its marker, else the
+    /// dungeon's tile of the tile's type; null when there is none.
+    std::shared_ptr<Engine::Tile> RoomLayerTile(std::int32_t index, bool visited) const;
+    std::shared_ptr<Engine::TimelineAsset> EntryTimeline(std::int32_t index) const;
+    /// The tile a tiling rule draws; null when the look has none.
+    std::shared_ptr<Engine::Tile> RuleTile(const std::string& key) const;
+
+private:
+    /// The loads for the tile type name and the room look name of every tile.
+    static Core::Task<std::shared_ptr<DungeonTileAssets>>
+    LoadFor(std::vector<std::string> typeNames, std::vector<std::string> roomLooks, std::string dungeonAesthetic);
+
+    struct TileLook
+    {
+        std::shared_ptr<Engine::Tile> typeTile;
+        std::shared_ptr<Engine::Tile> roomTile;
+        std::shared_ptr<Engine::Tile> visitedTile;
+        std::shared_ptr<Engine::TimelineAsset> timeline;
+    };
+
+    std::vector<TileLook> m_tiles;
+    std::map<std::string, std::shared_ptr<Engine::Tile>> m_ruleTiles;
+};
+
+} // namespace Scripts

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "ClientLib/Connection/IConnectionManager.h"
+#include "CoreLib/Systems/GameSystems.h"
 #include "Play/PlayClient.h"
+#include "Scripts/Boot/BootLoader.h"
 #include "Scripts/Boot/GameLoader.h"
+#include "Scripts/Connection/ScreenConnectionAlerts.h"
+#include "Scripts/UI/Screens/ScreenManager.h"
 #include "Support/TempFolder.h"
 
 namespace
@@ -46,6 +51,28 @@ TEST(BootTest, ASoftRestartStopsAndRestartsEverySystemAndKeepsThePlayer)
         EXPECT_EQ(client.Amount("Currency", "Coins"), coins);
     }
     EXPECT_EQ(client.SocketsOpened(), 0);
+}
+
+TEST(BootTest, TheRestartButtonOfAConnectionAlertClosesItAndRestartsTheClient)
+{
+    Testing::TempFolder data;
+    PlayClient client(data.Path());
+    ASSERT_TRUE(client.BootToVillage());
+    auto connection = client.Systems()->GetSystem<Core::IConnectionManager>();
+    Scripts::ScreenConnectionAlerts alerts;
+    alerts.Push(
+        {"UnknownConnectionErrorTitle",
+         "UnknownConnectionErrorDesc",
+         {},
+         {{"Okay", [connection]
+           { connection->ResetGame(Core::ResetSettings::WipeClientData | Core::ResetSettings::KeepPlayerID); }}}});
+    ASSERT_TRUE(client.RunUntilScreen("AlertScreen", Scripts::ScreenManager::SERVER_MESSAGE_LAYER_NAME));
+    const int restarts = Scripts::BootLoader::restartCount();
+
+    ASSERT_TRUE(client.Tap("AlertScreen/Window/Buttons/Button"));
+    EXPECT_EQ(Scripts::BootLoader::restartCount(), restarts + 1);
+    EXPECT_FALSE(alerts.HasTopScreen());
+    EXPECT_TRUE(client.BootToVillage());
 }
 
 } // namespace

@@ -369,6 +369,12 @@ void AssetCatalogManager::StopSystem(Core::ResetSettings /*reset*/)
     m_listLoads.clear();
 }
 
+int AssetCatalogManager::ReleaseUnusedAssets()
+{
+    return static_cast<int>(
+        std::erase_if(_assetsByAddress, [](const auto& entry) { return entry.second.use_count() == 1; }));
+}
+
 void AssetCatalogManager::InstallCatalog()
 {
     m_content.Clear();

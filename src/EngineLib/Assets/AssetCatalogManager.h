@@ -99,6 +99,8 @@ public:
     int TrackedDataVersion() const;
     bool ForceDownloadRequested() const;
     Engine::ContentCatalog& Content() { return m_content; }
+    /// Forgets the loaded assets that only this manager still holds, so that they are freed; how many went.
+    int ReleaseUnusedAssets();
     /// A registry handle that does not own the component.
     std::shared_ptr<AssetCatalogManager> AsShared();
 

@@ -390,6 +390,15 @@ void BootLoader::RestartGame(Core::ResetSettings resetSettings)
     // A running job may wait for something that only the restart would end (an alert asking for this very
     // restart): every suspended wait is cancelled, so that the jobs end and the loader can pause.
     Core::PendingWait::CancelAll();
+    // The connection's alerts belong to the session that ends here; one left on screen would also hold the next
+    // connection job, which waits until no alert shows.
+    if (auto screens = GameSystems::Get<IScreenManager>())
+    {
+        if (IScreenStack* messages = screens->GetLayer(ScreenManager::SERVER_MESSAGE_LAYER_NAME))
+        {
+            messages->PopAllScreens();
+        }
+    }
     StartRoutine(RestartRoutine(resetSettings));
 }
 

@@ -86,6 +86,7 @@ Client::Client(const ClientOptions& options)
     m_dataFolder = m_offline ? root / "offline" : root;
     CheckWritable(m_dataFolder);
     environment.dataFolder = m_dataFolder;
+    environment.openAddress = &Engine::Application::OpenAddress;
 
     Engine::ApplicationSettings settings;
     settings.title = "Quarrin";
@@ -97,6 +98,7 @@ Client::Client(const ClientOptions& options)
     try
     {
         m_app = std::make_unique<Engine::Application>(settings);
+        environment.quitApplication = [app = m_app.get()] { app->RequestQuit(); };
     }
     catch (const std::exception& failure)
     {
@@ -124,7 +126,11 @@ Client::Client(const ClientOptions& options)
     }
 }
 
-Client::~Client() = default;
+Client::~Client()
+{
+    ClientEnvironment& environment = GameLoader::Environment();
+    environment.quitApplication = nullptr;
+}
 
 int RunClient(const ClientOptions& options)
 {

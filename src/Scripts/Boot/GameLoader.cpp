@@ -25,6 +25,7 @@
 #include "Scripts/Boot/BundledContentVersion.h"
 #include "Scripts/Boot/PackTextSource.h"
 #include "Scripts/Flows/GameFlows.h"
+#include "Scripts/Stages/SceneTransitionManager.h"
 #include "Scripts/Stages/StageManager.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
 #include "SharedLib/Calendar/CalendarService.h"
@@ -298,6 +299,9 @@ void GameLoader::CreateSystems()
     }
     EngineLib::BehaviourUtility& utility = EngineLib::BehaviourUtility::CreateInstance(scenes);
     KeepForTheProcess(scenes, utility.Engine::Component::Object());
+    SceneTransitionManager& transitions = SceneTransitionManager::CreateInstance(scenes);
+    KeepForTheProcess(scenes, transitions.Engine::Component::Object());
+    systems.RegisterSystem<ITransitionManager>(transitions.AsShared(), true);
     systems.RegisterSystem<Core::IBehaviourUtility>(utility.AsShared(), true);
 
     systems.RegisterSystem(std::make_shared<ModelBinding::SessionData>(), true);

@@ -57,6 +57,10 @@ struct ClientEnvironment
     std::int64_t buildVersionNumber = 0;
     /// The wall clock of the game's rules (timers, calendars, the offline server); tests give a fake one.
     const Core::IClock* clock = &Core::SystemClock::Instance();
+    /// Ends the program after the current frame.
+    std::function<void()> quitApplication;
+    /// Opens an address (the store page) in the platform's browser; false when nothing could open it.
+    std::function<bool(const std::string& address)> openAddress;
 };
 
 class GameLoader : public Engine::Component

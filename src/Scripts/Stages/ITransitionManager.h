@@ -9,9 +9,16 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "CoreLib/Systems/SystemName.h"
 #include "Engine/Frame/Routine.h"
+
+namespace Engine
+{
+class TemplateRef;
+}
 
 namespace Scripts
 {
@@ -43,8 +50,15 @@ public:
     /// The transition as a routine, for callers that wait for its end.
     virtual Engine::Routine PlayTransitionRoutine(LoadingAction loadingAction,
                                                   LoadingCondition loadingCompleteCondition) = 0;
+    /// The same behind the loading screen of that name (never behind transition objects).
+    virtual Engine::Routine PlayUIScreenTransitionRoutine(std::string screenName, LoadingAction loadingAction,
+                                                          LoadingCondition loadingCompleteCondition) = 0;
     /// The flags are used by the next transition that reaches its maintenance step, then reset.
     virtual ITransitionManager& SetNextLoadingOperation(TransitionOperation operation) = 0;
+    /// Makes the animated covers that later transitions pick from, replacing the current set.
+    virtual void LoadScreenTransitionObjects(const std::vector<Engine::TemplateRef>& templates) = 0;
+    /// Destroys the current set, once the running transition (if any) has ended.
+    virtual void UnloadScreenTransitionObjects() = 0;
 };
 
 } // namespace Scripts

@@ -19,5 +19,9 @@ std::vector<NamedAction> ScreenActions();
 std::vector<NamedAction> BuildingActions();
 /// The four store purchases.
 std::vector<NamedAction> StoreActions();
+/// EngineEntityEquip, EngineEntityUnEquip and EnginePaidEntityLevel.
+std::vector<NamedAction> EntityActions();
+/// OpenChoiceBox, the two guaranteed crafts and EngineClaimLeaderboardRewards.
+std::vector<NamedAction> CraftActions();
 
 } // namespace Scripts::Actions

@@ -56,7 +56,8 @@ void QuarrinActionLibrary::Describe(Core::Systems::SystemDescription& descriptio
 QuarrinActionLibrary::QuarrinActionLibrary(Core::Systems::IGameSystems* gameSystems) : ActionLibrary(gameSystems)
 {
     std::map<std::string, std::shared_ptr<Core::Actions::IAction>, std::less<>> handlers;
-    for (auto family : {Actions::ScreenActions(), Actions::BuildingActions(), Actions::StoreActions()})
+    for (auto family : {Actions::ScreenActions(), Actions::BuildingActions(), Actions::StoreActions(),
+                        Actions::EntityActions(), Actions::CraftActions()})
     {
         for (auto& [name, handler] : family)
         {

@@ -23,6 +23,7 @@
 #include "Scripts/Screens/Expedition/ExpeditionScreen.h"
 #include "Scripts/Screens/Expedition/ExpeditionWithdrawScreen.h"
 #include "Scripts/Screens/ResourceMissingScreen.h"
+#include "Scripts/Screens/ScreenTypes.h"
 #include "Scripts/Screens/VillageScreen.h"
 #include "Scripts/UI/Collections/UICollection.h"
 #include "Scripts/UI/ModelViews/ModelViewTypes.h"
@@ -107,6 +108,7 @@ const Engine::ComponentRegistry& GameComponentRegistry()
         made.Add(UIComponentTypes());
         made.Add(ModelViewComponentTypes());
         made.Add(BootComponentTypes());
+        made.Add(GameScreenTypes());
         return made;
     }();
     return registry;

@@ -1,0 +1,20 @@
+#include "Scripts/Screens/ScreenTypes.h"
+
+#include "Scripts/Screens/Buildings/BuildingScreen.h"
+#include "Scripts/Screens/Stores/PurchaseConfirmationPopUp.h"
+#include "Scripts/Screens/Stores/VillageStoresScreen.h"
+
+namespace Scripts
+{
+
+std::span<const Engine::ComponentTypeGetter> GameScreenTypes()
+{
+    static const Engine::ComponentTypeGetter TYPES[] = {
+        &BuildingScreen::StaticComponentType,
+        &PurchaseConfirmationPopUp::StaticComponentType,
+        &VillageStoresScreen::StaticComponentType,
+    };
+    return TYPES;
+}
+
+} // namespace Scripts

@@ -1,6 +1,7 @@
 #include "Scripts/Screens/ScreenTypes.h"
 
 #include "Scripts/Screens/Buildings/BuildingScreen.h"
+#include "Scripts/Screens/SignIn/SocialLoginPopup.h"
 #include "Scripts/Screens/Stores/PurchaseConfirmationPopUp.h"
 #include "Scripts/Screens/Stores/VillageStoresScreen.h"
 
@@ -10,9 +11,9 @@ namespace Scripts
 std::span<const Engine::ComponentTypeGetter> GameScreenTypes()
 {
     static const Engine::ComponentTypeGetter TYPES[] = {
-        &BuildingScreen::StaticComponentType,
-        &PurchaseConfirmationPopUp::StaticComponentType,
-        &VillageStoresScreen::StaticComponentType,
+        &BuildingScreen::StaticComponentType,      &PurchaseConfirmationPopUp::StaticComponentType,
+        &VillageStoresScreen::StaticComponentType, &SocialLoginPopup::StaticComponentType,
+        &SocialLoginButton::StaticComponentType,
     };
     return TYPES;
 }

@@ -6,6 +6,7 @@
 #include "CoreLib/Log/Debug.h"
 #include "CoreLib/Systems/GameSystems.h"
 #include "Engine/Templates/FieldKinds.h"
+#include "EngineLib/Variables/ScriptableVariableExtensions.h"
 #include "ModelBinding/Conversions/ConversionServices.h"
 #include "ModelBinding/Conversions/ToModeContextConversions.h"
 #include "Scripts/Actions/ActionSupport.h"
@@ -125,8 +126,13 @@ EngineLib::ModelContextDataListVariable& VillageStoresScreen::Stores()
     }
     if (m_ownStores == nullptr)
     {
-        // Forwards to the session's variable of that name.
+        // Without a variable of the template's, the screen follows the session's stores itself.
         m_ownStores = std::make_shared<EngineLib::ModelContextDataListVariable>(STORES_VARIABLE);
+        const auto systems = Registry();
+        if (const auto session = systems != nullptr ? Actions::Optional<ModelBinding::SessionData>(*systems) : nullptr)
+        {
+            EngineLib::ScriptableVariableExtensions::Bind(m_ownStores, session->villageStores);
+        }
     }
     return *m_ownStores;
 }
@@ -214,7 +220,10 @@ void VillageStoresScreen::OnStoresChanged(const StoreList& stores)
     }
     if (EngineLib::ModelContext* model = modelContext())
     {
-        model->SetValue(Stores().Name(), stores != nullptr ? Core::Value(stores) : Core::Value());
+        if (stores != nullptr)
+        {
+            model->SetValue(Stores().Name(), Core::Value(stores));
+        }
         model->SetValue(SELECTED_INDEX_KEY, Core::Value(static_cast<std::int32_t>(m_selectedIndex)));
     }
 }

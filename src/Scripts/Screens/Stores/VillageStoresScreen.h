@@ -42,7 +42,7 @@ public:
 
     // Set on the template.
     Engine::Handle<UITabController> m_tabController;
-    /// The stores' display dictionaries; the session's "villageStores" when the template names none.
+    /// The stores' display dictionaries; when the template names none, the session's stores.
     Engine::Shared<EngineLib::ModelContextDataListVariable> m_stores;
 
     void Initialize() override;

@@ -244,11 +244,12 @@ UIScreen* ScreenStack::PopScreen(bool (*is)(const UIScreen& screen), const std::
     UIScreen* newTop = GetTop();
     if (newTop != nullptr)
     {
-        newTop->OnReturn(popped);
+        // Shown again first: a screen told that it is back may start its routines.
         if (popped->hidePreviousScreen())
         {
             newTop->Object().SetActive(true);
         }
+        newTop->OnReturn(popped);
     }
     m_onScreenPoppedEvent.Raise(popped, newTop, this);
     return popped;

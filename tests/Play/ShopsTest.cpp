@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "CoreLib/Context/Consts.h"
+#include "CoreLib/Random/CoreRandom.h"
+#include "CoreLib/Systems/GameSystems.h"
+#include "ModelBinding/Session/SessionData.h"
+#include "Play/PlayClient.h"
+#include "Scripts/UI/Screens/ScreenManager.h"
+#include "SharedLib/Conditions/IConditionLibrary.h"
+#include "SharedLib/Inventory/IInventoryManager.h"
+#include "SharedLib/Salvager/SalvagerInstance.h"
+#include "Support/TempFolder.h"
+
+namespace
+{
+
+using Testing::PlayClient;
+
+constexpr const char* MARKET = "VillageStoresScreen";
+constexpr const char* CONFIRMATION = "PurchaseConfirmationPopUp";
+
+/// Opens the market from the village, as the village's store button does.
+bool OpenMarket(PlayClient& client)
+{
+    auto screens = Core::Systems::GameSystems::Get<Scripts::IScreenManager>();
+    screens->GetLayer(Scripts::ScreenManager::DEFAULT_LAYER_NAME)->PushScreen(std::string(MARKET));
+    return client.RunUntilScreen(MARKET);
+}
+
+/// Taps a good, then the confirmation's tick, and waits for the market to come back.
+bool Buy(PlayClient& client, std::string_view good)
+{
+    return client.Tap(good) && client.RunUntilScreen(CONFIRMATION) &&
+           client.Tap(std::string(CONFIRMATION) + "/Window/Confirm") && client.RunUntilScreen(MARKET);
+}
+
+/// What a lost expedition leaves with the salvager, so that it has something to sell, and what the player won
+/// meanwhile.
+void StockSalvager(const std::vector<Core::Data::Obtainable>& lost)
+{
+    auto inventory = Core::Systems::GameSystems::Get<Core::IInventoryManager>();
+    auto session = Core::Systems::GameSystems::Get<ModelBinding::SessionData>();
+    Core::InventoryRow row;
+    ASSERT_TRUE(inventory->GetUniqueInstance(Core::Data::Consts::Salvager, Core::GetID("Salvager"), row));
+    Core::SalvagerInstance salvager(row, Core::SharedGameDataReference(*Core::Systems::GameSystems::StaticInstance()));
+    std::vector<Core::Data::Obtainable> items = lost;
+    Core::CoreRandom random(7);
+    Core::ContextContainer context;
+    const Core::BoostMap unboosted;
+    auto conditions = Core::Systems::GameSystems::Get<Core::IConditionLibrary>();
+    salvager.AddItems(items, random, unboosted, context, *conditions, *inventory);
+    static_cast<void>(session->UpdateInventoryScriptables());
+}
+
+TEST(ShopsTest, APlayerBuysFromTheMerchantsAndTheSalvagerUntilTheCoinsRunShort)
+{
+    Testing::TempFolder data;
+    PlayClient client(data.Path());
+    ASSERT_TRUE(client.BootToVillage());
+    ASSERT_TRUE(OpenMarket(client));
+
+    // The portal keeper's last scroll costs 800 coins; the player buys it while the coins last.
+    const std::int64_t coins = client.Amount("Currency", "Coins");
+    const std::int64_t bought = coins / 800;
+    ASSERT_GT(bought, 0);
+    for (std::int64_t i = 0; i < bought; ++i)
+    {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(Buy(client, "VillageStoresScreen/Page/Store/Static/Good"));
+        EXPECT_EQ(client.Amount("Currency", "Coins"), coins - 800 * (i + 1));
+    }
+    EXPECT_EQ(client.Amount("Scroll", "GeodrakeDeep"), bought);
+
+    // One more: what is missing is shown instead of the confirmation, and nothing is taken.
+    ASSERT_TRUE(client.Tap("VillageStoresScreen/Page/Store/Static/Good"));
+    ASSERT_TRUE(client.RunUntilScreen("ResourceMissingScreen"));
+    EXPECT_EQ(client.Amount("Currency", "Coins"), coins - 800 * bought);
+    EXPECT_EQ(client.Amount("Scroll", "GeodrakeDeep"), bought);
+    ASSERT_TRUE(client.Tap("ResourceMissingScreen/Window/Close"));
+    ASSERT_TRUE(client.RunUntilScreen(MARKET));
+
+    // The salvager's tab comes last; its offer is bought like a merchant's good.
+    StockSalvager({Core::Data::Obtainable(Core::GetID("Scroll"), Core::GetID("ThornMaze"), 1)});
+    auto session = Core::Systems::GameSystems::Get<ModelBinding::SessionData>();
+    ASSERT_TRUE(client.RunUntil([&] { return session->villageStores.Value()->size() == 3; }));
+    // The new tab takes its place in the row at the end of the frame.
+    client.Frames(2);
+    ASSERT_TRUE(client.Tap("VillageStoresScreen/Tabs/Tab"));
+    const std::int64_t before = client.Amount("Currency", "Coins");
+    ASSERT_TRUE(Buy(client, "VillageStoresScreen/Page/Store/Offers/Good"));
+    EXPECT_LT(client.Amount("Currency", "Coins"), before);
+    EXPECT_EQ(client.Amount("Scroll", "ThornMaze"), 1);
+
+    // Back in the village.
+    ASSERT_TRUE(client.Tap("VillageStoresScreen/Close"));
+    EXPECT_TRUE(client.RunUntil([&] { return client.InVillage(); }));
+    EXPECT_EQ(client.SocketsOpened(), 0);
+}
+
+} // namespace

@@ -18,6 +18,8 @@
 #include "Scripts/Localization/LocalizationManager.h"
 #include "Scripts/Localization/LocalizedRotatingText.h"
 #include "Scripts/Localization/UIStaticLocLabel.h"
+#include "Scripts/Screens/Expedition/AbilityChoiceScreen.h"
+#include "Scripts/Screens/Expedition/ChoiceScreen.h"
 #include "Scripts/Screens/Expedition/DungeonResultsScreen.h"
 #include "Scripts/Screens/Expedition/ExpeditionPopups.h"
 #include "Scripts/Screens/Expedition/ExpeditionScreen.h"
@@ -61,6 +63,9 @@ std::span<const Engine::ComponentTypeGetter> UIComponentTypes()
         &DungeonExitPopup::StaticComponentType,
         &DungeonResultsScreen::StaticComponentType,
         &ExpeditionSelectionScreen::StaticComponentType,
+        &AbilityChoiceScreen::StaticComponentType,
+        &ChoiceScreen::StaticComponentType,
+        &ChoiceListItem::StaticComponentType,
         &LoadingScreen::StaticComponentType,
         &UICollection::StaticComponentType,
         &UITabController::StaticComponentType,

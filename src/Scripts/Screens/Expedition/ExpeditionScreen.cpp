@@ -3,6 +3,7 @@
 #include "ClientLib/Dungeons/QuarrinDungeonSession.h"
 #include "CoreLib/Systems/GameSystems.h"
 #include "Engine/Frame/Application.h"
+#include "Engine/Input/Input.h"
 #include "Engine/Render/Renderer.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Scene/SceneObject.h"
@@ -35,7 +36,8 @@ QUARRIN_DEFINE_COMPONENT(ExpeditionScreen, "Scripts.ExpeditionScreen", UIScreen,
                                         Field<&ExpeditionScreen::m_rewardCollection>("m_rewardCollection", 0),
                                         Field<&ExpeditionScreen::m_rewardEmitterTemplate>("m_rewardEmitterTemplate",
                                                                                           0)),
-                         QUARRIN_OPERATIONS(Operation<&ExpeditionScreen::QuitGame>("QuitGame")))
+                         QUARRIN_OPERATIONS(Operation<&ExpeditionScreen::QuitGame>("QuitGame"),
+                                            Operation<&ExpeditionScreen::LeaveWalk>("LeaveWalk")))
 
 namespace
 {
@@ -178,6 +180,20 @@ void ExpeditionScreen::OnLeave(UIScreen* toScreen)
 {
     ListenToBackButton(false);
     UIScreen::OnLeave(toScreen);
+}
+
+void ExpeditionScreen::OnUpdate()
+{
+    UIScreen::OnUpdate();
+    if (m_backButtonPressed || !isTop() || !Manager().Services().Get<Engine::Input>().BackPressed())
+    {
+        return;
+    }
+    if (ScreenManager* manager = ScreenManager::Instance().Get();
+        manager != nullptr && !manager->AnyScreenTransitioning())
+    {
+        OnBackButtonPressed(true);
+    }
 }
 
 void ExpeditionScreen::OnBackButtonPressed(bool /*pressed*/)

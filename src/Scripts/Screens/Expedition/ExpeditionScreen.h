@@ -63,10 +63,16 @@ public:
     /// Offers to leave the walk, or to quit the game when the dungeon cannot be left.
     void OnBackButtonPressed(bool pressed);
     void QuitGame();
+    /// The screen's own leave button: what the back button does.
+    void LeaveWalk() { OnBackButtonPressed(true); }
     void HandleDungeonTreasureGrantedMessage(const Core::RoomTreasureGrantedMessage& message);
 
     bool optionalContent() const { return m_optionalContent; }
     std::size_t nextEmitter() const { return m_rewardEmitterIndex; }
+
+protected:
+    /// Without a shared back button, the back key of this screen's own is read while it is on top.
+    void OnUpdate() override;
 
 private:
     void ShowDungeonValues();

@@ -3,11 +3,9 @@
 #include "ClientLib/Connection/IConnectionManager.h"
 #include "CoreLib/Systems/GameSystems.h"
 #include "Engine/Templates/FieldKinds.h"
-#include "EngineLib/Coroutines/Coroutines.h"
-#include "EngineLib/Scheduling/BehaviourExtensions.h"
 #include "Scripts/Screens/Expedition/ExpeditionScreen.h"
+#include "Scripts/Stages/ITransitionManager.h"
 #include "Scripts/Stages/StageManager.h"
-#include "Scripts/UI/Screens/LoadingScreen.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
 
 namespace Scripts
@@ -19,50 +17,45 @@ QUARRIN_DEFINE_COMPONENT(DungeonResultsScreen, "Scripts.DungeonResultsScreen", U
 void DungeonResultsScreen::GoToVillage()
 {
     std::function<Core::Task<>()> exitAction = m_setupParameters.onExitAction;
-    if (!exitAction)
+    const auto transitions = Core::Systems::GameSystems::Get<ITransitionManager>();
+    if (!exitAction || transitions == nullptr)
     {
         PopScreenWithLayer();
         return;
     }
     m_setupParameters = {};
-    // The screen goes with the walk, so the way home runs on the scheduler, not on the screen.
-    EngineLib::BehaviourExtensions::StartCoroutineEx(*this, GoToVillageRoutine(std::move(exitAction)));
-}
-
-Engine::Routine DungeonResultsScreen::GoToVillageRoutine(std::function<Core::Task<>()> exitAction)
-{
-    using Core::Systems::GameSystems;
-    ScreenManager* manager = ScreenManager::Instance().Get();
-    if (manager == nullptr)
-    {
-        co_return;
-    }
-    IScreenStack* cover = manager->GetLayer(ScreenManager::OVERLAY_LAYER_NAME);
-    auto shown = cover->PushScreen<LoadingScreen>();
-    co_yield EngineLib::Coroutines::Await(shown);
-
-    if (const auto stages = GameSystems::Get<IStageManager>())
-    {
-        stages->PopStage();
-    }
-    if (ScreenManager* screens = ScreenManager::Instance().Get())
-    {
-        screens->GetLayer({})->PopAllScreensAbove<ExpeditionScreen>(true);
-    }
-    Core::Task<> ending = exitAction();
-    co_yield Engine::Waits::Until{[ending]
-                                  {
-                                      ScreenManager* screens = ScreenManager::Instance().Get();
-                                      const auto connection = GameSystems::Get<Core::IConnectionManager>();
-                                      const bool moving = screens != nullptr && screens->AnyScreenTransitioning();
-                                      const bool sending =
-                                          connection != nullptr && connection->pendingRequestCount.Value() > 0;
-                                      return ending.IsCompleted() && !moving && !sending;
-                                  }};
-    if (ScreenManager* screens = ScreenManager::Instance().Get())
-    {
-        screens->GetLayer(ScreenManager::OVERLAY_LAYER_NAME)->PopScreen<LoadingScreen>();
-    }
+    transitions->SetNextLoadingOperation(
+        static_cast<TransitionOperation>(static_cast<std::uint8_t>(TransitionOperation::ClearCache) |
+                                         static_cast<std::uint8_t>(TransitionOperation::SendPendingRequests)));
+    // The walk's end is kept by both steps: the loading starts it, the condition waits for it.
+    auto ending = std::make_shared<std::optional<Core::Task<>>>();
+    Engine::Handle<DungeonResultsScreen> self = HandleAs<DungeonResultsScreen>();
+    transitions->PlayTransition(
+        [ending, exitAction]
+        {
+            if (const auto stages = Core::Systems::GameSystems::Get<IStageManager>())
+            {
+                stages->PopStage();
+            }
+            if (ScreenManager* screens = ScreenManager::Instance().Get())
+            {
+                screens->GetLayer({})->PopAllScreensAbove<ExpeditionScreen>(true);
+            }
+            *ending = exitAction();
+        },
+        [ending, self]
+        {
+            const DungeonResultsScreen* screen = self.Get();
+            ScreenManager* screens = ScreenManager::Instance().Get();
+            const auto connection = Core::Systems::GameSystems::Get<Core::IConnectionManager>();
+            if ((screen != nullptr && screen->isPushed()) ||
+                (screens != nullptr && screens->AnyScreenTransitioning()) ||
+                (connection != nullptr && connection->pendingRequestCount.Value() > 0))
+            {
+                return false;
+            }
+            return !ending->has_value() || (*ending)->IsCompleted();
+        });
 }
 
 void DungeonResultsScreen::OnPop()

@@ -12,7 +12,6 @@
 #include <functional>
 
 #include "CoreLib/Tasks/Task.h"
-#include "Engine/Frame/Routine.h"
 #include "Scripts/UI/Screens/UIScreen.h"
 
 namespace Scripts
@@ -36,8 +35,6 @@ public:
     void OnPop() override;
 
 private:
-    static Engine::Routine GoToVillageRoutine(std::function<Core::Task<>()> exitAction);
-
     SetupParameters m_setupParameters;
 };
 

@@ -18,6 +18,7 @@
 #include "Scripts/Screens/Expedition/DungeonExits.h"
 #include "Scripts/Screens/Expedition/ExpeditionScreen.h"
 #include "Scripts/Stages/Dungeon/DungeonPathSearch.h"
+#include "Scripts/Stages/ITransitionManager.h"
 #include "Scripts/Stages/StageManager.h"
 #include "Scripts/UI/Screens/IScreenManager.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
@@ -124,6 +125,10 @@ void DungeonStage::OnStagePushed()
 
 void DungeonStage::OnStagePopped()
 {
+    if (const auto transitions = GameSystems::Get<ITransitionManager>())
+    {
+        transitions->UnloadScreenTransitionObjects();
+    }
     ResetState();
     Stage::OnStagePopped();
 }
@@ -821,6 +826,11 @@ Engine::Routine DungeonStage::RoomExecutionRoutine(std::int32_t index, std::shar
                                                  ExpeditionScreenShows(*screens, ScreenManager::OVERLAY_LAYER_NAME);
                                       }};
     }
+    co_yield Engine::Waits::Until{[]
+                                  {
+                                      const auto transitions = GameSystems::Get<ITransitionManager>();
+                                      return transitions == nullptr || !transitions->isTransitioning();
+                                  }};
     if (Engine::TimelinePlayer* at = m_timelinePlayer.Get();
         at != nullptr && at->State() == Engine::TimelineState::Paused)
     {

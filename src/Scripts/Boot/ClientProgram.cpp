@@ -98,6 +98,7 @@ Client::Client(const ClientOptions& options)
     try
     {
         m_app = std::make_unique<Engine::Application>(settings);
+        environment.application = m_app.get();
         environment.quitApplication = [app = m_app.get()] { app->RequestQuit(); };
     }
     catch (const std::exception& failure)
@@ -130,6 +131,7 @@ Client::~Client()
 {
     ClientEnvironment& environment = GameLoader::Environment();
     environment.quitApplication = nullptr;
+    environment.application = nullptr;
 }
 
 int RunClient(const ClientOptions& options)

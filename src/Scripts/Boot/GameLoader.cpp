@@ -22,6 +22,7 @@
 #include "ModelBinding/Session/SessionData.h"
 #include "Platform/Folders/Folders.h"
 #include "Platform/Preferences/Preferences.h"
+#include "Scripts/Boot/ApplicationDisplay.h"
 #include "Scripts/Boot/BundledContentVersion.h"
 #include "Scripts/Boot/PackTextSource.h"
 #include "Scripts/Flows/GameFlows.h"
@@ -312,6 +313,13 @@ void GameLoader::CreateSystems()
     systems.RegisterSystem<Core::Data::IGameData>(gameData, true);
     systems.RegisterSystem<Core::DataRef<Core::Data::IGameData>>(
         std::make_shared<Core::DataRef<Core::Data::IGameData>>(gameData), false);
+    if (environment.application != nullptr)
+    {
+        systems.RegisterSystem<EngineLib::IDeviceScalerManager>(
+            std::make_shared<EngineLib::DeviceScalerManager>(
+                std::make_shared<ApplicationDisplay>(*environment.application)),
+            true);
+    }
     systems.RegisterSystem<Core::IRulesSystem>(std::make_shared<Core::RulesSystem>(), true);
     systems.RegisterSystem<Core::IConditionLibrary>(std::make_shared<Core::ConditionLibrary>(), true);
     systems.RegisterSystem<Core::ITargetPolicyLibrary>(std::make_shared<Quarrin::Simulation::TargetPolicyLibrary>(),

@@ -31,6 +31,11 @@ namespace Core
 class IConnectionManager;
 }
 
+namespace Engine
+{
+class Application;
+}
+
 namespace Scripts
 {
 
@@ -57,6 +62,8 @@ struct ClientEnvironment
     std::int64_t buildVersionNumber = 0;
     /// The wall clock of the game's rules (timers, calendars, the offline server); tests give a fake one.
     const Core::IClock* clock = &Core::SystemClock::Instance();
+    /// The program's window and frame loop; null before the client made them.
+    Engine::Application* application = nullptr;
     /// Ends the program after the current frame.
     std::function<void()> quitApplication;
     /// Opens an address (the store page) in the platform's browser; false when nothing could open it.

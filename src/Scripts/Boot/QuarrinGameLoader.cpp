@@ -6,6 +6,7 @@
 #include "ClientLib/Offline/DebugOfflineConnectionManager.h"
 #include "CoreLib/Data/DataCenter.h"
 #include "CoreLib/Data/DataRef.h"
+#include "CoreLib/Data/SyncManager.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Templates/FieldKinds.h"
@@ -106,6 +107,17 @@ void QuarrinGameLoader::CreatePlayerState(Core::IConnectionManager& connection)
     buildings.clock = environment.clock;
     inventory->SetBuildingFactory(Core::MakeBuildingFactory(buildings));
 
+    // The sync log is written per player, once the inventory knows who plays.
+    if (auto sync = systems.GetSystem<Core::SyncManager>())
+    {
+        std::weak_ptr<Core::QuarrinInventoryManager> reader = inventory;
+        sync->SetPlayerIdSource(
+            [reader]() -> std::int64_t
+            {
+                auto held = reader.lock();
+                return held != nullptr ? held->SessionData()->PlayerId() : 0;
+            });
+    }
     systems.RegisterSystem<Core::IInventoryManager>(inventory, true);
     systems.RegisterSystem<Core::IObjectiveSystem>(objectives, true);
     systems.RegisterSystem<Core::ISalvagerStock>(

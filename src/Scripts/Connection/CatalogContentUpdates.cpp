@@ -1,0 +1,53 @@
+#include "Scripts/Connection/CatalogContentUpdates.h"
+
+#include "ClientLib/Blobs/BlobManager.h"
+#include "ClientLib/Connection/IConnectionManager.h"
+#include "ClientLib/Dungeons/QuarrinDungeonManager.h"
+#include "CoreLib/Systems/GameSystems.h"
+#include "EngineLib/Assets/IAssetCatalogManager.h"
+#include "Scripts/Boot/GameLoader.h"
+
+namespace Scripts
+{
+
+using Core::Systems::GameSystems;
+
+std::int32_t CatalogContentUpdates::GameDataVersion() const
+{
+    auto catalog = GameSystems::Get<EngineLib::IAssetCatalogManager>();
+    return catalog != nullptr ? catalog->GameDataVersion() : 0;
+}
+
+void CatalogContentUpdates::SetTrackedDataVersion(std::int32_t version)
+{
+    if (auto catalog = GameSystems::Get<EngineLib::IAssetCatalogManager>())
+    {
+        catalog->SetTrackedDataVersion(version);
+    }
+}
+
+bool CatalogContentUpdates::ClearDownloads()
+{
+    auto catalog = GameSystems::Get<EngineLib::IAssetCatalogManager>();
+    return catalog != nullptr && catalog->ClearDownloads();
+}
+
+void CatalogContentUpdates::ResetDungeonSession()
+{
+    auto blobs = GameSystems::Get<Core::IBlobManager>();
+    auto connection = GameSystems::Get<Core::IConnectionManager>();
+    if (blobs != nullptr && connection != nullptr)
+    {
+        blobs->Delete(connection->storageData().userId.Value(), Quarrin::QuarrinDungeonManager::STORAGE_KEY);
+    }
+}
+
+void CatalogContentUpdates::QuitApplication()
+{
+    if (const auto& quit = GameLoader::Environment().quitApplication)
+    {
+        quit();
+    }
+}
+
+} // namespace Scripts

@@ -18,6 +18,7 @@
 #include "ClientLib/Connection/IConnectionManager.h"
 #include "CoreLib/Data/SyncManager.h"
 #include "CoreLib/DependencyLoader/JobExecutionState.h"
+#include "CoreLib/Values/Object.h"
 
 namespace Core
 {
@@ -29,7 +30,7 @@ enum class ProtocolFormat : std::int32_t
     Protobuf = 1,
 };
 
-class ClientConnectionManager : public IConnectionManager, public IDebuggable
+class ClientConnectionManager : public IConnectionManager, public IDebuggable, public Core::Object
 {
 public:
     /// The format the client speaks; JSON is there for tools and for a server being brought up.

@@ -18,6 +18,7 @@
 #include "CoreLib/Data/DataRef.h"
 #include "CoreLib/DependencyLoader/JobExecutionState.h"
 #include "CoreLib/Time/Clock.h"
+#include "CoreLib/Values/Object.h"
 #include "SharedLib/Data/IGameData.h"
 #include "SharedLib/Inventory/IInventoryManager.h"
 #include "TypeModel/Messages/Requests.h"
@@ -46,7 +47,7 @@ public:
     virtual const InternalPVPManagerStorageData& StorageData() const = 0;
 };
 
-class PVPManager final : public IPVPManager
+class PVPManager final : public IPVPManager, public Core::Object
 {
 public:
     static constexpr std::string_view STORAGE_KEY = "PVP";

@@ -12,6 +12,7 @@
 #include "ClientLib/Connection/IConnectionManager.h"
 #include "CoreLib/DependencyLoader/JobExecutionState.h"
 #include "CoreLib/Events/ActionSet.h"
+#include "CoreLib/Values/Object.h"
 #include "TypeModel/Messages/TransferRecords.h"
 #include "TypeModel/Stored/PersistedRecords.h"
 
@@ -52,7 +53,7 @@ public:
     virtual Task<ResponsePtr> ChangeUsername(std::string userName) = 0;
 };
 
-class UserManager final : public IUserManager
+class UserManager final : public IUserManager, public Core::Object
 {
 public:
     static constexpr std::string_view STORAGE_KEY = "UserInformation";

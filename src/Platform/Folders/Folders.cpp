@@ -1,6 +1,10 @@
 #include "Platform/Folders/Folders.h"
 
+#include <array>
 #include <cstdlib>
+#include <string_view>
+#include <system_error>
+#include <vector>
 
 namespace Platform
 {
@@ -46,6 +50,41 @@ std::filesystem::path SettingsFile()
 std::filesystem::path PreferencesFile(const std::filesystem::path& dataFolder)
 {
     return dataFolder / "preferences.json";
+}
+
+bool WipeClientData(const std::filesystem::path& dataFolder)
+{
+    // The entries the client makes in a data folder; offline play's folder holds the same again.
+    static constexpr std::array<std::string_view, 6> OWN_FOLDERS = {"LocalData", "LoadingData", "Combat",
+                                                                    "Secrets",   "Downloads",   "offline"};
+    std::error_code error;
+    if (dataFolder.empty() || std::filesystem::is_symlink(dataFolder, error) ||
+        !std::filesystem::is_directory(dataFolder, error))
+    {
+        return false;
+    }
+    std::vector<std::filesystem::path> doomed;
+    for (const std::string_view name : OWN_FOLDERS)
+    {
+        doomed.push_back(dataFolder / name);
+    }
+    doomed.push_back(PreferencesFile(dataFolder));
+    for (const auto& entry : std::filesystem::directory_iterator(dataFolder, error))
+    {
+        const std::string name = entry.path().filename().string();
+        if (name.ends_with(".txt") && name.find("_debuglog_") != std::string::npos)
+        {
+            doomed.push_back(entry.path());
+        }
+    }
+    bool wiped = !error;
+    for (const auto& path : doomed)
+    {
+        // remove_all removes a link itself, never what it points at.
+        std::filesystem::remove_all(path, error);
+        wiped = wiped && !error;
+    }
+    return wiped;
 }
 
 } // namespace Platform

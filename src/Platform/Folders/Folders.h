@@ -22,4 +22,10 @@ std::filesystem::path SettingsFile();
 /// The preferences file of a data folder.
 std::filesystem::path PreferencesFile(const std::filesystem::path& dataFolder);
 
+/// Removes what the client keeps in `dataFolder`: its local stores, downloads, secrets, logs, preferences and
+/// offline play's folder. Nothing else in the folder is touched, since a player may have pointed the client
+/// at a folder of their own. Links are removed as links and never followed; a folder that is itself a link
+/// is refused. Whether everything named went.
+bool WipeClientData(const std::filesystem::path& dataFolder);
+
 } // namespace Platform

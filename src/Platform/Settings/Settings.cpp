@@ -84,6 +84,7 @@ Settings Settings::Parse(std::string_view text, std::string_view origin)
     settings.statusFileAddress = Text(root, "statusFileAddress", origin);
     settings.connectivityProbeAddress = Text(root, "connectivityProbeAddress", origin);
     settings.storePageAddress = Text(root, "storePageAddress", origin);
+    settings.privacyPolicyAddress = Text(root, "privacyPolicyAddress", origin);
     settings.serviceKeys = Texts(root, "serviceKeys", origin);
     return settings;
 }

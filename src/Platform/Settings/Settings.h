@@ -26,6 +26,8 @@ struct Settings
     std::string statusFileAddress;
     std::string connectivityProbeAddress;
     std::string storePageAddress;
+    /// The privacy policy that the older options page opens.
+    std::string privacyPolicyAddress;
     /// Keys of outside services by service name.
     std::map<std::string, std::string, std::less<>> serviceKeys;
 

@@ -50,6 +50,8 @@ public:
     virtual void RequestNewCode(std::function<void(std::string)> onCode) = 0;
     /// Reports an achievement as unlocked; answers once with whether the platform took it.
     virtual void UnlockAchievement(std::string_view achievementId, std::function<void(bool)> onDone) = 0;
+    /// Opens the platform's own view of the player's achievements; a platform without one shows nothing.
+    virtual void ShowAchievements() {}
 };
 
 /// A credential of the cloud authentication, made from a platform's code. The code is a secret.

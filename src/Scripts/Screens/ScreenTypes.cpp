@@ -1,6 +1,11 @@
 #include "Scripts/Screens/ScreenTypes.h"
 
+#include "Scripts/Screens/Account/ServerSelectionModalScreen.h"
+#include "Scripts/Screens/Account/SettingScreenAccount.h"
+#include "Scripts/Screens/Account/UsernameInputScreen.h"
 #include "Scripts/Screens/Buildings/BuildingScreen.h"
+#include "Scripts/Screens/Settings/SettingScreenOptions.h"
+#include "Scripts/Screens/Settings/SettingScreens.h"
 #include "Scripts/Screens/SignIn/SocialLoginPopup.h"
 #include "Scripts/Screens/Stores/PurchaseConfirmationPopUp.h"
 #include "Scripts/Screens/Stores/VillageStoresScreen.h"
@@ -11,9 +16,12 @@ namespace Scripts
 std::span<const Engine::ComponentTypeGetter> GameScreenTypes()
 {
     static const Engine::ComponentTypeGetter TYPES[] = {
-        &BuildingScreen::StaticComponentType,      &PurchaseConfirmationPopUp::StaticComponentType,
-        &VillageStoresScreen::StaticComponentType, &SocialLoginPopup::StaticComponentType,
-        &SocialLoginButton::StaticComponentType,
+        &BuildingScreen::StaticComponentType,       &PurchaseConfirmationPopUp::StaticComponentType,
+        &VillageStoresScreen::StaticComponentType,  &SocialLoginPopup::StaticComponentType,
+        &SocialLoginButton::StaticComponentType,    &SettingScreen::StaticComponentType,
+        &SettingScreenAccount::StaticComponentType, &SettingScreenInfo::StaticComponentType,
+        &SettingScreenOptions::StaticComponentType, &OptionsScreen::StaticComponentType,
+        &UsernameInputScreen::StaticComponentType,  &ServerSelectionModalScreen::StaticComponentType,
     };
     return TYPES;
 }

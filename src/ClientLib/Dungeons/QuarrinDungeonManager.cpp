@@ -2,17 +2,94 @@
 
 #include <algorithm>
 
+#include "ClientLib/Blobs/BlobManager.h"
+#include "ClientLib/Connection/IConnectionManager.h"
 #include "ClientLib/Dungeons/QuarrinDungeonSession.h"
 #include "CoreLib/Log/Debug.h"
+#include "CoreLib/Systems/SystemDescription.h"
 #include "SharedLib/Inventory/IInventoryManager.h"
 #include "TypeModel/Stored/PersistedRecords.h"
 
 namespace Quarrin
 {
 
-QuarrinDungeonManager::QuarrinDungeonManager(Core::IBlobManager& blobs, std::int64_t playerId)
-    : m_blobs(blobs), m_playerId(playerId)
+namespace
 {
+
+constexpr std::int32_t DUNGEON_TYPE = Core::GetID("Dungeon");
+constexpr std::int32_t SCROLL_TYPE = Core::GetID("Scroll");
+
+StoredWalk FromRecord(const Core::Storage::QuarrinDungeonSession& record)
+{
+    return StoredWalk{record.itemCreatedFromID, record.tilesEntered, record.cachedTileResults, record.recordedChoices};
+}
+
+} // namespace
+
+void QuarrinDungeonManager::Describe(Core::Systems::SystemDescription& description)
+{
+    DungeonManager::Describe(description);
+    description.Inject(&QuarrinDungeonManager::m_connectionManager);
+    description.Inject(&QuarrinDungeonManager::m_blobManager);
+}
+
+QuarrinDungeonManager::QuarrinDungeonManager() = default;
+
+QuarrinDungeonManager::QuarrinDungeonManager(Core::IBlobManager& blobs, Core::IConnectionManager& connection)
+    : m_connectionManager(&connection), m_blobManager(&blobs)
+{
+}
+
+std::int64_t QuarrinDungeonManager::PlayerId() const
+{
+    return m_connectionManager != nullptr ? m_connectionManager->storageData().userId.Value() : 0;
+}
+
+Core::Task<> QuarrinDungeonManager::StartWork()
+{
+    Core::Task<> dungeons = DungeonManager::StartWork();
+    co_await LoadStored();
+    co_await std::move(dungeons);
+}
+
+Core::Task<> QuarrinDungeonManager::LoadStored()
+{
+    m_storedWalk.reset();
+    try
+    {
+        const auto record = co_await m_blobManager->Load<Core::Storage::QuarrinDungeonSession>(
+            PlayerId(), std::string(STORAGE_KEY), Core::LoadRequestOptions::FetchFromStorage);
+        if (record != nullptr)
+        {
+            m_storedWalk = FromRecord(*record);
+        }
+    }
+    catch (const std::exception& error)
+    {
+        Core::Debug::LogException(error);
+    }
+}
+
+void QuarrinDungeonManager::StopSystem(Core::ResetSettings reset)
+{
+    m_currentSession = nullptr;
+    m_storedWalk.reset();
+    DungeonManager::StopSystem(reset);
+}
+
+void QuarrinDungeonManager::ResetSession()
+{
+    DungeonManager::ResetSession();
+    if (m_currentSession != nullptr)
+    {
+        m_currentSession->Reset();
+        UpdateDungeonSession(*m_currentSession);
+    }
+    else if (m_storedWalk.has_value())
+    {
+        m_storedWalk = StoredWalk{m_storedWalk->itemCreatedFromID, {}, {}, {}};
+        Save(*m_storedWalk);
+    }
 }
 
 void QuarrinDungeonManager::StartDungeonSession(const std::shared_ptr<QuarrinDungeonSession>& session)
@@ -36,40 +113,46 @@ void QuarrinDungeonManager::Save(const StoredWalk& walk)
     record->tilesEntered = walk.tilesEntered;
     record->cachedTileResults = walk.cachedTileResults;
     record->recordedChoices = walk.recordedChoices;
-    m_blobs.Save(m_playerId, STORAGE_KEY, std::move(record));
+    m_blobManager->Save(PlayerId(), STORAGE_KEY, std::move(record));
 }
 
-void QuarrinDungeonManager::EndDungeonSession(const QuarrinDungeonSession& session)
+void QuarrinDungeonManager::EndDungeonSession(const QuarrinDungeonSession& /*session*/)
 {
-    if (m_currentSession.get() == &session)
-    {
-        m_currentSession = nullptr;
-    }
-    m_blobs.Delete(m_playerId, STORAGE_KEY);
+    m_currentSession = nullptr;
+    m_storedWalk.reset();
+    m_blobManager->Delete(PlayerId(), STORAGE_KEY);
 }
 
-std::optional<StoredWalk> QuarrinDungeonManager::LoadStoredWalk(Core::IInventoryManager& inventory)
+std::optional<StoredWalk> QuarrinDungeonManager::RestorableWalk(Core::IInventoryManager& inventory)
 {
-    const auto record = m_blobs
-                            .Load<Core::Storage::QuarrinDungeonSession>(m_playerId, std::string(STORAGE_KEY),
-                                                                        Core::LoadRequestOptions::FetchFromStorage)
-                            .Get();
-    if (record == nullptr)
+    if (!m_storedWalk.has_value())
     {
         return std::nullopt;
     }
     // Looked for among all rows rather than by id: a row being gone is expected here, not an error.
     const Core::InventoryRows rows = inventory.GetInstances();
-    const bool held = std::any_of(rows.begin(), rows.end(), [&record](const Core::InventoryRow& row)
-                                  { return row != nullptr && row->id == record->itemCreatedFromID; });
-    if (!held)
+    const auto held = std::find_if(rows.begin(), rows.end(), [this](const Core::InventoryRow& row)
+                                   { return row != nullptr && row->id == m_storedWalk->itemCreatedFromID; });
+    if (held == rows.end())
     {
-        Core::Debug::LogWarningF("The stored walk's item {} is gone; the walk is dropped", record->itemCreatedFromID);
-        m_blobs.Delete(m_playerId, STORAGE_KEY);
+        Core::Debug::LogWarningF("Could not find dungeon/scroll item type from Id {} in inventory; the walk is dropped",
+                                 m_storedWalk->itemCreatedFromID);
+        m_storedWalk.reset();
+        m_blobManager->Delete(PlayerId(), STORAGE_KEY);
         return std::nullopt;
     }
-    return StoredWalk{record->itemCreatedFromID, record->tilesEntered, record->cachedTileResults,
-                      record->recordedChoices};
+    if ((*held)->type != DUNGEON_TYPE && (*held)->type != SCROLL_TYPE)
+    {
+        Core::Debug::LogErrorF("{} was not found to be a dungeon or scroll type", (*held)->id);
+        return std::nullopt;
+    }
+    return m_storedWalk;
+}
+
+std::optional<StoredWalk> QuarrinDungeonManager::LoadStoredWalk(Core::IInventoryManager& inventory)
+{
+    LoadStored().Get();
+    return RestorableWalk(inventory);
 }
 
 } // namespace Quarrin

@@ -1,7 +1,12 @@
 #pragma once
-/// Keeps the player's walk in progress and stores it under the blob
-/// "CurrentDungeonSession" whenever the walk asks, so that a walk cut short by
-/// a crash or a kill can be found and replayed at the next start.
+/// The client's dungeon manager: the shared one, plus the player's walk in
+/// progress, stored under the blob "CurrentDungeonSession" whenever the walk
+/// asks, so that a walk cut short by a crash or a kill is found at the next
+/// start and replayed.
+///
+/// The start job ends only once the stored walk has been read, so the flow
+/// chosen after the jobs sees it. The player id is read from the connection
+/// at every blob operation.
 
 #include <cstdint>
 #include <memory>
@@ -9,14 +14,15 @@
 #include <string_view>
 #include <vector>
 
-#include "ClientLib/Blobs/BlobManager.h"
-#include "CoreLib/Systems/SystemName.h"
-#include "CoreLib/Values/Object.h"
+#include "SharedLib/Dungeons/DungeonManager.h"
 
 namespace Core
 {
+class MessageHub;
+class IBlobManager;
+class IConnectionManager;
 class IInventoryManager;
-}
+} // namespace Core
 
 namespace Quarrin
 {
@@ -35,20 +41,29 @@ struct StoredWalk
     bool operator==(const StoredWalk&) const = default;
 };
 
-class QuarrinDungeonManager : public Core::Object
+class QuarrinDungeonManager final : public Core::DungeonManager
 {
 public:
-    QUARRIN_SYSTEM_NAME(QuarrinDungeonManager, "Core.IDungeonManager")
+    QUARRIN_SYSTEM(QuarrinDungeonManager, "Core.QuarrinDungeonManager")
 
     static constexpr std::string_view STORAGE_KEY = "CurrentDungeonSession";
 
-    QuarrinDungeonManager(Core::IBlobManager& blobs, std::int64_t playerId);
+    /// For the registry, which injects the blobs and the connection.
+    QuarrinDungeonManager();
+    /// For a registry-free set-up (tests).
+    QuarrinDungeonManager(Core::IBlobManager& blobs, Core::IConnectionManager& connection);
+
+    /// Forgets the walks; the blob stays, so the next start finds it again.
+    void StopSystem(Core::ResetSettings reset) override;
+    /// Empties the lists of the walk in progress (or of the stored one) and stores it: after a game-data update
+    /// the walk starts again from its entrance with nothing to replay.
+    void ResetSession() override;
 
     /// The walk becomes current and is stored.
     void StartDungeonSession(const std::shared_ptr<QuarrinDungeonSession>& session);
-    /// Stores the walk; nothing while saving is held back (see HoldSaves).
+    /// Stores the walk, unless saving is held (see HoldSaves).
     void UpdateDungeonSession(const QuarrinDungeonSession& session);
-    /// No walk is current any more and its blob is deleted.
+    /// No walk is current any more and the blob is deleted, whichever walk asks.
     void EndDungeonSession(const QuarrinDungeonSession& session);
 
     /// While held, a replay rebuilding a walk cannot overwrite the stored walk it is rebuilt from: a kill in
@@ -56,17 +71,35 @@ public:
     void HoldSaves(bool held) { m_savesHeld = held; }
 
     std::shared_ptr<QuarrinDungeonSession> currentSession() const { return m_currentSession; }
+    /// The walk read by the start job, or none.
+    const std::optional<StoredWalk>& storedWalk() const { return m_storedWalk; }
 
-    /// The walk stored by an earlier run of the client, or none. A stored walk whose origin row is no longer
-    /// in `inventory` cannot be replayed; it is deleted and none is returned.
+    /// The walk read by the start job when it can be replayed: its origin row is held as a "Dungeon" or
+    /// "Scroll" row. A walk whose row is gone can never be replayed; its blob is deleted. A walk whose row is
+    /// of another kind is logged and kept.
+    std::optional<StoredWalk> RestorableWalk(Core::IInventoryManager& inventory);
+    /// Reads the stored walk now, then as RestorableWalk.
     std::optional<StoredWalk> LoadStoredWalk(Core::IInventoryManager& inventory);
 
     void Save(const StoredWalk& walk);
 
+    /// Where walks announce that they were entered and left; none by default.
+    void SetMessageHub(Core::MessageHub* hub) { m_messageHub = hub; }
+    Core::MessageHub* messageHub() const { return m_messageHub; }
+
+protected:
+    /// The shared start's work, and the read of the stored walk: the start job ends after both.
+    Core::Task<> StartWork() override;
+
 private:
-    Core::IBlobManager& m_blobs;
-    std::int64_t m_playerId;
+    Core::Task<> LoadStored();
+    std::int64_t PlayerId() const;
+
+    Core::IConnectionManager* m_connectionManager = nullptr;
+    Core::IBlobManager* m_blobManager = nullptr;
     std::shared_ptr<QuarrinDungeonSession> m_currentSession;
+    std::optional<StoredWalk> m_storedWalk;
+    Core::MessageHub* m_messageHub = nullptr;
     bool m_savesHeld = false;
 };
 

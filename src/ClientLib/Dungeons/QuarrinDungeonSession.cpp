@@ -2,6 +2,8 @@
 
 #include "ClientLib/Connection/IConnectionManager.h"
 #include "ClientLib/Dungeons/QuarrinChoiceLibrary.h"
+#include "ClientLib/Events/EventMessages.h"
+#include "CoreLib/Events/MessageHub.h"
 #include "CoreLib/Log/Debug.h"
 #include "SharedLib/Choices/RecordedChoices.h"
 #include "SharedLib/Inventory/IInventoryManager.h"
@@ -27,9 +29,10 @@ QuarrinDungeonSession::QuarrinDungeonSession(std::int64_t itemOriginId,
     m_tilesEntered.reserve(32);
     m_cachedTileResults.reserve(32);
     m_recordedChoices->reserve(8);
-    if (gameSystems.SystemExists<QuarrinDungeonManager>())
+    if (gameSystems.SystemExists<Core::IDungeonManager>())
     {
-        m_dungeonManager = gameSystems.GetSystem<QuarrinDungeonManager>();
+        m_dungeonManager =
+            std::dynamic_pointer_cast<QuarrinDungeonManager>(gameSystems.GetSystem<Core::IDungeonManager>());
     }
 }
 
@@ -73,6 +76,20 @@ void QuarrinDungeonSession::OnEnterDungeon()
     DungeonSession::OnEnterDungeon();
     m_currentInventoryContext.emplace(*m_systems.GetSystem<Core::IInventoryManager>());
     Save();
+    Announce(true);
+}
+
+void QuarrinDungeonSession::Announce(bool entered)
+{
+    using Core::EventBus::Messages::DungeonMessageType;
+    const auto manager = m_dungeonManager.lock();
+    Core::MessageHub* hub = manager != nullptr ? manager->messageHub() : nullptr;
+    if (hub != nullptr)
+    {
+        hub->Publish(Core::EventBus::Messages::DungeonEventMessage{
+            this, entered ? DungeonMessageType::Entered : DungeonMessageType::Exited,
+            dungeonInstance().dungeonDefinitionName()});
+    }
 }
 
 std::optional<Core::Task<std::int32_t>> QuarrinDungeonSession::OnEnterTile(std::int32_t index)
@@ -126,6 +143,7 @@ Core::Task<> QuarrinDungeonSession::FinishDungeon(CompletionType completionEvent
     bool succeeded = false;
     try
     {
+        Announce(false);
         auto request = std::make_shared<Shared::NetMessages::ExecuteDungeonRequest>();
         request->scrollId = itemCreatedFromID();
         request->sequence = m_tilesEntered;
@@ -158,7 +176,7 @@ Core::Task<> QuarrinDungeonSession::FinishDungeon(CompletionType completionEvent
     }
 }
 
-Core::Task<> QuarrinDungeonSession::Restore(StoredWalk walk)
+Core::Task<> QuarrinDungeonSession::Restore(StoredWalk walk, ReplayMove move)
 {
     Core::ContextContainer& context = GetContext();
     context.Set(QuarrinChoiceLibrary::REPLAY_QUEUE,
@@ -177,6 +195,10 @@ Core::Task<> QuarrinDungeonSession::Restore(StoredWalk walk)
         OnEnterDungeon();
         for (const std::int32_t tile : walk.tilesEntered)
         {
+            if (move && !co_await move(tile))
+            {
+                break;
+            }
             co_await std::move(*OnEnterTile(tile));
         }
     }

@@ -5,6 +5,7 @@
 /// replay it, and submitted once when the walk ends.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -41,10 +42,13 @@ public:
     /// start. Never throws.
     Core::Task<> FinishDungeon(CompletionType completionEvent);
 
-    /// Rebuilds a walk cut short from what was stored: enters the dungeon, then each stored tile in order,
-    /// answering every question from the stored answers. The stored walk is left untouched until the replay
-    /// has ended, and is then saved once.
-    Core::Task<> Restore(StoredWalk walk);
+    /// Puts the party on a replayed tile before its room runs again; false ends the replay there.
+    using ReplayMove = std::function<Core::Task<bool>(std::int32_t tile)>;
+
+    /// Rebuilds a walk cut short from what was stored: enters the dungeon, then each stored tile in order
+    /// (after `move`, when given), answering every question from the stored answers. The stored walk is left
+    /// untouched until the replay has ended, and is then saved once.
+    Core::Task<> Restore(StoredWalk walk, ReplayMove move = {});
 
     void Reset();
 
@@ -59,6 +63,8 @@ public:
 private:
     Core::Task<std::int32_t> EnterTile(std::int32_t index);
     void Save();
+    /// Tells the message hub that the walk was entered, or left.
+    void Announce(bool entered);
 
     std::vector<std::int32_t> m_tilesEntered;
     std::vector<std::int32_t> m_cachedTileResults;

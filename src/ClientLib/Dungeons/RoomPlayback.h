@@ -6,15 +6,13 @@
 /// The server re-runs the walk from its record in order, so two rooms must
 /// never run at once on the walk's one generator, and the end of a walk must
 /// never be submitted before the room that led to it has recorded its
-/// result. `Cancel` (a reset, a defeat that ends the run) ends every step not
-/// yet begun; a step already running ends on its own.
+/// result. `Cancel` (a reset, a run that ended) ends every step not yet
+/// begun; a step already running ends on its own.
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 
-#include "CoreLib/Tasks/AwaitToken.h"
 #include "CoreLib/Tasks/Task.h"
 
 namespace Quarrin
@@ -31,29 +29,28 @@ public:
     RoomPlayback(const RoomPlayback&) = delete;
     RoomPlayback& operator=(const RoomPlayback&) = delete;
 
-    /// The room's result (0 for a tile without a room); faults when the room faulted, is canceled by `Cancel`.
+    /// The room's result (0 for a tile without a room); faults when the room faulted; canceled by `Cancel`.
     Core::Task<std::int32_t> EnterTile(std::int32_t index);
     Core::Task<> ExitDungeon();
     Core::Task<> PlayerDeath();
     /// False when the withdrawal could not be paid: the walk goes on.
     Core::Task<bool> PaidExit();
 
-    /// A step is running or waiting.
+    /// A step is running or waiting for its turn.
     bool IsBusy() const;
-    /// Steps not yet begun end canceled; later calls are refused (canceled) too.
+    /// Steps not yet begun end canceled, and so does every step asked for later.
     void Cancel();
 
     const std::shared_ptr<QuarrinDungeonSession>& session() const { return m_session; }
 
 private:
-    template <typename T>
-    Core::Task<T> Queue(std::function<Core::Task<T>()> step);
+    struct Line;
+    using Step = std::function<Core::Task<std::int32_t>()>;
+
+    static Core::Task<std::int32_t> Run(std::shared_ptr<Line> line, Step step);
 
     std::shared_ptr<QuarrinDungeonSession> m_session;
-    /// The end of the last step asked for; the next step waits for it.
-    std::shared_ptr<Core::AwaitToken<bool>> m_tail;
-    std::int32_t m_pending = 0;
-    bool m_canceled = false;
+    std::shared_ptr<Line> m_line;
 };
 
 } // namespace Quarrin

@@ -31,7 +31,7 @@ public:
 
     /// Loads and draws the walk's map and enters the dungeon (`OnEnterDungeon`); the token completes with true
     /// once the map is shown, and also (false, logged) when the set-up failed, so a waiting flow always ends.
-    virtual std::shared_ptr<Core::AwaitToken<bool>> Setup(std::shared_ptr<Quarrin::QuarrinDungeonSession> session) = 0;
+    virtual Core::AwaitToken<bool> Setup(std::shared_ptr<Quarrin::QuarrinDungeonSession> session) = 0;
     /// Puts the party on `tile` as a replay does, without running its room; false, logged, when the tile cannot
     /// be entered, which ends the replay.
     virtual Core::Task<bool> SimulateMove(std::int32_t tile) = 0;

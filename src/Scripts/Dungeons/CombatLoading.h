@@ -29,8 +29,7 @@ using CombatToken = Core::AwaitToken<std::shared_ptr<Quarrin::UtilityFunctions::
 
 /// The routine, to be started on the scheduler. The set-up draws from the room context's generator exactly as
 /// the shared combat room does; the routine itself draws nothing.
-Engine::Routine LoadCombatRoutine(Core::Systems::IGameSystems& gameSystems,
-                                  Core::RoomExecutionParameters roomParameters,
-                                  std::shared_ptr<CombatToken> combatToken);
+Engine::Routine LoadCombatRoutine(Core::Systems::IGameSystems* gameSystems,
+                                  Core::RoomExecutionParameters roomParameters, CombatToken combatToken);
 
 } // namespace Scripts::Dungeons

@@ -55,8 +55,6 @@ public:
 private:
     class Relay;
 
-    Mode m_mode;
-    Core::IBehaviourUtility* m_scheduler;
     std::shared_ptr<Relay> m_relay;
     std::shared_ptr<Quarrin::Simulation::QuarrinCombatSimulation> m_simulation;
     bool m_ready = false;

@@ -47,6 +47,7 @@ public:
 
 protected:
     void SetExecutor(std::string typeName, std::shared_ptr<IRoomExecutor> executor);
+    Systems::IGameSystems* GameSystems() const { return m_gameSystems; }
 
 private:
     static Task<std::int32_t> Run(RoomLibrary* self, std::shared_ptr<IRoomExecutor> executor,

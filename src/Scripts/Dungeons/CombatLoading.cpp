@@ -1,0 +1,203 @@
+#include "Scripts/Dungeons/CombatLoading.h"
+
+#include <optional>
+#include <stdexcept>
+
+#include "CoreLib/Context/Consts.h"
+#include "CoreLib/Log/Debug.h"
+#include "CoreLib/Systems/IGameSystems.h"
+#include "EngineLib/Assets/IAssetCatalogManager.h"
+#include "EngineLib/Presentation/AestheticData.h"
+#include "ModelBinding/Conversions/ToModeContextConversions.h"
+#include "Scripts/Dungeons/ICombatPresenter.h"
+#include "Scripts/Dungeons/IDungeonStage.h"
+#include "Scripts/Stages/ITransitionManager.h"
+#include "Scripts/Stages/StageManager.h"
+#include "Scripts/UI/Screens/IScreenManager.h"
+#include "SharedLib/Data/IGameData.h"
+#include "SharedLib/Rules/NamedResourceInstance.h"
+#include "TypeModel/Dungeons/DungeonDefinition.h"
+
+namespace Scripts::Dungeons
+{
+
+namespace
+{
+
+namespace Keys = Core::Data::Consts;
+using Core::Systems::IGameSystems;
+using FightSetUp = Quarrin::UtilityFunctions::CombatSimulationParameters;
+
+template <typename T>
+std::shared_ptr<T> Find(IGameSystems& gameSystems)
+{
+    return gameSystems.SystemExists<T>() ? gameSystems.GetSystem<T>() : nullptr;
+}
+
+/// One load of a combat room's fight, shared by the routine, its loading action and its condition.
+struct CombatLoad
+{
+    IGameSystems* systems = nullptr;
+    Core::RoomExecutionParameters room;
+    std::shared_ptr<IStageManager> stages;
+    std::shared_ptr<IScreenManager> screens;
+    IStage* stage = nullptr;
+    ICombatPresenter* presenter = nullptr;
+    std::shared_ptr<FightSetUp> fight = std::make_shared<FightSetUp>();
+    std::optional<Core::Task<>> work;
+
+    bool Ended() const { return work.has_value() && work->IsCompleted(); }
+    bool Failed() const { return Ended() && !work->IsCompletedSuccessfully(); }
+
+    void PopCombatStage()
+    {
+        if (stage != nullptr && stages != nullptr && stages->GetCurrentStage() == stage)
+        {
+            stages->PopStage();
+        }
+    }
+};
+
+/// A definition's presentation data; none, with a warning, when it has none, since the fight can be shown
+/// without it.
+Core::Task<std::shared_ptr<EngineLib::AestheticData>>
+AestheticOf(ModelBinding::ToModeContextConversions::Definition<Core::Data::NamedResource> resource)
+{
+    if (resource == nullptr)
+    {
+        co_return nullptr;
+    }
+    try
+    {
+        co_return co_await ModelBinding::ToModeContextConversions::GetAestheticData(resource);
+    }
+    catch (const std::exception& error)
+    {
+        Core::Debug::LogWarningF("The fight is shown without the looks of {}: {}", resource->name.str(), error.what());
+    }
+    co_return nullptr;
+}
+
+/// The loading action: behind the cover, the combat stage replaces the dungeon's screens and is given the fight,
+/// built from the room as the shared combat room builds it. A failure pops the stage again before it shows.
+Core::Task<> LoadCombat(std::shared_ptr<CombatLoad> load)
+{
+    std::exception_ptr failure;
+    try
+    {
+        if (load->screens != nullptr)
+        {
+            load->screens->GetLayer({})->PopAllScreensAbove(IExpeditionScreen::SCREEN_NAME, false);
+        }
+        load->stage = load->stages != nullptr ? load->stages->PushStage(ICombatPresenter::STAGE_NAME) : nullptr;
+        load->presenter = dynamic_cast<ICombatPresenter*>(load->stage);
+        if (load->presenter == nullptr)
+        {
+            throw std::logic_error("There is no combat stage to show the fight on");
+        }
+        Core::ContextContainer& context = *load->room.context;
+        context.Set(Keys::Aesthetic, Core::Value(load->presenter->Aesthetic()));
+        const auto utility = load->systems->GetSystem<Quarrin::UtilityFunctions>();
+        utility->BuildCombatSimulationParameters(load->room.roomDefinition->content.str(), load->room.roomLevel,
+                                                 context, load->room.playerLoadout, *load->systems, *load->fight);
+
+        const auto gameData = Core::SharedGameDataReference(*load->systems)->Ref();
+        const auto dungeon = gameData->GetData<Core::Data::DungeonDefinition>(load->room.dungeonDefinitionName, false);
+        const std::shared_ptr<EngineLib::AestheticData> dungeonLooks = co_await AestheticOf(dungeon);
+        const std::shared_ptr<EngineLib::AestheticData> roomLooks = co_await AestheticOf(load->room.roomDefinition);
+        const FightSetUp& fight = *load->fight;
+        co_await load->presenter->Setup(dungeonLooks, roomLooks, fight.simulator, *fight.combatContextContainer,
+                                        fight.playerInstance, fight.enemyInstance);
+    }
+    catch (...)
+    {
+        failure = std::current_exception();
+    }
+    if (failure != nullptr)
+    {
+        load->PopCombatStage();
+        load->fight->Release();
+        std::rethrow_exception(failure);
+    }
+}
+
+/// The combat HUD when it is the default layer's top screen.
+ICombatPresentationScreen* TopHud(const std::shared_ptr<IScreenManager>& screens)
+{
+    IScreenStack* layer = screens != nullptr ? screens->GetLayer({}) : nullptr;
+    return layer != nullptr ? dynamic_cast<ICombatPresentationScreen*>(layer->GetTop()) : nullptr;
+}
+
+Engine::Routine Transition(const std::shared_ptr<ITransitionManager>& transitions,
+                           ITransitionManager::LoadingAction action, ITransitionManager::LoadingCondition condition)
+{
+    if (transitions != nullptr)
+    {
+        co_yield transitions->PlayTransitionRoutine(std::move(action), std::move(condition));
+        co_return;
+    }
+    action();
+    if (condition)
+    {
+        co_yield Engine::Waits::Until{std::move(condition)};
+    }
+}
+
+} // namespace
+
+Engine::Routine LoadCombatRoutine(IGameSystems* gameSystems, Core::RoomExecutionParameters roomParameters,
+                                  CombatToken combatToken)
+{
+    auto load = std::make_shared<CombatLoad>();
+    load->systems = gameSystems;
+    load->room = roomParameters;
+    load->stages = Find<IStageManager>(*gameSystems);
+    load->screens = Find<IScreenManager>(*gameSystems);
+    const auto transitions = Find<ITransitionManager>(*gameSystems);
+    const auto catalog = Find<EngineLib::IAssetCatalogManager>(*gameSystems);
+
+    co_yield Transition(
+        transitions, [load] { load->work = LoadCombat(load); },
+        [load, catalog]
+        {
+            if (!load->Ended())
+            {
+                return false;
+            }
+            return load->Failed() ||
+                   (load->presenter->isReady() && (catalog == nullptr || catalog->GetPendingLoadCount() == 0));
+        });
+    if (!load->Ended() || load->Failed())
+    {
+        combatToken.Fail(load->work.has_value() && load->work->Exception() != nullptr
+                             ? load->work->Exception()
+                             : std::make_exception_ptr(std::runtime_error("The fight's load never ended")));
+        co_return;
+    }
+
+    co_yield Engine::Waits::Until{[load]
+                                  { return load->screens == nullptr || !load->screens->AnyScreenTransitioning(); }};
+    if (ICombatPresentationScreen* hud = TopHud(load->screens))
+    {
+        co_yield hud->CombatStartPresentation();
+    }
+    Core::Task<Core::ICombatSimulation*> fight = load->presenter->StartCombat();
+    co_yield Engine::Waits::Until{[fight] { return fight.IsCompleted(); }};
+    if (!fight.IsCompletedSuccessfully())
+    {
+        // The fight never reached its end, so there is nothing to count: the stage goes and the room fails.
+        load->presenter->Clear();
+        co_yield Transition(transitions, [load] { load->PopCombatStage(); }, {});
+        load->fight->Release();
+        combatToken.Fail(fight.Exception() != nullptr ? fight.Exception()
+                                                      : std::make_exception_ptr(Core::TaskCanceled()));
+        co_return;
+    }
+    if (ICombatPresentationScreen* hud = TopHud(load->screens))
+    {
+        co_yield hud->CombatFinishedPresentation();
+    }
+    combatToken.SetResult(load->fight);
+}
+
+} // namespace Scripts::Dungeons

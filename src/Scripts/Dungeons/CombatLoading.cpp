@@ -63,7 +63,7 @@ struct CombatLoad
 Core::Task<std::shared_ptr<EngineLib::AestheticData>>
 AestheticOf(ModelBinding::ToModeContextConversions::Definition<Core::Data::NamedResource> resource)
 {
-    if (resource == nullptr)
+    if (resource == nullptr || resource->aesthetic.str().empty())
     {
         co_return nullptr;
     }

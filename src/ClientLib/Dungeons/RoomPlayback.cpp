@@ -69,6 +69,7 @@ Core::Task<std::int32_t> AsResult(Core::Task<bool> work)
 RoomPlayback::RoomPlayback(std::shared_ptr<QuarrinDungeonSession> session)
     : m_session(std::move(session)), m_line(std::make_shared<Line>())
 {
+    m_line->canceled = m_session == nullptr;
 }
 
 RoomPlayback::~RoomPlayback()

@@ -23,6 +23,7 @@ class QuarrinDungeonSession;
 class RoomPlayback
 {
 public:
+    /// Without a walk (null), every step is refused (canceled).
     explicit RoomPlayback(std::shared_ptr<QuarrinDungeonSession> session);
     ~RoomPlayback();
 

@@ -56,6 +56,7 @@ TEST(RoomPlaybackTest, ACancelEndsTheStepsNotYetBegunAndRefusesLaterOnes)
     EXPECT_TRUE(stairs.IsCanceled());
     EXPECT_TRUE(exit.IsCanceled());
     EXPECT_TRUE(playback.EnterTile(1).IsCanceled());
+    EXPECT_TRUE(RoomPlayback(nullptr).PlayerDeath().IsCanceled()) << "a playback without a walk refuses every step";
 
     client.gate->SetResult(1);
     EXPECT_EQ(shrine.Get(), 1) << "the room under way ends on its own";

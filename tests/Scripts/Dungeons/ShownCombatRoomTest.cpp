@@ -92,7 +92,7 @@ TEST(ShownCombatRoomTest, AShownFightGivesTheServersResultAndGrantsItsExperience
         {
             EXPECT_EQ(experience, 0) << "the rewards screen shows where the units started";
         }
-        EXPECT_FALSE(client.transitions->isTransitioning());
+        EXPECT_FALSE(client.transitions.isTransitioning());
         EXPECT_TRUE(client.screens.InputOpen());
     }
 }
@@ -136,7 +136,7 @@ TEST(ShownCombatRoomTest, AFightThatCannotBeLoadedOrFinishedFailsItsRoomAndLetsT
         Core::Task<std::int32_t> room = client.rooms->RunRoom(client.walk.Parameters(client.ambush, *roomContext));
         ASSERT_TRUE(client.FramesUntil([&room] { return room.IsCompleted(); }));
         EXPECT_TRUE(room.IsFaulted());
-        EXPECT_TRUE(client.FramesUntil([&client] { return !client.transitions->isTransitioning(); }));
+        EXPECT_TRUE(client.FramesUntil([&client] { return !client.transitions.isTransitioning(); }));
         EXPECT_TRUE(client.screens.InputOpen());
         EXPECT_EQ(client.stages->GetCurrentStage(), &client.dungeonStage) << "the combat stage is gone again";
         EXPECT_EQ(client.session->quarrinCombatSim.Value(), nullptr) << "no rewards screen follows";

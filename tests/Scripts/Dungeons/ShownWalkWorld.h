@@ -118,9 +118,10 @@ public:
         stages->RegisterStageInstance("DungeonStage", &dungeonStage);
         stages->RegisterStageInstance("CombatStage", &combatStage);
         systems.RegisterSystem<Scripts::IStageManager>(stages, false);
-        transitions->loadingDelay = 0.0;
-        transitions->SetCollaborators(screens.manager, &utility, nullptr);
-        systems.RegisterSystem<Scripts::ITransitionManager>(transitions, false);
+        transitions.m_loadingDelay = 0.0F;
+        screens.systems->RegisterSystem<Scripts::ITransitionManager>(transitions.AsShared(), true);
+        screens.systems->InjectDependenciesIntoSystems();
+        systems.RegisterSystem<Scripts::ITransitionManager>(transitions.AsShared(), false);
         systems.RegisterSystem<ModelBinding::SessionData>(session, false);
         rooms->SetCollaborators(systems);
         systems.RegisterSystem<Core::IRoomLibrary>(rooms, false);
@@ -151,7 +152,8 @@ public:
     std::shared_ptr<Scripts::StageManager> stages = std::make_shared<Scripts::StageManager>();
     StandInStage dungeonStage{"DungeonStage", journal};
     QuickCombatStage combatStage{journal, &utility};
-    std::shared_ptr<Scripts::SceneTransitionManager> transitions = std::make_shared<Scripts::SceneTransitionManager>();
+    Scripts::SceneTransitionManager& transitions =
+        Scripts::SceneTransitionManager::CreateInstance(screens.stage.app.Scenes());
     std::shared_ptr<ModelBinding::SessionData> session = std::make_shared<ModelBinding::SessionData>();
     std::shared_ptr<Scripts::Dungeons::QuarrinRoomLibrary> rooms =
         std::make_shared<Scripts::Dungeons::QuarrinRoomLibrary>();

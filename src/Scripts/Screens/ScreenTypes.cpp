@@ -4,6 +4,9 @@
 #include "Scripts/Screens/Account/SettingScreenAccount.h"
 #include "Scripts/Screens/Account/UsernameInputScreen.h"
 #include "Scripts/Screens/Buildings/BuildingScreen.h"
+#include "Scripts/Screens/Leaderboards/LeaderboardDetailsScreen.h"
+#include "Scripts/Screens/Leaderboards/LeaderboardDisplayScreen.h"
+#include "Scripts/Screens/PvP/PVPScreen.h"
 #include "Scripts/Screens/Settings/SettingScreenOptions.h"
 #include "Scripts/Screens/Settings/SettingScreens.h"
 #include "Scripts/Screens/SignIn/SocialLoginPopup.h"
@@ -16,12 +19,21 @@ namespace Scripts
 std::span<const Engine::ComponentTypeGetter> GameScreenTypes()
 {
     static const Engine::ComponentTypeGetter TYPES[] = {
-        &BuildingScreen::StaticComponentType,       &PurchaseConfirmationPopUp::StaticComponentType,
-        &VillageStoresScreen::StaticComponentType,  &SocialLoginPopup::StaticComponentType,
-        &SocialLoginButton::StaticComponentType,    &SettingScreen::StaticComponentType,
-        &SettingScreenAccount::StaticComponentType, &SettingScreenInfo::StaticComponentType,
-        &SettingScreenOptions::StaticComponentType, &OptionsScreen::StaticComponentType,
-        &UsernameInputScreen::StaticComponentType,  &ServerSelectionModalScreen::StaticComponentType,
+        &BuildingScreen::StaticComponentType,
+        &PurchaseConfirmationPopUp::StaticComponentType,
+        &VillageStoresScreen::StaticComponentType,
+        &SocialLoginPopup::StaticComponentType,
+        &SocialLoginButton::StaticComponentType,
+        &SettingScreen::StaticComponentType,
+        &SettingScreenAccount::StaticComponentType,
+        &SettingScreenInfo::StaticComponentType,
+        &SettingScreenOptions::StaticComponentType,
+        &OptionsScreen::StaticComponentType,
+        &UsernameInputScreen::StaticComponentType,
+        &ServerSelectionModalScreen::StaticComponentType,
+        &LeaderboardDisplayScreen::StaticComponentType,
+        &LeaderboardDetailsScreen::StaticComponentType,
+        &PVPScreen::StaticComponentType,
     };
     return TYPES;
 }

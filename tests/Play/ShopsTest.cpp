@@ -5,7 +5,10 @@
 #include "CoreLib/Systems/GameSystems.h"
 #include "ModelBinding/Session/SessionData.h"
 #include "Play/PlayClient.h"
+#include "Scripts/Screens/Buildings/BuildingScreen.h"
+#include "Scripts/UI/ScreenWorld.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
+#include "SharedLib/Buildings/BuildingInstance.h"
 #include "SharedLib/Conditions/IConditionLibrary.h"
 #include "SharedLib/Inventory/IInventoryManager.h"
 #include "SharedLib/Salvager/SalvagerInstance.h"
@@ -95,6 +98,37 @@ TEST(ShopsTest, APlayerBuysFromTheMerchantsAndTheSalvagerUntilTheCoinsRunShort)
     ASSERT_TRUE(client.Tap("VillageStoresScreen/Close"));
     EXPECT_TRUE(client.RunUntil([&] { return client.InVillage(); }));
     EXPECT_EQ(client.SocketsOpened(), 0);
+}
+
+TEST(ShopsTest, TheBuildingScreensUpgradeButtonRaisesTheTrackAndShowsItsNewLevel)
+{
+    Testing::TempFolder data;
+    PlayClient client(data.Path());
+    ASSERT_TRUE(client.BootToVillage());
+    auto session = Core::Systems::GameSystems::Get<ModelBinding::SessionData>();
+    std::shared_ptr<Core::BuildingInstance> hut;
+    for (const auto& building : *session->playerOwnedBuildings.Value())
+    {
+        if (building->GetDataName() == "MonsterHut")
+        {
+            hut = building;
+        }
+    }
+    ASSERT_NE(hut, nullptr);
+    // As a tap on the hut opens it.
+    auto screens = Core::Systems::GameSystems::Get<Scripts::IScreenManager>();
+    screens->GetLayer(Scripts::ScreenManager::DEFAULT_LAYER_NAME)
+        ->PushScreen<Scripts::BuildingScreen>(std::string(),
+                                              [hut](Scripts::BuildingScreen& screen) { screen.Setup(hut); });
+    ASSERT_TRUE(client.RunUntilScreen("BuildingScreen"));
+
+    const std::int64_t coins = client.Amount("Currency", "Coins");
+    ASSERT_TRUE(client.Tap("BuildingScreen/Window/Upgrades/Upgrade/Side/Go"));
+    ASSERT_TRUE(client.RunUntil([&] { return hut->GetUpgradeInstance("MonsterHutCombineLevel") != nullptr; }));
+    EXPECT_EQ(hut->GetUpgradeInstance("MonsterHutCombineLevel")->level, 1);
+    EXPECT_EQ(client.Amount("Currency", "Coins"), coins - 200);
+    auto* level = client.Find("BuildingScreen/Window/Upgrades/Upgrade")->GetComponent<EngineLib::ModelContext>();
+    EXPECT_TRUE(client.RunUntil([&] { return Testing::Text((*level)["Level"]) == "1"; }));
 }
 
 } // namespace

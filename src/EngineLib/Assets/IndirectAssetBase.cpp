@@ -77,7 +77,10 @@ void IndirectAssetBase::Setup(std::string_view filePath, std::optional<std::stri
     }
     _assetFilePath = assetFilePath;
     _resourcePath = ConstructLoadingPath(assetFilePath, "Resources");
-    _assetAddress = AssetAddress::ToLower(ConstructLoadingPath(assetFilePath, "AssetCatalog"));
+    // A path outside the project's asset folders is a catalog address already, as the looks of the pack write
+    // their pictures ("art/places/cave").
+    _assetAddress = AssetAddress::ToLower(
+        assetFilePath.starts_with("Assets/") ? ConstructLoadingPath(assetFilePath, "AssetCatalog") : assetFilePath);
     const size_t slash = assetFilePath.rfind('/');
     std::string name = slash == std::string::npos ? assetFilePath : assetFilePath.substr(slash + 1);
     if (!_assetBundle.empty())

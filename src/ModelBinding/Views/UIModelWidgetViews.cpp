@@ -1,5 +1,7 @@
 #include "ModelBinding/Views/UIModelWidgetViews.h"
 
+#include "Engine/Scene/SceneManager.h"
+
 #include <algorithm>
 
 #include "Engine/Content/Asset.h"
@@ -239,6 +241,7 @@ void UIModelEngineSpriteView::ShowSprite(const std::shared_ptr<Engine::Sprite>& 
         return;
     }
     m_spriteAsset = sprite;
+    m_spriteFrame = Manager().Clock().frameCount;
     widget->sprite = sprite;
     widget->SetEnabled(true);
     widget->material = nullptr;
@@ -260,15 +263,18 @@ void UIModelEngineSpriteView::OnPalette(const BlackboardValueEventData& eventDat
     {
         return;
     }
-    // Every palette event hides the sprite until a palette is known or a sprite comes again.
-    widget->SetEnabled(false);
+    // Every palette event hides the sprite until a palette is known or a sprite comes again. A palette that
+    // goes away in the frame its sprite came (an item filled afresh with a look that has none) leaves that
+    // sprite shown.
     widget->material = nullptr;
     if (!eventData.IsModified())
     {
         CancelPending(PALETTE_LOAD);
         m_paletteMapAsset = nullptr;
+        widget->SetEnabled(m_spriteAsset != nullptr && m_spriteFrame == Manager().Clock().frameCount);
         return;
     }
+    widget->SetEnabled(false);
     UnBoxValue<Core::Value>(
         eventData,
         [this](const Core::Value& value)

@@ -134,6 +134,8 @@ private:
 
     std::shared_ptr<Engine::Sprite> m_spriteAsset;
     std::shared_ptr<Engine::Texture> m_paletteMapAsset;
+    /// The frame in which the shown sprite arrived; -1 before any.
+    std::int64_t m_spriteFrame = -1;
 };
 
 /// A flag picks one of two alphas; a number is the alpha itself.

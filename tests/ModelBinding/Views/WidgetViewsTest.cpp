@@ -259,4 +259,12 @@ TEST(WidgetViewsTest, TexturesAndSpritesFollowTheirKeys)
     screen.context->SetValue("icon", sprite);
     screen.Frame();
     EXPECT_TRUE(icon->Enabled());
+    // A look without a palette replacing one with a palette in one frame: its sprite shows, whichever key is heard
+    // first.
+    screen.context->SetValue("colorPalette", 1);
+    screen.Frame();
+    screen.context->SetValue("icon", sprite);
+    screen.context->ClearValue("colorPalette");
+    screen.Frame();
+    EXPECT_TRUE(icon->Enabled());
 }

@@ -191,9 +191,25 @@ void VillageStoresScreen::OnUpdate()
     SetUpdateTime();
 }
 
+void VillageStoresScreen::MarkSelectedTab()
+{
+    UITabController* tabs = m_tabController.Get();
+    UICollection* row = tabs != nullptr ? tabs->m_uiCollection.Get() : nullptr;
+    for (int i = 0; row != nullptr && i < row->Length(); ++i)
+    {
+        Engine::SceneObject* tab = (*row)[i];
+        auto* context = tab != nullptr ? tab->GetComponent<EngineLib::ModelContext>() : nullptr;
+        if (context != nullptr)
+        {
+            context->SetValue("Selected", Core::Value(i == m_selectedIndex));
+        }
+    }
+}
+
 void VillageStoresScreen::OnTabClicked(const UITabController::CategoryData&, int index)
 {
     m_selectedIndex = index;
+    MarkSelectedTab();
     if (EngineLib::ModelContext* model = modelContext())
     {
         model->SetValue(SELECTED_INDEX_KEY, Core::Value(static_cast<std::int32_t>(index)));
@@ -218,6 +234,9 @@ void VillageStoresScreen::OnStoresChanged(const StoreList& stores)
         tabs->selectedIndex = m_selectedIndex;
         tabs->Setup(records);
     }
+    // The tab controller marks a tab only when it is tapped; the one chosen by a setup or kept from the last
+    // visit is marked here.
+    MarkSelectedTab();
     if (EngineLib::ModelContext* model = modelContext())
     {
         if (stores != nullptr)

@@ -75,6 +75,7 @@ private:
     using ItemType = PurchaseConfirmationPopUp::ItemType;
 
     EngineLib::ModelContextDataListVariable& Stores();
+    void MarkSelectedTab();
     void StartPurchase(Engine::SceneObject* item, ItemType type);
     void HandlePurchaseConfirmed();
     void HandlePurchaseCancelled();

@@ -4,6 +4,8 @@
 #include "EngineLib/Model/ModelContext.h"
 #include "Scripts/Screens/Expedition/DungeonResultsScreen.h"
 #include "Scripts/Screens/Expedition/ExpeditionPopups.h"
+#include "Scripts/Stages/Dungeon/DungeonStage.h"
+#include "Scripts/Stages/StageManager.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
 #include "SharedLib/Data/IGameData.h"
 #include "SharedLib/Text/GameText.h"
@@ -21,15 +23,23 @@ IScreenStack* DefaultLayer()
     return manager != nullptr ? manager->GetLayer({}) : nullptr;
 }
 
-void PushResults(std::shared_ptr<Core::IDungeonSession> session)
+/// The walk's end as the playback runs it; a walk whose stage is gone has nothing left to end.
+Core::Task<> ExitThroughPlayback()
+{
+    const auto stages = Core::Systems::GameSystems::Get<IStageManager>();
+    auto* stage = stages != nullptr ? stages->GetStageInstance<DungeonStage>() : nullptr;
+    return stage != nullptr ? stage->Playback().ExitDungeon() : Core::Tasks::Completed();
+}
+
+void PushResults()
 {
     if (IScreenStack* layer = DefaultLayer())
     {
         layer->PushScreen<DungeonResultsScreen>(DungeonResultsScreen::REWARD_SCREEN,
-                                                [session](DungeonResultsScreen& screen)
+                                                [](DungeonResultsScreen& screen)
                                                 {
                                                     DungeonResultsScreen::SetupParameters setup;
-                                                    setup.onExitAction = [session] { return session->OnExitDungeon(); };
+                                                    setup.onExitAction = &ExitThroughPlayback;
                                                     screen.Setup(std::move(setup));
                                                 });
     }
@@ -60,35 +70,34 @@ std::string ExitDescription(const Core::IDungeonSession& session)
     return Core::Data::GameText::GetSubstitution("DungeonRewardDesc", keys, values);
 }
 
-void OfferExit(std::shared_ptr<Core::IDungeonSession> session,
-               std::shared_ptr<const Core::Data::DungeonDefinition> definition)
+void OfferExit(const Core::IDungeonSession& session, std::shared_ptr<const Core::Data::DungeonDefinition> definition)
 {
     IScreenStack* layer = DefaultLayer();
-    if (layer == nullptr || session == nullptr)
+    if (layer == nullptr)
     {
         return;
     }
     if (definition != nullptr && !definition->optionalContent.value_or(true))
     {
-        PushResults(session);
+        PushResults();
         return;
     }
-    const std::string description = ExitDescription(*session);
+    const std::string description = ExitDescription(session);
     layer->PushScreen<DungeonExitPopup>(
-        [session, description](DungeonExitPopup& popup)
+        [description](DungeonExitPopup& popup)
         {
             if (EngineLib::ModelContext* model = popup.modelContext())
             {
                 model->SetValue(DungeonExitPopup::DESCRIPTION_KEY, Core::Value(description));
             }
             DungeonExitPopup::SetupParameters setup;
-            setup.onExitConfirmed = [session]
+            setup.onExitConfirmed = []
             {
                 if (IScreenStack* alive = DefaultLayer())
                 {
                     alive->PopScreen();
                 }
-                PushResults(session);
+                PushResults();
             };
             popup.Setup(std::move(setup));
         });

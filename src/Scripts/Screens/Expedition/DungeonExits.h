@@ -11,8 +11,8 @@
 namespace Scripts::DungeonExits
 {
 
-void OfferExit(std::shared_ptr<Core::IDungeonSession> session,
-               std::shared_ptr<const Core::Data::DungeonDefinition> definition);
+/// The walk's end runs through the dungeon stage's playback, after whatever room is still running.
+void OfferExit(const Core::IDungeonSession& session, std::shared_ptr<const Core::Data::DungeonDefinition> definition);
 
 /// The popup's text: "DungeonRewardDesc" with the scroll's level and localised name.
 std::string ExitDescription(const Core::IDungeonSession& session);

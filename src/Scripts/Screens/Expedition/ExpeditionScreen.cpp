@@ -96,6 +96,22 @@ void ExpeditionScreen::Setup(SetupParameters parameters)
     ShowDungeonValues();
 }
 
+void ExpeditionScreen::Setup(Dungeons::ExpeditionScreenSetup setup)
+{
+    SetupParameters parameters;
+    if (setup.session != nullptr)
+    {
+        parameters.dungeon = &setup.session->dungeonInstance();
+        parameters.session = setup.session;
+    }
+    if (const auto data = GameSystems::Get<ModelBinding::SessionData>())
+    {
+        parameters.playerLoadout = data->playerLoadout.Value();
+    }
+    parameters.level = setup.level;
+    Setup(std::move(parameters));
+}
+
 void ExpeditionScreen::ShowDungeonValues()
 {
     if (m_setup.dungeon == nullptr)

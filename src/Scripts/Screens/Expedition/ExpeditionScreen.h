@@ -17,9 +17,11 @@
 #include "CoreLib/Tasks/Task.h"
 #include "Engine/Templates/FieldKinds.h"
 #include "EngineLib/Variables/ScriptableVariable.h"
+#include "Scripts/Dungeons/IDungeonStage.h"
 #include "Scripts/UI/Collections/UICollection.h"
 #include "Scripts/UI/Rewards/UIRewardEmitter.h"
 #include "Scripts/UI/Screens/UIScreen.h"
+#include "SharedLib/Dungeons/DungeonSession.h"
 #include "SharedLib/Dungeons/IDungeon.h"
 #include "SharedLib/Rooms/IRoomLibrary.h"
 
@@ -31,7 +33,7 @@ class EntityInstance;
 namespace Scripts
 {
 
-class ExpeditionScreen : public UIScreen
+class ExpeditionScreen : public UIScreen, public Dungeons::IExpeditionScreen
 {
     QUARRIN_COMPONENT(ExpeditionScreen)
 
@@ -42,7 +44,9 @@ public:
 
     struct SetupParameters : IScreenSetupParameters
     {
-        std::shared_ptr<Core::IDungeon> dungeon;
+        /// The walk's map, kept alive by `session`.
+        Core::IDungeon* dungeon = nullptr;
+        std::shared_ptr<Core::IDungeonSession> session;
         std::shared_ptr<Core::EntityInstance> playerLoadout;
         /// The level of the scroll the walk started from.
         std::int32_t level = 1;
@@ -54,6 +58,8 @@ public:
 
     /// Writes "optionalContent" and "Difficulty" for the walk.
     void Setup(SetupParameters parameters);
+    /// The set-up of those that start or resume a walk: the walk's map and the session's party.
+    void Setup(Dungeons::ExpeditionScreenSetup setup) override;
     void Initialize() override;
     void OnPush() override;
     void OnPop() override;

@@ -9,6 +9,7 @@
 #include "ModelBinding/Session/SessionData.h"
 #include "Scripts/Actions/TestAffordability.h"
 #include "Scripts/Screens/Expedition/ExpeditionScreen.h"
+#include "Scripts/Stages/Dungeon/DungeonStage.h"
 #include "Scripts/Stages/StageManager.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
 #include "SharedLib/Data/RewardConversion.h"
@@ -37,6 +38,12 @@ std::vector<Core::Data::Obtainable> CostOf(const Core::Data::DungeonDefinition* 
         return {};
     }
     return Core::Data::DictionaryExtensions::Convert(definition->safeExitCost->obtainables, boosts);
+}
+
+DungeonStage* CurrentDungeonStage()
+{
+    const auto stages = GameSystems::Get<IStageManager>();
+    return stages != nullptr ? stages->GetStageInstance<DungeonStage>() : nullptr;
 }
 
 /// The walk's screens and its stage go, leaving the village beneath them.
@@ -87,12 +94,12 @@ void ExpeditionWithdrawScreen::Setup(std::shared_ptr<Core::IDungeonSession> sess
 
 void ExpeditionWithdrawScreen::OnExitSelected()
 {
-    const std::shared_ptr<Core::IDungeonSession> session = dungeonSession;
-    LeaveWalk();
-    if (session != nullptr)
+    // The stage is popped last, so the death runs behind whatever room the playback still has.
+    if (auto* stage = CurrentDungeonStage())
     {
-        static_cast<void>(session->OnPlayerDeath());
+        static_cast<void>(stage->Playback().PlayerDeath());
     }
+    LeaveWalk();
 }
 
 void ExpeditionWithdrawScreen::OnPaidExitSelected()
@@ -121,7 +128,10 @@ void ExpeditionWithdrawScreen::OnPaidExitSelected()
     {
         return;
     }
-    static_cast<void>(session->OnPaidExit());
+    if (auto* stage = CurrentDungeonStage())
+    {
+        static_cast<void>(stage->Playback().PaidExit());
+    }
     LeaveWalk();
 }
 

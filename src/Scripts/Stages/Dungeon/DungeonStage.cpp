@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ClientLib/Dungeons/QuarrinDungeonSession.h"
 #include "CoreLib/Log/Debug.h"
 #include "CoreLib/Systems/GameSystems.h"
 #include "CoreLib/Text/Format.h"
@@ -143,6 +144,11 @@ void DungeonStage::ResetState()
 {
     // A walk that has ended leaves nothing behind: no step, no room, no reveal still to come.
     m_roomPlayback.Reset();
+    if (m_playback != nullptr)
+    {
+        m_playback->Cancel();
+        m_playback = nullptr;
+    }
     StopRoutine(m_setupRoutine);
     m_setupRoutine = {};
     SetCurrentTile(-1);
@@ -174,37 +180,49 @@ void DungeonStage::SetCurrentTile(std::int32_t index)
     }
 }
 
-Core::AwaitToken<bool> DungeonStage::Setup(std::shared_ptr<Core::IDungeonSession> dungeonSession)
+std::shared_ptr<Core::AwaitToken<bool>> DungeonStage::Setup(std::shared_ptr<Quarrin::QuarrinDungeonSession> session)
 {
-    Core::AwaitToken<bool> loading;
+    auto loading = std::make_shared<Core::AwaitToken<bool>>();
     ResetState();
-    if (dungeonSession == nullptr)
+    if (session == nullptr)
     {
         Core::Debug::LogError("The dungeon stage was set up without a walk");
-        loading.SetResult(false);
+        loading->SetResult(false);
         return loading;
     }
-    m_setupRoutine = StartRoutine(SetupRoutine(std::move(dungeonSession), loading));
+    m_setupRoutine = StartRoutine(SetupRoutine(std::move(session), loading));
     return loading;
 }
 
-Engine::Routine DungeonStage::SetupRoutine(std::shared_ptr<Core::IDungeonSession> session,
-                                           Core::AwaitToken<bool> loading)
+Quarrin::RoomPlayback& DungeonStage::Playback()
+{
+    if (m_playback == nullptr)
+    {
+        // Outside a walk the playback refuses every step, so a late caller is told rather than left waiting.
+        m_playback = std::make_unique<Quarrin::RoomPlayback>(nullptr);
+        m_playback->Cancel();
+    }
+    return *m_playback;
+}
+
+Engine::Routine DungeonStage::SetupRoutine(std::shared_ptr<Quarrin::QuarrinDungeonSession> session,
+                                           std::shared_ptr<Core::AwaitToken<bool>> loading)
 {
     // Whatever happens below, the token completes: a cover or a flow waiting for it always goes on.
     struct Complete
     {
-        Core::AwaitToken<bool> token;
+        std::shared_ptr<Core::AwaitToken<bool>> token;
         ~Complete()
         {
-            if (!token.IsComplete())
+            if (!token->IsComplete())
             {
-                token.SetResult(false);
+                token->SetResult(false);
             }
         }
     } complete{loading};
 
     m_dungeonSession = session;
+    m_playback = std::make_unique<Quarrin::RoomPlayback>(session);
     m_dungeonInstance = &session->dungeonInstance();
     const auto definition = DefinitionOf(*m_dungeonInstance);
     if (definition == nullptr)
@@ -248,23 +266,15 @@ Engine::Routine DungeonStage::SetupRoutine(std::shared_ptr<Core::IDungeonSession
     }
     ComputeCameraBounds();
     UpdateTileStates(false);
-    FinishSetup(loading, true);
+    m_dungeonSetupComplete = true;
+    FocusCameraOnPlayer(0.0F);
+    loading->SetResult(true);
     if (auto audio = GameSystems::Get<EngineLib::IAudioManager>())
     {
         if (EngineLib::IAudioManager::Clip clip = audio->GetRandomClip(std::string(STAGE_NAME) + "_BGM"))
         {
             audio->TransitionBGM(clip, 1.0F);
         }
-    }
-}
-
-void DungeonStage::FinishSetup(Core::AwaitToken<bool> loading, bool shown)
-{
-    m_dungeonSetupComplete = m_dungeonSetupComplete || shown;
-    FocusCameraOnPlayer(0.0F);
-    if (!loading.IsComplete())
-    {
-        loading.SetResult(shown);
     }
 }
 
@@ -616,7 +626,12 @@ void DungeonStage::ComputeCameraBounds()
     controller->RecomputeBoundaries();
 }
 
-bool DungeonStage::SimulateMove(std::int32_t index)
+Core::Task<bool> DungeonStage::SimulateMove(std::int32_t tile)
+{
+    co_return MoveDuringReplay(tile);
+}
+
+bool DungeonStage::MoveDuringReplay(std::int32_t index)
 {
     if (!m_tileStates.Is(index, TileState::Path))
     {
@@ -631,7 +646,7 @@ bool DungeonStage::SimulateMove(std::int32_t index)
     return true;
 }
 
-Engine::RoutineHandle DungeonStage::ForceUpdateState()
+Engine::Routine DungeonStage::ForceUpdateState()
 {
     if (Engine::SceneObject* marker = m_player.Get(); marker != nullptr && m_currentTile >= 0)
     {
@@ -639,8 +654,12 @@ Engine::RoutineHandle DungeonStage::ForceUpdateState()
     }
     ApplyRoomAndPath();
     UpdateTileStates(false);
+    if (FogController* fog = m_fogController.Get(); fog != nullptr && m_currentTile >= 0)
+    {
+        RevealFog(m_currentTile);
+    }
     FocusCameraOnPlayer(0.0F);
-    return StartRoutine(EngineLib::Coroutines::DelayAfterOneFrame({}));
+    co_yield Engine::Waits::NextFrame{};
 }
 
 void DungeonStage::OnSelect(Engine::SceneObject* previous, Engine::SceneObject* selected,
@@ -776,11 +795,7 @@ void DungeonStage::EnterTile(std::int32_t index)
 
 Engine::Routine DungeonStage::PlainTileRoutine(std::int32_t index)
 {
-    std::optional<Core::Task<std::int32_t>> room = m_dungeonSession->OnEnterTile(index);
-    if (room.has_value())
-    {
-        co_yield EngineLib::Coroutines::Await(*room);
-    }
+    co_yield EngineLib::Coroutines::Await(Playback().EnterTile(index));
 }
 
 Engine::Routine DungeonStage::RoomExecutionRoutine(std::int32_t index, std::shared_ptr<Engine::TimelineAsset> timeline)
@@ -813,11 +828,7 @@ Engine::Routine DungeonStage::RoomExecutionRoutine(std::int32_t index, std::shar
                 m_roomEncountered->SetValue(Core::Value(saved->definitionName.str()));
             }
         }
-        std::optional<Core::Task<std::int32_t>> room = m_dungeonSession->OnEnterTile(index);
-        if (room.has_value())
-        {
-            co_yield EngineLib::Coroutines::Await(*room);
-        }
+        co_yield EngineLib::Coroutines::Await(Playback().EnterTile(index));
         // The room's screens come and go; the entry ends once the walk's screen is back on top.
         co_yield Engine::Waits::Until{[]
                                       {
@@ -849,7 +860,7 @@ Engine::Routine DungeonStage::ExitRoutine()
 {
     if (m_dungeonSession != nullptr && m_dungeonInstance != nullptr)
     {
-        DungeonExits::OfferExit(m_dungeonSession, DefinitionOf(*m_dungeonInstance));
+        DungeonExits::OfferExit(*m_dungeonSession, DefinitionOf(*m_dungeonInstance));
     }
     co_return;
 }

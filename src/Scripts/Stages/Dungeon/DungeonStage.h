@@ -22,12 +22,14 @@
 
 #include <glm/glm.hpp>
 
+#include "ClientLib/Dungeons/RoomPlayback.h"
 #include "CoreLib/Events/ActionSet.h"
 #include "CoreLib/Tasks/AwaitToken.h"
 #include "Engine/Animation/Timeline.h"
 #include "Engine/Physics/Physics2D.h"
 #include "Engine/Templates/FieldKinds.h"
 #include "EngineLib/Variables/ScriptableVariable.h"
+#include "Scripts/Dungeons/IDungeonStage.h"
 #include "Scripts/Stages/Dungeon/DungeonRoomPlayback.h"
 #include "Scripts/Stages/Dungeon/DungeonTileAssets.h"
 #include "Scripts/Stages/Dungeon/DungeonTileStates.h"
@@ -39,12 +41,13 @@
 namespace Scripts
 {
 
-class DungeonStage : public Stage
+class DungeonStage : public Stage, public Dungeons::IDungeonStage
 {
     QUARRIN_COMPONENT(DungeonStage)
 
 public:
     static constexpr const char* STAGE_NAME = "DungeonStage";
+    static_assert(Dungeons::IDungeonStage::STAGE_NAME == std::string_view(STAGE_NAME));
     /// The tile map whose cells hide the marker's feet (a ledge in front of it), when the stage has one.
     static constexpr std::string_view FOREGROUND_MASK_LAYER = "ForegroundMask";
     /// Seconds of one step of the walk, and of the camera following the marker.
@@ -79,12 +82,15 @@ public:
 
     /// Shows the walk's map; the token completes with true once it is shown, with false (logged) when it
     /// cannot be, so whoever waits behind a loading cover always goes on.
-    Core::AwaitToken<bool> Setup(std::shared_ptr<Core::IDungeonSession> dungeonSession);
+    std::shared_ptr<Core::AwaitToken<bool>> Setup(std::shared_ptr<Quarrin::QuarrinDungeonSession> session) override;
     /// Replays one tile of a stored walk: marks it visited and reveals around it. False, logged, for a tile
     /// that is not part of the layout.
-    bool SimulateMove(std::int32_t index);
-    /// Puts the marker on the current tile and redraws every layer; callers may wait for the routine.
-    Engine::RoutineHandle ForceUpdateState();
+    Core::Task<bool> SimulateMove(std::int32_t tile) override;
+    bool MoveDuringReplay(std::int32_t index);
+    /// Puts the marker on the current tile and redraws every layer; ends a frame later.
+    Engine::Routine ForceUpdateState() override;
+    /// The walk's playback, through which every tile entry and the walk's end reach its session.
+    Quarrin::RoomPlayback& Playback() override;
 
     /// One request to walk to a tile (a tap, a key, the tutorial). False when it is refused outright.
     bool MoveTo(std::int32_t index);
@@ -131,9 +137,9 @@ protected:
 
 private:
     void ResetState();
-    Engine::Routine SetupRoutine(std::shared_ptr<Core::IDungeonSession> session, Core::AwaitToken<bool> loading);
+    Engine::Routine SetupRoutine(std::shared_ptr<Quarrin::QuarrinDungeonSession> session,
+                                 std::shared_ptr<Core::AwaitToken<bool>> loading);
     bool BuildMap();
-    void FinishSetup(Core::AwaitToken<bool> loading, bool shown);
     void ReadKeys();
     void StepWalk();
     void Arrive(std::int32_t index);
@@ -155,7 +161,9 @@ private:
     TilemapSet* m_roomTilemapSet = nullptr;
     TilemapSet* m_pathTilemapSet = nullptr;
 
-    std::shared_ptr<Core::IDungeonSession> m_dungeonSession;
+    std::shared_ptr<Quarrin::QuarrinDungeonSession> m_dungeonSession;
+    /// Made for each walk at set-up; canceled and dropped by a reset.
+    std::unique_ptr<Quarrin::RoomPlayback> m_playback;
     /// The walk's map; the session keeps it alive.
     Core::DungeonMap* m_dungeonInstance = nullptr;
     std::shared_ptr<DungeonTileAssets> m_assets;

@@ -152,6 +152,11 @@ void DungeonStage::ResetState()
     StopRoutine(m_setupRoutine);
     m_setupRoutine = {};
     SetCurrentTile(-1);
+    if (const auto data = GameSystems::Get<ModelBinding::SessionData>();
+        data != nullptr && m_dungeonSession != nullptr && data->currentDungeonSession.Value() == m_dungeonSession)
+    {
+        data->currentDungeonSession.SetValue(nullptr);
+    }
     m_dungeonSession = nullptr;
     m_dungeonInstance = nullptr;
     m_assets = nullptr;
@@ -180,14 +185,14 @@ void DungeonStage::SetCurrentTile(std::int32_t index)
     }
 }
 
-std::shared_ptr<Core::AwaitToken<bool>> DungeonStage::Setup(std::shared_ptr<Quarrin::QuarrinDungeonSession> session)
+Core::AwaitToken<bool> DungeonStage::Setup(std::shared_ptr<Quarrin::QuarrinDungeonSession> session)
 {
-    auto loading = std::make_shared<Core::AwaitToken<bool>>();
+    Core::AwaitToken<bool> loading;
     ResetState();
     if (session == nullptr)
     {
         Core::Debug::LogError("The dungeon stage was set up without a walk");
-        loading->SetResult(false);
+        loading.SetResult(false);
         return loading;
     }
     m_setupRoutine = StartRoutine(SetupRoutine(std::move(session), loading));
@@ -206,17 +211,17 @@ Quarrin::RoomPlayback& DungeonStage::Playback()
 }
 
 Engine::Routine DungeonStage::SetupRoutine(std::shared_ptr<Quarrin::QuarrinDungeonSession> session,
-                                           std::shared_ptr<Core::AwaitToken<bool>> loading)
+                                           Core::AwaitToken<bool> loading)
 {
     // Whatever happens below, the token completes: a cover or a flow waiting for it always goes on.
     struct Complete
     {
-        std::shared_ptr<Core::AwaitToken<bool>> token;
+        Core::AwaitToken<bool> token;
         ~Complete()
         {
-            if (!token->IsComplete())
+            if (!token.IsComplete())
             {
-                token->SetResult(false);
+                token.SetResult(false);
             }
         }
     } complete{loading};
@@ -268,7 +273,7 @@ Engine::Routine DungeonStage::SetupRoutine(std::shared_ptr<Quarrin::QuarrinDunge
     UpdateTileStates(false);
     m_dungeonSetupComplete = true;
     FocusCameraOnPlayer(0.0F);
-    loading->SetResult(true);
+    loading.SetResult(true);
     if (auto audio = GameSystems::Get<EngineLib::IAudioManager>())
     {
         if (EngineLib::IAudioManager::Clip clip = audio->GetRandomClip(std::string(STAGE_NAME) + "_BGM"))

@@ -82,7 +82,7 @@ public:
 
     /// Shows the walk's map; the token completes with true once it is shown, with false (logged) when it
     /// cannot be, so whoever waits behind a loading cover always goes on.
-    std::shared_ptr<Core::AwaitToken<bool>> Setup(std::shared_ptr<Quarrin::QuarrinDungeonSession> session) override;
+    Core::AwaitToken<bool> Setup(std::shared_ptr<Quarrin::QuarrinDungeonSession> session) override;
     /// Replays one tile of a stored walk: marks it visited and reveals around it. False, logged, for a tile
     /// that is not part of the layout.
     Core::Task<bool> SimulateMove(std::int32_t tile) override;
@@ -138,7 +138,7 @@ protected:
 private:
     void ResetState();
     Engine::Routine SetupRoutine(std::shared_ptr<Quarrin::QuarrinDungeonSession> session,
-                                 std::shared_ptr<Core::AwaitToken<bool>> loading);
+                                 Core::AwaitToken<bool> loading);
     bool BuildMap();
     void ReadKeys();
     void StepWalk();

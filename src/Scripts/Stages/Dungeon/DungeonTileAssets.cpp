@@ -29,17 +29,21 @@ Core::Task<Look> LoadLook(std::string name)
     co_return nullptr;
 }
 
+/// Looks name their pictures and data by catalog address, the form their text is written in.
 template <typename Reference, typename Asset>
 Core::Task<std::shared_ptr<Asset>> LoadEntry(Look look, std::string key)
 {
     std::shared_ptr<Reference> reference;
-    if (look == nullptr || !look->TryGetValue(key, reference) || reference == nullptr)
+    const auto catalog = Core::Systems::GameSystems::Get<EngineLib::IAssetCatalogManager>();
+    if (look == nullptr || catalog == nullptr || !look->TryGetValue(key, reference) || reference == nullptr)
     {
         co_return nullptr;
     }
+    const std::string address = !reference->assetAddress().empty() ? reference->assetAddress()
+                                                                   : reference->assetFilePath().value_or(std::string());
     try
     {
-        auto loaded = co_await reference->LoadAsync();
+        auto loaded = co_await catalog->LoadAnyAssetAsync(address, {});
         co_return std::dynamic_pointer_cast<Asset>(loaded);
     }
     catch (const std::exception& error)

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+
+#include "ClientLib/Dungeons/ExpeditionStart.h"
+#include "CoreLib/Systems/GameSystems.h"
+#include "Engine/Render/Renderer.h"
+#include "Engine/Scene/SceneManager.h"
+#include "ModelBinding/Session/SessionData.h"
+#include "Play/PlayClient.h"
+#include "Scripts/Screens/Expedition/ExpeditionScreen.h"
+#include "Scripts/Stages/Dungeon/DungeonStage.h"
+#include "Scripts/Stages/StageManager.h"
+#include "Scripts/UI/Screens/ScreenManager.h"
+#include "SharedLib/Inventory/IInventoryManager.h"
+#include "Support/TempFolder.h"
+
+namespace
+{
+
+using Scripts::DungeonStage;
+using Testing::PlayClient;
+
+constexpr std::int32_t SCROLL = Core::GetID("Scroll");
+
+/// Starts a walk of the player's first scroll as the scroll's button does, behind the village.
+DungeonStage* StartWalk(PlayClient& client)
+{
+    auto systems = client.Systems();
+    auto inventory = systems->GetSystem<Core::IInventoryManager>();
+    Core::InventoryRow scroll;
+    for (const auto& row : inventory->GetInstances())
+    {
+        if (row->type == SCROLL)
+        {
+            scroll = row;
+            break;
+        }
+    }
+    if (scroll == nullptr)
+    {
+        ADD_FAILURE() << "a new player holds a scroll";
+        return nullptr;
+    }
+    auto data = systems->GetSystem<ModelBinding::SessionData>();
+    auto party = std::shared_ptr<Core::PartyVariable>(data, &data->playerLoadout);
+    auto start = Quarrin::StartExpeditionRun(*systems, party, scroll);
+    if (!client.RunUntil([&] { return start.IsCompleted(); }) || start.Get() == nullptr)
+    {
+        ADD_FAILURE() << "the walk starts";
+        return nullptr;
+    }
+    const std::shared_ptr<Quarrin::QuarrinDungeonSession> walk = start.Get();
+    auto* stage = systems->GetSystem<Scripts::IStageManager>()->PushStage<DungeonStage>();
+    const Core::AwaitToken<bool> shown = stage->Setup(walk);
+    EXPECT_TRUE(client.RunUntil([&] { return shown.IsComplete(); }));
+    EXPECT_TRUE(shown.Get()) << "the map is shown";
+    auto screens = systems->GetSystem<Scripts::IScreenManager>();
+    screens->GetLayer({})->PushScreen<Scripts::ExpeditionScreen>(
+        [walk, level = scroll->level](Scripts::ExpeditionScreen& screen) { screen.Setup({walk, level}); });
+    EXPECT_TRUE(client.RunUntilScreen("ExpeditionScreen"));
+    return stage;
+}
+
+/// The tiles from `from` to `to` along the map's links (breadth first), `from` left out.
+std::vector<std::int32_t> Route(const Core::IDungeon& map, std::int32_t from, std::int32_t to)
+{
+    const std::int32_t width = map.width();
+    std::vector<std::int32_t> parent(map.map().size(), -2);
+    std::deque<std::int32_t> open{from};
+    parent[static_cast<size_t>(from)] = -1;
+    while (!open.empty())
+    {
+        const std::int32_t at = open.front();
+        open.pop_front();
+        for (const std::int32_t next : {at + 1, at - 1, at + width, at - width})
+        {
+            const Core::Data::DungeonPath way = map.GetPathDirection(at, next);
+            if (next < 0 || next >= static_cast<std::int32_t>(parent.size()) || parent[next] != -2 ||
+                way == Core::Data::DungeonPath::None || (map.pathMap()[at] & way) != way)
+            {
+                continue;
+            }
+            parent[static_cast<size_t>(next)] = at;
+            open.push_back(next);
+        }
+    }
+    std::vector<std::int32_t> route;
+    for (std::int32_t at = to; at >= 0 && at != from && parent[static_cast<size_t>(at)] != -2; at = parent[at])
+    {
+        route.insert(route.begin(), at);
+    }
+    return route;
+}
+
+/// The walk is idle on the expedition screen: no step, no room, nothing covering it.
+bool Settled(PlayClient& client, DungeonStage& stage)
+{
+    return !stage.isMoving() && stage.pendingSteps().empty() && !stage.executingRoom() && !stage.Playback().IsBusy() &&
+           client.ScreenOnTop("ExpeditionScreen");
+}
+
+TEST(DungeonTest, AWalkIsTappedThroughTheFogToTheExitAndItsRewardsComeHome)
+{
+    Testing::TempFolder data;
+    PlayClient client(data.Path());
+    ASSERT_TRUE(client.BootToVillage());
+    DungeonStage* stage = StartWalk(client);
+    ASSERT_NE(stage, nullptr);
+    const Core::IDungeon& map =
+        Core::Systems::GameSystems::Get<ModelBinding::SessionData>()->currentDungeonSession.Value()->dungeonInstance();
+    std::vector<std::int32_t> exits;
+    map.GetTiles(map.exitTileMask(), exits);
+    ASSERT_FALSE(exits.empty());
+    const std::int32_t start = stage->currentTile();
+    EXPECT_FALSE(stage->IsTileState(exits.front(), Scripts::Bits(Scripts::TileState::Visible)))
+        << "the exit is still in the fog";
+
+    // Each tap goes as far along the way as the player can see; rooms on the way stop the walk.
+    int taps = 0;
+    while (stage->currentTile() != exits.front() && taps < 200)
+    {
+        const std::vector<std::int32_t> route = Route(map, stage->currentTile(), exits.front());
+        ASSERT_FALSE(route.empty()) << "the exit can be reached from " << stage->currentTile();
+        std::int32_t target = route.front();
+        for (const std::int32_t tile : route)
+        {
+            if (stage->IsTileState(tile, Scripts::Bits(Scripts::TileState::Visible)))
+            {
+                target = tile;
+            }
+        }
+        ASSERT_TRUE(stage->MoveTo(target)) << "tap " << taps << " on " << target;
+        ++taps;
+        if (stage->currentTile() != exits.front())
+        {
+            ASSERT_TRUE(client.RunUntil([&] { return Settled(client, *stage); })) << client.DescribeState();
+        }
+        // The picture of a walk under way, for the project's front page, when asked for.
+        if (taps == 2)
+        {
+            const auto* renderer = stage->Manager().Services().Find<Engine::Renderer>();
+            if (const char* shot = std::getenv("QUARRIN_DUNGEON_SHOT"); shot != nullptr && renderer != nullptr)
+            {
+                client.Frames(20);
+                renderer->SavePng(shot);
+            }
+        }
+    }
+    EXPECT_NE(stage->currentTile(), start);
+    EXPECT_GT(taps, 1) << "the fog hid the way: it took more than one tap";
+
+    // A dungeon that may be left early asks first; one that may not goes straight to its results.
+    ASSERT_TRUE(client.RunUntil(
+        [&] { return client.ScreenOnTop("DungeonExitPopup") || client.ScreenOnTop("DungeonRewardScreen"); }))
+        << client.DescribeState();
+    if (client.ScreenOnTop("DungeonExitPopup"))
+    {
+        ASSERT_TRUE(client.Tap("DungeonExitPopup/Window/Leave"));
+    }
+    ASSERT_TRUE(client.RunUntilScreen("DungeonRewardScreen"));
+    ASSERT_TRUE(client.Tap("DungeonRewardScreen/Window/Home"));
+    ASSERT_TRUE(client.RunUntil([&] { return client.InVillage(); })) << client.DescribeState();
+    EXPECT_EQ(stage->currentTile(), -1) << "the stage forgot the walk";
+    EXPECT_EQ(Core::Systems::GameSystems::Get<ModelBinding::SessionData>()->currentDungeonSession.Value(), nullptr);
+}
+
+} // namespace

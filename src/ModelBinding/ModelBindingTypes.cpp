@@ -38,6 +38,7 @@ std::span<const Engine::ComponentTypeGetter> ModelBindingComponentTypes()
         &UIModelProgressBarView::StaticComponentType,
         &UIModelRepositionerView::StaticComponentType,
         &UIModelTextureView::StaticComponentType,
+        &UIModelSpriteView::StaticComponentType,
         &UIModelEngineSpriteView::StaticComponentType,
         &UIModelWidgetAlphaView::StaticComponentType,
         &UIModelAnimatedXpBarView::StaticComponentType,

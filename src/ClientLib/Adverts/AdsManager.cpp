@@ -3,6 +3,12 @@
 namespace Core
 {
 
+void AdsManager::Describe(Systems::SystemDescription& description)
+{
+    description.Start("StartSystem", &AdsManager::StartSystem);
+    description.Stop("StopSystem", &AdsManager::StopSystem);
+}
+
 AdsManager::AdsManager(Platform::IAdvertService& service, IBehaviourUtility& scheduler, const ITime& time,
                        std::string appKey)
     : m_service(service), m_scheduler(scheduler), m_time(time), m_appKey(std::move(appKey))

@@ -9,6 +9,7 @@
 
 #include "CoreLib/DependencyLoader/JobExecutionState.h"
 #include "CoreLib/Events/Subscription.h"
+#include "CoreLib/Systems/GameSystem.h"
 #include "CoreLib/Systems/ResetSettings.h"
 #include "CoreLib/Systems/SystemName.h"
 #include "CoreLib/Tasks/IBehaviourUtility.h"
@@ -28,9 +29,11 @@ public:
     virtual void ShowVideoAd(std::function<void(bool rewarded)> callback) = 0;
 };
 
-class AdsManager final : public IAdsManager, public Core::Object
+class AdsManager final : public IAdsManager, public Systems::GameSystem
 {
 public:
+    QUARRIN_SYSTEM(AdsManager, "Core.AdsManager")
+
     enum class VideoState
     {
         None = 0,

@@ -7,6 +7,12 @@
 namespace Core
 {
 
+void AnalyticsManager::Describe(Systems::SystemDescription& description)
+{
+    description.Start("StartSystem", &AnalyticsManager::StartSystem);
+    description.Stop("StopSystem", &AnalyticsManager::StopSystem);
+}
+
 using namespace EventBus::Messages;
 
 AnalyticsManager::AnalyticsManager(Platform::IAnalyticsServices& services, MessageHub& hub,

@@ -16,6 +16,7 @@
 #include "ClientLib/Connection/IConnectionManager.h"
 #include "CoreLib/DependencyLoader/JobExecutionState.h"
 #include "CoreLib/Events/MessageHub.h"
+#include "CoreLib/Systems/GameSystem.h"
 #include "CoreLib/Systems/ResetSettings.h"
 #include "CoreLib/Systems/SystemName.h"
 #include "CoreLib/Tasks/IBehaviourUtility.h"
@@ -44,9 +45,11 @@ public:
                           double value) = 0;
 };
 
-class AnalyticsManager final : public IAnalyticsManager, public Core::Object
+class AnalyticsManager final : public IAnalyticsManager, public Systems::GameSystem
 {
 public:
+    QUARRIN_SYSTEM(AnalyticsManager, "Core.AnalyticsManager")
+
     static constexpr std::string_view DATE_KEY = "Date";
     static constexpr std::string_view USER_ID_KEY = "UserId";
     static constexpr std::string_view DATE_FORMAT = "yyyy-MM-dd HH:mm:ss";

@@ -5,6 +5,11 @@
 namespace Core
 {
 
+void AppsFlyerManager::Describe(Systems::SystemDescription& description)
+{
+    description.Start("StartSystem", &AppsFlyerManager::StartSystem);
+}
+
 AppsFlyerManager::AppsFlyerManager(Platform::IAttributionService& service, IConnectionManager& connection,
                                    std::string appId, std::string developerKey)
     : m_service(service), m_connection(connection)

@@ -8,6 +8,7 @@
 
 #include "ClientLib/Connection/IConnectionManager.h"
 #include "CoreLib/DependencyLoader/JobExecutionState.h"
+#include "CoreLib/Systems/GameSystem.h"
 #include "CoreLib/Systems/SystemName.h"
 #include "CoreLib/Values/Object.h"
 #include "Platform/Analytics/IAnalyticsServices.h"
@@ -23,9 +24,11 @@ public:
     virtual ~IAppsFlyerManager() = default;
 };
 
-class AppsFlyerManager final : public IAppsFlyerManager, public Core::Object
+class AppsFlyerManager final : public IAppsFlyerManager, public Systems::GameSystem
 {
 public:
+    QUARRIN_SYSTEM(AppsFlyerManager, "Core.AppsFlyerManager")
+
     /// Configures and initialises the service at once, as the component does when it is made.
     AppsFlyerManager(Platform::IAttributionService& service, IConnectionManager& connection, std::string appId,
                      std::string developerKey);

@@ -11,6 +11,12 @@ namespace
 constexpr std::uint64_t LISTENER_KEY = 1;
 }
 
+void BlobManager::Describe(Systems::SystemDescription& description)
+{
+    description.Start("StartSystem", &BlobManager::StartSystem);
+    description.Stop("StopSystem", &BlobManager::StopSystem);
+}
+
 BlobManager::BlobManager(IConnectionManager& connection, std::shared_ptr<EngineBlobStorage> storage, bool offline)
     : m_connectionManager(connection), m_storage(std::move(storage)), m_offline(offline)
 {

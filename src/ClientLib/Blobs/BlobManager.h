@@ -15,6 +15,7 @@
 #include "ClientLib/Connection/IConnectionManager.h"
 #include "ClientLib/Users/UserManager.h"
 #include "CoreLib/DependencyLoader/JobExecutionState.h"
+#include "CoreLib/Systems/GameSystem.h"
 
 namespace Core
 {
@@ -64,9 +65,13 @@ public:
     }
 };
 
-class BlobManager final : public IBlobManager
+/// Registered as `IBlobManager`; its start job is "BlobManager.StartSystem". It is made with the connection it
+/// listens to, so the connection is registered and made first.
+class BlobManager final : public IBlobManager, public Systems::GameSystem
 {
 public:
+    QUARRIN_SYSTEM(BlobManager, "Core.BlobManager")
+
     /// `offline`: the store is the only copy of the blobs (see StopSystem).
     BlobManager(IConnectionManager& connection, std::shared_ptr<EngineBlobStorage> storage, bool offline = false);
     ~BlobManager() override;

@@ -5,6 +5,12 @@
 namespace Core
 {
 
+void ChatManager::Describe(Systems::SystemDescription& description)
+{
+    description.Start("StartSystem", &ChatManager::StartSystem);
+    description.Stop("StopSystem", &ChatManager::StopSystem);
+}
+
 std::string_view ChatDBDefs::ChannelNameById(std::int64_t channelId)
 {
     switch (channelId)

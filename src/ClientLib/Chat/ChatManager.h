@@ -14,6 +14,7 @@
 #include "CoreLib/DependencyLoader/JobExecutionState.h"
 #include "CoreLib/Events/ActionSet.h"
 #include "CoreLib/Events/Subscription.h"
+#include "CoreLib/Systems/GameSystem.h"
 #include "CoreLib/Systems/ResetSettings.h"
 #include "CoreLib/Systems/SystemName.h"
 #include "CoreLib/Tasks/IBehaviourUtility.h"
@@ -76,9 +77,11 @@ public:
     virtual void AddListener(Delegate<void(ChatMessage)> callback) = 0;
 };
 
-class ChatManager final : public IChatManager, public Core::Object
+class ChatManager final : public IChatManager, public Systems::GameSystem
 {
 public:
+    QUARRIN_SYSTEM(ChatManager, "Core.ChatManager")
+
     /// Shared by every instance: listeners hear the global channel whichever instance follows it.
     static ActionSet<ChatMessage>& OnChatUpdated();
 

@@ -7,6 +7,12 @@
 namespace Core
 {
 
+void FirebaseManager::Describe(Systems::SystemDescription& description)
+{
+    description.Start("StartSystem", &FirebaseManager::StartSystem);
+    description.Stop("StopSystem", &FirebaseManager::StopSystem);
+}
+
 namespace
 {
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "CoreLib/DependencyLoader/JobExecutionState.h"
+#include "CoreLib/Systems/GameSystem.h"
 #include "CoreLib/Systems/ResetSettings.h"
 #include "CoreLib/Systems/SystemName.h"
 #include "CoreLib/Tasks/Task.h"
@@ -30,9 +31,11 @@ public:
     virtual bool Initialized() const = 0;
 };
 
-class FirebaseManager final : public IFirebaseManager, public Core::Object
+class FirebaseManager final : public IFirebaseManager, public Systems::GameSystem
 {
 public:
+    QUARRIN_SYSTEM(FirebaseManager, "Core.FirebaseManager")
+
     struct Services
     {
         Platform::ICloudBackend* backend = nullptr;

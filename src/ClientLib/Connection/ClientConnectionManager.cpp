@@ -13,6 +13,13 @@
 namespace Core
 {
 
+void ClientConnectionManager::Describe(Systems::SystemDescription& description)
+{
+    using Self = ClientConnectionManager;
+    description.Start("StartSystem", &Self::StartSystem, {.jobName = "ConnectionManager.StartSystem"});
+    description.Stop("StopSystem", &Self::StopSystem);
+}
+
 ClientConnectionManager::ClientConnectionManager(Platform::IPreferences& preferences, Platform::ISecretStore& secrets,
                                                  std::string serverAddress, std::filesystem::path dataFolder)
     : m_storage(preferences, secrets, std::move(dataFolder)), m_preferences(preferences)

@@ -18,7 +18,7 @@
 #include "ClientLib/Connection/IConnectionManager.h"
 #include "CoreLib/Data/SyncManager.h"
 #include "CoreLib/DependencyLoader/JobExecutionState.h"
-#include "CoreLib/Values/Object.h"
+#include "CoreLib/Systems/GameSystem.h"
 
 namespace Core
 {
@@ -30,9 +30,11 @@ enum class ProtocolFormat : std::int32_t
     Protobuf = 1,
 };
 
-class ClientConnectionManager : public IConnectionManager, public IDebuggable, public Core::Object
+class ClientConnectionManager : public IConnectionManager, public IDebuggable, public Systems::GameSystem
 {
 public:
+    QUARRIN_SYSTEM(ClientConnectionManager, "Core.ClientConnectionManager")
+
     /// The format the client speaks; JSON is there for tools and for a server being brought up.
     static constexpr ProtocolFormat PROTOCOL_FORMAT = ProtocolFormat::Protobuf;
 
@@ -45,8 +47,10 @@ public:
     ClientConnectionManager(Platform::IPreferences& preferences, Platform::ISecretStore& secrets,
                             std::string serverAddress, std::filesystem::path dataFolder = {});
 
+    /// Job "ConnectionManager.StartSystem": reads the stored player.
     std::shared_ptr<Dependency::JobExecutionState> StartSystem();
-    void StopSystem(ResetSettings flags);
+    /// Virtual, so the one stop entry of the description reaches a derived road's own.
+    virtual void StopSystem(ResetSettings flags);
 
     Task<ResponsePtr> SendRequest(RequestPtr request) override;
     void StartSession(std::int64_t userId, const std::string& sessionToken) override;

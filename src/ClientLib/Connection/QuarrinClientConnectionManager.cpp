@@ -41,6 +41,21 @@ std::int64_t StatusStamp()
 }
 } // namespace
 
+void QuarrinClientConnectionManager::Describe(Systems::SystemDescription& description)
+{
+    using Self = QuarrinClientConnectionManager;
+    ClientConnectionManager::Describe(description);
+    description.Start("RegisterResponsePostProcessors", &Self::RegisterResponsePostProcessors,
+                      {.jobName = std::string(RESPONSE_CHECKS_JOB_NAME)});
+    description.Start("CheckClientVersion", &Self::CheckClientVersion,
+                      {.jobName = std::string(CHECK_CLIENT_VERSION_JOB_NAME)});
+    description.Start("StartConnection", &Self::StartConnection, {.jobName = std::string(CONNECT_JOB_NAME)});
+    description.Start("ListenForApplicationFocusEvent", &Self::ListenForApplicationFocusEvent,
+                      {.jobName = std::string(FOCUS_JOB_NAME), .flags = Dependency::NonBlocking});
+    description.Start("PromptSocialLogin", &Self::PromptSocialLogin,
+                      {.jobName = std::string(PROMPT_SOCIAL_LOGIN_JOB_NAME)});
+}
+
 QuarrinClientConnectionManager::QuarrinClientConnectionManager(Services services, ConnectionSetting setting,
                                                                std::string statusFileAddress)
     : ClientConnectionManager(*services.preferences, *services.secrets, setting.serverAddress, services.dataFolder),

@@ -23,6 +23,14 @@ namespace Core
 class QuarrinClientConnectionManager final : public ClientConnectionManager
 {
 public:
+    QUARRIN_SYSTEM(QuarrinClientConnectionManager, "Quarrin.QuarrinClientConnectionManager")
+
+    static constexpr std::string_view CONNECT_JOB_NAME = "CONNECT";
+    static constexpr std::string_view CHECK_CLIENT_VERSION_JOB_NAME = "CHECK_CLIENT_VERSION";
+    static constexpr std::string_view PROMPT_SOCIAL_LOGIN_JOB_NAME = "PROMPT_SOCIAL_LOGIN";
+    static constexpr std::string_view RESPONSE_CHECKS_JOB_NAME = "ConnectionManager.RegisterResponsePostProcessors";
+    static constexpr std::string_view FOCUS_JOB_NAME = "ListenForApplicationFocusEvent";
+
     struct Services
     {
         Platform::IPreferences* preferences = nullptr;
@@ -46,6 +54,9 @@ public:
 
     Task<ResponsePtr> SendRequest(RequestPtr request) override;
 
+    /// The sign-in is made with the connection it sends through, so it is handed over once both exist.
+    void SetSocialLogin(ISocialLogin* social) { m_services.social = social; }
+
     /// Reads the status file, up to four times; always gives a record.
     Task<ServerStatusDTO> CheckServerStatus();
     /// The status-message check: true when the record has no message; otherwise shows it and gives false.
@@ -54,7 +65,7 @@ public:
     /// Runs the checks in order until one handles the reply.
     void RunResponsePostProcessors(const ResponsePtr& clientResponse, const ResponsePtr& reply);
     std::shared_ptr<Dependency::JobExecutionState> RegisterResponsePostProcessors();
-    void StopSystem(ResetSettings flags);
+    void StopSystem(ResetSettings flags) override;
 
     /// One login through the road; on success the session is started and the reply kept. Gives the reply.
     Task<ResponsePtr> Login(std::vector<std::shared_ptr<class SocialAccountDTO>> socialAccounts = {});

@@ -10,6 +10,12 @@
 namespace Core
 {
 
+void CrashlyticsManager::Describe(Systems::SystemDescription& description)
+{
+    description.Start("StartSystem", &CrashlyticsManager::StartSystem);
+    description.Stop("StopSystem", &CrashlyticsManager::StopSystem);
+}
+
 struct ReportEntry
 {
     Debug::Severity severity;

@@ -16,6 +16,7 @@
 
 #include "ClientLib/Connection/IConnectionManager.h"
 #include "CoreLib/DependencyLoader/JobExecutionState.h"
+#include "CoreLib/Systems/GameSystem.h"
 #include "CoreLib/Systems/IGameSystems.h"
 #include "CoreLib/Systems/ResetSettings.h"
 #include "CoreLib/Systems/SystemName.h"
@@ -37,9 +38,11 @@ public:
     virtual void CreateTestException() = 0;
 };
 
-class CrashlyticsManager final : public ICrashlyticsManager, public Core::Object
+class CrashlyticsManager final : public ICrashlyticsManager, public Systems::GameSystem
 {
 public:
+    QUARRIN_SYSTEM(CrashlyticsManager, "Core.CrashlyticsManager")
+
     static constexpr std::size_t SCREEN_HISTORY_COUNT = 16;
     static constexpr std::string_view MASK = "***";
 

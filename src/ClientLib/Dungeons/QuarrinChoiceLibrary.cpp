@@ -18,6 +18,32 @@ std::shared_ptr<Core::RecordedChoices> QueueAt(const Core::ContextContainer& con
 
 } // namespace
 
+bool QuarrinChoiceLibrary::HasNextUserChoice(const Core::ContextContainer& context)
+{
+    const auto replay = QueueAt(context, REPLAY_QUEUE);
+    return replay != nullptr && !replay->Empty();
+}
+
+std::int32_t QuarrinChoiceLibrary::GetNextUserChoice(const Core::ContextContainer& context)
+{
+    const auto replay = QueueAt(context, REPLAY_QUEUE);
+    if (replay == nullptr)
+    {
+        throw std::runtime_error("GetNextUserChoice didn't have Choices to get from!");
+    }
+    const std::optional<std::int32_t> answer = replay->Dequeue();
+    if (!answer.has_value())
+    {
+        throw std::runtime_error("GetNextUserChoice ran out of choices!");
+    }
+    // The shared queue holds the same answers; both move on together so that rules reading either agree.
+    if (const auto shared = FindQueue(context); shared != nullptr && shared.get() != replay.get())
+    {
+        shared->Dequeue();
+    }
+    return *answer;
+}
+
 void QuarrinChoiceLibrary::SetChoice(std::string choiceName, std::unique_ptr<Core::IPlayerChoice> choice)
 {
     m_choiceExecutor.insert_or_assign(std::move(choiceName), std::move(choice));
@@ -46,14 +72,9 @@ void QuarrinChoiceLibrary::Record(std::int32_t answer)
 
 Core::Task<std::int32_t> QuarrinChoiceLibrary::GetChoice(std::string_view choiceName, Core::ContextContainer& context)
 {
-    if (const auto replay = QueueAt(context, REPLAY_QUEUE); replay != nullptr && !replay->Empty())
+    if (HasNextUserChoice(context))
     {
-        // The shared queue holds the same answers; both move on together so that rules reading either agree.
-        if (const auto shared = FindQueue(context); shared != nullptr && shared.get() != replay.get())
-        {
-            shared->Dequeue();
-        }
-        co_return *replay->Dequeue();
+        co_return GetNextUserChoice(context);
     }
     std::int32_t answer = -1;
     if (const auto handler = m_choiceExecutor.find(choiceName); handler != m_choiceExecutor.end())
@@ -77,6 +98,14 @@ QuarrinChoiceLibrary::GetChoices(std::string_view choiceName, Core::ContextConta
     }
     std::vector<std::int32_t> answers;
     answers.reserve(static_cast<std::size_t>(numChoices));
+    if (HasNextUserChoice(context))
+    {
+        for (std::int32_t i = 0; i < numChoices; ++i)
+        {
+            answers.push_back(GetNextUserChoice(context));
+        }
+        co_return answers;
+    }
     for (std::int32_t i = 0; i < numChoices; ++i)
     {
         answers.push_back(co_await GetChoice(choiceName, context));

@@ -24,6 +24,11 @@ public:
     /// The queue of stored answers that a replay takes its answers from.
     static constexpr std::string_view REPLAY_QUEUE = "ChoicesRecorded";
 
+    /// Whether the context holds stored answers still to replay.
+    static bool HasNextUserChoice(const Core::ContextContainer& context);
+    /// The oldest stored answer, taken off the queue; fails when the queue is empty or missing.
+    static std::int32_t GetNextUserChoice(const Core::ContextContainer& context);
+
     /// The handler that asks the player the question `choiceName`.
     void SetChoice(std::string choiceName, std::unique_ptr<Core::IPlayerChoice> choice);
 
@@ -34,6 +39,7 @@ public:
     /// From the replay queue while it holds answers; else the player's answer through the question's handler,
     /// or the shared replay when no handler knows the question; recorded unless it came from the replay queue.
     Core::Task<std::int32_t> GetChoice(std::string_view choiceName, Core::ContextContainer& context) override;
+    /// A replay takes all `numChoices` answers from the stored ones and fails when they run out part-way.
     Core::Task<std::vector<std::int32_t>> GetChoices(std::string_view choiceName, Core::ContextContainer& context,
                                                      std::int32_t numChoices) override;
 

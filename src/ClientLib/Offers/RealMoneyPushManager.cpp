@@ -10,6 +10,11 @@
 namespace Core
 {
 
+void RealMoneyPushManager::Describe(Systems::SystemDescription& description)
+{
+    description.Start("StartSystem", &RealMoneyPushManager::StartSystem);
+}
+
 RealMoneyPushManager::RealMoneyPushManager(Services services) : m_services(std::move(services))
 {
     if (!m_services.draw)

@@ -16,6 +16,7 @@
 #include "CoreLib/Context/ContextContainer.h"
 #include "CoreLib/Data/DataRef.h"
 #include "CoreLib/DependencyLoader/JobExecutionState.h"
+#include "CoreLib/Systems/GameSystem.h"
 #include "CoreLib/Systems/SystemName.h"
 #include "CoreLib/Tasks/IBehaviourUtility.h"
 #include "CoreLib/Time/Clock.h"
@@ -47,9 +48,11 @@ public:
     virtual void Event(std::string_view eventName, ContextContainer& context) = 0;
 };
 
-class RealMoneyPushManager final : public IRealMoneyPushManager, public Core::Object
+class RealMoneyPushManager final : public IRealMoneyPushManager, public Systems::GameSystem
 {
 public:
+    QUARRIN_SYSTEM(RealMoneyPushManager, "Core.RealMoneyPushManager")
+
     static constexpr std::string_view PREFERENCE_KEY = "RealMoneyPushLocalData";
     static constexpr std::string_view EXPIRY_KEY = "RealMoneyPushExperationSeconds";
 

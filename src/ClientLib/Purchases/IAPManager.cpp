@@ -17,6 +17,12 @@
 namespace Core
 {
 
+void IAPManager::Describe(Systems::SystemDescription& description)
+{
+    description.Start("StartSystem", &IAPManager::StartSystem);
+    description.Stop("StopSystem", &IAPManager::StopSystem);
+}
+
 IAPManager::IAPManager(Services services) : m_services(std::move(services))
 {
     LoadGranted();
@@ -75,6 +81,30 @@ void IAPManager::OnInitializeFailed(Platform::InitializationFailureReason reason
     }
 }
 
+void IAPManager::OpenStore(const std::string& screenName)
+{
+    if (m_services.pushScreen)
+    {
+        m_services.pushScreen(screenName);
+    }
+}
+
+void IAPManager::OpenTestStore(IAPUtils::TestStoreType storeType)
+{
+    switch (storeType)
+    {
+    case IAPUtils::TestStoreType::GooglePlay:
+        if (m_services.loadSceneAdditive)
+        {
+            m_services.loadSceneAdditive(std::string(TEST_STORE_SCENE));
+        }
+        return;
+    case IAPUtils::TestStoreType::iTunes:
+        return;
+    }
+    Debug::LogError("There is no store setup for platform: " + std::to_string(static_cast<std::int32_t>(storeType)));
+}
+
 std::vector<IAPProductInfo> IAPManager::FetchAvailableProductInformation()
 {
     if (!m_initialized)
@@ -92,8 +122,13 @@ std::vector<IAPProductInfo> IAPManager::FetchAvailableProductInformation()
     {
         if (product.availableToPurchase)
         {
-            infos.push_back({product, product.localizedTitle, product.localizedDescription, product.isoCurrencyCode,
-                             product.localizedPrice, product.localizedPriceString});
+            IAPProductInfo& info = infos.emplace_back();
+            info.product = product;
+            info.localizedTitle = product.localizedTitle;
+            info.localizedDescription = product.localizedDescription;
+            info.isoCurrencyCode = product.isoCurrencyCode;
+            info.localizedPrice = product.localizedPrice;
+            info.localizedPriceString = product.localizedPriceString;
         }
     }
     return infos;

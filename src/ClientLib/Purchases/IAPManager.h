@@ -20,6 +20,7 @@
 #include "CoreLib/Data/DataRef.h"
 #include "CoreLib/DependencyLoader/JobExecutionState.h"
 #include "CoreLib/Events/ActionSet.h"
+#include "CoreLib/Systems/GameSystem.h"
 #include "CoreLib/Systems/ResetSettings.h"
 #include "CoreLib/Systems/SystemName.h"
 #include "CoreLib/Tasks/IBehaviourUtility.h"
@@ -32,8 +33,9 @@
 namespace Core
 {
 
-/// One product of the initialised store with its localised store data.
-struct IAPProductInfo
+/// One product of the initialised store with its localised store data. An object, so that a screen's
+/// dictionary can carry a copy of it.
+struct IAPProductInfo : Object
 {
     Platform::StoreProduct product;
     std::string localizedTitle;
@@ -48,6 +50,16 @@ struct PurchaseFailureEvent
     Platform::StoreProduct product;
     Platform::PurchaseFailureReason reason = Platform::PurchaseFailureReason::Unknown;
 };
+
+namespace IAPUtils
+{
+/// The developer's test stores.
+enum class TestStoreType : std::int32_t
+{
+    GooglePlay = 0,
+    iTunes = 1,
+};
+} // namespace IAPUtils
 
 class IIAPManager
 {
@@ -64,11 +76,15 @@ public:
 
     virtual void Purchase(const Platform::StoreProduct& product) = 0;
     virtual std::vector<IAPProductInfo> FetchAvailableProductInformation() = 0;
+    /// The name of the real-money offer a store product sells.
+    virtual std::string OfferName(std::string_view productId) const = 0;
 };
 
-class IAPManager final : public IIAPManager, public Platform::IPurchaseListener, public Core::Object
+class IAPManager final : public IIAPManager, public Platform::IPurchaseListener, public Systems::GameSystem
 {
 public:
+    QUARRIN_SYSTEM(IAPManager, "Core.IAPManager")
+
     /// The preference holding the ids of granted transactions, as a JSON array of texts.
     static constexpr std::string_view GRANTED_KEY = "IAPGrantedTransactions";
     /// How many granted ids are kept; a store redelivers only recent transactions.
@@ -87,7 +103,15 @@ public:
         std::function<bool()> ready;
         /// Shows what a grant gave (the session's latest rewards and inventory views).
         std::function<void(const std::vector<Data::Obtainable>&)> showGranted;
+        /// Pushes a screen by name on the default layer; without it the store cannot be opened.
+        std::function<void(const std::string& screenName)> pushScreen;
+        /// Loads a scene beside the open ones; the developer's test store is such a scene.
+        std::function<void(const std::string& sceneName)> loadSceneAdditive;
     };
+
+    /// The screen of the real-money store.
+    static constexpr std::string_view PURCHASE_SCREEN = "PurchaseScreen";
+    static constexpr std::string_view TEST_STORE_SCENE = "IAPTest";
 
     explicit IAPManager(Services services);
     ~IAPManager() override;
@@ -102,13 +126,18 @@ public:
 
     ActionSet<> EnginePurchasingInitialized;
 
+    /// Pushes the named store screen on the default layer.
+    void OpenStore(const std::string& screenName);
+    /// The Google Play test store is a scene loaded beside the others; the iTunes one does nothing.
+    void OpenTestStore(IAPUtils::TestStoreType storeType);
+
     void OnInitialized() override;
     void OnInitializeFailed(Platform::InitializationFailureReason reason) override;
     Platform::ProcessingResult ProcessPurchase(const Platform::PurchaseRecord& purchase) override;
     void OnPurchaseFailed(const Platform::StoreProduct& product, Platform::PurchaseFailureReason reason) override;
 
     /// The offer name of a product id: every "<application id in lower case>." taken out.
-    std::string OfferName(std::string_view productId) const;
+    std::string OfferName(std::string_view productId) const override;
 
 private:
     bool Ready() const;

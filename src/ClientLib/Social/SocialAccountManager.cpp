@@ -9,6 +9,13 @@
 namespace Core
 {
 
+void SocialAccountManager::Describe(Systems::SystemDescription& description)
+{
+    description.Start("InitializePlatforms", &SocialAccountManager::InitializePlatforms);
+    description.Start("LoginToMissingSocialPlatforms", &SocialAccountManager::LoginToMissingSocialPlatforms);
+    description.Stop("StopSystem", &SocialAccountManager::StopSystem);
+}
+
 using Shared::NetMessages::BindSocialAccountRequest;
 using Shared::NetMessages::SocialAccountLoginRequest;
 using Shared::NetMessages::UnbindSocialAccountRequest;
@@ -153,6 +160,19 @@ std::shared_ptr<Dependency::JobExecutionState> SocialAccountManager::LoginToMiss
         return Dependency::JobExecutionState::Completed();
     }
     return job;
+}
+
+void SocialAccountManager::PromptSocialLogin(std::function<void()> onClosed)
+{
+    if (m_services.prompt)
+    {
+        m_services.prompt(std::move(onClosed));
+        return;
+    }
+    if (onClosed)
+    {
+        onClosed();
+    }
 }
 
 void SocialAccountManager::StopSystem(ResetSettings reset)

@@ -20,6 +20,7 @@
 #include "ClientLib/Connection/IConnectionManager.h"
 #include "CoreLib/DependencyLoader/JobExecutionState.h"
 #include "CoreLib/Events/ObservedVariable.h"
+#include "CoreLib/Systems/GameSystem.h"
 #include "CoreLib/Systems/ResetSettings.h"
 #include "CoreLib/Systems/SystemName.h"
 #include "CoreLib/Values/Object.h"
@@ -63,9 +64,13 @@ public:
     virtual InternalSocialAccountManagerSessionData& SessionData() = 0;
 };
 
-class SocialAccountManager final : public ISocialAccountManager, public Core::Object
+/// Also the connect job's `ISocialLogin`: its accounts go along with every login, and the first-run prompt is
+/// the screens' sign-in popup when one is given.
+class SocialAccountManager final : public ISocialAccountManager, public ISocialLogin, public Systems::GameSystem
 {
 public:
+    QUARRIN_SYSTEM(SocialAccountManager, "Core.SocialAccountManager")
+
     static constexpr std::array<SocialPlatform, 2> AVAILABLE_PLATFORMS = {SocialPlatform::GooglePlayGames,
                                                                           SocialPlatform::Facebook};
     static constexpr std::string_view STATUSES_KEY = "socialPlatformStatuses";
@@ -78,6 +83,9 @@ public:
         std::function<Task<std::shared_ptr<ValueMap>>(std::string address)> loadAesthetic;
         /// Reports the completed achievements to a platform after it was signed in again; may be empty.
         std::function<void(SocialPlatform)> retroactiveAchievements;
+        /// Shows the first-run sign-in popup and calls its argument once the popup has closed; without one the
+        /// first run goes on at once, signed in to nothing.
+        std::function<void(std::function<void()> onClosed)> prompt;
     };
 
     explicit SocialAccountManager(Services services);
@@ -92,6 +100,9 @@ public:
     Task<ResponsePtr> BindSocialAccount(SocialPlatform platform) override;
     Task<ResponsePtr> UnbindSocialAccount(SocialPlatform platform) override;
     InternalSocialAccountManagerSessionData& SessionData() override { return m_session; }
+
+    std::vector<SocialAccountPtr> SocialAccounts() const override { return m_session.socialAccounts; }
+    void PromptSocialLogin(std::function<void()> onClosed) override;
 
     void GooglePlayGamesSignIn(SocialLoginCallback callback);
     void FacebookLogin(SocialLoginCallback callback);

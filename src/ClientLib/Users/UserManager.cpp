@@ -7,6 +7,12 @@
 namespace Core
 {
 
+void UserManager::Describe(Systems::SystemDescription& description)
+{
+    description.Start("StartSystem", &UserManager::StartSystem);
+    description.Stop("StopSystem", &UserManager::StopSystem);
+}
+
 namespace
 {
 constexpr std::uint64_t LISTENER_KEY = 1;

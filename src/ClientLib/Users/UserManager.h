@@ -12,7 +12,7 @@
 #include "ClientLib/Connection/IConnectionManager.h"
 #include "CoreLib/DependencyLoader/JobExecutionState.h"
 #include "CoreLib/Events/ActionSet.h"
-#include "CoreLib/Values/Object.h"
+#include "CoreLib/Systems/GameSystem.h"
 #include "TypeModel/Messages/TransferRecords.h"
 #include "TypeModel/Stored/PersistedRecords.h"
 
@@ -53,9 +53,11 @@ public:
     virtual Task<ResponsePtr> ChangeUsername(std::string userName) = 0;
 };
 
-class UserManager final : public IUserManager, public Core::Object
+class UserManager final : public IUserManager, public Systems::GameSystem
 {
 public:
+    QUARRIN_SYSTEM(UserManager, "Core.UserManager")
+
     static constexpr std::string_view STORAGE_KEY = "UserInformation";
 
     UserManager(IConnectionManager& connection, IUserInformationStore& store);

@@ -10,6 +10,7 @@ void ScriptableVariableManager::Describe(Core::Systems::SystemDescription& descr
     description.Inject(&ScriptableVariableManager::m_behaviourUtility);
     description.Inject(&ScriptableVariableManager::m_connectionManager);
     description.InjectOptional(&ScriptableVariableManager::m_assetCatalogManager);
+    description.InjectOptional(&ScriptableVariableManager::m_socialAccounts);
     description.PostInjection(&ScriptableVariableManager::OnPostInjection);
 }
 
@@ -24,6 +25,13 @@ void ScriptableVariableManager::BindAll()
     {
         BindScriptableVariable(PLAYER_ID, m_connectionManager->storageData().userId);
         BindScriptableVariable(SERVER_ADDRESS, m_connectionManager->sessionData().serverAddress);
+    }
+    // The statuses are a display dictionary, which only an object variable carries.
+    std::shared_ptr<ObjectScriptableVariable> statuses;
+    if (m_socialAccounts != nullptr &&
+        ScriptableVariableDatabase::TryGetVariableObject(SOCIAL_ACCOUNT_STATUSES, statuses))
+    {
+        ScriptableVariableExtensions::Bind(statuses, m_socialAccounts->SessionData().socialAccountStatuses);
     }
     BindGameDataVersion();
 }

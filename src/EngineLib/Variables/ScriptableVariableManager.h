@@ -1,7 +1,8 @@
 #pragma once
 /// The service that publishes the connection's and the catalog's values as
 /// scriptable variables once every system has been injected: "playerId",
-/// "serverAddress" and "gameDataVersion". A name the registry has both as its
+/// "serverAddress" and "gameDataVersion", and the social accounts' statuses as
+/// "socialAccountStatuses". A name the registry has both as its
 /// own kind and as an object variable feeds both.
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "ClientLib/Connection/IConnectionManager.h"
+#include "ClientLib/Social/SocialAccountManager.h"
 #include "CoreLib/Events/ObservedVariable.h"
 #include "CoreLib/Events/Subscription.h"
 #include "CoreLib/Systems/GameSystem.h"
@@ -37,6 +39,7 @@ public:
     static inline const char* const PLAYER_ID = "playerId";
     static inline const char* const SERVER_ADDRESS = "serverAddress";
     static inline const char* const GAME_DATA_VERSION = "gameDataVersion";
+    static inline const char* const SOCIAL_ACCOUNT_STATUSES = "socialAccountStatuses";
 
     /// Binds the registry's variable of the name and kind T, and its object variable of the name, to `observed`.
     template <typename T>
@@ -52,6 +55,7 @@ private:
     Core::IBehaviourUtility* m_behaviourUtility = nullptr;
     Core::IConnectionManager* m_connectionManager = nullptr;
     IAssetCatalogManager* m_assetCatalogManager = nullptr;
+    Core::ISocialAccountManager* m_socialAccounts = nullptr;
     Core::Subscription m_gameDataVersion;
 };
 

@@ -1,5 +1,6 @@
 #include "CoreLib/Systems/GameSystems.h"
 #include "CoreLib/Tasks/ThreadSwitch.h"
+#include "CoreLib/Text/Format.h"
 #include "EngineLib/Model/BlackboardValueEventData.h"
 #include "ModelBinding/Conversions/ConversionServices.h"
 #include "ModelBinding/Conversions/DisplayKeys.h"
@@ -10,7 +11,9 @@
 #include "SharedLib/Conditions/IConditionLibrary.h"
 #include "SharedLib/Data/RewardConversion.h"
 #include "SharedLib/Entities/EntityInstance.h"
+#include "SharedLib/Text/GameText.h"
 #include "TypeModel/Definitions/CalendarData.h"
+#include "TypeModel/Definitions/GlobalData.h"
 #include "TypeModel/Economy/RealMoneyDefinition.h"
 #include "TypeModel/Messages/TransferRecords.h"
 
@@ -27,6 +30,59 @@ Core::Task<Core::Value> PendingEntity(std::shared_ptr<Core::EntityInstance> enti
 {
     DisplayDictionary dictionary = co_await ToModeContextConversions::ToModelContext(entity);
     co_return Core::Value(dictionary);
+}
+
+/// The real-money offer a store product sells, looked up with its error logged; fails when there is none.
+ToModeContextConversions::Definition<Core::Data::RealMoneyDefinition> OfferOf(const std::string& productId)
+{
+    const std::string name = Require<Core::IIAPManager>()->OfferName(productId);
+    auto offer = GameData()->GetData<Core::Data::RealMoneyDefinition>(name);
+    if (offer == nullptr)
+    {
+        throw std::runtime_error("No real-money offer sells the product " + productId);
+    }
+    return offer;
+}
+
+const std::string* TextAt(const Core::ValueMap& map, std::string_view key)
+{
+    const auto found = map.find(std::string(key));
+    return found != map.end() ? found->second.GetText() : nullptr;
+}
+
+std::shared_ptr<Core::ValueMap> MapAt(const Core::ValueMap& map, std::string_view key)
+{
+    const auto found = map.find(std::string(key));
+    if (found == map.end())
+    {
+        return nullptr;
+    }
+    const auto* inner = found->second.GetMap();
+    return inner != nullptr ? *inner : nullptr;
+}
+
+/// Whether the purchase screen lists an offer: its condition holds and its calendar is active, unless the tuning
+/// says to show every offer whatever its condition or calendar.
+bool Listed(const Core::Data::RealMoneyDefinition& offer)
+{
+    const auto global = GameData()->GetGlobalTuning();
+    const auto tuning = [&global](std::string_view name)
+    { return global != nullptr ? global->GetVariable<std::int32_t>(name) : 0; };
+    const auto player = PlayerEntity();
+    const bool condition = tuning("RealMoneyDisplayAllConditions") >= 1 || offer.condition.str().empty() ||
+                           (player != nullptr && player->context &&
+                            Require<Core::IConditionLibrary>()->Evaluate(offer.condition.str(), *player->context));
+    if (!condition)
+    {
+        return false;
+    }
+    if (tuning("RealMoneyDisplayAllCalendars") >= 1 || offer.calendar.str().empty())
+    {
+        return true;
+    }
+    const auto calendar = GameData()->GetData<Core::Data::CalendarData>(offer.calendar.str());
+    return Require<Core::Calendar::ICalendarService>()->GetState(calendar.get()) ==
+           Core::Calendar::CalendarState::Active;
 }
 
 } // namespace
@@ -90,6 +146,82 @@ ToModeContextConversions::ToModelContext(Definition<Core::Data::RealMoneyDefinit
         Put(*dictionary, Keys::CONDITION_PASSED, Core::Value(passed));
     }
     co_return dictionary;
+}
+
+Core::Task<DisplayDictionary> ToModeContextConversions::ToModelContext(Platform::StoreProduct product)
+{
+    co_await Core::ToMainThread{};
+    DisplayDictionary dictionary = co_await ToModelContext(OfferOf(product.id));
+    std::string title;
+    std::string description;
+    if (const auto aesthetic = MapAt(*dictionary, Keys::AESTHETIC))
+    {
+        if (const std::string* name = TextAt(*aesthetic, Keys::LOC_NAME_ID))
+        {
+            title += Core::Data::GameText::Get(*name);
+        }
+    }
+    if (const auto active = dictionary->find(std::string(Keys::ACTIVE)); active != dictionary->end())
+    {
+        if (const bool* on = active->second.Get<bool>())
+        {
+            title += *on ? " A:" : " N:";
+        }
+    }
+    if (const auto next = dictionary->find(std::string(Keys::NEXT_SECONDS)); next != dictionary->end())
+    {
+        if (const std::int64_t* seconds = next->second.Get<std::int64_t>())
+        {
+            title += Core::Data::GameText::GetTimeAmountStringFrom(*seconds);
+        }
+    }
+    if (const auto listed = dictionary->find(std::string(Keys::OBTAINABLES)); listed != dictionary->end())
+    {
+        if (const auto* entries = listed->second.GetList())
+        {
+            for (const Core::Value& entry : **entries)
+            {
+                const auto* map = entry.GetMap();
+                const auto aesthetic = map != nullptr ? MapAt(**map, Keys::AESTHETIC) : nullptr;
+                if (aesthetic == nullptr)
+                {
+                    continue;
+                }
+                if (const std::string* name = TextAt(*aesthetic, Keys::LOC_NAME_ID))
+                {
+                    description += " (" + Core::Data::GameText::Get(*name);
+                }
+                if (const auto amount = (*map)->find(std::string(Keys::AMOUNT)); amount != (*map)->end())
+                {
+                    if (const std::int64_t* count = amount->second.Get<std::int64_t>())
+                    {
+                        description += Core::Format("x{0})", *count);
+                    }
+                }
+            }
+        }
+    }
+    Put(*dictionary, Keys::TITLE, Core::Value(title));
+    Put(*dictionary, Keys::DESCRIPTION, Core::Value(description));
+    co_return dictionary;
+}
+
+Core::Task<DisplayDictionary> ToModeContextConversions::ToModelContext(Core::IAPProductInfo productInfo)
+{
+    DisplayDictionary dictionary = co_await ToModelContext(productInfo.product);
+    Put(*dictionary, Keys::INSTANCE, Core::Value(std::make_shared<Core::IAPProductInfo>(productInfo)));
+    Put(*dictionary, Keys::CURRENCY_CODE, Core::Value(productInfo.isoCurrencyCode));
+    Put(*dictionary, Keys::LOC_PRICE, Core::Value(productInfo.localizedPrice));
+    Put(*dictionary, Keys::LOC_PRICE_STRING, Core::Value(productInfo.localizedPriceString));
+    co_return dictionary;
+}
+
+Core::Task<DisplayList> ToModeContextConversions::ToModelContext(std::vector<Core::IAPProductInfo> products)
+{
+    co_await Core::ToMainThread{};
+    std::erase_if(products, [](const Core::IAPProductInfo& info) { return !Listed(*OfferOf(info.product.id)); });
+    co_return co_await ConvertEach(std::move(products),
+                                   [](const Core::IAPProductInfo& info) { return ToModelContext(info); });
 }
 
 Core::Task<DisplayDictionary>

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "ClientLib/Purchases/IAPManager.h"
 #include "CoreLib/Boosts/BoostMap.h"
 #include "CoreLib/Context/ContextContainer.h"
 #include "CoreLib/Tasks/Task.h"
@@ -207,6 +208,13 @@ public:
     // Real-money offers and other players.
 
     static Core::Task<DisplayDictionary> ToModelContext(Definition<Core::Data::RealMoneyDefinition> realMoney);
+    /// The dictionary of the offer the product sells, with its "Title" and "Description"; fails for an unknown
+    /// offer.
+    static Core::Task<DisplayDictionary> ToModelContext(Platform::StoreProduct product);
+    /// The product's dictionary with the store's price and a copy of the record as "Instance".
+    static Core::Task<DisplayDictionary> ToModelContext(Core::IAPProductInfo productInfo);
+    /// The products whose offers pass their condition and calendar, unless the tuning shows them all.
+    static Core::Task<DisplayList> ToModelContext(std::vector<Core::IAPProductInfo> products);
     static Core::Task<DisplayDictionary>
     ToModelContext(std::shared_ptr<Shared::DTO::ChallengeableUserData> challengeableUser);
     static Core::Task<DisplayList>

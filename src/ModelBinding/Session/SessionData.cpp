@@ -2,11 +2,15 @@
 
 #include "ClientLib/Blobs/BlobManager.h"
 #include "ClientLib/Connection/IConnectionManager.h"
+#include "ClientLib/Offline/DebugOfflineConnectionManager.h"
 #include "CoreLib/Context/Consts.h"
 #include "CoreLib/Data/DataRef.h"
 #include "CoreLib/DependencyLoader/JobExecutionState.h"
 #include "CoreLib/Systems/SystemDescription.h"
+#include "CoreLib/Tasks/IBehaviourUtility.h"
 #include "CoreLib/Tasks/MainThreadContext.h"
+#include "Engine/Frame/FrameRoutine.h"
+#include "EngineLib/Coroutines/Coroutines.h"
 #include "EngineLib/Model/ModelContext.h"
 #include "ModelBinding/Conversions/ToModeContextConversions.h"
 #include "SharedLib/Buildings/BuildingInstance.h"
@@ -14,6 +18,7 @@
 #include "SharedLib/Conditions/IConditionLibrary.h"
 #include "SharedLib/Entities/EntityInstance.h"
 #include "SharedLib/Inventory/IInventoryManager.h"
+#include "SharedLib/Leaderboards/ILeaderboardManager.h"
 #include "SharedLib/Objectives/IObjectiveSystem.h"
 #include "SharedLib/Probability/IProbability.h"
 #include "SharedLib/Rules/NamedResourceInstance.h"
@@ -55,6 +60,8 @@ void SessionData::Describe(Core::Systems::SystemDescription& description)
     description.InjectOptional(&SessionData::m_calendar);
     description.InjectOptional(&SessionData::m_blobs);
     description.InjectOptional(&SessionData::m_connection);
+    description.InjectOptional(&SessionData::m_behaviourUtility);
+    description.InjectOptional(&SessionData::m_leaderboards);
     description.Start("StartSystem", &SessionData::StartSystem);
     description.Stop("StopSystem", &SessionData::StopSystem);
     description.PostInjection(&SessionData::OnPostInjection);
@@ -463,7 +470,40 @@ Core::Task<> SessionData::UpdateInventoryScriptables()
         }
     }
     objectives.SetValue(objectiveRows);
+    // The points that this change earned reach the boards a moment later, once the change has settled.
+    if (m_behaviourUtility != nullptr)
+    {
+        m_behaviourUtility->StartCoroutineEx(std::make_shared<Core::FrameRoutine>(
+            EngineLib::Coroutines::DelayAfterTime(LEADERBOARD_HAND_OVER_SECONDS,
+                                                  [life = std::weak_ptr<int>(m_life), this]
+                                                  {
+                                                      if (!life.expired())
+                                                      {
+                                                          HandOverLeaderboardDeltas();
+                                                      }
+                                                  })));
+    }
+    else
+    {
+        HandOverLeaderboardDeltas();
+    }
     playerVillageStats.InvokeOnValueChanged();
+}
+
+void SessionData::HandOverLeaderboardDeltas()
+{
+    std::shared_ptr<Core::LeaderboardPointDeltas> deltas;
+    if (m_leaderboards == nullptr || !m_leaderboards->TryGetDeltas(deltas) || deltas == nullptr)
+    {
+        return;
+    }
+    auto* offline = dynamic_cast<Core::DebugOfflineConnectionManager*>(m_connection);
+    if (offline == nullptr)
+    {
+        return;
+    }
+    offline->Leaderboards().AddDeltas(*deltas);
+    offline->Leaderboards().SaveAll();
 }
 
 } // namespace ModelBinding

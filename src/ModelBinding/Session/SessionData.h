@@ -38,7 +38,9 @@ class IBlobManager;
 class IConditionLibrary;
 class IConnectionManager;
 class IDungeonSession;
+class IBehaviourUtility;
 class IInventoryManager;
+class ILeaderboardManager;
 class IObjectiveSystem;
 class IProbability;
 class StoreInstance;
@@ -81,6 +83,8 @@ public:
     static constexpr std::string_view FIRST_RECIPE = "fang";
     static constexpr std::string_view RECIPES_BLOB = "StoredRecipies";
     static constexpr std::string_view SKIP_COMBAT_ANIMATIONS_BLOB = "SkipCombatAnimations";
+    /// How long after an inventory rebuild its leaderboard points are handed over.
+    static constexpr float LEADERBOARD_HAND_OVER_SECONDS = 0.5F;
 
     SessionData();
     ~SessionData() override;
@@ -131,6 +135,9 @@ public:
     /// Adds a recipe id and saves the whole set as the player's recipes blob; false (nothing saved) when it was
     /// known already.
     bool AddDiscoveredRecipe(std::int32_t recipe);
+    /// Hands the leaderboard points gathered since the last hand-over to the offline server's boards, which it
+    /// saves; with a game server the points are its business and are dropped here.
+    void HandOverLeaderboardDeltas();
     /// Keeps the participations that a reply carries, by id; no change event is raised.
     void LeaderboardParticipantsListener(const std::shared_ptr<Core::BaseResponseMessage>& response);
 
@@ -156,6 +163,8 @@ private:
     Core::Calendar::ICalendarService* m_calendar = nullptr;
     Core::IBlobManager* m_blobs = nullptr;
     Core::IConnectionManager* m_connection = nullptr;
+    Core::IBehaviourUtility* m_behaviourUtility = nullptr;
+    Core::ILeaderboardManager* m_leaderboards = nullptr;
     /// The number of the latest rebuild: an older one stops before it writes anything more.
     std::atomic<std::uint64_t> m_rebuild{0};
     bool m_bound = false;

@@ -192,6 +192,68 @@ void UIModelTextureView::Show(const std::shared_ptr<Engine::Texture>& texture)
     widget->SetEnabled(true);
 }
 
+namespace
+{
+/// The sprite at "address", or the one named "name" among those at "sheet" for "sheet[name]".
+Core::Task<std::shared_ptr<Engine::SpriteAsset>> SpriteAt(std::shared_ptr<EngineLib::IAssetCatalogManager> catalog,
+                                                          const std::string& address)
+{
+    const std::size_t open = address.find('[');
+    if (open == std::string::npos || !address.ends_with(']'))
+    {
+        return catalog->LoadAssetAsync<Engine::SpriteAsset>(address);
+    }
+    return EngineLib::Detail::LoadSubAsset<Engine::SpriteAsset>(catalog, address.substr(0, open),
+                                                                address.substr(open + 1, address.size() - open - 2));
+}
+} // namespace
+
+void UIModelSpriteView::HandleMainSearchKeyUpdated(const BlackboardValueEventData& eventData)
+{
+    if (DisabledWhenAbsent(m_widget.Get(), eventData, MAIN_LOAD))
+    {
+        return;
+    }
+    UnBoxValue<Core::Value>(eventData,
+                            [this](const Core::Value& value)
+                            {
+                                if (auto asset = value.GetObject<Engine::SpriteAsset>())
+                                {
+                                    CancelPending(MAIN_LOAD);
+                                    Show(asset->sprite);
+                                    return;
+                                }
+                                if (auto reference = value.GetObject<EngineLib::IndirectSprite>())
+                                {
+                                    AwaitLatest<std::shared_ptr<Engine::Sprite>>(
+                                        MAIN_LOAD, SpriteOf(reference->LoadAsync()),
+                                        [this](std::shared_ptr<Engine::Sprite> sprite) { Show(sprite); });
+                                    return;
+                                }
+                                const std::string* address = value.GetText();
+                                auto catalog = Core::Systems::GameSystems::Get<EngineLib::IAssetCatalogManager>();
+                                if (address == nullptr || address->empty() || catalog == nullptr)
+                                {
+                                    return;
+                                }
+                                AwaitLatest<std::shared_ptr<Engine::Sprite>>(
+                                    MAIN_LOAD, SpriteOf(SpriteAt(catalog, *address)),
+                                    [this](std::shared_ptr<Engine::Sprite> sprite) { Show(sprite); });
+                            });
+}
+
+void UIModelSpriteView::Show(const std::shared_ptr<Engine::Sprite>& sprite)
+{
+    // A load that failed leaves the widget as it was.
+    Engine::UISprite* widget = m_widget.Get();
+    if (widget == nullptr || sprite == nullptr)
+    {
+        return;
+    }
+    widget->sprite = sprite;
+    widget->SetEnabled(true);
+}
+
 void UIModelEngineSpriteView::StartView()
 {
     ModelKeySearchView::StartView();
@@ -367,6 +429,9 @@ QUARRIN_DEFINE_COMPONENT(UIModelRepositionerView, "ModelBinding.UIModelRepositio
 
 QUARRIN_DEFINE_COMPONENT(UIModelTextureView, "ModelBinding.UIModelTextureView", ModelKeySearchView,
                          QUARRIN_FIELDS(Field<&UIModelTextureView::m_widget>("m_widget", 0)), QUARRIN_OPERATIONS())
+
+QUARRIN_DEFINE_COMPONENT(UIModelSpriteView, "ModelBinding.UIModelSpriteView", ModelKeySearchView,
+                         QUARRIN_FIELDS(Field<&UIModelSpriteView::m_widget>("m_widget", 0)), QUARRIN_OPERATIONS())
 
 QUARRIN_DEFINE_COMPONENT(UIModelEngineSpriteView, "ModelBinding.UIModelEngineSpriteView", ModelKeySearchView,
                          QUARRIN_FIELDS(Field<&UIModelEngineSpriteView::m_paletteSearchKey>("m_paletteSearchKey", 0),

@@ -110,6 +110,22 @@ private:
     void Show(const std::shared_ptr<Engine::Texture>& texture);
 };
 
+/// A sprite by name: a content address, "sheet[name]" for one sprite of a sheet, or a reference to a sprite;
+/// no value hides the widget.
+class UIModelSpriteView final : public ModelKeySearchView
+{
+    QUARRIN_COMPONENT(UIModelSpriteView)
+
+public:
+    Engine::Handle<Engine::UISprite> m_widget;
+
+protected:
+    void HandleMainSearchKeyUpdated(const BlackboardValueEventData& eventData) override;
+
+private:
+    void Show(const std::shared_ptr<Engine::Sprite>& sprite);
+};
+
 /// A sprite (or a reference to one) with an optional palette from a second key.
 class UIModelEngineSpriteView final : public ModelKeySearchView
 {

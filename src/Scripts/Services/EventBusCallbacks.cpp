@@ -10,6 +10,12 @@
 namespace Scripts
 {
 
+void EventBusCallbacks::Describe(Core::Systems::SystemDescription& description)
+{
+    description.Start("StartSystem", &EventBusCallbacks::StartSystem);
+    description.Stop("StopSystem", &EventBusCallbacks::StopSystem);
+}
+
 using namespace Core::EventBus::Messages;
 
 namespace

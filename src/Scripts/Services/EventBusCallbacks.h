@@ -10,6 +10,7 @@
 #include "ClientLib/Analytics/AnalyticsManager.h"
 #include "CoreLib/DependencyLoader/JobExecutionState.h"
 #include "CoreLib/Events/MessageHub.h"
+#include "CoreLib/Systems/GameSystem.h"
 #include "CoreLib/Systems/ResetSettings.h"
 #include "CoreLib/Systems/SystemName.h"
 #include "CoreLib/Values/Object.h"
@@ -26,9 +27,11 @@ public:
     virtual ~IEventBusCallbacks() = default;
 };
 
-class EventBusCallbacks final : public IEventBusCallbacks, public Core::Object
+class EventBusCallbacks final : public IEventBusCallbacks, public Core::Systems::GameSystem
 {
 public:
+    QUARRIN_SYSTEM(EventBusCallbacks, "Scripts.EventBusCallbacks")
+
     EventBusCallbacks(Core::MessageHub& hub, Core::IAnalyticsManager& analytics, EngineLib::IAudioManager& audio);
     ~EventBusCallbacks() override;
 

@@ -27,6 +27,7 @@
 #include "Scripts/Screens/ResourceMissingScreen.h"
 #include "Scripts/Screens/ScreenTypes.h"
 #include "Scripts/Screens/VillageScreen.h"
+#include "Scripts/UI/Collections/CollectionLayouts.h"
 #include "Scripts/UI/Collections/UICollection.h"
 #include "Scripts/UI/ModelViews/ModelViewTypes.h"
 #include "Scripts/UI/Rewards/UIRewardEmitter.h"
@@ -38,6 +39,7 @@
 #include "Scripts/UI/Screens/ScreenTransitioners.h"
 #include "Scripts/UI/Screens/UIScreen.h"
 #include "Scripts/UI/Tabs/UITabController.h"
+#include "Scripts/UI/Widgets/ScreenInputEffects.h"
 #include "Scripts/UI/Widgets/UIButtons.h"
 #include "Scripts/UI/Widgets/UICommonHUD.h"
 #include "Scripts/UI/Widgets/UILoadStatus.h"
@@ -68,6 +70,10 @@ std::span<const Engine::ComponentTypeGetter> UIComponentTypes()
         &ChoiceListItem::StaticComponentType,
         &LoadingScreen::StaticComponentType,
         &UICollection::StaticComponentType,
+        &UILayoutUpdater::StaticComponentType,
+        &UIGridAutoFitContents::StaticComponentType,
+        &GridToLine::StaticComponentType,
+        &TweenOffset::StaticComponentType,
         &UITabController::StaticComponentType,
         &UICommonHUD::StaticComponentType,
         &EventsToScreen::StaticComponentType,
@@ -88,6 +94,8 @@ std::span<const Engine::ComponentTypeGetter> UIComponentTypes()
         &TweenCtrl::StaticComponentType,
         &AddToTweenControl::StaticComponentType,
         &ResetTweensOnEnable::StaticComponentType,
+        &UIRootTransfer::StaticComponentType,
+        &ScreenInputEffects::StaticComponentType,
     };
     return TYPES;
 }

@@ -85,8 +85,11 @@ TEST(SecretsStayOutTest, NoSignInCodeTokenOrSessionTokenReachesTheLogCrashReport
     // A sign-in whose cloud step fails and one that succeeds, with marked code and token.
     Testing::ScriptedSignIn signIn;
     signIn.providers["GooglePlayGames"].code = std::string(CODE_MARKER);
-    Core::SocialAccountManager social(
-        {.signIn = &signIn, .connection = &connection, .loadAesthetic = {}, .retroactiveAchievements = {}});
+    Core::SocialAccountManager social({.signIn = &signIn,
+                                       .connection = &connection,
+                                       .loadAesthetic = {},
+                                       .retroactiveAchievements = {},
+                                       .prompt = {}});
     {
         Testing::ExpectLog failedToken("The cloud token request failed");
         social.SignIn(Core::SocialPlatform::GooglePlayGames, {});

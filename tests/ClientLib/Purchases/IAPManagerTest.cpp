@@ -48,7 +48,9 @@ public:
                        .scheduler = &scheduler,
                        .applicationId = "Com.Quarrin",
                        .ready = [&device] { return device.ready; },
-                       .showGranted = {}})
+                       .showGranted = {},
+                       .pushScreen = {},
+                       .loadSceneAdditive = {}})
         {
             manager.PurchaseSuccess.Add(Core::Delegate<void(Platform::PurchaseRecord)>(
                 this, 1, [this](const Platform::PurchaseRecord&) { ++successes; }));
@@ -158,4 +160,27 @@ TEST(IAPManagerTest, AnUnknownOfferOrAnUnsavedGrantFailsAndStaysUnconfirmed)
     next.scheduler.Frame();
     EXPECT_EQ(device.Gems(), std::vector<std::int64_t>{100});
     EXPECT_TRUE(next.store.Pending().empty());
+}
+
+TEST(IAPManagerTest, TheStoreOpensItsScreenAndOnlyTheGooglePlayTestStoreHasAScene)
+{
+    Testing::ManualScheduler scheduler;
+    Platform::MemoryPreferences preferences;
+    std::vector<std::string> screens;
+    std::vector<std::string> scenes;
+    Core::IAPManager::Services services;
+    services.preferences = &preferences;
+    services.scheduler = &scheduler;
+    services.pushScreen = [&screens](const std::string& name) { screens.push_back(name); };
+    services.loadSceneAdditive = [&scenes](const std::string& name) { scenes.push_back(name); };
+    Core::IAPManager manager(services);
+    manager.OpenStore(std::string(Core::IAPManager::PURCHASE_SCREEN));
+    EXPECT_EQ(screens, (std::vector<std::string>{"PurchaseScreen"}));
+
+    manager.OpenTestStore(Core::IAPUtils::TestStoreType::iTunes);
+    manager.OpenTestStore(Core::IAPUtils::TestStoreType::GooglePlay);
+    EXPECT_EQ(scenes, (std::vector<std::string>{"IAPTest"}));
+    const Testing::ExpectLog unknown("There is no store setup for platform: 7");
+    manager.OpenTestStore(static_cast<Core::IAPUtils::TestStoreType>(7));
+    EXPECT_EQ(scenes.size(), 1U);
 }

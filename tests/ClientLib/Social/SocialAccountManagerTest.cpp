@@ -63,8 +63,11 @@ TEST(SocialAccountManagerTest, SignedInAccountsBindUnbindAndLogInThroughTheServe
         }
         return std::make_shared<Core::SuccessResponse>();
     };
-    Core::SocialAccountManager manager(
-        {.signIn = &signIn, .connection = &connection, .loadAesthetic = {}, .retroactiveAchievements = {}});
+    Core::SocialAccountManager manager({.signIn = &signIn,
+                                        .connection = &connection,
+                                        .loadAesthetic = {},
+                                        .retroactiveAchievements = {},
+                                        .prompt = {}});
     manager.InitializePlatforms();
     EXPECT_EQ(States(manager.SessionData()), (std::vector<std::string>{"Login", "Login"}));
 
@@ -139,8 +142,11 @@ TEST(SocialAccountManagerTest, EveryFailedSignInAnswersOnceWithNoAccount)
         SCOPED_TRACE(c.what);
         Testing::ScriptedSignIn signIn;
         c.script(signIn);
-        Core::SocialAccountManager manager(
-            {.signIn = &signIn, .connection = &connection, .loadAesthetic = {}, .retroactiveAchievements = {}});
+        Core::SocialAccountManager manager({.signIn = &signIn,
+                                            .connection = &connection,
+                                            .loadAesthetic = {},
+                                            .retroactiveAchievements = {},
+                                            .prompt = {}});
         Outcome outcome;
         {
             std::optional<Testing::ExpectLog> expected;
@@ -155,5 +161,43 @@ TEST(SocialAccountManagerTest, EveryFailedSignInAnswersOnceWithNoAccount)
         EXPECT_FALSE(outcome.success);
         EXPECT_EQ(outcome.account, nullptr);
         EXPECT_TRUE(manager.SessionData().socialAccounts.empty());
+    }
+}
+
+TEST(SocialAccountManagerTest, AsTheConnectionsSignInItHandsOnItsAccountsAndItsPrompt)
+{
+    Testing::ManualScheduler scheduler;
+    Testing::ScriptedSignIn signIn;
+    signIn.providers["GooglePlayGames"].code = "auth-code";
+    signIn.token = "cloud-token";
+    Testing::AnsweringConnection connection;
+    std::function<void()> showing;
+    for (const bool withPopup : {false, true})
+    {
+        SCOPED_TRACE(withPopup);
+        Core::SocialAccountManager::Services services;
+        services.signIn = &signIn;
+        services.connection = &connection;
+        if (withPopup)
+        {
+            services.prompt = [&showing](std::function<void()> onClosed) { showing = std::move(onClosed); };
+        }
+        Core::SocialAccountManager manager(services);
+        Core::ISocialLogin& login = manager;
+        manager.SignIn(SocialPlatform::GooglePlayGames, {});
+        scheduler.Frames(2);
+        ASSERT_EQ(login.SocialAccounts().size(), 1U);
+        EXPECT_EQ(login.SocialAccounts()[0]->authToken.str(), "cloud-token");
+
+        int closed = 0;
+        login.PromptSocialLogin([&closed] { ++closed; });
+        // Without a popup the first run goes on at once; with one, once the popup has closed.
+        EXPECT_EQ(closed, withPopup ? 0 : 1);
+        if (withPopup)
+        {
+            ASSERT_TRUE(showing);
+            showing();
+            EXPECT_EQ(closed, 1);
+        }
     }
 }

@@ -129,8 +129,11 @@ TEST(SocialLoopbackTest, ScriptedSignInBindsUnbindsAndLogsInOverTheLoopbackServe
         Testing::ScriptedSignIn signIn;
         signIn.providers["GooglePlayGames"].code = "code";
         signIn.token = "token";
-        SocialAccountManager social(
-            {.signIn = &signIn, .connection = &connection, .loadAesthetic = {}, .retroactiveAchievements = {}});
+        SocialAccountManager social({.signIn = &signIn,
+                                     .connection = &connection,
+                                     .loadAesthetic = {},
+                                     .retroactiveAchievements = {},
+                                     .prompt = {}});
         bool signedIn = false;
         social.SignIn(SocialPlatform::GooglePlayGames, [&](bool success, auto) { signedIn = success; });
         for (int i = 0; i < 5 && !signedIn; ++i)

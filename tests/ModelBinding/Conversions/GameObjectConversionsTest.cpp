@@ -2,10 +2,12 @@
 
 #include <thread>
 
+#include "ClientLib/Offline/DebugOfflineConnectionManager.h"
 #include "CoreLib/Context/Consts.h"
 #include "EngineLib/Variables/ScriptableVariableDatabase.h"
 #include "ModelBinding/Conversions/ConversionWorld.h"
 #include "ModelBinding/States/DeltaTime.h"
+#include "SharedLib/Leaderboards/ILeaderboardManager.h"
 #include "SharedLib/Stores/StoreInstance.h"
 #include "TypeModel/Definitions/CalendarData.h"
 #include "TypeModel/Definitions/ConditionData.h"
@@ -317,3 +319,55 @@ TEST_F(GameObjectConversionsTest, SessionValuesReachTheirVariablesOnTheMainThrea
 }
 
 } // namespace
+
+namespace
+{
+/// A leaderboard manager holding points that were earned but not handed over yet.
+class PendingPoints final : public Core::ILeaderboardManager, public Core::Object
+{
+public:
+    bool TryGetDeltas(std::shared_ptr<Core::LeaderboardPointDeltas>& deltas) override
+    {
+        deltas = std::exchange(m_pending, nullptr);
+        return deltas != nullptr;
+    }
+    void AddPoints(std::int32_t leaderboardId, std::int32_t participantId, std::int64_t points) override
+    {
+        if (m_pending == nullptr)
+        {
+            m_pending = std::make_shared<Core::LeaderboardPointDeltas>();
+        }
+        (*m_pending)[(static_cast<std::int64_t>(leaderboardId) << 32) | participantId] += points;
+    }
+    std::optional<std::vector<Core::Data::Obtainable>> ClaimRewards(const Core::LeaderboardParticipant&,
+                                                                    Core::ContextContainer&) override
+    {
+        return std::nullopt;
+    }
+    bool IsFinished(const Core::LeaderboardParticipant&) override { return false; }
+
+private:
+    std::shared_ptr<Core::LeaderboardPointDeltas> m_pending;
+};
+} // namespace
+
+TEST_F(GameObjectConversionsTest, ARebuildHandsItsLeaderboardPointsToTheOfflineBoardsOnce)
+{
+    auto points = std::make_shared<PendingPoints>();
+    world.registry->RegisterSystem<Core::ILeaderboardManager>(points, false);
+    Core::DebugOfflineConnectionManager::Services services;
+    services.gameData = world.entities.world.data.reference;
+    services.calendars = &world.calendar;
+    services.clock = &world.clock;
+    const auto offline = Core::DebugOfflineConnectionManager::Register(*world.registry, services);
+    Core::Systems::GameSystems::InjectDependenciesIntoTarget(*world.session);
+    world.session->playerLoadout.SetValue(hero);
+
+    points->AddPoints(7, 42, 15);
+    world.Wait(world.session->UpdateInventoryScriptables());
+    world.Wait(world.session->UpdateInventoryScriptables());
+    world.frames.Frames(60);
+    const auto participant = offline->Leaderboards().GetParticipant(7, 42);
+    ASSERT_NE(participant, nullptr);
+    EXPECT_EQ(participant->points, 15);
+}

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "ClientLib/Purchases/IAPManager.h"
 #include "CoreLib/Context/Consts.h"
 #include "EngineLib/Model/BlackboardValueEventData.h"
 #include "ModelBinding/Conversions/ConversionWorld.h"
 #include "ModelBinding/States/DeltaTime.h"
+#include "Platform/Preferences/Preferences.h"
 #include "SharedLib/Buildings/BuildingFactory.h"
 #include "SharedLib/Buildings/BuildingInstance.h"
 #include "SharedLib/Salvager/SalvagerInstance.h"
@@ -288,6 +290,53 @@ TEST_F(VillageConversionsTest, AnOfferPutsItsFirstHighlightForwardAndCountsDownT
     {
         EXPECT_EQ(At(*bare, key), nullptr) << key;
     }
+}
+
+TEST_F(VillageConversionsTest, TheStoreListsTheProductsOfOffersOnSaleWithTheirPrices)
+{
+    auto window = world.entities.world.data.Add<Core::Data::CalendarData>("Window");
+    window->StartTimeMillisecondsEpochUTC = Testing::FakeClock::DEFAULT_UTC_MILLISECONDS + 2500;
+    window->DurationMilliseconds = 60'000;
+    window->RepeatNumber = 1;
+    world.entities.world.data.Add<Core::Data::RealMoneyDefinition>("Open")->obtainables = {Testing::Goods("Gems", 10)};
+    world.entities.world.data.Add<Core::Data::RealMoneyDefinition>("Later")->calendar = Core::RecordText("Window");
+    Platform::MemoryPreferences preferences;
+    Core::IAPManager::Services store;
+    store.preferences = &preferences;
+    store.applicationId = "Com.Quarrin";
+    world.registry->RegisterSystem<Core::IIAPManager>(std::make_shared<Core::IAPManager>(store), false);
+    const auto product = [](const char* id, double price)
+    {
+        Core::IAPProductInfo info;
+        info.product.id = id;
+        info.isoCurrencyCode = "EUR";
+        info.localizedPrice = price;
+        info.localizedPriceString = "no charge";
+        return info;
+    };
+    const std::vector<Core::IAPProductInfo> products{product("com.quarrin.Open", 1.5), product("com.quarrin.Later", 3)};
+    auto& tuning = world.entities.world.tuning->globalVariables;
+    tuning["RealMoneyDisplayAllConditions"] = "0";
+
+    for (const auto& [showAll, listed] : {std::pair{"0", 1U}, std::pair{"1", 2U}})
+    {
+        SCOPED_TRACE(showAll);
+        tuning["RealMoneyDisplayAllCalendars"] = showAll;
+        const auto shown = world.Wait(ToModeContextConversions::ToModelContext(products));
+        ASSERT_EQ(shown->size(), listed);
+        const auto& first = **(*shown)[0].GetMap();
+        EXPECT_EQ(At(first, Keys::INSTANCE)->GetObject<Core::IAPProductInfo>()->product.id, "com.quarrin.Open");
+        EXPECT_EQ(ValueAt<double>(first, Keys::LOC_PRICE), 1.5);
+        EXPECT_EQ(TextAt(first, Keys::LOC_PRICE_STRING), "no charge");
+        EXPECT_EQ(TextAt(first, Keys::CURRENCY_CODE), "EUR");
+        EXPECT_EQ(ListAt(first, Keys::OBTAINABLES).size(), 1U);
+        EXPECT_NE(At(first, Keys::TITLE), nullptr);
+        EXPECT_NE(TextAt(first, Keys::DESCRIPTION).find("x10)"), std::string::npos);
+    }
+    // The product of an offer the game does not know has nothing to show.
+    const Testing::ExpectLog missing("Gone");
+    EXPECT_THROW(world.Wait(ToModeContextConversions::ToModelContext(product("com.quarrin.Gone", 1).product)),
+                 std::runtime_error);
 }
 
 TEST_F(VillageConversionsTest, OtherPlayersShowOneBasedRanksAndALoadoutOnlyWhenTheyHaveOne)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CoreLib/Fields/ProtobufSerializer.h"
+#include "CoreLib/Systems/GameSystems.h"
 #include "Engine/Content/Asset.h"
 #include "Engine/Widgets/UIButton.h"
 #include "Engine/Widgets/UILabel.h"
@@ -51,6 +52,42 @@ std::shared_ptr<Engine::TextureAsset> TextureNamed(const char* name)
     asset->texture = std::make_shared<Engine::Texture>(nullptr, 2, 2, name);
     return asset;
 }
+
+std::shared_ptr<Engine::SpriteAsset> SpriteNamed(const char* name)
+{
+    auto asset = std::make_shared<Engine::SpriteAsset>();
+    asset->name = name;
+    asset->sprite = Engine::Sprite::Whole(TextureNamed(name)->texture);
+    return asset;
+}
+
+/// A catalog of one sheet of two sprites, "sheet", and one lone sprite, "single".
+class SheetCatalog final : public EngineLib::IAssetCatalogManager, public Core::Object
+{
+public:
+    int GameDataVersion() const override { return 0; }
+    Core::Subscription SubscribeGameDataVersion(std::function<void(int)> /*handler*/) override { return {}; }
+    std::shared_ptr<EngineLib::DownloadOperation> DownloadDependenciesOp() const override { return nullptr; }
+    Core::Subscription SubscribeAssetCountChanged(std::function<void(int)> /*handler*/) override { return {}; }
+    bool IsDownloading() const override { return false; }
+    int GetPendingLoadCount() const override { return 0; }
+    Core::Task<std::shared_ptr<Engine::Asset>> LoadAnyAssetAsync(std::string address,
+                                                                 std::string_view /*kind*/) override
+    {
+        co_return address == "single" ? single : nullptr;
+    }
+    Core::Task<std::vector<std::shared_ptr<Engine::Asset>>> LoadAssetsAsync(std::string address) override
+    {
+        co_return address == "sheet" ? sheet : std::vector<std::shared_ptr<Engine::Asset>>{};
+    }
+    std::shared_ptr<Engine::LoadOperation> LoadAsyncOperation(std::string /*address*/) override { return nullptr; }
+    bool ClearDownloads() override { return false; }
+    void SetTrackedDataVersion(int /*version*/) override {}
+    void ClearTrackedDataVersion() override {}
+
+    std::vector<std::shared_ptr<Engine::Asset>> sheet{SpriteNamed("leaf"), SpriteNamed("stone")};
+    std::shared_ptr<Engine::Asset> single = SpriteNamed("single");
+};
 
 } // namespace
 
@@ -267,4 +304,42 @@ TEST(WidgetViewsTest, TexturesAndSpritesFollowTheirKeys)
     screen.context->ClearValue("colorPalette");
     screen.Frame();
     EXPECT_TRUE(icon->Enabled());
+}
+
+TEST(WidgetViewsTest, ASpriteIsFoundByItsAddressOrItsNameInASheet)
+{
+    auto systems = Core::Systems::GameSystems::CreateStaticInstance();
+    auto catalog = std::make_shared<SheetCatalog>();
+    systems->RegisterSystem<EngineLib::IAssetCatalogManager>(catalog, false);
+    Testing::ViewScreen screen;
+    screen.Make(R"(<Object name="Screen"><ModelContext/>
+      <Object name="Icon"><UISprite/><UIModelSpriteView m_key="Icon" m_widget="#Icon"/></Object>
+    </Object>)");
+    auto* icon = screen.Find<Engine::UISprite>("Icon");
+    screen.Frame();
+    EXPECT_FALSE(icon->Enabled());
+
+    const struct
+    {
+        Core::Value value;
+        const char* shown;
+    } CASES[] = {
+        {Core::Value("sheet[stone]"), "stone"},
+        {Core::Value("single"), "single"},
+        {Core::Value(std::static_pointer_cast<Engine::SpriteAsset>(catalog->sheet[0])), "leaf"},
+        // A name the sheet lacks leaves the last sprite up.
+        {Core::Value("sheet[moss]"), "leaf"},
+    };
+    for (const auto& test : CASES)
+    {
+        SCOPED_TRACE(test.shown);
+        screen.context->SetValue("Icon", test.value);
+        screen.Frame();
+        ASSERT_TRUE(icon->Enabled());
+        EXPECT_EQ(icon->sprite->texture->Name(), test.shown);
+    }
+    screen.context->ClearValue("Icon");
+    screen.Frame();
+    EXPECT_FALSE(icon->Enabled());
+    Core::Systems::GameSystems::ClearStaticInstance();
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,7 +15,10 @@
 #include "EngineLib/Assets/AssetCatalogManager.h"
 #include "Scenes/Probes/KitGallery.h"
 #include "Scenes/Probes/KitStage.h"
+#include "Scripts/Localization/LocalizedRotatingText.h"
+#include "Scripts/Localization/UIStaticLocLabel.h"
 #include "Scripts/UI/Screens/UIScreen.h"
+#include "Scripts/UI/Widgets/UIButtons.h"
 #include "SharedLib/Text/GameText.h"
 #include "Support/LogExpectations.h"
 
@@ -79,6 +83,7 @@ TEST(UiPackTest, EveryTemplateAndAssetOfThePackLoadsAndEveryTextIdExistsInEveryL
 
         // Reading a template resolves its includes, references, bound calls and
         // assets; making it runs its components' start. Both fail loudly.
+        // Every text id a template names: titles, localised labels, rotating captions, disabled buttons' alerts.
         std::set<std::string> titleIds;
         int templates = 0;
         int assets = 0;
@@ -102,10 +107,33 @@ TEST(UiPackTest, EveryTemplateAndAssetOfThePackLoadsAndEveryTextIdExistsInEveryL
             Walk(made,
                  [&](Engine::SceneObject& object)
                  {
-                     if (auto* screen = object.GetComponent<Scripts::UIScreen>();
-                         screen != nullptr && !screen->titleLocNameId().empty())
+                     auto name = [&titleIds](const std::string& id)
                      {
-                         titleIds.insert(screen->titleLocNameId());
+                         if (!id.empty())
+                         {
+                             titleIds.insert(id);
+                         }
+                     };
+                     if (auto* screen = object.GetComponent<Scripts::UIScreen>())
+                     {
+                         name(screen->titleLocNameId());
+                     }
+                     if (auto* label = object.GetComponent<Scripts::UIStaticLocLabel>())
+                     {
+                         name(label->m_locId);
+                     }
+                     if (auto* label = object.GetComponent<Scripts::EngineUIStaticLocLabel>())
+                     {
+                         name(label->m_locId);
+                     }
+                     if (auto* rotating = object.GetComponent<Scripts::LocalizedRotatingText>())
+                     {
+                         std::for_each(rotating->locIds.begin(), rotating->locIds.end(), name);
+                     }
+                     if (auto* button = object.GetComponent<Scripts::UIDisabledButton>())
+                     {
+                         name(button->m_titleLocId);
+                         name(button->m_descLocId);
                      }
                  });
             ++templates;

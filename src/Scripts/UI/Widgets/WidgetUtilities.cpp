@@ -3,10 +3,13 @@
 #include "Engine/Render/Texture.h"
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Templates/FieldKinds.h"
+#include "Engine/Widgets/UIFollowTarget.h"
 #include "Engine/Widgets/UILabel.h"
+#include "Engine/Widgets/UIRoot.h"
 #include "Engine/Widgets/UISprite.h"
 #include "Engine/Widgets/UITweener.h"
 #include "EngineLib/Materials/MaterialCache.h"
+#include "Scripts/UI/Screens/ScreenManager.h"
 
 namespace Scripts
 {
@@ -23,6 +26,13 @@ QUARRIN_DEFINE_COMPONENT(AddToTweenControl, "Scripts.AddToTweenControl", Engine:
 
 QUARRIN_DEFINE_COMPONENT(ResetTweensOnEnable, "Scripts.ResetTweensOnEnable", Engine::Component,
                          QUARRIN_FIELDS(Field<&ResetTweensOnEnable::m_tweens>("m_tweens", 0)), QUARRIN_OPERATIONS())
+
+QUARRIN_DEFINE_COMPONENT(UIRootTransfer, "Scripts.UIRootTransfer", Engine::Component,
+                         QUARRIN_FIELDS(Field<&UIRootTransfer::m_transferOnEnable>("m_transferOnEnable", 0),
+                                        Field<&UIRootTransfer::m_transformFrom>("m_transformFrom", 0),
+                                        Field<&UIRootTransfer::m_transferTo>("m_transferTo", 0),
+                                        Field<&UIRootTransfer::m_usesScreenManager>("m_usesScreenManager", 0)),
+                         QUARRIN_OPERATIONS(Operation<&UIRootTransfer::Transfer>("Transfer")))
 
 void TweenCtrl::EnableTween()
 {
@@ -141,6 +151,68 @@ void UI2DSpriteExtensions::SetColorPalette(Engine::UISprite& widget, const std::
     const auto source =
         materialTemplate != nullptr ? materialTemplate : EngineLib::MaterialCache::DEFAULT_SPRITE_MATERIAL_UI();
     widget.material = EngineLib::MaterialCache::GetMaterial(widget.sprite->texture, paletteMap, source);
+}
+
+void UIRootTransfer::TakeScreenManagersRoot()
+{
+    if (!m_usesScreenManager)
+    {
+        return;
+    }
+    if (ScreenManager* screens = ScreenManager::Instance().Get())
+    {
+        if (auto* root = screens->Object().GetComponentInParent<Engine::UIRoot>())
+        {
+            m_transferTo = root->HandleAs<Engine::UIRoot>();
+        }
+    }
+}
+
+void UIRootTransfer::OnStart()
+{
+    TakeScreenManagersRoot();
+    Transfer();
+}
+
+void UIRootTransfer::OnEnable()
+{
+    TakeScreenManagersRoot();
+    if (m_transferOnEnable)
+    {
+        Transfer();
+    }
+}
+
+void UIRootTransfer::Transfer()
+{
+    Engine::UIRoot* target = m_transferTo.Get();
+    if (target == nullptr)
+    {
+        return;
+    }
+    Engine::UICamera* screenCamera = nullptr;
+    if (m_usesScreenManager)
+    {
+        if (ScreenManager* screens = ScreenManager::Instance().Get())
+        {
+            screenCamera = screens->screenCamera();
+        }
+    }
+    Engine::SceneObject& destination = target->Object();
+    while (Object().ChildCount() > 0)
+    {
+        Engine::SceneObject& child = Object().Child(0);
+        const glm::vec3 position = child.GetTransform().WorldPosition();
+        child.SetParent(&destination);
+        child.GetTransform().SetWorldPosition(position);
+        // Under the root the child turns with it.
+        child.GetTransform().SetLocalRotation(glm::quat(1.0F, 0.0F, 0.0F, 0.0F));
+        if (auto* follower = screenCamera != nullptr ? child.GetComponent<Engine::UIFollowTarget>() : nullptr)
+        {
+            follower->uiCamera = screenCamera->HandleAs<Engine::UICamera>();
+        }
+    }
+    Object().SetActive(false);
 }
 
 } // namespace Scripts

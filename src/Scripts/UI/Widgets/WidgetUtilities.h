@@ -1,7 +1,8 @@
 #pragma once
-/// Small helpers over the toolkit's tweens, labels and sprites: tweens played
-/// as a group, showing and hiding an object through its tween, tweens restarted
-/// on enable, label text with a typewriter restart, and palette materials.
+/// Small helpers over the toolkit's tweens, labels, sprites and roots: tweens
+/// played as a group, showing and hiding an object through its tween, tweens
+/// restarted on enable, label text with a typewriter restart, palette
+/// materials, and a scene's widgets moved under the screen manager's root.
 
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@ namespace Engine
 class Material;
 class SceneObject;
 class Texture;
+class UIRoot;
 class UILabel;
 class UISprite;
 class UITweener;
@@ -61,6 +63,29 @@ public:
 protected:
     void OnCreate() override;
     void OnEnable() override;
+};
+
+/// Moves the children of its object under another root, so that a scene's widgets draw with the screens; its
+/// own object, then empty, is deactivated.
+class UIRootTransfer final : public Engine::Component
+{
+    QUARRIN_COMPONENT(UIRootTransfer)
+
+public:
+    bool m_transferOnEnable = false;
+    Engine::Handle<Engine::UIRoot> m_transformFrom;
+    Engine::Handle<Engine::UIRoot> m_transferTo;
+    /// The target is the screen manager's root, and followers draw through its camera.
+    bool m_usesScreenManager = false;
+
+    void Transfer();
+
+protected:
+    void OnEnable() override;
+    void OnStart() override;
+
+private:
+    void TakeScreenManagersRoot();
 };
 
 namespace TweenExtensions

@@ -299,6 +299,7 @@ TEST_F(VillageConversionsTest, TheStoreListsTheProductsOfOffersOnSaleWithTheirPr
     window->DurationMilliseconds = 60'000;
     window->RepeatNumber = 1;
     world.entities.world.data.Add<Core::Data::RealMoneyDefinition>("Open")->obtainables = {Testing::Goods("Gems", 10)};
+    world.Package("Gems", {{"aesthetic", "Hero"}});
     world.entities.world.data.Add<Core::Data::RealMoneyDefinition>("Later")->calendar = Core::RecordText("Window");
     Platform::MemoryPreferences preferences;
     Core::IAPManager::Services store;

@@ -176,47 +176,64 @@ Core::Task<> QuarrinDungeonSession::FinishDungeon(CompletionType completionEvent
     }
 }
 
-Core::Task<> QuarrinDungeonSession::Restore(StoredWalk walk, ReplayMove move)
+void QuarrinDungeonSession::BeginRestore(const StoredWalk& walk)
 {
     Core::ContextContainer& context = GetContext();
     context.Set(QuarrinChoiceLibrary::REPLAY_QUEUE,
                 Core::Value(std::make_shared<Core::RecordedChoices>(walk.recordedChoices)));
     context.Set(CHOICES_QUEUE, Core::Value(std::make_shared<Core::RecordedChoices>(walk.recordedChoices)));
     *m_recordedChoices = walk.recordedChoices;
-    const auto manager = m_dungeonManager.lock();
-    if (manager != nullptr)
+    if (const auto manager = m_dungeonManager.lock())
     {
         manager->HoldSaves(true);
     }
     m_isRunningDungeonRecovery = true;
+}
+
+Core::Task<> QuarrinDungeonSession::ReplayTiles(std::vector<std::int32_t> tiles, ReplayMove move)
+{
+    for (const std::int32_t tile : tiles)
+    {
+        if (move && !co_await move(tile))
+        {
+            co_return;
+        }
+        co_await std::move(*OnEnterTile(tile));
+    }
+}
+
+void QuarrinDungeonSession::EndRestore(bool replayed)
+{
+    m_isRunningDungeonRecovery = false;
+    if (const auto manager = m_dungeonManager.lock())
+    {
+        manager->HoldSaves(false);
+    }
+    // A replay cut short by a failure leaves the stored walk whole: the next start offers it again.
+    if (replayed)
+    {
+        Save();
+    }
+}
+
+Core::Task<> QuarrinDungeonSession::Restore(StoredWalk walk, ReplayMove move)
+{
+    BeginRestore(walk);
     std::exception_ptr failure;
     try
     {
         OnEnterDungeon();
-        for (const std::int32_t tile : walk.tilesEntered)
-        {
-            if (move && !co_await move(tile))
-            {
-                break;
-            }
-            co_await std::move(*OnEnterTile(tile));
-        }
+        co_await ReplayTiles(walk.tilesEntered, std::move(move));
     }
     catch (...)
     {
         failure = std::current_exception();
     }
-    m_isRunningDungeonRecovery = false;
-    if (manager != nullptr)
-    {
-        manager->HoldSaves(false);
-    }
+    EndRestore(failure == nullptr);
     if (failure != nullptr)
     {
-        // The stored walk is still whole; the next start offers it again.
         std::rethrow_exception(failure);
     }
-    Save();
 }
 
 } // namespace Quarrin

@@ -49,6 +49,12 @@ public:
     /// (after `move`, when given), answering every question from the stored answers. The stored walk is left
     /// untouched until the replay has ended, and is then saved once.
     Core::Task<> Restore(StoredWalk walk, ReplayMove move = {});
+    /// The same in three steps, for a replay that a stage enters: the stored answers are put in place and
+    /// saving is held before the walk is entered; the stored tiles are replayed once it has been; the end
+    /// lets saving go again and saves the rebuilt walk when the replay went through.
+    void BeginRestore(const StoredWalk& walk);
+    Core::Task<> ReplayTiles(std::vector<std::int32_t> tiles, ReplayMove move);
+    void EndRestore(bool replayed);
 
     void Reset();
 

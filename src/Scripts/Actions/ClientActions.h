@@ -23,5 +23,7 @@ std::vector<NamedAction> StoreActions();
 std::vector<NamedAction> EntityActions();
 /// OpenChoiceBox, the two guaranteed crafts and EngineClaimLeaderboardRewards.
 std::vector<NamedAction> CraftActions();
+/// StartExpedition.
+std::vector<NamedAction> ExpeditionActions();
 
 } // namespace Scripts::Actions

@@ -57,7 +57,7 @@ QuarrinActionLibrary::QuarrinActionLibrary(Core::Systems::IGameSystems* gameSyst
 {
     std::map<std::string, std::shared_ptr<Core::Actions::IAction>, std::less<>> handlers;
     for (auto family : {Actions::ScreenActions(), Actions::BuildingActions(), Actions::StoreActions(),
-                        Actions::EntityActions(), Actions::CraftActions()})
+                        Actions::EntityActions(), Actions::CraftActions(), Actions::ExpeditionActions()})
     {
         for (auto& [name, handler] : family)
         {

@@ -18,6 +18,7 @@
 #include "EngineLib/Materials/MaterialCache.h"
 #include "ModelBinding/Conversions/ToModeContextConversions.h"
 #include "Platform/Http/HttpGet.h"
+#include "Scripts/Flows/DungeonFlows.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
 #include "SharedLib/Inventory/IInventoryManager.h"
 #include "SharedLib/Text/GameText.h"
@@ -358,10 +359,9 @@ std::shared_ptr<IGameFlow> BootLoader::ChooseFlow()
     {
         return flow;
     }
-    const Core::InventoryRows dungeons = inventory->GetInstances(Core::GetID("Dungeon"));
-    if (!dungeons.empty())
+    if (std::shared_ptr<IGameFlow> dungeon = ChooseDungeonFlow(*inventory))
     {
-        return std::make_shared<DungeonRestorationFromErrorFlow>(dungeons.front());
+        return dungeon;
     }
     return flow;
 }

@@ -23,7 +23,9 @@ bool ScreenTemplateExists(const std::string& name)
     return catalog != nullptr && catalog->Content().Find(ScreenManager::TemplateAddress(name)) != nullptr;
 }
 
-void PopOverlay()
+} // namespace
+
+void DefaultFlow::PopOverlay()
 {
     if (auto screens = GameSystems::Get<IScreenManager>())
     {
@@ -33,7 +35,11 @@ void PopOverlay()
         }
     }
 }
-} // namespace
+
+bool DefaultFlow::HasVillageScreen()
+{
+    return ScreenTemplateExists(VILLAGE_SCREEN);
+}
 
 void GameFlowManager::Describe(Core::Systems::SystemDescription& description)
 {
@@ -89,23 +95,6 @@ Engine::Routine DefaultFlow::ApplicationStart()
     ShowVillage();
     co_yield Engine::Waits::EndOfFrame{};
     PopOverlay();
-}
-
-// The first-session flow and the two restorations enter a dungeon, which this client cannot show yet: the boot
-// loader chooses them only when a dungeon manager is registered, and until then they open the village.
-Engine::Routine FirstTimeFlow::ApplicationStart()
-{
-    co_yield DefaultFlow().ApplicationStart();
-}
-
-Engine::Routine DungeonRestorationFlow::ApplicationStart()
-{
-    co_yield DefaultFlow().ApplicationStart();
-}
-
-Engine::Routine DungeonRestorationFromErrorFlow::ApplicationStart()
-{
-    co_yield DefaultFlow().ApplicationStart();
 }
 
 } // namespace Scripts

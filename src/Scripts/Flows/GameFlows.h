@@ -11,7 +11,6 @@
 #include "CoreLib/Systems/ResetSettings.h"
 #include "CoreLib/Systems/SystemName.h"
 #include "Engine/Frame/Routine.h"
-#include "SharedLib/Inventory/InventoryBag.h"
 
 namespace Scripts
 {
@@ -66,30 +65,10 @@ public:
     static Engine::Routine WaitForVillageStage();
     /// Pushes the village stage and, when the game has one, the village screen without its push transition.
     static void ShowVillage();
-};
-
-/// A new player who holds the introductory scroll starts in its dungeon.
-class FirstTimeFlow final : public IGameFlow
-{
-public:
-    Engine::Routine ApplicationStart() override;
-};
-
-/// A dungeon run that was interrupted, restored from its saved session.
-class DungeonRestorationFlow final : public IGameFlow
-{
-public:
-    Engine::Routine ApplicationStart() override;
-};
-
-/// A dungeon item without a saved session: the run starts again from its entrance.
-class DungeonRestorationFromErrorFlow final : public IGameFlow
-{
-public:
-    explicit DungeonRestorationFromErrorFlow(Core::InventoryRow item) : item(std::move(item)) {}
-    Engine::Routine ApplicationStart() override;
-
-    Core::InventoryRow item;
+    /// Whether the content holds the village screen.
+    static bool HasVillageScreen();
+    /// Pops every screen of the "overlay" layer: the loading screens of the start go.
+    static void PopOverlay();
 };
 
 } // namespace Scripts

@@ -15,6 +15,7 @@
 #include "ClientLib/Dungeons/QuarrinDungeonSession.h"
 #include "CoreLib/Context/Consts.h"
 #include "CoreLib/Tasks/AwaitToken.h"
+#include "SharedLib/Dungeons/DungeonData.h"
 #include "SharedLib/Rooms/WalkWorld.h"
 #include "TypeModel/Definitions/StatusDefinition.h"
 #include "TypeModel/Economy/ObtainablesDefinition.h"
@@ -68,7 +69,8 @@ inline void FillCave(WalkWorld& world)
     world.inventoryWorld.GiveRows(InventoryWorld::SCROLL, InventoryWorld::CAVE, {1});
 }
 
-inline std::shared_ptr<Core::DungeonMap> CaveMap(WalkWorld& world)
+/// The cave's layout: the entrance on 0, rock on 3, rooms on 1, 2, 4 and 5.
+inline std::shared_ptr<Core::Data::Dungeon> CaveRecord()
 {
     auto record = std::make_shared<Core::Data::Dungeon>();
     record->width = 3;
@@ -82,7 +84,13 @@ inline std::shared_ptr<Core::DungeonMap> CaveMap(WalkWorld& world)
         room.level = 9;
         record->dungeonRoomsByIndex.insert_or_assign(index, room);
     }
-    auto map = std::make_shared<Core::DungeonMap>(record);
+    record->randomSeed = 77;
+    return record;
+}
+
+inline std::shared_ptr<Core::DungeonMap> CaveMap(WalkWorld& world)
+{
+    auto map = std::make_shared<Core::DungeonMap>(CaveRecord());
     const auto cave = world.inventoryWorld.data.data->GetData<Core::Data::DungeonDefinition>("Cave", true);
     map->Init(77, *cave, WalkWorld::LEVEL, world.context);
     map->context().Set(Keys::RewardMultiplier, 1.0f);
@@ -98,6 +106,30 @@ inline std::vector<std::string> Statuses(const Core::EntityInstance& party)
     }
     return names;
 }
+
+/// The repository of pre-made maps, holding only the cave: a walk of the cave's scroll is a walk of its layout.
+class StoredCave final : public Core::Object, public Core::IDungeonData
+{
+public:
+    Core::ObservedVariable<std::shared_ptr<const Core::DungeonDictionary>>& dungeonDataByName() override
+    {
+        return m_byName;
+    }
+    Core::Task<> LoadDungeonData() override { return Core::Tasks::Completed(); }
+    bool TryGetDungeonByName(std::string_view name, std::shared_ptr<Core::DungeonMap>& dungeon) const override
+    {
+        dungeon = GetDungeonByName(name);
+        return dungeon != nullptr;
+    }
+    std::shared_ptr<Core::DungeonMap> GetDungeonByName(std::string_view name) const override
+    {
+        return name == "Cave" ? std::make_shared<Core::DungeonMap>(CaveRecord()) : nullptr;
+    }
+    void Reset() override {}
+
+private:
+    Core::ObservedVariable<std::shared_ptr<const Core::DungeonDictionary>> m_byName;
+};
 
 /// One start of the client: its game world, the blob store in `folder` (reopened from disk by every start)
 /// and a walk of the cave's scroll.

@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "ClientLib/Dungeons/QuarrinDungeonSession.h"
+#include "ClientLib/Dungeons/RoomPlayback.h"
 #include "EngineLib/Scheduling/BehaviourUtility.h"
 #include "ModelBinding/Session/SessionData.h"
 #include "Scripts/Dungeons/HeadlessCombatPresenter.h"
+#include "Scripts/Dungeons/IDungeonStage.h"
 #include "Scripts/Dungeons/QuarrinRoomLibrary.h"
 #include "Scripts/Stages/SceneTransitionManager.h"
 #include "Scripts/Stages/StageManager.h"
@@ -65,6 +68,37 @@ private:
     Core::ActionSet<> m_checkpoint;
 };
 
+/// The dungeon stage as the start flows and the expedition start see it: it shows every walk at once and
+/// writes down what it was asked.
+class StandInDungeonStage final : public StandInStage, public Scripts::Dungeons::IDungeonStage
+{
+public:
+    explicit StandInDungeonStage(std::vector<std::string>& journal) : StandInStage("DungeonStage", journal) {}
+
+    Core::AwaitToken<bool> Setup(std::shared_ptr<Quarrin::QuarrinDungeonSession> session) override
+    {
+        walk = session;
+        session->OnEnterDungeon();
+        m_playback = std::make_unique<Quarrin::RoomPlayback>(session);
+        Core::AwaitToken<bool> shown;
+        shown.SetResult(true);
+        return shown;
+    }
+    Core::Task<bool> SimulateMove(std::int32_t tile) override
+    {
+        moves.push_back(tile);
+        return Core::Tasks::FromResult(true);
+    }
+    Engine::Routine ForceUpdateState() override { co_return; }
+    Quarrin::RoomPlayback& Playback() override { return *m_playback; }
+
+    std::shared_ptr<Quarrin::QuarrinDungeonSession> walk;
+    std::vector<std::int32_t> moves;
+
+private:
+    std::unique_ptr<Quarrin::RoomPlayback> m_playback = std::make_unique<Quarrin::RoomPlayback>(nullptr);
+};
+
 /// The combat stage as the loading routine sees it, showing the fight in quick mode; `faultFights` makes every
 /// fight it starts fault.
 class QuickCombatStage final : public StandInStage, public Scripts::Dungeons::ICombatPresenter
@@ -112,6 +146,16 @@ public:
         Core::Systems::GameSystems& systems = walk.systems;
         systems.RegisterSystem<Core::IBehaviourUtility>(utility.AsShared(), false);
         screens.systems->RegisterSystem<Core::IBehaviourUtility>(utility.AsShared(), false);
+        // The screens and the flows find the game's systems through the process's registry.
+        Core::Systems::GameSystems& process = *screens.systems;
+        process.RegisterSystem<Core::DataRef<Core::Data::IGameData>>(walk.inventoryWorld.data.reference, false);
+        process.RegisterSystem<Core::Data::IGameData>(walk.inventoryWorld.data.data, false);
+        process.RegisterSystem<Core::IRulesSystem>(Unowned<Core::IRulesSystem>(walk.scriptedRules), false);
+        process.RegisterSystem<Core::IConditionLibrary>(Unowned<Core::IConditionLibrary>(walk.conditions), false);
+        process.RegisterSystem<Core::IEntityManager>(Unowned<Core::IEntityManager>(walk.entities), false);
+        process.RegisterSystem<Core::IInventoryManager>(Unowned<Core::IInventoryManager>(walk.inventoryWorld.inventory),
+                                                        false);
+        process.RegisterSystem<Quarrin::UtilityFunctions>(Unowned(walk.utility), false);
         systems.RegisterSystem<Scripts::IScreenManager>(screens.manager->AsShared(), false);
         systems.RegisterSystem<EngineLib::IAssetCatalogManager>(screens.catalog->AsShared(), false);
         stages->_behaviourUtility = &utility;
@@ -150,7 +194,7 @@ public:
     EngineLib::BehaviourUtility& utility = EngineLib::BehaviourUtility::CreateInstance(screens.stage.app.Scenes());
     std::vector<std::string> journal;
     std::shared_ptr<Scripts::StageManager> stages = std::make_shared<Scripts::StageManager>();
-    StandInStage dungeonStage{"DungeonStage", journal};
+    StandInDungeonStage dungeonStage{journal};
     QuickCombatStage combatStage{journal, &utility};
     Scripts::SceneTransitionManager& transitions =
         Scripts::SceneTransitionManager::CreateInstance(screens.stage.app.Scenes());

@@ -167,6 +167,7 @@ public:
         screens.systems->InjectDependenciesIntoSystems();
         systems.RegisterSystem<Scripts::ITransitionManager>(transitions.AsShared(), false);
         systems.RegisterSystem<ModelBinding::SessionData>(session, false);
+        process.RegisterSystem<ModelBinding::SessionData>(session, false);
         rooms->SetCollaborators(systems);
         systems.RegisterSystem<Core::IRoomLibrary>(rooms, false);
 

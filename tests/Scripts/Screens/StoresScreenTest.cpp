@@ -15,8 +15,11 @@
 #include "Scripts/UI/Collections/UICollection.h"
 #include "Scripts/UI/PlayerConditions.h"
 #include "Scripts/UI/ScreenWorld.h"
+#include "SharedLib/Calendar/CalendarService.h"
 #include "SharedLib/Inventory/InventoryContext.h"
 #include "SharedLib/Stores/StoreInstance.h"
+#include "Support/FakeClock.h"
+#include "TypeModel/Definitions/CalendarData.h"
 #include "TypeModel/Messages/Requests.h"
 
 namespace Scripts
@@ -197,6 +200,40 @@ TEST_F(StoresScreenTest, APaidRefreshPaysOnceEvenWhenConfirmedTwiceAndClosesOnly
     ASSERT_NE(missing, nullptr);
     EXPECT_EQ(Testing::Text((*missing->modelContext())["CanAffordPremium"]), "False");
     EXPECT_EQ(SentCount<Net::StorePaidRefreshRequest>(), 2u);
+}
+
+TEST_F(StoresScreenTest, OnlyACalendarStillToChangeSchedulesTheNextLookAtTheStores)
+{
+    Testing::FakeClock clock;
+    Core::Calendar::CalendarService calendars(clock);
+    screens.systems->RegisterSystem<Core::Calendar::ICalendarService>(
+        std::shared_ptr<Core::Calendar::ICalendarService>(&calendars, [](Core::Calendar::ICalendarService*) {}), false);
+    auto& data = player.entities.world.data;
+    const std::int64_t now = clock.UtcNowMilliseconds();
+    // One that ran once an hour ago, and one that opens in 10 seconds.
+    auto over = data.Add<Core::Data::CalendarData>("Over");
+    over->StartTimeMillisecondsEpochUTC = now - 3'600'000;
+    over->DurationMilliseconds = 60'000;
+    auto soon = data.Add<Core::Data::CalendarData>("Soon");
+    soon->StartTimeMillisecondsEpochUTC = now + 10'000;
+    soon->DurationMilliseconds = 60'000;
+
+    VillageStoresScreen& market = OpenMarket();
+    const auto store =
+        (*player.session->villageStores.Value())[0].GetMap()->get()->at("Instance").GetObject<Core::StoreInstance>();
+    auto bucket = std::make_shared<Core::StoreDynamicBucket>();
+    bucket->data.emplace();
+    store->dynamicInventory.push_back(bucket);
+
+    bucket->data->Calendar = Core::RecordText("Over");
+    market.SetUpdateTime();
+    screens.Frames(2);
+    EXPECT_EQ(market.targetUpdateTime(), VillageStoresScreen::NO_UPDATE) << "a finished calendar never changes again";
+
+    bucket->data->Calendar = Core::RecordText("Soon");
+    const double shown = screens.stage.app.Scenes().Clock().time;
+    market.SetUpdateTime();
+    EXPECT_NEAR(market.targetUpdateTime(), shown + 10.25, 0.05);
 }
 
 } // namespace

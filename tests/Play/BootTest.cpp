@@ -17,7 +17,7 @@ using Testing::PlayClient;
 TEST(BootTest, AFreshClientBootsOfflineIntoTheVillageWithoutASocketAndBootsAgainFromItsOwnData)
 {
     Testing::TempFolder data;
-    std::int64_t coins = 0;
+    std::vector<std::tuple<std::int32_t, std::int32_t, std::int64_t>> holdings;
     for (int run = 0; run < 2; ++run)
     {
         SCOPED_TRACE(run == 0 ? "first start" : "second start");
@@ -27,12 +27,12 @@ TEST(BootTest, AFreshClientBootsOfflineIntoTheVillageWithoutASocketAndBootsAgain
         EXPECT_EQ(Scripts::GameLoader::State(), Scripts::LoadingState::Loaded);
         if (run == 0)
         {
-            coins = client.Amount("Currency", "Coins");
-            EXPECT_GT(coins, 0) << "a new player is granted the starting coins";
+            EXPECT_GT(client.Amount("Currency", "Coins"), 0) << "a new player is granted the starting coins";
+            holdings = client.Holdings();
         }
         else
         {
-            EXPECT_EQ(client.Amount("Currency", "Coins"), coins) << "the second start reads the first one's rows";
+            EXPECT_EQ(client.Holdings(), holdings) << "the second start reads the rows the first one left";
         }
         EXPECT_EQ(client.SocketsOpened(), 0);
     }
@@ -43,12 +43,13 @@ TEST(BootTest, ASoftRestartStopsAndRestartsEverySystemAndKeepsThePlayer)
     Testing::TempFolder data;
     PlayClient client(data.Path());
     ASSERT_TRUE(client.BootToVillage());
-    const std::int64_t coins = client.Amount("Currency", "Coins");
+    const auto holdings = client.Holdings();
+    ASSERT_FALSE(holdings.empty());
     for (int restart = 0; restart < 2; ++restart)
     {
         SCOPED_TRACE(restart);
         ASSERT_TRUE(client.SoftRestart());
-        EXPECT_EQ(client.Amount("Currency", "Coins"), coins);
+        EXPECT_EQ(client.Holdings(), holdings);
     }
     EXPECT_EQ(client.SocketsOpened(), 0);
 }

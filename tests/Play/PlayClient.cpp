@@ -1,5 +1,6 @@
 #include "Play/PlayClient.h"
 
+#include <algorithm>
 #include <fstream>
 #include <optional>
 #include <set>
@@ -308,6 +309,20 @@ std::int64_t PlayClient::Amount(std::string_view type, std::string_view subType)
 {
     auto inventory = GameSystems::Get<Core::IInventoryManager>();
     return inventory != nullptr ? inventory->GetCurrent(Core::GetID(type), Core::GetID(subType)).amount : 0;
+}
+
+std::vector<std::tuple<std::int32_t, std::int32_t, std::int64_t>> PlayClient::Holdings() const
+{
+    std::vector<std::tuple<std::int32_t, std::int32_t, std::int64_t>> holdings;
+    if (auto inventory = GameSystems::Get<Core::IInventoryManager>())
+    {
+        for (const Core::Data::Obtainable& held : inventory->GetAllObtainables())
+        {
+            holdings.emplace_back(held.type, held.subType, held.amount);
+        }
+    }
+    std::sort(holdings.begin(), holdings.end());
+    return holdings;
 }
 
 bool PlayClient::SoftRestart()

@@ -15,6 +15,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -78,8 +80,10 @@ public:
     /// Runs until `ScreenOnTop` holds.
     bool RunUntilScreen(std::string_view screenName, std::string_view layer = {}, int limit = DEFAULT_FRAME_LIMIT);
 
-    /// How much of a kind and definition the player holds ("Resource", "Gold").
+    /// How much of a kind and definition the player holds ("Currency", "Coins").
     std::int64_t Amount(std::string_view type, std::string_view subType) const;
+    /// Everything the player holds, as (kind, definition, amount) in a fixed order.
+    std::vector<std::tuple<std::int32_t, std::int32_t, std::int64_t>> Holdings() const;
 
     /// Asks for a soft restart as the connection's alerts do, and runs until the village takes input again.
     bool SoftRestart();

@@ -44,6 +44,7 @@ TEST(JobFilesTest, BothConnectionsStartTheirSystemsInTheOrderTheyNeed)
         const char* waitsFor;
     } ORDERS[] = {
         {"CONNECT", "PROMPT_SOCIAL_LOGIN"},
+        {"CONNECT", "BlobManager.StartSystem"},
         {"AssetCatalogManager.Initialize", "CHECK_CLIENT_VERSION"},
         {"GameData.StartSystem", "AssetCatalogManager.Initialize"},
         {"AudioManager.StartSystem", "AssetCatalogManager.Initialize"},
@@ -82,6 +83,10 @@ TEST(JobFilesTest, BothConnectionsStartTheirSystemsInTheOrderTheyNeed)
     const auto offline =
         SystemConfigData::LoadFile(std::filesystem::path(QUARRIN_PACK_DIR) / "Config" / "SystemConfigOffline.xml");
     EXPECT_TRUE(WaitsFor(*offline, "SessionData.StartSystem", "DebugOfflineConnectionManager.LoadLeaderboardService"));
+    const auto online =
+        SystemConfigData::LoadFile(std::filesystem::path(QUARRIN_PACK_DIR) / "Config" / "SystemConfigOnline.xml");
+    EXPECT_TRUE(
+        WaitsFor(*online, "ConnectionManager.RegisterResponsePostProcessors", "AssetCatalogManager.Initialize"));
 }
 
 } // namespace

@@ -127,9 +127,11 @@ PlayClient::PlayClient(const std::filesystem::path& dataFolder)
     Start(dataFolder, "{}");
 }
 
-PlayClient::PlayClient(const std::filesystem::path& dataFolder, const std::string& serverAddress)
+PlayClient::PlayClient(const std::filesystem::path& dataFolder, const std::string& serverAddress,
+                       const std::string& statusFileAddress)
 {
-    Start(dataFolder, R"({"serverAddresses": {"prod": ")" + serverAddress + R"("}})");
+    Start(dataFolder, R"({"serverAddresses": {"prod": ")" + serverAddress + R"("}, "statusFileAddress": ")" +
+                          statusFileAddress + R"("})");
 }
 
 void PlayClient::Start(const std::filesystem::path& dataFolder, const std::string& settingsJson)

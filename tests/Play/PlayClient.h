@@ -45,8 +45,9 @@ public:
 
     /// An offline client: its settings name no server.
     explicit PlayClient(const std::filesystem::path& dataFolder);
-    /// A client of the server at `serverAddress` (the production entry of its settings).
-    PlayClient(const std::filesystem::path& dataFolder, const std::string& serverAddress);
+    /// A client of the server at `serverAddress` (the production entry of its settings) and its status file.
+    PlayClient(const std::filesystem::path& dataFolder, const std::string& serverAddress,
+               const std::string& statusFileAddress);
     /// Quits as the window's close does: the systems stop, and no wait of this client outlives it.
     ~PlayClient();
     PlayClient(const PlayClient&) = delete;

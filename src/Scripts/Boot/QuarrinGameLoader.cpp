@@ -1,12 +1,17 @@
 // The game's own systems, created after the base ones: the content, the actions, the connection and the stores of
 // the player's state over it.
 
+#include "ClientLib/Blobs/BlobManager.h"
 #include "ClientLib/Connection/ClientRequestHandler.h"
+#include "ClientLib/Connection/QuarrinClientConnectionManager.h"
 #include "ClientLib/Inventory/QuarrinInventoryManager.h"
 #include "ClientLib/Offline/DebugOfflineConnectionManager.h"
+#include "ClientLib/Social/SocialAccountManager.h"
 #include "CoreLib/Data/DataCenter.h"
 #include "CoreLib/Data/DataRef.h"
 #include "CoreLib/Data/SyncManager.h"
+#include "CoreLib/Tasks/IBehaviourUtility.h"
+#include "CoreLib/Time/Timers.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Templates/FieldKinds.h"
@@ -15,10 +20,15 @@
 #include "EngineLib/Variables/ScriptableVariableManager.h"
 #include "ModelBinding/Session/SessionData.h"
 #include "Platform/Preferences/IPreferences.h"
+#include "Platform/Preferences/SecretStore.h"
+#include "Platform/SignIn/ISignInServices.h"
 #include "Scripts/Actions/QuarrinActionLibrary.h"
 #include "Scripts/Boot/BundledContentVersion.h"
 #include "Scripts/Boot/GameLoader.h"
 #include "Scripts/Boot/OfflinePlayerSession.h"
+#include "Scripts/Connection/CatalogContentUpdates.h"
+#include "Scripts/Connection/ScreenConnectionAlerts.h"
+#include "Scripts/Screens/SignIn/SocialLoginPopup.h"
 #include "SharedLib/Buildings/BuildingFactory.h"
 #include "SharedLib/Calendar/CalendarService.h"
 #include "SharedLib/Conditions/IConditionLibrary.h"
@@ -60,11 +70,23 @@ void QuarrinGameLoader::CreateSystems()
 void QuarrinGameLoader::CreateConnection()
 {
     GameSystems& systems = *m_gameSystems;
+    std::shared_ptr<Core::IConnectionManager> connection =
+        m_connectionSettings.debugOffline ? CreateOfflineServer() : CreateOnlineRoad();
+    // The player's stores are made over the connection and registered after it; the blobs as well.
+    CreatePlayerState(*connection);
+    systems.RegisterSystem<Core::IConnectionManager>(connection, true);
+    systems.RegisterSystem<Core::IBlobManager>(
+        std::make_shared<Core::BlobManager>(*connection,
+                                            std::make_shared<Core::EngineBlobStorage>(Environment().dataFolder),
+                                            m_connectionSettings.debugOffline),
+        true);
+    systems.RegisterSystem<Core::IClientRequestHandler>(std::make_shared<Core::QuarrinClientRequestHandler>(), true);
+}
+
+std::shared_ptr<Core::IConnectionManager> QuarrinGameLoader::CreateOfflineServer()
+{
+    GameSystems& systems = *m_gameSystems;
     const ClientEnvironment& environment = Environment();
-    if (!m_connectionSettings.debugOffline)
-    {
-        return;
-    }
     auto player = std::make_shared<OfflinePlayerSession>(*systems.GetSystem<ModelBinding::SessionData>());
     m_systemHelpers.push_back(player);
     Core::DebugOfflineConnectionManager::Services services;
@@ -76,12 +98,46 @@ void QuarrinGameLoader::CreateConnection()
     services.player = player.get();
     services.dataFolder = environment.dataFolder;
     services.bundledDataVersion = BundledContentVersion::VERSION;
-    // Created before the player's stores, which are made over it, and registered after them, as the online
-    // connection is.
-    auto offline = std::make_shared<Core::DebugOfflineConnectionManager>(std::move(services));
-    CreatePlayerState(*offline);
-    systems.RegisterSystem<Core::IConnectionManager>(offline, true);
-    systems.RegisterSystem<Core::IClientRequestHandler>(std::make_shared<Core::QuarrinClientRequestHandler>(), true);
+    return std::make_shared<Core::DebugOfflineConnectionManager>(std::move(services));
+}
+
+std::shared_ptr<Core::IConnectionManager> QuarrinGameLoader::CreateOnlineRoad()
+{
+    GameSystems& systems = *m_gameSystems;
+    const ClientEnvironment& environment = Environment();
+    auto alerts = std::make_shared<ScreenConnectionAlerts>();
+    auto content = std::make_shared<CatalogContentUpdates>();
+    auto secrets = std::make_shared<Platform::FileSecretStore>(environment.dataFolder / "Secrets");
+    auto timers = std::make_shared<Core::Timers>(*environment.clock);
+    // The connect job's waits and polls run on these timers, pumped once per frame.
+    auto pump = std::make_shared<Core::Subscription>(
+        systems.GetSystem<Core::IBehaviourUtility>()->SubscribeUpdate([timers] { timers->RunDue(); }));
+    m_systemHelpers.insert(m_systemHelpers.end(), {alerts, content, secrets, timers, pump});
+
+    Core::QuarrinClientConnectionManager::Services services;
+    services.preferences = systems.GetSystem<Platform::IPreferences>().get();
+    services.secrets = secrets.get();
+    services.alerts = alerts.get();
+    services.content = content.get();
+    services.dataFolder = environment.dataFolder;
+    services.timers = timers.get();
+    services.probeAddress = environment.settings.connectivityProbeAddress;
+    auto road = std::make_shared<Core::QuarrinClientConnectionManager>(services, m_connectionSettings,
+                                                                       environment.settings.statusFileAddress);
+    systems.RegisterSystem<EngineLib::IContentVersionSource>(std::make_shared<ConnectionContentVersion>(*road), false);
+
+    auto signIn = std::make_shared<Platform::LocalSignInServices>(
+        std::vector<std::string>{std::string(Core::SocialPlatformName(Core::SocialPlatform::GooglePlayGames)),
+                                 std::string(Core::SocialPlatformName(Core::SocialPlatform::Facebook))});
+    m_systemHelpers.push_back(signIn);
+    Core::SocialAccountManager::Services social;
+    social.signIn = signIn.get();
+    social.connection = road.get();
+    social.prompt = [](std::function<void()> onClosed) { PromptSocialLogin(std::move(onClosed)); };
+    auto accounts = std::make_shared<Core::SocialAccountManager>(std::move(social));
+    road->SetSocialLogin(accounts.get());
+    systems.RegisterSystem<Core::ISocialAccountManager>(accounts, true);
+    return road;
 }
 
 void QuarrinGameLoader::CreatePlayerState(Core::IConnectionManager& connection)

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include "Play/LoopbackGameServer.h"
+#include "Play/PlayClient.h"
+#include "Scripts/Boot/BootLoader.h"
+#include "Scripts/UI/Screens/ScreenManager.h"
+#include "Support/LogExpectations.h"
+#include "Support/TempFolder.h"
+
+namespace
+{
+
+using Testing::LoopbackGameServer;
+using Testing::PlayClient;
+
+// A loopback request takes real time while frames run as fast as they can.
+constexpr int NETWORK_FRAME_LIMIT = 200000;
+
+const char* const SERVER_MESSAGES = Scripts::ScreenManager::SERVER_MESSAGE_LAYER_NAME;
+
+TEST(OnlineTest, TheClientSignsInToTheGameServerFetchesItsInventoryAndOpensTheVillage)
+{
+    LoopbackGameServer server;
+    Testing::TempFolder data;
+    PlayClient client(data.Path(), server.Address(), server.StatusFileAddress());
+    EXPECT_FALSE(client.Client().Offline());
+    // A first run asks the player to sign in with a platform; the cross goes on without.
+    ASSERT_TRUE(client.RunUntilScreen("SocialLoginPopup", SERVER_MESSAGES, NETWORK_FRAME_LIMIT));
+    ASSERT_TRUE(client.Tap("SocialLoginPopup/Window/Close"));
+    ASSERT_TRUE(client.RunUntil([&] { return client.InVillage(); }, NETWORK_FRAME_LIMIT)) << client.DescribeState();
+    EXPECT_EQ(server.Count("/api/account/login"), 1);
+    EXPECT_EQ(server.Count("/api/main/GetInventory"), 1);
+    EXPECT_GT(client.Amount("Currency", "Coins"), 0) << "the server's empty inventory makes a new player";
+}
+
+TEST(OnlineTest, ARestartAskedForFromAnAlertDuringTheConnectionJobCompletes)
+{
+    LoopbackGameServer server;
+    Testing::TempFolder data;
+    server.RefuseLogins(true);
+    const Testing::ExpectLog refused("Connection error occured");
+    const Testing::ExpectLog logged("start again");
+    PlayClient client(data.Path(), server.Address(), server.StatusFileAddress());
+    ASSERT_TRUE(client.RunUntilScreen("SocialLoginPopup", SERVER_MESSAGES, NETWORK_FRAME_LIMIT));
+    ASSERT_TRUE(client.Tap("SocialLoginPopup/Window/Close"));
+    // The refused login shows the error alert while the connection job waits for the player to answer it.
+    ASSERT_TRUE(client.RunUntilScreen("AlertScreen", SERVER_MESSAGES, NETWORK_FRAME_LIMIT));
+    EXPECT_FALSE(client.InVillage());
+
+    server.RefuseLogins(false);
+    const int restarts = Scripts::BootLoader::restartCount();
+    ASSERT_TRUE(client.Tap("AlertScreen/Window/Buttons/Button"));
+    EXPECT_EQ(Scripts::BootLoader::restartCount(), restarts + 1);
+    ASSERT_TRUE(client.RunUntil([&] { return client.InVillage(); }, NETWORK_FRAME_LIMIT)) << client.DescribeState();
+    EXPECT_EQ(server.Count("/api/main/GetInventory"), 1) << "only the restarted start reached the inventory";
+}
+
+} // namespace

@@ -49,6 +49,7 @@ TEST(JobFilesTest, BothConnectionsStartTheirSystemsInTheOrderTheyNeed)
         {"GameData.StartSystem", "AssetCatalogManager.Initialize"},
         {"AudioManager.StartSystem", "AssetCatalogManager.Initialize"},
         {"AudioManager.LoadAudioAssets", "AssetCatalogManager.Initialize"},
+        {"InventoryManager.StartSystem", "RealMoneyPushManager.StartSystem"},
         {"InventoryManager.StartSystem", "RulesSystem.StartSystem"},
         {"InventoryManager.StartSystem", "ConditionLibrary.StartSystem"},
         {"InventoryManager.StartSystem", "EntityManager.StartSystem"},

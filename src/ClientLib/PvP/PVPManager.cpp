@@ -28,6 +28,12 @@ using Shared::NetMessages::UserNotFoundResponse;
 
 } // namespace
 
+void PVPManager::Describe(Systems::SystemDescription& description)
+{
+    description.Start("StartSystem", &PVPManager::StartSystem);
+    description.Stop("StopSystem", &PVPManager::StopSystem);
+}
+
 PVPManager::PVPManager(IConnectionManager& connection, IInventoryManager& inventory, IBlobManager& blobs,
                        std::shared_ptr<DataRef<Data::IGameData>> gameData, const IClock& clock)
     : m_connectionManager(connection), m_inventoryManager(inventory), m_blobManager(blobs),

@@ -17,6 +17,7 @@
 #include "ClientLib/Connection/IConnectionManager.h"
 #include "CoreLib/Data/DataRef.h"
 #include "CoreLib/DependencyLoader/JobExecutionState.h"
+#include "CoreLib/Systems/GameSystem.h"
 #include "CoreLib/Time/Clock.h"
 #include "CoreLib/Values/Object.h"
 #include "SharedLib/Data/IGameData.h"
@@ -47,9 +48,11 @@ public:
     virtual const InternalPVPManagerStorageData& StorageData() const = 0;
 };
 
-class PVPManager final : public IPVPManager, public Core::Object
+class PVPManager final : public IPVPManager, public Systems::GameSystem
 {
 public:
+    QUARRIN_SYSTEM(PVPManager, "Core.PVPManager")
+
     static constexpr std::string_view STORAGE_KEY = "PVP";
 
     PVPManager(IConnectionManager& connection, IInventoryManager& inventory, IBlobManager& blobs,

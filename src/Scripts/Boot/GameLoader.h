@@ -28,8 +28,10 @@
 
 namespace Core
 {
+class IBlobManager;
 class IConnectionManager;
-}
+class MessageHub;
+} // namespace Core
 
 namespace Engine
 {
@@ -158,6 +160,9 @@ private:
     /// The road to the game server, with its alerts, content checks, timers and the social sign-in.
     std::shared_ptr<Core::IConnectionManager> CreateOnlineRoad();
     void CreatePlayerState(Core::IConnectionManager& connection);
+    /// Analytics, attribution, crash reports, cloud storage, adverts, purchases, offers, users and PvP, over the
+    /// platform's local stand-ins.
+    void CreatePlatformServices(Core::IConnectionManager& connection, Core::IBlobManager& blobs);
 };
 
 } // namespace Scripts

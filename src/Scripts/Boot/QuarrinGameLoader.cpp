@@ -75,12 +75,12 @@ void QuarrinGameLoader::CreateConnection()
     // The player's stores are made over the connection and registered after it; the blobs as well.
     CreatePlayerState(*connection);
     systems.RegisterSystem<Core::IConnectionManager>(connection, true);
-    systems.RegisterSystem<Core::IBlobManager>(
-        std::make_shared<Core::BlobManager>(*connection,
-                                            std::make_shared<Core::EngineBlobStorage>(Environment().dataFolder),
-                                            m_connectionSettings.debugOffline),
-        true);
+    auto blobs = std::make_shared<Core::BlobManager>(
+        *connection, std::make_shared<Core::EngineBlobStorage>(Environment().dataFolder),
+        m_connectionSettings.debugOffline);
+    systems.RegisterSystem<Core::IBlobManager>(blobs, true);
     systems.RegisterSystem<Core::IClientRequestHandler>(std::make_shared<Core::QuarrinClientRequestHandler>(), true);
+    CreatePlatformServices(*connection, *blobs);
 }
 
 std::shared_ptr<Core::IConnectionManager> QuarrinGameLoader::CreateOfflineServer()

@@ -1,0 +1,131 @@
+// The game's outside services, each over the platform's local stand-in: analytics and attribution write JSON
+// lines in the data folder, crash reports too, cloud storage is a folder and adverts never have a video. The
+// starter content sells nothing for real money, so no purchase store is set up and the real-money store stays
+// closed.
+
+#include "ClientLib/Adverts/AdsManager.h"
+#include "ClientLib/Analytics/AnalyticsManager.h"
+#include "ClientLib/Analytics/AppsFlyerManager.h"
+#include "ClientLib/Blobs/BlobManager.h"
+#include "ClientLib/Cloud/FirebaseManager.h"
+#include "ClientLib/CrashReports/CrashlyticsManager.h"
+#include "ClientLib/Offers/RealMoneyPushManager.h"
+#include "ClientLib/PvP/PVPManager.h"
+#include "ClientLib/Users/UserManager.h"
+#include "CoreLib/Events/MessageHub.h"
+#include "CoreLib/Systems/GameSystems.h"
+#include "CoreLib/Tasks/IBehaviourUtility.h"
+#include "CoreLib/Time/FrameTime.h"
+#include "EngineLib/Assets/CatalogAnalytics.h"
+#include "EngineLib/Audio/AudioManager.h"
+#include "ModelBinding/Session/SessionData.h"
+#include "Platform/Adverts/IAdvertService.h"
+#include "Platform/Analytics/IAnalyticsServices.h"
+#include "Platform/CloudStorage/ICloudBackend.h"
+#include "Platform/CrashReports/ICrashReportService.h"
+#include "Platform/Preferences/IPreferences.h"
+#include "Scripts/Boot/BootLoader.h"
+#include "Scripts/Boot/GameLoader.h"
+#include "Scripts/Services/EventBusCallbacks.h"
+#include "Scripts/Services/OfferScreens.h"
+#include "Scripts/UI/Screens/ScreenManager.h"
+#include "SharedLib/Conditions/IConditionLibrary.h"
+#include "SharedLib/Inventory/IInventoryManager.h"
+
+namespace Scripts
+{
+
+namespace
+{
+std::string ServiceKey(const Platform::Settings& settings, std::string_view name)
+{
+    const auto found = settings.serviceKeys.find(name);
+    return found != settings.serviceKeys.end() ? found->second : std::string();
+}
+} // namespace
+
+void QuarrinGameLoader::CreatePlatformServices(Core::IConnectionManager& connection, Core::IBlobManager& blobs)
+{
+    using Core::Systems::GameSystems;
+    GameSystems& systems = *m_gameSystems;
+    const ClientEnvironment& environment = Environment();
+    const Platform::Settings& settings = environment.settings;
+    const std::filesystem::path& folder = environment.dataFolder;
+    Core::IBehaviourUtility& scheduler = *systems.GetSystem<Core::IBehaviourUtility>();
+    Platform::IPreferences* preferences = systems.GetSystem<Platform::IPreferences>().get();
+    auto gameData = systems.GetSystem<Core::DataRef<Core::Data::IGameData>>();
+    auto inventory = systems.GetSystem<Core::IInventoryManager>();
+
+    // The hub of the game's messages, which the screens publish on and the analytics and sounds hear.
+    auto hub = std::make_shared<Core::MessageHub>();
+    auto frameTime = std::make_shared<Core::ClockTime>(*environment.clock);
+    auto analyticsService = std::make_shared<Platform::LocalAnalyticsServices>(folder);
+    auto attributionService = std::make_shared<Platform::LocalAttribution>(folder);
+    auto crashService = std::make_shared<Platform::LocalCrashReports>(folder);
+    auto advertService = std::make_shared<Platform::LocalAdverts>();
+    auto cloud = std::make_shared<Platform::LocalCloudStorage>(
+        ServiceKey(settings, Platform::LocalCloudStorage::FOLDER_SETTING));
+    auto userStore = std::make_shared<Core::BlobUserInformationStore>(blobs);
+    m_systemHelpers.insert(m_systemHelpers.end(), {hub, frameTime, analyticsService, attributionService, crashService,
+                                                   advertService, cloud, userStore});
+    auto screens = systems.GetSystem<IScreenManager>();
+    if (auto* manager = dynamic_cast<ScreenManager*>(screens.get()))
+    {
+        manager->messageHub = hub.get();
+    }
+
+    auto analytics =
+        std::make_shared<Core::AnalyticsManager>(*analyticsService, *hub, connection, scheduler, *environment.clock);
+    systems.RegisterSystem<Core::IAnalyticsManager>(analytics, true);
+    systems.RegisterSystem<EngineLib::IAnalyticsEvents>(std::make_shared<EngineLib::CatalogAnalytics>(), true);
+    systems.RegisterSystem<Core::IAppsFlyerManager>(
+        std::make_shared<Core::AppsFlyerManager>(*attributionService, connection,
+                                                 ServiceKey(settings, "appsFlyerAppId"),
+                                                 ServiceKey(settings, "appsFlyerDeveloperKey")),
+        true);
+
+    Core::CrashlyticsManager::Services crash;
+    crash.service = crashService.get();
+    crash.connection = &connection;
+    crash.preferences = preferences;
+    crash.scheduler = &scheduler;
+    crash.systems = &systems;
+    crash.clientVersion = std::to_string(environment.buildVersionNumber);
+    auto session = systems.GetSystem<ModelBinding::SessionData>();
+    crash.playerLevel = [session] { return session->playerLevel.Value(); };
+    crash.restartCount = [] { return BootLoader::restartCount(); };
+    crash.runTime = [frameTime] { return frameTime->RealTime(); };
+    systems.RegisterSystem<Core::ICrashlyticsManager>(std::make_shared<Core::CrashlyticsManager>(std::move(crash)),
+                                                      true);
+
+    Core::FirebaseManager::Services backend;
+    backend.backend = cloud.get();
+    backend.clock = environment.clock;
+    backend.dataFolder = folder;
+    systems.RegisterSystem<Core::IFirebaseManager>(std::make_shared<Core::FirebaseManager>(std::move(backend)), true);
+
+    systems.RegisterSystem<Core::IAdsManager>(
+        std::make_shared<Core::AdsManager>(*advertService, scheduler, *frameTime, ServiceKey(settings, "adsAppKey")),
+        true);
+
+    systems.RegisterSystem<Core::IUserManager>(std::make_shared<Core::UserManager>(connection, *userStore), true);
+    systems.RegisterSystem<Core::IPVPManager>(
+        std::make_shared<Core::PVPManager>(connection, *inventory, blobs, gameData, *environment.clock), true);
+
+    auto offerScreens = std::make_shared<OfferScreens>(*screens, gameData);
+    m_systemHelpers.push_back(offerScreens);
+    Core::RealMoneyPushManager::Services offers;
+    offers.gameData = gameData;
+    offers.conditions = systems.GetSystem<Core::IConditionLibrary>().get();
+    offers.preferences = preferences;
+    offers.scheduler = &scheduler;
+    offers.clock = environment.clock;
+    offers.screens = offerScreens.get();
+    systems.RegisterSystem<Core::IRealMoneyPushManager>(std::make_shared<Core::RealMoneyPushManager>(std::move(offers)),
+                                                        true);
+
+    systems.RegisterSystem(
+        std::make_shared<EventBusCallbacks>(*hub, *analytics, *systems.GetSystem<EngineLib::IAudioManager>()), true);
+}
+
+} // namespace Scripts

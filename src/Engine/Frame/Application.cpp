@@ -440,11 +440,6 @@ void Application::Frame(float realSeconds)
     m_input.BeginFrame();
 }
 
-bool Application::OpenAddress(const std::string& address)
-{
-    return SDL_OpenURL(address.c_str()) == 0;
-}
-
 int Application::Run()
 {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());

@@ -71,8 +71,6 @@ public:
     /// Runs frames until quit is asked (window closed or RequestQuit); returns the exit code.
     int Run();
     void RequestQuit() { m_quit = true; }
-    /// Opens a web address in the platform's browser; false when none could.
-    static bool OpenAddress(const std::string& address);
     bool QuitRequested() const { return m_quit || m_input.QuitRequested(); }
 
     void SetTargetFrameRate(int framesPerSecond) { m_settings.targetFrameRate = framesPerSecond; }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "CoreLib/Systems/SystemName.h"
+#include "CoreLib/Values/Object.h"
 
 namespace Platform
 {
@@ -27,7 +28,7 @@ public:
 };
 
 /// Hands the address to the desktop's opener program ("xdg-open" by default), started without a shell.
-class SystemWebBrowser final : public IWebBrowser
+class SystemWebBrowser final : public IWebBrowser, public Core::Object
 {
 public:
     explicit SystemWebBrowser(std::string opener = "xdg-open") : m_opener(std::move(opener)) {}

@@ -86,7 +86,6 @@ Client::Client(const ClientOptions& options)
     m_dataFolder = m_offline ? root / "offline" : root;
     CheckWritable(m_dataFolder);
     environment.dataFolder = m_dataFolder;
-    environment.openAddress = &Engine::Application::OpenAddress;
 
     Engine::ApplicationSettings settings;
     settings.title = "Quarrin";

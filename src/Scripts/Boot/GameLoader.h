@@ -68,8 +68,6 @@ struct ClientEnvironment
     Engine::Application* application = nullptr;
     /// Ends the program after the current frame.
     std::function<void()> quitApplication;
-    /// Opens an address (the store page) in the platform's browser; false when nothing could open it.
-    std::function<bool(const std::string& address)> openAddress;
 };
 
 class GameLoader : public Engine::Component

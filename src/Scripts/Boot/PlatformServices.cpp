@@ -21,6 +21,7 @@
 #include "ModelBinding/Session/SessionData.h"
 #include "Platform/Adverts/IAdvertService.h"
 #include "Platform/Analytics/IAnalyticsServices.h"
+#include "Platform/Browser/WebBrowser.h"
 #include "Platform/CloudStorage/ICloudBackend.h"
 #include "Platform/CrashReports/ICrashReportService.h"
 #include "Platform/Preferences/IPreferences.h"

@@ -2,6 +2,7 @@
 
 #include "CoreLib/Log/Debug.h"
 #include "CoreLib/Systems/GameSystems.h"
+#include "Platform/Browser/WebBrowser.h"
 #include "Scripts/Boot/GameLoader.h"
 #include "Scripts/UI/Screens/AlertScreen.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
@@ -59,7 +60,8 @@ void ScreenConnectionAlerts::OpenStorePageAndQuit()
 {
     const ClientEnvironment& environment = GameLoader::Environment();
     const std::string& address = environment.settings.storePageAddress;
-    if (address.empty() || !environment.openAddress || !environment.openAddress(address))
+    auto browser = Core::Systems::GameSystems::Get<Platform::IWebBrowser>();
+    if (address.empty() || browser == nullptr || !browser->Open(address))
     {
         Core::Debug::LogWarning("The store page could not be opened: " + (address.empty() ? "no address" : address));
     }

@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "CoreLib/Context/Consts.h"
+#include "CoreLib/Events/MessageHub.h"
 #include "CoreLib/Log/Debug.h"
 #include "Scripts/Actions/ActionSupport.h"
 #include "Scripts/Actions/ClientActions.h"
 #include "Scripts/Actions/TestAffordability.h"
+#include "Scripts/UI/Rewards/RewardMessages.h"
+#include "Scripts/UI/Screens/ScreenManager.h"
 #include "SharedLib/Buildings/BuildingInstance.h"
 #include "SharedLib/Conditions/IConditionLibrary.h"
 #include "SharedLib/Entities/EntityInstance.h"
@@ -50,7 +53,19 @@ void ApplyCollectReply(const Core::ResponsePtr& reply, BuildingInstance& buildin
     inventory.Update(building.ConvertToInventory());
 }
 
-Core::Task<> Collect(BuildingPtr building, Core::ContextHandle own, IGameSystems* systems)
+/// Tells the screens that the building's rewards were collected, so that they fly from it to the currencies.
+void AnnounceGranted(Engine::Handle<Engine::SceneObject> origin, std::vector<Core::Data::Obtainable> rewards)
+{
+    ScreenManager* screens = ScreenManager::Instance().Get();
+    if (rewards.empty() || screens == nullptr || screens->messageHub == nullptr)
+    {
+        return;
+    }
+    screens->messageHub->Publish(BuildingCollectionGrantedMessage{nullptr, std::move(origin), std::move(rewards)});
+}
+
+Core::Task<> Collect(BuildingPtr building, Core::ContextHandle own, IGameSystems* systems,
+                     Engine::Handle<Engine::SceneObject> origin)
 {
     const auto inventory = systems->GetSystem<Core::IInventoryManager>();
     const auto conditions = Optional<Core::IConditionLibrary>(*systems);
@@ -60,6 +75,7 @@ Core::Task<> Collect(BuildingPtr building, Core::ContextHandle own, IGameSystems
         co_return;
     }
     bool collectedAny = false;
+    std::vector<Core::Data::Obtainable> granted;
     // The request carries one flag for the whole building; the server treats it as "an advert was watched
     // for this collect", so it is set when any collection followed one.
     bool adWatched = false;
@@ -83,7 +99,11 @@ Core::Task<> Collect(BuildingPtr building, Core::ContextHandle own, IGameSystems
         const Core::InventoryContext scope(*inventory);
         Core::ContextHandle child = own->CreateChild();
         child->Set(Core::Data::Consts::Target, Core::Value(building));
-        if (!collection->Collect(*building, *child, watched).has_value())
+        if (auto rewards = collection->Collect(*building, *child, watched))
+        {
+            granted.insert(granted.end(), rewards->begin(), rewards->end());
+        }
+        else
         {
             Core::Debug::LogError("Collection failed");
         }
@@ -92,6 +112,7 @@ Core::Task<> Collect(BuildingPtr building, Core::ContextHandle own, IGameSystems
     {
         co_return;
     }
+    AnnounceGranted(std::move(origin), std::move(granted));
     auto request = std::make_shared<Shared::NetMessages::BuildingCollectRequest>();
     request->buildingId = building->persistentId;
     request->adWatched = adWatched;
@@ -118,7 +139,7 @@ public:
             Core::Debug::LogError("Tried to Collect from something that isn't a Building");
             return;
         }
-        static_cast<void>(Collect(std::move(building), context.CreateChild(), &systems));
+        static_cast<void>(Collect(std::move(building), context.CreateChild(), &systems, target->Object().GetHandle()));
     }
 };
 

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "CoreLib/Text/StringId.h"
 #include "Engine/Input/Input.h"
+#include "Engine/Widgets/UISprite.h"
+#include "EngineLib/Model/ModelContext.h"
 #include "EngineLib/Scheduling/PostLoadCallbacks.h"
 #include "Scripts/UI/ScreenWorld.h"
 #include "Scripts/UI/Widgets/UICommonHUD.h"
+#include "SharedLib/Rules/TestGameData.h"
+#include "TypeModel/Definitions/DisplayPackageData.h"
 
 using Scripts::IScreenStack;
 using Scripts::UICommonHUD;
@@ -134,4 +139,66 @@ TEST_F(CommonHUDTest, AnOverrideScreenPoppedBeforeItShowsLeavesTheBackButtonWork
     EXPECT_EQ(hud->backButtonOverrideCount(), 0);
     Escape();
     EXPECT_EQ(world.Layer().GetStackCount(), 1);
+}
+
+TEST_F(CommonHUDTest, ACollectedBuildingsRewardsFlyToTheirCurrencyChipOnEveryEmitterOfThePool)
+{
+    Testing::TestGameData data;
+    auto gold = data.Add<Core::Data::DisplayPackageData>("Gold");
+    gold->contents.emplace();
+    gold->contents->Add("icon", "art/icons/coin");
+    data.Add<Core::Data::DisplayPackageData>("Gems");
+    world.systems->RegisterSystem<Core::DataRef<Core::Data::IGameData>>(data.reference, false);
+    Push("Plain");
+    Scripts::UICollection& currencies = *hud->m_currencyCollection;
+    const std::vector<Core::Data::Obtainable> held{{Core::GetID("Resource"), Core::GetID("Gems"), 85},
+                                                   {Core::GetID("Resource"), Core::GetID("Gold"), 1250}};
+    currencies.Generate<Core::Data::Obtainable>(
+        held,
+        [](const Core::Data::Obtainable& currency, Engine::SceneObject& item, int)
+        {
+            auto* model = item.GetComponent<EngineLib::ModelContext>();
+            if (model == nullptr)
+            {
+                model = &item.AddComponent<EngineLib::ModelContext>();
+            }
+            model->SetValue("Instance", Core::Value(std::make_shared<Core::Data::Obtainable>(currency)));
+        });
+    world.Frames(2);
+    Engine::SceneObject& building = world.stage.root->CreateChild("Building");
+    building.SetLayer(Testing::UI_LAYER);
+    building.GetTransform().SetLocalPosition({-100, -200, 0});
+
+    std::vector<Core::Data::Obtainable> rewards(
+        9, Core::Data::Obtainable{Core::GetID("Resource"), Core::GetID("Gold"), 3});
+    world.hub.Publish(Scripts::BuildingCollectionGrantedMessage{nullptr, building.GetHandle(), rewards});
+    world.Frames(4);
+    std::vector<Scripts::UIRewardEmitter*> emitters;
+    hud->Object().GetComponentsInChildren<Scripts::UIRewardEmitter>(emitters);
+    ASSERT_EQ(emitters.size(), 8U) << "the template stays put away";
+    const auto flying = [](const Scripts::UIRewardEmitter& emitter)
+    {
+        int count = 0;
+        for (const auto& state : emitter.m_spriteStates)
+        {
+            count += state.sprite && state.sprite->Object().ActiveSelf() && state.sprite->Enabled() ? 1 : 0;
+        }
+        return count;
+    };
+    for (Scripts::UIRewardEmitter* emitter : emitters)
+    {
+        EXPECT_EQ(flying(*emitter), 3) << "nine rewards keep all eight emitters busy, one sprite per unit";
+    }
+    EXPECT_TRUE(emitters[0]->m_spriteStates[0].sprite->sprite->texture->Name().ends_with("coin.png"))
+        << "the reward's own icon flies";
+
+    world.Frames(240);
+    Engine::SceneObject& chip = *currencies[1];
+    const glm::vec3 arrived = emitters[0]->m_spriteStates[0].sprite->Object().GetTransform().WorldPosition();
+    EXPECT_NEAR(arrived.x, chip.GetTransform().WorldPosition().x, 1.0F);
+    EXPECT_NEAR(arrived.y, chip.GetTransform().WorldPosition().y, 1.0F);
+    for (Scripts::UIRewardEmitter* emitter : emitters)
+    {
+        EXPECT_EQ(flying(*emitter), 0) << "every flight ended";
+    }
 }

@@ -2,11 +2,25 @@
 
 #include <algorithm>
 
+#include "CoreLib/Data/DataRef.h"
+#include "CoreLib/Log/Debug.h"
 #include "CoreLib/Systems/GameSystems.h"
 #include "Engine/Input/Input.h"
+#include "Engine/Render/Camera.h"
+#include "Engine/Render/DrawSystem.h"
 #include "Engine/Scene/SceneManager.h"
+#include "Engine/Templates/Cloning.h"
+#include "Engine/Widgets/UICamera.h"
+#include "Engine/Widgets/UISystem.h"
+#include "EngineLib/Coroutines/Coroutines.h"
 #include "EngineLib/Scheduling/PostLoadCallbacks.h"
+#include "ModelBinding/Conversions/ConversionServices.h"
+#include "ModelBinding/Conversions/DisplayKeys.h"
+#include "ModelBinding/Conversions/ToModeContextConversions.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
+#include "Scripts/UI/UITypes.h"
+#include "SharedLib/Data/IGameData.h"
+#include "TypeModel/Definitions/DisplayPackageData.h"
 
 namespace Scripts
 {
@@ -16,7 +30,8 @@ QUARRIN_DEFINE_COMPONENT(UICommonHUD, "Scripts.UICommonHUD", Engine::Component,
                                         Field<&UICommonHUD::m_modelContext>("m_modelContext", 0),
                                         Field<&UICommonHUD::m_backButtonPressed>("m_backButtonPressed", 0),
                                         Field<&UICommonHUD::m_layer>("m_layer", 0),
-                                        Field<&UICommonHUD::m_currencyCollection>("m_currencyCollection", 0)),
+                                        Field<&UICommonHUD::m_currencyCollection>("m_currencyCollection", 0),
+                                        Field<&UICommonHUD::m_rewardEmitterTemplate>("m_rewardEmitterTemplate", 0)),
                          QUARRIN_OPERATIONS(Operation<&UICommonHUD::BackButtonPressed>("BackButtonPressed"),
                                             Operation<&UICommonHUD::HomeButtonPressed>("HomeButtonPressed"),
                                             Operation<&UICommonHUD::SettingsButtonPressed>("SettingsButtonPressed")))
@@ -75,6 +90,151 @@ void UICommonHUD::AfterLoad()
     {
         UpdateUI(nullptr, layer->GetTop(), layer);
     }
+    FillRewardEmitterPool();
+    if (ScreenManager* screens = ScreenManager::Instance().Get(); screens != nullptr && screens->messageHub != nullptr)
+    {
+        m_granted = screens->messageHub->Subscribe<BuildingCollectionGrantedMessage>(
+            [this](const BuildingCollectionGrantedMessage& message) { HandleObtainableGrantedEventMessage(message); });
+    }
+}
+
+void UICommonHUD::FillRewardEmitterPool()
+{
+    UIRewardEmitter* source = m_rewardEmitterTemplate.Get();
+    if (source == nullptr || !m_rewardEmitterPool.empty())
+    {
+        return;
+    }
+    for (int i = 0; i < REWARD_EMITTER_COUNT; ++i)
+    {
+        Engine::SceneObject& clone =
+            Engine::CloneObject(source->Object(), source->Object().Parent(), GameComponentRegistry());
+        auto* emitter = clone.GetComponent<UIRewardEmitter>();
+        if (emitter == nullptr)
+        {
+            continue;
+        }
+        // The template stays put away; its clones are the ones that fly.
+        clone.SetActive(true);
+        emitter->GenerateBuffer();
+        m_rewardEmitterPool.push_back(emitter->HandleAs<UIRewardEmitter>());
+    }
+}
+
+void UICommonHUD::HandleObtainableGrantedEventMessage(const BuildingCollectionGrantedMessage& message)
+{
+    if (message.rewards.empty())
+    {
+        return;
+    }
+    auto self = HandleAs<UICommonHUD>();
+    StartRoutine(
+        EngineLib::Coroutines::DelayAfterOneFrame([self, message] { static_cast<void>(FlyRewards(self, message)); }));
+}
+
+Core::Task<> UICommonHUD::FlyRewards(Engine::Handle<UICommonHUD> self, BuildingCollectionGrantedMessage message)
+{
+    const auto gameData = Core::Systems::GameSystems::Get<Core::DataRef<Core::Data::IGameData>>();
+    for (const Core::Data::Obtainable& reward : message.rewards)
+    {
+        UICommonHUD* bar = self.Get();
+        if (bar == nullptr || bar->m_rewardEmitterPool.empty() || gameData == nullptr || gameData->Ref() == nullptr)
+        {
+            co_return;
+        }
+        // The emitters are used in turn; a reward beyond the pool takes over the oldest, flying or not.
+        const Engine::Handle<UIRewardEmitter> emitter =
+            bar->m_rewardEmitterPool[static_cast<size_t>(bar->m_rewardEmitterIndex)];
+        bar->m_rewardEmitterIndex = (bar->m_rewardEmitterIndex + 1) % static_cast<int>(bar->m_rewardEmitterPool.size());
+        const auto package = gameData->Ref()->GetData<Core::Data::DisplayPackageData>(reward.subType);
+        if (package == nullptr)
+        {
+            continue;
+        }
+        if (const std::string look =
+                ModelBinding::Conversions::PackageEntry(package.get(), ModelBinding::DisplayKeys::PACKAGE_AESTHETIC);
+            !look.empty())
+        {
+            co_await ModelBinding::ToModeContextConversions::GetAestheticData(look);
+        }
+        const ModelBinding::DisplayDictionary values =
+            co_await ModelBinding::ToModeContextConversions::ToModelContext(reward);
+        bar = self.Get();
+        UIRewardEmitter* flying = emitter.Get();
+        if (bar == nullptr || flying == nullptr)
+        {
+            co_return;
+        }
+        if (const Engine::SceneObject* origin = message.origin.Get())
+        {
+            bar->PlaceOver(*flying, *origin);
+        }
+        if (auto* model = flying->Object().GetComponent<EngineLib::ModelContext>();
+            model != nullptr && values != nullptr)
+        {
+            model->SetValues(*values);
+        }
+        const int count =
+            reward.type == Core::GetID("Resource") ? static_cast<int>(static_cast<std::int32_t>(reward.amount)) : 1;
+        flying->EmitTo(bar->TargetOf(*flying, reward), count,
+                       [emitter]
+                       {
+                           if (UIRewardEmitter* done = emitter.Get())
+                           {
+                               if (auto* arrived = done->Object().GetComponent<EngineLib::ModelContext>())
+                               {
+                                   arrived->ClearValues(true);
+                               }
+                           }
+                       });
+    }
+}
+
+glm::vec3 UICommonHUD::TargetOf(const UIRewardEmitter& emitter, const Core::Data::Obtainable& reward) const
+{
+    const glm::mat4 toEmitter = glm::inverse(emitter.Object().GetTransform().WorldMatrix());
+    const auto local = [&](const Engine::SceneObject& object)
+    { return glm::vec3(toEmitter * glm::vec4(object.GetTransform().WorldPosition(), 1.0F)); };
+    const UICollection* currencies = m_currencyCollection.Get();
+    if (currencies == nullptr)
+    {
+        return glm::vec3(0.0F);
+    }
+    for (int i = 0; i < currencies->Length(); ++i)
+    {
+        Engine::SceneObject* item = (*currencies)[i];
+        auto* model = item != nullptr ? item->GetComponent<EngineLib::ModelContext>() : nullptr;
+        std::shared_ptr<Core::Data::Obtainable> shown;
+        if (model != nullptr && model->SearchWithKey("Instance", shown) && shown != nullptr &&
+            shown->subType == reward.subType)
+        {
+            return local(*item);
+        }
+    }
+    return local(currencies->Object());
+}
+
+void UICommonHUD::PlaceOver(UIRewardEmitter& emitter, const Engine::SceneObject& origin) const
+{
+    Engine::UISystem& system = Engine::UISystem::Of(Manager());
+    const Engine::Camera* game = nullptr;
+    for (const Engine::Camera* camera : Manager().Services().Get<Engine::DrawSystem>().Cameras())
+    {
+        if (camera->SeesLayer(origin.Layer()))
+        {
+            game = camera;
+            break;
+        }
+    }
+    const Engine::UICamera* ui = system.CameraForLayer(emitter.Object().Layer());
+    if (game == nullptr || ui == nullptr)
+    {
+        return;
+    }
+    const glm::vec3 onScreen = game->WorldToScreen(origin.GetTransform().WorldPosition(), system.ScreenSize());
+    glm::vec3 over = ui->ScreenToWorld(glm::vec2(onScreen), emitter.Object());
+    over.z = emitter.Object().GetTransform().WorldPosition().z;
+    emitter.Object().GetTransform().SetWorldPosition(over);
 }
 
 void UICommonHUD::OnDestroy()

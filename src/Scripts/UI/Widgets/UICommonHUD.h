@@ -4,7 +4,8 @@
 /// screen, shows that screen's title and back button, applies the screen's
 /// title-bar state, counts full screens and popups, and tracks whether the top
 /// screen handles the back button itself. It runs the back key and its back
-/// and home buttons.
+/// and home buttons, and flies a collected building's rewards to the matching
+/// currency chip with a pool of reward emitters, used in turn.
 ///
 /// The override count holds one mark for each override screen that became top
 /// and has not since stopped being top; a screen popped before it was ever
@@ -13,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "CoreLib/Events/Subscription.h"
+#include "CoreLib/Tasks/Task.h"
 #include "Engine/Scene/Handle.h"
 #include "Engine/Templates/FieldKinds.h"
 #include "Engine/Widgets/UIPanel.h"
@@ -20,6 +23,8 @@
 #include "EngineLib/Model/ModelContext.h"
 #include "EngineLib/Variables/ScriptableVariable.h"
 #include "Scripts/UI/Collections/UICollection.h"
+#include "Scripts/UI/Rewards/RewardMessages.h"
+#include "Scripts/UI/Rewards/UIRewardEmitter.h"
 #include "Scripts/UI/Screens/IScreenManager.h"
 
 namespace Scripts
@@ -40,6 +45,9 @@ public:
     std::string m_layer = "default";
     Engine::Handle<UICollection> m_currencyCollection;
     int m_floatAboveScreenDepth = 10;
+    Engine::Handle<UIRewardEmitter> m_rewardEmitterTemplate;
+
+    static constexpr int REWARD_EMITTER_COUNT = 8;
 
     int backButtonOverrideCount() const { return m_backButtonOverrideCount; }
     void SetBackButtonOverrideCount(int count) { m_backButtonOverrideCount = count; }
@@ -51,6 +59,8 @@ public:
     void HomeButtonPressed();
     void SettingsButtonPressed() {}
     void UpdateUI(UIScreen* from, UIScreen* to, IScreenStack* layer);
+    /// Flies each reward from the building to its currency chip, a frame after the collection.
+    void HandleObtainableGrantedEventMessage(const BuildingCollectionGrantedMessage& message);
 
     /// Takes its own panel and model context when the template left them out.
     void BehaviourConstructor() override;
@@ -66,6 +76,11 @@ private:
     void OnScreenPoppedEvent(UIScreen* from, UIScreen* to, IScreenStack* layer);
     bool Follows(const IScreenStack* layer) const;
     void CountOverride(UIScreen* from, UIScreen* to);
+    void FillRewardEmitterPool();
+    static Core::Task<> FlyRewards(Engine::Handle<UICommonHUD> self, BuildingCollectionGrantedMessage message);
+    /// Where the currency chip of `reward` is, in the emitter's space; the currencies' own place without one.
+    glm::vec3 TargetOf(const UIRewardEmitter& emitter, const Core::Data::Obtainable& reward) const;
+    void PlaceOver(UIRewardEmitter& emitter, const Engine::SceneObject& origin) const;
 
     IScreenManager* m_screenManager = nullptr;
     std::uint32_t m_pushedKey = 0;
@@ -74,6 +89,9 @@ private:
     /// The screens whose override mark is in the count.
     std::vector<Engine::Handle<UIScreen>> m_counted;
     std::vector<UIScreen*> m_auxilar;
+    std::vector<Engine::Handle<UIRewardEmitter>> m_rewardEmitterPool;
+    int m_rewardEmitterIndex = 0;
+    Core::Subscription m_granted;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

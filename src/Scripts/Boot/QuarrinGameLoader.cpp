@@ -4,6 +4,8 @@
 #include "ClientLib/Blobs/BlobManager.h"
 #include "ClientLib/Connection/ClientRequestHandler.h"
 #include "ClientLib/Connection/QuarrinClientConnectionManager.h"
+#include "ClientLib/Dungeons/QuarrinChoiceLibrary.h"
+#include "ClientLib/Dungeons/QuarrinDungeonManager.h"
 #include "ClientLib/Inventory/QuarrinInventoryManager.h"
 #include "ClientLib/Offline/DebugOfflineConnectionManager.h"
 #include "ClientLib/Social/SocialAccountManager.h"
@@ -28,6 +30,8 @@
 #include "Scripts/Boot/OfflinePlayerSession.h"
 #include "Scripts/Connection/CatalogContentUpdates.h"
 #include "Scripts/Connection/ScreenConnectionAlerts.h"
+#include "Scripts/Dungeons/PlayerChoices.h"
+#include "Scripts/Dungeons/QuarrinRoomLibrary.h"
 #include "Scripts/Screens/SignIn/SocialLoginPopup.h"
 #include "SharedLib/Buildings/BuildingFactory.h"
 #include "SharedLib/Calendar/CalendarService.h"
@@ -35,7 +39,6 @@
 #include "SharedLib/Leaderboards/CoreLeaderboardObjectiveManager.h"
 #include "SharedLib/Objectives/ObjectiveSystem.h"
 #include "SharedLib/Probability/IProbability.h"
-#include "SharedLib/Rooms/RoomLibrary.h"
 #include "SharedLib/Salvager/SalvagerStock.h"
 
 namespace Scripts
@@ -60,11 +63,16 @@ void QuarrinGameLoader::CreateSystems()
     }
     systems.RegisterSystem<EngineLib::IAssetCatalogManager>(catalog.AsShared(), true);
     systems.RegisterSystem<Core::Actions::IActionLibrary>(std::make_shared<QuarrinActionLibrary>(&systems), true);
-    systems.RegisterSystem<Core::IRoomLibrary>(std::make_shared<Core::RoomLibrary>(), true);
+    systems.RegisterSystem<Core::IRoomLibrary>(std::make_shared<Dungeons::QuarrinRoomLibrary>(), true);
+    auto choices = std::make_shared<Quarrin::QuarrinChoiceLibrary>();
+    Dungeons::AddPlayerChoices(*choices, systems);
+    systems.RegisterSystem<Core::IPlayerChoiceLibrary>(choices, false);
     systems.RegisterSystem<EngineLib::IScriptableVariableManager>(
         std::make_shared<EngineLib::ScriptableVariableManager>(), true);
     systems.RegisterSystem<EngineLib::IAudioManager>(std::make_shared<EngineLib::AudioManager>(), true);
     CreateConnection();
+    // Registered after the blobs, in which it keeps the walk in progress.
+    systems.RegisterSystem<Core::IDungeonManager>(std::make_shared<Quarrin::QuarrinDungeonManager>(), true);
 }
 
 void QuarrinGameLoader::CreateConnection()

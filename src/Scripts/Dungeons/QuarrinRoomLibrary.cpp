@@ -7,6 +7,8 @@
 #include "ModelBinding/Session/SessionData.h"
 #include "Scripts/Dungeons/CombatLoading.h"
 #include "Scripts/Dungeons/CombatOutcome.h"
+#include "Scripts/Dungeons/ICombatPresenter.h"
+#include "Scripts/Stages/StageManager.h"
 #include "SharedLib/Combat/ITargetContainer.h"
 #include "SharedLib/Combat/QuarrinCombatSimulation.h"
 #include "SharedLib/Entities/EntityInstance.h"
@@ -52,7 +54,7 @@ public:
 
     Core::Task<std::int32_t> Execute(Core::RoomExecutionParameters parameters) override
     {
-        if (m_library.isFastForwarding())
+        if (m_library.isFastForwarding() || !HasCombatStage())
         {
             co_return co_await m_headless.Execute(parameters);
         }
@@ -91,6 +93,15 @@ public:
     }
 
 private:
+    /// A client without a combat stage (a build without its scene) computes the fight unseen, as the server does.
+    bool HasCombatStage() const
+    {
+        const auto stages = m_gameSystems.SystemExists<Scripts::IStageManager>()
+                                ? m_gameSystems.GetSystem<Scripts::IStageManager>()
+                                : nullptr;
+        return stages != nullptr && stages->GetStageInstance(ICombatPresenter::STAGE_NAME) != nullptr;
+    }
+
     IGameSystems& m_gameSystems;
     QuarrinRoomLibrary& m_library;
     Core::CombatRoomExecutor m_headless;

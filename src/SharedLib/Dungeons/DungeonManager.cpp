@@ -7,7 +7,7 @@ namespace Core
 
 void DungeonManager::Describe(Systems::SystemDescription& description)
 {
-    description.Inject(&DungeonManager::m_dungeonData);
+    description.InjectOptional(&DungeonManager::m_dungeonData);
     description.Start("StartSystem", &DungeonManager::StartSystem, {.jobName = "DungeonManager.StartSystem"});
     description.Stop("StopSystem", &DungeonManager::StopSystem);
 }

@@ -1,0 +1,345 @@
+#include "Scripts/Dungeons/PlayerChoices.h"
+
+#include <string>
+#include <vector>
+
+#include "ClientLib/Dungeons/QuarrinChoiceLibrary.h"
+#include "CoreLib/Context/Consts.h"
+#include "CoreLib/Log/Debug.h"
+#include "CoreLib/Tasks/AwaitToken.h"
+#include "CoreLib/Tasks/IBehaviourUtility.h"
+#include "ModelBinding/Conversions/ToModeContextConversions.h"
+#include "Scripts/Screens/Expedition/AbilityChoiceScreen.h"
+#include "Scripts/Screens/Expedition/ChoiceScreen.h"
+#include "Scripts/Stages/StageManager.h"
+#include "Scripts/UI/Screens/IScreenManager.h"
+#include "Scripts/UI/Screens/ScreenManager.h"
+#include "SharedLib/Choices/RecordedChoices.h"
+#include "SharedLib/Data/IGameData.h"
+#include "SharedLib/Entities/EntityInstance.h"
+#include "SharedLib/Rules/NamedResourceInstance.h"
+#include "SharedLib/Text/GameText.h"
+#include "TypeModel/Definitions/StatusDefinition.h"
+#include "TypeModel/Dungeons/Dungeon.h"
+#include "TypeModel/Dungeons/RoomDefinition.h"
+
+namespace Scripts::Dungeons
+{
+
+namespace
+{
+
+namespace Keys = Core::Data::Consts;
+using Core::Systems::IGameSystems;
+using Conversions = ModelBinding::ToModeContextConversions;
+
+template <typename T>
+std::shared_ptr<T> Find(IGameSystems& gameSystems)
+{
+    return gameSystems.SystemExists<T>() ? gameSystems.GetSystem<T>() : nullptr;
+}
+
+/// The layer a question shows on: above whatever the overlay shows, else on the default layer.
+IScreenStack* QuestionLayer(IGameSystems& gameSystems)
+{
+    const auto screens = Find<IScreenManager>(gameSystems);
+    if (screens == nullptr)
+    {
+        return nullptr;
+    }
+    IScreenStack* overlay = screens->GetLayer(ScreenManager::OVERLAY_LAYER_NAME);
+    return overlay != nullptr && overlay->GetTop() != nullptr ? overlay : screens->GetLayer({});
+}
+
+/// Runs `show` on the main thread once the current stage allows it.
+void ShowWhenSafe(IGameSystems& gameSystems, std::function<void()> show)
+{
+    const auto scheduler = Find<Core::IBehaviourUtility>(gameSystems);
+    const auto stages = Find<IStageManager>(gameSystems);
+    if (scheduler == nullptr)
+    {
+        show();
+        return;
+    }
+    if (stages == nullptr)
+    {
+        scheduler->RunOnMainThread(std::move(show), 0);
+        return;
+    }
+    stages->ExecuteWhenSafe(
+        [scheduler, show = std::move(show)]() -> std::shared_ptr<const Core::IAwaitToken>
+        {
+            scheduler->RunOnMainThread(show, 0);
+            Core::AwaitToken<bool> done;
+            done.SetResult(true);
+            return done.AsAny();
+        });
+}
+
+std::shared_ptr<Core::RecordedChoices> ChoicesQueue(const Core::ContextContainer& context)
+{
+    const Core::Value* stored = context.Find(Keys::Choices);
+    return stored != nullptr ? stored->GetObject<Core::RecordedChoices>() : nullptr;
+}
+
+/// Pushes the list screen `screenName` with `choices`, answering the first pick (or -1) into `answer` and the
+/// asking context's `Choices` queue.
+Core::Task<> ShowList(IGameSystems* gameSystems, std::string screenName, std::string title,
+                      ModelBinding::DisplayList choices, std::string description,
+                      std::shared_ptr<Core::RecordedChoices> queue, Core::AwaitToken<std::int32_t> answer)
+{
+    IScreenStack* layer = QuestionLayer(*gameSystems);
+    if (layer == nullptr)
+    {
+        Core::Debug::LogError("A choice cannot be asked without the screens; it is answered with none");
+        answer.SetResult(-1);
+        co_return;
+    }
+    ChoiceScreen::SetupParameters setup;
+    setup.headerText = std::move(title);
+    setup.choices = std::move(choices);
+    setup.availableChoiceCount = 1;
+    const auto pushed = layer->PushScreen<ChoiceScreen>(
+        screenName,
+        [setup, description, queue, answer](ChoiceScreen& screen)
+        {
+            screen.Setup(setup);
+            if (!description.empty() && screen.modelContext() != nullptr)
+            {
+                screen.modelContext()->SetValue("ChosenDescription", Core::Value(description));
+            }
+            screen.AddChoicesAcceptedHandler(
+                [queue, answer](const std::vector<std::int32_t>& picked) mutable
+                {
+                    if (picked.empty())
+                    {
+                        answer.SetResult(-1);
+                        return;
+                    }
+                    if (queue != nullptr)
+                    {
+                        queue->Enqueue(picked.front());
+                    }
+                    answer.SetResult(picked.front());
+                });
+        });
+    // A screen that could not be made answers none, so the room goes on.
+    const Engine::Handle<ChoiceScreen> screen = co_await pushed;
+    if (screen.Get() == nullptr)
+    {
+        answer.SetResult(-1);
+    }
+}
+
+/// The word for what a box offers: the text of the last tag that every tagged option shares and that has a
+/// text, else the text of "ITEM".
+std::string BoxTypeWord(IGameSystems& gameSystems, const Core::ValueList& options)
+{
+    const auto gameData = Core::SharedGameDataReference(gameSystems)->Ref();
+    std::optional<std::vector<std::string>> common;
+    for (const Core::Value& option : options)
+    {
+        const auto obtainable = option.GetObject<Core::Data::Obtainable>();
+        const auto definition = obtainable != nullptr && gameData != nullptr
+                                    ? gameData->GetNamedResource(obtainable->type, obtainable->subType)
+                                    : nullptr;
+        if (definition == nullptr || definition->tags.empty())
+        {
+            continue;
+        }
+        std::vector<std::string> tags(definition->tags.begin(), definition->tags.end());
+        if (!common.has_value())
+        {
+            common = tags;
+            continue;
+        }
+        std::erase_if(*common, [&tags](const std::string& tag)
+                      { return std::find(tags.begin(), tags.end(), tag) == tags.end(); });
+    }
+    if (common.has_value())
+    {
+        for (auto tag = common->rbegin(); tag != common->rend(); ++tag)
+        {
+            if (Core::Data::GameText::HasID(*tag))
+            {
+                return Core::Data::GameText::Get(*tag);
+            }
+        }
+    }
+    return Core::Data::GameText::Get("ITEM");
+}
+
+Core::Task<> AskBox(IGameSystems* gameSystems, std::shared_ptr<Core::ValueList> options,
+                    std::shared_ptr<Core::RecordedChoices> queue, Core::AwaitToken<std::int32_t> answer)
+{
+    std::vector<Core::Data::Obtainable> offered;
+    for (const Core::Value& option : *options)
+    {
+        if (const auto obtainable = option.GetObject<Core::Data::Obtainable>())
+        {
+            offered.push_back(*obtainable);
+        }
+    }
+    ModelBinding::DisplayList choices = co_await Conversions::ToModelContext(offered);
+    const std::string keys[] = {"{type}"};
+    const std::string values[] = {BoxTypeWord(*gameSystems, *options)};
+    co_await ShowList(gameSystems, "ChoiceScreen",
+                      Core::Data::GameText::GetSubstitution("CHOICE_BOX_TITLE", keys, values), std::move(choices), {},
+                      std::move(queue), answer);
+}
+
+Core::Task<> AskStatus(IGameSystems* gameSystems, std::vector<std::string> names, std::string roomName,
+                       std::shared_ptr<Core::ContextHandle> describing, std::shared_ptr<Core::RecordedChoices> queue,
+                       Core::AwaitToken<std::int32_t> answer)
+{
+    const auto gameData = Core::SharedGameDataReference(*gameSystems)->Ref();
+    ModelBinding::DisplayList choices = std::make_shared<Core::ValueList>();
+    for (const std::string& name : names)
+    {
+        const auto status = gameData->GetData<Core::Data::StatusDefinition>(name, true);
+        choices->push_back(Core::Value(co_await Conversions::ToModelContext(status, describing->Get())));
+    }
+    *describing = {};
+    std::string titleId = "CHOICE_BOX_TITLE";
+    const auto room = gameData->GetData<Core::Data::RoomDefinition>(roomName, false);
+    if (room != nullptr && !room->aesthetic.str().empty())
+    {
+        try
+        {
+            const auto looks = co_await Conversions::GetAestheticData(room);
+            std::string nameId;
+            if (looks != nullptr && looks->HasValue("locNameId") && looks->TryGetValue("locNameId", nameId))
+            {
+                titleId = nameId;
+            }
+        }
+        catch (const std::exception& error)
+        {
+            Core::Debug::LogWarningF("The status choice of {} is titled without its looks: {}", roomName, error.what());
+        }
+    }
+    co_await ShowList(gameSystems, ChoiceScreen::STATUS_SCREEN_NAME, Core::Data::GameText::Get(titleId),
+                      std::move(choices), Core::Data::GameText::Get("choiceScreenTapToSelectDesc"), std::move(queue),
+                      answer);
+}
+
+class StatusChoice final : public Core::IPlayerChoice
+{
+public:
+    explicit StatusChoice(IGameSystems& gameSystems) : m_gameSystems(gameSystems) {}
+
+    Core::Task<std::int32_t> GetChoice(Core::ContextContainer& context) override
+    {
+        Core::AwaitToken<std::int32_t> answer;
+        std::vector<std::string> names;
+        if (const Core::Value* offered = context.Find(Keys::ChoiceNames))
+        {
+            if (const std::shared_ptr<Core::ValueList>* list = offered->GetList(); list != nullptr && *list != nullptr)
+            {
+                for (const Core::Value& name : **list)
+                {
+                    if (const auto text = name.GetText())
+                    {
+                        names.push_back(*text);
+                    }
+                }
+            }
+        }
+        std::string roomName;
+        if (const Core::Value* room = context.Find(Keys::Room))
+        {
+            if (const auto saved = room->GetObject<Core::Data::SavedRoomInstance>())
+            {
+                roomName = saved->definitionName.str();
+            }
+        }
+        IGameSystems* systems = &m_gameSystems;
+        auto describing = std::make_shared<Core::ContextHandle>(context.CreateChild());
+        ShowWhenSafe(m_gameSystems, [systems, names, roomName, describing, queue = ChoicesQueue(context), answer]
+                     { static_cast<void>(AskStatus(systems, names, roomName, describing, queue, answer)); });
+        co_return co_await answer;
+    }
+
+private:
+    IGameSystems& m_gameSystems;
+};
+
+class BoxChoice final : public Core::IPlayerChoice
+{
+public:
+    explicit BoxChoice(IGameSystems& gameSystems) : m_gameSystems(gameSystems) {}
+
+    Core::Task<std::int32_t> GetChoice(Core::ContextContainer& context) override
+    {
+        Core::AwaitToken<std::int32_t> answer;
+        auto options = std::make_shared<Core::ValueList>();
+        if (const Core::Value* offered = context.Find(Keys::ChoiceBox))
+        {
+            if (const std::shared_ptr<Core::ValueList>* list = offered->GetList(); list != nullptr && *list != nullptr)
+            {
+                *options = **list;
+            }
+        }
+        IGameSystems* systems = &m_gameSystems;
+        ShowWhenSafe(m_gameSystems, [systems, options, queue = ChoicesQueue(context), answer]
+                     { static_cast<void>(AskBox(systems, options, queue, answer)); });
+        co_return co_await answer;
+    }
+
+private:
+    IGameSystems& m_gameSystems;
+};
+
+/// Which ability a unit leaves out: the new one, to keep what it has, or one it has, to take the new one.
+class AbilityChoice final : public Core::IPlayerChoice
+{
+public:
+    explicit AbilityChoice(IGameSystems& gameSystems) : m_gameSystems(gameSystems) {}
+
+    Core::Task<std::int32_t> GetChoice(Core::ContextContainer& context) override
+    {
+        Core::AwaitToken<std::int32_t> answer;
+        Core::ContextRead<Core::EntityInstance> unit;
+        Core::ContextRead<Core::EntityInstance> ability;
+        context.TryGetValueAs<Core::EntityInstance>(Keys::Source, unit);
+        context.TryGetValueAs<Core::EntityInstance>(Keys::Target, ability);
+        IGameSystems* systems = &m_gameSystems;
+        Core::EntityPtr unitEntity = unit;
+        Core::EntityPtr abilityEntity = ability;
+        ShowWhenSafe(m_gameSystems,
+                     [systems, unitEntity, abilityEntity, queue = ChoicesQueue(context), answer]
+                     {
+                         const auto stages = Find<IStageManager>(*systems);
+                         const IStage* current = stages != nullptr ? stages->GetCurrentStage() : nullptr;
+                         const bool inCombat = current != nullptr && current->debugSceneName() == "CombatStage";
+                         IScreenStack* layer =
+                             Find<IScreenManager>(*systems) != nullptr
+                                 ? Find<IScreenManager>(*systems)->GetLayer(ScreenManager::OVERLAY_LAYER_NAME)
+                                 : nullptr;
+                         if (layer == nullptr)
+                         {
+                             Core::AwaitToken<std::int32_t>(answer).SetResult(-1);
+                             return;
+                         }
+                         layer->PushScreen<AbilityChoiceScreen>(
+                             inCombat ? "CombatAbilityChoiceScreen" : "AbilityChoiceScreen",
+                             [unitEntity, abilityEntity, queue, answer](AbilityChoiceScreen& screen)
+                             { screen.Setup(unitEntity, abilityEntity, answer, queue); });
+                     });
+        co_return co_await answer;
+    }
+
+private:
+    IGameSystems& m_gameSystems;
+};
+
+} // namespace
+
+void AddPlayerChoices(Quarrin::QuarrinChoiceLibrary& library, IGameSystems& gameSystems)
+{
+    library.SetChoice("AbilityChoice", std::make_unique<AbilityChoice>(gameSystems));
+    library.SetChoice("BoxChoice", std::make_unique<BoxChoice>(gameSystems));
+    library.SetChoice("StatusChoice", std::make_unique<StatusChoice>(gameSystems));
+}
+
+} // namespace Scripts::Dungeons

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "ClientLib/Connection/AnsweringConnection.h"
+#include "ClientLib/Social/ScriptedSignIn.h"
+#include "ClientLib/Social/SocialAccountManager.h"
+#include "Scripts/Screens/SignIn/SocialLoginPopup.h"
+#include "Scripts/UI/Collections/UICollection.h"
+#include "Scripts/UI/ScreenWorld.h"
+#include "Scripts/UI/Screens/AlertScreen.h"
+#include "TypeModel/Messages/Requests.h"
+#include "TypeModel/Messages/Responses.h"
+
+namespace Scripts
+{
+namespace
+{
+
+namespace Net = Shared::NetMessages;
+
+// The pack's two sign-in popups over the real social account service: Google Play Games signs in, Facebook has
+// no code and refuses; the server answers what the test says.
+class SocialLoginPopupTest : public ::testing::Test
+{
+protected:
+    SocialLoginPopupTest()
+    {
+        signIn.providers["GooglePlayGames"].code = "auth-code";
+        signIn.token = "cloud-token";
+        screens.systems->RegisterSystem<Core::IConnectionManager>(connection, false);
+        screens.systems->RegisterSystem<Core::ISocialAccountManager>(social, false);
+        social->InitializePlatforms();
+        screens.Frames(2);
+    }
+
+    SocialLoginPopup& Open(const char* name, SocialLoginPopup::SetupParameters parameters, const char* layer)
+    {
+        screens.Layer(layer).PushScreen<SocialLoginPopup>(name, [parameters](SocialLoginPopup& popup)
+                                                          { popup.Setup(parameters); });
+        screens.Frames(6);
+        auto* popup = dynamic_cast<SocialLoginPopup*>(screens.Layer(layer).GetTop());
+        EXPECT_NE(popup, nullptr);
+        return *popup;
+    }
+
+    /// Taps the button at `path` of the platform row at `index` (Google Play Games, then Facebook).
+    void TapRow(SocialLoginPopup& popup, int index, std::string_view path)
+    {
+        auto* rows = Testing::FindPath(popup.Object(), "Window/Platforms")->GetComponent<UICollection>();
+        ASSERT_EQ(rows->Length(), 2);
+        Engine::SceneObject* button = Testing::FindPath(*(*rows)[index], path);
+        ASSERT_NE(button, nullptr);
+        screens.stage.Tap(*button);
+        screens.Frames(8);
+    }
+
+    bool AlertShown() { return dynamic_cast<AlertScreen*>(screens.Layer("overlay").GetTop()) != nullptr; }
+
+    Testing::ScreenWorld screens;
+    Testing::ScriptedSignIn signIn;
+    std::shared_ptr<Testing::AnsweringConnection> connection = std::make_shared<Testing::AnsweringConnection>();
+    std::shared_ptr<Core::SocialAccountManager> social = std::make_shared<Core::SocialAccountManager>(
+        Core::SocialAccountManager::Services{.signIn = &signIn,
+                                             .connection = connection.get(),
+                                             .loadAesthetic = {},
+                                             .retroactiveAchievements = {},
+                                             .prompt = {}});
+};
+
+TEST_F(SocialLoginPopupTest, TheFirstStartsPromptSignsInWithoutTheServerAndStaysOpenAfterAFailure)
+{
+    SocialLoginPopup::SetupParameters prompt;
+    prompt.popScreenOnSuccess = true;
+    SocialLoginPopup& popup = Open(SocialLoginPopup::LOGIN_TEMPLATE, prompt, "servermessage");
+
+    TapRow(popup, 1, "State/SignIn");
+    EXPECT_TRUE(AlertShown()) << "Facebook refused";
+    EXPECT_EQ(screens.Layer("servermessage").GetTop(), &popup);
+    screens.Layer("overlay").PopAllScreens();
+    screens.Frames(4);
+
+    TapRow(popup, 0, "State/SignIn");
+    EXPECT_FALSE(AlertShown());
+    EXPECT_EQ(screens.Layer("servermessage").GetStackCount(), 0);
+    EXPECT_TRUE(connection->sent.empty());
+}
+
+TEST_F(SocialLoginPopupTest, ABindKeepsThePopupOpenAndAnUnbindWithoutAReplySaysItFailed)
+{
+    connection->answer = [](const Core::BaseRequestMessage&) { return std::make_shared<Core::SuccessResponse>(); };
+    SocialLoginPopup& popup = Open(SocialLoginPopup::BIND_TEMPLATE, {}, "default");
+
+    TapRow(popup, 0, "State/SignIn");
+    ASSERT_EQ(connection->sent.size(), 1u);
+    EXPECT_NE(std::dynamic_pointer_cast<Net::BindSocialAccountRequest>(connection->sent[0]), nullptr);
+    EXPECT_TRUE(AlertShown());
+    EXPECT_EQ(screens.Layer().GetTop(), &popup);
+    screens.Layer("overlay").PopAllScreens();
+    screens.Frames(4);
+
+    connection->answer = nullptr;
+    TapRow(popup, 0, "State/Unbind");
+    ASSERT_EQ(connection->sent.size(), 2u);
+    EXPECT_NE(std::dynamic_pointer_cast<Net::UnbindSocialAccountRequest>(connection->sent[1]), nullptr);
+    EXPECT_TRUE(AlertShown()) << "the unbinding-failed alert";
+    EXPECT_EQ(screens.Layer("overlay").GetStackCount(), 1) << "the loading screen went first";
+}
+
+} // namespace
+} // namespace Scripts

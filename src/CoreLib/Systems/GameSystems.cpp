@@ -40,7 +40,15 @@ GameSystems::GameSystems()
     RegisterSystem(std::move(self), SystemNameOf<IGameSystems>(), true);
 }
 
-GameSystems::~GameSystems() = default;
+GameSystems::~GameSystems()
+{
+    // Systems go in the reverse of their registration: one made over another (the users over the connection) may
+    // still reach it while it goes.
+    while (!m_systems.empty())
+    {
+        m_systems.pop_back();
+    }
+}
 
 std::shared_ptr<GameSystems> GameSystems::CreateStaticInstance()
 {

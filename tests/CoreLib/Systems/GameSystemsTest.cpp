@@ -239,3 +239,33 @@ TEST_F(GameSystemsTest, StopMethodsRunOnTheObjectTheyWereFoundOn)
 }
 
 } // namespace
+
+namespace
+{
+/// Writes down when it goes.
+class Journaled : public GameSystem
+{
+public:
+    QUARRIN_SYSTEM(Journaled, "Test.Journaled")
+
+    explicit Journaled(std::string name) : m_name(std::move(name)) {}
+    ~Journaled() override { g_calls.push_back(m_name + " gone"); }
+
+private:
+    std::string m_name;
+};
+
+void Journaled::Describe(SystemDescription&) {}
+} // namespace
+
+TEST_F(GameSystemsTest, SystemsGoInTheReverseOfTheirRegistration)
+{
+    {
+        GameSystems systems;
+        for (const char* name : {"Connection", "Inventory", "Users"})
+        {
+            systems.RegisterSystem(std::make_shared<Journaled>(name), name, false);
+        }
+    }
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"Users gone", "Inventory gone", "Connection gone"}));
+}

@@ -32,6 +32,13 @@ struct ProviderSignInResult
     std::string rawText;
 };
 
+/// One achievement as a platform lists it.
+struct PlatformAchievement
+{
+    std::string id;
+    bool completed = false;
+};
+
 class ISignInProvider
 {
 public:
@@ -52,6 +59,11 @@ public:
     virtual void UnlockAchievement(std::string_view achievementId, std::function<void(bool)> onDone) = 0;
     /// Opens the platform's own view of the player's achievements; a platform without one shows nothing.
     virtual void ShowAchievements() {}
+    /// Lists the player's achievements as the platform knows them. A platform that keeps none never answers.
+    virtual void LoadAchievements(std::function<void(std::vector<PlatformAchievement>)> onLoaded)
+    {
+        static_cast<void>(onLoaded);
+    }
 };
 
 /// A credential of the cloud authentication, made from a platform's code. The code is a secret.

@@ -69,10 +69,12 @@ private:
     ObjectiveSessionData& Index() { return *m_sessionData->Ref(); }
     IInventoryManager& Inventory() const;
 
+protected:
     IConditionLibrary* m_conditionLibrary = nullptr;
     DataRef<Data::IGameData>* m_gameDataRef = nullptr;
     Systems::IGameSystems* m_gameSystems = nullptr;
     IInventoryManager* m_inventory = nullptr;
+private:
     std::shared_ptr<DataRef<ObjectiveSessionData>> m_sessionData;
 };
 

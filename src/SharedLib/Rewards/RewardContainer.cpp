@@ -142,29 +142,30 @@ void RewardContainer::Clear(ContextContainer& context)
     state.securedRewards.clear();
     if (!state.insecureRewards.empty())
     {
-        StockSalvager(context);
+        HandToSalvager(*m_inventory, *GameData(), m_salvagers, state.insecureRewards, context);
         state.insecureRewards.clear();
     }
     state.totalExperienceByEntity.clear();
 }
 
-void RewardContainer::StockSalvager(ContextContainer& context)
+void RewardContainer::HandToSalvager(IInventoryManager& inventory, const Data::IGameData& gameData,
+                                     ISalvagerStock* salvagers, ObtainableList& lost, ContextContainer& context)
 {
-    const auto tuning = GameData()->GetGlobalTuning();
+    const auto tuning = gameData.GetGlobalTuning();
     const auto salvagerName = tuning->GetVariable<std::string>("DungeonFailSalvage");
     InventoryRow salvager;
-    if (!m_inventory->GetUniqueInstance(Data::Consts::Salvager, GetID(salvagerName), salvager) || salvager == nullptr)
+    if (!inventory.GetUniqueInstance(Data::Consts::Salvager, GetID(salvagerName), salvager) || salvager == nullptr)
     {
         return;
     }
     const auto random = context.GetValueAs<CoreRandom>(Data::Consts::Random);
-    if (random == nullptr || m_salvagers == nullptr)
+    if (random == nullptr || salvagers == nullptr)
     {
         return;
     }
-    const auto session = m_inventory->SessionData();
+    const auto session = inventory.SessionData();
     const auto boostMap = session != nullptr ? session->GetBoostMap() : nullptr;
-    m_salvagers->AddItems(salvager, State().insecureRewards, *random, boostMap.get(), context);
+    salvagers->AddItems(salvager, lost, *random, boostMap.get(), context);
 }
 
 } // namespace Core

@@ -57,10 +57,14 @@ public:
     std::shared_ptr<Dependency::JobExecutionState> StartSystem();
     void StopSystem(ResetSettings reset);
 
+    /// Offers `lost` for sale back through the salvager of lost rewards ("DungeonFailSalvage"), when the player
+    /// has its row and the context holds the run's generator; otherwise nothing happens to them.
+    static void HandToSalvager(IInventoryManager& inventory, const Data::IGameData& gameData,
+                               ISalvagerStock* salvagers, ObtainableList& lost, ContextContainer& context);
+
 private:
     InternalRewardContainerSessionData& State() { return *m_sessionData->Ref(); }
     std::shared_ptr<Data::IGameData> GameData() const;
-    void StockSalvager(ContextContainer& context);
 
     IInventoryManager* m_inventory = nullptr;
     DataRef<Data::IGameData>* m_gameDataRef = nullptr;

@@ -1,0 +1,69 @@
+#include "ClientLib/Objectives/EngineObjectiveSystem.h"
+
+#include <memory>
+#include <string>
+
+#include "SharedLib/Objectives/ObjectiveAnalytics.h"
+#include "TypeModel/Definitions/DisplayPackageData.h"
+
+namespace Core
+{
+
+void EngineObjectiveSystem::Describe(Systems::SystemDescription& description)
+{
+    ObjectiveSystem::Describe(description);
+    description.InjectOptional(&EngineObjectiveSystem::m_behaviourUtility);
+    description.InjectOptional(&EngineObjectiveSystem::m_analytics);
+    description.InjectOptional(&EngineObjectiveSystem::m_offerPush);
+}
+
+EngineObjectiveSystem::EngineObjectiveSystem(IDataCenter* dataCenter) : ObjectiveSystem(dataCenter) {}
+
+EngineObjectiveSystem::EngineObjectiveSystem(IDataCenter* dataCenter, const Services& services,
+                                             const ClientServices& client)
+    : ObjectiveSystem(dataCenter, services), m_behaviourUtility(client.behaviourUtility),
+      m_analytics(client.analytics), m_offerPush(client.offerPush)
+{
+}
+
+void EngineObjectiveSystem::Event(std::string_view eventName, std::int64_t progress, ContextContainer* context,
+                                  std::int32_t eventSubType)
+{
+    ObjectiveSystem::Event(eventName, progress, context, eventSubType);
+    if (m_offerPush != nullptr && context != nullptr)
+    {
+        m_offerPush->Event(eventName, *context);
+    }
+    Report(eventName, progress, context, &eventSubType);
+}
+
+void EngineObjectiveSystem::Event(std::string_view eventName, std::int64_t progress, ContextContainer* context)
+{
+    ObjectiveSystem::Event(eventName, progress, context);
+    Report(eventName, progress, context, nullptr);
+}
+
+void EngineObjectiveSystem::Report(std::string_view eventName, std::int64_t progress, const ContextContainer* context,
+                                   const std::int32_t* subType)
+{
+    const auto gameData = m_gameDataRef != nullptr ? m_gameDataRef->Ref() : nullptr;
+    if (m_analytics == nullptr || m_behaviourUtility == nullptr || gameData == nullptr)
+    {
+        return;
+    }
+    std::shared_ptr<ValueMap> payload = context != nullptr ? ObjectiveAnalytics::ToAnalyticsPayload(*context, *gameData)
+                                                           : std::make_shared<ValueMap>();
+    if (subType != nullptr)
+    {
+        // Every definition has a display package of its own name, so the package names the thing counted.
+        const auto package = gameData->GetData<Data::DisplayPackageData>(*subType, false);
+        payload->insert_or_assign("subType", Value(package != nullptr ? package->name.str()
+                                                                      : "MissingName[" + std::to_string(*subType) + "]"));
+    }
+    IAnalyticsManager* analytics = m_analytics;
+    m_behaviourUtility->RunOnMainThread(
+        [analytics, name = std::string(eventName), payload, progress]
+        { analytics->LogEvent(name, true, payload, static_cast<double>(progress)); });
+}
+
+} // namespace Core

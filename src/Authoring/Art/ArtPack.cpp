@@ -549,8 +549,9 @@ void BuildArtPack(const std::filesystem::path& artSource, const std::filesystem:
             throw ArtError(fmt::format("{}: the build has not rasterised it to {}", svg.string(), file));
         }
         const std::string border = DrawingBorder(ReadFile(svg));
-        // The dungeon's drawings are tiles of its grid; everything else is a sprite.
-        const bool tile = Stem(svg, artSource).starts_with("dungeon/");
+        // The dungeon's drawings and those under tiles/ are the cells of tile maps; everything else is a sprite.
+        const std::string stem = Stem(svg, artSource);
+        const bool tile = stem.starts_with("dungeon/") || stem.starts_with("tiles/");
         list(file, tile ? "Tile" : "Sprite", border.empty() ? std::string() : "border=" + border);
     }
     // Text read by the game as it is written: tiling data as text assets, timelines as themselves.

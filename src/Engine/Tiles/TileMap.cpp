@@ -169,7 +169,8 @@ glm::ivec2 TileMap::WorldToCell(const glm::vec3& world) const
 
 void TileMap::Draw(DrawContext& context)
 {
-    if (m_tiles.empty())
+    // A map tinted fully transparent is a mask that others read (where critters may walk): it draws nothing.
+    if (m_tiles.empty() || color.a <= 0.0F)
     {
         return;
     }

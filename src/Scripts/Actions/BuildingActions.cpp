@@ -12,10 +12,13 @@
 #include "Scripts/Actions/ActionSupport.h"
 #include "Scripts/Actions/ClientActions.h"
 #include "Scripts/Actions/TestAffordability.h"
+#include "Scripts/Screens/Village/AdWatchForRewardScreen.h"
+#include "Scripts/Screens/Village/RecentRewardsCollectionScreen.h"
 #include "Scripts/UI/Rewards/RewardMessages.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
 #include "SharedLib/Buildings/BuildingInstance.h"
 #include "SharedLib/Conditions/IConditionLibrary.h"
+#include "SharedLib/Data/RewardConversion.h"
 #include "SharedLib/Entities/EntityInstance.h"
 #include "SharedLib/Inventory/IInventoryManager.h"
 #include "SharedLib/Inventory/InventoryContext.h"
@@ -64,6 +67,39 @@ void AnnounceGranted(Engine::Handle<Engine::SceneObject> origin, std::vector<Cor
     screens->messageHub->Publish(BuildingCollectionGrantedMessage{nullptr, std::move(origin), std::move(rewards)});
 }
 
+/// Offers the collection's advert bonus when it has one the player can pay for; whether the video was watched to
+/// the end.
+Core::Task<bool> OfferAdvert(const Core::BuildingCollectionInstance& collection, const BuildingInstance& building,
+                             IGameSystems& systems, Core::IInventoryManager& inventory)
+{
+    const auto& data = *collection.data;
+    const auto session = inventory.SessionData();
+    const auto playerBoosts = session != nullptr ? session->GetBoostMap() : nullptr;
+    if (data.adViewCost.empty() || playerBoosts == nullptr ||
+        !inventory.CanAfford(Core::Data::DictionaryExtensions::Convert(data.adViewCost, *playerBoosts)))
+    {
+        co_return false;
+    }
+    IScreenStack* layer = DefaultLayer(systems);
+    if (layer == nullptr)
+    {
+        co_return false;
+    }
+    const Core::BoostMap none;
+    const Core::BoostMap& boosts = building.boostMap != nullptr ? *building.boostMap : none;
+    auto rewards = Core::Data::DictionaryExtensions::Convert(data.adViewRewards, boosts);
+    auto costs = Core::Data::DictionaryExtensions::Convert(data.adViewCost, boosts);
+    auto answer = std::make_shared<std::optional<Core::AwaitToken<bool>>>();
+    const auto screen = co_await layer->PushScreen<AdWatchForRewardScreen>(
+        AdWatchForRewardScreen::SCREEN_NAME,
+        [answer, rewards, costs](AdWatchForRewardScreen& popup) { *answer = popup.Setup(rewards, costs); });
+    if (screen.Get() == nullptr || !answer->has_value())
+    {
+        co_return false;
+    }
+    co_return co_await **answer;
+}
+
 Core::Task<> Collect(BuildingPtr building, Core::ContextHandle own, IGameSystems* systems,
                      Engine::Handle<Engine::SceneObject> origin)
 {
@@ -94,7 +130,7 @@ Core::Task<> Collect(BuildingPtr building, Core::ContextHandle own, IGameSystems
             continue;
         }
         collectedAny = true;
-        const bool watched = false;
+        const bool watched = co_await OfferAdvert(*collection, *building, *systems, *inventory);
         adWatched = adWatched || watched;
         const Core::InventoryContext scope(*inventory);
         Core::ContextHandle child = own->CreateChild();
@@ -102,6 +138,7 @@ Core::Task<> Collect(BuildingPtr building, Core::ContextHandle own, IGameSystems
         if (auto rewards = collection->Collect(*building, *child, watched))
         {
             granted.insert(granted.end(), rewards->begin(), rewards->end());
+            RecentRewardsCollectionScreen::AddRecentRewards(*rewards);
         }
         else
         {

@@ -4,7 +4,10 @@
 #include "Scripts/Boot/GameLoader.h"
 #include "Scripts/Stages/Dungeon/DungeonStage.h"
 #include "Scripts/Stages/Dungeon/FogController.h"
+#include "Scripts/Stages/BoxOpenStage.h"
 #include "Scripts/Stages/Stage.h"
+#include "Scripts/Stages/Village/BuildingHotspots.h"
+#include "Scripts/Stages/Village/Critter.h"
 #include "Scripts/Stages/VillageStage.h"
 
 namespace Scripts
@@ -17,6 +20,9 @@ std::span<const Engine::ComponentTypeGetter> BootComponentTypes()
         &QuarrinGameLoader::StaticComponentType, &Stage::StaticComponentType,
         &VillageStage::StaticComponentType,      &DungeonStage::StaticComponentType,
         &FogController::StaticComponentType,
+        &BuildingStageInteractible::StaticComponentType, &BuildingStageUI::StaticComponentType,
+        &ColliderAdjustment::StaticComponentType, &UpgradeBuilding::StaticComponentType,
+        &Critter::StaticComponentType, &BoxOpenStage::StaticComponentType,
     };
     return TYPES;
 }

@@ -9,9 +9,12 @@
 #include "Scripts/Screens/PvP/PVPScreen.h"
 #include "Scripts/Screens/Settings/SettingScreenOptions.h"
 #include "Scripts/Screens/Settings/SettingScreens.h"
+#include "Scripts/Screens/Shell/ShellScreens.h"
 #include "Scripts/Screens/SignIn/SocialLoginPopup.h"
 #include "Scripts/Screens/Stores/PurchaseConfirmationPopUp.h"
 #include "Scripts/Screens/Stores/VillageStoresScreen.h"
+#include "Scripts/Screens/Village/AdWatchForRewardScreen.h"
+#include "Scripts/Screens/Village/RecentRewardsCollectionScreen.h"
 
 namespace Scripts
 {
@@ -34,6 +37,11 @@ std::span<const Engine::ComponentTypeGetter> GameScreenTypes()
         &LeaderboardDisplayScreen::StaticComponentType,
         &LeaderboardDetailsScreen::StaticComponentType,
         &PVPScreen::StaticComponentType,
+        &RecentRewardsCollectionScreen::StaticComponentType,
+        &AdWatchForRewardScreen::StaticComponentType,
+        &LeaderAbilitiesScreen::StaticComponentType,
+        &MonsterScreen::StaticComponentType,
+        &ItemSelectionPopupScreen::StaticComponentType,
     };
     return TYPES;
 }

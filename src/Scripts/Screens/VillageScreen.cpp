@@ -5,12 +5,19 @@
 #include "EngineLib/Model/ModelContext.h"
 #include "ModelBinding/Session/SessionData.h"
 #include "Scripts/Actions/ActionSupport.h"
+#include "Engine/Input/Input.h"
+#include "Engine/Scene/SceneManager.h"
+#include "Scripts/UI/Screens/AlertScreen.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
+#include "Scripts/UI/Widgets/UICommonHUD.h"
+#include "SharedLib/Text/GameText.h"
 
 namespace Scripts
 {
 
-QUARRIN_DEFINE_COMPONENT(VillageScreen, "Scripts.VillageScreen", UIScreen, QUARRIN_FIELDS(), QUARRIN_OPERATIONS())
+QUARRIN_DEFINE_COMPONENT(VillageScreen, "Scripts.VillageScreen", UIScreen,
+                         QUARRIN_FIELDS(Field<&VillageScreen::m_backButtonPressed>("m_backButtonPressed", 0)),
+                         QUARRIN_OPERATIONS(Operation<&VillageScreen::QuitGame>("QuitGame")))
 
 void VillageScreen::Initialize()
 {
@@ -21,9 +28,66 @@ void VillageScreen::Initialize()
     }
 }
 
+void VillageScreen::ListenToBack(bool listen)
+{
+    if (m_backButtonPressed.value == nullptr)
+    {
+        if (UICommonHUD* hud = UICommonHUD::Instance().Get())
+        {
+            m_backButtonPressed = hud->m_backButtonPressed;
+        }
+    }
+    if (m_backButtonPressed.value == nullptr || listen == m_listeningToBack)
+    {
+        return;
+    }
+    m_listeningToBack = listen;
+    if (listen)
+    {
+        m_backButtonPressed.value->RegisterVariableChangeListener(m_backListener);
+    }
+    else
+    {
+        m_backButtonPressed.value->UnregisterVariableChangeListener(m_backListener);
+    }
+}
+
+void VillageScreen::OnBackButtonPressed(bool)
+{
+    QuitGame();
+}
+
+void VillageScreen::QuitGame()
+{
+    ScreenManager* manager = ScreenManager::Instance().Get();
+    IScreenStack* layer = manager != nullptr ? manager->GetLayer(ScreenManager::DEFAULT_LAYER_NAME) : nullptr;
+    if (layer == nullptr)
+    {
+        return;
+    }
+    AlertScreen::SetupParameters question(Core::Data::GameText::Get(QUIT_TITLE_ID),
+                                          Core::Data::GameText::Get(QUIT_TEXT_ID));
+    question.AddButton("NO",
+                       [layer]
+                       {
+                           layer->PopScreen();
+                       });
+    Engine::Handle<Engine::Component> self = GetHandle();
+    question.AddButton("YES",
+                       [self]
+                       {
+                           if (Engine::Component* screen = self.Get())
+                           {
+                               screen->Manager().Services().Get<Engine::Input>().InjectQuit();
+                           }
+                       });
+    layer->PushScreen<AlertScreen>([question](AlertScreen& alert) { alert.Setup(question); });
+}
+
 void VillageScreen::OnPush()
 {
     UIScreen::OnPush();
+    ListenToBack(true);
     if (m_session != nullptr)
     {
         m_session->completedObjectiveContexts.RegisterAndInvoke(m_listener);
@@ -33,15 +97,24 @@ void VillageScreen::OnPush()
 void VillageScreen::OnPop()
 {
     UIScreen::OnPop();
+    ListenToBack(false);
     if (m_session != nullptr)
     {
         m_session->completedObjectiveContexts.Unregister(m_listener);
     }
 }
 
+void VillageScreen::OnLeave(UIScreen* toScreen)
+{
+    UIScreen::OnLeave(toScreen);
+    // Covered, the back press is the title bar's alone: it pops whatever covers the village.
+    ListenToBack(false);
+}
+
 void VillageScreen::OnReturn(UIScreen* fromScreen)
 {
     UIScreen::OnReturn(fromScreen);
+    ListenToBack(true);
     StartRoutine(CelebrateCompletedObjectivesRoutine());
 }
 

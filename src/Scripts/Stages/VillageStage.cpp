@@ -3,6 +3,7 @@
 #include "CoreLib/Systems/GameSystems.h"
 #include "Engine/Scene/SceneObject.h"
 #include "EngineLib/Audio/AudioManager.h"
+#include "Scripts/Screens/Village/RecentRewardsCollectionScreen.h"
 #include "Scripts/UI/Screens/IScreenManager.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
 
@@ -37,6 +38,14 @@ bool VillageStage::enableInput()
     }
     IScreenStack* game = screens->GetLayer({});
     UIScreen* top = game != nullptr ? game->GetTop() : nullptr;
+    // The list of recent rewards stays up a few seconds after a collection and covers little of the village; the
+    // player goes on tapping buildings under it, and their rewards join the list.
+    if (top != nullptr && dynamic_cast<RecentRewardsCollectionScreen*>(top) != nullptr)
+    {
+        m_screens.clear();
+        game->GetScreens(m_screens, nullptr);
+        top = m_screens.size() >= 2 ? m_screens[m_screens.size() - 2] : nullptr;
+    }
     return top != nullptr && IsVillageScreen(*top);
 }
 

@@ -4,7 +4,10 @@
 /// and camera moves only while the village screen is on top and nothing
 /// covers it.
 
+#include <vector>
+
 #include "Scripts/Stages/Stage.h"
+#include "Scripts/UI/Screens/UIScreen.h"
 
 namespace Scripts
 {
@@ -31,6 +34,8 @@ protected:
 private:
     /// Set while the camera is moved by code; nothing reads it yet.
     bool m_changingCameraState = false;
+    /// Scratch list of the default layer's screens, kept so that asking for input allocates nothing.
+    std::vector<UIScreen*> m_screens;
 };
 
 } // namespace Scripts

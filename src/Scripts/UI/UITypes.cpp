@@ -33,6 +33,7 @@
 #include "Scripts/UI/Rewards/UIRewardEmitter.h"
 #include "Scripts/UI/ScreenPushing/ConditionScreenButtons.h"
 #include "Scripts/UI/ScreenPushing/EventsToScreen.h"
+#include "Scripts/UI/ScreenPushing/ScreenAvailability.h"
 #include "Scripts/UI/Screens/AlertScreen.h"
 #include "Scripts/UI/Screens/LoadingScreen.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
@@ -78,6 +79,7 @@ std::span<const Engine::ComponentTypeGetter> UIComponentTypes()
         &UICommonHUD::StaticComponentType,
         &EventsToScreen::StaticComponentType,
         &PushScreenOnCondition::StaticComponentType,
+        &ShowWhenScreenExists::StaticComponentType,
         &UIPushMenuScreenButton::StaticComponentType,
         &UIHoldButton::StaticComponentType,
         &UIDisabledButton::StaticComponentType,

@@ -7,6 +7,7 @@
 #include "Engine/Content/Asset.h"
 #include "Engine/Templates/FieldKinds.h"
 #include "EngineLib/Assets/AssetAddress.h"
+#include "EngineLib/Assets/AssetCatalogManager.h"
 #include "EngineLib/Assets/IAssetCatalogManager.h"
 #include "EngineLib/Coroutines/Coroutines.h"
 #include "EngineLib/Scheduling/BehaviourUtility.h"
@@ -192,6 +193,17 @@ void ScreenManager::ApplyInputMask()
 std::string ScreenManager::TemplateAddress(std::string_view screenName)
 {
     return EngineLib::AssetAddress::GetValidatedAddress("Screens/" + std::string(screenName));
+}
+
+bool ScreenManager::HasScreen(std::string_view screenName)
+{
+    std::shared_ptr<EngineLib::IAssetCatalogManager> catalog;
+    if (!Core::Systems::GameSystems::TryGet(catalog) || catalog == nullptr)
+    {
+        return false;
+    }
+    auto* content = dynamic_cast<EngineLib::AssetCatalogManager*>(catalog.get());
+    return content != nullptr && content->Content().Find(TemplateAddress(screenName)) != nullptr;
 }
 
 std::string ScreenManager::CachedTemplateAddress(std::string_view screenName)

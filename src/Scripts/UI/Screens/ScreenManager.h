@@ -93,6 +93,8 @@ public:
 
     /// The address of a screen's template for its instances: lower case, "\\" to "/", blanks to "_".
     static std::string TemplateAddress(std::string_view screenName);
+    /// Whether the content holds a template for the screen, so that a button may offer it.
+    static bool HasScreen(std::string_view screenName);
     /// The address the template supply asks for: lower case only, with no other change.
     static std::string CachedTemplateAddress(std::string_view screenName);
     /// Hands the screen's template itself (not an instance) to the callback, loaded once and cached by name;

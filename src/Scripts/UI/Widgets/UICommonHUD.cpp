@@ -52,6 +52,13 @@ void UICommonHUD::BehaviourConstructor()
             m_modelContext = own->HandleAs<EngineLib::ModelContext>();
         }
     }
+    // Screens that handle back themselves listen to the bar's variable; without one from the template the bar
+    // keeps its own, so a back press still reaches them.
+    if (m_backButtonPressed.value == nullptr)
+    {
+        m_backButtonPressed.name = BACK_BUTTON_VARIABLE;
+        m_backButtonPressed.value = std::make_shared<EngineLib::BoolScriptableVariable>(BACK_BUTTON_VARIABLE);
+    }
 }
 
 void UICommonHUD::OnStart()

@@ -8,13 +8,17 @@
 #include "ClientLib/Connection/AnsweringConnection.h"
 #include "CoreLib/Context/Consts.h"
 #include "Scripts/Actions/ModelContextValue.h"
+#include "Scripts/Actions/RunActionLibrary.h"
 #include "Scripts/Actions/QuarrinActionLibrary.h"
 #include "Scripts/Screens/ResourceMissingScreen.h"
+#include "Scripts/Screens/Village/RecentRewardsCollectionScreen.h"
 #include "Scripts/Screens/VillageScreen.h"
+#include "Scripts/Stages/Village/BuildingHotspots.h"
 #include "Scripts/UI/PlayerConditions.h"
 #include "Scripts/UI/ScreenWorld.h"
 #include "SharedLib/Buildings/BuildingFactory.h"
 #include "SharedLib/Buildings/BuildingInstance.h"
+#include "SharedLib/Calendar/CalendarService.h"
 #include "SharedLib/Stores/StoreInstance.h"
 #include "Support/FakeClock.h"
 #include "Support/LogExpectations.h"
@@ -409,6 +413,97 @@ TEST_F(VillageActionsTest, ActionsWithoutTheirItemsLogAndSendNothing)
         Run(entry.action, entry.source ? &empty : nullptr, entry.target ? &empty : nullptr);
     }
     EXPECT_TRUE(connection->sent.empty());
+}
+
+TEST_F(VillageActionsTest, ATappedBuildingCollectsWhatIsReadyAndItsSignChangesOnlyWhenThatDoes)
+{
+    const auto farm = Farm();
+    auto owned = std::make_shared<std::vector<std::shared_ptr<Core::BuildingInstance>>>();
+    owned->push_back(farm);
+    player.session->playerOwnedBuildings.SetValue(owned);
+    // The building's display values include its upgrades' store calendars.
+    Core::Calendar::CalendarService calendar(clock);
+    screens.systems->RegisterSystem<Core::Calendar::ICalendarService>(
+        std::shared_ptr<Core::Calendar::ICalendarService>(&calendar, [](Core::Calendar::ICalendarService*) {}),
+        false);
+    Engine::Scene& scene = screens.stage.app.Scenes().ActiveScene();
+    Engine::SceneObject& signObject = scene.CreateObject("FarmSign");
+    auto& signContext = signObject.AddComponent<EngineLib::ModelContext>();
+    signObject.AddComponent<EngineLib::ModelContextObserver>();
+    auto& sign = signObject.AddComponent<BuildingStageUI>();
+    Engine::SceneObject& hotspotObject = scene.CreateObject("Farm");
+    auto& hotspotContext = hotspotObject.AddComponent<EngineLib::ModelContext>();
+    auto& runner = hotspotObject.AddComponent<RunActionLibrary>();
+    runner.targetContext = hotspotContext.HandleAs<EngineLib::ModelContext>();
+    auto& hotspot = hotspotObject.AddComponent<BuildingStageInteractible>();
+    hotspot.buildingName = "Farm";
+    hotspot._buildingStageUI = sign.HandleAs<BuildingStageUI>();
+    int signChanges = 0;
+    signContext.RegisterForKeyChanged(BuildingStageInteractible::CAN_COLLECT_KEY,
+                                      {this, 1, [&](const EngineLib::BlackboardValueEventData&) { ++signChanges; }});
+    const auto canCollect = [&] { return Testing::Text(signContext[BuildingStageInteractible::CAN_COLLECT_KEY]); };
+
+    hotspot.Setup();
+    screens.Frames(30);
+    EXPECT_EQ(hotspot.building(), farm);
+    EXPECT_EQ(canCollect(), "True");
+    EXPECT_EQ(signChanges, 1) << "a village at rest refreshes nothing";
+
+    hotspot.OnSelected();
+    screens.Frames(30);
+    EXPECT_EQ(Sent<Net::BuildingCollectRequest>().size(), 1u);
+    EXPECT_EQ(canCollect(), "False");
+    EXPECT_TRUE(signContext[BuildingStageInteractible::TIMER_KEY].has_value()) << "the sign counts down";
+    EXPECT_EQ(signChanges, 2);
+
+    clock.Advance(HOUR * 1000);
+    screens.Frames(30);
+    EXPECT_EQ(canCollect(), "True");
+    EXPECT_EQ(signChanges, 3);
+}
+
+TEST_F(VillageActionsTest, QuickCollectionsShareOnePopupThatClosesByItselfOrForAnotherScreen)
+{
+    const Core::Data::Obtainable wood(InventoryWorld::RESOURCE, InventoryWorld::WOOD, 2);
+    const Core::Data::Obtainable gold(InventoryWorld::RESOURCE, InventoryWorld::GOLD, 5);
+    const auto popups = [this]
+    {
+        std::vector<UIScreen*> stacked;
+        screens.Layer().GetScreens(stacked, [](const UIScreen& screen)
+                                   { return dynamic_cast<const RecentRewardsCollectionScreen*>(&screen) != nullptr; });
+        return stacked.size();
+    };
+    screens.Layer().PushScreen(std::string("VillageScreen"));
+    screens.Frames(5);
+
+    // Two collections before the first popup is up: one push, and its popup lists both.
+    int pushes = 0;
+    const std::uint32_t counting = screens.manager->beforeScreenPushedEvent().Add([&](IScreenStack*) { ++pushes; });
+    RecentRewardsCollectionScreen::AddRecentRewards({wood});
+    RecentRewardsCollectionScreen::AddRecentRewards({gold});
+    screens.Frames(6);
+    screens.manager->beforeScreenPushedEvent().Remove(counting);
+    EXPECT_EQ(pushes, 1);
+    EXPECT_EQ(popups(), 1u);
+    RecentRewardsCollectionScreen* popup = RecentRewardsCollectionScreen::Current();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->rewardCollection->Length(), 2);
+
+    // Another while it is up joins it; it closes the view time after the last one.
+    RecentRewardsCollectionScreen::AddRecentRewards({wood});
+    EXPECT_EQ(popup->rewardCollection->Length(), 3);
+    screens.Frames(static_cast<int>(popup->viewDuration * 60.0F) + 30);
+    EXPECT_EQ(popups(), 0u);
+    EXPECT_TRUE(RecentRewardsCollectionScreen::Pending().empty());
+
+    // Any other screen pushed over it closes it first.
+    RecentRewardsCollectionScreen::AddRecentRewards({gold});
+    screens.Frames(6);
+    ASSERT_EQ(popups(), 1u);
+    screens.Layer().PushScreen(std::string("ObjectiveCompletePopup"));
+    screens.Frames(6);
+    EXPECT_EQ(popups(), 0u);
+    EXPECT_EQ(screens.Layer().GetTop()->Object().Name(), "ObjectiveCompletePopup");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "EngineLib/Model/ModelContext.h"
 #include "ModelBinding/Conversions/ToModeContextConversions.h"
 #include "Scripts/UI/Screens/IScreenManager.h"
+#include "Scripts/UI/Screens/ScreenManager.h"
 
 namespace Scripts
 {
@@ -20,6 +21,8 @@ namespace
 
 struct SharedState
 {
+    /// The screen manager the state belongs to; a new one (a new user interface) starts afresh.
+    Engine::Handle<Engine::Component> manager;
     Engine::Handle<RecentRewardsCollectionScreen> current;
     std::vector<Core::Data::Obtainable> rewards;
     bool pushPending = false;
@@ -43,7 +46,8 @@ std::shared_ptr<IScreenManager> Screens()
 void Unsubscribe()
 {
     SharedState& state = State();
-    if (state.subscribedManager != nullptr && state.beforePushKey != 0)
+    // The manager is gone with the user interface it served; so is its event.
+    if (state.subscribedManager != nullptr && state.beforePushKey != 0 && state.manager.Get() != nullptr)
     {
         state.subscribedManager->beforeScreenPushedEvent().Remove(state.beforePushKey);
     }
@@ -81,6 +85,16 @@ void RecentRewardsCollectionScreen::Reset()
 void RecentRewardsCollectionScreen::AddRecentRewards(const std::vector<Core::Data::Obtainable>& incomingRewards)
 {
     SharedState& state = State();
+    ScreenManager* manager = ScreenManager::Instance().Get();
+    if (manager == nullptr)
+    {
+        return;
+    }
+    if (state.manager.Get() != manager)
+    {
+        state = SharedState{};
+        state.manager = manager->GetHandle();
+    }
     state.rewards.insert(state.rewards.end(), incomingRewards.begin(), incomingRewards.end());
     RecentRewardsCollectionScreen* current = state.current.Get();
     if (current == nullptr)

@@ -8,6 +8,7 @@
 #include "CoreLib/Math/Arithmetic.h"
 #include "CoreLib/Systems/GameSystems.h"
 #include "CoreLib/Tasks/ThreadSwitch.h"
+#include "EngineLib/Scheduling/PostLoadCallbacks.h"
 #include "CoreLib/Text/Format.h"
 #include "ModelBinding/Conversions/ToModeContextConversions.h"
 #include "ModelBinding/Session/SessionData.h"
@@ -24,11 +25,16 @@ namespace
 
 using Row = std::shared_ptr<Core::Storage::InventoryInstance>;
 
-Core::Task<> ShowCompleted(SessionData* session, Row objective, std::int64_t target)
+Core::Task<> ShowCompleted(std::shared_ptr<SessionData> session, Row objective, std::int64_t target)
 {
-    co_await Core::ToMainThread();
     objective->value = target;
     const DisplayDictionary display = co_await ToModeContextConversions::ToModelContext(objective);
+    // A restart begun meanwhile has emptied the session and reloads the game data: this completion is gone with
+    // the run that made it.
+    if (!EngineLib::PostLoad::IsLoaded())
+    {
+        co_return;
+    }
     DisplayList list = session->completedObjectiveContexts.Value();
     if (list == nullptr)
     {
@@ -71,7 +77,40 @@ void ShowCompletedObjective(SessionData* session, Row objective, std::int64_t ta
     {
         return;
     }
-    static_cast<void>(ShowCompleted(session, std::move(objective), target));
+    // Completions come from workers too, and during loading (a new player's grants): they are shown on the main
+    // thread once loading has ended, when the game data and the session are whole.
+    std::shared_ptr<SessionData> registered;
+    Core::Systems::GameSystems::TryGet(registered);
+    if (registered.get() != session)
+    {
+        return;
+    }
+    std::weak_ptr<SessionData> held = registered;
+    Core::IBehaviourUtility* scheduler = nullptr;
+    std::shared_ptr<Core::IBehaviourUtility> utility;
+    if (Core::Systems::GameSystems::TryGet(utility) && utility != nullptr)
+    {
+        scheduler = utility.get();
+    }
+    auto show = [held, objective = std::move(objective), target]
+    {
+        EngineLib::PostLoad::RegisterPostLoadCallback(
+            [held, objective, target]
+            {
+                if (const auto alive = held.lock())
+                {
+                    static_cast<void>(ShowCompleted(alive, objective, target));
+                }
+            });
+    };
+    if (scheduler != nullptr)
+    {
+        scheduler->RunOnMainThread(show);
+    }
+    else
+    {
+        show();
+    }
 }
 
 void EngineQuestManager::Describe(Core::Systems::SystemDescription& description)

@@ -37,7 +37,7 @@ void EngineRewardContainer::Describe(Core::Systems::SystemDescription& descripti
     description.InjectOptional(&EngineRewardContainer::m_session);
     description.InjectOptional(&EngineRewardContainer::m_salvagers);
     description.PostInjection(&EngineRewardContainer::OnPostInjection);
-    description.Start("StartSystem", &EngineRewardContainer::StartSystem);
+    description.Start("StartSystem", &EngineRewardContainer::StartSystem, {.jobName = "RewardContainer.StartSystem"});
     description.Stop("StopSystem", &EngineRewardContainer::StopSystem);
 }
 

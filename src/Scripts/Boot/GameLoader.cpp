@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <iterator>
 
 #include "CoreLib/Data/DataCenter.h"
 #include "CoreLib/Data/DataRef.h"
@@ -19,6 +21,8 @@
 #include "EngineLib/Coroutines/Coroutines.h"
 #include "EngineLib/Scheduling/BehaviourUtility.h"
 #include "EngineLib/Scheduling/PostLoadCallbacks.h"
+#include "ModelBinding/Progression/EngineQuestManager.h"
+#include "ModelBinding/Rewards/EngineRewardContainer.h"
 #include "ModelBinding/Session/SessionData.h"
 #include "Platform/Folders/Folders.h"
 #include "Platform/Preferences/Preferences.h"
@@ -39,8 +43,6 @@
 #include "SharedLib/Leaderboards/CoreLeaderboardObjectiveManager.h"
 #include "SharedLib/Leaderboards/LeaderboardManager.h"
 #include "SharedLib/Probability/Probability.h"
-#include "SharedLib/Quests/CoreQuestManager.h"
-#include "SharedLib/Rewards/RewardContainer.h"
 #include "SharedLib/Rules/RulesSystem.h"
 #include "SharedLib/Text/GameText.h"
 
@@ -328,18 +330,23 @@ void GameLoader::CreateSystems()
     systems.RegisterSystem<Core::IProbability>(std::make_shared<Core::Probability>(), true);
     systems.RegisterSystem<IGameFlowManager>(std::make_shared<GameFlowManager>(), true);
     systems.RegisterSystem<Core::ICrafting>(std::make_shared<Core::Crafting>(), true);
-    systems.RegisterSystem<Core::IRewardContainer>(std::make_shared<Core::RewardContainer>(dataCenter.get()), true);
+    systems.RegisterSystem<Core::IRewardContainer>(std::make_shared<ModelBinding::EngineRewardContainer>(), true);
     systems.RegisterSystem(std::make_shared<Quarrin::UtilityFunctions>(), true);
     systems.RegisterSystem<Core::Calendar::ICalendarService>(
         std::make_shared<Core::Calendar::CalendarService>(*environment.clock), true);
-    systems.RegisterSystem(std::make_shared<Core::CoreQuestManager>(), QUEST_MANAGER, true);
+    systems.RegisterSystem(std::make_shared<ModelBinding::EngineQuestManager>(), QUEST_MANAGER, true);
     systems.RegisterSystem<Core::ILeaderboardManager>(std::make_shared<Core::LeaderboardManager>(dataCenter.get()),
                                                       true);
     systems.RegisterSystem(std::make_shared<Core::CoreLeaderboardObjectiveManager>(), LEADERBOARD_OBJECTIVES, true);
     systems.RegisterSystem(
         std::make_shared<Core::SyncManager>((environment.dataFolder / "ClientSyncLogs" / "sync").string()), true);
     systems.RegisterSystem<Core::IEntityManager>(std::make_shared<Core::EntityManager>(*dataCenter), true);
-    systems.RegisterSystem(std::make_shared<Core::AchievementObjectiveManager>(), ACHIEVEMENT_OBJECTIVES, true);
+    auto achievements = std::make_shared<ModelBinding::EngineAchievementManager>();
+    if (std::ifstream mapping(environment.pack / ACHIEVEMENT_MAPPING_FILE); mapping)
+    {
+        achievements->Initialize(std::string(std::istreambuf_iterator<char>(mapping), {}));
+    }
+    systems.RegisterSystem(achievements, ACHIEVEMENT_OBJECTIVES, true);
 }
 
 } // namespace Scripts

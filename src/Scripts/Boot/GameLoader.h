@@ -80,6 +80,8 @@ public:
     static constexpr std::string_view QUEST_MANAGER = "QuestManager";
     static constexpr std::string_view LEADERBOARD_OBJECTIVES = "LeaderboardObjectives";
     static constexpr std::string_view ACHIEVEMENT_OBJECTIVES = "AchievementObjectiveManager";
+    /// The platform's ids of the achievements, beside the job files in the pack.
+    static constexpr std::string_view ACHIEVEMENT_MAPPING_FILE = "Config/GoogleplayAchievementIDS.xml";
 
     /// The job files of the systems' start jobs, relative to the pack: the two connection managers have
     /// different jobs.

@@ -37,7 +37,7 @@
 #include "SharedLib/Calendar/CalendarService.h"
 #include "SharedLib/Conditions/IConditionLibrary.h"
 #include "SharedLib/Leaderboards/CoreLeaderboardObjectiveManager.h"
-#include "SharedLib/Objectives/ObjectiveSystem.h"
+#include "ClientLib/Objectives/EngineObjectiveSystem.h"
 #include "SharedLib/Probability/IProbability.h"
 #include "SharedLib/Salvager/SalvagerStock.h"
 
@@ -158,7 +158,7 @@ void QuarrinGameLoader::CreatePlayerState(Core::IConnectionManager& connection)
     auto inventory = std::make_shared<Core::QuarrinInventoryManager>(
         *dataCenter, std::make_shared<Core::EngineInventoryStorage>(environment.dataFolder), connection,
         m_connectionSettings.debugOffline);
-    auto objectives = std::make_shared<Core::ObjectiveSystem>(dataCenter.get());
+    auto objectives = std::make_shared<Core::EngineObjectiveSystem>(dataCenter.get());
 
     Core::BuildingServices buildings;
     buildings.gameDataRef = gameData;

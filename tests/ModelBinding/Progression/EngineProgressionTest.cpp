@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CoreLib/Context/Consts.h"
+#include "EngineLib/Scheduling/PostLoadCallbacks.h"
 #include "ModelBinding/Conversions/ConversionWorld.h"
 #include "ModelBinding/Progression/EngineQuestManager.h"
 #include "SharedLib/Objectives/ObjectiveSystem.h"
@@ -90,7 +91,9 @@ protected:
 
         Objective("GatherWood", 10);
         Objective("GatherMoreWood", 40);
+        EngineLib::PostLoad::MarkLoaded();
     }
+    ~EngineProgressionTest() override { EngineLib::PostLoad::ResetLoadingState(); }
 
     void Objective(std::string name, std::int64_t target)
     {

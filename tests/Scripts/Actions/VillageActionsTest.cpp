@@ -7,6 +7,7 @@
 
 #include "ClientLib/Connection/AnsweringConnection.h"
 #include "CoreLib/Context/Consts.h"
+#include "EngineLib/Scheduling/PostLoadCallbacks.h"
 #include "Scripts/Actions/ModelContextValue.h"
 #include "Scripts/Actions/RunActionLibrary.h"
 #include "Scripts/Actions/QuarrinActionLibrary.h"
@@ -443,6 +444,8 @@ TEST_F(VillageActionsTest, ATappedBuildingCollectsWhatIsReadyAndItsSignChangesOn
                                       {this, 1, [&](const EngineLib::BlackboardValueEventData&) { ++signChanges; }});
     const auto canCollect = [&] { return Testing::Text(signContext[BuildingStageInteractible::CAN_COLLECT_KEY]); };
 
+    // The village comes alive once loading has ended.
+    EngineLib::PostLoad::MarkLoaded();
     hotspot.Setup();
     screens.Frames(30);
     EXPECT_EQ(hotspot.building(), farm);
@@ -460,6 +463,7 @@ TEST_F(VillageActionsTest, ATappedBuildingCollectsWhatIsReadyAndItsSignChangesOn
     screens.Frames(30);
     EXPECT_EQ(canCollect(), "True");
     EXPECT_EQ(signChanges, 3);
+    EngineLib::PostLoad::ResetLoadingState();
 }
 
 TEST_F(VillageActionsTest, QuickCollectionsShareOnePopupThatClosesByItselfOrForAnotherScreen)
@@ -489,9 +493,11 @@ TEST_F(VillageActionsTest, QuickCollectionsShareOnePopupThatClosesByItselfOrForA
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->rewardCollection->Length(), 2);
 
-    // Another while it is up joins it; it closes the view time after the last one.
+    // Another while it is up joins it, merged with its kind; it closes the view time after the last one.
     RecentRewardsCollectionScreen::AddRecentRewards({wood});
-    EXPECT_EQ(popup->rewardCollection->Length(), 3);
+    screens.Frames(3);
+    ASSERT_EQ(popup->rewardCollection->Length(), 2);
+    EXPECT_EQ(Testing::Text((*(*popup->rewardCollection)[0]->GetComponent<EngineLib::ModelContext>())["Amount"]), "4");
     screens.Frames(static_cast<int>(popup->viewDuration * 60.0F) + 30);
     EXPECT_EQ(popups(), 0u);
     EXPECT_TRUE(RecentRewardsCollectionScreen::Pending().empty());

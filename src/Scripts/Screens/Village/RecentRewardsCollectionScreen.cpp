@@ -1,5 +1,8 @@
 #include "Scripts/Screens/Village/RecentRewardsCollectionScreen.h"
 
+#include <algorithm>
+
+#include "CoreLib/Math/Arithmetic.h"
 #include "CoreLib/Systems/GameSystems.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Templates/FieldKinds.h"
@@ -58,9 +61,16 @@ void Unsubscribe()
 Core::Task<> Populate(Engine::Handle<EngineLib::ModelContext> item, Core::Data::Obtainable reward)
 {
     const ModelBinding::DisplayDictionary values = co_await ModelBinding::ToModeContextConversions::ToModelContext(reward);
-    if (EngineLib::ModelContext* context = item.Get(); context != nullptr && values != nullptr)
+    EngineLib::ModelContext* context = item.Get();
+    if (context == nullptr || values == nullptr)
     {
-        context->SetValues(*values);
+        co_return;
+    }
+    context->SetValues(*values);
+    // The look's own entries too, so the item's picture finds the icon beside the amount.
+    if (const Core::Value* look = ModelBinding::Find(*values, "Aesthetic"))
+    {
+        context->SetValuesOf(*look);
     }
 }
 
@@ -107,7 +117,7 @@ void RecentRewardsCollectionScreen::AddRecentRewards(const std::vector<Core::Dat
     }
     if (!current->transitioner().isTransitioning())
     {
-        current->DisplayRewards(incomingRewards);
+        current->DisplayRewards();
     }
 }
 
@@ -164,8 +174,7 @@ void RecentRewardsCollectionScreen::OnPushFinished()
 {
     if (RecentRewardsCollectionScreen* current = Current())
     {
-        const std::vector<Core::Data::Obtainable> all = State().rewards;
-        current->DisplayRewards(all);
+        current->DisplayRewards();
     }
 }
 
@@ -227,11 +236,28 @@ void RecentRewardsCollectionScreen::PopNow()
     }
 }
 
-void RecentRewardsCollectionScreen::DisplayRewards(const std::vector<Core::Data::Obtainable>& rewards)
+void RecentRewardsCollectionScreen::DisplayRewards()
 {
     if (UICollection* collection = rewardCollection.Get())
     {
-        for (const Core::Data::Obtainable& reward : rewards)
+        // One item per kind: a press that yields thirty coins one by one shows thirty coins once. The pending list
+        // holds everything this popup shows, so the items are laid out afresh from it.
+        std::vector<Core::Data::Obtainable> merged;
+        for (const Core::Data::Obtainable& reward : State().rewards)
+        {
+            auto same = std::find_if(merged.begin(), merged.end(), [&](const Core::Data::Obtainable& kept)
+                                     { return kept.type == reward.type && kept.subType == reward.subType; });
+            if (same == merged.end())
+            {
+                merged.push_back(reward);
+            }
+            else
+            {
+                same->amount = Core::Math::WrappingAdd(same->amount, reward.amount);
+            }
+        }
+        collection->Clear();
+        for (const Core::Data::Obtainable& reward : merged)
         {
             collection->Add(
                 [reward](Engine::SceneObject& item)

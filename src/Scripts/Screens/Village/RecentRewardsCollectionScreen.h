@@ -50,7 +50,8 @@ public:
     void OnPop() override;
     /// The close button.
     void PopNow();
-    void DisplayRewards(const std::vector<Core::Data::Obtainable>& rewards);
+    /// Lists what the popup holds, one item per kind, and restarts its timer.
+    void DisplayRewards();
 
 protected:
     void OnUpdate() override;

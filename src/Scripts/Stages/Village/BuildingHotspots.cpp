@@ -4,6 +4,7 @@
 
 #include "CoreLib/Systems/GameSystems.h"
 #include "Engine/Templates/FieldKinds.h"
+#include "EngineLib/Scheduling/PostLoadCallbacks.h"
 #include "ModelBinding/Conversions/ToModeContextConversions.h"
 #include "ModelBinding/Session/SessionData.h"
 #include "Scripts/Actions/ActionSupport.h"
@@ -223,7 +224,9 @@ bool BuildingStageInteractible::AnyCollectionReady() const
 
 void BuildingStageInteractible::OnUpdate()
 {
-    if (!m_setUp || Core::Systems::GameSystems::StaticInstance() == nullptr)
+    // The buildings' values read the game data and the player's rows, whole only once loading has ended; a soft
+    // restart loads them again.
+    if (!m_setUp || Core::Systems::GameSystems::StaticInstance() == nullptr || !EngineLib::PostLoad::IsLoaded())
     {
         return;
     }

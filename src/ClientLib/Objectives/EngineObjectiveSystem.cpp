@@ -21,8 +21,8 @@ EngineObjectiveSystem::EngineObjectiveSystem(IDataCenter* dataCenter) : Objectiv
 
 EngineObjectiveSystem::EngineObjectiveSystem(IDataCenter* dataCenter, const Services& services,
                                              const ClientServices& client)
-    : ObjectiveSystem(dataCenter, services), m_behaviourUtility(client.behaviourUtility),
-      m_analytics(client.analytics), m_offerPush(client.offerPush)
+    : ObjectiveSystem(dataCenter, services), m_behaviourUtility(client.behaviourUtility), m_analytics(client.analytics),
+      m_offerPush(client.offerPush)
 {
 }
 
@@ -51,19 +51,19 @@ void EngineObjectiveSystem::Report(std::string_view eventName, std::int64_t prog
     {
         return;
     }
-    std::shared_ptr<ValueMap> payload = context != nullptr ? ObjectiveAnalytics::ToAnalyticsPayload(*context, *gameData)
-                                                           : std::make_shared<ValueMap>();
+    std::shared_ptr<ValueMap> payload =
+        context != nullptr ? ObjectiveAnalytics::ToAnalyticsPayload(*context, *gameData) : std::make_shared<ValueMap>();
     if (subType != nullptr)
     {
         // Every definition has a display package of its own name, so the package names the thing counted.
         const auto package = gameData->GetData<Data::DisplayPackageData>(*subType, false);
-        payload->insert_or_assign("subType", Value(package != nullptr ? package->name.str()
-                                                                      : "MissingName[" + std::to_string(*subType) + "]"));
+        payload->insert_or_assign(
+            "subType",
+            Value(package != nullptr ? package->name.str() : "MissingName[" + std::to_string(*subType) + "]"));
     }
     IAnalyticsManager* analytics = m_analytics;
-    m_behaviourUtility->RunOnMainThread(
-        [analytics, name = std::string(eventName), payload, progress]
-        { analytics->LogEvent(name, true, payload, static_cast<double>(progress)); });
+    m_behaviourUtility->RunOnMainThread([analytics, name = std::string(eventName), payload, progress]
+                                        { analytics->LogEvent(name, true, payload, static_cast<double>(progress)); });
 }
 
 } // namespace Core

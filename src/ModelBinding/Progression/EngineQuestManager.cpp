@@ -8,8 +8,8 @@
 #include "CoreLib/Math/Arithmetic.h"
 #include "CoreLib/Systems/GameSystems.h"
 #include "CoreLib/Tasks/ThreadSwitch.h"
-#include "EngineLib/Scheduling/PostLoadCallbacks.h"
 #include "CoreLib/Text/Format.h"
+#include "EngineLib/Scheduling/PostLoadCallbacks.h"
 #include "ModelBinding/Conversions/ToModeContextConversions.h"
 #include "ModelBinding/Session/SessionData.h"
 #include "SharedLib/Entities/EntityInstance.h"
@@ -46,8 +46,8 @@ Core::Task<> ShowCompleted(std::shared_ptr<SessionData> session, Row objective, 
 }
 
 /// The row's target as its level scales it, on the player's own context.
-std::int64_t ScaledTarget(const Core::Data::ObjectiveDefinition& definition, const Core::Storage::InventoryInstance& row,
-                          SessionData& session)
+std::int64_t ScaledTarget(const Core::Data::ObjectiveDefinition& definition,
+                          const Core::Storage::InventoryInstance& row, SessionData& session)
 {
     const std::int64_t target = definition.targetNumber.value_or(0);
     if (session.playerLoadout.Value() == nullptr || !definition.targetNumber.has_value())
@@ -170,8 +170,8 @@ void EngineAchievementManager::Initialize(std::string_view mappingXml)
     }
 }
 
-void EngineAchievementManager::ObjectiveCompleted(const Row& objective, std::int32_t numTimesCompleted,
-                                                  std::int32_t id, Core::ContextContainer& context)
+void EngineAchievementManager::ObjectiveCompleted(const Row& objective, std::int32_t numTimesCompleted, std::int32_t id,
+                                                  Core::ContextContainer& context)
 {
     AchievementObjectiveManager::ObjectiveCompleted(objective, numTimesCompleted, id, context);
     const auto gameData = m_gameDataRef->Ref();
@@ -229,8 +229,7 @@ std::set<std::string> EngineAchievementManager::GatherCompletedAchievements(bool
 }
 
 void EngineAchievementManager::GatherCompletedAchievements(const std::string& achievementName,
-                                                           std::set<std::string>& completed,
-                                                           bool includeGoogleId) const
+                                                           std::set<std::string>& completed, bool includeGoogleId) const
 {
     const auto gameData = m_gameDataRef->Ref();
     std::string name = achievementName;

@@ -131,7 +131,7 @@ void EngineRewardContainer::RefreshViews()
 }
 
 Core::IRewardContainer::RowList EngineRewardContainer::AddSecureRewards(const ObtainableList& obtainables,
-                                                                  Core::ContextContainer& context)
+                                                                        Core::ContextContainer& context)
 {
     ObtainableList granted = obtainables;
     RowList rows = m_inventory->Add(granted, context);

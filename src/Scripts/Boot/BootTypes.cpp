@@ -2,9 +2,9 @@
 
 #include "Scripts/Boot/BootLoader.h"
 #include "Scripts/Boot/GameLoader.h"
+#include "Scripts/Stages/BoxOpenStage.h"
 #include "Scripts/Stages/Dungeon/DungeonStage.h"
 #include "Scripts/Stages/Dungeon/FogController.h"
-#include "Scripts/Stages/BoxOpenStage.h"
 #include "Scripts/Stages/Stage.h"
 #include "Scripts/Stages/Village/BuildingHotspots.h"
 #include "Scripts/Stages/Village/Critter.h"
@@ -19,10 +19,10 @@ std::span<const Engine::ComponentTypeGetter> BootComponentTypes()
         &BootLoader::StaticComponentType,        &GameLoader::StaticComponentType,
         &QuarrinGameLoader::StaticComponentType, &Stage::StaticComponentType,
         &VillageStage::StaticComponentType,      &DungeonStage::StaticComponentType,
-        &FogController::StaticComponentType,
-        &BuildingStageInteractible::StaticComponentType, &BuildingStageUI::StaticComponentType,
-        &ColliderAdjustment::StaticComponentType, &UpgradeBuilding::StaticComponentType,
-        &Critter::StaticComponentType, &BoxOpenStage::StaticComponentType,
+        &FogController::StaticComponentType,     &BuildingStageInteractible::StaticComponentType,
+        &BuildingStageUI::StaticComponentType,   &ColliderAdjustment::StaticComponentType,
+        &UpgradeBuilding::StaticComponentType,   &Critter::StaticComponentType,
+        &BoxOpenStage::StaticComponentType,
     };
     return TYPES;
 }

@@ -7,6 +7,7 @@
 #include "ClientLib/Dungeons/QuarrinChoiceLibrary.h"
 #include "ClientLib/Dungeons/QuarrinDungeonManager.h"
 #include "ClientLib/Inventory/QuarrinInventoryManager.h"
+#include "ClientLib/Objectives/EngineObjectiveSystem.h"
 #include "ClientLib/Offline/DebugOfflineConnectionManager.h"
 #include "ClientLib/Social/SocialAccountManager.h"
 #include "CoreLib/Data/DataCenter.h"
@@ -37,7 +38,6 @@
 #include "SharedLib/Calendar/CalendarService.h"
 #include "SharedLib/Conditions/IConditionLibrary.h"
 #include "SharedLib/Leaderboards/CoreLeaderboardObjectiveManager.h"
-#include "ClientLib/Objectives/EngineObjectiveSystem.h"
 #include "SharedLib/Probability/IProbability.h"
 #include "SharedLib/Salvager/SalvagerStock.h"
 

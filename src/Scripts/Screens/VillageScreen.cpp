@@ -1,12 +1,12 @@
 #include "Scripts/Screens/VillageScreen.h"
 
 #include "CoreLib/Systems/GameSystems.h"
+#include "Engine/Input/Input.h"
+#include "Engine/Scene/SceneManager.h"
 #include "Engine/Templates/FieldKinds.h"
 #include "EngineLib/Model/ModelContext.h"
 #include "ModelBinding/Session/SessionData.h"
 #include "Scripts/Actions/ActionSupport.h"
-#include "Engine/Input/Input.h"
-#include "Engine/Scene/SceneManager.h"
 #include "Scripts/UI/Screens/AlertScreen.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
 #include "Scripts/UI/Widgets/UICommonHUD.h"
@@ -67,11 +67,7 @@ void VillageScreen::QuitGame()
     }
     AlertScreen::SetupParameters question(Core::Data::GameText::Get(QUIT_TITLE_ID),
                                           Core::Data::GameText::Get(QUIT_TEXT_ID));
-    question.AddButton("NO",
-                       [layer]
-                       {
-                           layer->PopScreen();
-                       });
+    question.AddButton("NO", [layer] { layer->PopScreen(); });
     Engine::Handle<Engine::Component> self = GetHandle();
     question.AddButton("YES",
                        [self]

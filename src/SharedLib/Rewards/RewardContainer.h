@@ -59,8 +59,8 @@ public:
 
     /// Offers `lost` for sale back through the salvager of lost rewards ("DungeonFailSalvage"), when the player
     /// has its row and the context holds the run's generator; otherwise nothing happens to them.
-    static void HandToSalvager(IInventoryManager& inventory, const Data::IGameData& gameData,
-                               ISalvagerStock* salvagers, ObtainableList& lost, ContextContainer& context);
+    static void HandToSalvager(IInventoryManager& inventory, const Data::IGameData& gameData, ISalvagerStock* salvagers,
+                               ObtainableList& lost, ContextContainer& context);
 
 private:
     InternalRewardContainerSessionData& State() { return *m_sessionData->Ref(); }

@@ -69,8 +69,9 @@ protected:
     {
         auto& inventoryWorld = world.entities.world;
         objectives = std::make_shared<Core::ObjectiveSystem>(
-            nullptr, Core::ObjectiveSystem::Services{world.entities.conditions.get(), inventoryWorld.data.reference.get(),
-                                                     world.registry.get(), &inventoryWorld.inventory});
+            nullptr,
+            Core::ObjectiveSystem::Services{world.entities.conditions.get(), inventoryWorld.data.reference.get(),
+                                            world.registry.get(), &inventoryWorld.inventory});
         const Core::ObjectiveOwnerServices owners{inventoryWorld.data.reference.get(), &inventoryWorld.inventory,
                                                   objectives.get()};
         quests = std::make_shared<EngineQuestManager>(owners, world.session.get());

@@ -23,10 +23,9 @@ class EngineRewardContainerTest : public ::testing::Test
 {
 protected:
     EngineRewardContainerTest()
-        : entities(Core::EntityManager::Services{world.data.reference, nullptr, nullptr, &world.rules,
-                                                 &world.inventory}),
-          rewards(EngineRewardContainer::Services{&world.inventory, world.data.reference.get(), &entities,
-                                                  &scheduler})
+        : entities(
+              Core::EntityManager::Services{world.data.reference, nullptr, nullptr, &world.rules, &world.inventory}),
+          rewards(EngineRewardContainer::Services{&world.inventory, world.data.reference.get(), &entities, &scheduler})
     {
         Core::MainThreadContext::BindCurrentThread();
         world.tuning->globalVariables["DungeonFailSalvage"] = "LostAndFound";

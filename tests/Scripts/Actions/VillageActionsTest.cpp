@@ -9,8 +9,8 @@
 #include "CoreLib/Context/Consts.h"
 #include "EngineLib/Scheduling/PostLoadCallbacks.h"
 #include "Scripts/Actions/ModelContextValue.h"
-#include "Scripts/Actions/RunActionLibrary.h"
 #include "Scripts/Actions/QuarrinActionLibrary.h"
+#include "Scripts/Actions/RunActionLibrary.h"
 #include "Scripts/Screens/ResourceMissingScreen.h"
 #include "Scripts/Screens/Village/RecentRewardsCollectionScreen.h"
 #include "Scripts/Screens/VillageScreen.h"
@@ -425,8 +425,7 @@ TEST_F(VillageActionsTest, ATappedBuildingCollectsWhatIsReadyAndItsSignChangesOn
     // The building's display values include its upgrades' store calendars.
     Core::Calendar::CalendarService calendar(clock);
     screens.systems->RegisterSystem<Core::Calendar::ICalendarService>(
-        std::shared_ptr<Core::Calendar::ICalendarService>(&calendar, [](Core::Calendar::ICalendarService*) {}),
-        false);
+        std::shared_ptr<Core::Calendar::ICalendarService>(&calendar, [](Core::Calendar::ICalendarService*) {}), false);
     Engine::Scene& scene = screens.stage.app.Scenes().ActiveScene();
     Engine::SceneObject& signObject = scene.CreateObject("FarmSign");
     auto& signContext = signObject.AddComponent<EngineLib::ModelContext>();

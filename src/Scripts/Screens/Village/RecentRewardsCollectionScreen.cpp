@@ -60,7 +60,8 @@ void Unsubscribe()
 
 Core::Task<> Populate(Engine::Handle<EngineLib::ModelContext> item, Core::Data::Obtainable reward)
 {
-    const ModelBinding::DisplayDictionary values = co_await ModelBinding::ToModeContextConversions::ToModelContext(reward);
+    const ModelBinding::DisplayDictionary values =
+        co_await ModelBinding::ToModeContextConversions::ToModelContext(reward);
     EngineLib::ModelContext* context = item.Get();
     if (context == nullptr || values == nullptr)
     {

@@ -311,7 +311,8 @@ void UpgradeBuilding::PushBuildingScreen()
 
 void UpgradeBuilding::SetModelContext(EngineLib::ModelContext* other)
 {
-    modelContext = other != nullptr ? other->HandleAs<EngineLib::ModelContext>() : Engine::Handle<EngineLib::ModelContext>();
+    modelContext =
+        other != nullptr ? other->HandleAs<EngineLib::ModelContext>() : Engine::Handle<EngineLib::ModelContext>();
 }
 
 } // namespace Scripts

@@ -17,23 +17,17 @@ namespace Scripts
     return NAMES;
 }
 
-QUARRIN_DEFINE_COMPONENT(Critter, "Scripts.Critter", Engine::Component,
-                         QUARRIN_FIELDS(Field<&Critter::moveTime>("moveTime", 0),
-                                        Field<&Critter::moveType>("moveType", 0),
-                                        Field<&Critter::tilemapName>("tilemapName", 0),
-                                        Field<&Critter::spriteRenderer>("spriteRenderer", 0),
-                                        Field<&Critter::canWooble>("canWooble", 0),
-                                        Field<&Critter::waterSplash>("waterSplash", 0),
-                                        Field<&Critter::isRandom>("isRandom", 0),
-                                        Field<&Critter::randomBaseTime>("randomBaseTime", 0),
-                                        Field<&Critter::randomenessMargin>("randomenessMargin", 0),
-                                        Field<&Critter::xDir>("xDir", 0), Field<&Critter::yDir>("yDir", 0),
-                                        Field<&Critter::timeToFlip>("timeToFlip", 0),
-                                        Field<&Critter::wobbleSpeed>("wobbleSpeed", 0),
-                                        Field<&Critter::wobbleTime>("wobbleTime", 0),
-                                        Field<&Critter::jumpSpeed>("jumpSpeed", 0),
-                                        Field<&Critter::gravity>("gravity", 0)),
-                         QUARRIN_OPERATIONS())
+QUARRIN_DEFINE_COMPONENT(
+    Critter, "Scripts.Critter", Engine::Component,
+    QUARRIN_FIELDS(Field<&Critter::moveTime>("moveTime", 0), Field<&Critter::moveType>("moveType", 0),
+                   Field<&Critter::tilemapName>("tilemapName", 0), Field<&Critter::spriteRenderer>("spriteRenderer", 0),
+                   Field<&Critter::canWooble>("canWooble", 0), Field<&Critter::waterSplash>("waterSplash", 0),
+                   Field<&Critter::isRandom>("isRandom", 0), Field<&Critter::randomBaseTime>("randomBaseTime", 0),
+                   Field<&Critter::randomenessMargin>("randomenessMargin", 0), Field<&Critter::xDir>("xDir", 0),
+                   Field<&Critter::yDir>("yDir", 0), Field<&Critter::timeToFlip>("timeToFlip", 0),
+                   Field<&Critter::wobbleSpeed>("wobbleSpeed", 0), Field<&Critter::wobbleTime>("wobbleTime", 0),
+                   Field<&Critter::jumpSpeed>("jumpSpeed", 0), Field<&Critter::gravity>("gravity", 0)),
+    QUARRIN_OPERATIONS())
 
 namespace
 {

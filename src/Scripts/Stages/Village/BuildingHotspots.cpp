@@ -9,6 +9,7 @@
 #include "ModelBinding/Session/SessionData.h"
 #include "Scripts/Actions/ActionSupport.h"
 #include "Scripts/Actions/RunActionLibrary.h"
+#include "Scripts/Screens/Buildings/BuildingScreen.h"
 #include "Scripts/Stages/Stage.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
 #include "SharedLib/Buildings/BuildingCollectionInstance.h"
@@ -49,7 +50,8 @@ std::shared_ptr<ModelBinding::SessionData> Session()
     return systems != nullptr ? Actions::Optional<ModelBinding::SessionData>(*systems) : nullptr;
 }
 
-/// Publishes the building as the selected one and opens its screen; the screen reads the selection.
+/// Publishes the building as the selected one and opens its screen without a set-up; the screen reads the
+/// selection.
 void OpenBuildingScreen(const BuildingPtr& building)
 {
     const auto session = Session();
@@ -271,11 +273,13 @@ Engine::Routine BuildingStageInteractible::OpenBuildingScreen()
     co_yield Engine::Waits::NextFrame{};
     ScreenManager* screens = ScreenManager::Instance().Get();
     IScreenStack* layer = screens != nullptr ? screens->GetLayer(ScreenManager::DEFAULT_LAYER_NAME) : nullptr;
-    if (screens == nullptr || layer == nullptr || screens->AnyScreenTransitioning() || layer->IsPendingScreenPush())
+    if (screens == nullptr || layer == nullptr || screens->AnyScreenTransitioning() || layer->IsPendingScreenPush() ||
+        _buildingInstance == nullptr || !ScreenManager::HasScreen(BUILDING_SCREEN))
     {
         co_return;
     }
-    Scripts::OpenBuildingScreen(_buildingInstance);
+    layer->PushScreen<BuildingScreen>(BUILDING_SCREEN, [building = _buildingInstance](BuildingScreen& screen)
+                                      { screen.Setup(building); });
 }
 
 void ColliderAdjustment::OnUpdate()

@@ -14,6 +14,7 @@
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Templates/FieldKinds.h"
+#include "EngineLib/Assets/AssetCatalogManager.h"
 #include "EngineLib/Assets/IAssetCatalogManager.h"
 #include "EngineLib/Materials/MaterialCache.h"
 #include "ModelBinding/Conversions/ToModeContextConversions.h"
@@ -375,6 +376,10 @@ Engine::Routine BootLoader::PostLoadingComplete()
     }
     ModelBinding::ToModeContextConversions::ClearCache();
     EngineLib::MaterialCache::Clear();
+    if (EngineLib::AssetCatalogManager* catalog = EngineLib::AssetCatalogManager::Instance().Get())
+    {
+        catalog->ReleaseUnusedAssets();
+    }
     co_yield flow->ApplicationStart();
 }
 

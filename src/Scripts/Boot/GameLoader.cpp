@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "ClientLib/Analytics/AnalyticsManager.h"
 #include "CoreLib/Data/DataCenter.h"
 #include "CoreLib/Data/DataRef.h"
 #include "CoreLib/Data/SyncManager.h"
@@ -283,6 +284,11 @@ void GameLoader::OnApplicationQuit()
 void GameLoader::LoadComplete()
 {
     Core::Debug::Log("game_loader_complete");
+    std::shared_ptr<Core::IAnalyticsManager> analytics;
+    if (GameSystems::TryGet(analytics) && analytics != nullptr)
+    {
+        analytics->LogEvent("game_loader_complete");
+    }
 }
 
 void GameLoader::CreateSystems()

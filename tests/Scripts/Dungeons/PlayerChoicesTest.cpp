@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include "ClientLib/Dungeons/CaveClient.h"
+#include "ClientLib/Dungeons/QuarrinChoiceLibrary.h"
+#include "Scripts/Dungeons/PlayerChoices.h"
+#include "Scripts/Dungeons/ShownWalkWorld.h"
+#include "Scripts/Screens/Expedition/ChoiceScreen.h"
+
+namespace
+{
+
+using Testing::ShownWalkWorld;
+
+TEST(PlayerChoicesTest, AStatusRoomAsksOnItsScreenAndAClosedScreenAnswersNone)
+{
+    ShownWalkWorld world;
+    Quarrin::Cave::FillCave(world.walk);
+    auto choices = std::make_shared<Quarrin::QuarrinChoiceLibrary>();
+    Scripts::Dungeons::AddPlayerChoices(*choices, world.walk.systems);
+    world.walk.systems.RegisterSystem<Core::IPlayerChoiceLibrary>(choices, false);
+    auto recorded = std::make_shared<std::vector<std::int32_t>>();
+    choices->StartRecordChoices(recorded);
+
+    const auto shrine = world.walk.inventoryWorld.data.data->GetData<Core::Data::RoomDefinition>("Shrine");
+    Core::ContextHandle roomContext = world.RoomContext(5);
+    Core::Task<std::int32_t> room = world.rooms->RunRoom(
+        world.walk.Parameters(std::const_pointer_cast<Core::Data::RoomDefinition>(shrine), *roomContext));
+    ASSERT_TRUE(world.FramesUntil(
+        [&world]
+        {
+            Scripts::UIScreen* top = world.screens.Layer().GetTop();
+            return top != nullptr && dynamic_cast<Scripts::ChoiceScreen*>(top) != nullptr && top->isPushed();
+        }));
+    EXPECT_EQ(world.screens.Layer().GetTop()->Object().Name(), Scripts::ChoiceScreen::STATUS_SCREEN_NAME);
+    EXPECT_FALSE(room.IsCompleted()) << "the room waits for the player";
+
+    world.screens.Layer().PopScreen();
+    ASSERT_TRUE(world.FramesUntil([&room] { return room.IsCompleted(); }));
+    EXPECT_EQ(room.Get(), 0) << "no status was taken";
+    EXPECT_EQ(*recorded, (std::vector<std::int32_t>{-1})) << "the player's answer is recorded as given";
+}
+
+} // namespace

@@ -1,0 +1,102 @@
+#pragma once
+// The offline client the start, village and dungeon benchmarks run: made over an empty data folder of its own,
+// drawn in memory, stepped a frame at a time as fast as frames run.
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "CoreLib/Systems/GameSystems.h"
+#include "CoreLib/Tasks/ResumeContext.h"
+#include "Scripts/Boot/ClientProgram.h"
+#include "Scripts/Boot/GameLoader.h"
+#include "Scripts/Stages/StageManager.h"
+#include "Scripts/Stages/VillageStage.h"
+#include "Scripts/UI/Screens/ScreenManager.h"
+
+namespace Bench
+{
+
+constexpr float FRAME_SECONDS = 1.0F / 60.0F;
+constexpr int FRAME_LIMIT = 2000;
+
+inline bool VillageTakesInput()
+{
+    auto stages = Core::Systems::GameSystems::Get<Scripts::IStageManager>();
+    auto screens = Core::Systems::GameSystems::Get<Scripts::IScreenManager>();
+    if (stages == nullptr || screens == nullptr || Scripts::GameLoader::State() != Scripts::LoadingState::Loaded)
+    {
+        return false;
+    }
+    Scripts::IScreenStack* overlay = screens->GetLayer(Scripts::ScreenManager::OVERLAY_LAYER_NAME);
+    return dynamic_cast<Scripts::VillageStage*>(stages->GetCurrentStage()) != nullptr && overlay != nullptr &&
+           overlay->GetStackCount() == 0 && !screens->AnyScreenTransitioning();
+}
+
+/// Resident memory of this process, in megabytes.
+inline double ResidentMegabytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+    {
+        if (line.starts_with("VmRSS:"))
+        {
+            return std::stod(line.substr(6)) / 1024.0;
+        }
+    }
+    return 0.0;
+}
+
+/// A client over an empty data folder of its own, offline.
+class BenchClient
+{
+public:
+    /// `pixels`: the width of the picture (of the portrait shape); 0 for the client's own size.
+    explicit BenchClient(const std::string& name, int pixels = 0)
+        : m_folder(std::filesystem::temp_directory_path() / ("quarrin-bench-" + name))
+    {
+        std::filesystem::remove_all(m_folder);
+        std::filesystem::create_directories(m_folder);
+        std::ofstream(m_folder / "settings.json") << "{}";
+        Scripts::ClientOptions options;
+        options.pack = QUARRIN_PACK_DIR;
+        options.uiPack = QUARRIN_UI_PACK_DIR;
+        options.dataFolder = m_folder;
+        options.settingsFile = m_folder / "settings.json";
+        options.window = false;
+        if (pixels > 0)
+        {
+            options.width = pixels;
+            options.height = pixels * 16 / 9;
+        }
+        m_client = std::make_unique<Scripts::Client>(options);
+    }
+    ~BenchClient()
+    {
+        Core::PendingWait::CancelAll();
+        m_client->App().Frame(FRAME_SECONDS);
+        m_client.reset();
+        std::filesystem::remove_all(m_folder);
+    }
+
+    /// Frames until the village takes input; how many.
+    int RunToVillage()
+    {
+        int frames = 0;
+        while (!VillageTakesInput() && frames < FRAME_LIMIT)
+        {
+            m_client->App().Frame(FRAME_SECONDS);
+            ++frames;
+        }
+        return frames;
+    }
+    Engine::Application& App() { return m_client->App(); }
+
+private:
+    std::filesystem::path m_folder;
+    std::unique_ptr<Scripts::Client> m_client;
+};
+
+} // namespace Bench

@@ -180,45 +180,19 @@ Engine::Routine SceneTransitionManager::BehindObjects(LoadingAction loadingActio
 Engine::Routine SceneTransitionManager::BehindLoadingScreen(LoadingAction loadingAction,
                                                             LoadingCondition loadingCompleteCondition)
 {
-    Cover cover(*this);
-    IScreenStack* overlay =
-        m_screenManager != nullptr ? m_screenManager->GetLayer(ScreenManager::OVERLAY_LAYER_NAME) : nullptr;
-    if (overlay == nullptr)
-    {
-        co_yield LoadBehindCover(std::move(loadingAction), std::move(loadingCompleteCondition));
-        RunMaintenance();
-        co_return;
-    }
-    Core::AwaitToken<Engine::Handle<LoadingScreen>> push =
-        overlay->PushScreen<LoadingScreen>(LOADING_SCREEN, std::function<void(LoadingScreen&)>());
-    co_yield Engine::Waits::Until{[push] { return push.IsComplete(); }};
-    Engine::Handle<LoadingScreen> screen = push.Failure() == nullptr ? push.Get() : Engine::Handle<LoadingScreen>();
-    co_yield Engine::Waits::Until{
-        [screen] { return screen.Get() == nullptr || !screen.Get()->transitioner().isTransitioning(); }};
-    co_yield Engine::Waits::Seconds{m_loadingDelay};
-    co_yield LoadBehindCover(std::move(loadingAction), std::move(loadingCompleteCondition));
-    RunMaintenance();
-    co_yield Engine::Waits::NextFrame{};
-    co_yield Engine::Waits::Seconds{m_loadingDelay};
-    cover.EnableInput();
-    IScreenManager* screens = m_screenManager;
-    co_yield Engine::Waits::Until{[screens, overlay, screen]
-                                  {
-                                      return screen.Get() == nullptr ||
-                                             (!screens->AnyScreenTransitioning() && overlay->GetTop() == screen.Get());
-                                  }};
-    if (screen.Get() != nullptr)
-    {
-        overlay->PopScreen();
-    }
-    co_yield Engine::Waits::Until{
-        [screen] { return screen.Get() == nullptr || !screen.Get()->transitioner().isTransitioning(); }};
-    cover.Lift();
+    return BehindScreen(LOADING_SCREEN, true, std::move(loadingAction), std::move(loadingCompleteCondition));
 }
 
 Engine::Routine SceneTransitionManager::PlayUIScreenTransitionRoutine(std::string screenName,
                                                                       LoadingAction loadingAction,
                                                                       LoadingCondition loadingCompleteCondition)
+{
+    return BehindScreen(std::move(screenName), false, std::move(loadingAction), std::move(loadingCompleteCondition));
+}
+
+Engine::Routine SceneTransitionManager::BehindScreen(std::string screenName, bool inputBeforeUncovering,
+                                                     LoadingAction loadingAction,
+                                                     LoadingCondition loadingCompleteCondition)
 {
     Cover cover(*this);
     IScreenStack* overlay =
@@ -240,9 +214,17 @@ Engine::Routine SceneTransitionManager::PlayUIScreenTransitionRoutine(std::strin
     RunMaintenance();
     co_yield Engine::Waits::NextFrame{};
     co_yield Engine::Waits::Seconds{m_loadingDelay};
+    if (inputBeforeUncovering)
+    {
+        cover.EnableInput();
+    }
     // Only this transition's own screen goes: an alert pushed above it meanwhile stays until it is answered.
-    co_yield Engine::Waits::Until{[overlay, screen]
-                                  { return screen.Get() == nullptr || overlay->GetTop() == screen.Get(); }};
+    IScreenManager* screens = m_screenManager;
+    co_yield Engine::Waits::Until{[screens, overlay, screen]
+                                  {
+                                      return screen.Get() == nullptr ||
+                                             (!screens->AnyScreenTransitioning() && overlay->GetTop() == screen.Get());
+                                  }};
     if (screen.Get() != nullptr)
     {
         overlay->PopScreen();

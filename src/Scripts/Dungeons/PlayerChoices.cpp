@@ -76,6 +76,14 @@ void ShowWhenSafe(IGameSystems& gameSystems, std::function<void()> show)
         });
 }
 
+/// The list under `key`, or an empty one.
+Core::ValueList ListAt(const Core::ContextContainer& context, Core::StringId key)
+{
+    const Core::Value* stored = context.Find(key);
+    const std::shared_ptr<Core::ValueList>* list = stored != nullptr ? stored->GetList() : nullptr;
+    return list != nullptr && *list != nullptr ? **list : Core::ValueList();
+}
+
 std::shared_ptr<Core::RecordedChoices> ChoicesQueue(const Core::ContextContainer& context)
 {
     const Core::Value* stored = context.Find(Keys::Choices);
@@ -272,14 +280,7 @@ public:
     Core::Task<std::int32_t> GetChoice(Core::ContextContainer& context) override
     {
         Core::AwaitToken<std::int32_t> answer;
-        auto options = std::make_shared<Core::ValueList>();
-        if (const Core::Value* offered = context.Find(Keys::ChoiceBox))
-        {
-            if (const std::shared_ptr<Core::ValueList>* list = offered->GetList(); list != nullptr && *list != nullptr)
-            {
-                *options = **list;
-            }
-        }
+        auto options = std::make_shared<Core::ValueList>(ListAt(context, Keys::ChoiceBox));
         IGameSystems* systems = &m_gameSystems;
         ShowWhenSafe(m_gameSystems, [systems, options, queue = ChoicesQueue(context), answer]
                      { static_cast<void>(AskBox(systems, options, queue, answer)); });

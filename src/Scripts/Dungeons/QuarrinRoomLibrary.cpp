@@ -107,33 +107,17 @@ private:
     Core::CombatRoomExecutor m_headless;
 };
 
-/// The shared healing, then the party's views refreshed on the main thread.
-class FullyRecover final : public Core::IRoomExecutor
+/// What a room that changed the party or the inventory refreshes in the session data, on the main thread.
+using SessionRefresh = std::function<void(ModelBinding::SessionData& session, const Core::EntityPtr& party)>;
+
+/// A shared executor whose room is followed by a refresh of the session data's views, queued for the main
+/// thread where their listeners live; the room's result does not wait for it.
+template <typename Shared>
+class RefreshingRoom final : public Core::IRoomExecutor
 {
 public:
-    explicit FullyRecover(IGameSystems& gameSystems) : m_gameSystems(gameSystems), m_shared(gameSystems) {}
-
-    Core::Task<std::int32_t> Execute(Core::RoomExecutionParameters parameters) override
-    {
-        const std::int32_t result = co_await m_shared.Execute(parameters);
-        if (const auto session = FindSessionData(m_gameSystems))
-        {
-            OnMainThread(m_gameSystems,
-                         [session, party = parameters.playerLoadout] { session->playerLoadout.SetValue(party); });
-        }
-        co_return result;
-    }
-
-private:
-    IGameSystems& m_gameSystems;
-    Core::FullyRecoverRoom m_shared;
-};
-
-/// The shared choice box, then the inventory's views rebuilt on the main thread.
-class EngineChoiceBoxRoomSession final : public Core::IRoomExecutor
-{
-public:
-    explicit EngineChoiceBoxRoomSession(IGameSystems& gameSystems) : m_gameSystems(gameSystems), m_shared(gameSystems)
+    RefreshingRoom(IGameSystems& gameSystems, SessionRefresh refresh)
+        : m_gameSystems(gameSystems), m_shared(gameSystems), m_refresh(std::move(refresh))
     {
     }
 
@@ -142,35 +126,16 @@ public:
         const std::int32_t result = co_await m_shared.Execute(parameters);
         if (const auto session = FindSessionData(m_gameSystems))
         {
-            OnMainThread(m_gameSystems, [session] { static_cast<void>(session->UpdateInventoryScriptables()); });
+            OnMainThread(m_gameSystems, [refresh = m_refresh, session, party = parameters.playerLoadout]
+                         { refresh(*session, party); });
         }
         co_return result;
     }
 
 private:
     IGameSystems& m_gameSystems;
-    Core::ChoiceBoxRoomSession m_shared;
-};
-
-/// The shared status room, then the party's change announced on the main thread, where its listeners live.
-class EnginePlayerStatus final : public Core::IRoomExecutor
-{
-public:
-    explicit EnginePlayerStatus(IGameSystems& gameSystems) : m_gameSystems(gameSystems), m_shared(gameSystems) {}
-
-    Core::Task<std::int32_t> Execute(Core::RoomExecutionParameters parameters) override
-    {
-        const std::int32_t result = co_await m_shared.Execute(parameters);
-        if (const auto session = FindSessionData(m_gameSystems))
-        {
-            OnMainThread(m_gameSystems, [session] { session->playerLoadout.InvokeOnValueChanged(); });
-        }
-        co_return result;
-    }
-
-private:
-    IGameSystems& m_gameSystems;
-    Core::PlayerStatusRoom m_shared;
+    Shared m_shared;
+    SessionRefresh m_refresh;
 };
 
 } // namespace
@@ -186,9 +151,16 @@ void QuarrinRoomLibrary::OnPostInjection()
     RoomLibrary::OnPostInjection();
     IGameSystems& systems = *GameSystems();
     SetExecutor("Combat", std::make_shared<ClientCombatRoomExecutor>(systems, *this));
-    SetExecutor("FullyRecover", std::make_shared<FullyRecover>(systems));
-    SetExecutor("ChoiceBox", std::make_shared<EngineChoiceBoxRoomSession>(systems));
-    SetExecutor("PlayerStatus", std::make_shared<EnginePlayerStatus>(systems));
+    // The healed party is set again, so the views bound to it show the new health.
+    SetExecutor("FullyRecover", std::make_shared<RefreshingRoom<Core::FullyRecoverRoom>>(
+                                    systems, [](ModelBinding::SessionData& session, const Core::EntityPtr& party)
+                                    { session.playerLoadout.SetValue(party); }));
+    SetExecutor("ChoiceBox", std::make_shared<RefreshingRoom<Core::ChoiceBoxRoomSession>>(
+                                 systems, [](ModelBinding::SessionData& session, const Core::EntityPtr&)
+                                 { static_cast<void>(session.UpdateInventoryScriptables()); }));
+    SetExecutor("PlayerStatus", std::make_shared<RefreshingRoom<Core::PlayerStatusRoom>>(
+                                    systems, [](ModelBinding::SessionData& session, const Core::EntityPtr&)
+                                    { session.playerLoadout.InvokeOnValueChanged(); }));
 }
 
 void QuarrinRoomLibrary::StopSystem(Core::ResetSettings /*reset*/)

@@ -178,6 +178,21 @@ ScreenToken PushLightLoadingScreen()
     return none;
 }
 
+/// The village shown beneath the walk, and the dungeon stage there to push; behind the light loading screen
+/// when asked.
+Engine::Routine ReadyTheDungeon(bool behindLoadingScreen)
+{
+    if (behindLoadingScreen)
+    {
+        ScreenToken loading = PushLightLoadingScreen();
+        co_yield Engine::Waits::Until{[loading] { return loading.IsComplete(); }};
+    }
+    co_yield DefaultFlow::WaitForVillageStage();
+    DefaultFlow::ShowVillage();
+    co_yield WaitForVillageAndDungeonStage();
+    co_yield Engine::Waits::NextFrame{};
+}
+
 /// Asks whether a walk of a dungeon with optional content is to be rebuilt; true unless the player cancels.
 Engine::Routine AskToContinue(Core::InventoryRow item, std::shared_ptr<bool> wanted)
 {
@@ -252,10 +267,7 @@ Engine::Routine FirstTimeFlow::ApplicationStart()
         static_cast<void>(connection->SendRequest(start));
     }
     RefreshInventoryViews();
-    co_yield DefaultFlow::WaitForVillageStage();
-    DefaultFlow::ShowVillage();
-    co_yield WaitForVillageAndDungeonStage();
-    co_yield Engine::Waits::NextFrame{};
+    co_yield ReadyTheDungeon(false);
 
     const EnteredDungeon entered = EnterDungeon(MakeWalk(item), item->level);
     co_yield Engine::Waits::Until{[entered] { return entered.shown.IsComplete() && entered.screen.IsComplete(); }};
@@ -300,12 +312,7 @@ Engine::Routine DungeonRestorationFlow::ApplicationStart()
         }
     }
 
-    ScreenToken loading = PushLightLoadingScreen();
-    co_yield Engine::Waits::Until{[loading] { return loading.IsComplete(); }};
-    co_yield DefaultFlow::WaitForVillageStage();
-    DefaultFlow::ShowVillage();
-    co_yield WaitForVillageAndDungeonStage();
-    co_yield Engine::Waits::NextFrame{};
+    co_yield ReadyTheDungeon(true);
 
     // Nothing is stored until the replay has ended: a kill in mid-replay finds the stored walk whole.
     const std::shared_ptr<QuarrinDungeonSession> walk = MakeWalk(item);
@@ -353,12 +360,7 @@ Engine::Routine DungeonRestorationFlow::ApplicationStart()
 
 Engine::Routine DungeonRestorationFromErrorFlow::ApplicationStart()
 {
-    ScreenToken loading = PushLightLoadingScreen();
-    co_yield Engine::Waits::Until{[loading] { return loading.IsComplete(); }};
-    co_yield DefaultFlow::WaitForVillageStage();
-    DefaultFlow::ShowVillage();
-    co_yield WaitForVillageAndDungeonStage();
-    co_yield Engine::Waits::NextFrame{};
+    co_yield ReadyTheDungeon(true);
 
     const EnteredDungeon entered = EnterDungeon(MakeWalk(item), item->level);
     co_yield Engine::Waits::Until{[entered] { return entered.shown.IsComplete() && entered.screen.IsComplete(); }};

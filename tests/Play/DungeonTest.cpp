@@ -9,6 +9,7 @@
 #include "Engine/Scene/SceneManager.h"
 #include "ModelBinding/Session/SessionData.h"
 #include "Play/PlayClient.h"
+#include "Scripts/Dungeons/CombatOutcome.h"
 #include "Scripts/Screens/Expedition/ExpeditionScreen.h"
 #include "Scripts/Stages/Dungeon/DungeonStage.h"
 #include "Scripts/Stages/StageManager.h"
@@ -163,6 +164,29 @@ TEST(DungeonTest, AWalkIsTappedThroughTheFogToTheExitAndItsRewardsComeHome)
     ASSERT_TRUE(client.Tap("DungeonRewardScreen/Window/Home"));
     ASSERT_TRUE(client.RunUntil([&] { return client.InVillage(); })) << client.DescribeState();
     EXPECT_EQ(stage->currentTile(), -1) << "the stage forgot the walk";
+    EXPECT_EQ(Core::Systems::GameSystems::Get<ModelBinding::SessionData>()->currentDungeonSession.Value(), nullptr);
+}
+
+TEST(DungeonTest, ADefeatShowsTheFailScreenThenWindsTheWalkUpAndTheVillageReturns)
+{
+    Testing::TempFolder data;
+    PlayClient client(data.Path());
+    ASSERT_TRUE(client.BootToVillage());
+    DungeonStage* stage = StartWalk(client);
+    ASSERT_NE(stage, nullptr);
+
+    // A fight lost: its outcome is published as a shown combat room publishes it.
+    auto outcome =
+        std::make_shared<Scripts::Dungeons::CombatOutcome>(Quarrin::UtilityFunctions::CombatSimulationParameters{});
+    Core::Systems::GameSystems::Get<ModelBinding::SessionData>()->quarrinCombatSim.SetValue(outcome);
+    ASSERT_TRUE(client.RunUntilScreen("CombatRewardsScreen")) << client.DescribeState();
+    ASSERT_TRUE(client.Tap("CombatRewardsScreen/Window/Continue"));
+    ASSERT_TRUE(client.RunUntilScreen("DungeonFailScreen")) << client.DescribeState();
+    EXPECT_EQ(stage->currentTile() >= 0, true) << "the walk waits until the fail screen is closed";
+    ASSERT_TRUE(client.Tap("DungeonFailScreen/Window/Home"));
+    ASSERT_TRUE(client.RunUntil([&] { return client.InVillage(); })) << client.DescribeState();
+    EXPECT_EQ(stage->currentTile(), -1);
+    EXPECT_EQ(Core::Systems::GameSystems::Get<ModelBinding::SessionData>()->quarrinCombatSim.Value(), nullptr);
     EXPECT_EQ(Core::Systems::GameSystems::Get<ModelBinding::SessionData>()->currentDungeonSession.Value(), nullptr);
 }
 

@@ -16,8 +16,10 @@
 #include "EngineLib/Scheduling/BehaviourExtensions.h"
 #include "ModelBinding/Session/SessionData.h"
 #include "Scripts/Boot/GameLoader.h"
+#include "Scripts/Dungeons/CombatOutcome.h"
 #include "Scripts/Screens/Expedition/DungeonExits.h"
 #include "Scripts/Screens/Expedition/ExpeditionScreen.h"
+#include "Scripts/Stages/Dungeon/DungeonCombatReturn.h"
 #include "Scripts/Stages/Dungeon/DungeonPathSearch.h"
 #include "Scripts/Stages/ITransitionManager.h"
 #include "Scripts/Stages/StageManager.h"
@@ -121,11 +123,34 @@ TilemapSet* DungeonStage::GetTilemapSet(std::string_view id)
 void DungeonStage::OnStagePushed()
 {
     Stage::OnStagePushed();
+    if (const auto data = GameSystems::Get<ModelBinding::SessionData>())
+    {
+        if (data->quarrinCombatSim.Value() != nullptr)
+        {
+            HandleNewSimulation(data->quarrinCombatSim.Value());
+        }
+        data->quarrinCombatSim.Register(m_simulationListener);
+    }
     safeCheckpoint().Invoke();
+}
+
+void DungeonStage::HandleNewSimulation(const std::shared_ptr<Core::Object>& simulation)
+{
+    auto outcome = std::dynamic_pointer_cast<Dungeons::CombatOutcome>(simulation);
+    if (outcome == nullptr || GameLoader::isBootingAsDebug())
+    {
+        return;
+    }
+    // On the scheduler, not on the stage: after a defeat the routine pops the stage it would otherwise run on.
+    EngineLib::BehaviourExtensions::StartCoroutineEx(*this, DungeonCombatReturn::CombatSimulationEndedRoutine(outcome));
 }
 
 void DungeonStage::OnStagePopped()
 {
+    if (const auto data = GameSystems::Get<ModelBinding::SessionData>())
+    {
+        data->quarrinCombatSim.Unregister(m_simulationListener);
+    }
     if (const auto transitions = GameSystems::Get<ITransitionManager>())
     {
         transitions->UnloadScreenTransitionObjects();

@@ -135,6 +135,9 @@ protected:
     void OnSelect(Engine::SceneObject* previous, Engine::SceneObject* selected,
                   const Engine::RaycastHit2D& hit) override;
 
+    /// Starts the way back to the walk once a shown fight's outcome is published.
+    void HandleNewSimulation(const std::shared_ptr<Core::Object>& simulation);
+
 private:
     void ResetState();
     Engine::Routine SetupRoutine(std::shared_ptr<Quarrin::QuarrinDungeonSession> session,
@@ -182,6 +185,8 @@ private:
     bool m_dungeonSetupComplete = false;
     Engine::RoutineHandle m_setupRoutine;
     Core::ActionSet<std::int32_t> m_indexSelected;
+    Core::Delegate<void(const std::shared_ptr<Core::Object>&)> m_simulationListener{this,
+                                                                                    &DungeonStage::HandleNewSimulation};
     std::unique_ptr<Core::ActionSet<std::int32_t>> m_onShowPathTile = std::make_unique<Core::ActionSet<std::int32_t>>();
 };
 

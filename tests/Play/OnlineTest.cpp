@@ -33,6 +33,23 @@ TEST(OnlineTest, TheClientSignsInToTheGameServerFetchesItsInventoryAndOpensTheVi
     EXPECT_GT(client.Amount("Currency", "Coins"), 0) << "the server's empty inventory makes a new player";
 }
 
+TEST(OnlineTest, ASoftRestartSignsInAgainAndFetchesTheInventoryAgain)
+{
+    LoopbackGameServer server;
+    Testing::TempFolder data;
+    PlayClient client(data.Path(), server.Address(), server.StatusFileAddress());
+    ASSERT_TRUE(client.RunUntilScreen("SocialLoginPopup", SERVER_MESSAGES, NETWORK_FRAME_LIMIT));
+    ASSERT_TRUE(client.Tap("SocialLoginPopup/Window/Close"));
+    ASSERT_TRUE(client.RunUntil([&] { return client.InVillage(); }, NETWORK_FRAME_LIMIT)) << client.DescribeState();
+    const auto holdings = client.Holdings();
+
+    ASSERT_TRUE(client.SoftRestart());
+    ASSERT_TRUE(client.RunUntil([&] { return client.InVillage(); }, NETWORK_FRAME_LIMIT)) << client.DescribeState();
+    EXPECT_EQ(server.Count("/api/main/GetInventory"), 2);
+    EXPECT_FALSE(client.ScreenOnTop("SocialLoginPopup", SERVER_MESSAGES)) << "a known player is not asked to sign in";
+    EXPECT_EQ(client.Holdings(), holdings) << "the wiped rows come back from the server (empty: the same first grant)";
+}
+
 TEST(OnlineTest, ARestartAskedForFromAnAlertDuringTheConnectionJobCompletes)
 {
     LoopbackGameServer server;

@@ -70,9 +70,11 @@ void AbilityChoiceScreen::Setup(EntityPtr entity, EntityPtr abilityEntity, Core:
     choiceToken = std::move(token);
     requestChoices = std::move(queue);
     m_choice = 0;
-    const auto entities = Core::Systems::GameSystems::Get<Core::IEntityManager>();
     std::vector<EntityPtr> valid;
-    if (entities != nullptr && entity != nullptr && m_newAbility != nullptr)
+    const auto entities = entity != nullptr && m_newAbility != nullptr
+                              ? Core::Systems::GameSystems::Get<Core::IEntityManager>()
+                              : nullptr;
+    if (entities != nullptr)
     {
         if (const Core::SlotInstance* slot = entities->GetEquipmentSlot(*entity, m_newAbility))
         {

@@ -50,4 +50,33 @@ TEST(VillageTest, ANewPlayerClosesTheFirstCelebrationAndCollectsFromTheCoinPress
     EXPECT_EQ(client.SocketsOpened(), 0);
 }
 
+// The hut: a first tap collects what it made, a second opens its screen, whose upgrade builds the hut's first level
+// and so completes the first quest, celebrated once the player is back in the village.
+TEST(VillageTest, UpgradingTheHutFromItsScreenCompletesTheFirstQuest)
+{
+    Testing::TempFolder data;
+    PlayClient client(data.Path());
+    ASSERT_TRUE(client.BootToVillage());
+    CloseCelebrations(client);
+    ASSERT_TRUE(client.RunUntil([&] { return client.Find("MonsterHutSign/Body/Content/Ready") != nullptr; }));
+
+    ASSERT_TRUE(client.Tap("VillageStage/MonsterHut"));
+    ASSERT_TRUE(client.RunUntilScreen("RecentRewardsCollectionPopup"));
+    ASSERT_TRUE(client.Tap("RecentRewardsCollectionPopup/Strip/Close"));
+    ASSERT_TRUE(client.RunUntil([&] { return client.InVillage(); })) << client.DescribeState();
+
+    const std::int64_t coins = client.Amount("Currency", "Coins");
+    ASSERT_TRUE(client.Tap("VillageStage/MonsterHut"));
+    ASSERT_TRUE(client.RunUntilScreen("BuildingScreen"));
+    ASSERT_TRUE(client.Tap("BuildingScreen/Window/Upgrades/Upgrade/Side/Go"));
+    ASSERT_TRUE(client.RunUntil([&] { return client.Amount("Currency", "Coins") < coins; }));
+    ASSERT_TRUE(client.Tap("BuildingScreen/Window/Close"));
+
+    ASSERT_TRUE(client.RunUntilScreen("ObjectiveCompletePopup")) << "the quest of the first hut is done";
+    ASSERT_TRUE(client.Tap("ObjectiveCompletePopup/Window/Close"));
+    EXPECT_TRUE(client.RunUntil([&] { return client.InVillage(); })) << client.DescribeState();
+    EXPECT_EQ(client.Amount("Quest", "FirstHut"), 0) << "the quest's row is retired";
+    EXPECT_EQ(client.SocketsOpened(), 0);
+}
+
 } // namespace

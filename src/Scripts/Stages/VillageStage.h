@@ -25,6 +25,8 @@ public:
     std::string StageName() const override { return STAGE_NAME; }
     bool enableInput() override;
     void OnStagePushed() override;
+    /// Leaves nothing selected, so the next tap on the same building counts as a new one.
+    void ForgetSelection() { m_currentSelection = {}; }
 
 protected:
     void OnSelect(Engine::SceneObject* previous, Engine::SceneObject* selected,

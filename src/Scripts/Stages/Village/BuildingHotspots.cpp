@@ -11,6 +11,7 @@
 #include "Scripts/Actions/RunActionLibrary.h"
 #include "Scripts/Screens/Buildings/BuildingScreen.h"
 #include "Scripts/Stages/Stage.h"
+#include "Scripts/Stages/VillageStage.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
 #include "SharedLib/Buildings/BuildingCollectionInstance.h"
 #include "SharedLib/Buildings/BuildingInstance.h"
@@ -262,6 +263,11 @@ void BuildingStageInteractible::OnSelected()
         if (auto* runner = Object().GetComponent<RunActionLibrary>())
         {
             runner->BuildingCollect();
+            // A collection leaves the building unselected: the player's next tap on it opens it.
+            if (auto* village = dynamic_cast<VillageStage*>(m_stage))
+            {
+                village->ForgetSelection();
+            }
             return;
         }
     }

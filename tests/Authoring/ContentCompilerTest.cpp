@@ -91,7 +91,8 @@ TEST_F(ContentCompilerTest, TheShippedContentCompilesToTheSameBytesAndLoadsClean
         data.FindByName(ObjectiveDefinition::StaticType(), "BuildHut"));
     ASSERT_NE(objective, nullptr);
     EXPECT_EQ(objective->targetScaleType.str(), "Linear");
-    EXPECT_EQ(objective->subType, Core::GetID("MonsterHut"));
+    // Upgrades count by their track, so the first quest names the hut's track.
+    EXPECT_EQ(objective->subType, Core::GetID("MonsterHutCombineLevel"));
     const auto calendar =
         std::dynamic_pointer_cast<const CalendarData>(data.FindByName(CalendarData::StaticType(), "Weekly"));
     ASSERT_NE(calendar, nullptr);

@@ -126,7 +126,8 @@ TEST(ShopsTest, TheBuildingScreensUpgradeButtonRaisesTheTrackAndShowsItsNewLevel
     ASSERT_TRUE(client.Tap("BuildingScreen/Window/Upgrades/Upgrade/Side/Go"));
     ASSERT_TRUE(client.RunUntil([&] { return hut->GetUpgradeInstance("MonsterHutCombineLevel") != nullptr; }));
     EXPECT_EQ(hut->GetUpgradeInstance("MonsterHutCombineLevel")->level, 1);
-    EXPECT_EQ(client.Amount("Currency", "Coins"), coins - 200);
+    // The hut's first level costs 200 coins and completes the first quest, which pays 100.
+    EXPECT_EQ(client.Amount("Currency", "Coins"), coins - 200 + 100);
     auto* level = client.Find("BuildingScreen/Window/Upgrades/Upgrade")->GetComponent<EngineLib::ModelContext>();
     EXPECT_TRUE(client.RunUntil([&] { return Testing::Text((*level)["Level"]) == "1"; }));
 }

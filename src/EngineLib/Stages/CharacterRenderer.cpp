@@ -330,6 +330,11 @@ Engine::Routine CharacterRenderer::LoadShadow(Core::Task<std::shared_ptr<Engine:
 
 void CharacterRenderer::OnLateUpdate()
 {
+    // A character drawn without a shadow never loads the shadow's template.
+    if (!m_enableShadows && !m_shadowObject)
+    {
+        return;
+    }
     Engine::SpriteRenderer* plane = shadow();
     if (plane != nullptr && m_shadowObject)
     {

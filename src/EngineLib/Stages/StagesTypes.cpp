@@ -3,6 +3,9 @@
 #include "EngineLib/Stages/BoneCollection.h"
 #include "EngineLib/Stages/CameraModifiers.h"
 #include "EngineLib/Stages/CharacterRenderer.h"
+#include "EngineLib/Stages/EnvironmentManager.h"
+#include "EngineLib/Stages/GridPartition.h"
+#include "EngineLib/Stages/VFXObject.h"
 
 namespace EngineLib
 {
@@ -17,6 +20,13 @@ std::span<const Engine::ComponentTypeGetter> StageComponentTypes()
         &LookAt::StaticComponentType,
         &RenderQueueModifier::StaticComponentType,
         &TurnOffOnStart::StaticComponentType,
+        &VFXObject::StaticComponentType,
+        &VFXProjectile::StaticComponentType,
+        &GridPartition::StaticComponentType,
+        &GridOccupier::StaticComponentType,
+        &EnvironmentSpawner::StaticComponentType,
+        &EnvironmentPropsManifest::StaticComponentType,
+        &EnvironmentManager::StaticComponentType,
     };
     return TYPES;
 }

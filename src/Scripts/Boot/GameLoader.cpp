@@ -22,6 +22,7 @@
 #include "EngineLib/Coroutines/Coroutines.h"
 #include "EngineLib/Scheduling/BehaviourUtility.h"
 #include "EngineLib/Scheduling/PostLoadCallbacks.h"
+#include "EngineLib/Stages/FXManager.h"
 #include "ModelBinding/Progression/EngineQuestManager.h"
 #include "ModelBinding/Rewards/EngineRewardContainer.h"
 #include "ModelBinding/Session/SessionData.h"
@@ -333,6 +334,7 @@ void GameLoader::CreateSystems()
     systems.RegisterSystem<Core::ITargetPolicyLibrary>(std::make_shared<Quarrin::Simulation::TargetPolicyLibrary>(),
                                                        true);
     systems.RegisterSystem<IStageManager>(std::make_shared<StageManager>(), true);
+    systems.RegisterSystem<EngineLib::IFXManager>(std::make_shared<EngineLib::FXManager>(scenes), true);
     systems.RegisterSystem<Core::IProbability>(std::make_shared<Core::Probability>(), true);
     systems.RegisterSystem<IGameFlowManager>(std::make_shared<GameFlowManager>(), true);
     systems.RegisterSystem<Core::ICrafting>(std::make_shared<Core::Crafting>(), true);

@@ -27,6 +27,7 @@
 #include "Scripts/Screens/ResourceMissingScreen.h"
 #include "Scripts/Screens/ScreenTypes.h"
 #include "Scripts/Screens/VillageScreen.h"
+#include "Scripts/Stages/Combat/CombatTypes.h"
 #include "Scripts/UI/Collections/CollectionLayouts.h"
 #include "Scripts/UI/Collections/UICollection.h"
 #include "Scripts/UI/ModelViews/ModelViewTypes.h"
@@ -124,6 +125,7 @@ const Engine::ComponentRegistry& GameComponentRegistry()
         made.Add(ModelViewComponentTypes());
         made.Add(BootComponentTypes());
         made.Add(GameScreenTypes());
+        made.Add(CombatComponentTypes());
         return made;
     }();
     return registry;

@@ -140,8 +140,9 @@ TEST_F(CharacterRendererTest, ASetUpShowsTheSpriteOnlyWithItsBonesInPlace)
     EXPECT_EQ(renderer->m_boneRoot->Name(), "Biped");
     EXPECT_EQ(bones->GetBone("bone_hand")->Parent(), renderer->m_boneRoot.Get());
     EXPECT_FLOAT_EQ(renderer->radius(), 1.0F);
+    // The shadow's template is loaded once shadows are asked for, not before.
     renderer->m_enableShadows = true;
-    Frames(1);
+    Frames(3);
     ASSERT_NE(renderer->shadow(), nullptr);
     EXPECT_EQ(renderer->shadow()->sprite, renderer->m_spriteRenderer->sprite);
 

@@ -1,0 +1,107 @@
+#pragma once
+/// A regular 3D grid of cells laid over an arena, and the things placed on
+/// it: authored objects with a box size (`GridOccupier`), plain spawn markers
+/// (`EnvironmentSpawner`), and anything else that can say where it is and how
+/// large it is (`IGridPartitionObject`).
+///
+/// Cells are found by rounding halves to the even neighbour, so a point on a
+/// cell border always lands in the same cell; an axis whose cell size is 0
+/// maps every point to cell 0 instead of dividing by zero.
+
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <tsl/ordered_map.h>
+
+#include "Engine/Scene/Component.h"
+#include "Engine/Scene/Handle.h"
+
+namespace EngineLib
+{
+
+/// Anything placed on a placement grid: its world position and its half-extents in world units.
+class IGridPartitionObject
+{
+public:
+    virtual ~IGridPartitionObject() = default;
+    virtual glm::vec3 worldPosition() const = 0;
+    virtual glm::vec3 worldBounds() const = 0;
+    virtual void SetPosition(const glm::vec3& worldPosition) = 0;
+};
+
+/// An authored object with a box of `m_bounds` (full size, in its own units, scaled by its world scale).
+class GridOccupier : public Engine::Component, public IGridPartitionObject
+{
+    QUARRIN_COMPONENT(GridOccupier)
+
+public:
+    glm::vec3 m_bounds{1.0F};
+
+    glm::vec3 worldPosition() const override;
+    glm::vec3 worldBounds() const override;
+    void SetPosition(const glm::vec3& worldPosition) override;
+    /// Snaps itself on the nearest grid among its parents; nothing without one.
+    void Snap();
+};
+
+/// A plain marker of `m_bounds`, never scaled.
+class EnvironmentSpawner : public Engine::Component, public IGridPartitionObject
+{
+    QUARRIN_COMPONENT(EnvironmentSpawner)
+
+public:
+    glm::vec3 m_bounds{1.0F};
+
+    glm::vec3 worldPosition() const override;
+    glm::vec3 worldBounds() const override { return m_bounds * 0.5F; }
+    void SetPosition(const glm::vec3& worldPosition) override;
+};
+
+/// An object known only by its transform and half-extents.
+class GridPartitionObject final : public IGridPartitionObject
+{
+public:
+    GridPartitionObject(Engine::SceneObject& object, const glm::vec3& halfExtents);
+
+    glm::vec3 worldPosition() const override;
+    glm::vec3 worldBounds() const override { return m_halfExtents; }
+    void SetPosition(const glm::vec3& worldPosition) override;
+
+private:
+    Engine::Handle<Engine::SceneObject> m_object;
+    glm::vec3 m_halfExtents;
+};
+
+class GridPartition : public Engine::Component
+{
+    QUARRIN_COMPONENT(GridPartition)
+
+public:
+    struct CellHash
+    {
+        size_t operator()(const glm::ivec3& cell) const;
+    };
+
+    glm::vec3 m_cellSize{1.0F};
+
+    glm::ivec3 TransformLocalToGridCoord(const glm::vec3& localPoint) const;
+    glm::ivec3 TransformWorldToGridCoord(const glm::vec3& worldPoint) const;
+    glm::vec3 TransformGridToWorldPosition(const glm::ivec3& gridCoords) const;
+    /// The footprint in cells.
+    glm::ivec3 GetSize(const IGridPartitionObject& partitionObject) const;
+    /// Puts an odd footprint on a cell's centre and an even one on a cell border.
+    void SnapToGrid(IGridPartitionObject& partitionedObject) const;
+    /// The position of `object`'s cell, moved back a whole cell for an odd size and half a cell for an even one.
+    glm::vec3 SnapToGrid(const glm::ivec3& size, Engine::SceneObject& object) const;
+    void SnapObjectsToGrid(const std::vector<IGridPartitionObject*>& objects) const;
+    /// Which objects occupy which cells: every cell a placeable object's box covers, else its position's cell.
+    void BuildOccupiedTable(const std::vector<Engine::SceneObject*>& instances);
+    const std::vector<Engine::SceneObject*>* ObjectsAt(const glm::ivec3& cell) const;
+
+private:
+    glm::vec3 ToLocal(const glm::vec3& worldPoint) const;
+
+    tsl::ordered_map<glm::ivec3, std::vector<Engine::SceneObject*>, CellHash> m_occupiedByCellCoord;
+};
+
+} // namespace EngineLib

@@ -1,0 +1,228 @@
+#include "Scripts/Stages/Combat/AestheticCache.h"
+#include "Scripts/Stages/Combat/CombatStageSupport.h"
+
+#include "CoreLib/Log/Debug.h"
+#include "CoreLib/Systems/GameSystems.h"
+#include "CoreLib/Values/ValueConvert.h"
+#include "SharedLib/Data/IGameData.h"
+#include "SharedLib/Statuses/StatusInstance.h"
+
+namespace Scripts
+{
+
+const std::set<std::string, std::less<>>& AestheticCache::RuleFunctionsThatAddStatuses()
+{
+    static const std::set<std::string, std::less<>> NAMES = {"AddStatus", "EquipStatus", "TemporaryStatusRules",
+                                                             "TemporarySelfStatusRules", "AddStatusRelativeValue"};
+    return NAMES;
+}
+
+/// One walk: each definition is visited once, so data that leads back to itself ends.
+struct AestheticCache::Walk
+{
+    AestheticCache& cache;
+    std::shared_ptr<Core::Data::IGameData> gameData;
+    std::set<const void*> visited;
+
+    bool First(const void* definition) { return definition != nullptr && visited.insert(definition).second; }
+
+    Core::Task<> Entity(Core::EntityPtr entity)
+    {
+        if (entity == nullptr || !First(entity.get()))
+        {
+            co_return;
+        }
+        if (auto definition = entity->GetData())
+        {
+            co_await EntityDefinition(definition);
+        }
+        for (const Core::EntityPtr& equipment : entity->AllEquipment())
+        {
+            co_await Entity(equipment);
+        }
+        const std::vector<Core::StatusPtr> statuses = entity->statusContainer.AllStatuses();
+        for (const Core::StatusPtr& status : statuses)
+        {
+            if (status != nullptr)
+            {
+                co_await Status(status->GetData());
+            }
+        }
+    }
+
+    Core::Task<> EntityDefinition(Core::Data::DefinitionPtr<Core::Data::EntityDefinition> definition)
+    {
+        if (!First(definition.get()))
+        {
+            co_return;
+        }
+        co_await cache.Cache(definition->aesthetic.str());
+        for (const auto& bonus : definition->levelBonuses)
+        {
+            if (bonus.status != nullptr)
+            {
+                co_await Status(bonus.status);
+            }
+            if (bonus.equipEntity != nullptr)
+            {
+                co_await EntityDefinition(bonus.equipEntity);
+            }
+        }
+    }
+
+    Core::Task<> Status(Core::Data::DefinitionPtr<Core::Data::StatusDefinition> status)
+    {
+        if (!First(status.get()))
+        {
+            co_return;
+        }
+        co_await cache.Cache(status->aesthetic.str());
+        for (const auto& rule : status->rules)
+        {
+            co_await Rule(rule);
+        }
+        if (const auto& ability = status->activeAbility)
+        {
+            co_await cache.Cache(ability->aesthetic.str());
+            for (const auto& rule : ability->rules)
+            {
+                co_await Rule(rule);
+            }
+        }
+    }
+
+    Core::Task<> Rule(Core::Data::DefinitionPtr<Core::Data::RuleDefinition> rule)
+    {
+        if (!First(rule.get()))
+        {
+            co_return;
+        }
+        co_await cache.Cache(rule->aesthetic.str());
+        for (const auto& child : rule->rules)
+        {
+            co_await Rule(child);
+        }
+        if (gameData == nullptr || rule->valueString.IsAbsent())
+        {
+            co_return;
+        }
+        const std::string& function = rule->function.str();
+        if (function == "Spawn")
+        {
+            co_await EntityDefinition(gameData->GetData<Core::Data::EntityDefinition>(rule->valueString.str()));
+        }
+        else if (RuleFunctionsThatAddStatuses().contains(function))
+        {
+            co_await Status(gameData->GetData<Core::Data::StatusDefinition>(rule->valueString.str()));
+        }
+    }
+};
+
+Core::Task<> AestheticCache::Populate(Core::EntityPtr left, Core::EntityPtr right)
+{
+    Walk walk{*this, Optional<Core::Data::IGameData>(), {}};
+    co_await walk.Entity(left);
+    co_await walk.Entity(right);
+}
+
+Core::Task<> AestheticCache::Cache(std::string name)
+{
+    if (name.empty() || Contains(name))
+    {
+        co_return;
+    }
+    std::shared_ptr<EngineLib::AestheticData> data;
+    if (m_loader)
+    {
+        ++m_loads;
+        data = co_await m_loader(name);
+    }
+    AestheticDictionary dictionary;
+    if (data != nullptr)
+    {
+        // Merged here, on the main thread, so readers on the worker only ever read.
+        dictionary = std::make_shared<const EngineLib::AestheticData::Dictionary>(data->ToDictionary());
+    }
+    else
+    {
+        Core::Debug::LogWarning("The aesthetic " + name + " is missing; its thing shows nothing of its own");
+    }
+    const std::lock_guard lock(m_mutex);
+    m_aestheticDataByName.insert_or_assign(name, dictionary);
+}
+
+AestheticDictionary AestheticCache::Get(const std::string& name) const
+{
+    const std::lock_guard lock(m_mutex);
+    auto found = m_aestheticDataByName.find(name);
+    return found == m_aestheticDataByName.end() ? nullptr : found->second;
+}
+
+bool AestheticCache::Contains(const std::string& name) const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_aestheticDataByName.contains(name);
+}
+
+bool AestheticCache::Has(const AestheticDictionary& aesthetic, std::string_view key)
+{
+    return aesthetic != nullptr && aesthetic->find(std::string(key)) != aesthetic->end();
+}
+
+bool AestheticCache::TryGetFloat(const AestheticDictionary& aesthetic, std::string_view key, float& value)
+{
+    if (aesthetic == nullptr)
+    {
+        return false;
+    }
+    auto found = aesthetic->find(std::string(key));
+    if (found == aesthetic->end())
+    {
+        return false;
+    }
+    auto converted = Core::ConvertValue<float>(found->second);
+    if (!converted.Ok())
+    {
+        return false;
+    }
+    value = converted.value;
+    return true;
+}
+
+float AestheticCache::GetFloat(const AestheticDictionary& aesthetic, std::string_view key, float fallback)
+{
+    float value = fallback;
+    return TryGetFloat(aesthetic, key, value) ? value : fallback;
+}
+
+bool AestheticCache::GetBool(const AestheticDictionary& aesthetic, std::string_view key)
+{
+    if (aesthetic == nullptr)
+    {
+        return false;
+    }
+    auto found = aesthetic->find(std::string(key));
+    if (found == aesthetic->end())
+    {
+        return false;
+    }
+    auto converted = Core::ConvertValue<bool>(found->second);
+    return converted.Ok() && converted.value;
+}
+
+std::string AestheticCache::GetString(const AestheticDictionary& aesthetic, std::string_view key)
+{
+    if (aesthetic == nullptr)
+    {
+        return {};
+    }
+    auto found = aesthetic->find(std::string(key));
+    if (found == aesthetic->end())
+    {
+        return {};
+    }
+    auto converted = Core::ConvertValue<std::string>(found->second);
+    return converted.Ok() ? converted.value : std::string();
+}
+
+} // namespace Scripts

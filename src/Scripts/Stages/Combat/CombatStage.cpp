@@ -1,0 +1,666 @@
+#include "Scripts/Stages/Combat/CombatStage.h"
+
+#include "Scripts/Stages/Combat/CombatStageSupport.h"
+#include <algorithm>
+
+#include "CoreLib/Context/Consts.h"
+#include "CoreLib/Log/Debug.h"
+#include "CoreLib/Systems/GameSystems.h"
+#include "CoreLib/Tasks/IBehaviourUtility.h"
+#include "CoreLib/Tasks/MainThreadContext.h"
+#include "Engine/Frame/PresentationRandom.h"
+#include "Engine/Scene/Scene.h"
+#include "Engine/Scene/SceneManager.h"
+#include "Engine/Scene/SceneObject.h"
+#include "EngineLib/Assets/AssetAddress.h"
+#include "EngineLib/Assets/IAssetCatalogManager.h"
+#include "EngineLib/Coroutines/Coroutines.h"
+#include "EngineLib/Stages/FXManager.h"
+#include "ModelBinding/Session/SessionData.h"
+#include "Scripts/Dungeons/QuarrinRoomLibrary.h"
+#include "Scripts/Screens/Combat/CombatHUDScreen.h"
+#include "Scripts/UI/Screens/IScreenManager.h"
+#include "Scripts/UI/Screens/ScreenManager.h"
+#include "SharedLib/Combat/QuarrinCombatSimulation.h"
+#include "SharedLib/Data/IGameData.h"
+
+namespace Scripts
+{
+
+QUARRIN_DEFINE_COMPONENT(CombatStage, "Scripts.CombatStage", Stage,
+                         QUARRIN_FIELDS(Field<&CombatStage::m_entityTemplate>("m_entityTemplate", 0),
+                                        Field<&CombatStage::m_leaderTemplate>("m_leaderTemplate", 0),
+                                        Field<&CombatStage::m_spawnAreas>("m_spawnAreas", 0),
+                                        Field<&CombatStage::m_shakeCamera>("m_shakeCamera", 0),
+                                        Field<&CombatStage::m_group>("m_group", 0),
+                                        Field<&CombatStage::m_entityRoot>("m_entityRoot", 0),
+                                        Field<&CombatStage::m_spawnDeviationMod>("m_spawnDeviationMod", 0),
+                                        Field<&CombatStage::m_defaultEnvironmentScene>("m_defaultEnvironmentScene", 0)),
+                         QUARRIN_OPERATIONS(Operation<&CombatStage::OnCameraShakeEvent>("OnCameraShakeEvent")))
+
+/// What the fight holds as its presentation. The stage lets go of it when the fight is cleared, so whatever
+/// an ended fight still reports is ignored, even when its worker has not yet heard of the end.
+class CombatStage::Relay final : public Core::ICombatAesthetic
+{
+public:
+    explicit Relay(CombatStage* stage) : m_stage(stage) {}
+    void Detach() { m_stage = nullptr; }
+
+    void Play(std::string_view aestheticName, std::string_view eventName, Core::ContextContainer& context) override
+    {
+        if (CombatStage* stage = m_stage.load())
+        {
+            stage->Play(aestheticName, eventName, context);
+        }
+    }
+    void OnStatusAdded(Core::StatusInstance& status) override
+    {
+        if (CombatStage* stage = m_stage.load())
+        {
+            stage->OnStatusAdded(status);
+        }
+    }
+    void OnStatusDestroyed(Core::StatusInstance& status) override
+    {
+        if (CombatStage* stage = m_stage.load())
+        {
+            stage->OnStatusDestroyed(status);
+        }
+    }
+    void OnStatusChanged(Core::StatusInstance& status) override
+    {
+        if (CombatStage* stage = m_stage.load())
+        {
+            stage->OnStatusChanged(status);
+        }
+    }
+    void FrameTick()
+    {
+        if (CombatStage* stage = m_stage.load())
+        {
+            stage->OnFrameTick();
+        }
+    }
+
+private:
+    std::atomic<CombatStage*> m_stage;
+};
+
+namespace
+{
+template <typename T>
+T Tuning(std::string_view name, T fallback)
+{
+    auto data = Optional<Core::Data::IGameData>();
+    const auto tuning = data != nullptr ? data->GetGlobalTuning() : nullptr;
+    if (tuning == nullptr || !tuning->globalVariables.contains(std::string(name)))
+    {
+        return fallback;
+    }
+    return tuning->GetVariable<T>(name);
+}
+
+std::string AestheticText(const std::shared_ptr<EngineLib::AestheticData>& aesthetic, std::string_view key)
+{
+    if (aesthetic == nullptr)
+    {
+        return {};
+    }
+    std::string text;
+    return aesthetic->TryGetValue<std::string>(key, text) ? text : std::string();
+}
+
+/// One of the names of a ";"-separated list, drawn from the presentation's numbers.
+std::string PickOne(const std::string& names)
+{
+    std::vector<std::string> choices;
+    size_t start = 0;
+    while (start <= names.size())
+    {
+        const size_t end = std::min(names.find(';', start), names.size());
+        if (end > start)
+        {
+            choices.push_back(names.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    if (choices.empty())
+    {
+        return {};
+    }
+    return choices[static_cast<size_t>(Engine::PresentationRandom::Range(0, static_cast<int>(choices.size())))];
+}
+
+/// Gives a load count back whichever way its load ends: done, failed or stopped with the stage's routines.
+struct LoadCountRelease
+{
+    std::atomic<std::int32_t>& count;
+    ~LoadCountRelease() { --count; }
+};
+} // namespace
+
+CombatStage::CombatStage()
+{
+    m_aesthetics.SetLoader([](std::string name)
+                           { return ModelBinding::ToModeContextConversions::GetAestheticData(std::move(name)); });
+}
+
+CombatStage::~CombatStage()
+{
+    if (m_relay != nullptr)
+    {
+        m_relay->Detach();
+    }
+    m_pacing.WakeAll();
+}
+
+void CombatStage::OnStart()
+{
+    Stage::OnStart();
+    if (m_entityRoot.Get() == nullptr)
+    {
+        m_entityRoot = Object().GetHandle();
+    }
+}
+
+std::shared_ptr<Core::ICombatAesthetic> CombatStage::Aesthetic()
+{
+    if (m_relay == nullptr)
+    {
+        m_relay = std::make_shared<Relay>(this);
+    }
+    return m_relay;
+}
+
+CombatHUDScreen* CombatStage::hud() const
+{
+    return m_combatHUDScreen.Get();
+}
+
+TeamPlacement::Scene CombatStage::PlacementScene()
+{
+    Engine::SceneObject* root = m_entityRoot.Get();
+    return TeamPlacement::Scene{root != nullptr ? root : &Object(), m_group.Get(), m_spawnDeviationMod};
+}
+
+bool CombatStage::IsSafeToRunQueuedActions()
+{
+    // Only a walk replayed without presentation runs the safe actions under a fight.
+    const auto* rooms = dynamic_cast<const Dungeons::QuarrinRoomLibrary*>(Optional<Core::IRoomLibrary>().get());
+    return rooms != nullptr && rooms->isFastForwarding();
+}
+
+void CombatStage::OnStagePushed()
+{
+    Stage::OnStagePushed();
+    ++m_loadCount;
+    if (auto session = Optional<ModelBinding::SessionData>())
+    {
+        m_skipCombatAnimations = session->skipCombatAnimations;
+        session->currentDisplayableStatuses.SetValue(
+            std::make_shared<std::vector<std::shared_ptr<const Core::Data::StatusDefinition>>>());
+    }
+    bool pushed = false;
+    if (auto screens = Optional<IScreenManager>())
+    {
+        if (IScreenStack* layer = screens->GetLayer({}))
+        {
+            ScreenRequest request = ScreenRequest::Named(std::string(CombatHUDScreen::StaticComponentType().Name()));
+            request.find = &ScreenType<CombatHUDScreen>::Find;
+            const Engine::Handle<CombatStage> self = HandleAs<CombatStage>();
+            request.setup = [self](UIScreen& screen)
+            {
+                if (CombatStage* stage = self.Get())
+                {
+                    stage->m_combatHUDScreen = screen.HandleAs<CombatHUDScreen>();
+                    --stage->m_loadCount;
+                }
+            };
+            ScreenToken token = layer->PushScreen(std::move(request));
+            pushed = true;
+            // A push that ends without a screen must not leave the stage waiting for it.
+            token.RegisterOnComplete(
+                [self](const Engine::Handle<UIScreen>& done)
+                {
+                    CombatStage* stage = self.Get();
+                    if (stage != nullptr && stage->m_combatHUDScreen.Get() == nullptr && stage->m_loadCount > 0)
+                    {
+                        Core::Debug::LogError("The combat HUD could not be shown");
+                        --stage->m_loadCount;
+                    }
+                    static_cast<void>(done);
+                });
+        }
+    }
+    if (!pushed)
+    {
+        --m_loadCount;
+    }
+    safeCheckpoint().Invoke();
+}
+
+void CombatStage::OnStagePopped()
+{
+    if (Engine::SceneObject* shake = m_shakeCamera.Get())
+    {
+        shake->SetActive(false);
+    }
+    if (EngineLib::EnvironmentManager* environment = m_environment.Get())
+    {
+        environment->Clear();
+        environment->Object().SetActive(false);
+    }
+    if (CombatHUDScreen* screen = m_combatHUDScreen.Get())
+    {
+        if (auto screens = Optional<IScreenManager>())
+        {
+            if (IScreenStack* layer = screens->GetLayer(screen->currentLayer))
+            {
+                if (layer->ContainsScreen(*screen))
+                {
+                    layer->PopAllScreensAbove(*screen, true);
+                }
+            }
+        }
+    }
+    m_combatHUDScreen = {};
+    Clear();
+    Stage::OnStagePopped();
+}
+
+void CombatStage::ResetStage()
+{
+    Clear();
+    Stage::ResetStage();
+}
+
+Core::Task<> CombatStage::Setup(std::shared_ptr<EngineLib::AestheticData> dungeonAesthetic,
+                                std::shared_ptr<EngineLib::AestheticData> roomAesthetic,
+                                std::shared_ptr<Quarrin::Simulation::QuarrinCombatSimulation> simulation,
+                                Core::ContextContainer& context, Core::EntityPtr left, Core::EntityPtr right)
+{
+    m_left = left;
+    m_right = right;
+    m_skipCombat = false;
+    m_placementDone = false;
+    context.Set(Core::Data::Consts::Aesthetic, Core::Value(Aesthetic()));
+    m_simulation = simulation;
+    m_gauges.Configure(Tuning<std::int32_t>("CombatTurnSpeedTarget", 100),
+                       Tuning<float>("EngineTurnSpeedMaximumSeconds", 2.5F),
+                       Tuning<float>("EngineSpeedStandard", 30.0F));
+    ++m_loadCount;
+    const LoadCountRelease release{m_loadCount};
+    const Engine::Handle<CombatStage> self = HandleAs<CombatStage>();
+    co_await m_aesthetics.Populate(left, right);
+    CombatStage* stage = self.Get();
+    if (stage == nullptr)
+    {
+        co_return;
+    }
+    if (auto utility = Optional<Core::IBehaviourUtility>())
+    {
+        utility->RunAfterFrames(6,
+                                [self]
+                                {
+                                    if (CombatStage* placing = self.Get())
+                                    {
+                                        placing->PlaceTeams();
+                                    }
+                                });
+    }
+    else
+    {
+        PlaceTeams();
+    }
+    ++m_loadCount;
+    StartRoutine(LoadEnvironment(std::move(dungeonAesthetic), std::move(roomAesthetic)));
+}
+
+bool CombatStage::isReady() const
+{
+    return m_loadCount.load() <= 0 && m_placementDone;
+}
+
+void CombatStage::PlaceTeams()
+{
+    // Placement is presentation: whatever fails here is logged, and the fight may still start.
+    std::vector<Core::EntityPtr> left;
+    std::vector<Core::EntityPtr> right;
+    try
+    {
+        if (m_left != nullptr && m_right != nullptr)
+        {
+            std::vector<EntityHandler*> leftLeaders;
+            std::vector<EntityHandler*> rightLeaders;
+            m_placement.Place(m_left->team, m_right->team, m_spawnAreas, PlacementScene(), leftLeaders, rightLeaders);
+            for (EntityHandler* leader : leftLeaders)
+            {
+                left.push_back(leader->entityInstance());
+            }
+            for (EntityHandler* leader : rightLeaders)
+            {
+                right.push_back(leader->entityInstance());
+            }
+        }
+    }
+    catch (const std::exception& error)
+    {
+        Core::Debug::LogException(error);
+    }
+    m_placementDone = true;
+    if (!left.empty() || !right.empty())
+    {
+        StartRoutine(ShowLeaders(std::move(left), std::move(right)));
+    }
+}
+
+Engine::Routine CombatStage::ShowLeaders(std::vector<Core::EntityPtr> left, std::vector<Core::EntityPtr> right)
+{
+    // Each side's cards on the HUD are made from the leaders' display dictionaries; the cards then register
+    // their contexts, into which the leaders' health goes.
+    std::vector<Core::EntityPtr> all;
+    for (const auto* side : {&left, &right})
+    {
+        auto list = std::make_shared<Core::ValueList>();
+        for (const Core::EntityPtr& leader : *side)
+        {
+            if (leader == nullptr)
+            {
+                continue;
+            }
+            Core::Task<ModelBinding::DisplayDictionary> display =
+                ModelBinding::ToModeContextConversions::ToModelContext(leader);
+            co_yield EngineLib::Coroutines::Await(display);
+            if (display.IsCompletedSuccessfully() && display.Get() != nullptr)
+            {
+                list->push_back(Core::Value(display.Get()));
+                all.push_back(leader);
+            }
+        }
+        if (CombatHUDScreen* screen = hud())
+        {
+            if (EngineLib::ModelContext* context = screen->modelContext())
+            {
+                context->SetValue(side == &left ? "LeftLeaders" : "RightLeaders", Core::Value(list));
+            }
+        }
+    }
+    for (int frame = 0; frame < LEADER_CARD_FRAMES; ++frame)
+    {
+        CombatHUDScreen* screen = hud();
+        const bool registered =
+            screen != nullptr &&
+            std::all_of(all.begin(), all.end(), [screen](const auto& leader)
+                        { return screen->GetLeaderHUDContextInstant(leader->instanceId) != nullptr; });
+        if (registered)
+        {
+            break;
+        }
+        co_yield Engine::Waits::NextFrame{};
+    }
+    for (const Core::EntityPtr& leader : all)
+    {
+        SetLeaderHealthContext(leader);
+    }
+}
+
+Engine::Routine CombatStage::LoadEnvironment(std::shared_ptr<EngineLib::AestheticData> dungeonAesthetic,
+                                             std::shared_ptr<EngineLib::AestheticData> roomAesthetic)
+{
+    // The count taken in Setup goes back however this ends, so a failed arena never keeps the cover up.
+    const LoadCountRelease release{m_loadCount};
+    std::string sceneName = PickOne(AestheticText(dungeonAesthetic, "EnvironmentScene"));
+    if (sceneName.empty())
+    {
+        sceneName = m_defaultEnvironmentScene;
+    }
+    Engine::SceneManager& scenes = Manager();
+    if (!m_environmentSceneName.empty() && m_environmentSceneName != sceneName)
+    {
+        if (Engine::Scene* old = scenes.FindScene(m_environmentSceneName))
+        {
+            scenes.UnloadScene(*old);
+        }
+        m_environment = {};
+        m_environmentSceneName.clear();
+        co_yield Engine::Waits::NextFrame{};
+    }
+    else if (EngineLib::EnvironmentManager* environment = m_environment.Get())
+    {
+        environment->Clear();
+        environment->Object().SetActive(true);
+    }
+    if (m_environment.Get() == nullptr && !sceneName.empty())
+    {
+        auto catalog = Optional<EngineLib::IAssetCatalogManager>();
+        std::shared_ptr<Engine::TemplateAsset> asset;
+        if (catalog != nullptr)
+        {
+            Core::Task<std::shared_ptr<Engine::TemplateAsset>> load = catalog->LoadAssetAsync<Engine::TemplateAsset>(
+                EngineLib::AssetAddress::GetValidatedAddress("Scenes/" + sceneName));
+            co_yield EngineLib::Coroutines::Await(load);
+            asset = load.IsCompletedSuccessfully() ? load.Get() : nullptr;
+        }
+        if (asset == nullptr)
+        {
+            Core::Debug::LogError("The arena " + sceneName + " could not be loaded; the fight shows without one");
+            co_return;
+        }
+        Engine::Scene* scene = scenes.FindScene(sceneName);
+        if (scene == nullptr)
+        {
+            scene = &scenes.CreateScene(sceneName, true);
+            asset->source.Instantiate(*scene);
+        }
+        m_environmentSceneName = sceneName;
+        for (size_t i = 0; i < scene->RootCount(); ++i)
+        {
+            Engine::SceneObject& root = scene->Root(i);
+            auto* manager =
+                root.ActiveInHierarchy() ? root.GetComponentInChildren<EngineLib::EnvironmentManager>() : nullptr;
+            if (manager != nullptr)
+            {
+                m_environment = manager->HandleAs<EngineLib::EnvironmentManager>();
+                break;
+            }
+        }
+    }
+    const std::string props = AestheticText(roomAesthetic, "EnvironmentProps");
+    EngineLib::EnvironmentManager* environment = m_environment.Get();
+    if (props.empty() || environment == nullptr)
+    {
+        co_return;
+    }
+    auto catalog = Optional<EngineLib::IAssetCatalogManager>();
+    if (catalog == nullptr)
+    {
+        co_return;
+    }
+    Core::Task<std::shared_ptr<Engine::TemplateAsset>> load =
+        catalog->LoadAssetAsync<Engine::TemplateAsset>(EngineLib::AssetAddress::ToLower(props));
+    co_yield EngineLib::Coroutines::Await(load);
+    std::shared_ptr<Engine::TemplateAsset> manifestAsset = load.IsCompletedSuccessfully() ? load.Get() : nullptr;
+    environment = m_environment.Get();
+    if (manifestAsset == nullptr || environment == nullptr)
+    {
+        Core::Debug::LogError("The props " + props + " could not be loaded; the arena stays bare");
+        co_return;
+    }
+    // The manifest is a template of its own; a copy is made, read and dropped.
+    Engine::SceneObject& manifestObject = manifestAsset->source.Instantiate(environment->Object());
+    manifestObject.SetActive(false);
+    if (auto* manifest = manifestObject.GetComponent<EngineLib::EnvironmentPropsManifest>())
+    {
+        environment->Spawn(*manifest);
+    }
+    scenes.Destroy(manifestObject);
+}
+
+Core::Task<Core::ICombatSimulation*> CombatStage::StartCombat()
+{
+    if (m_simulation == nullptr)
+    {
+        throw std::logic_error("StartCombat before Setup");
+    }
+    m_pacing.Rearm();
+    // Running before the worker exists: its first events are shown, whatever thread gets there first.
+    m_running = true;
+    std::weak_ptr<Relay> relay = std::static_pointer_cast<Relay>(Aesthetic());
+    Core::Task<Core::ICombatSimulation*> task = m_simulation->Start(
+        [relay](Core::ICombatSimulation& /*simulation*/)
+        {
+            if (auto live = relay.lock())
+            {
+                live->FrameTick();
+            }
+        });
+    m_combatSimTask = task;
+    const Engine::Handle<CombatStage> self = HandleAs<CombatStage>();
+    task.OnEnded(
+        [self, relay]
+        {
+            // Only the fight that is still shown stops the visuals; a cleared one has let go already.
+            if (auto live = relay.lock())
+            {
+                Core::MainThreadContext::Post(
+                    [self, relay]
+                    {
+                        CombatStage* stage = self.Get();
+                        if (stage != nullptr && relay.lock() == stage->m_relay)
+                        {
+                            stage->m_running = false;
+                        }
+                    });
+            }
+        });
+    return task;
+}
+
+void CombatStage::OnFrameTick()
+{
+    m_pacing.FrameTick();
+}
+
+void CombatStage::RunOnMainThread(std::function<void()> action)
+{
+    if (!Running())
+    {
+        return;
+    }
+    if (Core::MainThreadContext::IsMainThread())
+    {
+        action();
+        return;
+    }
+    m_pacing.Post(std::move(action));
+}
+
+void CombatStage::OnUpdate()
+{
+    Stage::OnUpdate();
+    try
+    {
+        if (m_pacing.QueuedCount() > 0)
+        {
+            m_pacing.Drain();
+        }
+        ApplyPause();
+    }
+    catch (const std::exception& error)
+    {
+        Core::Debug::LogException(error);
+    }
+}
+
+void CombatStage::ApplyPause()
+{
+    CombatHUDScreen* screen = hud();
+    if (m_simulation == nullptr || screen == nullptr)
+    {
+        return;
+    }
+    bool tutorialShown = false;
+    bool hudOnTop = false;
+    if (auto screens = Optional<IScreenManager>())
+    {
+        IScreenStack* tutorial = screens->GetLayer(ScreenManager::TUTORIAL_LAYER_NAME);
+        tutorialShown = tutorial != nullptr && tutorial->GetTop() != nullptr;
+        IScreenStack* layer = screens->GetLayer(screen->currentLayer);
+        hudOnTop = layer != nullptr && layer->GetTop() == screen;
+    }
+    m_simulation->SetPaused(!hudOnTop || tutorialShown);
+}
+
+void CombatStage::Clear()
+{
+    if (m_relay != nullptr)
+    {
+        m_relay->Detach();
+        m_relay = nullptr;
+    }
+    m_running = false;
+    if (m_simulation != nullptr)
+    {
+        m_simulation->ForceEnd();
+    }
+    // Wakes a worker held in a visual's or a gauge's wait, so the forced end reaches it at once.
+    m_pacing.WakeAll();
+    StopAllRoutines();
+    m_pacing.ClearQueue();
+    {
+        const std::lock_guard lock(m_resultsMutex);
+        m_startingExperienceById.clear();
+        m_totalExperienceById.clear();
+        m_newEquipmentById.clear();
+        m_unitStatsById.clear();
+    }
+    m_vfxByStatusId.clear();
+    m_gauges.Clear();
+    if (auto session = Optional<ModelBinding::SessionData>())
+    {
+        session->currentDisplayableStatuses.SetValue(
+            std::make_shared<std::vector<std::shared_ptr<const Core::Data::StatusDefinition>>>());
+    }
+    m_currentDisplayedStatuses.clear();
+    m_lateUpdateEntities.clear();
+    m_placement.RecycleAll(PlacementScene());
+    if (auto effects = Optional<EngineLib::IFXManager>())
+    {
+        effects->Purge();
+    }
+    m_pacing.Reset();
+    if (Engine::TargetGroup* group = m_group.Get())
+    {
+        const std::vector<Engine::TargetGroup::Member> members = group->Members();
+        for (auto member = members.rbegin(); member != members.rend(); ++member)
+        {
+            if (Engine::SceneObject* target = member->target.Get())
+            {
+                group->RemoveMember(*target);
+            }
+        }
+    }
+    m_placementDone = true;
+    m_loadCount = m_combatHUDScreen.Get() != nullptr || m_loadCount <= 0 ? 0 : m_loadCount.load();
+}
+
+void CombatStage::OnCameraShakeEvent(float duration)
+{
+    Engine::SceneObject* shake = m_shakeCamera.Get();
+    if (shake == nullptr)
+    {
+        return;
+    }
+    shake->SetActive(true);
+    const Engine::Handle<Engine::SceneObject> camera = m_shakeCamera;
+    StartRoutine(EngineLib::Coroutines::DelayAfterTime(duration,
+                                                       [camera]
+                                                       {
+                                                           if (Engine::SceneObject* object = camera.Get())
+                                                           {
+                                                               object->SetActive(false);
+                                                           }
+                                                       }));
+}
+
+} // namespace Scripts

@@ -1,0 +1,188 @@
+#pragma once
+/// The stage on which a combat is shown. The fight itself runs on its own
+/// worker; every event it reports reaches this stage, which writes its
+/// bookkeeping at once (results, gauges, status counts), posts everything
+/// visual to the main thread, and holds the worker back so that the fight on
+/// screen and the fight in the simulation stay together.
+///
+/// Collaborators each keep one concern: `CombatPacing` (the worker's waits
+/// and the main-thread queue), `TurnGauges` (the HUD's turn gauges),
+/// `TeamPlacement` (visuals, their pool and where the sides stand),
+/// `ActionTimings` (how long an action takes) and `AestheticCache` (the
+/// presentation data, loaded before the fight). The stage itself plays the
+/// events, the action visuals and the statuses, and runs the life of a fight:
+/// push, `Setup`, ready, `StartCombat`, the task's end, pop.
+///
+/// Nothing here draws from the fight's generator, and a fight shown here,
+/// in quick mode or without a stage is the same fight.
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "Engine/Render/CameraControllers.h"
+#include "Engine/Templates/FieldKinds.h"
+#include "EngineLib/Stages/EnvironmentManager.h"
+#include "EngineLib/Stages/VFXObject.h"
+#include "ModelBinding/Conversions/ToModeContextConversions.h"
+#include "Scripts/Dungeons/ICombatPresenter.h"
+#include "Scripts/Stages/Combat/AestheticCache.h"
+#include "Scripts/Stages/Combat/CombatPacing.h"
+#include "Scripts/Stages/Combat/TeamPlacement.h"
+#include "Scripts/Stages/Combat/TurnGauges.h"
+#include "Scripts/Stages/Stage.h"
+
+namespace Scripts
+{
+
+class CombatHUDScreen;
+struct ActionTimings;
+struct ActionRecord;
+
+class CombatStage : public Stage, public Dungeons::ICombatPresenter
+{
+    QUARRIN_COMPONENT(CombatStage)
+
+public:
+    using UnitStat = ModelBinding::UnitStat;
+    /// How long the leaders' health waits for their HUD cards to register.
+    static constexpr int LEADER_CARD_FRAMES = 30;
+
+    // Set in the stage's scene.
+    Engine::TemplateRef m_entityTemplate;
+    Engine::TemplateRef m_leaderTemplate;
+    std::vector<TeamSpawnArea> m_spawnAreas;
+    Engine::Handle<Engine::SceneObject> m_shakeCamera;
+    Engine::Handle<Engine::TargetGroup> m_group;
+    Engine::Handle<Engine::SceneObject> m_entityRoot;
+    glm::vec3 m_spawnDeviationMod{0.0F};
+    /// The arena scene used when a dungeon's look names none.
+    std::string m_defaultEnvironmentScene = "Arena_Meadow";
+
+    CombatStage();
+    ~CombatStage() override;
+
+    std::string debugSceneName() const override { return std::string(STAGE_NAME); }
+    std::string StageName() const override { return std::string(STAGE_NAME); }
+    bool enableInput() override { return false; }
+    void OnStagePushed() override;
+    void OnStagePopped() override;
+    void ResetStage() override;
+    bool IsSafeToRunQueuedActions() override;
+
+    // ICombatPresenter
+    Core::Task<> Setup(std::shared_ptr<EngineLib::AestheticData> dungeonAesthetic,
+                       std::shared_ptr<EngineLib::AestheticData> roomAesthetic,
+                       std::shared_ptr<Quarrin::Simulation::QuarrinCombatSimulation> simulation,
+                       Core::ContextContainer& context, Core::EntityPtr left, Core::EntityPtr right) override;
+    bool isReady() const override;
+    Core::Task<Core::ICombatSimulation*> StartCombat() override;
+    void Clear() override;
+    std::shared_ptr<Core::ICombatAesthetic> Aesthetic() override;
+
+    // What the fight reports, on its worker (the set-up's spawns on the main thread).
+    void Play(std::string_view aestheticName, std::string_view eventName, Core::ContextContainer& context);
+    void OnStatusAdded(Core::StatusInstance& status);
+    void OnStatusDestroyed(Core::StatusInstance& status);
+    void OnStatusChanged(Core::StatusInstance& status);
+    /// The worker's wait once per leader turn.
+    void OnFrameTick();
+
+    /// Runs `action` on the main thread, at once when called there; dropped unless a fight is running.
+    void RunOnMainThread(std::function<void()> action);
+    void SkipCombat() { m_skipCombat = true; }
+    EntityHandler* GetEntityController(std::int64_t id) const { return m_placement.Find(id); }
+    void RunActionOnEntities(const std::function<void(EntityHandler&)>& action) const { m_placement.ForEach(action); }
+    void OnCameraShakeEvent(float duration);
+
+    // Results, read after the fight's task has ended.
+    const std::map<std::int64_t, std::int64_t>& totalExperienceById() const { return m_totalExperienceById; }
+    const std::map<std::int64_t, std::int64_t>& startingExperienceById() const { return m_startingExperienceById; }
+    const std::map<std::int64_t, std::vector<Core::EntityPtr>>& newEquipmentById() const { return m_newEquipmentById; }
+    const std::map<std::int64_t, std::map<std::string, UnitStat>>& unitStatsById() const { return m_unitStatsById; }
+
+    CombatPacing& pacing() { return m_pacing; }
+    TurnGauges& gauges() { return m_gauges; }
+    TeamPlacement& placement() { return m_placement; }
+    AestheticCache& aesthetics() { return m_aesthetics; }
+    CombatHUDScreen* hud() const;
+    bool skipCombatAnimations() const { return m_skipCombatAnimations; }
+    void SetSkipCombatAnimations(bool skip) { m_skipCombatAnimations = skip; }
+    const std::map<std::string, std::int32_t>& currentDisplayedStatuses() const { return m_currentDisplayedStatuses; }
+
+protected:
+    void OnStart() override;
+    void OnUpdate() override;
+    void OnLateUpdate() override;
+
+private:
+    class Relay;
+
+    TeamPlacement::Scene PlacementScene();
+    Engine::Routine LoadEnvironment(std::shared_ptr<EngineLib::AestheticData> dungeonAesthetic,
+                                    std::shared_ptr<EngineLib::AestheticData> roomAesthetic);
+    void PlaceTeams();
+    Engine::Routine ShowLeaders(std::vector<Core::EntityPtr> left, std::vector<Core::EntityPtr> right);
+    void ApplyPause();
+    bool Running() const { return m_running.load(); }
+
+    void OnTurnProgress(Core::ContextContainer& context);
+    void OnTurnProgressInstant(Core::ContextContainer& context);
+    void OnTurnStart();
+    void OnAction(const std::string& aestheticName, Core::ContextContainer& context);
+    void OnAbilityStarted(const std::string& aestheticName, Core::ContextContainer& context);
+    void OnAbilityCompleted(Core::ContextContainer& context);
+    void ProcessStat(Core::ContextContainer& context, const AestheticDictionary& aesthetic);
+    void RecordStat(const std::string& statName, const Core::EntityInstance& entity, double value);
+    void SetLeaderHealthContext(const Core::EntityPtr& leader);
+    void AddHandlerLateUpdate(const Core::EntityPtr& entity);
+
+    /// Works the action's timings out and posts its visuals; the result in seconds.
+    float PlayTimeSensitiveVisuals(const Core::EntityPtr& target, const Core::EntityPtr& source,
+                                   const AestheticDictionary& aesthetic, Core::ContextContainer& context);
+    void ShowAction(std::shared_ptr<ActionRecord> record);
+    void AttackStep(std::shared_ptr<ActionRecord> record);
+    void HitTest(std::shared_ptr<ActionRecord> record);
+    void OnHitStep(std::shared_ptr<ActionRecord> record);
+    Core::Task<Engine::Handle<EngineLib::VFXObject>> PlayVFX(Engine::Handle<Engine::SceneObject> bone,
+                                                             AestheticDictionary aesthetic);
+    void After(float seconds, std::function<void()> step);
+    void ShowFloatingText(EntityHandler& target, const std::string& text, const AestheticDictionary& aesthetic,
+                          bool critical);
+    void RefreshStatuses(const Core::EntityPtr& entity, bool wholeEntity);
+    static bool ChangesHealth(const Core::Data::StatusDefinition& definition);
+
+    std::shared_ptr<Relay> m_relay;
+    std::shared_ptr<Quarrin::Simulation::QuarrinCombatSimulation> m_simulation;
+    Core::EntityPtr m_left;
+    Core::EntityPtr m_right;
+    std::atomic<bool> m_running = false;
+    std::atomic<bool> m_skipCombat = false;
+    bool m_skipCombatAnimations = false;
+    std::atomic<std::int32_t> m_loadCount = 0;
+    bool m_placementDone = true;
+    Engine::Handle<CombatHUDScreen> m_combatHUDScreen;
+    Core::Task<Core::ICombatSimulation*> m_combatSimTask;
+
+    CombatPacing m_pacing;
+    TurnGauges m_gauges;
+    TeamPlacement m_placement;
+    AestheticCache m_aesthetics;
+
+    std::mutex m_resultsMutex;
+    std::map<std::int64_t, std::int64_t> m_totalExperienceById;
+    std::map<std::int64_t, std::int64_t> m_startingExperienceById;
+    std::map<std::int64_t, std::vector<Core::EntityPtr>> m_newEquipmentById;
+    std::map<std::int64_t, std::map<std::string, UnitStat>> m_unitStatsById;
+    std::map<std::int64_t, Engine::Handle<EngineLib::VFXObject>> m_vfxByStatusId;
+    std::map<std::string, std::int32_t> m_currentDisplayedStatuses;
+    std::vector<Core::EntityPtr> m_lateUpdateEntities;
+    std::string m_environmentSceneName;
+    Engine::Handle<EngineLib::EnvironmentManager> m_environment;
+};
+
+} // namespace Scripts

@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include "Engine/Scene/Scene.h"
+#include "EngineLib/Stages/EnvironmentManager.h"
+#include "EngineLib/Stages/FXManager.h"
+#include "EngineLib/Stages/GridPartition.h"
+#include "EngineLib/Stages/VFXObject.h"
+#include "Scripts/Stages/Combat/CombatStageWorld.h"
+#include "Scripts/Stages/Combat/EntityHandler.h"
+#include "Scripts/Stages/Combat/TeamPlacement.h"
+#include "Support/LogExpectations.h"
+
+namespace
+{
+using EngineLib::GridPartition;
+
+/// An effect handed out by the pool of the pack's templates; none when the request failed.
+Engine::SceneObject* Request(Testing::CombatStageWorld& world, const std::string& address, bool loadOnDemand)
+{
+    Core::Task<Engine::Handle<Engine::SceneObject>> request = world.effects->RequestVFXInstance(address, loadOnDemand);
+    world.FramesUntil([&] { return request.IsCompleted(); });
+    return request.IsCompletedSuccessfully() ? request.Get().Get() : nullptr;
+}
+
+TEST(EffectPoolTest, InstancesAreMadeOnDemandOnceAndReusedAfterTheyEnd)
+{
+    Testing::CombatStageWorld world;
+    EXPECT_EQ(Request(world, "vfx/hit", false), nullptr) << "nothing was loaded yet";
+
+    Engine::SceneObject* hit = Request(world, "vfx/hit", true);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_FALSE(hit->ActiveSelf()) << "the caller activates what it places";
+    EXPECT_EQ(world.effects->InstanceCount(), 1U);
+    hit->SetActive(true);
+    auto& effect = *hit->GetComponent<EngineLib::VFXObject>();
+    effect.Recycle();
+    effect.Recycle();
+    world.screens.Frames(40);
+    EXPECT_FALSE(hit->ActiveSelf());
+    EXPECT_EQ(world.effects->IdleCount("vfx/hit"), 1U) << "a second recycle during the delay does nothing";
+    world.effects->ReturnVFX(*hit);
+    EXPECT_EQ(world.effects->IdleCount("vfx/hit"), 1U) << "an instance is never in its pool twice";
+
+    EXPECT_EQ(Request(world, "vfx/hit", false), hit);
+    EXPECT_EQ(world.effects->InstanceCount(), 1U);
+
+    Engine::Handle<Engine::SceneObject> inUse = hit->GetHandle();
+    world.effects->Purge();
+    world.screens.Frames(1);
+    EXPECT_FALSE(inUse) << "a purge destroys instances in use too";
+    EXPECT_EQ(world.effects->InstanceCount(), 0U);
+}
+
+TEST(EffectPoolTest, EffectsEndByTheirLifetimeOrWithTheirTarget)
+{
+    Testing::CombatStageWorld world;
+    Engine::SceneObject* timed = Request(world, "vfx/hit", true);
+    ASSERT_NE(timed, nullptr);
+    auto& effect = *timed->GetComponent<EngineLib::VFXObject>();
+    effect.RecycleTime = 0.5F;
+    effect.RecycleDelay = 0.0F;
+    timed->SetActive(true);
+    // Thirty frames of exactly 1/60 s land the timer on the lifetime itself, which ends the effect too.
+    world.screens.Frames(29);
+    EXPECT_TRUE(timed->ActiveSelf());
+    world.screens.Frames(2);
+    EXPECT_FALSE(timed->ActiveSelf());
+
+    Engine::SceneObject* following = Request(world, "vfx/burning", true);
+    ASSERT_NE(following, nullptr);
+    Engine::SceneObject& target = world.screens.stage.app.Scenes().ActiveScene().CreateObject("Target");
+    following->SetActive(true);
+    following->GetComponent<EngineLib::VFXObject>()->AttachToTarget(target);
+    world.screens.Frames(5);
+    EXPECT_TRUE(following->ActiveSelf());
+    target.SetActive(false);
+    world.screens.Frames(40);
+    EXPECT_FALSE(following->ActiveSelf());
+    EXPECT_EQ(world.effects->IdleCount("vfx/burning"), 1U);
+
+    // An inactive effect has nothing left to fade: it goes back at once.
+    Engine::SceneObject* idle = Request(world, "vfx/heal", true);
+    ASSERT_NE(idle, nullptr);
+    idle->GetComponent<EngineLib::VFXObject>()->Recycle();
+    EXPECT_EQ(world.effects->IdleCount("vfx/heal"), 1U);
+
+    Testing::ExpectLog notInPack("no asset at address vfx/none");
+    Testing::ExpectLog missing("Unable to load [vfx/none]");
+    EXPECT_EQ(Request(world, "vfx/none", true), nullptr);
+}
+
+TEST(EntityHandlerTest, VisualEventsRunOnceInOrderAndAResetDropsThem)
+{
+    Testing::CombatStageWorld world;
+    Engine::SceneObject& object = world.screens.stage.app.Scenes().ActiveScene().CreateObject("Fighter");
+    auto& handler = object.AddComponent<Scripts::EntityHandler>();
+    std::vector<int> ran;
+    handler.RegisterVisualEvent("Attack", [&] { ran.push_back(1); });
+    handler.RegisterVisualEvent("Attack", [&] { ran.push_back(2); });
+    handler.RegisterVisualEvent("OnHit", [&] { ran.push_back(3); });
+    handler.PlayVisualEvent("Attack");
+    handler.PlayVisualEvent("Attack");
+    EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+    handler.ResetController();
+    handler.PlayVisualEvent("OnHit");
+    EXPECT_EQ(ran.size(), 2U);
+    EXPECT_EQ(handler.PendingVisualEventCount(), 0U);
+    EXPECT_EQ(&handler.GetBone("Head"), &object) << "without a character every bone is the object";
+    EXPECT_EQ(handler.radius(), 0.0F);
+}
+
+TEST(GridPartitionTest, CellsRoundHalvesToEvenAndFootprintsSnapByTheirParity)
+{
+    Testing::CombatStageWorld world;
+    Engine::Scene& scene = world.screens.stage.app.Scenes().ActiveScene();
+    auto& grid = scene.CreateObject("Grid").AddComponent<GridPartition>();
+    const struct
+    {
+        float x;
+        int cell;
+    } cells[] = {{2.5F, 2}, {3.5F, 4}, {0.5F, 0}, {1.5F, 2}, {-0.5F, 0}};
+    for (const auto& each : cells)
+    {
+        EXPECT_EQ(grid.TransformLocalToGridCoord({each.x, 0.0F, 0.0F}).x, each.cell) << each.x;
+    }
+    grid.m_cellSize = {1.0F, 0.0F, 1.0F};
+    EXPECT_EQ(grid.TransformLocalToGridCoord({5.0F, 7.0F, 0.0F}).y, 0) << "an axis of size 0 is all cell 0";
+    grid.m_cellSize = glm::vec3(1.0F);
+
+    Engine::SceneObject& box = scene.CreateObject("Box");
+    auto& occupier = box.AddComponent<EngineLib::GridOccupier>();
+    occupier.m_bounds = {2.0F, 1.0F, 2.0F};
+    EXPECT_EQ(grid.GetSize(occupier), glm::ivec3(3, 1, 3));
+
+    // Two cells wide: onto the border between them; three: onto the middle cell's centre.
+    const struct
+    {
+        float width;
+        float from;
+        int cells;
+        float to;
+    } snaps[] = {{1.0F, 0.6F, 2, 1.5F}, {2.0F, 0.1F, 3, 0.0F}};
+    for (const auto& each : snaps)
+    {
+        occupier.m_bounds = {each.width, 0.5F, 0.5F};
+        box.GetTransform().SetWorldPosition({each.from, 0.0F, 0.0F});
+        EXPECT_EQ(grid.GetSize(occupier).x, each.cells);
+        grid.SnapToGrid(occupier);
+        EXPECT_FLOAT_EQ(box.GetTransform().WorldPosition().x, each.to) << each.width;
+    }
+}
+
+TEST(TeamPlacementTest, AnAreaLinesItsUnitsFromOriginToOpposite)
+{
+    Testing::CombatStageWorld world;
+    Engine::Scene& scene = world.screens.stage.app.Scenes().ActiveScene();
+    auto& area = scene.CreateObject("Area").AddComponent<Scripts::CombatSpawnArea>();
+    area.m_bounds = {0.2F, 4.0F, 1.0F};
+    area.m_alignmentDirection = {0.0F, -1.0F, 0.0F};
+    std::vector<EngineLib::GridPartitionObject> units;
+    std::vector<EngineLib::IGridPartitionObject*> placed;
+    for (int i = 0; i < 3; ++i)
+    {
+        units.emplace_back(scene.CreateObject("Unit" + std::to_string(i)), glm::vec3(0.5F));
+    }
+    for (auto& unit : units)
+    {
+        placed.push_back(&unit);
+    }
+    area.Align(placed);
+    EXPECT_FLOAT_EQ(units[0].worldPosition().y, 2.0F);
+    EXPECT_FLOAT_EQ(units[1].worldPosition().y, 0.0F);
+    EXPECT_FLOAT_EQ(units[2].worldPosition().y, -2.0F);
+    area.Align({placed[0]});
+    EXPECT_FLOAT_EQ(units[0].worldPosition().y, 0.0F) << "a lone unit stands on the midpoint";
+}
+
+} // namespace

@@ -1,0 +1,51 @@
+#pragma once
+/// The combat stage of the user interface pack, on a screen world, with the
+/// services a fight needs in the registry and a small bestiary whose blows
+/// have looks of their own. Waits of the fight's worker are written down
+/// instead of slept, so a whole fight plays in a few frames.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "EngineLib/Scheduling/BehaviourUtility.h"
+#include "EngineLib/Stages/FXManager.h"
+#include "Scripts/Stages/Combat/CombatStage.h"
+#include "Scripts/UI/ScreenWorld.h"
+#include "SharedLib/Combat/FightWorld.h"
+
+namespace Testing
+{
+
+class CombatStageWorld
+{
+public:
+    CombatStageWorld();
+    ~CombatStageWorld();
+    CombatStageWorld(const CombatStageWorld&) = delete;
+    CombatStageWorld& operator=(const CombatStageWorld&) = delete;
+
+    /// Pushes the stage and waits for its HUD.
+    void Push();
+    /// Builds a fight of the brawlers against the horde and sets the stage up for it; true once it is ready.
+    bool SetUp(std::uint32_t seed);
+    /// Starts the fight and pumps frames until it ends; true when it did.
+    bool PlayToTheEnd();
+    /// Pumps frames until `done`, waking for the worker's posts; false after `frames` frames.
+    bool FramesUntil(const std::function<bool()>& done, int frames = 600);
+
+    /// Every unit's health, then the stalemate flag: what a fight's outcome comes to.
+    static std::vector<std::string> Outcome(FightWorld::Parameters& fight);
+
+    ScreenWorld screens;
+    FightWorld fights;
+    Scripts::CombatStage* stage = nullptr;
+    std::shared_ptr<EngineLib::FXManager> effects;
+    FightWorld::Parameters* fight = nullptr;
+    Core::Task<Core::ICombatSimulation*> task;
+    std::vector<std::int32_t> waits;
+    std::map<std::string, std::shared_ptr<EngineLib::AestheticData>> looks;
+};
+
+} // namespace Testing

@@ -83,7 +83,6 @@ struct AestheticCache::Walk
         }
         if (const auto& ability = status->activeAbility)
         {
-            co_await cache.Cache(ability->aesthetic.str());
             for (const auto& rule : ability->rules)
             {
                 co_await Rule(rule);

@@ -1,7 +1,5 @@
 #include "Scripts/Stages/Combat/CombatPacing.h"
 
-#include <chrono>
-
 #include "CoreLib/Tasks/WorldLock.h"
 
 namespace Scripts
@@ -41,7 +39,17 @@ void CombatPacing::Block(std::int32_t milliseconds)
     }
     const Core::WorldLock::Released released;
     std::unique_lock lock(m_wakeMutex);
-    m_wake.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return m_woken; });
+    const double until = m_now + static_cast<double>(milliseconds) / 1000.0;
+    m_wake.wait(lock, [this, until] { return m_woken || m_now >= until; });
+}
+
+void CombatPacing::AdvanceTo(double seconds)
+{
+    {
+        const std::lock_guard lock(m_wakeMutex);
+        m_now = seconds;
+    }
+    m_wake.notify_all();
 }
 
 void CombatPacing::WakeAll()

@@ -4,7 +4,9 @@
 ///
 /// The worker waits once per leader turn for the longest visual registered
 /// since its previous turn (durations are raised to a maximum, never added),
-/// and at a turn's start for the gauges to fill. Every wait gives up the world
+/// and at a turn's start for the gauges to fill. Waits are counted in the
+/// game's time, which the stage hands on every frame, so a slowed or paused
+/// game holds the fight back with its visuals. Every wait gives up the world
 /// lock and ends early when the fight is cleared. Work for the scene is queued
 /// under the queue's own lock and run by the main thread's drain, in order,
 /// outside the lock.
@@ -36,8 +38,10 @@ public:
 
     /// The frame tick: waits for the pending wait, which goes back to 0.
     void FrameTick();
-    /// Holds the calling worker for `milliseconds`, or until `WakeAll`.
+    /// Holds the calling worker for `milliseconds` of game time, or until `WakeAll`.
     void Block(std::int32_t milliseconds);
+    /// The game's time in seconds, from the main thread once a frame.
+    void AdvanceTo(double seconds);
     /// Ends every wait now and every later one at once, until `Rearm`.
     void WakeAll();
     void Rearm();
@@ -59,6 +63,7 @@ private:
     std::mutex m_wakeMutex;
     std::condition_variable m_wake;
     bool m_woken = false;
+    double m_now = 0.0;
     Sleeper m_sleeper;
 };
 

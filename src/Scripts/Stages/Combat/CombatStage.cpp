@@ -558,6 +558,7 @@ void CombatStage::RunOnMainThread(std::function<void()> action)
 void CombatStage::OnUpdate()
 {
     Stage::OnUpdate();
+    m_pacing.AdvanceTo(Manager().Clock().time);
     try
     {
         if (m_pacing.QueuedCount() > 0)
@@ -642,6 +643,24 @@ void CombatStage::Clear()
     }
     m_placementDone = true;
     m_loadCount = m_combatHUDScreen.Get() != nullptr || m_loadCount <= 0 ? 0 : m_loadCount.load();
+}
+
+void CombatStage::OnApplicationQuit()
+{
+    if (m_simulation != nullptr)
+    {
+        m_simulation->ForceEnd();
+    }
+    m_pacing.WakeAll();
+}
+
+void CombatStage::OnApplicationPause(bool paused)
+{
+    // The next frame's pause rule decides again once the game is back.
+    if (m_simulation != nullptr)
+    {
+        m_simulation->SetPaused(paused);
+    }
 }
 
 void CombatStage::OnCameraShakeEvent(float duration)

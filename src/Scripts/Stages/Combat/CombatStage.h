@@ -118,6 +118,8 @@ protected:
     void OnStart() override;
     void OnUpdate() override;
     void OnLateUpdate() override;
+    void OnApplicationQuit() override;
+    void OnApplicationPause(bool paused) override;
 
 private:
     class Relay;

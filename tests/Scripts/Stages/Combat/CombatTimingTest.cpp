@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include "CoreLib/Context/ContextContainer.h"
@@ -172,9 +173,26 @@ TEST(CombatPacingTest, WaitsAreMaximaTakenOncePerTick)
     EXPECT_FLOAT_EQ(pacing.batchTime(), 0.0F);
 }
 
-TEST(CombatPacingTest, ClearingWakesAWorkerHeldInAWait)
+TEST(CombatPacingTest, AWorkerWaitsForTheGamesTimeAndAClearWakesIt)
 {
     CombatPacing pacing;
+    pacing.AdvanceTo(10.0);
+    std::atomic<bool> released = false;
+    std::thread waiting(
+        [&]
+        {
+            pacing.Block(500);
+            released = true;
+        });
+    // The game's clock, not the wall's: the wait ends once the frames have carried the time past it.
+    for (double now = 10.0; !released; now += 0.1)
+    {
+        pacing.AdvanceTo(now);
+        std::this_thread::yield();
+        ASSERT_LT(now, 1000.0);
+    }
+    waiting.join();
+
     std::thread worker([&] { pacing.Block(60'000); });
     pacing.WakeAll();
     worker.join();

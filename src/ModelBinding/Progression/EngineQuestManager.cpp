@@ -13,6 +13,8 @@
 #include "ModelBinding/Conversions/ToModeContextConversions.h"
 #include "ModelBinding/Session/SessionData.h"
 #include "SharedLib/Entities/EntityInstance.h"
+#include "SharedLib/Text/GameText.h"
+#include "TypeModel/Definitions/DisplayPackageData.h"
 #include "TypeModel/Economy/ObtainablesDefinition.h"
 #include "TypeModel/Progression/AchievementDefinition.h"
 #include "TypeModel/Progression/ObjectiveDefinition.h"
@@ -34,6 +36,21 @@ Core::Task<> ShowCompleted(std::shared_ptr<SessionData> session, Row objective, 
     if (!EngineLib::PostLoad::IsLoaded())
     {
         co_return;
+    }
+    // The celebration names what was done: the objective's display name, as its display package gives it.
+    if (display != nullptr && Find(*display, "Name") == nullptr)
+    {
+        std::shared_ptr<Core::DataRef<Core::Data::IGameData>> gameData;
+        Core::Systems::GameSystems::TryGet(gameData);
+        const auto package = gameData != nullptr && gameData->Ref() != nullptr
+                                 ? gameData->Ref()->GetData<Core::Data::DisplayPackageData>(objective->subType, false)
+                                 : nullptr;
+        const std::string* nameId =
+            package != nullptr && package->contents.has_value() ? package->contents->Find("locNameId") : nullptr;
+        if (nameId != nullptr && !nameId->empty())
+        {
+            Put(*display, "Name", Core::Value(Core::Data::GameText::Get(*nameId)));
+        }
     }
     DisplayList list = session->completedObjectiveContexts.Value();
     if (list == nullptr)

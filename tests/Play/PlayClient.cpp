@@ -292,6 +292,44 @@ bool PlayClient::Tap(std::string_view path, int limit)
     return true;
 }
 
+bool PlayClient::Drag(std::string_view from, std::string_view to, int limit)
+{
+    Engine::SceneObject* source = nullptr;
+    Engine::SceneObject* target = nullptr;
+    const bool ready = RunUntil(
+        [&]
+        {
+            auto screens = GameSystems::Get<Scripts::IScreenManager>();
+            source = Find(from);
+            target = Find(to);
+            return source != nullptr && target != nullptr && (screens == nullptr || !screens->AnyScreenTransitioning());
+        },
+        limit);
+    if (!ready)
+    {
+        ADD_FAILURE() << "no objects to drag from " << from << " to " << to << ": " << DescribeState();
+        return false;
+    }
+    const std::optional<glm::vec2> start = ScreenPointOf(*source);
+    const std::optional<glm::vec2> end = ScreenPointOf(*target);
+    if (!start.has_value() || !end.has_value())
+    {
+        ADD_FAILURE() << "no camera shows " << from << " or " << to;
+        return false;
+    }
+    constexpr int STEPS = 6;
+    App().GetInput().InjectPointerDown(*start);
+    Frames(1);
+    for (int step = 1; step <= STEPS; ++step)
+    {
+        App().GetInput().InjectPointerMove(glm::mix(*start, *end, static_cast<float>(step) / STEPS));
+        Frames(1);
+    }
+    App().GetInput().InjectPointerUp(*end);
+    Frames(1);
+    return true;
+}
+
 bool PlayClient::ScreenOnTop(std::string_view screenName, std::string_view layer) const
 {
     Scripts::IScreenStack* stack = Layer(layer);

@@ -76,6 +76,9 @@ public:
     /// Waits until the named widget is there, shown and its button (if any) enabled, then presses and releases
     /// over it; false, with the reason added to the test's failures, when it never was.
     bool Tap(std::string_view path, int limit = DEFAULT_FRAME_LIMIT);
+    /// Presses the widget at `from`, moves the pointer over a few frames to the widget at `to` and lets go there,
+    /// through the real input, as a finger drags.
+    bool Drag(std::string_view from, std::string_view to, int limit = DEFAULT_FRAME_LIMIT);
     /// The top screen of the layer ("default" when empty) is the screen of that name, pushed and still.
     bool ScreenOnTop(std::string_view screenName, std::string_view layer = {}) const;
     /// Runs until `ScreenOnTop` holds.

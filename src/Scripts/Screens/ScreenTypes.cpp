@@ -4,8 +4,10 @@
 #include "Scripts/Screens/Account/SettingScreenAccount.h"
 #include "Scripts/Screens/Account/UsernameInputScreen.h"
 #include "Scripts/Screens/Buildings/BuildingScreen.h"
+#include "Scripts/Screens/Inventory/InventoryScreen.h"
 #include "Scripts/Screens/Leaderboards/LeaderboardDetailsScreen.h"
 #include "Scripts/Screens/Leaderboards/LeaderboardDisplayScreen.h"
+#include "Scripts/Screens/Portal/PortalScreen.h"
 #include "Scripts/Screens/PvP/PVPScreen.h"
 #include "Scripts/Screens/Settings/SettingScreenOptions.h"
 #include "Scripts/Screens/Settings/SettingScreens.h"
@@ -42,6 +44,9 @@ std::span<const Engine::ComponentTypeGetter> GameScreenTypes()
         &LeaderAbilitiesScreen::StaticComponentType,
         &MonsterScreen::StaticComponentType,
         &ItemSelectionPopupScreen::StaticComponentType,
+        &PortalScreen::StaticComponentType,
+        &InventoryScreen::StaticComponentType,
+        &EquipmentScreen::StaticComponentType,
     };
     return TYPES;
 }

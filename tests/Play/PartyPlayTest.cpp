@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "CoreLib/Systems/GameSystems.h"
+#include "Engine/Scene/SceneObject.h"
+#include "EngineLib/Model/ModelContext.h"
+#include "Play/PlayClient.h"
+#include "Scripts/Screens/Inventory/InventoryScreen.h"
+#include "Scripts/Screens/Portal/PortalScreen.h"
+#include "Scripts/Stages/Dungeon/DungeonStage.h"
+#include "Scripts/Stages/ITransitionManager.h"
+#include "Scripts/Stages/StageManager.h"
+#include "Scripts/UI/Screens/ScreenManager.h"
+#include "SharedLib/Inventory/IInventoryManager.h"
+#include "Support/TempFolder.h"
+#include "TypeModel/Stored/InventoryInstance.h"
+
+namespace
+{
+
+using Testing::PlayClient;
+
+constexpr const char* PORTAL = "PortalScreen";
+constexpr const char* FIRST_SCROLL = "PortalScreen/Window/Scrolls/List/Scroll";
+constexpr const char* SLOT = "PortalScreen/Window/Slot";
+
+bool Open(PlayClient& client, const char* screen)
+{
+    auto screens = Core::Systems::GameSystems::Get<Scripts::IScreenManager>();
+    screens->GetLayer(Scripts::ScreenManager::DEFAULT_LAYER_NAME)->PushScreen(std::string(screen));
+    return client.RunUntilScreen(screen);
+}
+
+template <typename T>
+T* Top()
+{
+    auto screens = Core::Systems::GameSystems::Get<Scripts::IScreenManager>();
+    return dynamic_cast<T*>(screens->GetLayer(Scripts::ScreenManager::DEFAULT_LAYER_NAME)->GetTop());
+}
+
+TEST(PartyPlayTest, AScrollDroppedInThePortalAndUsedStartsItsExpedition)
+{
+    Testing::TempFolder data;
+    PlayClient client(data.Path());
+    ASSERT_TRUE(client.BootToVillage());
+    ASSERT_TRUE(Open(client, PORTAL));
+    auto* portal = Top<Scripts::PortalScreen>();
+    ASSERT_NE(portal, nullptr);
+
+    // Using an empty slot does nothing; a refused drop (onto the backdrop) leaves the scroll in the list.
+    ASSERT_TRUE(client.Tap("PortalScreen/Window/Use"));
+    EXPECT_TRUE(client.ScreenOnTop(PORTAL));
+    ASSERT_TRUE(client.Drag(FIRST_SCROLL, "PortalScreen/Window/Title"));
+    ASSERT_NE(client.Find(FIRST_SCROLL), nullptr) << "a drop nowhere returns the scroll to the list";
+    EXPECT_EQ(portal->currentSelection(), nullptr);
+
+    ASSERT_TRUE(client.Drag(FIRST_SCROLL, SLOT));
+    ASSERT_NE(portal->currentSelection(), nullptr) << client.DescribeState();
+    EXPECT_TRUE((*portal->modelContext())[Scripts::PortalScreen::SELECTED_KEY].has_value());
+    EXPECT_NE(client.Find("PortalScreen/Window/Slot/Held/Scroll"), nullptr);
+
+    // Dragged back, the slot empties; dropped again and used, the scroll's expedition starts.
+    ASSERT_TRUE(client.Drag("PortalScreen/Window/Slot/Held/Scroll", "PortalScreen/Window/Scrolls"));
+    EXPECT_EQ(portal->currentSelection(), nullptr);
+    EXPECT_FALSE((*portal->modelContext())[Scripts::PortalScreen::SELECTED_KEY].has_value());
+    ASSERT_TRUE(client.Drag(FIRST_SCROLL, SLOT));
+    ASSERT_TRUE(client.Tap("PortalScreen/Window/Use"));
+    EXPECT_TRUE(client.RunUntilScreen("ExpeditionScreen"));
+    auto stages = client.Systems()->GetSystem<Scripts::IStageManager>();
+    auto transitions = client.Systems()->GetSystem<Scripts::ITransitionManager>();
+    EXPECT_TRUE(client.RunUntil(
+        [&]
+        {
+            return dynamic_cast<Scripts::DungeonStage*>(stages->GetCurrentStage()) != nullptr &&
+                   !transitions->isTransitioning();
+        }))
+        << client.DescribeState();
+}
+
+TEST(PartyPlayTest, TheInventoryShowsEachCategoryAndTheFirstItemInDetail)
+{
+    Testing::TempFolder data;
+    PlayClient client(data.Path());
+    ASSERT_TRUE(client.BootToVillage());
+    ASSERT_TRUE(Open(client, "InventoryScreen"));
+    auto* inventory = Top<Scripts::InventoryScreen>();
+    ASSERT_NE(inventory, nullptr);
+    EngineLib::ModelContext& model = *inventory->modelContext();
+    const auto selectedSize = [&]
+    {
+        const std::optional<Core::Value> selected = model[Scripts::InventoryScreen::SELECTED_ITEM_KEY];
+        return selected.has_value() && selected->GetMap() != nullptr ? (*selected->GetMap())->size() : 0U;
+    };
+    ASSERT_TRUE(client.RunUntil([&] { return selectedSize() > 0; })) << "the first category's first item is shown";
+
+    // The last tab lists the scrolls, the first of which is shown in detail.
+    const auto shownType = [&]
+    {
+        const std::optional<Core::Value> selected = model[Scripts::InventoryScreen::SELECTED_ITEM_KEY];
+        const auto* map = selected.has_value() ? selected->GetMap() : nullptr;
+        const auto found = map != nullptr && *map != nullptr ? (*map)->find("Instance") : Core::ValueMap::iterator();
+        if (map == nullptr || *map == nullptr || found == (*map)->end())
+        {
+            return std::int32_t{0};
+        }
+        const auto row = found->second.GetObject<Core::Storage::InventoryInstance>();
+        return row != nullptr ? row->type : std::int32_t{0};
+    };
+    ASSERT_TRUE(client.Tap("InventoryScreen/Tabs/Tab"));
+    EXPECT_TRUE(client.RunUntil([&] { return shownType() == Core::GetID("Scroll"); })) << client.DescribeState();
+    const std::optional<Core::Value> items = model[Scripts::InventoryScreen::ITEMS_KEY];
+    ASSERT_TRUE(items.has_value() && items->GetList() != nullptr);
+    auto holdings = client.Systems()->GetSystem<Core::IInventoryManager>();
+    std::size_t scrolls = 0;
+    for (const auto& row : holdings->GetInstances())
+    {
+        scrolls += row->type == Core::GetID("Scroll") ? 1U : 0U;
+    }
+    EXPECT_EQ((*items->GetList())->size(), scrolls);
+}
+
+} // namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "Engine/Render/Renderer.h"
+
 #include "CoreLib/Context/Consts.h"
 #include "Scripts/Screens/Combat/CombatHUDScreen.h"
 #include "Scripts/Stages/Combat/CombatStageWorld.h"
@@ -83,6 +87,15 @@ TEST(CombatStageTest, ClearingInMidFightEndsItAndTheNextFightReusesEveryVisual)
     world.stage->pacing().SetSleeper({});
     world.task = world.stage->StartCombat();
     world.screens.Frames(5);
+    // The picture of a fight under way, for the project's front page, when asked for.
+    if (const char* shot = std::getenv("QUARRIN_FIGHT_SHOT"); shot != nullptr)
+    {
+        world.screens.Frames(150);
+        if (const auto* renderer = world.screens.stage.app.Scenes().Services().Find<Engine::Renderer>())
+        {
+            renderer->SavePng(shot);
+        }
+    }
 
     world.stage->Clear();
     ASSERT_TRUE(world.FramesUntil([&] { return world.task.IsCompleted(); }));

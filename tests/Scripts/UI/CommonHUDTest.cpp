@@ -85,7 +85,7 @@ TEST_F(CommonHUDTest, TheBarFollowsTheTopScreenOfItsLayer)
     EXPECT_EQ(Testing::Text(context["ShowBackButton"]), "True");
     EXPECT_EQ(Testing::Text(context["ScreenCount"]), "1");
     world.Frames(1);
-    EXPECT_TRUE(hud->Object().FindChild("Back")->ActiveSelf());
+    EXPECT_TRUE(hud->Object().FindChild("Heading")->FindChild("Back")->ActiveSelf());
 
     UIScreen* hider = Push("Hider");
     EXPECT_EQ(hud->m_panel->Depth(), hider->panel()->Depth() - 4);
@@ -120,7 +120,7 @@ TEST_F(CommonHUDTest, BackPopsTheLayerUnlessTheTopScreenHandlesItOrTheOverlaySho
     EXPECT_EQ(world.Layer().GetStackCount(), 2);
     world.Layer(Scripts::ScreenManager::OVERLAY_LAYER_NAME).PopScreen();
     // The bar's own back button does what the back key does.
-    world.stage.Tap(*hud->Object().FindChild("Back"));
+    world.stage.Tap(*hud->Object().FindChild("Heading")->FindChild("Back"));
     EXPECT_EQ(notices, 3);
     EXPECT_EQ(world.Layer().GetStackCount(), 1);
 }
@@ -201,4 +201,24 @@ TEST_F(CommonHUDTest, ACollectedBuildingsRewardsFlyToTheirCurrencyChipOnEveryEmi
     {
         EXPECT_EQ(flying(*emitter), 0) << "every flight ended";
     }
+}
+
+TEST_F(CommonHUDTest, TheTitleAndBackButtonShowOnlyOverAFullScreen)
+{
+    ASSERT_NE(hud, nullptr);
+    Engine::SceneObject* heading = hud->Object().FindChild("Heading");
+    ASSERT_NE(heading, nullptr);
+
+    // The village's own screen counts as no full screen: a title left by an earlier one must not show over it.
+    ASSERT_NE(Push("Overrider"), nullptr);
+    world.Frames(1);
+    EXPECT_FALSE(heading->ActiveSelf());
+
+    ASSERT_NE(Push("Plain"), nullptr);
+    world.Frames(1);
+    EXPECT_TRUE(heading->ActiveSelf());
+
+    world.Layer().PopScreen();
+    world.Frames(1);
+    EXPECT_FALSE(heading->ActiveSelf());
 }

@@ -1,5 +1,5 @@
 // Shows a page of the game's kit and screens in a window.
-//   KitGallery [--page kit|title|alert|loading|light|condition] [--language EN|FR]
+//   KitGallery [--page kit|title|alert|loading|light|condition|screen:NAME] [--language EN|FR]
 //              [--pack UI_PACK] [--texts GAME_PACK]
 //              [--size WIDTHxHEIGHT] [--frames N --screenshot FILE.png]
 // The packs default to the ones the build writes beside the programs' folder.

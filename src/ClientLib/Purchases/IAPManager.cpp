@@ -37,6 +37,7 @@ std::shared_ptr<Dependency::JobExecutionState> IAPManager::StartSystem()
 {
     m_job = std::make_shared<Dependency::JobExecutionState>();
     m_initialized = false;
+    m_unavailable = false;
     std::vector<Platform::CatalogProduct> products;
     for (Platform::CatalogProduct product : m_services.store->DefaultCatalog())
     {
@@ -75,6 +76,7 @@ void IAPManager::OnInitializeFailed(Platform::InitializationFailureReason reason
 {
     Debug::LogError("EngineIAP Failed to initialize: " +
                     std::string(Platform::InitializationFailureReasonName(reason)));
+    m_unavailable = true;
     if (m_job != nullptr && !m_job->IsComplete())
     {
         m_job->RemovePendingTask();

@@ -69,6 +69,8 @@ public:
     virtual ~IIAPManager() = default;
 
     virtual bool Initialized() const = 0;
+    /// The store answered its initialisation with a failure: nothing can be bought until the next start.
+    virtual bool Unavailable() const { return false; }
     /// Raised once a completed purchase has been granted, saved and confirmed.
     ActionSet<Platform::PurchaseRecord> PurchaseSuccess;
     /// Raised when the store reports a failed purchase, and when a completed one cannot be granted.
@@ -121,6 +123,7 @@ public:
     void StopSystem(ResetSettings reset);
 
     bool Initialized() const override { return m_initialized; }
+    bool Unavailable() const override { return m_unavailable; }
     void Purchase(const Platform::StoreProduct& product) override;
     std::vector<IAPProductInfo> FetchAvailableProductInformation() override;
 
@@ -149,6 +152,7 @@ private:
 
     Services m_services;
     bool m_initialized = false;
+    bool m_unavailable = false;
     std::shared_ptr<Dependency::JobExecutionState> m_job;
     std::vector<Platform::PurchaseRecord> m_waiting;
     bool m_drainQueued = false;

@@ -192,6 +192,16 @@ void ShowKitPage(KitStage& stage, std::string_view page)
             Put(token.Result()->Object(), "Description", Core::Value(std::string("FirstOutingDescription")));
         }
     }
+    else if (page.starts_with(SCREEN_PAGE))
+    {
+        // Any screen of the pack by its name, as its template lays it out before anything fills it.
+        auto token = home.PushScreen<Scripts::UIScreen>(std::string(page.substr(SCREEN_PAGE.size())), {});
+        stage.Frames(SHOW_FRAMES);
+        if (!token.IsComplete() || token.Result().Get() == nullptr)
+        {
+            throw std::runtime_error("there is no screen " + std::string(page.substr(SCREEN_PAGE.size())));
+        }
+    }
     else
     {
         throw std::runtime_error("there is no page " + std::string(page));

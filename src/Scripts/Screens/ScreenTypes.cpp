@@ -7,6 +7,7 @@
 #include "Scripts/Screens/Inventory/InventoryScreen.h"
 #include "Scripts/Screens/Leaderboards/LeaderboardDetailsScreen.h"
 #include "Scripts/Screens/Leaderboards/LeaderboardDisplayScreen.h"
+#include "Scripts/Screens/Offers/PurchaseScreen.h"
 #include "Scripts/Screens/Portal/PortalScreen.h"
 #include "Scripts/Screens/PvP/PVPScreen.h"
 #include "Scripts/Screens/Settings/SettingScreenOptions.h"
@@ -47,6 +48,8 @@ std::span<const Engine::ComponentTypeGetter> GameScreenTypes()
         &PortalScreen::StaticComponentType,
         &InventoryScreen::StaticComponentType,
         &EquipmentScreen::StaticComponentType,
+        &PurchaseScreen::StaticComponentType,
+        &IAPStoreButton::StaticComponentType,
     };
     return TYPES;
 }

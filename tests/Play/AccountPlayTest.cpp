@@ -3,9 +3,12 @@
 #include "CoreLib/Systems/GameSystems.h"
 #include "Engine/Widgets/UILabel.h"
 #include "Engine/Widgets/UIProgressBar.h"
+#include "EngineLib/Model/ModelContext.h"
 #include "Platform/Preferences/IPreferences.h"
 #include "Play/PlayClient.h"
+#include "Scripts/Screens/PvP/PVPScreen.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
+#include "SharedLib/Inventory/IInventoryManager.h"
 #include "SharedLib/Text/GameText.h"
 #include "Support/TempFolder.h"
 
@@ -16,6 +19,10 @@ using Testing::PlayClient;
 
 constexpr const char* SETTINGS = "SettingScreen";
 constexpr const char* OPTIONS = "SettingScreenOptions";
+constexpr const char* PVP = "PVPScreen";
+constexpr const char* VICTORY = "PVPVictoryPopup";
+constexpr const char* DEFEAT = "PVPDefeatPopUp";
+constexpr const char* REWARDS = "LeaderboardRewardPopup";
 
 /// Opens the settings from the village, as the village's settings button does.
 bool OpenSettings(PlayClient& client)
@@ -75,6 +82,73 @@ TEST(AccountPlayTest, TheVolumeAndTheLanguageChosenInTheOptionsSurviveARestart)
     ASSERT_TRUE(client.RunUntilScreen(OPTIONS));
     EXPECT_NEAR(SliderValue(client, "SettingScreenOptions/Page/Music/Slider"), 4.0F / 7.0F, 1e-5F);
     EXPECT_NEAR(SliderValue(client, "SettingScreenOptions/Page/Sound/Slider"), 6.0F / 7.0F, 1e-5F);
+}
+
+/// Opens the PvP screen from the village, as the village's PvP button does, and waits for its list.
+bool OpenPvP(PlayClient& client)
+{
+    auto screens = Core::Systems::GameSystems::Get<Scripts::IScreenManager>();
+    screens->GetLayer(Scripts::ScreenManager::DEFAULT_LAYER_NAME)->PushScreen(std::string(PVP));
+    return client.RunUntilScreen(PVP) &&
+           client.RunUntil(
+               [&]
+               {
+                   auto* screen = client.Find(PVP);
+                   auto* model = screen != nullptr ? screen->GetComponent<EngineLib::ModelContext>() : nullptr;
+                   return model != nullptr && (*model)["Self"].has_value();
+               });
+}
+
+void GiveCoins(std::int64_t amount)
+{
+    auto inventory = Core::Systems::GameSystems::Get<Core::IInventoryManager>();
+    std::vector<Core::Data::Obtainable> coins{
+        Core::Data::Obtainable(Core::GetID("Currency"), Core::GetID("Coins"), amount)};
+    Core::ContextContainer context;
+    const Core::InventoryContext scope = inventory->GetContext();
+    inventory->Add(coins, context);
+}
+
+TEST(AccountPlayTest, OverFiftyChallengesTheFightEndsAsTheServersVerdictSays)
+{
+    Testing::TempFolder data;
+    PlayClient client(data.Path());
+    ASSERT_TRUE(client.BootToVillage()) << client.DescribeState();
+    // The weekly board opens on the first Monday of the year; the fake clock starts on the first of January.
+    client.Wait(4 * 24 * 3600 + 3600);
+    GiveCoins(100000);
+    const std::size_t before = Scripts::PVPScreen::Replays().size();
+    int claims = 0;
+    for (int challenge = 0; challenge < 50; ++challenge)
+    {
+        SCOPED_TRACE(challenge);
+        // A new list an hour later: a challenged player leaves the list.
+        client.Wait(3601);
+        client.CloseCelebrations();
+        ASSERT_TRUE(OpenPvP(client)) << client.DescribeState();
+        if (client.ScreenOnTop(REWARDS))
+        {
+            ++claims;
+            ASSERT_TRUE(client.Tap(std::string(REWARDS) + "/Window/Close"));
+            ASSERT_TRUE(client.RunUntilScreen(PVP));
+        }
+        ASSERT_TRUE(client.Tap("PVPScreen/Page/Refreshes/Refresh"));
+        ASSERT_TRUE(client.Tap("PVPScreen/Page/Players/Player"));
+        ASSERT_TRUE(client.Tap("PVPScreen/Page/Challenge"));
+        // An achievement the fight completed may be celebrated over the verdict first.
+        const auto verdict = [&] { return client.ScreenOnTop(VICTORY) || client.ScreenOnTop(DEFEAT); };
+        while (!client.RunUntil(verdict, 200) && client.CloseCelebrations() > 0)
+        {
+        }
+        ASSERT_TRUE(verdict()) << client.DescribeState();
+        ASSERT_EQ(Scripts::PVPScreen::Replays().size(), before + challenge + 1);
+        const auto& replay = Scripts::PVPScreen::Replays().back();
+        EXPECT_EQ(replay.fightWon, replay.serverSaysWon);
+        EXPECT_EQ(client.ScreenOnTop(VICTORY), replay.serverSaysWon);
+        ASSERT_TRUE(client.Tap(std::string(replay.serverSaysWon ? VICTORY : DEFEAT) + "/Window/Close"));
+        ASSERT_TRUE(client.RunUntil([&] { return client.InVillage(); })) << client.DescribeState();
+    }
+    EXPECT_LE(claims, 1) << "one week's participation is claimed once";
 }
 
 } // namespace

@@ -345,6 +345,23 @@ bool PlayClient::RunUntilScreen(std::string_view screenName, std::string_view la
     return shown;
 }
 
+int PlayClient::CloseCelebrations()
+{
+    int closed = 0;
+    const auto celebrating = [&]
+    { return ScreenOnTop("AchievementCompletePopup") || ScreenOnTop("ObjectiveCompletePopup"); };
+    while (RunUntil(celebrating, 120))
+    {
+        const bool achievement = ScreenOnTop("AchievementCompletePopup");
+        if (!Tap(achievement ? "AchievementCompletePopup/Window/Close" : "ObjectiveCompletePopup/Window/Close"))
+        {
+            break;
+        }
+        ++closed;
+    }
+    return closed;
+}
+
 std::int64_t PlayClient::Amount(std::string_view type, std::string_view subType) const
 {
     auto inventory = GameSystems::Get<Core::IInventoryManager>();

@@ -84,6 +84,9 @@ public:
     /// Runs until `ScreenOnTop` holds.
     bool RunUntilScreen(std::string_view screenName, std::string_view layer = {}, int limit = DEFAULT_FRAME_LIMIT);
 
+    /// Closes every celebration popup that comes up within a few seconds; how many there were.
+    int CloseCelebrations();
+
     /// How much of a kind and definition the player holds ("Currency", "Coins").
     std::int64_t Amount(std::string_view type, std::string_view subType) const;
     /// Everything the player holds, as (kind, definition, amount) in a fixed order.

@@ -39,7 +39,7 @@ TEST(VillageTest, UpgradingTheHutFromItsScreenCompletesTheFirstQuest)
     Testing::TempFolder data;
     PlayClient client(data.Path());
     ASSERT_TRUE(client.BootToVillage());
-    CloseCelebrations(client);
+    client.CloseCelebrations();
     ASSERT_TRUE(client.RunUntil([&] { return client.Find("MonsterHutSign/Body/Content/Ready") != nullptr; }));
 
     ASSERT_TRUE(client.Tap("VillageStage/MonsterHut"));

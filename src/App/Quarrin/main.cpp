@@ -1,5 +1,5 @@
 // The game client.
-//   quarrin [--settings FILE] [--data-dir DIR]
+//   quarrin [--settings FILE] [--data-dir DIR] [--scene NAME]
 // Plays offline, against a game server of its own, unless the settings name a server address.
 
 #include <cstdio>
@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "Scenes/TestScenes/ModelContextProbe.h"
 #include "Scripts/Boot/ClientProgram.h"
 
 namespace
@@ -18,6 +19,7 @@ Starts the game in a window.
   --settings FILE  read the settings (server addresses, status file, service keys) from FILE
                    instead of the settings file of the config folder
   --data-dir DIR   keep the player's data (preferences, local stores, log) in DIR
+  --scene NAME     open the developers' test scene NAME instead of the game
   --help           show this help and exit
   --version        show the version and exit
 
@@ -30,6 +32,7 @@ inside the client, with its data kept apart from an online player's.
 int main(int argc, char** argv)
 {
     Scripts::ClientOptions options;
+    options.componentTypes = Scenes::TestSceneComponentTypes();
     for (int i = 1; i < argc; ++i)
     {
         const std::string option = argv[i];
@@ -42,6 +45,11 @@ int main(int argc, char** argv)
         {
             std::printf("quarrin %s\n", QUARRIN_VERSION);
             return 0;
+        }
+        if (option == "--scene" && i + 1 < argc)
+        {
+            options.scene = argv[++i];
+            continue;
         }
         if ((option == "--settings" || option == "--data-dir") && i + 1 < argc)
         {

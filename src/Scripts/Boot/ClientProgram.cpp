@@ -6,6 +6,7 @@
 #include "CoreLib/Log/Debug.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Scene/SceneManager.h"
+#include "EngineLib/Assets/AssetAddress.h"
 #include "EngineLib/Assets/AssetCatalogManager.h"
 #include "Platform/Folders/Folders.h"
 #include "Platform/Settings/Settings.h"
@@ -22,6 +23,7 @@ namespace
 constexpr int DESIGN_WIDTH = 540;
 constexpr int DESIGN_HEIGHT = 960;
 constexpr const char* FIRST_SCENE_TEMPLATE = "scenes/gameloader";
+constexpr const char* TEST_SCENE_FOLDER = "scenes/test/";
 
 Platform::Settings ReadSettings(const std::filesystem::path& chosen)
 {
@@ -111,14 +113,32 @@ Client::Client(const ClientOptions& options)
     scenes.KeepAcrossScenes(catalog.Engine::Component::Object());
     catalog.bundledPack = options.uiPack;
     catalog.furtherBundledPacks = {options.pack};
-    m_templates = std::make_unique<Engine::TemplateLibrary>(GameComponentRegistry());
+    m_registry = GameComponentRegistry();
+    m_registry.Add(options.componentTypes);
+    m_templates = std::make_unique<Engine::TemplateLibrary>(m_registry);
     m_templates->ServeCatalog(catalog.Content());
     try
     {
         catalog.Content().SetRenderer(&m_app->GetRenderer());
         catalog.Content().AddPack(options.uiPack);
         catalog.Content().AddPack(options.pack);
-        m_templates->Get(FIRST_SCENE_TEMPLATE)->Instantiate(scenes.CreateScene(GameLoader::FIRST_SCENE));
+        const std::string testScene = EngineLib::AssetAddress::GetValidatedAddress(TEST_SCENE_FOLDER + options.scene);
+        if (options.scene.empty())
+        {
+            m_templates->Get(FIRST_SCENE_TEMPLATE)->Instantiate(scenes.CreateScene(GameLoader::FIRST_SCENE));
+        }
+        else if (options.scene.find('/') != std::string::npos || catalog.Content().Find(testScene) == nullptr)
+        {
+            throw ClientStartError("there is no test scene named " + options.scene);
+        }
+        else
+        {
+            m_templates->Get(testScene)->Instantiate(scenes.CreateScene(options.scene));
+        }
+    }
+    catch (const ClientStartError&)
+    {
+        throw;
     }
     catch (const std::exception& failure)
     {

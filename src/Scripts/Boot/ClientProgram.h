@@ -7,10 +7,12 @@
 
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 
 #include "Engine/Frame/Application.h"
+#include "Engine/Templates/ComponentType.h"
 #include "Engine/Templates/TemplateLibrary.h"
 
 namespace Scripts
@@ -30,6 +32,11 @@ struct ClientOptions
     bool window = true;
     int width = 540;
     int height = 960;
+    /// Empty: the game. Otherwise the test scene of that name (the template "scenes/test/NAME") opens in place
+    /// of the first scene.
+    std::string scene;
+    /// Component types beyond the game's that the scene's templates may use (the test scenes' own).
+    std::span<const Engine::ComponentTypeGetter> componentTypes;
 };
 
 /// A start that cannot go on; its message is the line shown.
@@ -56,6 +63,8 @@ public:
 private:
     std::filesystem::path m_dataFolder;
     bool m_offline = true;
+    // The game's component types and the test scenes'; the template library reads through it.
+    Engine::ComponentRegistry m_registry;
     // The library serves the application's catalog, so it outlives the application.
     std::unique_ptr<Engine::TemplateLibrary> m_templates;
     std::unique_ptr<Engine::Application> m_app;

@@ -1,0 +1,37 @@
+#include "Scenes/TestScenes/ModelContextProbe.h"
+
+#include "Engine/Scene/SceneObject.h"
+#include "Engine/Templates/FieldKinds.h"
+#include "EngineLib/Model/ModelContext.h"
+
+namespace Scenes
+{
+
+QUARRIN_DEFINE_COMPONENT(Test_ModelContext, "Scenes.Test_ModelContext", Engine::Component, QUARRIN_FIELDS(),
+                         QUARRIN_OPERATIONS())
+
+void Test_ModelContext::OnCreate()
+{
+    m_modelContext = Object().GetComponent<EngineLib::ModelContext>();
+}
+
+void Test_ModelContext::OnStart()
+{
+    if (m_modelContext == nullptr)
+    {
+        m_modelContext = Object().GetComponent<EngineLib::ModelContext>();
+    }
+    if (m_modelContext != nullptr)
+    {
+        m_modelContext->SetValue(FIRST_KEY, Core::Value("Hello World"));
+        m_modelContext->SetValue(SECOND_KEY, Core::Value("World Hello"));
+    }
+}
+
+std::span<const Engine::ComponentTypeGetter> TestSceneComponentTypes()
+{
+    static constexpr Engine::ComponentTypeGetter TYPES[] = {&Test_ModelContext::StaticComponentType};
+    return TYPES;
+}
+
+} // namespace Scenes

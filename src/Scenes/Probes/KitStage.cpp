@@ -12,6 +12,7 @@
 #include "EngineLib/Assets/AssetCatalogManager.h"
 #include "EngineLib/Assets/PackTextSource.h"
 #include "EngineLib/Scheduling/PostLoadCallbacks.h"
+#include "Scenes/TestScenes/ModelContextProbe.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
 #include "Scripts/UI/UITypes.h"
 #include "Scripts/UI/Widgets/UICommonHUD.h"
@@ -26,7 +27,7 @@ constexpr int UI_LAYER = 5;
 }
 
 KitStage::KitStage(Engine::Application& application, const Options& options)
-    : app(application), library(Scripts::GameComponentRegistry())
+    : app(application), library(TestSceneComponentRegistry())
 {
     Core::Data::GameText::SetSource(std::make_shared<EngineLib::PackTextSource>(options.gamePack, options.language));
     Core::Data::GameText::Reset();

@@ -3,6 +3,7 @@
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Templates/FieldKinds.h"
 #include "EngineLib/Model/ModelContext.h"
+#include "Scripts/UI/UITypes.h"
 
 namespace Scenes
 {
@@ -32,6 +33,17 @@ std::span<const Engine::ComponentTypeGetter> TestSceneComponentTypes()
 {
     static constexpr Engine::ComponentTypeGetter TYPES[] = {&Test_ModelContext::StaticComponentType};
     return TYPES;
+}
+
+const Engine::ComponentRegistry& TestSceneComponentRegistry()
+{
+    static const Engine::ComponentRegistry registry = []
+    {
+        Engine::ComponentRegistry made = Scripts::GameComponentRegistry();
+        made.Add(TestSceneComponentTypes());
+        return made;
+    }();
+    return registry;
 }
 
 } // namespace Scenes

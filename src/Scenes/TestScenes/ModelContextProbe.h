@@ -34,5 +34,7 @@ private:
 
 /// The component types of the test scenes, for the client's template library.
 std::span<const Engine::ComponentTypeGetter> TestSceneComponentTypes();
+/// The game's component types and the test scenes', for reading every template of the pack.
+const Engine::ComponentRegistry& TestSceneComponentRegistry();
 
 } // namespace Scenes

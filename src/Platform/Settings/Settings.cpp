@@ -86,6 +86,8 @@ Settings Settings::Parse(std::string_view text, std::string_view origin)
     settings.storePageAddress = Text(root, "storePageAddress", origin);
     settings.privacyPolicyAddress = Text(root, "privacyPolicyAddress", origin);
     settings.serviceKeys = Texts(root, "serviceKeys", origin);
+    settings.debugCode = Text(root, "debugCode", origin);
+    settings.encryptionTestKey = Text(root, "encryptionTestKey", origin);
     return settings;
 }
 

@@ -30,6 +30,10 @@ struct Settings
     std::string privacyPolicyAddress;
     /// Keys of outside services by service name.
     std::map<std::string, std::string, std::less<>> serviceKeys;
+    /// The code that unlocks the developer widgets; while it is empty no code is accepted.
+    std::string debugCode;
+    /// The key of the encryption self-test, as 64 hexadecimal digits.
+    std::string encryptionTestKey;
 
     /// The address of `serverId`, empty when the settings do not name it.
     std::string ServerAddress(std::string_view serverId) const;

@@ -18,6 +18,7 @@ TEST(SettingsTest, NamedValuesAreReadAndEverythingElseStaysEmpty)
         "serverAddresses": {"prod": "https://game.example:5000/", "dev": "http://127.0.0.1:5000"},
         "statusFileAddress": "https://files.example/status_v2.json",
         "serviceKeys": {"crashReports": "abc"},
+        "debugCode": "4711",
         "somethingNew": 3
     })");
     EXPECT_EQ(settings.ServerAddress("prod"), "https://game.example:5000");
@@ -27,6 +28,8 @@ TEST(SettingsTest, NamedValuesAreReadAndEverythingElseStaysEmpty)
     EXPECT_EQ(settings.connectivityProbeAddress, "");
     EXPECT_EQ(settings.storePageAddress, "");
     EXPECT_EQ(settings.serviceKeys.at("crashReports"), "abc");
+    EXPECT_EQ(settings.debugCode, "4711");
+    EXPECT_EQ(settings.encryptionTestKey, "");
 }
 
 TEST(SettingsTest, MalformedFilesAreClearErrors)

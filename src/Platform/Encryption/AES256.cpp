@@ -25,8 +25,8 @@ AES256::Bytes Transform(std::span<const std::uint8_t> data, std::span<const std:
     }
     // Freed on every way out, failures included.
     const std::unique_ptr<EVP_CIPHER_CTX, ContextDeleter> context(EVP_CIPHER_CTX_new());
-    if (!context || EVP_CipherInit_ex(context.get(), EVP_aes_256_ecb(), nullptr, key.data(), nullptr,
-                                      encrypt ? 1 : 0) != 1)
+    if (!context ||
+        EVP_CipherInit_ex(context.get(), EVP_aes_256_ecb(), nullptr, key.data(), nullptr, encrypt ? 1 : 0) != 1)
     {
         throw EncryptionError("the cipher could not be set up");
     }

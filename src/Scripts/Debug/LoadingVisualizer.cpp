@@ -260,14 +260,15 @@ void LoadingVisualizer::ImportFromJson(std::string_view json)
         VisualizerData step;
         step.Id = entry.value("Id", id);
         step.progress = entry.value("progress", 0.0F);
-        const Json& message = entry.value("message", Json());
+        const Json message = entry.value("message", Json());
         if (message.is_string())
         {
             step.message = message.get<std::string>();
         }
         step.startTimeStamp = FromIsoText(entry.at("startTimeStamp").get<std::string>());
         step.endTimeStamp = FromIsoText(entry.at("endTimeStamp").get<std::string>());
-        for (const auto& [key, value] : entry.value("metadata", Json::object()).items())
+        const Json metadata = entry.value("metadata", Json::object());
+        for (const auto& [key, value] : metadata.items())
         {
             step.metadata[key] = JsonValue(value);
         }

@@ -6,6 +6,7 @@
 
 #include "Scripts/Debug/LoadingVisualizer.h"
 #include "Support/FakeClock.h"
+#include "Support/LogExpectations.h"
 #include "Support/TempFolder.h"
 
 using Scripts::LoadingVisualizer;
@@ -101,6 +102,7 @@ TEST_F(LoadingVisualizerTest, AnExportReadsBackAsTheStepsOfItsMoment)
 TEST_F(LoadingVisualizerTest, OnlyAPlainFileNameIsExported)
 {
     LoadingVisualizer::MarkData("content", 0.5F, "half");
+    const Testing::ExpectLog refused("is not a plain file name", 6);
     for (const char* name : {"../boot", "sub/boot", "sub\\boot", "/tmp/boot", "..", "."})
     {
         auto task = LoadingVisualizer::ExportToJson(name);

@@ -136,7 +136,16 @@ TEST(DungeonTest, AWalkIsTappedThroughTheFogToTheExitAndItsRewardsComeHome)
         ++taps;
         if (stage->currentTile() != exits.front())
         {
-            ASSERT_TRUE(client.RunUntil([&] { return Settled(client, *stage); })) << client.DescribeState();
+            ASSERT_TRUE(client.RunUntil(
+                [&]
+                {
+                    if (client.ScreenOnTop("CombatRewardsScreen"))
+                    {
+                        client.Tap("CombatRewardsScreen/Window/Continue");
+                    }
+                    return Settled(client, *stage);
+                }))
+                << client.DescribeState();
         }
         // The picture of a walk under way, for the project's front page, when asked for.
         if (taps == 2)

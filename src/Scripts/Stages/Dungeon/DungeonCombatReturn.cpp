@@ -139,12 +139,19 @@ Engine::Routine CombatSimulationEndedRoutine(std::shared_ptr<Dungeons::CombatOut
         co_yield stages->ProcessSafeActionsRoutine();
     }
     co_yield Engine::Waits::NextFrame{};
+    // The screen that was on top when the fight ended comes back once the closing screens have gone. The combat
+    // stage's own screen may have gone with the fight, and then the wait is only for the transitions.
     co_yield Engine::Waits::Until{[underneath]
                                   {
                                       ScreenManager* manager = ScreenManager::Instance().Get();
                                       IScreenStack* game = DefaultLayer();
-                                      return manager == nullptr || game == nullptr || underneath.Get() == nullptr ||
-                                             (game->GetTop() == underneath.Get() && !manager->AnyScreenTransitioning());
+                                      const UIScreen* under = underneath.Get();
+                                      if (manager == nullptr || game == nullptr || under == nullptr)
+                                      {
+                                          return true;
+                                      }
+                                      const bool back = game->GetTop() == under || !game->ContainsScreen(*under);
+                                      return back && !manager->AnyScreenTransitioning();
                                   }};
 
     const auto windUp = [outcome, victory]

@@ -1,11 +1,22 @@
 #include "Scripts/Stages/Dungeon/DungeonRoomPlayback.h"
 
+#include "EngineLib/Scheduling/BehaviourUtility.h"
+
 namespace Scripts
 {
 
 DungeonRoomPlayback::~DungeonRoomPlayback()
 {
-    m_queue.clear();
+    Reset();
+}
+
+Engine::Component& DungeonRoomPlayback::Host() const
+{
+    if (EngineLib::BehaviourUtility* utility = EngineLib::BehaviourUtility::Instance().Get())
+    {
+        return *utility;
+    }
+    return m_stage;
 }
 
 void DungeonRoomPlayback::Enqueue(Entry entry)
@@ -13,15 +24,15 @@ void DungeonRoomPlayback::Enqueue(Entry entry)
     m_queue.push_back(std::move(entry));
     if (!m_running.IsRunning())
     {
-        m_running = m_host.StartRoutine(Drain());
+        m_running = Host().StartRoutine(Drain());
     }
 }
 
 void DungeonRoomPlayback::Reset()
 {
     m_queue.clear();
-    m_host.StopRoutine(m_current);
-    m_host.StopRoutine(m_running);
+    Host().StopRoutine(m_current);
+    Host().StopRoutine(m_running);
     m_current = {};
     m_running = {};
     executingRoom = false;
@@ -33,7 +44,7 @@ Engine::Routine DungeonRoomPlayback::Drain()
     {
         Entry entry = std::move(m_queue.front());
         m_queue.pop_front();
-        m_current = m_host.StartRoutine(entry());
+        m_current = Host().StartRoutine(entry());
         co_yield Engine::Waits::Handle{m_current};
         m_current = {};
         executingRoom = false;

@@ -9,6 +9,11 @@
 /// the next one still runs, and input blocked by a failed entry is released.
 /// `Reset` stops the entry that is running and forgets the waiting ones, so a
 /// room of a walk that has ended never wakes in the next walk.
+///
+/// The entries run on the behaviour utility when there is one: a fight covers
+/// the dungeon stage with the combat stage, which deactivates the stage's
+/// object and would stop its routines, while the room's entry must wait
+/// through the fight and resume the timeline after it.
 
 #include <deque>
 #include <functional>
@@ -24,7 +29,7 @@ class DungeonRoomPlayback
 public:
     using Entry = std::function<Engine::Routine()>;
 
-    explicit DungeonRoomPlayback(Engine::Component& host) : m_host(host) {}
+    explicit DungeonRoomPlayback(Engine::Component& stage) : m_stage(stage) {}
     ~DungeonRoomPlayback();
     DungeonRoomPlayback(const DungeonRoomPlayback&) = delete;
     DungeonRoomPlayback& operator=(const DungeonRoomPlayback&) = delete;
@@ -40,8 +45,10 @@ public:
 
 private:
     Engine::Routine Drain();
+    /// Where the entries run: the behaviour utility, or the stage itself without one.
+    Engine::Component& Host() const;
 
-    Engine::Component& m_host;
+    Engine::Component& m_stage;
     std::deque<Entry> m_queue;
     Engine::RoutineHandle m_running;
     Engine::RoutineHandle m_current;

@@ -94,6 +94,9 @@ TEST(ShownCombatRoomTest, AShownFightGivesTheServersResultAndGrantsItsExperience
         }
         EXPECT_FALSE(client.transitions.isTransitioning());
         EXPECT_TRUE(client.screens.InputOpen());
+        // The dungeon stage lets the outcome go once it has shown the fight's end, while the rules that own its
+        // contexts still run; this world has no dungeon stage, so it lets it go itself.
+        client.session->quarrinCombatSim.SetValue(nullptr);
     }
 }
 

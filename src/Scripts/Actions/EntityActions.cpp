@@ -2,7 +2,9 @@
 // it out again, and buying an entity's next level.
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "CoreLib/Context/Consts.h"
 #include "CoreLib/Log/Debug.h"
@@ -88,31 +90,51 @@ Core::Task<> Finish(IGameSystems* systems, EntityPtr holder, EntityPtr equipee, 
     RefreshInventoryViews(*systems);
 }
 
+/// The two items an equip or unequip acts on, and the entities they show.
+struct EquipPair
+{
+    EngineLib::ModelContext* source = nullptr;
+    EngineLib::ModelContext* target = nullptr;
+    EntityPtr holder;
+    EntityPtr equipee;
+};
+
+/// The pair of "Source" and "Target"; none, logged with `missing`, when either item is gone.
+std::optional<EquipPair> ReadEquipPair(ContextContainer& context, std::string_view missing)
+{
+    EquipPair pair{ItemContext(context, SOURCE), ItemContext(context, TARGET), nullptr, nullptr};
+    if (pair.source == nullptr || pair.target == nullptr)
+    {
+        Core::Debug::LogError(std::string(missing));
+        return std::nullopt;
+    }
+    Search(pair.source, std::string(INSTANCE), pair.holder);
+    Search(pair.target, std::string(INSTANCE), pair.equipee);
+    return pair;
+}
+
 class EntityEquip final : public Core::Actions::IAction
 {
 public:
     void Execute(const ActionArgument&, ContextContainer& context, IGameSystems& systems) override
     {
-        EngineLib::ModelContext* source = ItemContext(context, SOURCE);
-        EngineLib::ModelContext* target = ItemContext(context, TARGET);
-        if (source == nullptr || target == nullptr)
+        std::optional<EquipPair> pair =
+            ReadEquipPair(context, "EngineEntityEquip needs both a Target and a Source! Missing one. Could not equip");
+        if (!pair.has_value())
         {
-            Core::Debug::LogError("EngineEntityEquip needs both a Target and a Source! Missing one. Could not equip");
             return;
         }
         const auto entities = systems.GetSystem<Core::IEntityManager>();
-        EntityPtr holder;
-        EntityPtr equipee;
-        Search(source, std::string(INSTANCE), holder);
-        Search(target, std::string(INSTANCE), equipee);
-        if (entities == nullptr || holder == nullptr || equipee == nullptr || !entities->Equip(*holder, equipee))
+        if (entities == nullptr || pair->holder == nullptr || pair->equipee == nullptr ||
+            !entities->Equip(*pair->holder, pair->equipee))
         {
-            Core::Debug::LogError(NameOf(holder) + " tried to equip a [" + NameOf(equipee) +
+            Core::Debug::LogError(NameOf(pair->holder) + " tried to equip a [" + NameOf(pair->equipee) +
                                   "] but failed, it was invalid");
             return;
         }
-        static_cast<void>(Finish<Shared::NetMessages::EntityEquipRequest>(
-            &systems, std::move(holder), std::move(equipee), HandleOf(source), HandleOf(target)));
+        static_cast<void>(
+            Finish<Shared::NetMessages::EntityEquipRequest>(&systems, std::move(pair->holder), std::move(pair->equipee),
+                                                            HandleOf(pair->source), HandleOf(pair->target)));
     }
 };
 
@@ -121,26 +143,21 @@ class EntityUnEquip final : public Core::Actions::IAction
 public:
     void Execute(const ActionArgument&, ContextContainer& context, IGameSystems& systems) override
     {
-        EngineLib::ModelContext* source = ItemContext(context, SOURCE);
-        EngineLib::ModelContext* target = ItemContext(context, TARGET);
-        if (source == nullptr || target == nullptr)
+        std::optional<EquipPair> pair = ReadEquipPair(context, "Can't unequip without a source and a target");
+        if (!pair.has_value())
         {
-            Core::Debug::LogError("Can't unequip without a source and a target");
             return;
         }
         const auto entities = systems.GetSystem<Core::IEntityManager>();
-        EntityPtr holder;
-        EntityPtr equipee;
-        Search(source, std::string(INSTANCE), holder);
-        Search(target, std::string(INSTANCE), equipee);
-        if (entities == nullptr || holder == nullptr || equipee == nullptr)
+        if (entities == nullptr || pair->holder == nullptr || pair->equipee == nullptr)
         {
-            Core::Debug::LogError("Can't unequip " + NameOf(equipee) + " from " + NameOf(holder));
+            Core::Debug::LogError("Can't unequip " + NameOf(pair->equipee) + " from " + NameOf(pair->holder));
             return;
         }
-        entities->UnEquip(*holder, *equipee);
+        entities->UnEquip(*pair->holder, *pair->equipee);
         static_cast<void>(Finish<Shared::NetMessages::EntityUnEquipRequest>(
-            &systems, std::move(holder), std::move(equipee), HandleOf(source), HandleOf(target)));
+            &systems, std::move(pair->holder), std::move(pair->equipee), HandleOf(pair->source),
+            HandleOf(pair->target)));
     }
 };
 

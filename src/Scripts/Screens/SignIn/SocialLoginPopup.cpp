@@ -174,42 +174,34 @@ std::optional<SocialPlatform> SocialLoginPopup::Open(EngineLib::ModelContext* co
 
 void SocialLoginPopup::LoginButtonPressed(EngineLib::ModelContext* context)
 {
-    const std::optional<SocialPlatform> platform = Open(context, Flow::Login);
-    if (!platform.has_value())
-    {
-        return;
-    }
-    Engine::Handle<SocialLoginPopup> self = HandleAs<SocialLoginPopup>();
-    m_socialAccountManager->SignIn(*platform,
-                                   [self, platform](bool success, const Core::SocialAccountPtr&)
-                                   {
-                                       PopOverlay();
-                                       if (SocialLoginPopup* popup = self.Get())
-                                       {
-                                           popup->AfterSignIn(Flow::Login, *platform, success);
-                                       }
-                                       else if (!success)
-                                       {
-                                           PlatformAlert("SocialLoginFailedTitle", "SocialLoginFailedDesc", *platform);
-                                       }
-                                   });
+    SignIn(Flow::Login, context);
 }
 
 void SocialLoginPopup::BindAccountButtonPressed(EngineLib::ModelContext* context)
 {
-    const std::optional<SocialPlatform> platform = Open(context, Flow::Bind);
+    SignIn(Flow::Bind, context);
+}
+
+void SocialLoginPopup::SignIn(Flow flow, EngineLib::ModelContext* context)
+{
+    const std::optional<SocialPlatform> platform = Open(context, flow);
     if (!platform.has_value())
     {
         return;
     }
     Engine::Handle<SocialLoginPopup> self = HandleAs<SocialLoginPopup>();
     m_socialAccountManager->SignIn(*platform,
-                                   [self, platform](bool success, const Core::SocialAccountPtr&)
+                                   [self, flow, platform](bool success, const Core::SocialAccountPtr&)
                                    {
                                        PopOverlay();
                                        if (SocialLoginPopup* popup = self.Get())
                                        {
-                                           popup->AfterSignIn(Flow::Bind, *platform, success);
+                                           popup->AfterSignIn(flow, *platform, success);
+                                       }
+                                       else if (!success && flow == Flow::Login)
+                                       {
+                                           // The popup went while the sign-in ran; the failure still needs saying.
+                                           PlatformAlert("SocialLoginFailedTitle", "SocialLoginFailedDesc", *platform);
                                        }
                                    });
 }

@@ -62,6 +62,8 @@ private:
     /// The platform of the entry, when this flow may start for it; covers the screen with the loading screen.
     void ShowStatuses(const std::shared_ptr<Core::ValueMap>& statuses);
     std::optional<Core::SocialPlatform> Open(EngineLib::ModelContext* context, Flow flow);
+    /// Signs in with the platform of the tapped row, behind the light loading screen.
+    void SignIn(Flow flow, EngineLib::ModelContext* context);
     void AfterSignIn(Flow flow, Core::SocialPlatform platform, bool success);
     static Core::Task<> Relogin(Engine::Handle<SocialLoginPopup> self, Core::SocialPlatform platform);
     static Core::Task<> Bind(Engine::Handle<SocialLoginPopup> self, Core::SocialPlatform platform);

@@ -2,6 +2,7 @@
 
 #include "Engine/Animation/AnimationTypes.h"
 #include "Engine/Audio/AudioTypes.h"
+#include "Engine/Graphs/GraphsTypes.h"
 #include "Engine/Particles/ParticlesTypes.h"
 #include "Engine/Physics/PhysicsTypes.h"
 #include "Engine/Render/RenderTypes.h"
@@ -111,6 +112,7 @@ const Engine::ComponentRegistry& GameComponentRegistry()
         made.Add(Engine::RenderComponentTypes());
         made.Add(Engine::WidgetTypes());
         made.Add(Engine::AnimationTypes());
+        made.Add(Engine::GraphComponentTypes());
         made.Add(Engine::AudioComponentTypes());
         made.Add(Engine::ParticleComponentTypes());
         made.Add(Engine::PhysicsComponentTypes());

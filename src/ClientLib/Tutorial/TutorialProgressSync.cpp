@@ -1,0 +1,249 @@
+#include "ClientLib/Tutorial/TutorialProgressSync.h"
+
+#include "ClientLib/Connection/IConnectionManager.h"
+#include "ClientLib/Stores/DBUtils.h"
+#include "CoreLib/Log/Debug.h"
+#include "SharedLib/Players/SkillPoints.h"
+#include "TypeModel/Messages/BaseResponseMessage.h"
+#include "TypeModel/Messages/Requests.h"
+#include "TypeModel/Messages/Responses.h"
+
+namespace Core
+{
+
+using Shared::DTO::TutorialProgress;
+
+TutorialProgressSync::TutorialProgressSync(IConnectionManager& connection, std::filesystem::path dataFolder)
+    : m_connection(connection), m_dataFolder(std::move(dataFolder))
+{
+}
+
+TutorialProgressSync::~TutorialProgressSync() = default;
+
+void TutorialProgressSync::Open()
+{
+    m_table.reset();
+    try
+    {
+        const std::filesystem::path folder = DBUtils::DirectoryPath(m_dataFolder);
+        const bool fresh = !std::filesystem::exists(folder / DBUtils::TUTORIAL_DB_NAME);
+        std::filesystem::create_directories(folder);
+        m_table = std::make_unique<Platform::DatabaseTable<TutorialProgress>>(
+            folder, std::string(DBUtils::TUTORIAL_DB_NAME), std::string(DBUtils::TUTORIAL_PROGRESS_TABLE));
+        if (fresh)
+        {
+            m_table->CreateTable();
+        }
+    }
+    catch (const std::exception& error)
+    {
+        // Tutorials still run; their progress lives until the next start.
+        Debug::LogException(error);
+        m_table.reset();
+    }
+}
+
+std::int64_t TutorialProgressSync::PlayerId() const
+{
+    return m_connection.storageData().userId.Value();
+}
+
+std::int64_t TutorialProgressSync::RowId(std::string_view tutorialName) const
+{
+    return GetHashedIdForUser(PlayerId(), tutorialName);
+}
+
+TutorialRow TutorialProgressSync::Row(std::string_view tutorialName, std::int32_t active, std::int32_t completed) const
+{
+    auto row = std::make_shared<TutorialProgress>();
+    row->id = RowId(tutorialName);
+    row->playerId = PlayerId();
+    row->name = std::string(tutorialName);
+    row->active = active;
+    row->completed = completed;
+    return row;
+}
+
+TutorialRows TutorialProgressSync::LocalRows() const
+{
+    TutorialRows rows;
+    if (m_table == nullptr)
+    {
+        return rows;
+    }
+    try
+    {
+        m_table->SelectWhere("playerId", Value(PlayerId()), rows);
+    }
+    catch (const std::exception& error)
+    {
+        Debug::LogException(error);
+        rows.clear();
+    }
+    return rows;
+}
+
+void TutorialProgressSync::Merge(const TutorialRows& local, TutorialRows& server)
+{
+    TutorialRows unmatched;
+    for (const TutorialRow& mine : local)
+    {
+        TutorialRow theirs;
+        for (const TutorialRow& row : server)
+        {
+            if (row->id == mine->id)
+            {
+                theirs = row;
+                break;
+            }
+        }
+        if (theirs == nullptr)
+        {
+            unmatched.push_back(mine);
+        }
+        else if (mine->completed == 1 || (theirs->completed != 1 && mine->active == 1))
+        {
+            theirs->active = mine->active;
+            theirs->completed = mine->completed;
+        }
+        else if (theirs->completed == 1)
+        {
+            mine->active = theirs->active;
+            mine->completed = theirs->completed;
+        }
+    }
+    server.insert(server.end(), unmatched.begin(), unmatched.end());
+}
+
+Task<TutorialRows> TutorialProgressSync::Load()
+{
+    TutorialRows server;
+    ResponsePtr reply =
+        co_await m_connection.SendRequest(std::make_shared<Shared::NetMessages::LoadTutorialProgressRequest>());
+    // The offline server answers with a plain success: no list, so the local rows alone decide.
+    if (const auto* loaded = dynamic_cast<const Shared::NetMessages::LoadTutorialProgressResponse*>(reply.get());
+        loaded != nullptr && loaded->tutorialProgressDTO != nullptr)
+    {
+        server = loaded->tutorialProgressDTO->tutorialProgress;
+    }
+    const TutorialRows local = LocalRows();
+    Merge(local, server);
+    QueueAll(local);
+    co_return server;
+}
+
+bool TutorialProgressSync::FromSync(const ISyncContainer& reply, TutorialRows& merged)
+{
+    auto& container = const_cast<ISyncContainer&>(reply);
+    const std::shared_ptr<Shared::DTO::TutorialProgressDTO>& dto = container.SyncTutorialProgress();
+    if (dto == nullptr)
+    {
+        return false;
+    }
+    merged = dto->tutorialProgress;
+    const TutorialRows local = LocalRows();
+    Merge(local, merged);
+    QueueAll(local);
+    return true;
+}
+
+void TutorialProgressSync::Started(std::string_view tutorialName)
+{
+    TutorialRow row = Row(tutorialName, 1, 0);
+    if (m_table != nullptr)
+    {
+        try
+        {
+            m_table->Insert(*row);
+        }
+        catch (const std::exception& error)
+        {
+            Debug::LogException(error);
+        }
+    }
+    Queue(row);
+}
+
+void TutorialProgressSync::Completed(std::string_view tutorialName)
+{
+    TutorialRow row = Row(tutorialName, 0, 1);
+    if (m_table != nullptr)
+    {
+        try
+        {
+            m_table->Update(*row);
+        }
+        catch (const std::exception& error)
+        {
+            Debug::LogException(error);
+        }
+    }
+    Queue(row);
+}
+
+void TutorialProgressSync::Queue(const TutorialRow& row)
+{
+    for (Queued& queued : m_pending)
+    {
+        if (queued.row->id == row->id)
+        {
+            queued.row->active = row->active;
+            queued.row->completed = row->completed;
+            queued.version = m_nextVersion++;
+            return;
+        }
+    }
+    m_pending.push_back({row, m_nextVersion++});
+}
+
+void TutorialProgressSync::QueueAll(const TutorialRows& rows)
+{
+    for (const TutorialRow& row : rows)
+    {
+        Queue(row);
+    }
+}
+
+TutorialRows TutorialProgressSync::Pending() const
+{
+    TutorialRows rows;
+    for (const Queued& queued : m_pending)
+    {
+        rows.push_back(queued.row);
+    }
+    return rows;
+}
+
+Task<void> TutorialProgressSync::SendPending()
+{
+    if (m_pending.empty())
+    {
+        co_return;
+    }
+    const std::vector<Queued> sent = m_pending;
+    auto request = std::make_shared<Shared::NetMessages::SaveTutorialProgressRequest>();
+    for (const Queued& queued : sent)
+    {
+        // A copy: the queued row may change while the request is on its way.
+        request->tutorialProgressDTO->tutorialProgress.push_back(std::make_shared<TutorialProgress>(*queued.row));
+    }
+    const ResponsePtr reply = co_await m_connection.SendRequest(request);
+    if (reply == nullptr || dynamic_cast<const IErrorResponse*>(reply.get()) != nullptr)
+    {
+        co_return;
+    }
+    std::erase_if(m_pending,
+                  [&sent](const Queued& queued)
+                  {
+                      for (const Queued& carried : sent)
+                      {
+                          if (carried.row == queued.row && carried.version == queued.version)
+                          {
+                              return true;
+                          }
+                      }
+                      return false;
+                  });
+}
+
+} // namespace Core

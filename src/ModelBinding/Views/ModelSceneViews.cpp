@@ -144,7 +144,7 @@ void ModelCharacterRendererView::HandleMainSearchKeyUpdated(const BlackboardValu
                                     return;
                                 }
                                 const Core::ValueMap* look = MapOf(value);
-                                if (look == nullptr || !look->contains("sprite"))
+                                if (look == nullptr || !look->contains(shown->m_spriteKey))
                                 {
                                     shown->SetEnabled(false);
                                     return;

@@ -33,7 +33,8 @@ protected:
     void HandleMainSearchKeyUpdated(const BlackboardValueEventData& eventData) override;
 };
 
-/// A presentation dictionary with a sprite sets the character up; anything else hides it. A flag flips it.
+/// A presentation dictionary with a sprite under the character's sprite key sets the character up; anything else
+/// hides it. A flag flips it.
 class ModelCharacterRendererView final : public ModelKeySearchView
 {
     QUARRIN_COMPONENT(ModelCharacterRendererView)

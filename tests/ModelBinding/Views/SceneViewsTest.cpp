@@ -122,15 +122,33 @@ TEST(SceneViewsTest, SizesScaleByTheirAssetOrBaselineAndAMissingDivisorKeepsTheS
     EXPECT_FLOAT_EQ(screen.root->FindChild("Sprite")->GetTransform().LocalScale().y, 0.5F);
 }
 
-TEST(SceneViewsTest, ACharacterWithoutASpriteInItsLookIsHidden)
+TEST(SceneViewsTest, ACharacterShowsOnlyALookWithASpriteUnderItsOwnSpriteKey)
 {
-    Testing::ViewScreen screen;
-    screen.registry.Add(EngineLib::StageComponentTypes());
-    screen.Make(R"(<Object name="Screen"><ModelContext/>
-      <Object name="Hero"><CharacterRenderer/><ModelCharacterRendererView/></Object>
-    </Object>)");
-    auto* character = screen.Find<EngineLib::CharacterRenderer>("Hero");
-    screen.context->SetValue("Aesthetic", Map({{"colorPalette", "red"}}));
-    screen.Frame();
-    EXPECT_FALSE(character->Enabled());
+    struct Case
+    {
+        const char* name;
+        const char* spriteKey;
+        const char* lookKey;
+        bool shown;
+    };
+    static constexpr Case CASES[] = {
+        {"no sprite in the look", "sprite", "colorPalette", false},
+        {"the default key", "sprite", "sprite", true},
+        {"a key of its own", "icon", "icon", true},
+        {"the default key where the character reads its own", "icon", "sprite", false},
+    };
+    for (const Case& c : CASES)
+    {
+        SCOPED_TRACE(c.name);
+        Testing::ViewScreen screen;
+        screen.registry.Add(EngineLib::StageComponentTypes());
+        screen.Make(std::string(R"(<Object name="Screen"><ModelContext/>
+          <Object name="Hero"><CharacterRenderer m_spriteKey=")") +
+                    c.spriteKey + R"("/><ModelCharacterRendererView/></Object>
+        </Object>)");
+        auto* character = screen.Find<EngineLib::CharacterRenderer>("Hero");
+        screen.context->SetValue("Aesthetic", Map({{c.lookKey, "art/characters/critter"}}));
+        screen.Frame();
+        EXPECT_EQ(character->Enabled(), c.shown);
+    }
 }

@@ -83,6 +83,8 @@ struct AestheticCache::Walk
         }
         if (const auto& ability = status->activeAbility)
         {
+            // A turn plays the ability's own look before its rules' looks.
+            co_await cache.Cache(ability->aesthetic.str());
             for (const auto& rule : ability->rules)
             {
                 co_await Rule(rule);

@@ -33,6 +33,7 @@ TEST(CombatStageTest, AShownFightIsTheFightTheServerRuns)
         world.stage->SetSkipCombatAnimations(quick);
         ASSERT_TRUE(world.SetUp(31));
         EXPECT_EQ(world.stage->placement().RegisteredCount(), 8U) << "two leaders and their six units";
+        EXPECT_TRUE(world.stage->aesthetics().Contains("PunchSwing")) << "an ability's own look is ready before";
         ASSERT_TRUE(world.PlayToTheEnd());
         ASSERT_TRUE(world.task.IsCompletedSuccessfully());
 

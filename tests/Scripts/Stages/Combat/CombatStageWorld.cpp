@@ -29,6 +29,7 @@ void DefineBrawl(FightWorld& fights, const std::string& name, double damage, con
     blow->aesthetic.Set(look);
     auto ability = std::make_shared<Core::Data::AbilityDefinition>();
     ability->SetName(name + "Ability");
+    ability->aesthetic.Set(name + "Swing");
     ability->target = target;
     ability->rules.push_back(blow);
     auto choice = std::make_shared<Core::Data::AbilityAutoChoiceDefinition>();
@@ -62,6 +63,7 @@ CombatStageWorld::CombatStageWorld() : fights(10)
     fights.Loadout("BrawlerLoadout", "Brawler", {});
     fights.Loadout("BrawlBand", "Warband", {"BrawlerLoadout", "BrawlerLoadout", "BrawlerLoadout"});
     fights.Loadout("Brawlers", "Party", {"BrawlBand"});
+    looks["PunchSwing"] = Look("PunchSwing", "animTime\tString\t0.3\n");
     looks["PunchLook"] = Look("PunchLook", "animBool\tString\tattack\nmovingAttack\tBoolean\ttrue\n"
                                            "movingReturn\tBoolean\ttrue\nvfx\tString\tvfx/hit\n"
                                            "kickerLength\tString\t0.5\nPlayHitAnimation\tBoolean\ttrue\n");

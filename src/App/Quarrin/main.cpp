@@ -1,7 +1,8 @@
 // The game client.
-//   quarrin [--settings FILE] [--data-dir DIR] [--scene NAME]
+//   quarrin [--settings FILE] [--data-dir DIR] [--scene NAME] [--test-lab-scenario N --test-lab-results FILE]
 // Plays offline, against a game server of its own, unless the settings name a server address.
 
+#include <charconv>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -20,6 +21,11 @@ Starts the game in a window.
                    instead of the settings file of the config folder
   --data-dir DIR   keep the player's data (preferences, local stores, log) in DIR
   --scene NAME     open the developers' test scene NAME instead of the game
+  --test-lab-scenario N
+                   run the automated scenario N (1 boot time, 2 loading time,
+                   3 frames after one second of play), then exit
+  --test-lab-results FILE
+                   append the scenario's figures to FILE
   --help           show this help and exit
   --version        show the version and exit
 
@@ -51,14 +57,36 @@ int main(int argc, char** argv)
             options.scene = argv[++i];
             continue;
         }
+        if (option == "--test-lab-scenario" && i + 1 < argc)
+        {
+            const std::string number = argv[++i];
+            const auto [end, error] =
+                std::from_chars(number.data(), number.data() + number.size(), options.testLabScenario);
+            if (error != std::errc() || end != number.data() + number.size() || options.testLabScenario < 0)
+            {
+                std::fprintf(stderr, "quarrin: the scenario is not a number: %s\n", number.c_str());
+                return 2;
+            }
+            continue;
+        }
         if ((option == "--settings" || option == "--data-dir") && i + 1 < argc)
         {
             (option == "--settings" ? options.settingsFile : options.dataFolder) = argv[++i];
             continue;
         }
+        if (option == "--test-lab-results" && i + 1 < argc)
+        {
+            options.testLabResults = argv[++i];
+            continue;
+        }
         std::fprintf(
             stderr, "quarrin: %s %s (see --help)\n",
             option.starts_with("--") ? "unknown option or missing value:" : "unexpected argument:", option.c_str());
+        return 2;
+    }
+    if (options.testLabScenario >= 0 && options.testLabResults.empty())
+    {
+        std::fputs("quarrin: --test-lab-scenario needs --test-lab-results FILE\n", stderr);
         return 2;
     }
     // The packs are built beside the program's folder.

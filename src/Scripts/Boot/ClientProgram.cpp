@@ -88,6 +88,8 @@ Client::Client(const ClientOptions& options)
     m_dataFolder = m_offline ? root / "offline" : root;
     CheckWritable(m_dataFolder);
     environment.dataFolder = m_dataFolder;
+    environment.testLabScenario = options.testLabScenario;
+    environment.testLabResults = options.testLabResults;
 
     Engine::ApplicationSettings settings;
     settings.title = "Quarrin";

@@ -37,6 +37,9 @@ struct ClientOptions
     std::string scene;
     /// Component types beyond the game's that the scene's templates may use (the test scenes' own).
     std::span<const Engine::ComponentTypeGetter> componentTypes;
+    /// The automated run's scenario (negative: none) and its results file.
+    int testLabScenario = -1;
+    std::filesystem::path testLabResults;
 };
 
 /// A start that cannot go on; its message is the line shown.

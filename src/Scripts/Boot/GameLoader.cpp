@@ -31,6 +31,8 @@
 #include "Scripts/Boot/ApplicationDisplay.h"
 #include "Scripts/Boot/BundledContentVersion.h"
 #include "Scripts/Boot/PackTextSource.h"
+#include "Scripts/Debug/FPSCounter.h"
+#include "Scripts/Debug/TestLoopManager.h"
 #include "Scripts/Flows/GameFlows.h"
 #include "Scripts/Stages/SceneTransitionManager.h"
 #include "Scripts/Stages/StageManager.h"
@@ -56,7 +58,7 @@ QUARRIN_DEFINE_COMPONENT(GameLoader, "Scripts.GameLoader", Engine::Component,
                                         Field<&GameLoader::offlineSystemConfigDataFile>("offlineSystemConfigDataFile",
                                                                                         0),
                                         Field<&GameLoader::m_asyncLoadScenes>("m_asyncLoadScenes", 0)),
-                         QUARRIN_OPERATIONS())
+                         QUARRIN_OPERATIONS(Operation<&GameLoader::EnableFPSCounter>("EnableFPSCounter")))
 
 namespace
 {
@@ -282,6 +284,16 @@ void GameLoader::OnApplicationQuit()
     Core::Debug::WriteLogHistoryToFile();
 }
 
+void GameLoader::EnableFPSCounter()
+{
+    if (FPSCounter::Exists())
+    {
+        return;
+    }
+    Engine::SceneObject& counter = Object().CreateChild("FPSCounter");
+    counter.AddComponent<FPSCounter>();
+}
+
 void GameLoader::LoadComplete()
 {
     Core::Debug::Log("game_loader_complete");
@@ -355,6 +367,13 @@ void GameLoader::CreateSystems()
         achievements->Initialize(std::string(std::istreambuf_iterator<char>(mapping), {}));
     }
     systems.RegisterSystem(achievements, ACHIEVEMENT_OBJECTIVES, true);
+    if (environment.testLabScenario >= 0)
+    {
+        auto harness = std::make_unique<FileTestLabHarness>(environment.testLabScenario, environment.testLabResults,
+                                                            environment.quitApplication);
+        systems.RegisterSystem<ITestLoopManager>(
+            std::make_shared<TestLoopManager>(std::move(harness), scenes.Clock(), [] { return State(); }), true);
+    }
 }
 
 } // namespace Scripts

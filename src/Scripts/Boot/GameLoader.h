@@ -68,6 +68,10 @@ struct ClientEnvironment
     Engine::Application* application = nullptr;
     /// Ends the program after the current frame.
     std::function<void()> quitApplication;
+    /// The automated run's scenario the client was launched for, and the file its results go to; negative when
+    /// the client was not launched for one.
+    int testLabScenario = -1;
+    std::filesystem::path testLabResults;
 };
 
 class GameLoader : public Engine::Component
@@ -111,6 +115,8 @@ public:
     void StopGameSystems(Core::ResetSettings resetSettings);
     /// Every start job again, until the loader has finished (a soft restart).
     Engine::Routine LoadDependenciesOnlyRoutine();
+    /// Shows the frame counter: an object "FPSCounter" under the loader. A developer's control, not a player's.
+    void EnableFPSCounter();
 
 protected:
     void OnCreate() override;

@@ -16,6 +16,7 @@
 #include "ModelBinding/ModelBindingTypes.h"
 #include "Scripts/Actions/RunActionLibrary.h"
 #include "Scripts/Boot/BootTypes.h"
+#include "Scripts/Debug/DebugTypes.h"
 #include "Scripts/Localization/LocalizationManager.h"
 #include "Scripts/Localization/LocalizedRotatingText.h"
 #include "Scripts/Localization/UIStaticLocLabel.h"
@@ -128,6 +129,7 @@ const Engine::ComponentRegistry& GameComponentRegistry()
         made.Add(BootComponentTypes());
         made.Add(GameScreenTypes());
         made.Add(CombatComponentTypes());
+        made.Add(DebugComponentTypes());
         return made;
     }();
     return registry;

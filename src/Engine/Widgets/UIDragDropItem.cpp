@@ -32,6 +32,13 @@ void SetCollidersEnabled(SceneObject& object, bool enabled)
     }
 }
 
+/// Every container alive, so that a lifted item can tell them; widgets live on the main thread only.
+std::vector<UIDragDropContainer*>& Containers()
+{
+    static std::vector<UIDragDropContainer*> containers;
+    return containers;
+}
+
 /// Re-parents keeping the place on the screen.
 void MoveUnder(SceneObject& object, SceneObject* parent)
 {
@@ -48,6 +55,34 @@ SceneObject& UIDragDropContainer::Target() const
         return *target;
     }
     return Object();
+}
+
+void UIDragDropContainer::OnCreate()
+{
+    Containers().push_back(this);
+}
+
+void UIDragDropContainer::OnDestroy()
+{
+    std::erase(Containers(), this);
+}
+
+bool UIDragDropContainer::WouldAccept(UIDragDropItem& item) const
+{
+    if (onItemDropPreview)
+    {
+        return onItemDropPreview(item);
+    }
+    return Accepts(item);
+}
+
+void UIDragDropContainer::ShowDropHint(UIDragDropItem* item)
+{
+    m_hintShown = item != nullptr && WouldAccept(*item);
+    if (SceneObject* hint = dropHint.Get())
+    {
+        hint->SetActive(m_hintShown);
+    }
 }
 
 SceneObject& UIDragDropRoot::For(SceneObject& near)
@@ -87,6 +122,7 @@ void UIDragDropItem::OnUpdate()
     if (m_pressTime >= pressAndHoldDelay)
     {
         StartDragging();
+        onDragStartEvent.Invoke();
     }
 }
 
@@ -96,19 +132,18 @@ void UIDragDropItem::OnDragStart(const UIEventData& event)
     {
         return;
     }
-    const glm::vec2 moved = event.totalDelta;
     switch (restriction)
     {
     case Restriction::PressAndHold:
         return;
     case Restriction::Horizontal:
-        if (std::abs(moved.x) <= std::abs(moved.y))
+        if (!PastRestriction(event.totalDelta, {1.0F, 0.0F}))
         {
             return;
         }
         break;
     case Restriction::Vertical:
-        if (std::abs(moved.y) <= std::abs(moved.x))
+        if (!PastRestriction(event.totalDelta, {0.0F, 1.0F}))
         {
             return;
         }
@@ -117,6 +152,36 @@ void UIDragDropItem::OnDragStart(const UIEventData& event)
         break;
     }
     StartDragging();
+    if (m_dragging)
+    {
+        onDragStartEvent.Invoke();
+    }
+}
+
+bool UIDragDropItem::PastRestriction(const glm::vec2& moved, const glm::vec2& axis) const
+{
+    const float distance = glm::length(moved);
+    if (distance < restrictionDistanceThreshold || distance <= 0.0F)
+    {
+        return false;
+    }
+    return std::abs(glm::dot(moved, axis)) / distance >= restrictionAngleThreshold;
+}
+
+void UIDragDropItem::ShowDropHints(bool shown)
+{
+    // A copy: a hint's change may make or destroy containers.
+    const std::vector<UIDragDropContainer*> containers = Containers();
+    for (UIDragDropContainer* container : containers)
+    {
+        if (&container->Manager() != &Manager() || (shown && !container->IsActiveAndEnabled()))
+        {
+            continue;
+        }
+        // Where the widget came from is no news: only the other places are shown.
+        const bool origin = &container->Target() == m_parent.Get();
+        container->ShowDropHint(shown && !origin ? this : nullptr);
+    }
 }
 
 void UIDragDropItem::StartDragging()
@@ -162,10 +227,16 @@ void UIDragDropItem::StartDragging()
     // Pointers must find what lies under the widget, not the widget itself.
     SetCollidersEnabled(*dragged, false);
     MoveUnder(*dragged, &UIDragDropRoot::For(Object()));
+    ShowDropHints(true);
 }
 
 void UIDragDropItem::OnDrag(const UIEventData& event)
 {
+    if (!m_dragging && m_pressed && (restriction == Restriction::Horizontal || restriction == Restriction::Vertical))
+    {
+        // A restricted drag may still start once the movement leans far enough along its axis.
+        OnDragStart(event);
+    }
     SceneObject* dragged = m_dragged.Get();
     if (!m_dragging || dragged == nullptr || event.camera == nullptr)
     {
@@ -219,6 +290,7 @@ void UIDragDropItem::OnDragDropRelease(SceneObject* surface)
     SceneObject* dragged = m_dragged.Get();
     if (dragged == nullptr)
     {
+        onDragEndEvent.Invoke();
         OnDragDropEnd();
         return;
     }
@@ -226,7 +298,7 @@ void UIDragDropItem::OnDragDropRelease(SceneObject* surface)
     UIDragDropContainer* container =
         surface != nullptr ? surface->GetComponentInParent<UIDragDropContainer>() : nullptr;
     SceneObject* landed = nullptr;
-    if (container != nullptr && container->Accepts(*this))
+    if (!m_cancelDrag && container != nullptr && container->Accepts(*this))
     {
         SceneObject& target = container->Target();
         MoveUnder(*dragged, &target);
@@ -243,23 +315,38 @@ void UIDragDropItem::OnDragDropRelease(SceneObject* surface)
         }
         container->OnDropItem(*this);
     }
-    else
+    else if (container != nullptr)
+    {
+        // A place that refuses the widget sends it back, as a hook that cancels does.
+        m_cancelDrag = true;
+    }
+    if (landed == nullptr || m_cancelDrag)
     {
         ReturnToParent();
         landed = m_parent.Get();
+        if (m_cancelDrag)
+        {
+            CustomDragCancel();
+        }
     }
     Reposition(landed);
     if (m_parent.Get() != landed)
     {
         Reposition(m_parent.Get());
     }
+    onDragEndEvent.Invoke();
     OnDragDropEnd();
 }
 
 void UIDragDropItem::OnDragDropEnd()
 {
+    if (m_dragging)
+    {
+        ShowDropHints(false);
+    }
     m_dragging = false;
     m_dragged = {};
+    m_cancelDrag = false;
 }
 
 void UIDragDropItem::Reposition(SceneObject* parent)
@@ -282,16 +369,22 @@ void UIDragDropItem::Reposition(SceneObject* parent)
 }
 
 QUARRIN_DEFINE_COMPONENT(UIDragDropContainer, "Engine.UIDragDropContainer", Component,
-                         QUARRIN_FIELDS(Field<&UIDragDropContainer::reparentTarget>("reparentTarget", 0)),
+                         QUARRIN_FIELDS(Field<&UIDragDropContainer::reparentTarget>("reparentTarget", 0),
+                                        Field<&UIDragDropContainer::dropHint>("dropHint", 0)),
                          QUARRIN_OPERATIONS())
 
 QUARRIN_DEFINE_COMPONENT(UIDragDropRoot, "Engine.UIDragDropRoot", Component, QUARRIN_FIELDS(), QUARRIN_OPERATIONS())
 
-QUARRIN_DEFINE_COMPONENT(UIDragDropItem, "Engine.UIDragDropItem", Component,
-                         QUARRIN_FIELDS(Field<&UIDragDropItem::restriction>("restriction", 0),
-                                        Field<&UIDragDropItem::cloneOnDrag>("cloneOnDrag", 0),
-                                        Field<&UIDragDropItem::pressAndHoldDelay>("pressAndHoldDelay", 0),
-                                        Field<&UIDragDropItem::interactable>("interactable", 0)),
-                         QUARRIN_OPERATIONS(Operation<&UIDragDropItem::StartDragging>("StartDragging")))
+QUARRIN_DEFINE_COMPONENT(
+    UIDragDropItem, "Engine.UIDragDropItem", Component,
+    QUARRIN_FIELDS(Field<&UIDragDropItem::restriction>("restriction", 0),
+                   Field<&UIDragDropItem::cloneOnDrag>("cloneOnDrag", 0),
+                   Field<&UIDragDropItem::pressAndHoldDelay>("pressAndHoldDelay", 0),
+                   Field<&UIDragDropItem::interactable>("interactable", 0),
+                   Field<&UIDragDropItem::restrictionAngleThreshold>("m_restrictionAngleThreshold", 0),
+                   Field<&UIDragDropItem::restrictionDistanceThreshold>("m_restrictionDistanceThreshold", 0),
+                   Field<&UIDragDropItem::onDragStartEvent>("onDragStartEvent", 0),
+                   Field<&UIDragDropItem::onDragEndEvent>("onDragEndEvent", 0)),
+    QUARRIN_OPERATIONS(Operation<&UIDragDropItem::StartDragging>("StartDragging")))
 
 } // namespace Engine

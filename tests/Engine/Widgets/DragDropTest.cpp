@@ -97,20 +97,105 @@ TEST(DragDropTest, RefusedOrMissedDropsGoBackWhereTheyCameFrom)
     }
 }
 
-TEST(DragDropTest, RestrictedItemsOnlyLiftAlongTheirAxis)
+TEST(DragDropTest, RestrictedItemsOnlyLiftAlongTheirAxisPastTheirThresholds)
+{
+    struct Case
+    {
+        const char* name;
+        UIDragDropItem::Restriction restriction;
+        glm::vec2 moved;
+        bool lifts;
+    };
+    // The camera starts a drag past a few pixels; the item then needs a cosine of 0.5 with its axis and 20 pixels.
+    const Case cases[] = {
+        {"horizontal, moved up", UIDragDropItem::Restriction::Horizontal, {0, 40}, false},
+        {"horizontal, moved right", UIDragDropItem::Restriction::Horizontal, {40, 0}, true},
+        {"horizontal, at 60 degrees", UIDragDropItem::Restriction::Horizontal, {20, 34.6F}, true},
+        {"horizontal, at 70 degrees", UIDragDropItem::Restriction::Horizontal, {14, 38}, false},
+        {"vertical, moved sideways", UIDragDropItem::Restriction::Vertical, {40, 10}, false},
+        {"vertical, moved down", UIDragDropItem::Restriction::Vertical, {5, 40}, true},
+        {"vertical, short of the distance", UIDragDropItem::Restriction::Vertical, {0, 12}, false},
+        {"press and hold, moved", UIDragDropItem::Restriction::PressAndHold, {40, 0}, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Testing::UiStage stage;
+        Board board(stage);
+        UIDragDropItem& item = *board.items[0];
+        item.restriction = c.restriction;
+        item.restrictionDistanceThreshold = 20.0F;
+        int started = 0;
+        item.onDragStartEvent.AddListener([&](const Core::Value&) { ++started; });
+        const glm::vec2 from = stage.ScreenOf(item.Object());
+        stage.Press(from);
+        for (int step = 1; step <= 4; ++step)
+        {
+            stage.MoveTo(from + c.moved * (static_cast<float>(step) / 4.0F));
+        }
+        EXPECT_EQ(item.IsDragging(), c.lifts);
+        EXPECT_EQ(started, c.lifts ? 1 : 0);
+        stage.Release(from + c.moved);
+    }
+}
+
+TEST(DragDropTest, ADragShowsWhereItMayLandAndARefusalSendsItBack)
 {
     Testing::UiStage stage;
     Board board(stage);
-    board.items[0]->restriction = UIDragDropItem::Restriction::Horizontal;
-    const glm::vec2 from = stage.ScreenOf(board.items[0]->Object());
-    stage.Press(from);
-    stage.MoveTo(from + glm::vec2(0, 40));
-    EXPECT_FALSE(board.items[0]->IsDragging());
-    stage.Release(from + glm::vec2(0, 40));
-    stage.Press(from);
-    stage.MoveTo(from + glm::vec2(40, 0));
-    EXPECT_TRUE(board.items[0]->IsDragging());
-    stage.Release(from + glm::vec2(40, 0));
+    SceneObject& bagHint = board.bag->Object().CreateChild("Hint");
+    SceneObject& slotHint = board.slot->Object().CreateChild("Hint");
+    board.bag->dropHint = bagHint.GetHandle();
+    board.slot->dropHint = slotHint.GetHandle();
+    slotHint.SetActive(false);
+    // The slot takes the first gem only; its handler sends back a drop it changes its mind about.
+    board.slot->onItemDropCondition = [&](UIDragDropItem& item) { return &item == board.items[0]; };
+    bool refuseInHandler = true;
+    board.slot->onItemDropped.Add(Core::Delegate<void(UIDragDropItem*)>(&board, 1,
+                                                                        [&](UIDragDropItem* item)
+                                                                        {
+                                                                            if (refuseInHandler)
+                                                                            {
+                                                                                item->SetCancelDrag(true);
+                                                                            }
+                                                                        }));
+    int ended = 0;
+    for (UIDragDropItem* item : board.items)
+    {
+        item->onDragEndEvent.AddListener([&](const Core::Value&) { ++ended; });
+    }
+
+    struct Case
+    {
+        const char* name;
+        int gem;
+        bool hinted;
+        bool refuse;
+        bool lands;
+    };
+    const Case cases[] = {{"refused by the condition", 1, false, false, false},
+                          {"sent back by the handler", 0, true, true, false},
+                          {"taken", 0, true, false, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        refuseInHandler = c.refuse;
+        SceneObject& gem = board.items[c.gem]->Object();
+        const glm::vec2 from = stage.ScreenOf(gem);
+        const glm::vec2 to = stage.ScreenOf(board.slot->Object());
+        stage.Press(from);
+        stage.MoveTo(from + glm::vec2(20, 0));
+        stage.MoveTo(to);
+        EXPECT_EQ(slotHint.ActiveSelf(), c.hinted);
+        EXPECT_EQ(board.slot->DropHintShown(), c.hinted);
+        EXPECT_FALSE(board.bag->DropHintShown()) << "the place it came from is not hinted";
+        stage.Release(to);
+        stage.Frame();
+        EXPECT_FALSE(slotHint.ActiveSelf()) << "hints go with the drag";
+        EXPECT_EQ(gem.Parent(), c.lands ? &board.slot->Target() : &board.bag->Target());
+        EXPECT_FALSE(board.items[c.gem]->GetCancelDrag()) << "the flag lives for one release";
+    }
+    EXPECT_EQ(ended, 3);
 }
 
 TEST(DragDropTest, ACloneOnDragItemStaysAndItsCopyLandsOrIsDropped)

@@ -67,6 +67,8 @@ void PortalScreen::Initialize()
         slot->onItemDropped.Add(
             {this, DROP_LISTENER_KEY, [this](Engine::UIDragDropItem* item) { OnItemDroppedIntoSelection(item); }});
         slot->onItemDropCondition = [this](Engine::UIDragDropItem& item) { return CanSelectScroll(item); };
+        // The slot takes every scroll; its condition also sends the held one back, which a hint must not do.
+        slot->onItemDropPreview = [](Engine::UIDragDropItem&) { return true; };
     }
     if (Engine::UIDragDropContainer* list = m_availableDragArea.Get())
     {

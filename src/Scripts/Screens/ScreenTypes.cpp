@@ -4,6 +4,7 @@
 #include "Scripts/Screens/Account/SettingScreenAccount.h"
 #include "Scripts/Screens/Account/UsernameInputScreen.h"
 #include "Scripts/Screens/Buildings/BuildingScreen.h"
+#include "Scripts/Screens/Equipment/EquipScreen.h"
 #include "Scripts/Screens/Inventory/InventoryScreen.h"
 #include "Scripts/Screens/Leaderboards/LeaderboardDetailsScreen.h"
 #include "Scripts/Screens/Leaderboards/LeaderboardDisplayScreen.h"
@@ -48,6 +49,8 @@ std::span<const Engine::ComponentTypeGetter> GameScreenTypes()
         &PortalScreen::StaticComponentType,
         &InventoryScreen::StaticComponentType,
         &EquipmentScreen::StaticComponentType,
+        &EquipScreen::StaticComponentType,
+        &PlayerEquipScreen::StaticComponentType,
         &PurchaseScreen::StaticComponentType,
         &IAPStoreButton::StaticComponentType,
     };

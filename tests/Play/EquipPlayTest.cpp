@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include "CoreLib/Systems/GameSystems.h"
+#include "ModelBinding/Session/SessionData.h"
+#include "Play/LoopbackGameServer.h"
+#include "Play/PlayClient.h"
+#include "Scripts/Screens/Equipment/EquipScreen.h"
+#include "Scripts/UI/Screens/ScreenManager.h"
+#include "SharedLib/Entities/EntityInstance.h"
+#include "Support/TempFolder.h"
+
+namespace
+{
+
+using Testing::LoopbackGameServer;
+using Testing::PlayClient;
+
+/// Replies come over a real socket, so frames are given until they have.
+constexpr int NETWORK_FRAME_LIMIT = 4000;
+constexpr const char* LOADOUT_ENDPOINT = "/api/main/SetEntityLoadout";
+constexpr const char* LEADING = "PlayerEquipScreen/Equipped";
+constexpr const char* OTHERS = "PlayerEquipScreen/Available";
+constexpr const char* LEADING_ENTITY = "PlayerEquipScreen/Equipped/List/Entity";
+constexpr const char* OTHER_ENTITY = "PlayerEquipScreen/Available/List/Entity";
+
+/// The names of the leaders the player's loadout holds, as the session sees it.
+std::vector<std::string> Leading(PlayClient& client)
+{
+    std::vector<std::string> names;
+    const auto session = client.Systems()->GetSystem<ModelBinding::SessionData>();
+    const Core::EntityPtr player = session != nullptr ? session->playerLoadout.Value() : nullptr;
+    if (player == nullptr)
+    {
+        return names;
+    }
+    std::vector<Core::EntityPtr> leaders;
+    player->GetChildren("Leader", leaders);
+    for (const Core::EntityPtr& leader : leaders)
+    {
+        names.push_back(leader->DefinitionName());
+    }
+    return names;
+}
+
+/// Taps from the village, once its celebrations are closed, through the monsters' screen to the leader's.
+bool OpenLeaders(PlayClient& client)
+{
+    client.CloseCelebrations();
+    return client.Tap("VillageScreen/Bar/Monsters") && client.RunUntilScreen("MonsterScreen") &&
+           client.Tap("MonsterScreen/Window/Leader") && client.RunUntilScreen("PlayerEquipScreen");
+}
+
+/// Drags the first entity of one area to the other once it is shown there.
+bool Move(PlayClient& client, const char* entity, const char* area)
+{
+    return client.RunUntil([&] { return client.Find(entity) != nullptr; }) && client.Drag(entity, area);
+}
+
+/// Covers the screen with the bag and comes back to it.
+bool LeaveAndReturn(PlayClient& client)
+{
+    auto screens = Core::Systems::GameSystems::Get<Scripts::IScreenManager>();
+    auto* layer = screens->GetLayer(Scripts::ScreenManager::DEFAULT_LAYER_NAME);
+    layer->PushScreen(std::string("InventoryScreen"));
+    if (!client.RunUntilScreen("InventoryScreen"))
+    {
+        return false;
+    }
+    layer->PopScreen();
+    if (!client.RunUntilScreen("PlayerEquipScreen"))
+    {
+        return false;
+    }
+    // The bag's pop transition still covers the screen for a moment; a player waits for it.
+    client.Frames(30);
+    return true;
+}
+
+TEST(EquipPlayTest, AnUnequipAfterALeaveAndAReturnSurvivesARestart)
+{
+    Testing::TempFolder data;
+    std::string leader;
+    {
+        PlayClient client(data.Path());
+        ASSERT_TRUE(client.BootToVillage());
+        ASSERT_EQ(Leading(client).size(), 1U);
+        leader = Leading(client).front();
+
+        // Out of the party and saved on the way out; then back in, saved as the screen is left.
+        ASSERT_TRUE(OpenLeaders(client)) << client.DescribeState();
+        ASSERT_TRUE(Move(client, LEADING_ENTITY, OTHERS));
+        ASSERT_TRUE(client.Tap("PlayerEquipScreen/Done"));
+        ASSERT_TRUE(client.RunUntil([&] { return Leading(client).empty(); }));
+        ASSERT_TRUE(client.Tap("MonsterScreen/Window/Leader"));
+        ASSERT_TRUE(client.RunUntilScreen("PlayerEquipScreen"));
+        ASSERT_TRUE(Move(client, OTHER_ENTITY, LEADING));
+        ASSERT_TRUE(LeaveAndReturn(client));
+        EXPECT_EQ(Leading(client), std::vector<std::string>{leader});
+
+        // Out again and closed: the close saves what changed since the leave.
+        ASSERT_TRUE(Move(client, LEADING_ENTITY, OTHERS));
+        ASSERT_TRUE(client.Tap("PlayerEquipScreen/Done"));
+        ASSERT_TRUE(client.RunUntilScreen("MonsterScreen"));
+        EXPECT_TRUE(Leading(client).empty());
+    }
+    PlayClient again(data.Path());
+    ASSERT_TRUE(again.BootToVillage());
+    EXPECT_TRUE(Leading(again).empty()) << "the last unequip was kept";
+}
+
+TEST(EquipPlayTest, EachSaveSendsOneRequestAndAnUnchangedOneNone)
+{
+    LoopbackGameServer server;
+    Testing::TempFolder data;
+    PlayClient client(data.Path(), server.Address(), server.StatusFileAddress());
+    ASSERT_TRUE(client.RunUntilScreen("SocialLoginPopup", "servermessage", NETWORK_FRAME_LIMIT));
+    ASSERT_TRUE(client.Tap("SocialLoginPopup/Window/Close"));
+    ASSERT_TRUE(client.RunUntil([&] { return client.InVillage(); }, NETWORK_FRAME_LIMIT)) << client.DescribeState();
+    const auto sentSettled = [&](int count)
+    {
+        return client.RunUntil([&] { return server.Count(LOADOUT_ENDPOINT) == count; }, NETWORK_FRAME_LIMIT) &&
+               (client.Frames(30), server.Count(LOADOUT_ENDPOINT) == count);
+    };
+
+    // Opened, left and closed without a change: nothing goes out.
+    ASSERT_TRUE(OpenLeaders(client)) << client.DescribeState();
+    ASSERT_TRUE(LeaveAndReturn(client));
+    ASSERT_TRUE(client.Tap("PlayerEquipScreen/Done"));
+    ASSERT_TRUE(client.RunUntilScreen("MonsterScreen"));
+    EXPECT_TRUE(sentSettled(0));
+
+    // A change and a leave send one request; the change undone and the close send one more, against the leave.
+    ASSERT_TRUE(client.Tap("MonsterScreen/Window/Leader"));
+    ASSERT_TRUE(client.RunUntilScreen("PlayerEquipScreen"));
+    ASSERT_TRUE(Move(client, LEADING_ENTITY, OTHERS));
+    ASSERT_TRUE(LeaveAndReturn(client));
+    EXPECT_TRUE(sentSettled(1));
+    ASSERT_TRUE(Move(client, OTHER_ENTITY, LEADING));
+    ASSERT_TRUE(client.Tap("PlayerEquipScreen/Done"));
+    EXPECT_TRUE(sentSettled(2));
+    EXPECT_EQ(Leading(client).size(), 1U);
+}
+
+TEST(EquipPlayTest, AMonsterDraggedOutOfThePartyStaysHomeAndARefusedDropChangesNothing)
+{
+    Testing::TempFolder data;
+    PlayClient client(data.Path());
+    ASSERT_TRUE(client.BootToVillage());
+    client.CloseCelebrations();
+    ASSERT_TRUE(client.Tap("VillageScreen/Bar/Monsters"));
+    ASSERT_TRUE(client.Tap("MonsterScreen/Window/Party"));
+    ASSERT_TRUE(client.RunUntilScreen("EquipScreen"));
+    auto screens = Core::Systems::GameSystems::Get<Scripts::IScreenManager>();
+    auto* party =
+        dynamic_cast<Scripts::EquipScreen*>(screens->GetLayer(Scripts::ScreenManager::DEFAULT_LAYER_NAME)->GetTop());
+    ASSERT_NE(party, nullptr);
+    ASSERT_TRUE(party->Editor().IsOpen());
+    const Core::EntityPtr leader = party->Editor().Equipee();
+    const auto units = [&]
+    {
+        std::vector<Core::EntityPtr> found;
+        leader->GetChildren("Unit", found);
+        return found.size();
+    };
+    ASSERT_EQ(units(), 3U);
+
+    // A monster dropped where no area takes it goes back; dropped at home, it leaves the tracked party only.
+    ASSERT_TRUE(Move(client, "EquipScreen/Equipped/List/Entity", "EquipScreen/Hint"));
+    EXPECT_EQ(party->Editor().Tracked().size(), 3U);
+    ASSERT_TRUE(Move(client, "EquipScreen/Equipped/List/Entity", "EquipScreen/Available"));
+    EXPECT_EQ(party->Editor().Tracked().size(), 2U);
+    EXPECT_EQ(units(), 3U) << "nothing changes before the screen closes";
+    ASSERT_TRUE(client.Tap("EquipScreen/Done"));
+    ASSERT_TRUE(client.RunUntilScreen("MonsterScreen"));
+    EXPECT_EQ(units(), 2U);
+}
+
+} // namespace

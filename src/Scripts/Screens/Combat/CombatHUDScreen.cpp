@@ -7,6 +7,7 @@
 #include "Scripts/Stages/Combat/CombatStageSupport.h"
 #include "Scripts/Stages/StageManager.h"
 #include "Scripts/UI/Screens/IScreenManager.h"
+#include "Scripts/UI/Widgets/UICommonHUD.h"
 #include "SharedLib/Data/IGameData.h"
 
 namespace Scripts
@@ -14,9 +15,10 @@ namespace Scripts
 
 QUARRIN_DEFINE_COMPONENT(CombatHUDScreen, "Scripts.CombatHUDScreen", UIScreen,
                          QUARRIN_FIELDS(Field<&CombatHUDScreen::m_stalemateWidget>("m_stalemateWidget", 0),
-                                        Field<&CombatHUDScreen::m_debugObject>("m_debugObject", 0)),
+                                        Field<&CombatHUDScreen::m_debugObject>("m_debugObject", 0),
+                                        Field<&CombatHUDScreen::m_backButtonPressed>("m_backButtonPressed", 0)),
                          QUARRIN_OPERATIONS(Operation<&CombatHUDScreen::ToggleEntityUI>("ToggleEntityUI"),
-                                            Operation<&CombatHUDScreen::OnBackButtonPressed>("OnBackButtonPressed")))
+                                            Operation<&CombatHUDScreen::ShowInformation>("ShowInformation")))
 
 QUARRIN_DEFINE_COMPONENT(CombatHUDLeaderView, "Scripts.CombatHUDLeaderView", ModelBinding::ModelKeySearchView,
                          QUARRIN_FIELDS(Field<&CombatHUDLeaderView::combatHUDScreen>("combatHUDScreen", 0)),
@@ -62,6 +64,7 @@ void CombatHUDScreen::OnPush()
     {
         widget->SetActive(false);
     }
+    ListenToBackButton(true);
     if (auto utility = Optional<Core::IBehaviourUtility>())
     {
         utility->RunOnEndOfFrame(
@@ -77,9 +80,46 @@ void CombatHUDScreen::OnPush()
 
 void CombatHUDScreen::OnPop()
 {
+    ListenToBackButton(false);
     UIScreen::OnPop();
     const std::lock_guard lock(m_leadersMutex);
     m_contextByLeaderId.clear();
+}
+
+void CombatHUDScreen::OnReturn(UIScreen* fromScreen)
+{
+    UIScreen::OnReturn(fromScreen);
+    ListenToBackButton(true);
+}
+
+void CombatHUDScreen::OnLeave(UIScreen* toScreen)
+{
+    ListenToBackButton(false);
+    UIScreen::OnLeave(toScreen);
+}
+
+void CombatHUDScreen::ListenToBackButton(bool listen)
+{
+    if (m_backButtonPressed.value == nullptr)
+    {
+        if (UICommonHUD* titleBar = UICommonHUD::Instance().Get())
+        {
+            m_backButtonPressed = titleBar->m_backButtonPressed;
+        }
+    }
+    if (m_backButtonPressed.value == nullptr || listen == m_listeningToBack)
+    {
+        return;
+    }
+    m_listeningToBack = listen;
+    if (listen)
+    {
+        m_backButtonPressed.value->RegisterVariableChangeListener(m_backListener);
+    }
+    else
+    {
+        m_backButtonPressed.value->UnregisterVariableChangeListener(m_backListener);
+    }
 }
 
 void CombatHUDScreen::AddLeaderHUDContext(std::int64_t leaderId, EngineLib::ModelContext* context)
@@ -94,6 +134,49 @@ EngineLib::ModelContext* CombatHUDScreen::GetLeaderHUDContextInstant(std::int64_
     const std::lock_guard lock(m_leadersMutex);
     auto found = m_contextByLeaderId.find(leaderId);
     return found == m_contextByLeaderId.end() ? nullptr : found->second.Get();
+}
+
+Core::AwaitToken<EngineLib::ModelContext*> CombatHUDScreen::GetLeaderHUDContext(std::int64_t leaderId)
+{
+    Core::AwaitToken<EngineLib::ModelContext*> token;
+    if (EngineLib::ModelContext* found = GetLeaderHUDContextInstant(leaderId))
+    {
+        token.SetResult(found);
+    }
+    else if (!isPushed())
+    {
+        token.SetResult(nullptr);
+    }
+    else
+    {
+        StartRoutine(WaitForLeader(leaderId, token));
+    }
+    return token;
+}
+
+Engine::Routine CombatHUDScreen::WaitForLeader(std::int64_t leaderId, Core::AwaitToken<EngineLib::ModelContext*> token)
+{
+    // However the wait ends (the card registers, the screen is popped, or it goes with its object), it answers.
+    struct Answer
+    {
+        Core::AwaitToken<EngineLib::ModelContext*> token;
+        ~Answer()
+        {
+            if (!token.IsComplete())
+            {
+                token.SetResult(nullptr);
+            }
+        }
+    } answer{std::move(token)};
+    while (isPushed())
+    {
+        if (EngineLib::ModelContext* found = GetLeaderHUDContextInstant(leaderId))
+        {
+            answer.token.SetResult(found);
+            co_return;
+        }
+        co_yield Engine::Waits::Seconds{LEADER_POLL_SECONDS};
+    }
 }
 
 void CombatHUDScreen::IncrementStalemateRound()
@@ -149,7 +232,7 @@ void CombatHUDScreen::ApplyEntityUI()
     }
 }
 
-void CombatHUDScreen::OnBackButtonPressed()
+void CombatHUDScreen::OnBackButtonPressed(bool)
 {
     auto screens = Optional<IScreenManager>();
     if (screens == nullptr || !isTop())

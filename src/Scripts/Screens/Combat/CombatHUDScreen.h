@@ -10,12 +10,20 @@
 /// no stalemate rounds, "CombatState" "Default". Only the choice of showing
 /// the entities' UI carries over from one fight to the next. The leader
 /// registry is read from the combat's worker and so has a lock.
+///
+/// The back button (the shared variable the title bar raises) opens the
+/// information screen while this screen is on top: it listens from its push
+/// and its return, and stops before its pop and its leave.
 
 #include <cstdint>
 #include <map>
 #include <mutex>
 
+#include "CoreLib/Events/Delegate.h"
+#include "CoreLib/Tasks/AwaitToken.h"
 #include "Engine/Scene/Handle.h"
+#include "Engine/Templates/FieldKinds.h"
+#include "EngineLib/Variables/ScriptableVariable.h"
 #include "ModelBinding/Views/ModelView.h"
 #include "Scripts/Dungeons/ICombatPresenter.h"
 #include "Scripts/UI/Screens/UIScreen.h"
@@ -30,17 +38,26 @@ class CombatHUDScreen : public UIScreen, public Dungeons::ICombatPresentationScr
 public:
     static constexpr const char* INFORMATION_SCREEN = "CombatInformationScreen";
     static constexpr const char* COMBAT_STATE_KEY = "CombatState";
+    /// How often a wait for a leader's card looks again.
+    static constexpr double LEADER_POLL_SECONDS = 0.01;
 
     Engine::Handle<Engine::SceneObject> m_stalemateWidget;
     Engine::Handle<Engine::SceneObject> m_debugObject;
+    /// The shared back-button signal; the title bar's own when the template names none.
+    Engine::Shared<EngineLib::BoolScriptableVariable> m_backButtonPressed;
 
     void OnPush() override;
     void OnPop() override;
+    void OnReturn(UIScreen* fromScreen) override;
+    void OnLeave(UIScreen* toScreen) override;
 
     /// Stores or replaces the context of a leader's widget.
     void AddLeaderHUDContext(std::int64_t leaderId, EngineLib::ModelContext* context);
     /// The registered context, or null; any thread.
     EngineLib::ModelContext* GetLeaderHUDContextInstant(std::int64_t leaderId) const;
+    /// The registered context, once the leader's card has registered it; null once the screen is no longer
+    /// pushed (or is gone) first. Asked from the main thread.
+    Core::AwaitToken<EngineLib::ModelContext*> GetLeaderHUDContext(std::int64_t leaderId);
     void IncrementStalemateRound();
     std::int32_t stalemateRounds() const { return m_stalemateRounds; }
 
@@ -49,14 +66,21 @@ public:
     /// The HUD's button: shows or hides every entity's on-stage UI, for this fight and the next.
     void ToggleEntityUI();
     bool showEntityUI() const { return m_showEntityUI; }
-    void OnBackButtonPressed();
+    /// Any change of the back-button variable, whatever its value: the information screen.
+    void OnBackButtonPressed(bool pressed);
+    /// The HUD's information button.
+    void ShowInformation() { OnBackButtonPressed(true); }
 
 private:
     Engine::Routine Presentation(std::string state);
+    Engine::Routine WaitForLeader(std::int64_t leaderId, Core::AwaitToken<EngineLib::ModelContext*> token);
+    void ListenToBackButton(bool listen);
     void ApplyEntityUI();
     void SetContextValue(const std::string& key, Core::Value value);
 
     bool m_showEntityUI = true;
+    bool m_listeningToBack = false;
+    Core::Delegate<void(bool)> m_backListener{this, &CombatHUDScreen::OnBackButtonPressed};
     std::int32_t m_stalemateRounds = 0;
     mutable std::mutex m_leadersMutex;
     std::map<std::int64_t, Engine::Handle<EngineLib::ModelContext>> m_contextByLeaderId;

@@ -60,6 +60,8 @@ inline void WriteGauge(EngineLib::ModelContext& context, const TurnGauges::Displ
     context.SetValue("TurnPercent", Core::Value(display.turnPercent));
     context.SetValue("TurnPercentPrevious", Core::Value(display.turnPercentPrevious));
     context.SetValue("TurnDuration", Core::Value(display.turnDuration));
+    // A full gauge is the leader's turn; its card flashes the gauge while it lasts.
+    context.SetValue("TurnFull", Core::Value(display.turnPercent >= 1.0F));
 }
 
 inline std::int64_t EntityIdOf(const Core::ValueMap& entry)

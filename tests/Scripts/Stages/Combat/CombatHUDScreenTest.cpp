@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "Scripts/Screens/Combat/CombatHUDScreen.h"
+#include "Scripts/Stages/Combat/CombatStageWorld.h"
+
+namespace
+{
+
+using Testing::CombatStageWorld;
+
+TEST(CombatHUDScreenTest, AWaitedLeaderCardArrivesOnceRegisteredAndIsNoneOnceTheHudIsPopped)
+{
+    CombatStageWorld world;
+    world.Push();
+    Scripts::CombatHUDScreen& hud = *world.stage->hud();
+    ASSERT_TRUE(world.FramesUntil([&] { return hud.isTop(); }));
+    EngineLib::ModelContext* card = hud.modelContext();
+
+    Core::AwaitToken<EngineLib::ModelContext*> early = hud.GetLeaderHUDContext(7);
+    world.screens.Frames(3);
+    EXPECT_FALSE(early.IsComplete()) << "no card has registered that leader yet";
+    hud.AddLeaderHUDContext(7, card);
+    ASSERT_TRUE(world.FramesUntil([&] { return early.IsComplete(); }));
+    EXPECT_EQ(early.Result(), card);
+
+    Core::AwaitToken<EngineLib::ModelContext*> registered = hud.GetLeaderHUDContext(7);
+    EXPECT_TRUE(registered.IsComplete()) << "a registered card answers at once";
+
+    Core::AwaitToken<EngineLib::ModelContext*> never = hud.GetLeaderHUDContext(8);
+    world.stage->OnStagePopped();
+    ASSERT_TRUE(world.FramesUntil([&] { return never.IsComplete(); }));
+    EXPECT_EQ(never.Result(), nullptr);
+    EXPECT_EQ(hud.GetLeaderHUDContext(7).Result(), nullptr) << "a popped HUD forgets its cards";
+}
+
+TEST(CombatHUDScreenTest, TheBackButtonOpensTheInformationOnlyWhileTheHudIsOnTop)
+{
+    CombatStageWorld world;
+    world.Push();
+    Scripts::CombatHUDScreen& hud = *world.stage->hud();
+    ASSERT_TRUE(world.FramesUntil([&] { return hud.isTop(); }));
+    auto back = std::make_shared<EngineLib::BoolScriptableVariable>("BackButtonPressed");
+    hud.m_backButtonPressed.value = back;
+    // The variable is taken up when the HUD is next on top.
+    hud.ShowInformation();
+    ASSERT_TRUE(world.FramesUntil([&] { return world.screens.Layer().ContainsScreen(hud.INFORMATION_SCREEN); }));
+    world.screens.Frames(3);
+
+    back->SetValue(true);
+    world.screens.Frames(3);
+    EXPECT_EQ(world.screens.Layer().GetStackCount(), 2) << "nothing opens while the information is above the HUD";
+
+    world.screens.Layer().PopScreen(nullptr, {});
+    ASSERT_TRUE(world.FramesUntil([&] { return hud.isTop(); }));
+    for (const bool value : {false, true})
+    {
+        SCOPED_TRACE(value);
+        back->SetValue(value);
+        ASSERT_TRUE(world.FramesUntil([&] { return world.screens.Layer().GetStackCount() == 2; }))
+            << "any change of the signal counts as a press";
+        world.screens.Layer().PopScreen(nullptr, {});
+        ASSERT_TRUE(world.FramesUntil([&] { return hud.isTop(); }));
+    }
+
+    world.stage->OnStagePopped();
+    world.screens.Frames(3);
+    back->SetValue(false);
+    world.screens.Frames(3);
+    EXPECT_EQ(world.screens.Layer().GetStackCount(), 0) << "a popped HUD no longer listens";
+}
+
+} // namespace

@@ -53,7 +53,10 @@ void RoutineRunner::Finish(RoutineRecord& record)
         Finish(*record.child);
         record.child.reset();
     }
-    Routine dropped = std::move(record.routine);
+    if (!record.stepping)
+    {
+        Routine dropped = std::move(record.routine);
+    }
 }
 
 void RoutineRunner::Advance(const std::shared_ptr<RoutineRecord>& record)
@@ -61,6 +64,7 @@ void RoutineRunner::Advance(const std::shared_ptr<RoutineRecord>& record)
     while (!record->finished)
     {
         bool more = false;
+        record->stepping = true;
         try
         {
             more = record->routine.Step();
@@ -70,7 +74,14 @@ void RoutineRunner::Advance(const std::shared_ptr<RoutineRecord>& record)
             Core::Debug::LogException(std::current_exception());
             more = false;
         }
-        if (!more || record->finished)
+        record->stepping = false;
+        if (record->finished)
+        {
+            // Stopped by its own step; the frame has suspended and can go now.
+            Routine dropped = std::move(record->routine);
+            return;
+        }
+        if (!more)
         {
             Finish(*record);
             return;

@@ -21,6 +21,9 @@ struct RoutineRecord
 {
     Routine routine;
     bool finished = false;
+    /// Inside its own step: a stop from there (its owner made inactive by the routine itself) only marks it, and
+    /// the frame goes once the step has returned.
+    bool stepping = false;
     /// Frame whose pass may run the next step (next-frame and end-of-frame waits).
     int64_t readyFrame = 0;
     double resumeAt = 0.0;

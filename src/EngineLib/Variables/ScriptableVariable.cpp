@@ -15,8 +15,10 @@ ScriptableVariableBase& ScriptableVariableBase::ListenerOwner()
 
 void ScriptableVariableBase::InvokeChangeEvent()
 {
-    m_variableChangedEvent.Invoke();
-    m_targetedVariableChangedEvent.Invoke(this);
+    // Listeners are kept by the registry's variable of the name, so that is where a notice of any copy goes.
+    ScriptableVariableBase& owner = ListenerOwner();
+    owner.m_variableChangedEvent.Invoke();
+    owner.m_targetedVariableChangedEvent.Invoke(&owner);
 }
 
 void ScriptableVariableBase::OnMainThread(std::function<void()> raise)

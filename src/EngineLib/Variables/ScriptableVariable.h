@@ -34,7 +34,8 @@ public:
 
     const std::string& Name() const { return m_name; }
 
-    /// The untyped listeners, then the targeted ones with this variable.
+    /// The untyped listeners, then the targeted ones with the variable that keeps them (the registry's of the
+    /// name, else this one).
     virtual void InvokeChangeEvent();
 
     /// Listeners are kept by the registry's variable of this name (of any kind), else by this one.

@@ -162,6 +162,10 @@ void SessionData::BindAll()
     BindScriptableVariable("playerVillageStats", playerVillageStats);
     BindScriptableVariable("OpenRewardsScreen", rewards);
     BindScriptableVariable("rewards", rewards);
+    if (m_connection != nullptr)
+    {
+        BindScriptableVariable("RequestQueueCount", m_connection->storageData().requestQueueCount);
+    }
 }
 
 std::shared_ptr<Core::Dependency::JobExecutionState> SessionData::StartSystem()

@@ -44,8 +44,9 @@ Engine::Routine WhenDone(Core::Task<Core::Value> task, std::function<void(const 
     {
         then(task.Get());
     }
-    else
+    else if (task.IsFaulted())
     {
+        // A cancelled read (a soft restart ends every wait) writes nothing and is no error.
         Core::Debug::LogException(task.Exception());
     }
 }

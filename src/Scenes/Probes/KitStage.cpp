@@ -12,6 +12,8 @@
 #include "EngineLib/Assets/AssetCatalogManager.h"
 #include "EngineLib/Assets/PackTextSource.h"
 #include "EngineLib/Scheduling/PostLoadCallbacks.h"
+#include "EngineLib/Variables/ScriptableVariableDatabase.h"
+#include "ModelBinding/Variables/GameObjectVariableKinds.h"
 #include "Scenes/TestScenes/ModelContextProbe.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
 #include "Scripts/UI/UITypes.h"
@@ -54,6 +56,9 @@ KitStage::KitStage(Engine::Application& application, const Options& options)
     view.backgroundColor = {0.18F, 0.12F, 0.17F, 1.0F};
 
     systems = Core::Systems::GameSystems::CreateStaticInstance();
+    // The game's shared variables, as the client installs them, so that screens find the lists they name.
+    EngineLib::ScriptableVariableDatabase::LoadInstance(ModelBinding::ReadScriptableVariables(options.gamePack));
+    library.SetSharedVariables(EngineLib::ScriptableVariableDatabase::SharedLookup());
     catalog = &EngineLib::AssetCatalogManager::CreateInstance(app.Scenes());
     systems->RegisterSystem<EngineLib::IAssetCatalogManager>(catalog->AsShared(), false);
     catalog->bundledPack = options.uiPack;
@@ -77,6 +82,7 @@ KitStage::KitStage(Engine::Application& application, const Options& options)
 KitStage::~KitStage()
 {
     EngineLib::PostLoad::ResetLoadingState();
+    EngineLib::ScriptableVariableDatabase::LoadInstance(nullptr);
     Core::Systems::GameSystems::ClearStaticInstance();
     Core::Data::GameText::Reset();
     Core::Data::GameText::SetSource(nullptr);

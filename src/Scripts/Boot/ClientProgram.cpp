@@ -8,6 +8,7 @@
 #include "Engine/Scene/SceneManager.h"
 #include "EngineLib/Assets/AssetAddress.h"
 #include "EngineLib/Assets/AssetCatalogManager.h"
+#include "EngineLib/Variables/ScriptableVariableDatabase.h"
 #include "Platform/Folders/Folders.h"
 #include "Platform/Settings/Settings.h"
 #include "Scripts/Boot/BootLoader.h"
@@ -119,6 +120,8 @@ Client::Client(const ClientOptions& options)
     m_registry.Add(options.componentTypes);
     m_templates = std::make_unique<Engine::TemplateLibrary>(m_registry);
     m_templates->ServeCatalog(catalog.Content());
+    GameLoader::InstallScriptableVariables(options.pack);
+    m_templates->SetSharedVariables(EngineLib::ScriptableVariableDatabase::SharedLookup());
     try
     {
         catalog.Content().SetRenderer(&m_app->GetRenderer());
@@ -153,6 +156,8 @@ Client::~Client()
     ClientEnvironment& environment = GameLoader::Environment();
     environment.quitApplication = nullptr;
     environment.application = nullptr;
+    // The next client of the process (a test's) starts from a table of its own.
+    EngineLib::ScriptableVariableDatabase::LoadInstance(nullptr);
 }
 
 int RunClient(const ClientOptions& options)

@@ -26,6 +26,7 @@
 #include "ModelBinding/Progression/EngineQuestManager.h"
 #include "ModelBinding/Rewards/EngineRewardContainer.h"
 #include "ModelBinding/Session/SessionData.h"
+#include "ModelBinding/Variables/GameObjectVariableKinds.h"
 #include "Platform/Folders/Folders.h"
 #include "Platform/Preferences/Preferences.h"
 #include "Scripts/Boot/ApplicationDisplay.h"
@@ -185,6 +186,20 @@ std::shared_ptr<Core::Dependency::SystemConfigData> GameLoader::ReadSystemConfig
         // Without the job file the jobs would wait for nothing they need; they start in registration order.
         Core::Debug::LogException(error);
         return std::make_shared<Core::Dependency::SystemConfigData>();
+    }
+}
+
+void GameLoader::InstallScriptableVariables(const std::filesystem::path& pack)
+{
+    try
+    {
+        EngineLib::ScriptableVariableDatabase::LoadInstance(ModelBinding::ReadScriptableVariables(pack));
+    }
+    catch (const std::exception& error)
+    {
+        // Without the table every variable works on its own: screens still open, but show no shared values.
+        Core::Debug::LogException(error);
+        EngineLib::ScriptableVariableDatabase::LoadInstance(std::make_shared<EngineLib::ScriptableVariableDatabase>());
     }
 }
 

@@ -105,6 +105,11 @@ public:
     static const std::string& startupScene() { return m_startupScene; }
     /// The environment every loader reads; the program sets it before the first scene runs.
     static ClientEnvironment& Environment();
+    /// Makes the table of shared variables of the pack folder `pack` the process's registry. The program does it
+    /// before the first scene is made, whose templates (the title bar) name shared variables, and before any
+    /// system binds its values to them; a soft restart keeps it. A table that cannot be read is logged and leaves
+    /// an empty registry.
+    static void InstallScriptableVariables(const std::filesystem::path& pack);
 
     Core::Systems::GameSystems* gameSystems() const { return m_gameSystems.get(); }
     Core::Dependency::DependencyLoader* dependencyLoader() const;

@@ -39,10 +39,17 @@ TEST_F(ScriptableVariableTest, ACopyOfTheNameSharesTheRegistryValueAndListeners)
     std::vector<int> heard;
     registered->RegisterVariableChangeListener(
         IntScriptableVariable::Listener(registered.get(), 1, [&](int value) { heard.push_back(value); }));
+    int notices = 0;
+    copy->RegisterVariableChangeListener(Core::ActionSet<>::Callback(copy.get(), 2, [&] { ++notices; }));
     copy->SetValue(6);
     copy->SetValue(6);
     EXPECT_EQ(registered->value(), 6);
     EXPECT_EQ(heard, (std::vector<int>{6, 6}));
+    // A notice without a write, through another copy, reaches the listeners that every copy shares.
+    auto other = std::make_shared<IntScriptableVariable>("gold");
+    other->InvokeChangeEvent();
+    EXPECT_EQ(heard, (std::vector<int>{6, 6, 6}));
+    EXPECT_EQ(notices, 3);
     copy->Reset();
     EXPECT_EQ(registered->value(), 9);
     EXPECT_EQ(sameNameOtherKind->value(), "five");

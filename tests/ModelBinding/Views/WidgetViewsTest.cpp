@@ -150,6 +150,33 @@ TEST(WidgetViewsTest, TheEnableCheckFollowsItsSettings)
     }
 }
 
+TEST(WidgetViewsTest, AnActiveViewMayHideItsOwnObjectAndIsShownAgainByItsContext)
+{
+    // The view's own object is its target: hiding it ends the view's waits in the middle of one of them.
+    Testing::ViewScreen screen;
+    screen.Make(R"(<Object name="Screen"><ModelContext/>
+      <Object name="Self"><UIModelActiveView m_key="Shown" m_checkType="Value" m_target="#Self"/></Object>
+      <Object name="Other"><UIModelActiveView m_key="Shown" m_checkType="Value" m_target="#Self"/></Object>
+    </Object>)");
+    Engine::SceneObject* self = screen.root->FindChild("Self");
+    for (const bool pending : {false, true})
+    {
+        for (const bool shown : {false, true, false, true})
+        {
+            SCOPED_TRACE(std::string(pending ? "pending " : "plain ") + (shown ? "shown" : "hidden"));
+            Core::TaskSource<Core::Value> load;
+            screen.context->SetValue("Shown",
+                                     pending ? Core::Value(std::make_shared<EngineLib::PendingValue>(load.GetTask()))
+                                             : Core::Value(shown));
+            screen.Frame();
+            load.TrySetResult(Core::Value(shown));
+            screen.Frame();
+            screen.Frame();
+            EXPECT_EQ(self->ActiveSelf(), shown);
+        }
+    }
+}
+
 TEST(WidgetViewsTest, ValuesReachTheirWidgets)
 {
     Testing::ViewScreen screen;

@@ -13,12 +13,16 @@
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Widgets/UILabel.h"
 #include "EngineLib/Assets/AssetCatalogManager.h"
+#include "EngineLib/Variables/ScriptableVariableDatabase.h"
+#include "ModelBinding/Variables/InjectScriptableVariableIntoModelContext.h"
 #include "Scenes/Probes/KitGallery.h"
 #include "Scenes/Probes/KitStage.h"
 #include "Scripts/Localization/LocalizedRotatingText.h"
 #include "Scripts/Localization/UIStaticLocLabel.h"
+#include "Scripts/Screens/Inventory/InventoryScreen.h"
 #include "Scripts/UI/Screens/UIScreen.h"
 #include "Scripts/UI/Widgets/UIButtons.h"
+#include "Scripts/UI/Widgets/UICommonHUD.h"
 #include "SharedLib/Text/GameText.h"
 #include "Support/LogExpectations.h"
 
@@ -150,6 +154,58 @@ TEST(UiPackTest, EveryTemplateAndAssetOfThePackLoadsAndEveryTextIdExistsInEveryL
             EXPECT_TRUE(GameText::HasID(id)) << id;
         }
     }
+}
+
+TEST(UiPackTest, EveryVariableATemplateNamesIsInTheGamesTable)
+{
+    // The stage installs the pack's table as the client does. A shared field naming a variable the table lacks is
+    // logged as the template is made, which fails the test; the names that components look up themselves (the
+    // pairs copied into contexts, the inventory's category lists) are checked here.
+    Engine::Application app(Portrait());
+    auto stage = MakeStage(app, "EN");
+    ASSERT_NE(EngineLib::ScriptableVariableDatabase::Instance(), nullptr);
+    int named = 0;
+    auto check = [&named](Engine::SceneObject& made)
+    {
+        std::vector<std::string> names;
+        Walk(made,
+             [&names](Engine::SceneObject& object)
+             {
+                 if (auto* inject = object.GetComponent<ModelBinding::InjectScriptableVariableIntoModelContext>())
+                 {
+                     for (const auto& pair : inject->m_variables)
+                     {
+                         names.push_back(pair.variable);
+                     }
+                 }
+                 if (auto* inventory = object.GetComponent<Scripts::InventoryScreen>())
+                 {
+                     names.insert(names.end(), inventory->m_categoryLists.begin(), inventory->m_categoryLists.end());
+                 }
+             });
+        for (const std::string& name : names)
+        {
+            std::shared_ptr<EngineLib::ScriptableVariableBase> variable;
+            EXPECT_TRUE(EngineLib::ScriptableVariableDatabase::TryGetVariableObject(name, variable)) << name;
+            ++named;
+        }
+    };
+    // The one title bar is already up.
+    check(stage->titleBar->Object());
+    for (const Engine::ContentLocation& location : stage->catalog->Content().Locations())
+    {
+        if (location.kind != "GameObject" || location.address == "screens/commontitlebar")
+        {
+            continue;
+        }
+        SCOPED_TRACE(location.address);
+        Engine::SceneObject& made = stage->library.Get(location.address)->Instantiate(*stage->root);
+        made.SetActive(false);
+        check(made);
+    }
+    // The title bar's currencies, the expedition list's scrolls and the inventory's four categories at least.
+    EXPECT_GE(named, 6);
+    stage->Frames(2);
 }
 
 TEST(UiPackTest, CrittersKeepTheirPaletteColumnsThroughTheBuildAndTakeTheirFamilysColours)

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "EngineLib/Variables/ScriptableVariableDatabase.h"
+#include "ModelBinding/Variables/GameObjectVariableKinds.h"
 #include "Scripts/UI/UITypes.h"
 #include "Support/LogExpectations.h"
 
@@ -39,6 +41,9 @@ ScreenWorld::ScreenWorld(const std::map<std::string, std::string>& templates)
     catalogFile.close();
 
     systems = Core::Systems::GameSystems::CreateStaticInstance();
+    // The game's shared variables, as the client installs them before anything binds to them.
+    EngineLib::ScriptableVariableDatabase::LoadInstance(ModelBinding::ReadScriptableVariables(QUARRIN_PACK_DIR));
+    library.SetSharedVariables(EngineLib::ScriptableVariableDatabase::SharedLookup());
     catalog = &EngineLib::AssetCatalogManager::CreateInstance(stage.app.Scenes());
     systems->RegisterSystem<EngineLib::IAssetCatalogManager>(catalog->AsShared(), false);
     catalog->bundledPack = pack;
@@ -58,6 +63,7 @@ ScreenWorld::ScreenWorld(const std::map<std::string, std::string>& templates)
 ScreenWorld::~ScreenWorld()
 {
     Core::Systems::GameSystems::ClearStaticInstance();
+    EngineLib::ScriptableVariableDatabase::LoadInstance(nullptr);
     std::filesystem::remove_all(pack);
 }
 

@@ -1,10 +1,8 @@
 #include "Scripts/Screens/Inventory/InventoryScreen.h"
 
-#include "CoreLib/Systems/GameSystems.h"
+#include "CoreLib/Log/Debug.h"
 #include "EngineLib/Scheduling/BehaviourExtensions.h"
-#include "EngineLib/Variables/ScriptableVariableExtensions.h"
-#include "ModelBinding/Session/SessionData.h"
-#include "Scripts/Actions/ActionSupport.h"
+#include "EngineLib/Variables/ScriptableVariableDatabase.h"
 
 namespace Scripts
 {
@@ -23,49 +21,17 @@ namespace
 constexpr const char* NAME_KEY = "Name";
 } // namespace
 
-namespace
-{
-
-/// The session's list of that name; none for a name the session does not keep.
-Core::ObservedVariable<ModelBinding::SessionData::List<ModelBinding::SessionData::Row>>*
-SessionList(ModelBinding::SessionData& session, std::string_view name)
-{
-    if (name == "playerUnits")
-    {
-        return &session.units;
-    }
-    if (name == "playerLeaders")
-    {
-        return &session.leaders;
-    }
-    if (name == "playerEquipment")
-    {
-        return &session.equipment;
-    }
-    if (name == "playerScrolls")
-    {
-        return &session.scrolls;
-    }
-    return nullptr;
-}
-
-} // namespace
-
 void InventoryScreen::Initialize()
 {
     UIScreen::Initialize();
-    const auto systems = Core::Systems::GameSystems::StaticInstance();
-    const auto session = systems != nullptr ? Actions::Optional<ModelBinding::SessionData>(*systems) : nullptr;
-    for (std::size_t i = 0; i < m_categoryLists.size() && session != nullptr; ++i)
+    for (std::size_t i = 0; i < m_categoryLists.size(); ++i)
     {
-        auto* observed = SessionList(*session, m_categoryLists[i]);
-        if (observed == nullptr)
+        std::shared_ptr<ModelBinding::InventoryInstanceListVariable> list;
+        if (!EngineLib::ScriptableVariableDatabase::TryGetVariableObject(m_categoryLists[i], list))
         {
             Core::Debug::LogError("The inventory has no category list named " + m_categoryLists[i]);
             continue;
         }
-        auto list = std::make_shared<ModelBinding::InventoryInstanceListVariable>(m_categoryLists[i]);
-        EngineLib::ScriptableVariableExtensions::Bind(list, *observed);
         UITabController::CategoryData category;
         category.data.name = m_categoryLists[i];
         category.data.value = list;

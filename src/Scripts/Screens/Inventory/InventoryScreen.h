@@ -28,7 +28,7 @@ public:
 
     Engine::Handle<UITabController> m_categoryTabController;
     Engine::Handle<UICollection> m_itemsCollection;
-    /// The categories, tab by tab: the session list each shows ("playerUnits", "playerLeaders",
+    /// The categories, tab by tab: the shared list each shows ("playerUnits", "playerLeaders",
     /// "playerEquipment", "playerScrolls") and the text id of its caption ("Name" of the tab's context).
     std::vector<std::string> m_categoryLists;
     std::vector<std::string> m_categoryNames;

@@ -1,11 +1,7 @@
 #include "Scripts/Screens/Portal/PortalScreen.h"
 
-#include "CoreLib/Systems/GameSystems.h"
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Widgets/IPositionContainer.h"
-#include "EngineLib/Variables/ScriptableVariableExtensions.h"
-#include "ModelBinding/Session/SessionData.h"
-#include "Scripts/Actions/ActionSupport.h"
 
 namespace Scripts
 {
@@ -26,37 +22,9 @@ constexpr std::uint64_t SCROLLS_LISTENER_KEY = 1;
 constexpr std::uint64_t DROP_LISTENER_KEY = 2;
 } // namespace
 
-EngineLib::ModelContextVariable& PortalScreen::Scroll()
-{
-    if (scrollVariable.value != nullptr)
-    {
-        return *scrollVariable.value;
-    }
-    if (m_ownScroll == nullptr)
-    {
-        m_ownScroll = std::make_shared<EngineLib::ModelContextVariable>("selectedScroll");
-    }
-    return *m_ownScroll;
-}
-
 ModelBinding::InventoryInstanceListVariable* PortalScreen::AvailableScrolls()
 {
-    if (m_availableScrolls.value != nullptr)
-    {
-        return m_availableScrolls.value.get();
-    }
-    if (m_ownScrolls == nullptr)
-    {
-        const auto systems = Core::Systems::GameSystems::StaticInstance();
-        const auto session = systems != nullptr ? Actions::Optional<ModelBinding::SessionData>(*systems) : nullptr;
-        if (session == nullptr)
-        {
-            return nullptr;
-        }
-        m_ownScrolls = std::make_shared<ModelBinding::InventoryInstanceListVariable>(PLAYER_SCROLLS_KEY);
-        EngineLib::ScriptableVariableExtensions::Bind(m_ownScrolls, session->scrolls);
-    }
-    return m_ownScrolls.get();
+    return m_availableScrolls.value.get();
 }
 
 void PortalScreen::Initialize()
@@ -136,7 +104,7 @@ Core::Task<> PortalScreen::ShowScrolls(Engine::Handle<PortalScreen> self)
     {
         co_return;
     }
-    // The variable lives with the screen, which may go while the conversion runs.
+    // The screen may go while the conversion runs; the variable is kept for the conversion.
     const std::shared_ptr<ModelBinding::InventoryInstanceListVariable> kept =
         std::static_pointer_cast<ModelBinding::InventoryInstanceListVariable>(variable->shared_from_this());
     Core::Value scrolls = co_await kept->GetVariableValue();
@@ -217,7 +185,10 @@ void PortalScreen::UseSelectedScroll()
     {
         return;
     }
-    Scroll().SetContext(selection);
+    if (scrollVariable)
+    {
+        scrollVariable->SetContext(selection);
+    }
     if (RunActionLibrary* action = m_useAction.Get())
     {
         action->targetContext = selection->HandleAs<EngineLib::ModelContext>();

@@ -27,9 +27,9 @@ public:
     static inline const char* const PLAYER_SCROLLS_KEY = "playerScrolls";
     static inline const char* const SELECTED_KEY = "Selected";
 
-    /// Both may be left unset: the screen then publishes through its own variable and follows the session's
-    /// scrolls itself.
+    /// Where the chosen scroll's context is published; unset, it is only used.
     Engine::Shared<EngineLib::ModelContextVariable> scrollVariable;
+    /// The owned scrolls, as the session keeps them ("playerScrolls"); unset, the list stays empty.
     Engine::Shared<ModelBinding::InventoryInstanceListVariable> m_availableScrolls;
     Engine::Handle<Engine::UIDragDropContainer> m_selectedDragArea;
     Engine::Handle<Engine::UIDragDropContainer> m_availableDragArea;
@@ -53,7 +53,6 @@ public:
     void UseSelectedScroll();
 
     EngineLib::ModelContext* currentSelection() const { return m_currentSelection.Get(); }
-    EngineLib::ModelContextVariable& Scroll();
     ModelBinding::InventoryInstanceListVariable* AvailableScrolls();
 
 private:
@@ -65,8 +64,6 @@ private:
     Engine::Handle<EngineLib::ModelContext> m_currentSelection;
     Engine::Handle<Engine::SceneObject> selectedObj;
     Core::ActionSet<>::Callback m_scrollsListener;
-    std::shared_ptr<EngineLib::ModelContextVariable> m_ownScroll;
-    std::shared_ptr<ModelBinding::InventoryInstanceListVariable> m_ownScrolls;
 };
 
 } // namespace Scripts

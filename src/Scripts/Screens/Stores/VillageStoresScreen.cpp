@@ -6,7 +6,6 @@
 #include "CoreLib/Log/Debug.h"
 #include "CoreLib/Systems/GameSystems.h"
 #include "Engine/Templates/FieldKinds.h"
-#include "EngineLib/Variables/ScriptableVariableExtensions.h"
 #include "ModelBinding/Conversions/ConversionServices.h"
 #include "ModelBinding/Conversions/ToModeContextConversions.h"
 #include "Scripts/Actions/ActionSupport.h"
@@ -84,12 +83,16 @@ std::vector<Core::Data::Obtainable> Obtainables(const Core::ValueList& list)
 }
 
 /// Converts the store again and puts it in place of its entry; false when the list no longer holds it.
-Core::Task<bool> Reconvert(EngineLib::ModelContextDataListVariable& stores, std::shared_ptr<Core::StoreInstance> store,
-                           std::optional<std::size_t> atIndex)
+Core::Task<bool> Reconvert(std::shared_ptr<EngineLib::ModelContextDataListVariable> stores,
+                           std::shared_ptr<Core::StoreInstance> store, std::optional<std::size_t> atIndex)
 {
+    if (stores == nullptr)
+    {
+        co_return false;
+    }
     const ModelBinding::DisplayDictionary converted =
         co_await ModelBinding::ToModeContextConversions::ToModelContext(store);
-    const StoreList list = stores.value();
+    const StoreList list = stores->value();
     if (list == nullptr || converted == nullptr)
     {
         co_return false;
@@ -112,30 +115,11 @@ Core::Task<bool> Reconvert(EngineLib::ModelContextDataListVariable& stores, std:
         co_return false;
     }
     (*list)[*index] = Core::Value(converted);
-    stores.InvokeChangeEvent();
+    stores->InvokeChangeEvent();
     co_return true;
 }
 
 } // namespace
-
-EngineLib::ModelContextDataListVariable& VillageStoresScreen::Stores()
-{
-    if (m_stores.value != nullptr)
-    {
-        return *m_stores.value;
-    }
-    if (m_ownStores == nullptr)
-    {
-        // Without a variable of the template's, the screen follows the session's stores itself.
-        m_ownStores = std::make_shared<EngineLib::ModelContextDataListVariable>(STORES_VARIABLE);
-        const auto systems = Registry();
-        if (const auto session = systems != nullptr ? Actions::Optional<ModelBinding::SessionData>(*systems) : nullptr)
-        {
-            EngineLib::ScriptableVariableExtensions::Bind(m_ownStores, session->villageStores);
-        }
-    }
-    return *m_ownStores;
-}
 
 void VillageStoresScreen::Initialize()
 {
@@ -166,16 +150,21 @@ void VillageStoresScreen::Setup(int preSelectedIndex)
 void VillageStoresScreen::OnPush()
 {
     UIScreen::OnPush();
-    EngineLib::ModelContextDataListVariable& stores = Stores();
-    stores.RegisterVariableChangeListener(m_storesListener);
     m_listening = true;
-    OnStoresChanged(stores.value());
+    if (m_stores)
+    {
+        m_stores->RegisterVariableChangeListener(m_storesListener);
+        OnStoresChanged(m_stores->value());
+    }
     SetUpdateTime();
 }
 
 void VillageStoresScreen::OnPop()
 {
-    Stores().UnregisterVariableChangeListener(m_storesListener);
+    if (m_stores)
+    {
+        m_stores->UnregisterVariableChangeListener(m_storesListener);
+    }
     m_listening = false;
     m_targetUpdateTime = NO_UPDATE;
     UIScreen::OnPop();
@@ -241,7 +230,7 @@ void VillageStoresScreen::OnStoresChanged(const StoreList& stores)
     {
         if (stores != nullptr)
         {
-            model->SetValue(Stores().Name(), Core::Value(stores));
+            model->SetValue(STORES_VARIABLE, Core::Value(stores));
         }
         model->SetValue(SELECTED_INDEX_KEY, Core::Value(static_cast<std::int32_t>(m_selectedIndex)));
     }
@@ -429,7 +418,7 @@ Core::Task<> VillageStoresScreen::Refresh(Engine::Handle<VillageStoresScreen> se
         {
             co_return;
         }
-        co_await Reconvert(screen->Stores(), store, std::nullopt);
+        co_await Reconvert(screen->m_stores.value, store, std::nullopt);
     }
     if (VillageStoresScreen* screen = self.Get())
     {
@@ -457,7 +446,7 @@ Core::Task<> VillageStoresScreen::Regenerate(Engine::Handle<VillageStoresScreen>
     {
         co_return;
     }
-    const StoreList first = screen->Stores().value();
+    const StoreList first = screen->m_stores ? screen->m_stores->value() : nullptr;
     const std::size_t count = first != nullptr ? first->size() : 0;
     for (std::size_t i = 0; i < count; ++i)
     {
@@ -467,7 +456,7 @@ Core::Task<> VillageStoresScreen::Regenerate(Engine::Handle<VillageStoresScreen>
             co_return;
         }
         // A replacement list may have been published while an earlier store was converted.
-        const StoreList list = screen->Stores().value();
+        const StoreList list = screen->m_stores ? screen->m_stores->value() : nullptr;
         if (list == nullptr || i >= list->size())
         {
             break;
@@ -499,7 +488,7 @@ Core::Task<> VillageStoresScreen::Regenerate(Engine::Handle<VillageStoresScreen>
         }
         if (store->PopulateInventory(*player, false))
         {
-            co_await Reconvert(screen->Stores(), store, i);
+            co_await Reconvert(screen->m_stores.value, store, i);
         }
     }
 }

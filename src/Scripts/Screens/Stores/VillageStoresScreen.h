@@ -42,7 +42,7 @@ public:
 
     // Set on the template.
     Engine::Handle<UITabController> m_tabController;
-    /// The stores' display dictionaries; when the template names none, the session's stores.
+    /// The stores' display dictionaries, as the session keeps them ("villageStores"); unset, the market is empty.
     Engine::Shared<EngineLib::ModelContextDataListVariable> m_stores;
 
     void Initialize() override;
@@ -74,7 +74,6 @@ protected:
 private:
     using ItemType = PurchaseConfirmationPopUp::ItemType;
 
-    EngineLib::ModelContextDataListVariable& Stores();
     void MarkSelectedTab();
     void StartPurchase(Engine::SceneObject* item, ItemType type);
     void HandlePurchaseConfirmed();
@@ -97,7 +96,6 @@ private:
     /// From push to pop.
     bool m_listening = false;
     std::uint32_t m_tabListener = 0;
-    std::shared_ptr<EngineLib::ModelContextDataListVariable> m_ownStores;
     Core::ActionSet<std::shared_ptr<Core::ValueList>>::Callback m_storesListener;
 };
 

@@ -2,6 +2,7 @@
 
 #include "ClientLib/Connection/IConnectionManager.h"
 #include "CoreLib/Systems/GameSystems.h"
+#include "ModelBinding/Session/SessionData.h"
 #include "Play/PlayClient.h"
 #include "Scripts/Boot/BootLoader.h"
 #include "Scripts/Boot/GameLoader.h"
@@ -52,6 +53,25 @@ TEST(BootTest, ASoftRestartStopsAndRestartsEverySystemAndKeepsThePlayer)
         EXPECT_EQ(client.Holdings(), holdings);
     }
     EXPECT_EQ(client.SocketsOpened(), 0);
+}
+
+// The market converts its stores again when it opens, and the session data converts them after every change of
+// the inventory; a restart asked for while those conversions wait unloads the game data under them.
+TEST(BootTest, ARestartWhileTheStoresConvertLogsNothingAndTheMarketOpensAfterIt)
+{
+    Testing::TempFolder data;
+    PlayClient client(data.Path());
+    ASSERT_TRUE(client.BootToVillage());
+    for (int frames : {0, 2, 6})
+    {
+        SCOPED_TRACE(frames);
+        auto screens = Core::Systems::GameSystems::Get<Scripts::IScreenManager>();
+        screens->GetLayer(Scripts::ScreenManager::DEFAULT_LAYER_NAME)->PushScreen(std::string("VillageStoresScreen"));
+        ASSERT_TRUE(client.RunUntilScreen("VillageStoresScreen"));
+        static_cast<void>(Core::Systems::GameSystems::Get<ModelBinding::SessionData>()->UpdateInventoryScriptables());
+        client.Frames(frames);
+        ASSERT_TRUE(client.SoftRestart());
+    }
 }
 
 TEST(BootTest, TheRestartButtonOfAConnectionAlertClosesItAndRestartsTheClient)

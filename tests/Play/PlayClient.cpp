@@ -19,12 +19,15 @@
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Widgets/UIButton.h"
 #include "Engine/Widgets/UICamera.h"
+#include "Engine/Widgets/UILabel.h"
 #include "Engine/Widgets/UIWidget.h"
+#include "EngineLib/Model/ModelContext.h"
 #include "Scripts/Boot/BootLoader.h"
 #include "Scripts/Boot/GameLoader.h"
 #include "Scripts/Stages/StageManager.h"
 #include "Scripts/Stages/VillageStage.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
+#include "Scripts/UI/Widgets/UICommonHUD.h"
 #include "SharedLib/Inventory/IInventoryManager.h"
 
 namespace Testing
@@ -380,6 +383,29 @@ std::vector<std::tuple<std::int32_t, std::int32_t, std::int64_t>> PlayClient::Ho
     }
     std::sort(holdings.begin(), holdings.end());
     return holdings;
+}
+
+std::vector<std::pair<std::string, std::string>> PlayClient::CurrencyChips() const
+{
+    std::vector<std::pair<std::string, std::string>> chips;
+    Scripts::UICommonHUD* bar = Scripts::UICommonHUD::Instance().Get();
+    Engine::SceneObject* currencies = bar != nullptr ? bar->Object().FindChild("Currencies") : nullptr;
+    for (std::size_t i = 0; currencies != nullptr && i < currencies->ChildCount(); ++i)
+    {
+        Engine::SceneObject& chip = currencies->Child(i);
+        auto* context = chip.GetComponent<EngineLib::ModelContext>();
+        Engine::SceneObject* amount = chip.FindChild("Amount");
+        auto* label = amount != nullptr ? amount->GetComponent<Engine::UILabel>() : nullptr;
+        // The collection keeps clones for later, hidden, and its template stays hidden too.
+        if (!chip.ActiveSelf() || context == nullptr || label == nullptr)
+        {
+            continue;
+        }
+        const std::optional<Core::Value> name = (*context)["DataName"];
+        const std::string* text = name.has_value() ? name->GetText() : nullptr;
+        chips.emplace_back(text != nullptr ? *text : std::string(), label->Text());
+    }
+    return chips;
 }
 
 bool PlayClient::SoftRestart()

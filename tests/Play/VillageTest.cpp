@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Play/PlayClient.h"
 #include "Support/TempFolder.h"
 
@@ -24,6 +26,15 @@ TEST(VillageTest, ANewPlayerClosesTheFirstCelebrationAndCollectsFromTheCoinPress
     ASSERT_TRUE(client.Tap("VillageStage/CoinPress"));
     ASSERT_TRUE(client.RunUntilScreen("RecentRewardsCollectionPopup")) << client.DescribeState();
     EXPECT_GT(client.Amount("Currency", "Coins"), coins);
+    // The title bar's chip shows the new amount.
+    const std::pair<std::string, std::string> chip{"Coins", std::to_string(client.Amount("Currency", "Coins"))};
+    EXPECT_TRUE(client.RunUntil(
+        [&]
+        {
+            const auto chips = client.CurrencyChips();
+            return std::find(chips.begin(), chips.end(), chip) != chips.end();
+        }))
+        << chip.second;
     EXPECT_TRUE(client.RunUntil([&] { return client.Find("CoinPressSign/Body/Content/Waiting") != nullptr; }))
         << "the sign counts down to the next collection";
 

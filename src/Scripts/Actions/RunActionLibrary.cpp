@@ -23,6 +23,8 @@ QUARRIN_DEFINE_COMPONENT(
                        Operation<&RunActionLibrary::RunParameterlessAction>("RunParameterlessAction"),
                        Operation<&RunActionLibrary::PopScreen>("PopScreen"),
                        Operation<&RunActionLibrary::PushScreen>("PushScreen"),
+                       Operation<&RunActionLibrary::PushScreenDebug>("PushScreenDebug"),
+                       Operation<&RunActionLibrary::SetEnvironment>("SetEnvironment"),
                        Operation<&RunActionLibrary::BuildingCollect>("BuildingCollect"),
                        Operation<&RunActionLibrary::SetTargetAsCurrent>("SetTargetAsCurrent"),
                        Operation<&RunActionLibrary::CopyTargetToCurrent>("CopyTargetToCurrent"),
@@ -123,6 +125,16 @@ void RunActionLibrary::PushScreen(const std::string& screenName)
     {
         Run("PushScreen", Core::Value(screenName), true);
     }
+}
+
+void RunActionLibrary::PushScreenDebug(const std::string& screenName)
+{
+    Run("PushScreenDebug", Core::Value(screenName), false);
+}
+
+void RunActionLibrary::SetEnvironment(const std::string& environmentName)
+{
+    Run("SetEnvironment", Core::Value(environmentName), false);
 }
 
 void RunActionLibrary::BuildingCollect()

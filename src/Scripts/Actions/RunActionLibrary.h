@@ -33,6 +33,9 @@ public:
     void RunParameterlessAction();
     void PopScreen();
     void PushScreen(const std::string& screenName);
+    /// The two run with no condition and no items: a debug push (which does nothing) and a stage push by name.
+    void PushScreenDebug(const std::string& screenName);
+    void SetEnvironment(const std::string& environmentName);
     void BuildingCollect();
     void SetTargetAsCurrent(const std::string& keyName);
     void CopyTargetToCurrent(const std::string& keyName);

@@ -4,9 +4,12 @@
 #include <memory>
 #include <string>
 
+#include "ClientLib/Purchases/IAPManager.h"
 #include "CoreLib/Values/ValueConvert.h"
 #include "Scripts/Actions/ActionSupport.h"
 #include "Scripts/Actions/ClientActions.h"
+#include "Scripts/Screens/Offers/PurchaseScreen.h"
+#include "Scripts/Stages/StageManager.h"
 
 namespace Scripts::Actions
 {
@@ -38,6 +41,49 @@ public:
         if (IScreenStack* layer = DefaultLayer(systems))
         {
             layer->PopScreen();
+        }
+    }
+};
+
+class PopStage final : public Core::Actions::IAction
+{
+public:
+    void Execute(const ActionArgument&, ContextContainer&, IGameSystems& systems) override
+    {
+        if (const auto stages = Optional<IStageManager>(systems))
+        {
+            stages->PopStage();
+        }
+    }
+};
+
+/// Pushes the stage registered under the name the action is given; the stage manager logs a name it lacks.
+class SetEnvironment final : public Core::Actions::IAction
+{
+public:
+    void Execute(const ActionArgument& action, ContextContainer&, IGameSystems& systems) override
+    {
+        if (const auto stages = Optional<IStageManager>(systems))
+        {
+            stages->PushStage(TextOf(action));
+        }
+    }
+};
+
+/// Opens the real-money store screen through the store's manager, or by name where no store runs.
+class PushIAPStoreScreen final : public Core::Actions::IAction
+{
+public:
+    void Execute(const ActionArgument&, ContextContainer&, IGameSystems& systems) override
+    {
+        if (auto* store = dynamic_cast<Core::IAPManager*>(Optional<Core::IIAPManager>(systems).get()))
+        {
+            store->OpenStore(PurchaseScreen::SCREEN_NAME);
+            return;
+        }
+        if (IScreenStack* layer = DefaultLayer(systems))
+        {
+            layer->PushScreen(ScreenRequest::Named(PurchaseScreen::SCREEN_NAME));
         }
     }
 };
@@ -150,14 +196,17 @@ std::vector<NamedAction> ScreenActions()
 {
     return {
         {"PopScreen", std::make_shared<PopScreen>()},
+        {"PopStage", std::make_shared<PopStage>()},
         {"PushScreen", std::make_shared<Actions::PushScreen>()},
         {"PushScreenDebug", std::make_shared<PushScreenDebug>()},
+        {"SetEnvironment", std::make_shared<SetEnvironment>()},
         {"SelectCurrentTargetContext", std::make_shared<StoreTarget>(false)},
         {"CopyCurrentTargetBlackboard", std::make_shared<StoreTarget>(true)},
         {"ClearCurrentContextKey", std::make_shared<ClearCurrentKey>()},
         {"SetTrueCurrentContextKey", std::make_shared<SetCurrentKey>(true)},
         {"SetFalseCurrentContextKey", std::make_shared<SetCurrentKey>(false)},
         {"EngineRefreshInventory", std::make_shared<RefreshInventory>()},
+        {"EnginePushIAPStoreScreen", std::make_shared<PushIAPStoreScreen>()},
     };
 }
 

@@ -55,23 +55,29 @@ TEST(BootTest, ASoftRestartStopsAndRestartsEverySystemAndKeepsThePlayer)
     EXPECT_EQ(client.SocketsOpened(), 0);
 }
 
-// The market converts its stores again when it opens, and the session data converts them after every change of
-// the inventory; a restart asked for while those conversions wait unloads the game data under them.
-TEST(BootTest, ARestartWhileTheStoresConvertLogsNothingAndTheMarketOpensAfterIt)
+// The market converts its stores when it opens, and the session data converts them after every change of the
+// inventory; a restart asked for while the market's template loads or those conversions wait ends every wait and
+// unloads the game data under them.
+TEST(BootTest, ARestartWhileTheMarketOpensLogsNothingAndTheMarketOpensAfterIt)
 {
     Testing::TempFolder data;
     PlayClient client(data.Path());
     ASSERT_TRUE(client.BootToVillage());
+    const auto market = []
+    {
+        return Core::Systems::GameSystems::Get<Scripts::IScreenManager>()->GetLayer(
+            Scripts::ScreenManager::DEFAULT_LAYER_NAME);
+    };
     for (int frames : {0, 2, 6})
     {
         SCOPED_TRACE(frames);
-        auto screens = Core::Systems::GameSystems::Get<Scripts::IScreenManager>();
-        screens->GetLayer(Scripts::ScreenManager::DEFAULT_LAYER_NAME)->PushScreen(std::string("VillageStoresScreen"));
-        ASSERT_TRUE(client.RunUntilScreen("VillageStoresScreen"));
+        market()->PushScreen(std::string("VillageStoresScreen"));
         static_cast<void>(Core::Systems::GameSystems::Get<ModelBinding::SessionData>()->UpdateInventoryScriptables());
         client.Frames(frames);
         ASSERT_TRUE(client.SoftRestart());
     }
+    market()->PushScreen(std::string("VillageStoresScreen"));
+    EXPECT_TRUE(client.RunUntilScreen("VillageStoresScreen"));
 }
 
 TEST(BootTest, TheRestartButtonOfAConnectionAlertClosesItAndRestartsTheClient)

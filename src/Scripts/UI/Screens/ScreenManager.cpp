@@ -298,6 +298,12 @@ Engine::Routine ScreenManager::LoadRoutine(std::string name, UIScreen* (*find)(E
     Core::Task<std::shared_ptr<Engine::TemplateAsset>> load = catalog->LoadAssetAsync<Engine::TemplateAsset>(address);
     co_yield EngineLib::Coroutines::Await(load);
 
+    if (load.IsCanceled())
+    {
+        // A soft restart ends every wait: the push ends with no screen, which is no fault of the template.
+        callback(nullptr);
+        co_return;
+    }
     std::shared_ptr<Engine::TemplateAsset> asset = load.IsCompletedSuccessfully() ? load.Get() : nullptr;
     if (asset == nullptr)
     {

@@ -266,6 +266,11 @@ std::optional<glm::vec2> PlayClient::ScreenPointOf(const Engine::SceneObject& ta
 
 bool PlayClient::Tap(std::string_view path, int limit)
 {
+    return Hold(path, 1, limit);
+}
+
+bool PlayClient::Hold(std::string_view path, int frames, int limit)
+{
     Engine::SceneObject* target = nullptr;
     const bool ready = RunUntil(
         [&]
@@ -282,14 +287,19 @@ bool PlayClient::Tap(std::string_view path, int limit)
         ADD_FAILURE() << "no tappable object " << path << ": " << DescribeState();
         return false;
     }
-    const std::optional<glm::vec2> at = ScreenPointOf(*target);
+    return Press(*target, frames);
+}
+
+bool PlayClient::Press(const Engine::SceneObject& target, int frames)
+{
+    const std::optional<glm::vec2> at = ScreenPointOf(target);
     if (!at.has_value())
     {
-        ADD_FAILURE() << "no camera shows " << path;
+        ADD_FAILURE() << "no camera shows " << target.Name();
         return false;
     }
     App().GetInput().InjectPointerDown(*at);
-    Frames(1);
+    Frames(frames);
     App().GetInput().InjectPointerUp(*at);
     Frames(1);
     return true;

@@ -76,6 +76,10 @@ public:
     /// Waits until the named widget is there, shown and its button (if any) enabled, then presses and releases
     /// over it; false, with the reason added to the test's failures, when it never was.
     bool Tap(std::string_view path, int limit = DEFAULT_FRAME_LIMIT);
+    /// The same press, held for `frames` frames before it is let go (a hold button's hold).
+    bool Hold(std::string_view path, int frames, int limit = DEFAULT_FRAME_LIMIT);
+    /// Presses over an object found otherwise (one of several of the same name) for `frames` frames and lets go.
+    bool Press(const Engine::SceneObject& target, int frames = 1);
     /// Presses the widget at `from`, moves the pointer over a few frames to the widget at `to` and lets go there,
     /// through the real input, as a finger drags.
     bool Drag(std::string_view from, std::string_view to, int limit = DEFAULT_FRAME_LIMIT);

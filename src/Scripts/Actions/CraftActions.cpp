@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "ClientLib/Dungeons/QuarrinChoiceLibrary.h"
 #include "CoreLib/Log/Debug.h"
 #include "EngineLib/Model/BlackboardValueEventData.h"
 #include "ModelBinding/Conversions/ConversionServices.h"
 #include "ModelBinding/Conversions/ToModeContextConversions.h"
 #include "Scripts/Actions/ActionSupport.h"
+#include "Scripts/Actions/ChoiceRecording.h"
 #include "Scripts/Actions/ClientActions.h"
 #include "Scripts/UI/Screens/UIScreen.h"
 #include "SharedLib/Crafting/ICrafting.h"
@@ -33,38 +33,6 @@ namespace
 using Core::ContextContainer;
 using Core::Actions::ActionArgument;
 using Core::Systems::IGameSystems;
-using Recording = std::shared_ptr<std::vector<std::int32_t>>;
-
-/// Records the player's answers while it lives. The client's choice library keeps one recording at a time; a box
-/// or a craft happens in the village, where no dungeon walk records.
-class ChoiceRecording
-{
-public:
-    explicit ChoiceRecording(IGameSystems& systems)
-        : m_library(
-              std::dynamic_pointer_cast<Quarrin::QuarrinChoiceLibrary>(Optional<Core::IPlayerChoiceLibrary>(systems)))
-    {
-        if (m_library != nullptr)
-        {
-            m_library->StartRecordChoices(m_answers);
-        }
-    }
-    ~ChoiceRecording()
-    {
-        if (m_library != nullptr)
-        {
-            m_library->StopRecordingChoices();
-        }
-    }
-    ChoiceRecording(const ChoiceRecording&) = delete;
-    ChoiceRecording& operator=(const ChoiceRecording&) = delete;
-
-    std::vector<std::int32_t> Answers() const { return *m_answers; }
-
-private:
-    std::shared_ptr<Quarrin::QuarrinChoiceLibrary> m_library;
-    Recording m_answers = std::make_shared<std::vector<std::int32_t>>();
-};
 
 std::shared_ptr<Core::BoostMap> GlobalBoosts(IGameSystems& systems)
 {

@@ -5,6 +5,7 @@
 #include "Scripts/Stages/BoxOpenStage.h"
 #include "Scripts/Stages/Dungeon/DungeonStage.h"
 #include "Scripts/Stages/Dungeon/FogController.h"
+#include "Scripts/Stages/Merge/CombinerStage.h"
 #include "Scripts/Stages/Stage.h"
 #include "Scripts/Stages/Village/BuildingHotspots.h"
 #include "Scripts/Stages/Village/Critter.h"
@@ -22,7 +23,8 @@ std::span<const Engine::ComponentTypeGetter> BootComponentTypes()
         &FogController::StaticComponentType,     &BuildingStageInteractible::StaticComponentType,
         &BuildingStageUI::StaticComponentType,   &ColliderAdjustment::StaticComponentType,
         &UpgradeBuilding::StaticComponentType,   &Critter::StaticComponentType,
-        &BoxOpenStage::StaticComponentType,
+        &BoxOpenStage::StaticComponentType,      &CombinerStage::StaticComponentType,
+        &EquipCraftStage::StaticComponentType,   &MonsterCombinerStage::StaticComponentType,
     };
     return TYPES;
 }

@@ -5,6 +5,7 @@
 #include "Scripts/Screens/Account/UsernameInputScreen.h"
 #include "Scripts/Screens/Buildings/BuildingScreen.h"
 #include "Scripts/Screens/Equipment/EquipScreen.h"
+#include "Scripts/Screens/Crafting/CraftingScreen.h"
 #include "Scripts/Screens/Inventory/InventoryScreen.h"
 #include "Scripts/Screens/Leaderboards/LeaderboardDetailsScreen.h"
 #include "Scripts/Screens/Leaderboards/LeaderboardDisplayScreen.h"
@@ -19,6 +20,7 @@
 #include "Scripts/Screens/Stores/VillageStoresScreen.h"
 #include "Scripts/Screens/Village/AdWatchForRewardScreen.h"
 #include "Scripts/Screens/Village/RecentRewardsCollectionScreen.h"
+#include "Scripts/Screens/Village/UIVillageShortcutBar.h"
 
 namespace Scripts
 {
@@ -51,6 +53,9 @@ std::span<const Engine::ComponentTypeGetter> GameScreenTypes()
         &EquipmentScreen::StaticComponentType,
         &EquipScreen::StaticComponentType,
         &PlayerEquipScreen::StaticComponentType,
+        &CraftingScreen::StaticComponentType,
+        &CraftingGuaranteePopup::StaticComponentType,
+        &UIVillageShortcutBar::StaticComponentType,
         &PurchaseScreen::StaticComponentType,
         &IAPStoreButton::StaticComponentType,
     };

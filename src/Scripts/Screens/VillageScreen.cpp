@@ -7,6 +7,7 @@
 #include "EngineLib/Model/ModelContext.h"
 #include "ModelBinding/Session/SessionData.h"
 #include "Scripts/Actions/ActionSupport.h"
+#include "Scripts/Screens/Crafting/MergeOpeners.h"
 #include "Scripts/UI/Screens/AlertScreen.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
 #include "Scripts/UI/Widgets/UICommonHUD.h"
@@ -15,9 +16,12 @@
 namespace Scripts
 {
 
-QUARRIN_DEFINE_COMPONENT(VillageScreen, "Scripts.VillageScreen", UIScreen,
-                         QUARRIN_FIELDS(Field<&VillageScreen::m_backButtonPressed>("m_backButtonPressed", 0)),
-                         QUARRIN_OPERATIONS(Operation<&VillageScreen::QuitGame>("QuitGame")))
+QUARRIN_DEFINE_COMPONENT(
+    VillageScreen, "Scripts.VillageScreen", UIScreen,
+    QUARRIN_FIELDS(Field<&VillageScreen::m_backButtonPressed>("m_backButtonPressed", 0)),
+    QUARRIN_OPERATIONS(Operation<&VillageScreen::QuitGame>("QuitGame"),
+                       Operation<&VillageScreen::OpenMonsterMergingScreenAsync>("OpenMonsterMergingScreenAsync"),
+                       Operation<&VillageScreen::OpenEquipmentMergingScreen>("OpenEquipmentMergingScreen")))
 
 void VillageScreen::Initialize()
 {
@@ -78,6 +82,16 @@ void VillageScreen::QuitGame()
                            }
                        });
     layer->PushScreen<AlertScreen>([question](AlertScreen& alert) { alert.Setup(question); });
+}
+
+void VillageScreen::OpenMonsterMergingScreenAsync()
+{
+    static_cast<void>(OpenMonsterMerging());
+}
+
+void VillageScreen::OpenEquipmentMergingScreen()
+{
+    OpenEquipmentMerging();
 }
 
 void VillageScreen::OnPush()

@@ -3,7 +3,7 @@
 /// village is the stage. Whenever it is the top screen it celebrates the
 /// objectives completed since the last time, one popup at a time, the most
 /// recent first, and a back press asks whether to quit. Its buttons open the
-/// stores and the player's monsters.
+/// stores, the player's monsters and the two merges.
 
 #include <memory>
 
@@ -44,6 +44,10 @@ public:
     void CelebrateCompletedObjectives(const ModelBinding::DisplayList& list);
     /// Asks the player to confirm quitting: "NO" closes the question, "YES" quits.
     void QuitGame();
+    /// Opens the monster merge over its stage, once the monster hut is unlocked.
+    void OpenMonsterMergingScreenAsync();
+    /// Opens the equipment merge over its stage.
+    void OpenEquipmentMergingScreen();
 
 private:
     Engine::Routine CelebrateCompletedObjectivesRoutine();

@@ -1,0 +1,72 @@
+#pragma once
+/// The village's shortcut bar: one per program, shown exactly while the
+/// village is the current stage. One button sets off with the first scroll
+/// the player owns (or, with none, offers the market), another closes every
+/// screen above the village screen.
+///
+/// The chosen scroll's values go into the bar's context, which is published
+/// through the scroll variable; the bar's use action, when the template gives
+/// one, then runs on that context (the portal's way into an expedition). Every
+/// screen push plays the bar's tweens back to their start, and the bar starts
+/// from there whenever it shows again.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "CoreLib/Tasks/Task.h"
+#include "Engine/Templates/FieldKinds.h"
+#include "Engine/Widgets/UITweener.h"
+#include "EngineLib/Behaviours/BehaviourSingleton.h"
+#include "EngineLib/Model/ModelContext.h"
+#include "EngineLib/Variables/ContextVariables.h"
+#include "Scripts/Actions/RunActionLibrary.h"
+
+namespace Scripts
+{
+
+class IStage;
+class IScreenStack;
+class UIScreen;
+
+class UIVillageShortcutBar final : public EngineLib::BehaviourSingleton<UIVillageShortcutBar>
+{
+    QUARRIN_COMPONENT(UIVillageShortcutBar)
+
+public:
+    static inline const char* const NO_SCROLL_TITLE_ID = "NOT_ENOUGH_SCROLLS";
+    static inline const char* const NO_SCROLL_TEXT_ID = "CANNOT_CREATE_PORTAL_WITHOUT_SCROLLS";
+
+    /// The bar's own context when the template names none.
+    Engine::Handle<EngineLib::ModelContext> m_modelContext;
+    /// The bar's own variable when the template names none.
+    Engine::Shared<EngineLib::ModelContextVariable> m_scrollVariable;
+    std::vector<Engine::Handle<Engine::UITweener>> m_shortcutBarTweens;
+    /// Run on the bar's context once a scroll is chosen; none only publishes.
+    Engine::Handle<RunActionLibrary> m_useAction;
+
+    void BehaviourConstructor() override {}
+
+    void UseBestScroll();
+    void CloseAllScreensAboveVillageScreen();
+    void StageChangedHandler(IStage* stage);
+    void ScreenPushedHandler(UIScreen* from, UIScreen* to, IScreenStack* layer);
+
+    EngineLib::ModelContextVariable& scrollVariable();
+
+protected:
+    void OnStart() override;
+    void OnDestroy() override;
+
+private:
+    static Core::Task<> UseScroll(Engine::Handle<UIVillageShortcutBar> self);
+    void AfterLoad();
+    void RunActionOnTweens(void (*action)(Engine::UITweener&));
+
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    std::shared_ptr<EngineLib::ModelContextVariable> m_ownScroll;
+    std::uint32_t m_pushedKey = 0;
+    bool m_subscribed = false;
+};
+
+} // namespace Scripts

@@ -1,0 +1,339 @@
+#include <gtest/gtest.h>
+
+#include "ClientLib/Events/EventMessages.h"
+#include "CoreLib/Events/MessageHub.h"
+#include "CoreLib/Systems/GameSystems.h"
+#include "CoreLib/Values/ValueConvert.h"
+#include "Engine/Scene/SceneObject.h"
+#include "EngineLib/Model/ModelContext.h"
+#include "ModelBinding/Session/SessionData.h"
+#include "Play/LoopbackGameServer.h"
+#include "Play/PlayClient.h"
+#include "Scripts/Screens/Crafting/CraftingScreen.h"
+#include "Scripts/Stages/ITransitionManager.h"
+#include "Scripts/Stages/Merge/CombinerStage.h"
+#include "Scripts/Stages/StageManager.h"
+#include "Scripts/UI/Collections/UICollection.h"
+#include "Scripts/UI/Screens/ScreenManager.h"
+#include "SharedLib/Entities/EntityInstance.h"
+#include "SharedLib/Inventory/IInventoryManager.h"
+#include "Support/TempFolder.h"
+#include "TypeModel/Stored/InventoryInstance.h"
+
+namespace
+{
+
+using Core::EventBus::Messages::CraftingItemPlacedMessage;
+using Core::EventBus::Messages::CraftingItemRemovedMessage;
+using Scripts::CombinerStageSelectionSlotType;
+using Scripts::CraftingScreen;
+using Scripts::MonsterCombinerStage;
+using Testing::PlayClient;
+using Row = std::shared_ptr<Core::Storage::InventoryInstance>;
+
+constexpr const char* MERGE = "CraftingScreen";
+constexpr const char* MARKET = "VillageStoresScreen";
+
+/// Hires the Headhunter's last monster, a Pebblet, twice: the pair a new player can first merge.
+bool HireTwoPebblets(PlayClient& client)
+{
+    if (!client.Tap("VillageScreen/Bar/Stores") || !client.RunUntilScreen(MARKET))
+    {
+        return false;
+    }
+    client.Frames(30);
+    if (!client.Tap("VillageStoresScreen/Tabs/Tab"))
+    {
+        return false;
+    }
+    for (int i = 0; i < 2; ++i)
+    {
+        if (!client.Tap("VillageStoresScreen/Page/Store/Static/Good") ||
+            !client.RunUntilScreen("PurchaseConfirmationPopUp") ||
+            !client.Tap("PurchaseConfirmationPopUp/Window/Confirm") || !client.RunUntilScreen(MARKET))
+        {
+            return false;
+        }
+    }
+    if (!client.Tap("VillageStoresScreen/Close"))
+    {
+        return false;
+    }
+    // Hiring counts towards the tamer's achievement, whose celebration comes up in the village.
+    client.CloseCelebrations();
+    return client.RunUntil([&] { return client.InVillage(); });
+}
+
+MonsterCombinerStage* MergeStage(PlayClient& client)
+{
+    return client.Systems()->GetSystem<Scripts::IStageManager>()->GetStageInstance<MonsterCombinerStage>();
+}
+
+CraftingScreen* Screen()
+{
+    auto screens = Core::Systems::GameSystems::Get<Scripts::IScreenManager>();
+    return dynamic_cast<CraftingScreen*>(screens->GetLayer(Scripts::ScreenManager::DEFAULT_LAYER_NAME)->GetTop());
+}
+
+/// Opens the monster merge from the village's button and waits until its stage shows and its lists are filled.
+bool OpenMerge(PlayClient& client)
+{
+    auto stages = client.Systems()->GetSystem<Scripts::IStageManager>();
+    auto transitions = client.Systems()->GetSystem<Scripts::ITransitionManager>();
+    return client.Tap("VillageScreen/Merges/Monsters") && client.RunUntilScreen(MERGE) &&
+           client.RunUntil(
+               [&]
+               {
+                   return stages->GetCurrentStage() == MergeStage(client) && !transitions->isTransitioning() &&
+                          client.Find("CraftingScreen/Right/View/List/Entry") != nullptr;
+               });
+}
+
+Row RowOf(const Engine::SceneObject& entry)
+{
+    auto* context = entry.GetComponent<EngineLib::ModelContext>();
+    Row row;
+    return context != nullptr && context->SearchWithKey("Instance", row) ? row : nullptr;
+}
+
+/// The shown entries of a side's list ("Left", "Right") whose row is of that definition, in list order.
+std::vector<Engine::SceneObject*> Entries(PlayClient& client, const std::string& side, std::string_view definition)
+{
+    std::vector<Engine::SceneObject*> found;
+    Engine::SceneObject* list = client.Find("CraftingScreen/" + side + "/View/List");
+    const auto* collection = list != nullptr ? list->GetComponent<Scripts::UICollection>() : nullptr;
+    for (int i = 0; collection != nullptr && i < collection->Length(); ++i)
+    {
+        Engine::SceneObject* entry = (*collection)[i];
+        const Row row = entry != nullptr && entry->ActiveSelf() ? RowOf(*entry) : nullptr;
+        if (row != nullptr && row->subType == Core::GetID(definition))
+        {
+            found.push_back(entry);
+        }
+    }
+    return found;
+}
+
+bool Flag(const EngineLib::ModelContext& model, std::string_view key)
+{
+    const std::optional<Core::Value> value = model[key];
+    return value.has_value() && Core::ConvertValue<bool>(*value).value;
+}
+
+std::size_t Components()
+{
+    auto session = Core::Systems::GameSystems::Get<ModelBinding::SessionData>();
+    return session->currentCraftingComponents.Value() != nullptr ? session->currentCraftingComponents.Value()->size()
+                                                                 : 0U;
+}
+
+std::size_t EntityRows(PlayClient& client)
+{
+    return client.Systems()->GetSystem<Core::IInventoryManager>()->GetInstances(Core::GetID("Entity")).size();
+}
+
+TEST(MergeTest, TwoPebbletsPickedAndHeldBecomeOneWithOneRequestAndTheStageShowsTheResult)
+{
+    Testing::LoopbackGameServer server;
+    Testing::TempFolder data;
+    PlayClient client(data.Path(), server.Address(), server.StatusFileAddress());
+    // A first run online asks the player to sign in with a platform; the cross goes on without.
+    ASSERT_TRUE(client.RunUntilScreen("SocialLoginPopup", Scripts::ScreenManager::SERVER_MESSAGE_LAYER_NAME));
+    ASSERT_TRUE(client.Tap("SocialLoginPopup/Window/Close"));
+    ASSERT_TRUE(client.RunUntil([&] { return client.InVillage(); })) << client.DescribeState();
+    ASSERT_TRUE(HireTwoPebblets(client));
+    ASSERT_EQ(client.Amount("Entity", "Pebblet"), 2);
+    ASSERT_TRUE(OpenMerge(client)) << client.DescribeState();
+    CraftingScreen* screen = Screen();
+    ASSERT_NE(screen, nullptr);
+    MonsterCombinerStage* stage = MergeStage(client);
+
+    const std::vector<Engine::SceneObject*> left = Entries(client, "Left", "Pebblet");
+    ASSERT_EQ(left.size(), 2U);
+    const Row first = RowOf(*left[0]);
+    ASSERT_TRUE(client.Press(*left[0]));
+    ASSERT_TRUE(client.RunUntil([&] { return screen->Selected(CombinerStageSelectionSlotType::Left) == first; }));
+    EXPECT_NE(stage->EntityAt(CombinerStageSelectionSlotType::Left), nullptr);
+
+    // The row on the left is offered on the right too, dimmed; picking it there changes nothing.
+    const std::vector<Engine::SceneObject*> right = Entries(client, "Right", "Pebblet");
+    ASSERT_EQ(right.size(), 2U);
+    Engine::SceneObject* placedOnRight = RowOf(*right[0]) == first ? right[0] : right[1];
+    Engine::SceneObject* other = placedOnRight == right[0] ? right[1] : right[0];
+    ASSERT_TRUE(client.Press(*placedOnRight));
+    client.Frames(5);
+    EXPECT_EQ(screen->Selected(CombinerStageSelectionSlotType::Right), nullptr);
+    EXPECT_EQ(Components(), 1U);
+
+    const Row second = RowOf(*other);
+    ASSERT_TRUE(client.Press(*other));
+    EngineLib::ModelContext& model = *screen->modelContext();
+    ASSERT_TRUE(client.RunUntil([&] { return Flag(model, "CanCraft"); }));
+    EXPECT_EQ(screen->Selected(CombinerStageSelectionSlotType::Right), second);
+    const auto previews = model["Previews"];
+    ASSERT_TRUE(previews.has_value() && previews->GetList() != nullptr);
+    EXPECT_EQ((*previews->GetList())->size(), 1U);
+
+    // Held to the end, the merge turns the two rows into one, sends one request and shows the result on the stage.
+    const std::size_t rows = EntityRows(client);
+    ASSERT_TRUE(client.Hold("CraftingScreen/Merge", 90));
+    ASSERT_TRUE(client.RunUntil([&] { return client.Amount("Entity", "Cragguard") == 1; })) << client.DescribeState();
+    EXPECT_EQ(client.Amount("Entity", "Pebblet"), 0);
+    EXPECT_EQ(EntityRows(client), rows - 1);
+    EXPECT_EQ(Components(), 0U);
+    EXPECT_EQ(screen->Selected(CombinerStageSelectionSlotType::Left), nullptr);
+    EXPECT_EQ(screen->Selected(CombinerStageSelectionSlotType::Right), nullptr);
+    EXPECT_EQ(stage->EntityAt(CombinerStageSelectionSlotType::Left), nullptr);
+    ASSERT_TRUE(client.RunUntil([&] { return server.Count("/api/main/Craft") == 1; }));
+    EngineLib::ModelContext& result = *stage->m_resultContext.Get();
+    EXPECT_TRUE(client.RunUntil([&] { return result["Aesthetic"].has_value(); })) << "the stage shows the result";
+    EXPECT_TRUE(stage->m_animator.Get()->GetBool(MonsterCombinerStage::MERGE_RESULTS_GENERATED));
+    client.Frames(60);
+    EXPECT_EQ(server.Count("/api/main/Craft"), 1);
+
+    // The title bar's back button leaves the merge; its stage goes with it.
+    ASSERT_TRUE(client.Tap("CommonTitleBar/Heading/Back"));
+    EXPECT_TRUE(client.RunUntil([&] { return client.InVillage(); })) << client.DescribeState();
+}
+
+TEST(MergeTest, PickingIntoAFilledSideGivesTheEarlierRowBack)
+{
+    Testing::TempFolder data;
+    PlayClient client(data.Path());
+    ASSERT_TRUE(client.BootToVillage());
+    ASSERT_TRUE(HireTwoPebblets(client));
+    ASSERT_TRUE(OpenMerge(client)) << client.DescribeState();
+    CraftingScreen* screen = Screen();
+    MonsterCombinerStage* stage = MergeStage(client);
+
+    std::vector<Engine::SceneObject*> left = Entries(client, "Left", "Pebblet");
+    ASSERT_EQ(left.size(), 2U);
+    const Row first = RowOf(*left[0]);
+    const Row second = RowOf(*left[1]);
+    ASSERT_TRUE(client.Press(*left[0]));
+    ASSERT_TRUE(client.RunUntil([&] { return screen->Selected(CombinerStageSelectionSlotType::Left) == first; }));
+    left = Entries(client, "Left", "Pebblet");
+    Engine::SceneObject* next = RowOf(*left[0]) == second ? left[0] : left[1];
+    ASSERT_TRUE(client.Press(*next));
+    ASSERT_TRUE(client.RunUntil([&] { return screen->Selected(CombinerStageSelectionSlotType::Left) == second; }));
+
+    EXPECT_EQ(Components(), 1U) << "the earlier row left the components";
+    const auto& offered = screen->Components(CombinerStageSelectionSlotType::Left);
+    EXPECT_NE(std::find(offered.begin(), offered.end(), first), offered.end()) << "and is offered again";
+    EXPECT_EQ(stage->EntityAt(CombinerStageSelectionSlotType::Left)->persententId, second->id);
+    EXPECT_EQ(client.SocketsOpened(), 0);
+}
+
+TEST(MergeTest, TheStageShowsAnEntityOnOneSideOnlyAndAnnouncesEveryRemoval)
+{
+    Testing::TempFolder data;
+    PlayClient client(data.Path());
+    ASSERT_TRUE(client.BootToVillage());
+    auto stages = client.Systems()->GetSystem<Scripts::IStageManager>();
+    MonsterCombinerStage* stage = MergeStage(client);
+    ASSERT_NE(stage, nullptr);
+    ASSERT_EQ(stages->PushStage(MonsterCombinerStage::STAGE_NAME), stage);
+    const auto rows = client.Systems()->GetSystem<Core::IInventoryManager>()->GetInstances(Core::GetID("Entity"));
+    const auto monster = [&](std::string_view name)
+    {
+        const auto found =
+            std::find_if(rows.begin(), rows.end(), [&](const Row& row) { return row->subType == Core::GetID(name); });
+        return found != rows.end() ? *found : nullptr;
+    };
+    const Row sprout = monster("Sproutling");
+    const Row pup = monster("Cinderpup");
+    const Row puddle = monster("Puddlekin");
+    ASSERT_TRUE(sprout != nullptr && pup != nullptr && puddle != nullptr);
+
+    std::vector<std::string> heard;
+    Core::MessageHub& hub = *Scripts::ScreenManager::Instance().Get()->messageHub;
+    const auto placed = hub.Subscribe<CraftingItemPlacedMessage>(
+        [&](const CraftingItemPlacedMessage& message)
+        { heard.push_back("placed " + *message.entityInstance->GetDataName()); });
+    const auto removed = hub.Subscribe<CraftingItemRemovedMessage>(
+        [&](const CraftingItemRemovedMessage& message)
+        {
+            heard.push_back("removed " + (message.entityInstance != nullptr ? *message.entityInstance->GetDataName()
+                                                                            : std::string("nothing")));
+        });
+
+    using Side = CombinerStageSelectionSlotType;
+    struct Step
+    {
+        const char* what;
+        std::function<void()> act;
+        std::vector<std::string> heard;
+        const char* left;
+        const char* right;
+    };
+    const std::vector<Step> steps = {
+        {"a placement", [&] { stage->AddItem(Side::Left, sprout); }, {"placed Sproutling"}, "Sproutling", ""},
+        {"the same entity on the other side", [&] { stage->AddItem(Side::Right, sprout); }, {}, "Sproutling", ""},
+        {"a filled side takes another",
+         [&] { stage->AddItem(Side::Left, pup); },
+         {"placed Cinderpup"},
+         "Cinderpup",
+         ""},
+        {"the other side",
+         [&] { stage->AddItem(Side::Right, sprout); },
+         {"placed Sproutling"},
+         "Cinderpup",
+         "Sproutling"},
+        {"removing what stands nowhere",
+         [&] { stage->RemoveItem(puddle); },
+         {"removed Puddlekin"},
+         "Cinderpup",
+         "Sproutling"},
+        {"removing a side's row", [&] { stage->RemoveItem(sprout); }, {"removed Sproutling"}, "Cinderpup", ""},
+        {"clearing", [&] { stage->Clear(); }, {"removed Cinderpup", "removed nothing"}, "", ""},
+        {"clearing empty sides", [&] { stage->Clear(); }, {"removed nothing", "removed nothing"}, "", ""},
+    };
+    const auto shown = [&](Side side)
+    {
+        const auto entity = stage->EntityAt(side);
+        return entity != nullptr ? *entity->GetDataName() : std::string();
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        heard.clear();
+        step.act();
+        EXPECT_EQ(heard, step.heard);
+        EXPECT_EQ(shown(Side::Left), step.left);
+        EXPECT_EQ(shown(Side::Right), step.right);
+        // A side's display context holds its entity's values exactly while it stands there, once converted.
+        EXPECT_TRUE(client.RunUntil(
+            [&]
+            {
+                return stage->m_modelContexts[0].Get()->Empty() == std::string(step.left).empty() &&
+                       stage->m_modelContexts[1].Get()->Empty() == std::string(step.right).empty();
+            },
+            200));
+    }
+
+    Engine::Animator& animator = *stage->m_animator.Get();
+    for (const auto& [given, written] : {std::pair{1.7F, 1.0F}, {-0.2F, 0.0F}, {0.4F, 0.4F}})
+    {
+        stage->UpdateMergeState(given);
+        EXPECT_FLOAT_EQ(animator.GetFloat(MonsterCombinerStage::MERGE_STATE_PERCENTAGE), written);
+    }
+
+    // A result shows for five seconds at least, then the stage goes back to rest and says so once.
+    int resets = 0;
+    stage->SetResult(pup, [&] { ++resets; });
+    const std::int64_t shownAt = client.Clock().SteadyMilliseconds();
+    EXPECT_TRUE(animator.GetBool(MonsterCombinerStage::MERGE_RESULTS_GENERATED));
+    ASSERT_TRUE(client.RunUntil([&] { return resets > 0; }, 1000));
+    EXPECT_GE(client.Clock().SteadyMilliseconds() - shownAt, 5000);
+    EXPECT_TRUE(animator.IsInState(MonsterCombinerStage::RESTING_STATE));
+    EXPECT_FALSE(animator.GetBool(MonsterCombinerStage::MERGE_RESULTS_GENERATED));
+    EXPECT_FLOAT_EQ(animator.GetFloat(MonsterCombinerStage::MERGE_STATE_PERCENTAGE), 0.0F);
+    client.Frames(400);
+    EXPECT_EQ(resets, 1);
+    stage->SetResult(pup, nullptr);
+    EXPECT_TRUE(client.RunUntil([&] { return !animator.GetBool(MonsterCombinerStage::MERGE_RESULTS_GENERATED); }, 1000))
+        << "a result without a callback still goes back to rest";
+    stages->PopStage();
+}
+
+} // namespace

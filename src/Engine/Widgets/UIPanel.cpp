@@ -55,6 +55,28 @@ bool UIPanel::IsVisible(const glm::vec3& world) const
     return true;
 }
 
+namespace
+{
+/// Whether the widget's rectangle lies wholly outside the clip of the draw.
+bool OutsideClip(const UIWidget& widget, const glm::mat4& world, const DrawContext& context)
+{
+    const glm::vec4 r = widget.LocalRect();
+    glm::vec2 low(1e30F);
+    glm::vec2 high(-1e30F);
+    for (const glm::vec2 corner : {glm::vec2(r.x, r.y), glm::vec2(r.x, r.w), glm::vec2(r.z, r.w), glm::vec2(r.z, r.y)})
+    {
+        const glm::vec2 screen = context.ToScreen(glm::vec3(world * glm::vec4(corner, 0.0F, 1.0F)));
+        low = glm::min(low, screen);
+        high = glm::max(high, screen);
+    }
+    // A pixel of slack: an edge that only touches the clip still draws as it did.
+    const ClipRect& clip = context.clip;
+    return high.x < static_cast<float>(clip.x) - 1.0F || high.y < static_cast<float>(clip.y) - 1.0F ||
+           low.x > static_cast<float>(clip.x + clip.width) + 1.0F ||
+           low.y > static_cast<float>(clip.y + clip.height) + 1.0F;
+}
+} // namespace
+
 ClipRect UIPanel::ScreenClip(const DrawContext& context) const
 {
     ClipRect result;
@@ -131,14 +153,21 @@ void UIPanel::Draw(DrawContext& context)
     // Every widget of the panel shares one order; the list keeps the order of
     // emission, which is the order of depth.
     const SortKey key{context.cameraIndex, sortingLayer, RenderQueue() + orderInLayer, 0.0F};
+    const bool clipped = !context.clip.IsNone();
     for (UIWidget* widget : m_widgets)
     {
+        const glm::mat4& world = widget->Object().GetTransform().WorldMatrix();
+        // A long list in a scroll view holds hundreds of widgets of which a few show: those wholly outside the
+        // clip are not filled at all.
+        if (clipped && OutsideClip(*widget, world, context))
+        {
+            continue;
+        }
         const float alphaOf = widget->FinalAlpha();
         if (alphaOf <= 0.0F)
         {
             continue;
         }
-        const glm::mat4& world = widget->Object().GetTransform().WorldMatrix();
         const glm::vec2 origin = context.ToScreen(glm::vec3(world[3]));
         const glm::vec2 unitX = context.ToScreen(glm::vec3(world * glm::vec4(1.0F, 0.0F, 0.0F, 1.0F)));
         UIDrawContext ui{context, key, world, alphaOf, glm::length(unitX - origin)};

@@ -406,8 +406,9 @@ std::vector<std::pair<std::string, std::string>> PlayClient::CurrencyChips() con
         auto* context = chip.GetComponent<EngineLib::ModelContext>();
         Engine::SceneObject* amount = chip.FindChild("Amount");
         auto* label = amount != nullptr ? amount->GetComponent<Engine::UILabel>() : nullptr;
-        // The collection keeps clones for later, hidden, and its template stays hidden too.
-        if (!chip.ActiveSelf() || context == nullptr || label == nullptr)
+        // The collection keeps clones for later, hidden, and its template stays hidden too; over a full screen the
+        // whole row is hidden.
+        if (!chip.ActiveInHierarchy() || context == nullptr || label == nullptr)
         {
             continue;
         }

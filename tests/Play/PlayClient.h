@@ -94,7 +94,7 @@ public:
     /// How much of a kind and definition the player holds ("Currency", "Coins").
     std::int64_t Amount(std::string_view type, std::string_view subType) const;
     /// What the title bar's currency chips show: each chip's currency (its display package's name) with the text
-    /// of its amount, in the bar's order.
+    /// of its amount, in the bar's order; none while they are hidden.
     std::vector<std::pair<std::string, std::string>> CurrencyChips() const;
     /// Everything the player holds, as (kind, definition, amount) in a fixed order.
     std::vector<std::tuple<std::int32_t, std::int32_t, std::int64_t>> Holdings() const;

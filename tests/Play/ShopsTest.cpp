@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "CoreLib/Context/Consts.h"
 #include "CoreLib/Random/CoreRandom.h"
 #include "CoreLib/Systems/GameSystems.h"
@@ -94,9 +96,18 @@ TEST(ShopsTest, APlayerBuysFromTheMerchantsAndTheSalvagerUntilTheCoinsRunShort)
     EXPECT_LT(client.Amount("Currency", "Coins"), before);
     EXPECT_EQ(client.Amount("Scroll", "ThornMaze"), 1);
 
-    // Back in the village.
+    // Back in the village, where the title bar's chip shows what the purchases left.
+    EXPECT_TRUE(client.CurrencyChips().empty()) << "the market's tabs take the row below the title bar";
     ASSERT_TRUE(client.Tap("VillageStoresScreen/Close"));
     EXPECT_TRUE(client.RunUntil([&] { return client.InVillage(); }));
+    const std::pair<std::string, std::string> chip{"Coins", std::to_string(client.Amount("Currency", "Coins"))};
+    EXPECT_TRUE(client.RunUntil(
+        [&]
+        {
+            const auto chips = client.CurrencyChips();
+            return std::find(chips.begin(), chips.end(), chip) != chips.end();
+        }))
+        << chip.second;
     EXPECT_EQ(client.SocketsOpened(), 0);
 }
 

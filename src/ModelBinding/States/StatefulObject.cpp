@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "Engine/Frame/PresentationRandom.h"
 #include "Engine/Templates/FieldKinds.h"
 
 namespace ModelBinding
@@ -73,6 +74,53 @@ void StatefulObject::SetToNextState()
     SetState(stateEntries[next].StateName, true);
 }
 
+void StatefulObject::SetToRandomState()
+{
+    if (stateEntries.empty())
+    {
+        return;
+    }
+    const int drawn = Engine::PresentationRandom::Range(0, StateCount());
+    SetState(stateEntries[static_cast<std::size_t>(drawn)].StateName, true);
+}
+
+void StatefulObject::SetupValuesFromTarget(Engine::SceneObject& target)
+{
+    target.SetActive(true);
+    stateEntries.clear();
+    for (std::size_t i = 0; i < target.ChildCount(); ++i)
+    {
+        Engine::SceneObject& child = target.Child(i);
+        StateEntry entry;
+        entry.StateName = child.Name();
+        entry.StateObject = child.GetHandle();
+        stateEntries.push_back(std::move(entry));
+    }
+    defaultStateName = stateEntries.empty() ? std::string() : stateEntries.front().StateName;
+}
+
+bool StatefulObject::IsEntry(const Engine::SceneObject& target) const
+{
+    return std::ranges::any_of(stateEntries, [&target](const StateEntry& e) { return e.StateObject.Get() == &target; });
+}
+
+const StateEntry* StatefulObject::GetStateFromIndex(int index) const
+{
+    return index >= 0 && index < StateCount() ? &stateEntries[static_cast<std::size_t>(index)] : nullptr;
+}
+
+const StateEntry* StatefulObject::GetStateFromName(std::string_view name) const
+{
+    for (auto it = stateEntries.rbegin(); it != stateEntries.rend(); ++it)
+    {
+        if (it->StateName == name)
+        {
+            return &*it;
+        }
+    }
+    return nullptr;
+}
+
 bool StatefulObject::HasState(std::string_view name) const
 {
     return std::ranges::any_of(stateEntries, [name](const StateEntry& e) { return e.StateName == name; });
@@ -130,6 +178,7 @@ QUARRIN_DEFINE_COMPONENT(
                    Field<&StatefulObject::stateEntries>("stateEntries", 0),
                    Field<&StatefulObject::SetDefaultStateOnBadStateRequest>("SetDefaultStateOnBadStateRequest", 0)),
     QUARRIN_OPERATIONS(Operation<&StatefulObject::SetToDefaultState>("SetToDefaultState"),
-                       Operation<&StatefulObject::SetToNextState>("SetToNextState")))
+                       Operation<&StatefulObject::SetToNextState>("SetToNextState"),
+                       Operation<&StatefulObject::SetToRandomState>("SetToRandomState")))
 
 } // namespace ModelBinding

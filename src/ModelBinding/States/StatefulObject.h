@@ -38,9 +38,20 @@ public:
     bool SetState(const std::string& name, bool force);
     void SetState(std::string_view name) { SetState(std::string(name), false); }
     void SetToDefaultState();
+    /// The state after the current one, wrapping to the first (the first from none); forced.
     void SetToNextState();
+    /// A state drawn from the presentation's random numbers; forced.
+    void SetToRandomState();
+    /// Replaces the entries by one per child of `target`, named like the child, the first child the default.
+    void SetupValuesFromTarget(Engine::SceneObject& target);
 
+    int StateCount() const { return static_cast<int>(stateEntries.size()); }
     bool HasState(std::string_view name) const;
+    bool IsEntry(const Engine::SceneObject& target) const;
+    /// None outside the list.
+    const StateEntry* GetStateFromIndex(int index) const;
+    /// The last entry of the name, or none.
+    const StateEntry* GetStateFromName(std::string_view name) const;
     const StateEntry* GetCurrentState() const;
     /// The index of the last entry named like the current state, or -1.
     int GetCurrentStateIndex() const;

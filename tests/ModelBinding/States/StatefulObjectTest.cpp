@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Engine/Frame/PresentationRandom.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Scene/SceneObject.h"
 #include "ModelBinding/States/StatefulObject.h"
@@ -84,4 +85,38 @@ TEST(StatefulObjectTest, TheCurrentStateWithoutForceChangesNothing)
     EXPECT_EQ(f.states.GetCurrentStateIndex(), 3);
     f.states.SetToNextState();
     EXPECT_EQ(f.states.GetCurrentStateIndex(), 0);
+}
+
+TEST(StatefulObjectTest, LookupsRandomStatesAndStatesTakenFromATargetsChildren)
+{
+    Fixture f;
+    EXPECT_EQ(f.states.StateCount(), 4);
+    EXPECT_EQ(f.states.GetStateFromName("Busy"), &f.states.stateEntries[2]) << "the last entry of the name";
+    EXPECT_EQ(f.states.GetStateFromName("Missing"), nullptr);
+    EXPECT_EQ(f.states.GetStateFromIndex(4), nullptr);
+    EXPECT_EQ(f.states.GetStateFromIndex(-1), nullptr);
+    EXPECT_TRUE(f.states.IsEntry(*f.objects[3]));
+    EXPECT_FALSE(f.states.IsEntry(f.root));
+
+    // Every draw is a state of the list, shown alone with its namesakes.
+    Engine::PresentationRandom::Seed(3);
+    for (int draw = 0; draw < 8; ++draw)
+    {
+        f.states.SetToRandomState();
+        const ModelBinding::StateEntry* current = f.states.GetCurrentState();
+        ASSERT_NE(current, nullptr);
+        for (std::size_t i = 0; i < f.objects.size(); ++i)
+        {
+            EXPECT_EQ(f.objects[i]->ActiveSelf(), f.states.stateEntries[i].StateName == current->StateName);
+        }
+    }
+
+    Engine::SceneObject& target = f.root.CreateChild("Faces");
+    target.SetActive(false);
+    target.CreateChild("Happy");
+    target.CreateChild("Sad");
+    f.states.SetupValuesFromTarget(target);
+    EXPECT_TRUE(target.ActiveSelf());
+    EXPECT_EQ(f.states.GetStateNames(), (std::vector<std::string>{"Happy", "Sad"}));
+    EXPECT_EQ(f.states.defaultStateName, "Happy");
 }

@@ -1,15 +1,20 @@
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include "ClientLib/Events/EventMessages.h"
 #include "CoreLib/Events/MessageHub.h"
 #include "CoreLib/Systems/GameSystems.h"
 #include "CoreLib/Values/ValueConvert.h"
+#include "Engine/Render/Renderer.h"
+#include "Engine/Scene/SceneManager.h"
 #include "Engine/Scene/SceneObject.h"
 #include "EngineLib/Model/ModelContext.h"
 #include "ModelBinding/Session/SessionData.h"
 #include "Play/LoopbackGameServer.h"
 #include "Play/PlayClient.h"
 #include "Scripts/Screens/Crafting/CraftingScreen.h"
+#include "Scripts/Stages/Dungeon/DungeonStage.h"
 #include "Scripts/Stages/ITransitionManager.h"
 #include "Scripts/Stages/Merge/CombinerStage.h"
 #include "Scripts/Stages/StageManager.h"
@@ -189,6 +194,14 @@ TEST(MergeTest, TwoPebbletsPickedAndHeldBecomeOneWithOneRequestAndTheStageShowsT
     EXPECT_TRUE(client.RunUntil([&] { return result["Aesthetic"].has_value(); })) << "the stage shows the result";
     EXPECT_TRUE(stage->m_animator.Get()->GetBool(MonsterCombinerStage::MERGE_RESULTS_GENERATED));
     client.Frames(60);
+    // The picture of a merge's result, when asked for.
+    if (const char* shot = std::getenv("QUARRIN_MERGE_SHOT"); shot != nullptr)
+    {
+        if (const auto* renderer = client.App().Scenes().Services().Find<Engine::Renderer>())
+        {
+            renderer->SavePng(shot);
+        }
+    }
     EXPECT_EQ(server.Count("/api/main/Craft"), 1);
 
     // The title bar's back button leaves the merge; its stage goes with it.
@@ -334,6 +347,58 @@ TEST(MergeTest, TheStageShowsAnEntityOnOneSideOnlyAndAnnouncesEveryRemoval)
     EXPECT_TRUE(client.RunUntil([&] { return !animator.GetBool(MonsterCombinerStage::MERGE_RESULTS_GENERATED); }, 1000))
         << "a result without a callback still goes back to rest";
     stages->PopStage();
+}
+
+TEST(MergeTest, TheSureMergePopupListsTheFiveLockStonesInTierOrderEvenWhenNoneIsOwned)
+{
+    Testing::TempFolder data;
+    PlayClient client(data.Path());
+    ASSERT_TRUE(client.BootToVillage());
+    auto screens = Core::Systems::GameSystems::Get<Scripts::IScreenManager>();
+    screens->GetLayer(Scripts::ScreenManager::DEFAULT_LAYER_NAME)->PushScreen<Scripts::CraftingGuaranteePopup>();
+    ASSERT_TRUE(client.RunUntilScreen("CraftingGuaranteePopup"));
+    auto* popup = dynamic_cast<Scripts::CraftingGuaranteePopup*>(
+        screens->GetLayer(Scripts::ScreenManager::DEFAULT_LAYER_NAME)->GetTop());
+    ASSERT_NE(popup, nullptr);
+    EngineLib::ModelContext& model = *popup->modelContext();
+    ASSERT_TRUE(client.RunUntil([&] { return model[Scripts::CraftingGuaranteePopup::CURRENCIES_KEY].has_value(); }));
+    const auto listed = model[Scripts::CraftingGuaranteePopup::CURRENCIES_KEY];
+    ASSERT_NE(listed->GetList(), nullptr);
+    const Core::ValueList& currencies = **listed->GetList();
+    ASSERT_EQ(currencies.size(), 5U);
+    for (std::size_t tier = 0; tier < currencies.size(); ++tier)
+    {
+        SCOPED_TRACE(tier + 1);
+        const auto* entry = currencies[tier].GetMap();
+        ASSERT_TRUE(entry != nullptr && *entry != nullptr);
+        EXPECT_EQ(Core::ConvertValue<std::string>((*entry)->at("DataName")).value,
+                  "MorvaneLockTier" + std::to_string(tier + 1));
+        EXPECT_EQ(Core::ConvertValue<std::int64_t>((*entry)->at("Amount")).value, 0);
+    }
+}
+
+TEST(MergeTest, TheShortcutBarShowsInTheVillageOnlyAndSetsOffWithTheFirstScroll)
+{
+    Testing::TempFolder data;
+    PlayClient client(data.Path());
+    ASSERT_TRUE(client.BootToVillage());
+    ASSERT_NE(client.Find("VillageShortcutBar"), nullptr) << "shown while the village is the stage";
+    const auto scrolls = client.Systems()->GetSystem<Core::IInventoryManager>()->GetInstances(Core::GetID("Scroll"));
+    ASSERT_FALSE(scrolls.empty());
+    const Row first = scrolls.front();
+
+    ASSERT_TRUE(client.Tap("VillageShortcutBar/Go"));
+    auto stages = client.Systems()->GetSystem<Scripts::IStageManager>();
+    auto transitions = client.Systems()->GetSystem<Scripts::ITransitionManager>();
+    ASSERT_TRUE(client.RunUntil(
+        [&]
+        {
+            return dynamic_cast<Scripts::DungeonStage*>(stages->GetCurrentStage()) != nullptr &&
+                   !transitions->isTransitioning();
+        }))
+        << client.DescribeState();
+    EXPECT_EQ(client.Find("VillageShortcutBar"), nullptr) << "hidden on the dungeon's stage";
+    EXPECT_EQ(first->type, Core::GetID("Dungeon")) << "the first scroll is the one walked";
 }
 
 } // namespace

@@ -974,9 +974,11 @@ void CraftingScreen::OnPop()
     {
         model->SetValue("currentCraftingComponents", RowsValue({}));
     }
+    // The merge stage goes with the screen; a restart that popped it already leaves the stage below alone.
+    CombinerStage* shown = nullptr;
     if (const auto stages = Service<IStageManager>())
     {
-        stages->PopStage();
+        stages->PopStageIfOnTop(shown);
     }
     UIScreen::OnPop();
 }

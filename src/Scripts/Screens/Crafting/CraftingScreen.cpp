@@ -155,6 +155,18 @@ bool SharesTag(const std::vector<std::string>& tags, const std::vector<std::stri
                        { return std::find(wanted.begin(), wanted.end(), tag) != wanted.end(); });
 }
 
+/// Whether the player still holds the row itself.
+bool Owned(const CraftingScreen::Row& row)
+{
+    const auto inventory = Service<Core::IInventoryManager>();
+    if (inventory == nullptr || row == nullptr)
+    {
+        return false;
+    }
+    const Core::InventoryRowList rows = inventory->GetInstances(row->type, row->subType);
+    return rows != nullptr && std::find(rows->begin(), rows->end(), row) != rows->end();
+}
+
 void Remove(std::vector<CraftingScreen::Row>& rows, const CraftingScreen::Row& row)
 {
     rows.erase(std::remove(rows.begin(), rows.end(), row), rows.end());
@@ -505,7 +517,9 @@ void CraftingScreen::UnselectItem(Side side)
     {
         combiner->RemoveItem(taken.inventoryInstance);
     }
-    if (const auto utility = Service<Quarrin::UtilityFunctions>())
+    // A row that a craft has just consumed is not offered again.
+    const auto utility = Service<Quarrin::UtilityFunctions>();
+    if (utility != nullptr && Owned(taken.inventoryInstance))
     {
         const std::shared_ptr<Core::ContextContainer> root = utility->CreateRootContext();
         AddComponent(taken.inventoryInstance, *root);

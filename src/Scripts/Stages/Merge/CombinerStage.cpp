@@ -60,7 +60,7 @@ void CombinerStage::OnStagePopped()
     }
 }
 
-std::shared_ptr<Core::EntityInstance> CombinerStage::EntityOf(const Row& row)
+std::shared_ptr<Core::EntityInstance> CombinerStage::EntityOf(const Row& row, bool createIfMissing)
 {
     const Core::EntityPtr loadout = m_sessionData != nullptr ? m_sessionData->playerLoadout.Value() : nullptr;
     const auto systems = Core::Systems::GameSystems::StaticInstance();
@@ -69,7 +69,8 @@ std::shared_ptr<Core::EntityInstance> CombinerStage::EntityOf(const Row& row)
     {
         return nullptr;
     }
-    return m_inventoryManager->GetPersistentEntity(row, systems.get(), *loadout->context, loadout->boostMap, true);
+    return m_inventoryManager->GetPersistentEntity(row, systems.get(), *loadout->context, loadout->boostMap,
+                                                   createIfMissing);
 }
 
 EngineLib::ModelContext* CombinerStage::SlotContext(std::size_t slot) const
@@ -104,7 +105,7 @@ void CombinerStage::Publish(const CraftingItemRemovedMessage& message) const
 void CombinerStage::AddItem(CombinerStageSelectionSlotType slot, Row inventoryInstance)
 {
     const auto index = static_cast<std::size_t>(slot);
-    const std::shared_ptr<Core::EntityInstance> entity = EntityOf(inventoryInstance);
+    const std::shared_ptr<Core::EntityInstance> entity = EntityOf(inventoryInstance, true);
     if (entity == nullptr || index >= m_entityInstances.size())
     {
         return;
@@ -147,7 +148,8 @@ void CombinerStage::EmptySlot(std::size_t slot)
 
 void CombinerStage::RemoveItem(Row inventoryInstance)
 {
-    const std::shared_ptr<Core::EntityInstance> entity = EntityOf(inventoryInstance);
+    // Only cached entities stand on a side, and a row that a craft consumed must not get one again.
+    const std::shared_ptr<Core::EntityInstance> entity = EntityOf(inventoryInstance, false);
     if (entity == nullptr)
     {
         return;
@@ -200,7 +202,7 @@ void CombinerStage::ResetAnimator()
 
 void CombinerStage::SetResult(Row inventoryInstance, std::function<void()> onReset)
 {
-    const std::shared_ptr<Core::EntityInstance> entity = EntityOf(inventoryInstance);
+    const std::shared_ptr<Core::EntityInstance> entity = EntityOf(inventoryInstance, true);
     if (entity == nullptr)
     {
         return;

@@ -95,7 +95,7 @@ public:
     std::shared_ptr<Core::EntityInstance> EntityAt(CombinerStageSelectionSlotType slot) const;
 
 private:
-    std::shared_ptr<Core::EntityInstance> EntityOf(const Row& row);
+    std::shared_ptr<Core::EntityInstance> EntityOf(const Row& row, bool createIfMissing);
     EngineLib::ModelContext* SlotContext(std::size_t slot) const;
     void EmptySlot(std::size_t slot);
     void Publish(const Core::EventBus::Messages::CraftingItemPlacedMessage& message) const;

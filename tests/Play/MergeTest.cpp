@@ -401,4 +401,37 @@ TEST(MergeTest, TheShortcutBarShowsInTheVillageOnlyAndSetsOffWithTheFirstScroll)
     EXPECT_EQ(first->type, Core::GetID("Dungeon")) << "the first scroll is the one walked";
 }
 
+TEST(MergeTest, HoldingWhileTheCraftingConditionFailsShowsWhyOnceAndMergesNothing)
+{
+    Testing::TempFolder data;
+    PlayClient client(data.Path());
+    ASSERT_TRUE(client.BootToVillage());
+    ASSERT_TRUE(HireTwoPebblets(client));
+    ASSERT_TRUE(OpenMerge(client)) << client.DescribeState();
+    CraftingScreen* screen = Screen();
+    const std::vector<Engine::SceneObject*> left = Entries(client, "Left", "Pebblet");
+    ASSERT_EQ(left.size(), 2U);
+    const Row first = RowOf(*left[0]);
+    ASSERT_TRUE(client.Press(*left[0]));
+    ASSERT_TRUE(client.RunUntil([&] { return screen->Selected(CombinerStageSelectionSlotType::Left) == first; }));
+    const std::vector<Engine::SceneObject*> right = Entries(client, "Right", "Pebblet");
+    ASSERT_TRUE(client.Press(RowOf(*right[0]) == first ? *right[1] : *right[0]));
+    ASSERT_TRUE(client.RunUntil([&] { return Flag(*screen->modelContext(), "CanCraft"); }));
+
+    // A condition the player does not meet: the player's own context holds no merge of two Sproutlings.
+    screen->m_craftingCondition = "TwoSproutlings";
+    int shown = 0;
+    auto screens = Core::Systems::GameSystems::Get<Scripts::IScreenManager>();
+    const auto listener = screens->onScreenPushedEvent().Add(
+        [&](Scripts::UIScreen*, Scripts::UIScreen* to, Scripts::IScreenStack*)
+        { shown += to != nullptr && to->Object().Name() == "ConditionFailedScreen" ? 1 : 0; });
+    ASSERT_TRUE(client.Hold("CraftingScreen/Merge", 90));
+    client.Frames(60);
+    screens->onScreenPushedEvent().Remove(listener);
+    EXPECT_EQ(shown, 1) << "the hold reports every frame; the reason shows once";
+    EXPECT_EQ(client.Amount("Entity", "Pebblet"), 2);
+    EXPECT_EQ(client.Amount("Entity", "Cragguard"), 0);
+    screen->m_craftingCondition = "monsterHutUnlockedScreen";
+}
+
 } // namespace

@@ -2,7 +2,14 @@
 
 #include <algorithm>
 
+#include <glm/glm.hpp>
+
+#include "Engine/Scene/SceneObject.h"
+#include "Engine/Widgets/UISprite.h"
+#include "EngineLib/Model/ModelContext.h"
 #include "Play/PlayClient.h"
+#include "Scripts/UI/Rewards/UIRewardEmitter.h"
+#include "Scripts/UI/Widgets/UICommonHUD.h"
 #include "Support/TempFolder.h"
 
 namespace
@@ -35,6 +42,36 @@ TEST(VillageTest, ANewPlayerClosesTheFirstCelebrationAndCollectsFromTheCoinPress
             return std::find(chips.begin(), chips.end(), chip) != chips.end();
         }))
         << chip.second;
+    // The collected coins fly from the press to the coin chip.
+    Scripts::UICommonHUD* bar = Scripts::UICommonHUD::Instance().Get();
+    ASSERT_NE(bar, nullptr);
+    Engine::SceneObject* coinChip = nullptr;
+    Engine::SceneObject* currencies = bar->Object().FindChild("Currencies");
+    for (std::size_t i = 0; currencies != nullptr && i < currencies->ChildCount(); ++i)
+    {
+        auto* context = currencies->Child(i).GetComponent<EngineLib::ModelContext>();
+        const std::optional<Core::Value> name = context != nullptr ? (*context)["DataName"] : std::nullopt;
+        if (currencies->Child(i).ActiveSelf() && name.has_value() && name->GetText() != nullptr &&
+            *name->GetText() == "Coins")
+        {
+            coinChip = &currencies->Child(i);
+        }
+    }
+    ASSERT_NE(coinChip, nullptr);
+    std::vector<Scripts::UIRewardEmitter*> emitters;
+    bar->Object().GetComponentsInChildren<Scripts::UIRewardEmitter>(emitters);
+    ASSERT_FALSE(emitters.empty());
+    EXPECT_TRUE(client.RunUntil(
+        [&]
+        {
+            const auto& states = emitters.front()->m_spriteStates;
+            if (states.empty() || !states.front().sprite)
+            {
+                return false;
+            }
+            const glm::vec3 at = states.front().sprite->Object().GetTransform().WorldPosition();
+            return glm::distance(glm::vec2(at), glm::vec2(coinChip->GetTransform().WorldPosition())) < 1.0F;
+        }));
     EXPECT_TRUE(client.RunUntil([&] { return client.Find("CoinPressSign/Body/Content/Waiting") != nullptr; }))
         << "the sign counts down to the next collection";
 

@@ -26,12 +26,10 @@ void IAPManager::Describe(Systems::SystemDescription& description)
 IAPManager::IAPManager(Services services) : m_services(std::move(services))
 {
     LoadGranted();
+    m_drain = m_services.scheduler->SubscribeUpdate([this] { DrainIfReady(); });
 }
 
-IAPManager::~IAPManager()
-{
-    ++*m_alive;
-}
+IAPManager::~IAPManager() = default;
 
 std::shared_ptr<Dependency::JobExecutionState> IAPManager::StartSystem()
 {
@@ -74,8 +72,17 @@ void IAPManager::OnInitialized()
 
 void IAPManager::OnInitializeFailed(Platform::InitializationFailureReason reason)
 {
-    Debug::LogError("EngineIAP Failed to initialize: " +
-                    std::string(Platform::InitializationFailureReasonName(reason)));
+    const std::string line =
+        "EngineIAP Failed to initialize: " + std::string(Platform::InitializationFailureReasonName(reason));
+    // A platform without purchasing is how the client runs against a game server, not a fault of this run.
+    if (reason == Platform::InitializationFailureReason::PurchasingUnavailable)
+    {
+        Debug::LogWarning(line);
+    }
+    else
+    {
+        Debug::LogError(line);
+    }
     m_unavailable = true;
     if (m_job != nullptr && !m_job->IsComplete())
     {
@@ -151,8 +158,9 @@ void IAPManager::OnPurchaseFailed(const Platform::StoreProduct& product, Platfor
 Platform::ProcessingResult IAPManager::ProcessPurchase(const Platform::PurchaseRecord& purchase)
 {
     // Never answered Complete: the store may forget a transaction only once its grant is saved.
+    // Granted at the next update rather than inside the store's callback, so a store that delivers during its own
+    // initialisation has finished it first.
     m_waiting.push_back(purchase);
-    DrainWhenReady();
     return Platform::ProcessingResult::Pending;
 }
 
@@ -170,38 +178,18 @@ bool IAPManager::Ready() const
     return session != nullptr && session->PlayerId() != IInventoryManagerSessionData::NO_PLAYER;
 }
 
-void IAPManager::DrainWhenReady()
+void IAPManager::DrainIfReady()
 {
-    if (m_drainQueued)
+    if (m_waiting.empty() || !Ready())
     {
         return;
     }
-    m_drainQueued = true;
-    std::weak_ptr<int> alive = m_alive;
-    const int generation = *m_alive;
-    // A frame later rather than inside the store's callback, so a store that delivers during its own
-    // initialisation has finished it first.
-    m_services.scheduler->RunAfterFrames(1,
-                                         [this, alive, generation]
-                                         {
-                                             const auto live = alive.lock();
-                                             if (live == nullptr || *live != generation)
-                                             {
-                                                 return;
-                                             }
-                                             m_drainQueued = false;
-                                             if (!Ready())
-                                             {
-                                                 DrainWhenReady();
-                                                 return;
-                                             }
-                                             std::vector<Platform::PurchaseRecord> waiting = std::move(m_waiting);
-                                             m_waiting.clear();
-                                             for (const Platform::PurchaseRecord& purchase : waiting)
-                                             {
-                                                 Grant(purchase);
-                                             }
-                                         });
+    std::vector<Platform::PurchaseRecord> waiting = std::move(m_waiting);
+    m_waiting.clear();
+    for (const Platform::PurchaseRecord& purchase : waiting)
+    {
+        Grant(purchase);
+    }
 }
 
 std::string IAPManager::OfferName(std::string_view productId) const

@@ -20,6 +20,7 @@
 #include "CoreLib/Data/DataRef.h"
 #include "CoreLib/DependencyLoader/JobExecutionState.h"
 #include "CoreLib/Events/ActionSet.h"
+#include "CoreLib/Events/Subscription.h"
 #include "CoreLib/Systems/GameSystem.h"
 #include "CoreLib/Systems/ResetSettings.h"
 #include "CoreLib/Systems/SystemName.h"
@@ -144,7 +145,8 @@ public:
 
 private:
     bool Ready() const;
-    void DrainWhenReady();
+    /// Grants the waiting deliveries once grants may run; every update.
+    void DrainIfReady();
     void Grant(const Platform::PurchaseRecord& purchase);
     bool StoredAsInMemory(const InventoryRows& rows) const;
     void LoadGranted();
@@ -155,9 +157,8 @@ private:
     bool m_unavailable = false;
     std::shared_ptr<Dependency::JobExecutionState> m_job;
     std::vector<Platform::PurchaseRecord> m_waiting;
-    bool m_drainQueued = false;
     std::vector<std::string> m_granted;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    Subscription m_drain;
 };
 
 } // namespace Core

@@ -1,9 +1,11 @@
 #include "Platform/Purchases/IPurchaseStore.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
@@ -25,6 +27,57 @@ std::string_view PurchaseFailureReasonName(PurchaseFailureReason reason)
         "UserCancelled",         "PaymentDeclined",         "DuplicateTransaction", "Unknown"};
     const auto index = static_cast<std::size_t>(reason);
     return index < NAMES.size() ? NAMES[index] : "Unknown";
+}
+
+std::vector<CatalogProduct> ReadProductCatalog(std::string_view json)
+{
+    const nlohmann::json catalog = nlohmann::json::parse(json, nullptr, false);
+    if (!catalog.is_object() || !catalog.contains("products") || !catalog["products"].is_array())
+    {
+        throw std::runtime_error("the product catalogue is no JSON object with a list of products");
+    }
+    static constexpr std::array<std::pair<std::string_view, ProductType>, 3> TYPES = {{
+        {"Consumable", ProductType::Consumable},
+        {"NonConsumable", ProductType::NonConsumable},
+        {"Subscription", ProductType::Subscription},
+    }};
+    std::vector<CatalogProduct> products;
+    for (const nlohmann::json& entry : catalog["products"])
+    {
+        if (!entry.is_object() || !entry.value("id", nlohmann::json()).is_string())
+        {
+            throw std::runtime_error("a product of the catalogue has no text id");
+        }
+        CatalogProduct& product = products.emplace_back();
+        product.id = entry["id"].get<std::string>();
+        if (entry.contains("type"))
+        {
+            const std::string type = entry["type"].is_string() ? entry["type"].get<std::string>() : std::string();
+            const auto* found =
+                std::find_if(TYPES.begin(), TYPES.end(), [&](const auto& known) { return known.first == type; });
+            if (found == TYPES.end())
+            {
+                throw std::runtime_error("the product " + product.id + " has an unknown type");
+            }
+            product.type = found->second;
+        }
+        if (entry.contains("storeIds"))
+        {
+            if (!entry["storeIds"].is_object())
+            {
+                throw std::runtime_error("the store ids of the product " + product.id + " are no object");
+            }
+            for (const auto& [store, id] : entry["storeIds"].items())
+            {
+                if (!id.is_string())
+                {
+                    throw std::runtime_error("the " + store + " id of the product " + product.id + " is no text");
+                }
+                product.storeIds.emplace(store, id.get<std::string>());
+            }
+        }
+    }
+    return products;
 }
 
 SandboxPurchaseStore::SandboxPurchaseStore(std::vector<CatalogProduct> catalog, std::filesystem::path pendingFile)

@@ -60,6 +60,11 @@ struct CatalogProduct
     std::map<std::string, std::string, std::less<>> storeIds;
 };
 
+/// Reads a product catalogue: a JSON object whose "products" lists objects with an "id", an optional "type"
+/// ("Consumable", "NonConsumable" or "Subscription"; Consumable when absent) and optional "storeIds" (store name to
+/// that store's id). Throws `std::runtime_error` naming what is wrong when the text is no such catalogue.
+std::vector<CatalogProduct> ReadProductCatalog(std::string_view json);
+
 /// A product as the initialised store offers it, with its localised store data.
 struct StoreProduct
 {

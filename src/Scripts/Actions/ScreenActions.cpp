@@ -1,5 +1,5 @@
-// The actions that only touch the user interface: the default screen layer
-// and the session's current model context.
+// The actions that only touch the user interface: the default screen layer,
+// the session's current model context and the real-money store's screen.
 
 #include <memory>
 #include <string>
@@ -187,6 +187,19 @@ public:
     void Execute(const ActionArgument&, ContextContainer&, IGameSystems& systems) override
     {
         RefreshInventoryViews(systems);
+    }
+};
+
+/// Opens the real-money store's screen through the in-app purchasing manager.
+class PushIAPStoreScreen final : public Core::Actions::IAction
+{
+public:
+    void Execute(const ActionArgument&, ContextContainer&, IGameSystems& systems) override
+    {
+        if (auto* iap = dynamic_cast<Core::IAPManager*>(Optional<Core::IIAPManager>(systems).get()))
+        {
+            iap->OpenStore(std::string(Core::IAPManager::PURCHASE_SCREEN));
+        }
     }
 };
 

@@ -24,7 +24,6 @@ namespace
 constexpr int DESIGN_WIDTH = 540;
 constexpr int DESIGN_HEIGHT = 960;
 constexpr const char* FIRST_SCENE_TEMPLATE = "scenes/gameloader";
-constexpr const char* TEST_SCENE_FOLDER = "scenes/test/";
 
 Platform::Settings ReadSettings(const std::filesystem::path& chosen)
 {
@@ -127,7 +126,8 @@ Client::Client(const ClientOptions& options)
         catalog.Content().SetRenderer(&m_app->GetRenderer());
         catalog.Content().AddPack(options.uiPack);
         catalog.Content().AddPack(options.pack);
-        const std::string testScene = EngineLib::AssetAddress::GetValidatedAddress(TEST_SCENE_FOLDER + options.scene);
+        const std::string testScene =
+            EngineLib::AssetAddress::GetValidatedAddress(GameLoader::TEST_SCENE_FOLDER + options.scene);
         if (options.scene.empty())
         {
             m_templates->Get(FIRST_SCENE_TEMPLATE)->Instantiate(scenes.CreateScene(GameLoader::FIRST_SCENE));

@@ -230,15 +230,16 @@ Engine::Routine GameLoader::LoadRoutine(std::function<void()> callback)
     LoadComplete();
 }
 
-Engine::Routine GameLoader::LoadSceneAdditive(std::string name)
+Engine::Routine GameLoader::LoadSceneAdditive(std::string name, std::string templateAddress)
 {
-    // A scene is a template at "scenes/<name>", made in a scene of its own name.
+    // A scene is a template, by default at "scenes/<name>", made in a scene of its own name.
     auto catalog = GameSystems::Get<EngineLib::IAssetCatalogManager>();
     if (catalog == nullptr)
     {
         co_return;
     }
-    const std::string address = EngineLib::AssetAddress::GetValidatedAddress("Scenes/" + name);
+    const std::string address =
+        EngineLib::AssetAddress::GetValidatedAddress(templateAddress.empty() ? "Scenes/" + name : templateAddress);
     Core::Task<std::shared_ptr<Engine::TemplateAsset>> load = catalog->LoadAssetAsync<Engine::TemplateAsset>(address);
     co_yield EngineLib::Coroutines::Await(load);
     std::shared_ptr<Engine::TemplateAsset> asset = load.IsCompletedSuccessfully() ? load.Get() : nullptr;

@@ -30,7 +30,14 @@ namespace Core
 {
 class IBlobManager;
 class IConnectionManager;
+class IInventoryManager;
 class MessageHub;
+template <typename T>
+class DataRef;
+namespace Data
+{
+class IGameData;
+}
 } // namespace Core
 
 namespace Engine
@@ -62,6 +69,8 @@ struct ClientEnvironment
     /// The platform name as the server-status file spells it.
     std::string platform = "Linux";
     std::int64_t buildVersionNumber = 0;
+    /// The application's identifier; the store's product ids are it, a point and the offer's name.
+    std::string applicationId = "com.quarrin.client";
     /// The wall clock of the game's rules (timers, calendars, the offline server); tests give a fake one.
     const Core::IClock* clock = &Core::SystemClock::Instance();
     /// The program's window and frame loop; null before the client made them.
@@ -80,6 +89,8 @@ class GameLoader : public Engine::Component
 
 public:
     static constexpr const char* FIRST_SCENE = "GameLoader";
+    /// Where the developers' test scenes are among the templates.
+    static constexpr const char* TEST_SCENE_FOLDER = "scenes/test/";
     /// The three systems registered under names of their own rather than an interface's.
     static constexpr std::string_view QUEST_MANAGER = "QuestManager";
     static constexpr std::string_view LEADERBOARD_OBJECTIVES = "LeaderboardObjectives";
@@ -133,6 +144,10 @@ protected:
     /// Logs that the game finished loading.
     virtual void LoadComplete();
 
+    /// Makes the scene of that name from the template at `address` ("scenes/<name>" when empty) beside the open
+    /// ones, unless a scene of that name is open.
+    Engine::Routine LoadSceneAdditive(std::string name, std::string address = {});
+
     /// Helpers that systems point at without owning; they go after the registry, which is declared below.
     std::vector<std::shared_ptr<void>> m_systemHelpers;
     std::shared_ptr<Core::Systems::GameSystems> m_gameSystems;
@@ -140,7 +155,6 @@ protected:
 
 private:
     Engine::Routine LoadRoutine(std::function<void()> callback);
-    Engine::Routine LoadSceneAdditive(std::string name);
     void OpenErrorLog();
     std::shared_ptr<Core::Dependency::SystemConfigData> ReadSystemConfig() const;
     void RunLoadCompleteCallbacks();
@@ -174,6 +188,9 @@ private:
     /// Analytics, attribution, crash reports, cloud storage, adverts, purchases, offers, users and PvP, over the
     /// platform's local stand-ins.
     void CreatePlatformServices(Core::IConnectionManager& connection, Core::IBlobManager& blobs);
+    /// The real-money store over the offline sandbox store, or over none with a game server.
+    void CreatePurchases(const std::shared_ptr<Core::DataRef<Core::Data::IGameData>>& gameData,
+                         Core::IInventoryManager& inventory);
 };
 
 } // namespace Scripts

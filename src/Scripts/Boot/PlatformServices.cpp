@@ -1,7 +1,11 @@
 // The game's outside services, each over the platform's local stand-in: analytics and attribution write JSON
-// lines in the data folder, crash reports too, cloud storage is a folder and adverts never have a video. The
-// starter content sells nothing for real money, so no purchase store is set up and the real-money store stays
-// closed.
+// lines in the data folder, crash reports too, cloud storage is a folder and adverts never have a video. Offline,
+// the real-money store is the sandbox store over the pack's product catalogue, which charges nothing; with a game
+// server there is no store to buy from, and the gem shop says so.
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
 
 #include "ClientLib/Adverts/AdsManager.h"
 #include "ClientLib/Analytics/AnalyticsManager.h"
@@ -9,10 +13,13 @@
 #include "ClientLib/Blobs/BlobManager.h"
 #include "ClientLib/Cloud/FirebaseManager.h"
 #include "ClientLib/CrashReports/CrashlyticsManager.h"
+#include "ClientLib/Inventory/QuarrinInventoryManager.h"
 #include "ClientLib/Offers/RealMoneyPushManager.h"
+#include "ClientLib/Purchases/IAPManager.h"
 #include "ClientLib/PvP/PVPManager.h"
 #include "ClientLib/Users/UserManager.h"
 #include "CoreLib/Events/MessageHub.h"
+#include "CoreLib/Log/Debug.h"
 #include "CoreLib/Systems/GameSystems.h"
 #include "CoreLib/Tasks/IBehaviourUtility.h"
 #include "CoreLib/Time/FrameTime.h"
@@ -25,6 +32,7 @@
 #include "Platform/CloudStorage/ICloudBackend.h"
 #include "Platform/CrashReports/ICrashReportService.h"
 #include "Platform/Preferences/IPreferences.h"
+#include "Platform/Purchases/IPurchaseStore.h"
 #include "Scripts/Boot/BootLoader.h"
 #include "Scripts/Boot/GameLoader.h"
 #include "Scripts/Services/EventBusCallbacks.h"
@@ -38,6 +46,30 @@ namespace Scripts
 
 namespace
 {
+/// The sandbox store's product catalogue in the pack, and the file of its unconfirmed transactions.
+constexpr const char* PRODUCT_CATALOG_FILE = "Config/ProductCatalog.json";
+constexpr const char* SANDBOX_PENDING_FILE = "SandboxPurchases.json";
+
+std::vector<Platform::CatalogProduct> ReadPackCatalog(const std::filesystem::path& pack)
+{
+    std::ifstream in(pack / PRODUCT_CATALOG_FILE);
+    if (!in)
+    {
+        Core::Debug::LogError(std::string("The pack has no product catalogue at ") + PRODUCT_CATALOG_FILE);
+        return {};
+    }
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    try
+    {
+        return Platform::ReadProductCatalog(text);
+    }
+    catch (const std::runtime_error& failure)
+    {
+        Core::Debug::LogError(std::string("The product catalogue cannot be read: ") + failure.what());
+        return {};
+    }
+}
+
 std::string ServiceKey(const Platform::Settings& settings, std::string_view name)
 {
     const auto found = settings.serviceKeys.find(name);
@@ -125,8 +157,60 @@ void QuarrinGameLoader::CreatePlatformServices(Core::IConnectionManager& connect
     systems.RegisterSystem<Core::IRealMoneyPushManager>(std::make_shared<Core::RealMoneyPushManager>(std::move(offers)),
                                                         true);
 
+    CreatePurchases(gameData, *inventory);
+
     systems.RegisterSystem(
         std::make_shared<EventBusCallbacks>(*hub, *analytics, *systems.GetSystem<EngineLib::IAudioManager>()), true);
+}
+
+void QuarrinGameLoader::CreatePurchases(const std::shared_ptr<Core::DataRef<Core::Data::IGameData>>& gameData,
+                                        Core::IInventoryManager& inventory)
+{
+    Core::Systems::GameSystems& systems = *m_gameSystems;
+    const ClientEnvironment& environment = Environment();
+    std::shared_ptr<Platform::IPurchaseStore> store;
+    if (m_connectionSettings.debugOffline)
+    {
+        store = std::make_shared<Platform::SandboxPurchaseStore>(ReadPackCatalog(environment.pack),
+                                                                 environment.dataFolder / SANDBOX_PENDING_FILE);
+    }
+    else
+    {
+        store = std::make_shared<Platform::UnavailablePurchaseStore>();
+    }
+    m_systemHelpers.push_back(store);
+
+    auto session = systems.GetSystem<ModelBinding::SessionData>();
+    auto screens = systems.GetSystem<IScreenManager>();
+    Core::IAPManager::Services purchases;
+    purchases.store = store.get();
+    purchases.gameData = gameData;
+    purchases.inventory = &inventory;
+    purchases.preferences = systems.GetSystem<Platform::IPreferences>().get();
+    purchases.scheduler = systems.GetSystem<Core::IBehaviourUtility>().get();
+    purchases.applicationId = environment.applicationId;
+    // Offline the player's id is the same before and after the load, so the load's end is what counts.
+    auto* rows = dynamic_cast<Core::QuarrinInventoryManager*>(&inventory);
+    purchases.ready = [gameData, rows]
+    {
+        return gameData->Ref() != nullptr && rows != nullptr &&
+               rows->loadState.Value() == Core::InventoryLoadState::Loaded;
+    };
+    purchases.showGranted = [session](const std::vector<Core::Data::Obtainable>& granted)
+    {
+        session->rewards.SetValue(std::make_shared<std::vector<Core::Data::Obtainable>>(granted));
+        (void)session->UpdateInventoryScriptables();
+    };
+    purchases.pushScreen = [screens](const std::string& screenName)
+    {
+        if (IScreenStack* layer = screens->GetLayer(ScreenManager::DEFAULT_LAYER_NAME))
+        {
+            layer->PushScreen(screenName);
+        }
+    };
+    purchases.loadSceneAdditive = [this](const std::string& sceneName)
+    { StartRoutine(LoadSceneAdditive(sceneName, GameLoader::TEST_SCENE_FOLDER + sceneName)); };
+    systems.RegisterSystem<Core::IIAPManager>(std::make_shared<Core::IAPManager>(std::move(purchases)), true);
 }
 
 } // namespace Scripts

@@ -107,3 +107,29 @@ TEST(StandInsTest, ChatDatabaseFollowsTheLastChildrenByKey)
     EXPECT_EQ(heard[1].begin()->first, "900");
     EXPECT_TRUE(database.HasChild("messages/local"));
 }
+
+TEST(StandInsTest, AProductCatalogueReadsItsProductsAndRefusesWhatIsNoCatalogue)
+{
+    const auto products = Platform::ReadProductCatalog(R"({"version": 1, "products": [
+        {"id": "app.gems"},
+        {"id": "app.pass", "type": "Subscription", "storeIds": {"GooglePlay": "app.pass.play"}}]})");
+    ASSERT_EQ(products.size(), 2U);
+    EXPECT_EQ(products[0].id, "app.gems");
+    EXPECT_EQ(products[0].type, Platform::ProductType::Consumable);
+    EXPECT_TRUE(products[0].storeIds.empty());
+    EXPECT_EQ(products[1].type, Platform::ProductType::Subscription);
+    EXPECT_EQ(products[1].storeIds.at("GooglePlay"), "app.pass.play");
+
+    for (const char* refused : {
+             "not json",
+             R"(["app.gems"])",
+             R"({"products": {"id": "app.gems"}})",
+             R"({"products": [{"type": "Consumable"}]})",
+             R"({"products": [{"id": "app.gems", "type": "Gift"}]})",
+             R"({"products": [{"id": "app.gems", "storeIds": {"GooglePlay": 7}}]})",
+         })
+    {
+        SCOPED_TRACE(refused);
+        EXPECT_THROW(Platform::ReadProductCatalog(refused), std::runtime_error);
+    }
+}

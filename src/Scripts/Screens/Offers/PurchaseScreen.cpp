@@ -78,6 +78,11 @@ void PurchaseScreen::OnPush()
     if (EngineLib::ModelContext* model = modelContext())
     {
         model->SetValue("IAPBundleTitle", Core::Value(std::string()));
+        // Told again at every push: a pooled screen's values go when it is popped.
+        if (m_iapManager != nullptr && m_iapManager->Unavailable())
+        {
+            model->SetValue(UNAVAILABLE_KEY, Core::Value(true));
+        }
     }
     if (m_session != nullptr)
     {

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "ClientLib/Purchases/IAPManager.h"
+#include "CoreLib/Systems/GameSystems.h"
+#include "Engine/Widgets/UILabel.h"
+#include "EngineLib/Model/ModelContext.h"
+#include "Platform/Preferences/IPreferences.h"
+#include "Play/LoopbackGameServer.h"
+#include "Play/PlayClient.h"
+#include "Scripts/UI/Screens/ScreenManager.h"
+#include "Support/TempFolder.h"
+
+namespace
+{
+
+using Testing::PlayClient;
+
+constexpr const char* SHOP = "PurchaseScreen";
+constexpr const char* CONFIRMATION = "PurchaseConfirmationPopUp";
+constexpr const char* CARD = "PurchaseScreen/Page/Products/Product";
+/// The sandbox store's file of transactions it delivered and that the game has not confirmed.
+constexpr const char* PENDING_FILE = "SandboxPurchases.json";
+constexpr const char* POUCH = "com.quarrin.client.gems_pouch";
+
+/// The gems each pack of the starter content grants, by product id.
+const std::map<std::string, std::int64_t> PACK_GEMS = {
+    {"com.quarrin.client.gems_pouch", 60},
+    {"com.quarrin.client.gems_chest", 320},
+    {"com.quarrin.client.starter_bundle", 80},
+};
+
+std::int64_t Gems(const PlayClient& client)
+{
+    return client.Amount("Currency", "Gems");
+}
+
+/// Opens the gem shop with the village's button and waits for a pack's card.
+bool OpenShop(PlayClient& client)
+{
+    return client.Tap("VillageScreen/Menu/Shop") && client.RunUntilScreen(SHOP) &&
+           client.RunUntil([&] { return client.Find(CARD + std::string("/Buy")) != nullptr; });
+}
+
+/// The product of the card that a tap on a card's buy button reaches (the last one shown).
+std::string TappedProduct(const PlayClient& client)
+{
+    Engine::SceneObject* card = client.Find(CARD);
+    auto* model = card != nullptr ? card->GetComponent<EngineLib::ModelContext>() : nullptr;
+    std::shared_ptr<Core::IAPProductInfo> product;
+    if (model == nullptr || !model->SearchWithKey("Instance", product) || product == nullptr)
+    {
+        return {};
+    }
+    return product->product.id;
+}
+
+/// The offline client keeps its data in a folder of its own inside the one it is given.
+std::filesystem::path PendingFile(const Testing::TempFolder& data)
+{
+    return data.Path() / "offline" / PENDING_FILE;
+}
+
+nlohmann::json PendingTransactions(const Testing::TempFolder& data)
+{
+    std::ifstream in(PendingFile(data));
+    return in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json::array();
+}
+
+/// The gems of a new player, before anything was bought.
+std::int64_t NewPlayerGems()
+{
+    Testing::TempFolder data;
+    PlayClient client(data.Path());
+    EXPECT_TRUE(client.BootToVillage()) << client.DescribeState();
+    return Gems(client);
+}
+
+TEST(StorePlayTest, APackBoughtInTheGemShopGrantsItsGemsOnceAndTheyStayAfterARestart)
+{
+    const std::int64_t newPlayer = NewPlayerGems();
+    Testing::TempFolder data;
+    std::int64_t bought = 0;
+    {
+        PlayClient client(data.Path());
+        ASSERT_TRUE(client.BootToVillage()) << client.DescribeState();
+        const std::int64_t before = Gems(client);
+        EXPECT_EQ(before, newPlayer);
+        ASSERT_TRUE(OpenShop(client)) << client.DescribeState();
+        const std::string product = TappedProduct(client);
+        ASSERT_TRUE(PACK_GEMS.contains(product)) << product;
+
+        // Cancelled in the confirmation: nothing is bought.
+        ASSERT_TRUE(client.Tap(CARD + std::string("/Buy")));
+        ASSERT_TRUE(client.RunUntilScreen(CONFIRMATION));
+        ASSERT_TRUE(client.Tap(std::string(CONFIRMATION) + "/Window/Cancel"));
+        ASSERT_TRUE(client.RunUntilScreen(SHOP));
+        client.Frames(30);
+        EXPECT_EQ(Gems(client), before);
+        EXPECT_TRUE(PendingTransactions(data).empty());
+
+        ASSERT_TRUE(client.Tap(CARD + std::string("/Buy")));
+        ASSERT_TRUE(client.RunUntilScreen(CONFIRMATION));
+        ASSERT_TRUE(client.Tap(std::string(CONFIRMATION) + "/Window/Confirm"));
+        ASSERT_TRUE(client.RunUntil([&] { return Gems(client) != before; })) << client.DescribeState();
+        client.Frames(60);
+        bought = Gems(client) - before;
+        EXPECT_EQ(bought, PACK_GEMS.at(product)) << "granted once";
+        EXPECT_TRUE(PendingTransactions(data).empty()) << "confirmed to the store once saved";
+        client.CloseCelebrations();
+        ASSERT_TRUE(client.RunUntilScreen(SHOP)) << client.DescribeState();
+    }
+    PlayClient again(data.Path());
+    ASSERT_TRUE(again.BootToVillage()) << again.DescribeState();
+    again.Frames(60);
+    EXPECT_EQ(Gems(again), newPlayer + bought);
+}
+
+// A run that ends after the store took the payment and before the game confirmed it: the store delivers the
+// transaction again at the next start. It is granted then, unless the run had granted and saved it already.
+TEST(StorePlayTest, ATransactionLeftUnconfirmedIsGrantedByTheNextStartExactlyOnce)
+{
+    const std::int64_t newPlayer = NewPlayerGems();
+    for (const bool grantedBefore : {false, true})
+    {
+        SCOPED_TRACE(grantedBefore);
+        Testing::TempFolder data;
+        std::string transaction = "sandbox-interrupted";
+        if (grantedBefore)
+        {
+            PlayClient client(data.Path());
+            ASSERT_TRUE(client.BootToVillage()) << client.DescribeState();
+            Platform::StoreProduct pouch;
+            pouch.id = POUCH;
+            Core::Systems::GameSystems::Get<Core::IIAPManager>()->Purchase(pouch);
+            ASSERT_TRUE(client.RunUntil([&] { return Gems(client) == newPlayer + 60; })) << client.DescribeState();
+            const auto granted = nlohmann::json::parse(
+                Core::Systems::GameSystems::Get<Platform::IPreferences>()->GetString(Core::IAPManager::GRANTED_KEY));
+            ASSERT_EQ(granted.size(), 1U);
+            transaction = granted[0].get<std::string>();
+            client.Frames(60);
+        }
+        // The transaction as the store keeps it until the game confirms it.
+        nlohmann::json pending = nlohmann::json::array();
+        pending.push_back(nlohmann::json{{"productId", POUCH}, {"transactionId", transaction}});
+        std::filesystem::create_directories(PendingFile(data).parent_path());
+        std::ofstream(PendingFile(data)) << pending.dump();
+        for (int start = 0; start < 2; ++start)
+        {
+            SCOPED_TRACE(start);
+            PlayClient client(data.Path());
+            ASSERT_TRUE(client.BootToVillage()) << client.DescribeState();
+            client.Frames(60);
+            EXPECT_EQ(Gems(client), newPlayer + 60);
+            EXPECT_TRUE(PendingTransactions(data).empty()) << "confirmed to the store";
+        }
+    }
+}
+
+TEST(StorePlayTest, WithAGameServerTheGemShopSaysThereIsNoStoreAndSendsNothing)
+{
+    // A loopback request takes real time while frames run as fast as they can.
+    constexpr int NETWORK_FRAME_LIMIT = 200000;
+    Testing::LoopbackGameServer server;
+    Testing::TempFolder data;
+    PlayClient client(data.Path(), server.Address(), server.StatusFileAddress());
+    ASSERT_TRUE(client.RunUntilScreen("SocialLoginPopup", Scripts::ScreenManager::SERVER_MESSAGE_LAYER_NAME,
+                                      NETWORK_FRAME_LIMIT));
+    ASSERT_TRUE(client.Tap("SocialLoginPopup/Window/Close"));
+    ASSERT_TRUE(client.RunUntil([&] { return client.InVillage(); }, NETWORK_FRAME_LIMIT)) << client.DescribeState();
+    client.CloseCelebrations();
+    const auto requests = server.Counts();
+    ASSERT_TRUE(client.Tap("VillageScreen/Menu/Shop"));
+    ASSERT_TRUE(client.RunUntilScreen(SHOP));
+    const auto said = [&]
+    {
+        Engine::SceneObject* text = client.Find("PurchaseScreen/Page/Unavailable/Text");
+        const auto* label = text != nullptr ? text->GetComponent<Engine::UILabel>() : nullptr;
+        return label != nullptr ? label->Text() : std::string();
+    };
+    client.RunUntil([&] { return !said().empty(); });
+    EXPECT_EQ(said(), "The store is not available right now.") << client.DescribeState();
+    EXPECT_EQ(client.Find(CARD + std::string("/Buy")), nullptr);
+    client.Frames(60);
+    EXPECT_EQ(server.Counts(), requests);
+}
+
+} // namespace

@@ -26,7 +26,10 @@ void IAPManager::Describe(Systems::SystemDescription& description)
 IAPManager::IAPManager(Services services) : m_services(std::move(services))
 {
     LoadGranted();
-    m_drain = m_services.scheduler->SubscribeUpdate([this] { DrainIfReady(); });
+    if (m_services.scheduler != nullptr)
+    {
+        m_drain = m_services.scheduler->SubscribeUpdate([this] { DrainIfReady(); });
+    }
 }
 
 IAPManager::~IAPManager() = default;

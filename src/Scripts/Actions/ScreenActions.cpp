@@ -190,19 +190,6 @@ public:
     }
 };
 
-/// Opens the real-money store's screen through the in-app purchasing manager.
-class PushIAPStoreScreen final : public Core::Actions::IAction
-{
-public:
-    void Execute(const ActionArgument&, ContextContainer&, IGameSystems& systems) override
-    {
-        if (auto* iap = dynamic_cast<Core::IAPManager*>(Optional<Core::IIAPManager>(systems).get()))
-        {
-            iap->OpenStore(std::string(Core::IAPManager::PURCHASE_SCREEN));
-        }
-    }
-};
-
 } // namespace
 
 std::vector<NamedAction> ScreenActions()

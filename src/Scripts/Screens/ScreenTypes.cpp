@@ -5,6 +5,7 @@
 #include "Scripts/Screens/Account/UsernameInputScreen.h"
 #include "Scripts/Screens/Buildings/BuildingScreen.h"
 #include "Scripts/Screens/Crafting/CraftingScreen.h"
+#include "Scripts/Screens/Equipment/EquipDragAndDrop.h"
 #include "Scripts/Screens/Equipment/EquipScreen.h"
 #include "Scripts/Screens/Inventory/InventoryScreen.h"
 #include "Scripts/Screens/Leaderboards/LeaderboardDetailsScreen.h"
@@ -53,6 +54,8 @@ std::span<const Engine::ComponentTypeGetter> GameScreenTypes()
         &EquipmentScreen::StaticComponentType,
         &EquipScreen::StaticComponentType,
         &PlayerEquipScreen::StaticComponentType,
+        &EquipDragAndDrop::StaticComponentType,
+        &DragAndDropControl::StaticComponentType,
         &CraftingScreen::StaticComponentType,
         &CraftingGuaranteePopup::StaticComponentType,
         &UIVillageShortcutBar::StaticComponentType,

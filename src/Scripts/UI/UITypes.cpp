@@ -43,6 +43,7 @@
 #include "Scripts/UI/Screens/ScreenTransitioners.h"
 #include "Scripts/UI/Screens/UIScreen.h"
 #include "Scripts/UI/Tabs/UITabController.h"
+#include "Scripts/UI/Widgets/CustomDragDropItem.h"
 #include "Scripts/UI/Widgets/ScreenInputEffects.h"
 #include "Scripts/UI/Widgets/UIButtons.h"
 #include "Scripts/UI/Widgets/UICommonHUD.h"
@@ -101,6 +102,8 @@ std::span<const Engine::ComponentTypeGetter> UIComponentTypes()
         &ResetTweensOnEnable::StaticComponentType,
         &UIRootTransfer::StaticComponentType,
         &ScreenInputEffects::StaticComponentType,
+        &CustomDragDropItem::StaticComponentType,
+        &CustomDropSurface::StaticComponentType,
     };
     return TYPES;
 }

@@ -29,6 +29,9 @@ ScreenWorld::ScreenWorld(const std::map<std::string, std::string>& templates)
 {
     // The catalog reads only files inside its pack: the built user interface pack
     // (templates, art, sounds) is copied in, and a test's own templates beside it.
+    // A folder of the same name can only be left by an earlier process with this one's id that was ended
+    // before it cleaned up: it is nobody's now.
+    std::filesystem::remove_all(pack);
     std::filesystem::copy(QUARRIN_UI_PACK_DIR, pack, std::filesystem::copy_options::recursive);
     std::ofstream catalogFile(pack / "catalog.tsv", std::ios::app);
     for (const auto& [address, text] : templates)

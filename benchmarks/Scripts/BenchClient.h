@@ -2,6 +2,7 @@
 // The offline client the start, village and dungeon benchmarks run: made over an empty data folder of its own,
 // drawn in memory, stepped a frame at a time as fast as frames run.
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -32,6 +33,15 @@ inline bool VillageTakesInput()
     Scripts::IScreenStack* overlay = screens->GetLayer(Scripts::ScreenManager::OVERLAY_LAYER_NAME);
     return dynamic_cast<Scripts::VillageStage*>(stages->GetCurrentStage()) != nullptr && overlay != nullptr &&
            overlay->GetStackCount() == 0 && !screens->AnyScreenTransitioning();
+}
+
+/// The calling thread's processor time, in milliseconds: a frame's own work without the time that other
+/// processes of a busy machine took the processor from it.
+inline double ThreadMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1.0e6;
 }
 
 /// Resident memory of this process, in megabytes.

@@ -8,14 +8,10 @@
 #include <chrono>
 #include <vector>
 
-#include "BenchClient.h"
-#include "ClientLib/Dungeons/ExpeditionStart.h"
+#include "BenchWalk.h"
 #include "CoreLib/Random/CoreRandom.h"
-#include "ModelBinding/Session/SessionData.h"
 #include "Scripts/Screens/Expedition/ExpeditionScreen.h"
 #include "Scripts/Stages/Dungeon/DungeonStage.h"
-#include "SharedLib/Entities/EntityInstance.h"
-#include "SharedLib/Inventory/IInventoryManager.h"
 
 namespace
 {
@@ -23,76 +19,10 @@ namespace
 using Bench::BenchClient;
 using Bench::FRAME_SECONDS;
 using Bench::ResidentMegabytes;
+using Bench::RunUntil;
+using Bench::StartWalk;
+using Bench::TapSomewhere;
 using Core::Systems::GameSystems;
-
-constexpr std::int32_t SCROLL = Core::GetID("Scroll");
-
-bool RunUntil(BenchClient& client, const std::function<bool()>& done, int limit = 3000)
-{
-    for (int frame = 0; frame < limit; ++frame)
-    {
-        if (done())
-        {
-            return true;
-        }
-        client.App().Frame(FRAME_SECONDS);
-    }
-    return done();
-}
-
-/// A walk of the player's scroll (one is granted when none is left), shown under the expedition screen.
-Scripts::DungeonStage* StartWalk(BenchClient& client)
-{
-    auto inventory = GameSystems::Get<Core::IInventoryManager>();
-    auto data = GameSystems::Get<ModelBinding::SessionData>();
-    Core::InventoryRow scroll;
-    for (const auto& row : inventory->GetInstances())
-    {
-        scroll = row->type == SCROLL ? row : scroll;
-    }
-    if (scroll == nullptr)
-    {
-        Core::Data::Obtainable more{SCROLL, Core::GetID("MossyHollow"), 1};
-        const Core::InventoryContext scope = inventory->GetContext();
-        scroll = inventory->Add(more, *data->playerLoadout.Value()->context);
-    }
-    auto party = std::shared_ptr<Core::PartyVariable>(data, &data->playerLoadout);
-    auto start = Quarrin::StartExpeditionRun(*GameSystems::StaticInstance(), party, scroll);
-    if (!RunUntil(client, [&] { return start.IsCompleted(); }) || start.Get() == nullptr)
-    {
-        return nullptr;
-    }
-    const auto walk = start.Get();
-    auto* stage = GameSystems::Get<Scripts::IStageManager>()->PushStage<Scripts::DungeonStage>();
-    const Core::AwaitToken<bool> shown = stage->Setup(walk);
-    GameSystems::Get<Scripts::IScreenManager>()->GetLayer({})->PushScreen<Scripts::ExpeditionScreen>(
-        [walk](Scripts::ExpeditionScreen& screen) { screen.Setup({walk, 1}); });
-    const bool ready = RunUntil(client,
-                                [&]
-                                {
-                                    auto* top = GameSystems::Get<Scripts::IScreenManager>()->GetLayer({})->GetTop();
-                                    return shown.IsComplete() && dynamic_cast<Scripts::ExpeditionScreen*>(top);
-                                });
-    return ready ? stage : nullptr;
-}
-
-/// One tap on a lit tile of the map, picked by `random`, when the walk is idle.
-void TapSomewhere(Scripts::DungeonStage& stage, Core::CoreRandom& random)
-{
-    if (stage.isMoving() || !stage.pendingSteps().empty() || stage.executingRoom())
-    {
-        return;
-    }
-    const std::int32_t count = stage.tileStates().size();
-    for (int attempt = 0; attempt < 8 && count > 0; ++attempt)
-    {
-        const std::int32_t tile = random.Range(0, count);
-        if (stage.IsTileState(tile, Scripts::Bits(Scripts::TileState::Traversable)) && stage.MoveTo(tile))
-        {
-            return;
-        }
-    }
-}
 
 // One frame of a walk under way at 9 by 16 pixels, where the software rasteriser has next to nothing to fill:
 // the client's own work, the figure the 4 ms goal applies to. The walk taps a random lit tile whenever it is
@@ -142,12 +72,7 @@ void BM_TwentyWalks(benchmark::State& state)
                 return;
             }
             // Leave at once through the withdrawal's free exit: the whole start and end of a walk, rooms aside.
-            static_cast<void>(stage->Playback().PlayerDeath());
-            GameSystems::Get<Scripts::IScreenManager>()->GetLayer({})->PopAllScreensAbove<Scripts::ExpeditionScreen>(
-                true);
-            GameSystems::Get<Scripts::IStageManager>()->PopStage();
-            RunUntil(client, [] { return Bench::VillageTakesInput(); });
-            client.App().Frame(FRAME_SECONDS);
+            Bench::LeaveWalk(client, *stage);
             (walk == 0 ? first : last) = ResidentMegabytes();
         }
     }

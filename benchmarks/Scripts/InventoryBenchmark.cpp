@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -26,6 +25,7 @@ namespace
 
 using Bench::BenchClient;
 using Bench::FRAME_SECONDS;
+using Bench::ThreadMilliseconds;
 
 constexpr int ITEMS = 500;
 
@@ -34,15 +34,6 @@ using Clock = std::chrono::steady_clock;
 double Milliseconds(Clock::time_point since)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
-}
-
-/// The main thread's processor time, in milliseconds: a frame's own work without the time that other processes
-/// of a busy machine took the processor from it.
-double ThreadMilliseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1.0e6;
 }
 
 double Percentile99(std::vector<double>& values)

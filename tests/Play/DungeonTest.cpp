@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 
@@ -102,6 +103,42 @@ bool Settled(PlayClient& client, DungeonStage& stage)
            client.ScreenOnTop("ExpeditionScreen");
 }
 
+/// The total of the statistic whose look is named `textId` in a list of statistics, or -1 without one.
+double StatTotal(const Core::Value* stats, std::string_view textId)
+{
+    const std::shared_ptr<Core::ValueList>* list = stats != nullptr ? stats->GetList() : nullptr;
+    if (list == nullptr || *list == nullptr)
+    {
+        return -1.0;
+    }
+    for (const Core::Value& entry : **list)
+    {
+        const Core::ValueMap& stat = **entry.GetMap();
+        const Core::ValueMap& look = **stat.at("Aesthetic").GetMap();
+        if (look.contains("locNameId") && Core::ConvertValue<std::string>(look.at("locNameId")).value == textId)
+        {
+            return Core::ConvertValue<double>(stat.at("Value")).value;
+        }
+    }
+    return -1.0;
+}
+
+/// What a fight's rewards screen says the party did: its side's damage and the damage of each unit added up.
+std::pair<double, double> DamageShown(Scripts::UIScreen& rewards)
+{
+    EngineLib::ModelContext& model = *rewards.modelContext();
+    double units = 0.0;
+    const std::optional<Core::Value> entities = model["Entities"];
+    for (const Core::Value& unit : **entities->GetList())
+    {
+        const Core::ValueMap& values = **unit.GetMap();
+        const auto stats = values.find("CombatStats");
+        units += stats != values.end() ? std::max(StatTotal(&stats->second, "DamageStatName"), 0.0) : 0.0;
+    }
+    const std::optional<Core::Value> side = model["FriendlyTeamStats"];
+    return {side.has_value() ? StatTotal(&*side, "DamageStatName") : -1.0, units};
+}
+
 TEST(DungeonTest, AWalkIsTappedThroughTheFogToTheExitAndItsRewardsComeHome)
 {
     Testing::TempFolder data;
@@ -120,6 +157,7 @@ TEST(DungeonTest, AWalkIsTappedThroughTheFogToTheExitAndItsRewardsComeHome)
 
     // Each tap goes as far along the way as the player can see; rooms on the way stop the walk.
     int taps = 0;
+    std::vector<std::pair<double, double>> damage;
     while (stage->currentTile() != exits.front() && taps < 200)
     {
         const std::vector<std::int32_t> route = Route(map, stage->currentTile(), exits.front());
@@ -141,6 +179,8 @@ TEST(DungeonTest, AWalkIsTappedThroughTheFogToTheExitAndItsRewardsComeHome)
                 {
                     if (client.ScreenOnTop("CombatRewardsScreen"))
                     {
+                        damage.push_back(DamageShown(
+                            *Core::Systems::GameSystems::Get<Scripts::IScreenManager>()->GetLayer({})->GetTop()));
                         client.Tap("CombatRewardsScreen/Window/Continue");
                     }
                     return Settled(client, *stage);
@@ -160,6 +200,12 @@ TEST(DungeonTest, AWalkIsTappedThroughTheFogToTheExitAndItsRewardsComeHome)
     }
     EXPECT_NE(stage->currentTile(), start);
     EXPECT_GT(taps, 1) << "the fog hid the way: it took more than one tap";
+    ASSERT_FALSE(damage.empty()) << "the way to the exit runs through a fight";
+    for (const auto& [side, units] : damage)
+    {
+        EXPECT_GT(side, 0.0) << "the party's side dealt damage";
+        EXPECT_DOUBLE_EQ(side, units) << "the side's damage is its units' damage";
+    }
 
     // A dungeon that may be left early asks first; one that may not goes straight to its results.
     ASSERT_TRUE(client.RunUntil(

@@ -1,5 +1,7 @@
 #include "Scripts/Stages/Dungeon/DungeonCombatReturn.h"
 
+#include <algorithm>
+
 #include "CoreLib/Events/MessageHub.h"
 #include "CoreLib/Systems/GameSystems.h"
 #include "EngineLib/Coroutines/Coroutines.h"
@@ -10,11 +12,13 @@
 #include "Scripts/Dungeons/ICombatPresenter.h"
 #include "Scripts/Screens/Expedition/DungeonResultsScreen.h"
 #include "Scripts/Screens/Expedition/ExpeditionScreen.h"
+#include "Scripts/Stages/Combat/CombatStage.h"
 #include "Scripts/Stages/Dungeon/DungeonStage.h"
 #include "Scripts/Stages/ITransitionManager.h"
 #include "Scripts/Stages/StageManager.h"
 #include "Scripts/UI/Screens/AlertScreen.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
+#include "SharedLib/Combat/QuarrinCombatSimulation.h"
 #include "SharedLib/Entities/EntityInstance.h"
 #include "SharedLib/Text/GameText.h"
 
@@ -31,18 +35,65 @@ IScreenStack* DefaultLayer()
     return manager != nullptr ? manager->GetLayer({}) : nullptr;
 }
 
-/// The party's units with what the fight changed: experience and level before it, and the levels gained.
-Core::Task<ModelBinding::DisplayList> PartyValues(std::shared_ptr<Dungeons::CombatOutcome> outcome)
+using Stats = std::vector<std::pair<std::string, ModelBinding::UnitStat>>;
+
+/// The stage the fight was shown on, while it is still the current stage.
+const CombatStage* ShownOn()
 {
-    auto list = std::make_shared<Core::ValueList>();
+    const auto stages = GameSystems::Get<IStageManager>();
+    return stages != nullptr ? dynamic_cast<const CombatStage*>(stages->GetCurrentStage()) : nullptr;
+}
+
+/// The statistics the stage recorded for `entities`, added up by name in the order the names first come.
+Stats StatTotals(const CombatStage& stage, const std::vector<Core::EntityPtr>& entities)
+{
+    Stats totals;
+    for (const Core::EntityPtr& entity : entities)
+    {
+        const auto found = stage.unitStatsById().find(entity->instanceId);
+        if (found == stage.unitStatsById().end())
+        {
+            continue;
+        }
+        for (const auto& [name, stat] : found->second)
+        {
+            auto total =
+                std::find_if(totals.begin(), totals.end(), [&](const auto& entry) { return entry.first == name; });
+            if (total == totals.end())
+            {
+                total = totals.insert(totals.end(), {name, {}});
+            }
+            total->second.numTimes += stat.numTimes;
+            total->second.totalValue += stat.totalValue;
+        }
+    }
+    return totals;
+}
+
+/// What the rewards screen shows: the party's units with what the fight changed (experience and level before
+/// it, the levels and experience gained, abilities won, what each did), and what each side did in all.
+struct Results
+{
+    ModelBinding::DisplayList entities;
+    ModelBinding::DisplayList friendlyStats;
+    ModelBinding::DisplayList enemyStats;
+};
+
+Core::Task<Results> PartyValues(std::shared_ptr<Dungeons::CombatOutcome> outcome)
+{
+    Results results{std::make_shared<Core::ValueList>(), std::make_shared<Core::ValueList>(),
+                    std::make_shared<Core::ValueList>()};
     const auto data = GameSystems::Get<ModelBinding::SessionData>();
     const auto party = data != nullptr ? data->playerLoadout.Value() : nullptr;
     if (party == nullptr)
     {
-        co_return list;
+        co_return results;
     }
     std::vector<Core::EntityPtr> units;
     party->GetChildren("Unit", units);
+    const CombatStage* stage = ShownOn();
+    const Engine::Handle<CombatStage> shown =
+        stage != nullptr ? const_cast<CombatStage*>(stage)->HandleAs<CombatStage>() : Engine::Handle<CombatStage>();
     for (const Core::EntityPtr& unit : units)
     {
         ModelBinding::DisplayDictionary values = co_await ModelBinding::ToModeContextConversions::ToModelContext(unit);
@@ -61,9 +112,52 @@ Core::Task<ModelBinding::DisplayList> PartyValues(std::shared_ptr<Dungeons::Comb
             values->insert_or_assign("StartingLevel", Core::Value(level->second));
             values->insert_or_assign("GainedLevels", Core::Value(unit->level - level->second));
         }
-        list->push_back(Core::Value(values));
+        if (const CombatStage* at = shown.Get())
+        {
+            if (const auto earned = at->totalExperienceById().find(unit->instanceId);
+                earned != at->totalExperienceById().end())
+            {
+                values->insert_or_assign("TotalExperienceEarned", Core::Value(earned->second));
+            }
+            if (const auto won = at->newEquipmentById().find(unit->instanceId); won != at->newEquipmentById().end())
+            {
+                std::vector<Core::EntityPtr> abilities = won->second;
+                values->insert_or_assign("HasNewAbility", Core::Value(true));
+                values->insert_or_assign(
+                    "NewAbilities",
+                    Core::Value(co_await ModelBinding::ToModeContextConversions::ToModelContext(std::move(abilities))));
+            }
+        }
+        if (const CombatStage* at = shown.Get())
+        {
+            if (Stats own = StatTotals(*at, {unit}); !own.empty())
+            {
+                values->insert_or_assign(
+                    "CombatStats",
+                    Core::Value(co_await ModelBinding::ToModeContextConversions::ToModelContext(std::move(own))));
+            }
+        }
+        results.entities->push_back(Core::Value(values));
     }
-    co_return list;
+    const CombatStage* at = shown.Get();
+    const auto simulation = outcome->simulation();
+    if (at == nullptr || simulation == nullptr)
+    {
+        co_return results;
+    }
+    std::vector<Core::EntityPtr> enemies;
+    for (const Core::EntityPtr& fighter : simulation->GetTargetContainer().GetAll("Unit"))
+    {
+        if (std::find(units.begin(), units.end(), fighter) == units.end())
+        {
+            enemies.push_back(fighter);
+        }
+    }
+    Stats friendly = StatTotals(*at, units);
+    Stats enemy = StatTotals(*at, enemies);
+    results.friendlyStats = co_await ModelBinding::ToModeContextConversions::ToModelContext(std::move(friendly));
+    results.enemyStats = co_await ModelBinding::ToModeContextConversions::ToModelContext(std::move(enemy));
+    co_return results;
 }
 
 /// Waits until the screen of the token has been shown and closed again; at once when it could not be shown.
@@ -83,7 +177,7 @@ Engine::Routine UntilClosed(ScreenToken shown)
 Engine::Routine CombatSimulationEndedRoutine(std::shared_ptr<Dungeons::CombatOutcome> outcome)
 {
     const bool victory = outcome->victory && !outcome->stalemate;
-    Core::Task<ModelBinding::DisplayList> party = PartyValues(outcome);
+    Core::Task<Results> party = PartyValues(outcome);
     co_yield EngineLib::Coroutines::Await(party);
     co_yield Engine::Waits::Seconds{1.0};
     IScreenStack* layer = DefaultLayer();
@@ -119,14 +213,16 @@ Engine::Routine CombatSimulationEndedRoutine(std::shared_ptr<Dungeons::CombatOut
         co_yield UntilClosed(layer->PushScreen(std::move(alert)));
     }
 
-    ModelBinding::DisplayList entities = party.IsCompletedSuccessfully() ? party.Get() : nullptr;
+    const Results results = party.IsCompletedSuccessfully() ? party.Get() : Results{};
     ScreenRequest rewards = ScreenRequest::Named(REWARDS_SCREEN);
-    rewards.setup = [entities, victory](UIScreen& screen)
+    rewards.setup = [results, victory](UIScreen& screen)
     {
         if (EngineLib::ModelContext* model = screen.modelContext())
         {
-            model->SetValue("Entities", Core::Value(entities));
+            model->SetValue("Entities", Core::Value(results.entities));
             model->SetValue("Victory", Core::Value(victory));
+            model->SetValue("FriendlyTeamStats", Core::Value(results.friendlyStats));
+            model->SetValue("EnemyTeamStats", Core::Value(results.enemyStats));
         }
     };
     co_yield UntilClosed(layer->PushScreen(std::move(rewards)));

@@ -2,7 +2,10 @@
 
 #include <stdexcept>
 
+#include <fmt/format.h>
+
 #include "CoreLib/Context/Consts.h"
+#include "CoreLib/Log/Debug.h"
 
 namespace Quarrin
 {
@@ -106,9 +109,26 @@ QuarrinChoiceLibrary::GetChoices(std::string_view choiceName, Core::ContextConta
         }
         co_return answers;
     }
-    for (std::int32_t i = 0; i < numChoices; ++i)
+    const auto handler = m_choiceExecutor.find(choiceName);
+    if (handler == m_choiceExecutor.end())
     {
-        answers.push_back(co_await GetChoice(choiceName, context));
+        Core::Debug::LogError(fmt::format("Unable to find multi-choice logic for: {}", choiceName));
+        co_return answers;
+    }
+    if (auto* together = dynamic_cast<Core::IPlayerMultiChoice*>(handler->second.get()))
+    {
+        answers = co_await together->GetChoices(context);
+    }
+    else
+    {
+        for (std::int32_t i = 0; i < numChoices; ++i)
+        {
+            answers.push_back(co_await handler->second->GetChoice(context));
+        }
+    }
+    for (const std::int32_t answer : answers)
+    {
+        Record(answer);
     }
     co_return answers;
 }

@@ -40,6 +40,8 @@ public:
     /// or the shared replay when no handler knows the question; recorded unless it came from the replay queue.
     Core::Task<std::int32_t> GetChoice(std::string_view choiceName, Core::ContextContainer& context) override;
     /// A replay takes all `numChoices` answers from the stored ones and fails when they run out part-way.
+    /// Otherwise a handler that asks about all of them at once answers them together; any other asks them one
+    /// after another. A question without a handler is logged and answered with none. All are recorded in order.
     Core::Task<std::vector<std::int32_t>> GetChoices(std::string_view choiceName, Core::ContextContainer& context,
                                                      std::int32_t numChoices) override;
 

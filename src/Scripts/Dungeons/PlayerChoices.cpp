@@ -1,5 +1,7 @@
 #include "Scripts/Dungeons/PlayerChoices.h"
 
+#include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -15,8 +17,10 @@
 #include "Scripts/UI/Screens/IScreenManager.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
 #include "SharedLib/Choices/RecordedChoices.h"
+#include "SharedLib/Combat/UtilityFunctions.h"
 #include "SharedLib/Data/IGameData.h"
 #include "SharedLib/Entities/EntityInstance.h"
+#include "SharedLib/Entities/IEntityManager.h"
 #include "SharedLib/Rules/NamedResourceInstance.h"
 #include "SharedLib/Text/GameText.h"
 #include "TypeModel/Definitions/StatusDefinition.h"
@@ -291,11 +295,88 @@ private:
     IGameSystems& m_gameSystems;
 };
 
-/// Which ability a unit leaves out: the new one, to keep what it has, or one it has, to take the new one.
-class AbilityChoice final : public Core::IPlayerChoice
+/// Which ability a unit leaves out: the new one, to keep what it has, or one it has, to take the new one. Asked
+/// about a list of new abilities, which of them the unit takes (1) or not (0): each is tried on a copy of the
+/// unit, which holds the ones taken so far, and only one that does not fit asks the player, who sees the copies.
+class AbilityChoice final : public Core::IPlayerChoice, public Core::IPlayerMultiChoice
 {
 public:
     explicit AbilityChoice(IGameSystems& gameSystems) : m_gameSystems(gameSystems) {}
+
+    Core::Task<std::vector<std::int32_t>> GetChoices(Core::ContextContainer& context) override
+    {
+        Core::ContextRead<Core::EntityInstance> unit;
+        context.TryGetValueAs<Core::EntityInstance>(Keys::Source, unit);
+        std::vector<Core::EntityPtr> offered;
+        for (const Core::Value& entry : ListAt(context, Keys::Target))
+        {
+            if (auto ability = entry.GetObject<Core::EntityInstance>())
+            {
+                offered.push_back(std::move(ability));
+            }
+        }
+        const auto entities = Find<Core::IEntityManager>(m_gameSystems);
+        const auto utility = m_gameSystems.GetSystem<Quarrin::UtilityFunctions>();
+        if (unit == nullptr || offered.empty() || entities == nullptr || utility == nullptr)
+        {
+            throw std::runtime_error("Asked to get Ability Choices but didn't have options to equip from");
+        }
+        std::vector<std::int32_t> choices(offered.size(), 0);
+        const Core::EntityPtr unitCopy = utility->CloneEntity(*unit, m_gameSystems);
+        std::vector<Core::EntityPtr> copies;
+        for (std::size_t i = 0; i < offered.size(); ++i)
+        {
+            const Core::EntityPtr copy = utility->CloneEntity(*offered[i], m_gameSystems);
+            copies.push_back(copy);
+            if (entities->Equip(*unitCopy, copy))
+            {
+                choices[i] = 1;
+                continue;
+            }
+            std::int32_t chosen = 0;
+            {
+                const Core::ContextHandle asking = context.CreateChild();
+                asking->Set(Keys::Source, Core::Value(unitCopy));
+                asking->Set(Keys::Target, Core::Value(copy));
+                chosen = co_await GetChoice(*asking);
+            }
+            if (chosen == offered[i]->DefinitionStringId())
+            {
+                continue;
+            }
+            const auto dropped = std::find_if(offered.begin(), offered.end(), [chosen](const Core::EntityPtr& other)
+                                              { return other->DefinitionStringId() == chosen; });
+            if (dropped == offered.end())
+            {
+                continue;
+            }
+            const auto k = static_cast<std::size_t>(dropped - offered.begin());
+            choices[k] = 0;
+            if (k < copies.size())
+            {
+                entities->UnEquip(*unitCopy, *copies[k]);
+            }
+            entities->Equip(*unitCopy, copy);
+            choices[i] = 1;
+        }
+        // The copies were only for trying; nothing of them stays.
+        for (const Core::EntityPtr& copy : copies)
+        {
+            copy->ReleaseTree();
+        }
+        unitCopy->ReleaseTree();
+        const std::shared_ptr<Core::RecordedChoices> queue = ChoicesQueue(context);
+        if (queue == nullptr)
+        {
+            throw std::runtime_error("Ability Choices were made without a Choices queue to send them in");
+        }
+        queue->Clear();
+        for (const std::int32_t choice : choices)
+        {
+            queue->Enqueue(choice);
+        }
+        co_return choices;
+    }
 
     Core::Task<std::int32_t> GetChoice(Core::ContextContainer& context) override
     {

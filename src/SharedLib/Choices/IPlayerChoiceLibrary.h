@@ -25,6 +25,15 @@ public:
     virtual Task<std::int32_t> GetChoice(ContextContainer& context) = 0;
 };
 
+/// A question about several things at once (each of a list of new abilities), answered in one go: one answer
+/// per thing, in the list's order.
+class IPlayerMultiChoice
+{
+public:
+    virtual ~IPlayerMultiChoice() = default;
+    virtual Task<std::vector<std::int32_t>> GetChoices(ContextContainer& context) = 0;
+};
+
 class IPlayerChoiceLibrary
 {
 public:

@@ -31,6 +31,7 @@ public:
         m_answers.pop_front();
         return answer;
     }
+    void Clear() { m_answers.clear(); }
     std::size_t Count() const { return m_answers.size(); }
     bool Empty() const { return m_answers.empty(); }
 

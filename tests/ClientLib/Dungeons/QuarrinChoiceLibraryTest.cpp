@@ -3,6 +3,7 @@
 #include "ClientLib/Dungeons/QuarrinChoiceLibrary.h"
 #include "CoreLib/Context/ContextContainer.h"
 #include "SharedLib/Choices/RecordedChoices.h"
+#include "Support/LogExpectations.h"
 
 using Quarrin::QuarrinChoiceLibrary;
 
@@ -46,4 +47,48 @@ TEST(QuarrinChoiceLibraryTest, AReplayOfSeveralAnswersTakesThemAllFromTheStoredO
     EXPECT_EQ(library.GetChoices("Shrine", context, 2).Get(), (std::vector<std::int32_t>{4, 2}));
     // One answer left for a question of two: the replay cannot be finished by asking the player.
     EXPECT_THROW(library.GetChoices("Shrine", context, 2).Get(), std::runtime_error);
+}
+
+namespace
+{
+/// A question that answers 5, 6, 7 ... one at a time, or, asked about several things, all of them at once.
+class Counting : public Core::IPlayerChoice
+{
+public:
+    Core::Task<std::int32_t> GetChoice(Core::ContextContainer&) override { co_return next++; }
+    std::int32_t next = 5;
+};
+
+class Together final : public Counting, public Core::IPlayerMultiChoice
+{
+public:
+    Core::Task<std::vector<std::int32_t>> GetChoices(Core::ContextContainer&) override
+    {
+        ++togetherCalls;
+        co_return std::vector<std::int32_t>{1, 0, 1};
+    }
+    int togetherCalls = 0;
+};
+} // namespace
+
+TEST(QuarrinChoiceLibraryTest, SeveralAnswersAreAskedTogetherOrOneByOneAndRecordedInOrder)
+{
+    QuarrinChoiceLibrary library;
+    auto together = std::make_unique<Together>();
+    Together& asked = *together;
+    library.SetChoice("AbilityChoice", std::move(together));
+    library.SetChoice("StatusChoice", std::make_unique<Counting>());
+    auto recording = std::make_shared<std::vector<std::int32_t>>();
+    library.StartRecordChoices(recording);
+    Core::ContextContainer context;
+
+    EXPECT_EQ(library.GetChoices("AbilityChoice", context, 3).Get(), (std::vector<std::int32_t>{1, 0, 1}));
+    EXPECT_EQ(asked.togetherCalls, 1) << "one question about all three";
+    EXPECT_EQ(asked.next, 5) << "and none of them asked alone";
+    EXPECT_EQ(library.GetChoices("StatusChoice", context, 2).Get(), (std::vector<std::int32_t>{5, 6}));
+    {
+        Testing::ExpectLog unknown("Unable to find multi-choice logic for: Riddle");
+        EXPECT_TRUE(library.GetChoices("Riddle", context, 2).Get().empty());
+    }
+    EXPECT_EQ(*recording, (std::vector<std::int32_t>{1, 0, 1, 5, 6})) << "an unknown question records nothing";
 }

@@ -5,6 +5,8 @@
 #include "Scripts/Dungeons/PlayerChoices.h"
 #include "Scripts/Dungeons/ShownWalkWorld.h"
 #include "Scripts/Screens/Expedition/ChoiceScreen.h"
+#include "SharedLib/Choices/RecordedChoices.h"
+#include "SharedLib/Combat/FightWorld.h"
 
 namespace
 {
@@ -38,6 +40,36 @@ TEST(PlayerChoicesTest, AStatusRoomAsksOnItsScreenAndAClosedScreenAnswersNone)
     ASSERT_TRUE(world.FramesUntil([&room] { return room.IsCompleted(); }));
     EXPECT_EQ(room.Get(), 0) << "no status was taken";
     EXPECT_EQ(*recorded, (std::vector<std::int32_t>{-1})) << "the player's answer is recorded as given";
+}
+
+TEST(PlayerChoicesTest, NewAbilitiesThatAllFitAreTakenWithoutAskingAndTheUnitIsLeftAsItWas)
+{
+    Testing::FightWorld fights;
+    fights.world.systems.RegisterSystem<Quarrin::UtilityFunctions>(
+        std::shared_ptr<Quarrin::UtilityFunctions>(&fights.utility, [](Quarrin::UtilityFunctions*) {}), false);
+    fights.Kind("Holder", {"Unit"}, {{"Health", 10.0}}, {}, "Abilities");
+    fights.Kind("Spark", {"Ability"}, {});
+    fights.Loadout("HolderLoadout", "Holder", {});
+    fights.Loadout("SparkLoadout", "Spark", {});
+    const Core::EntityPtr holder = fights.Party("HolderLoadout");
+    auto offered = std::make_shared<Core::ValueList>();
+    for (int i = 0; i < 2; ++i)
+    {
+        offered->emplace_back(fights.Party("SparkLoadout"));
+    }
+    Quarrin::QuarrinChoiceLibrary library;
+    Scripts::Dungeons::AddPlayerChoices(library, fights.world.systems);
+    Core::ContextContainer context;
+    context.Set(Core::Data::Consts::Source, Core::Value(holder));
+    context.Set(Core::Data::Consts::Target, Core::Value(offered));
+    auto queue = std::make_shared<Core::RecordedChoices>(std::vector<std::int32_t>{9});
+    context.Set(Core::Data::Consts::Choices, Core::Value(queue));
+
+    EXPECT_EQ(library.GetChoices("AbilityChoice", context, 2).Get(), (std::vector<std::int32_t>{1, 1}));
+    EXPECT_TRUE(holder->AllEquipment().empty()) << "they were tried on a copy";
+    ASSERT_EQ(queue->Count(), 2U) << "the queue holds this question's answers only";
+    EXPECT_EQ(queue->Dequeue(), 1);
+    EXPECT_EQ(queue->Dequeue(), 1);
 }
 
 } // namespace

@@ -99,6 +99,22 @@ bool OpenPvP(PlayClient& client)
                });
 }
 
+/// Refreshes the list, challenges its first player and runs until the popup of the verdict is on top.
+bool ChallengeUntilTheVerdict(PlayClient& client)
+{
+    if (!client.Tap("PVPScreen/Page/Refreshes/Refresh") || !client.Tap("PVPScreen/Page/Players/Player") ||
+        !client.Tap("PVPScreen/Page/Challenge"))
+    {
+        return false;
+    }
+    // An achievement the fight completed may be celebrated over the verdict first.
+    const auto verdict = [&] { return client.ScreenOnTop(VICTORY) || client.ScreenOnTop(DEFEAT); };
+    while (!client.RunUntil(verdict, 200) && client.CloseCelebrations() > 0)
+    {
+    }
+    return verdict();
+}
+
 void GiveCoins(std::int64_t amount)
 {
     auto inventory = Core::Systems::GameSystems::Get<Core::IInventoryManager>();
@@ -132,15 +148,7 @@ TEST(AccountPlayTest, OverFiftyChallengesTheFightEndsAsTheServersVerdictSays)
             ASSERT_TRUE(client.Tap(std::string(REWARDS) + "/Window/Close"));
             ASSERT_TRUE(client.RunUntilScreen(PVP));
         }
-        ASSERT_TRUE(client.Tap("PVPScreen/Page/Refreshes/Refresh"));
-        ASSERT_TRUE(client.Tap("PVPScreen/Page/Players/Player"));
-        ASSERT_TRUE(client.Tap("PVPScreen/Page/Challenge"));
-        // An achievement the fight completed may be celebrated over the verdict first.
-        const auto verdict = [&] { return client.ScreenOnTop(VICTORY) || client.ScreenOnTop(DEFEAT); };
-        while (!client.RunUntil(verdict, 200) && client.CloseCelebrations() > 0)
-        {
-        }
-        ASSERT_TRUE(verdict()) << client.DescribeState();
+        ASSERT_TRUE(ChallengeUntilTheVerdict(client));
         ASSERT_EQ(Scripts::PVPScreen::Replays().size(), before + challenge + 1);
         const auto& replay = Scripts::PVPScreen::Replays().back();
         EXPECT_EQ(replay.fightWon, replay.serverSaysWon);
@@ -149,6 +157,60 @@ TEST(AccountPlayTest, OverFiftyChallengesTheFightEndsAsTheServersVerdictSays)
         ASSERT_TRUE(client.RunUntil([&] { return client.InVillage(); })) << client.DescribeState();
     }
     EXPECT_LE(claims, 1) << "one week's participation is claimed once";
+}
+
+} // namespace
+
+namespace
+{
+
+/// Takes part in the weekly board with one challenge, whatever its verdict, and goes back to the village.
+void ChallengeOnce(PlayClient& client)
+{
+    ASSERT_TRUE(OpenPvP(client)) << client.DescribeState();
+    ASSERT_TRUE(ChallengeUntilTheVerdict(client)) << client.DescribeState();
+    ASSERT_TRUE(client.Tap(std::string(client.ScreenOnTop(VICTORY) ? VICTORY : DEFEAT) + "/Window/Close"));
+    ASSERT_TRUE(client.RunUntil([&] { return client.InVillage(); })) << client.DescribeState();
+}
+
+TEST(AccountPlayTest, AWeeksEndPaysItsRewardsOnceAcrossRestarts)
+{
+    // From the first of January to an hour into the weekly board, and then to an hour into the next week.
+    constexpr std::int64_t INTO_THE_WEEK = 4 * 24 * 3600 + 3600;
+    constexpr std::int64_t NEXT_WEEK = INTO_THE_WEEK + 7 * 24 * 3600;
+    Testing::TempFolder data;
+    {
+        PlayClient client(data.Path());
+        ASSERT_TRUE(client.BootToVillage()) << client.DescribeState();
+        client.Wait(INTO_THE_WEEK);
+        GiveCoins(100000);
+        client.CloseCelebrations();
+        ChallengeOnce(client);
+    }
+    std::vector<std::tuple<std::int32_t, std::int32_t, std::int64_t>> paid;
+    for (int start = 0; start < 2; ++start)
+    {
+        SCOPED_TRACE(start);
+        PlayClient client(data.Path());
+        ASSERT_TRUE(client.BootToVillage()) << client.DescribeState();
+        client.Wait(NEXT_WEEK);
+        client.CloseCelebrations();
+        const auto before = client.Holdings();
+        ASSERT_TRUE(OpenPvP(client)) << client.DescribeState();
+        const bool claimed = client.RunUntil([&] { return client.ScreenOnTop(REWARDS); }, 300);
+        EXPECT_EQ(claimed, start == 0) << "the finished week is claimed by the first start only";
+        if (claimed)
+        {
+            ASSERT_TRUE(client.Tap(std::string(REWARDS) + "/Window/Close"));
+            ASSERT_TRUE(client.RunUntilScreen(PVP));
+            paid = client.Holdings();
+            EXPECT_NE(paid, before) << "the week's rank paid its rewards";
+        }
+        else
+        {
+            EXPECT_EQ(client.Holdings(), paid);
+        }
+    }
 }
 
 } // namespace

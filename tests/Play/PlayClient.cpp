@@ -22,6 +22,7 @@
 #include "Engine/Widgets/UILabel.h"
 #include "Engine/Widgets/UIWidget.h"
 #include "EngineLib/Model/ModelContext.h"
+#include "Scenes/TestScenes/ModelContextProbe.h"
 #include "Scripts/Boot/BootLoader.h"
 #include "Scripts/Boot/GameLoader.h"
 #include "Scripts/Stages/StageManager.h"
@@ -148,6 +149,7 @@ void PlayClient::Start(const std::filesystem::path& dataFolder, const std::strin
     std::filesystem::create_directories(dataFolder);
     std::ofstream(options.settingsFile) << settingsJson;
     options.window = false;
+    options.componentTypes = Scenes::TestSceneComponentTypes();
     options.width = 270;
     options.height = 480;
     Scripts::GameLoader::Environment().clock = &m_clock;

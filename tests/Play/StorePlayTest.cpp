@@ -14,7 +14,9 @@
 #include "Platform/Preferences/IPreferences.h"
 #include "Play/LoopbackGameServer.h"
 #include "Play/PlayClient.h"
+#include "Scenes/TestScenes/StoreTestScene.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
+#include "Support/LogExpectations.h"
 #include "Support/TempFolder.h"
 
 namespace
@@ -39,6 +41,13 @@ const std::map<std::string, std::int64_t> PACK_GEMS = {
 std::int64_t Gems(const PlayClient& client)
 {
     return client.Amount("Currency", "Gems");
+}
+
+std::string LabelText(const PlayClient& client, std::string_view path)
+{
+    Engine::SceneObject* object = client.Find(path);
+    const auto* label = object != nullptr ? object->GetComponent<Engine::UILabel>() : nullptr;
+    return label != nullptr ? label->Text() : std::string();
 }
 
 /// Opens the gem shop with the village's button and waits for a pack's card.
@@ -178,17 +187,49 @@ TEST(StorePlayTest, WithAGameServerTheGemShopSaysThereIsNoStoreAndSendsNothing)
     const auto requests = server.Counts();
     ASSERT_TRUE(client.Tap("VillageScreen/Menu/Shop"));
     ASSERT_TRUE(client.RunUntilScreen(SHOP));
-    const auto said = [&]
-    {
-        Engine::SceneObject* text = client.Find("PurchaseScreen/Page/Unavailable/Text");
-        const auto* label = text != nullptr ? text->GetComponent<Engine::UILabel>() : nullptr;
-        return label != nullptr ? label->Text() : std::string();
-    };
+    const auto said = [&] { return LabelText(client, "PurchaseScreen/Page/Unavailable/Text"); };
     client.RunUntil([&] { return !said().empty(); });
     EXPECT_EQ(said(), "The store is not available right now.") << client.DescribeState();
     EXPECT_EQ(client.Find(CARD + std::string("/Buy")), nullptr);
     client.Frames(60);
     EXPECT_EQ(server.Counts(), requests);
+}
+
+TEST(StorePlayTest, TheDevelopersTestStoreListsThePacksAndBuysOneAtATime)
+{
+    Testing::TempFolder data;
+    PlayClient client(data.Path());
+    ASSERT_TRUE(client.BootToVillage()) << client.DescribeState();
+    client.CloseCelebrations();
+    const std::int64_t before = Gems(client);
+    auto* manager = dynamic_cast<Core::IAPManager*>(Core::Systems::GameSystems::Get<Core::IIAPManager>().get());
+    ASSERT_NE(manager, nullptr);
+    manager->OpenTestStore(Core::IAPUtils::TestStoreType::GooglePlay);
+    constexpr const char* ROW = "IAPTest/UI Root/Page/Rows/Row";
+    ASSERT_TRUE(client.RunUntil([&] { return client.Find(std::string(ROW) + "/Buy") != nullptr; }))
+        << client.DescribeState();
+    Engine::SceneObject* page = client.Find("IAPTest/UI Root/Page");
+    auto* store = page->GetComponent<Scenes::IAPStoreTest>();
+    ASSERT_NE(store, nullptr);
+    // Each row is named after the offer its product sells.
+    const auto name = [&] { return LabelText(client, std::string(ROW) + "/Name"); };
+    ASSERT_TRUE(client.RunUntil([&] { return !name().empty(); }));
+
+    // A second press before the first purchase has ended buys nothing more.
+    const Testing::ExpectLog unknown("No product has id app.nothing");
+    store->PurchaseButtonClick("app.nothing");
+    EXPECT_FALSE(store->PurchaseInProgress());
+    store->PurchaseButtonClick(POUCH);
+    store->PurchaseButtonClick(POUCH);
+    ASSERT_TRUE(client.RunUntil([&] { return !store->PurchaseInProgress(); })) << client.DescribeState();
+    client.Frames(30);
+    EXPECT_EQ(Gems(client), before + 60);
+    EXPECT_FALSE(store->LastTransactionId().empty());
+    EXPECT_EQ(LabelText(client, "IAPTest/UI Root/Page/Status"), std::string("Bought ") + POUCH);
+
+    ASSERT_TRUE(client.Tap("IAPTest/UI Root/Page/Exit"));
+    ASSERT_TRUE(client.RunUntil([&] { return client.App().Scenes().FindScene("IAPTest") == nullptr; }));
+    EXPECT_EQ(Gems(client), before + 60);
 }
 
 } // namespace

@@ -17,6 +17,18 @@
 namespace Core
 {
 
+IAPProductInfo IAPProductInfo::Of(const Platform::StoreProduct& product)
+{
+    IAPProductInfo info;
+    info.product = product;
+    info.localizedTitle = product.localizedTitle;
+    info.localizedDescription = product.localizedDescription;
+    info.isoCurrencyCode = product.isoCurrencyCode;
+    info.localizedPrice = product.localizedPrice;
+    info.localizedPriceString = product.localizedPriceString;
+    return info;
+}
+
 void IAPManager::Describe(Systems::SystemDescription& description)
 {
     description.Start("StartSystem", &IAPManager::StartSystem);
@@ -134,13 +146,7 @@ std::vector<IAPProductInfo> IAPManager::FetchAvailableProductInformation()
     {
         if (product.availableToPurchase)
         {
-            IAPProductInfo& info = infos.emplace_back();
-            info.product = product;
-            info.localizedTitle = product.localizedTitle;
-            info.localizedDescription = product.localizedDescription;
-            info.isoCurrencyCode = product.isoCurrencyCode;
-            info.localizedPrice = product.localizedPrice;
-            info.localizedPriceString = product.localizedPriceString;
+            infos.push_back(IAPProductInfo::Of(product));
         }
     }
     return infos;

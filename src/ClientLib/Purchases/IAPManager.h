@@ -44,6 +44,9 @@ struct IAPProductInfo : Object
     std::string isoCurrencyCode;
     double localizedPrice = 0.0;
     std::string localizedPriceString;
+
+    /// The info of a product, with its store data.
+    static IAPProductInfo Of(const Platform::StoreProduct& product);
 };
 
 struct PurchaseFailureEvent
@@ -125,6 +128,8 @@ public:
 
     bool Initialized() const override { return m_initialized; }
     bool Unavailable() const override { return m_unavailable; }
+    /// The store's purchasing once it has started; none before.
+    Platform::IPurchaseStore* Controller() const { return m_initialized ? m_services.store : nullptr; }
     void Purchase(const Platform::StoreProduct& product) override;
     std::vector<IAPProductInfo> FetchAvailableProductInformation() override;
 

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -27,6 +28,23 @@ std::string_view PurchaseFailureReasonName(PurchaseFailureReason reason)
         "UserCancelled",         "PaymentDeclined",         "DuplicateTransaction", "Unknown"};
     const auto index = static_cast<std::size_t>(reason);
     return index < NAMES.size() ? NAMES[index] : "Unknown";
+}
+
+std::string_view ProductTypeName(ProductType type)
+{
+    static constexpr std::array<std::string_view, 3> NAMES = {"Consumable", "NonConsumable", "Subscription"};
+    const auto index = static_cast<std::size_t>(type);
+    return index < NAMES.size() ? NAMES[index] : "Unknown";
+}
+
+std::vector<CatalogProduct> LoadProductCatalog(const std::filesystem::path& file)
+{
+    std::ifstream in(file);
+    if (!in)
+    {
+        throw std::runtime_error("there is no product catalogue at " + file.string());
+    }
+    return ReadProductCatalog(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
 }
 
 std::vector<CatalogProduct> ReadProductCatalog(std::string_view json)
@@ -170,6 +188,25 @@ void SandboxPurchaseStore::Deliver(const PurchaseRecord& purchase)
     {
         ConfirmPendingPurchase(purchase.transactionId);
     }
+}
+
+void SandboxPurchaseStore::RestoreTransactions(const std::function<void(bool restored)>& done)
+{
+    std::vector<PurchaseRecord> redeliveries;
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_listener == nullptr)
+        {
+            done(false);
+            return;
+        }
+        redeliveries = m_pending;
+    }
+    for (const PurchaseRecord& purchase : redeliveries)
+    {
+        Deliver(purchase);
+    }
+    done(true);
 }
 
 void SandboxPurchaseStore::ConfirmPendingPurchase(std::string_view transactionId)

@@ -11,6 +11,7 @@
 /// purchasing unavailable. Purchase records carry no receipt.
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -50,6 +51,7 @@ enum class PurchaseFailureReason : int
 };
 
 std::string_view InitializationFailureReasonName(InitializationFailureReason reason);
+std::string_view ProductTypeName(ProductType type);
 std::string_view PurchaseFailureReasonName(PurchaseFailureReason reason);
 
 /// A product of the store's default catalogue: its id, type and store-specific ids by store name.
@@ -64,6 +66,8 @@ struct CatalogProduct
 /// ("Consumable", "NonConsumable" or "Subscription"; Consumable when absent) and optional "storeIds" (store name to
 /// that store's id). Throws `std::runtime_error` naming what is wrong when the text is no such catalogue.
 std::vector<CatalogProduct> ReadProductCatalog(std::string_view json);
+/// Reads the catalogue file; a missing file throws `std::runtime_error` too.
+std::vector<CatalogProduct> LoadProductCatalog(const std::filesystem::path& file);
 
 /// A product as the initialised store offers it, with its localised store data.
 struct StoreProduct
@@ -116,6 +120,10 @@ public:
     virtual std::vector<StoreProduct> Products() const = 0;
     virtual void InitiatePurchase(std::string_view productId) = 0;
     virtual void ConfirmPendingPurchase(std::string_view transactionId) = 0;
+    /// The version of the store's purchasing service.
+    virtual std::string_view Version() const = 0;
+    /// Hands the transactions the game has not confirmed to the listener again, then answers whether it could.
+    virtual void RestoreTransactions(const std::function<void(bool restored)>& done) = 0;
 };
 
 class SandboxPurchaseStore final : public IPurchaseStore, public Core::Object
@@ -132,6 +140,8 @@ public:
     std::vector<StoreProduct> Products() const override;
     void InitiatePurchase(std::string_view productId) override;
     void ConfirmPendingPurchase(std::string_view transactionId) override;
+    std::string_view Version() const override { return "sandbox 1"; }
+    void RestoreTransactions(const std::function<void(bool restored)>& done) override;
 
     /// The transactions delivered and not yet confirmed.
     std::vector<PurchaseRecord> Pending() const;
@@ -160,6 +170,8 @@ public:
     std::vector<StoreProduct> Products() const override { return {}; }
     void InitiatePurchase(std::string_view) override {}
     void ConfirmPendingPurchase(std::string_view) override {}
+    std::string_view Version() const override { return "none"; }
+    void RestoreTransactions(const std::function<void(bool restored)>& done) override { done(false); }
 };
 
 } // namespace Platform

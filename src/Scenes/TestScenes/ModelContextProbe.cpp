@@ -3,6 +3,7 @@
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Templates/FieldKinds.h"
 #include "EngineLib/Model/ModelContext.h"
+#include "Scenes/TestScenes/StoreTestScene.h"
 #include "Scripts/UI/UITypes.h"
 
 namespace Scenes
@@ -31,7 +32,13 @@ void Test_ModelContext::OnStart()
 
 std::span<const Engine::ComponentTypeGetter> TestSceneComponentTypes()
 {
-    static constexpr Engine::ComponentTypeGetter TYPES[] = {&Test_ModelContext::StaticComponentType};
+    static const std::vector<Engine::ComponentTypeGetter> TYPES = []
+    {
+        std::vector<Engine::ComponentTypeGetter> types{&Test_ModelContext::StaticComponentType};
+        const auto store = StoreTestComponentTypes();
+        types.insert(types.end(), store.begin(), store.end());
+        return types;
+    }();
     return TYPES;
 }
 

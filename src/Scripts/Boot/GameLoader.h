@@ -91,6 +91,8 @@ public:
     static constexpr const char* FIRST_SCENE = "GameLoader";
     /// Where the developers' test scenes are among the templates.
     static constexpr const char* TEST_SCENE_FOLDER = "scenes/test/";
+    /// The store's product catalogue, beside the job files in the pack.
+    static constexpr const char* PRODUCT_CATALOG_FILE = "Config/ProductCatalog.json";
     /// The three systems registered under names of their own rather than an interface's.
     static constexpr std::string_view QUEST_MANAGER = "QuestManager";
     static constexpr std::string_view LEADERBOARD_OBJECTIVES = "LeaderboardObjectives";

@@ -3,8 +3,6 @@
 // the real-money store is the sandbox store over the pack's product catalogue, which charges nothing; with a game
 // server there is no store to buy from, and the gem shop says so.
 
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include "ClientLib/Adverts/AdsManager.h"
@@ -46,22 +44,14 @@ namespace Scripts
 
 namespace
 {
-/// The sandbox store's product catalogue in the pack, and the file of its unconfirmed transactions.
-constexpr const char* PRODUCT_CATALOG_FILE = "Config/ProductCatalog.json";
+/// The file of the sandbox store's unconfirmed transactions, in the data folder.
 constexpr const char* SANDBOX_PENDING_FILE = "SandboxPurchases.json";
 
 std::vector<Platform::CatalogProduct> ReadPackCatalog(const std::filesystem::path& pack)
 {
-    std::ifstream in(pack / PRODUCT_CATALOG_FILE);
-    if (!in)
-    {
-        Core::Debug::LogError(std::string("The pack has no product catalogue at ") + PRODUCT_CATALOG_FILE);
-        return {};
-    }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     try
     {
-        return Platform::ReadProductCatalog(text);
+        return Platform::LoadProductCatalog(pack / GameLoader::PRODUCT_CATALOG_FILE);
     }
     catch (const std::runtime_error& failure)
     {

@@ -125,17 +125,17 @@ Scripts::IScreenStack* Layer(std::string_view name)
 
 } // namespace
 
-PlayClient::PlayClient(const std::filesystem::path& dataFolder)
+PlayClient::PlayClient(const std::filesystem::path& dataFolder, Tutorials tutorials)
 {
     // Settings that name no server: the client plays offline, whatever the machine's own settings say.
-    Start(dataFolder, "{}");
+    Start(dataFolder, tutorials == Tutorials::On ? R"({"tutorials": true})" : R"({"tutorials": false})");
 }
 
 PlayClient::PlayClient(const std::filesystem::path& dataFolder, const std::string& serverAddress,
                        const std::string& statusFileAddress)
 {
-    Start(dataFolder, R"({"serverAddresses": {"prod": ")" + serverAddress + R"("}, "statusFileAddress": ")" +
-                          statusFileAddress + R"("})");
+    Start(dataFolder, R"({"tutorials": false, "serverAddresses": {"prod": ")" + serverAddress +
+                          R"("}, "statusFileAddress": ")" + statusFileAddress + R"("})");
 }
 
 void PlayClient::Start(const std::filesystem::path& dataFolder, const std::string& settingsJson)

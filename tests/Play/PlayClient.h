@@ -43,8 +43,16 @@ public:
     static constexpr int FRAME_MILLISECONDS = 16;
     static constexpr int DEFAULT_FRAME_LIMIT = 2000;
 
+    /// Whether the client guides a new player through the tutorials. Off by default: the other tests drive the
+    /// game themselves, and a tutorial would hold their taps back.
+    enum class Tutorials : std::uint8_t
+    {
+        Off,
+        On,
+    };
+
     /// An offline client: its settings name no server.
-    explicit PlayClient(const std::filesystem::path& dataFolder);
+    explicit PlayClient(const std::filesystem::path& dataFolder, Tutorials tutorials = Tutorials::Off);
     /// A client of the server at `serverAddress` (the production entry of its settings) and its status file.
     PlayClient(const std::filesystem::path& dataFolder, const std::string& serverAddress,
                const std::string& statusFileAddress);

@@ -640,6 +640,14 @@ void BuildArtPack(const std::filesystem::path& artSource, const std::filesystem:
         WriteFile(output / ("templates/" + stem + ".xml"), std::vector<uint8_t>(text.begin(), text.end()));
         catalog.push_back(fmt::format("Assets/AssetCatalog/{}.prefab\tGameObject\t\ttemplates/{}.xml\t", stem, stem));
     }
+    for (const auto& graph : FilesWithExtension(templateSource, ".graph"))
+    {
+        // A state graph is text that the object running it reads, addressed by its path like a template.
+        const std::string stem = Stem(graph, templateSource);
+        const std::string text = ReadFile(graph);
+        WriteFile(output / ("templates/" + stem + ".graph"), std::vector<uint8_t>(text.begin(), text.end()));
+        catalog.push_back(fmt::format("Assets/AssetCatalog/{}.graph\tTextAsset\t\ttemplates/{}.graph\t", stem, stem));
+    }
     std::sort(catalog.begin(), catalog.end());
     std::string text;
     for (const std::string& line : catalog)

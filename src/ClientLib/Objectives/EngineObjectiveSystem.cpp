@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "ClientLib/Tutorial/IUserGuideManager.h"
 #include "SharedLib/Objectives/ObjectiveAnalytics.h"
 #include "TypeModel/Definitions/DisplayPackageData.h"
 
@@ -15,6 +16,7 @@ void EngineObjectiveSystem::Describe(Systems::SystemDescription& description)
     description.InjectOptional(&EngineObjectiveSystem::m_behaviourUtility);
     description.InjectOptional(&EngineObjectiveSystem::m_analytics);
     description.InjectOptional(&EngineObjectiveSystem::m_offerPush);
+    description.InjectOptional(&EngineObjectiveSystem::m_userGuide);
 }
 
 EngineObjectiveSystem::EngineObjectiveSystem(IDataCenter* dataCenter) : ObjectiveSystem(dataCenter) {}
@@ -35,6 +37,25 @@ void EngineObjectiveSystem::Event(std::string_view eventName, std::int64_t progr
         m_offerPush->Event(eventName, *context);
     }
     Report(eventName, progress, context, &eventSubType);
+    RelayToTutorials(eventName, progress, context, eventSubType);
+}
+
+void EngineObjectiveSystem::RelayToTutorials(std::string_view eventName, std::int64_t progress,
+                                             ContextContainer* context, std::int32_t eventSubType)
+{
+    if (m_userGuide == nullptr || m_behaviourUtility == nullptr)
+    {
+        return;
+    }
+    // The caller's context is gone once the event returns, so the tutorials hear a copy of it.
+    auto copy = std::make_shared<ContextContainer>();
+    if (context != nullptr)
+    {
+        context->CopyTo(*copy);
+    }
+    IUserGuideManager* guide = m_userGuide;
+    m_behaviourUtility->RunOnMainThread([guide, name = std::string(eventName), progress, copy, eventSubType]
+                                        { guide->SendEvent(name, progress, copy.get(), eventSubType); });
 }
 
 void EngineObjectiveSystem::Event(std::string_view eventName, std::int64_t progress, ContextContainer* context)

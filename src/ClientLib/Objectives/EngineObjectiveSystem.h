@@ -18,6 +18,8 @@
 namespace Core
 {
 
+class IUserGuideManager;
+
 class EngineObjectiveSystem final : public ObjectiveSystem
 {
 public:
@@ -39,12 +41,16 @@ public:
 
 private:
     /// Sends the event to analytics on the main thread; `subType` names the definition when there is one.
+    /// Hands an event with a sub-type to the tutorials on the main thread.
+    void RelayToTutorials(std::string_view eventName, std::int64_t progress, ContextContainer* context,
+                          std::int32_t eventSubType);
     void Report(std::string_view eventName, std::int64_t progress, const ContextContainer* context,
                 const std::int32_t* subType);
 
     IBehaviourUtility* m_behaviourUtility = nullptr;
     IAnalyticsManager* m_analytics = nullptr;
     IRealMoneyPushManager* m_offerPush = nullptr;
+    IUserGuideManager* m_userGuide = nullptr;
 };
 
 } // namespace Core

@@ -9,7 +9,9 @@ namespace Engine::Graphs
 {
 
 QUARRIN_DEFINE_COMPONENT(GraphOwner, "Engine.Graphs.GraphOwner", Component,
-                         QUARRIN_FIELDS(Field<&GraphOwner::graph>("graph", 0)), QUARRIN_OPERATIONS())
+                         QUARRIN_FIELDS(Field<&GraphOwner::graph>("graph", 0),
+                                        Field<&GraphOwner::templates>("templates", 0)),
+                         QUARRIN_OPERATIONS())
 
 void GraphOwner::OnEnable()
 {
@@ -35,6 +37,23 @@ void GraphOwner::OnEnable()
     {
         m_run = std::make_unique<GraphRun>(*m_definition, Object());
     }
+}
+
+const TemplateRef* GraphOwner::TemplateOf(std::string_view variable) const
+{
+    if (m_run == nullptr)
+    {
+        return nullptr;
+    }
+    const std::string address = m_run->TemplateAddress(variable);
+    for (const TemplateRef& candidate : templates)
+    {
+        if (!address.empty() && candidate.Address() == address)
+        {
+            return &candidate;
+        }
+    }
+    return nullptr;
 }
 
 void GraphOwner::OnUpdate()

@@ -8,11 +8,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "Engine/Content/Asset.h"
 #include "Engine/Graphs/GraphRun.h"
 #include "Engine/Scene/Component.h"
 #include "Engine/Templates/ComponentType.h"
+#include "Engine/Templates/FieldKinds.h"
 
 namespace Engine::Graphs
 {
@@ -24,6 +27,11 @@ class GraphOwner final : public Component
 public:
     /// Set on the template.
     std::shared_ptr<TextAsset> graph;
+    /// The templates that the graph's variables may name, by address.
+    std::vector<TemplateRef> templates;
+
+    /// The template that a graph variable names, when it is among `templates`; null otherwise.
+    const TemplateRef* TemplateOf(std::string_view variable) const;
 
     /// Installs a graph made in code, in place of the document, before the object is activated.
     void SetGraph(std::shared_ptr<const Graph> made) { m_definition = std::move(made); }

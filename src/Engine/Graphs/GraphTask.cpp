@@ -42,8 +42,21 @@ void GraphAction::EndAction(bool success)
     m_status = success ? Status::Succeeded : Status::Failed;
 }
 
+std::function<void(bool success)> GraphAction::EndLater()
+{
+    return [this, life = std::weak_ptr<std::uint64_t>(m_execution), execution = *m_execution](bool success)
+    {
+        const std::shared_ptr<std::uint64_t> current = life.lock();
+        if (current != nullptr && *current == execution)
+        {
+            EndAction(success);
+        }
+    };
+}
+
 void GraphAction::Execute()
 {
+    ++*m_execution;
     m_status = Status::Running;
     OnExecute();
 }
@@ -52,6 +65,7 @@ void GraphAction::Stop()
 {
     if (m_status == Status::Running)
     {
+        ++*m_execution;
         m_status = Status::Idle;
         OnStop();
     }

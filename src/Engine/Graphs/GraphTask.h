@@ -8,6 +8,9 @@
 /// that run. An action ends once: the first `EndAction` decides its result and
 /// later ends are ignored. A condition's answer may be inverted by the graph.
 
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "CoreLib/Fields/FieldTable.h"
@@ -58,6 +61,9 @@ public:
     bool IsRunning() const { return m_status == Status::Running; }
     /// Ends the action; only the first end of an execution counts.
     void EndAction(bool success);
+    /// An end for work that finishes later: it ends this execution only, and does nothing once the action was
+    /// stopped, executed again or destroyed.
+    std::function<void(bool success)> EndLater();
 
 protected:
     /// Does the action's work; it ends within the call or later, through `EndAction`.
@@ -71,6 +77,7 @@ private:
     void Stop();
 
     Status m_status = Status::Idle;
+    std::shared_ptr<std::uint64_t> m_execution = std::make_shared<std::uint64_t>(0);
 };
 
 class GraphCondition : public GraphTask

@@ -88,6 +88,14 @@ Settings Settings::Parse(std::string_view text, std::string_view origin)
     settings.serviceKeys = Texts(root, "serviceKeys", origin);
     settings.debugCode = Text(root, "debugCode", origin);
     settings.encryptionTestKey = Text(root, "encryptionTestKey", origin);
+    if (const auto found = root.find("tutorials"); found != root.end() && !found->is_null())
+    {
+        if (!found->is_boolean())
+        {
+            throw SettingsError(fmt::format("{}: \"tutorials\" must be true or false", origin));
+        }
+        settings.tutorials = found->get<bool>();
+    }
     return settings;
 }
 

@@ -34,6 +34,8 @@ struct Settings
     std::string debugCode;
     /// The key of the encryption self-test, as 64 hexadecimal digits.
     std::string encryptionTestKey;
+    /// Whether a new player is guided by the tutorials; scripted runs that drive the game themselves turn it off.
+    bool tutorials = true;
 
     /// The address of `serverId`, empty when the settings do not name it.
     std::string ServerAddress(std::string_view serverId) const;

@@ -184,6 +184,8 @@ private:
     /// The offline server, or the game server's connection; then the stores of the player's state over it.
     void CreateConnection();
     std::shared_ptr<Core::IConnectionManager> CreateOfflineServer();
+    /// Initialises and registers the tutorial service of the loader's template, when it has one.
+    void CreateUserGuide(Core::IConnectionManager& connection);
     /// The road to the game server, with its alerts, content checks, timers and the social sign-in.
     std::shared_ptr<Core::IConnectionManager> CreateOnlineRoad();
     void CreatePlayerState(Core::IConnectionManager& connection);

@@ -35,6 +35,7 @@
 #include "Scripts/Boot/GameLoader.h"
 #include "Scripts/Services/EventBusCallbacks.h"
 #include "Scripts/Services/OfferScreens.h"
+#include "Scripts/Tutorial/UserGuideManager.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
 #include "SharedLib/Conditions/IConditionLibrary.h"
 #include "SharedLib/Inventory/IInventoryManager.h"
@@ -91,6 +92,10 @@ void QuarrinGameLoader::CreatePlatformServices(Core::IConnectionManager& connect
     auto userStore = std::make_shared<Core::BlobUserInformationStore>(blobs);
     m_systemHelpers.insert(m_systemHelpers.end(), {hub, frameTime, analyticsService, attributionService, crashService,
                                                    advertService, cloud, userStore});
+    if (auto* guide = dynamic_cast<UserGuideManager*>(systems.GetSystem<Core::IUserGuideManager>().get()))
+    {
+        guide->messageHub = hub.get();
+    }
     auto screens = systems.GetSystem<IScreenManager>();
     if (auto* manager = dynamic_cast<ScreenManager*>(screens.get()))
     {

@@ -34,6 +34,7 @@
 #include "Scripts/Dungeons/PlayerChoices.h"
 #include "Scripts/Dungeons/QuarrinRoomLibrary.h"
 #include "Scripts/Screens/SignIn/SocialLoginPopup.h"
+#include "Scripts/Tutorial/UserGuideManager.h"
 #include "SharedLib/Buildings/BuildingFactory.h"
 #include "SharedLib/Calendar/CalendarService.h"
 #include "SharedLib/Conditions/IConditionLibrary.h"
@@ -88,7 +89,21 @@ void QuarrinGameLoader::CreateConnection()
         m_connectionSettings.debugOffline);
     systems.RegisterSystem<Core::IBlobManager>(blobs, true);
     systems.RegisterSystem<Core::IClientRequestHandler>(std::make_shared<Core::QuarrinClientRequestHandler>(), true);
+    CreateUserGuide(*connection);
     CreatePlatformServices(*connection, *blobs);
+}
+
+void QuarrinGameLoader::CreateUserGuide(Core::IConnectionManager& connection)
+{
+    // The tutorial service is an object of the loader's template, so that its manifest names the tutorials.
+    UserGuideManager* guide = Object().GetComponentInChildren<UserGuideManager>(true);
+    if (guide == nullptr)
+    {
+        return;
+    }
+    guide->Object().SetName("[UserGuideManager]");
+    guide->Init(Environment().settings.tutorials, &connection, Environment().dataFolder);
+    m_gameSystems->RegisterSystem<Core::IUserGuideManager>(guide->AsShared(), true);
 }
 
 std::shared_ptr<Core::IConnectionManager> QuarrinGameLoader::CreateOfflineServer()

@@ -5,6 +5,7 @@
 #include <malloc.h>
 
 #include "ClientLib/Blobs/BlobManager.h"
+#include "ClientLib/Tutorial/IUserGuideManager.h"
 #include "CoreLib/Log/Debug.h"
 #include "CoreLib/Tasks/IBehaviourUtility.h"
 #include "CoreLib/Text/Format.h"
@@ -29,6 +30,7 @@ void SceneTransitionManager::Describe(Core::Systems::SystemDescription& descript
     description.Inject(&SceneTransitionManager::m_screenManager);
     description.InjectOptional(&SceneTransitionManager::m_behaviourUtility);
     description.InjectOptional(&SceneTransitionManager::m_blobManager);
+    description.InjectOptional(&SceneTransitionManager::m_userGuide);
     description.Start("StartSystem", &SceneTransitionManager::StartSystem);
     description.Stop("StopSystem", &SceneTransitionManager::StopSystem);
 }
@@ -255,9 +257,16 @@ void SceneTransitionManager::RunMaintenance()
             catalog->ReleaseUnusedAssets();
         }
     }
-    if ((flags & static_cast<std::uint8_t>(TransitionOperation::SendPendingRequests)) != 0 && m_blobManager != nullptr)
+    if ((flags & static_cast<std::uint8_t>(TransitionOperation::SendPendingRequests)) != 0)
     {
-        (void)m_blobManager->SendBlobDataToServer();
+        if (m_blobManager != nullptr)
+        {
+            (void)m_blobManager->SendBlobDataToServer();
+        }
+        if (m_userGuide != nullptr)
+        {
+            (void)m_userGuide->SendPendingTutorialProgressToServer();
+        }
     }
 }
 

@@ -26,6 +26,7 @@ namespace Core
 {
 class IBehaviourUtility;
 class IBlobManager;
+class IUserGuideManager;
 } // namespace Core
 
 namespace Scripts
@@ -96,6 +97,7 @@ private:
     IScreenManager* m_screenManager = nullptr;
     Core::IBehaviourUtility* m_behaviourUtility = nullptr;
     Core::IBlobManager* m_blobManager = nullptr;
+    Core::IUserGuideManager* m_userGuide = nullptr;
     std::vector<Engine::Handle<Engine::SceneObject>> m_loadingScreenTransitionObjects;
     bool m_isTransitioning = false;
     TransitionOperation operation = TransitionOperation::None;

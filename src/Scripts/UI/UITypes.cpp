@@ -30,6 +30,7 @@
 #include "Scripts/Screens/ScreenTypes.h"
 #include "Scripts/Screens/VillageScreen.h"
 #include "Scripts/Stages/Combat/CombatTypes.h"
+#include "Scripts/Tutorial/TutorialTypes.h"
 #include "Scripts/UI/Collections/CollectionLayouts.h"
 #include "Scripts/UI/Collections/UICollection.h"
 #include "Scripts/UI/ModelViews/ModelViewTypes.h"
@@ -133,6 +134,7 @@ const Engine::ComponentRegistry& GameComponentRegistry()
         made.Add(GameScreenTypes());
         made.Add(CombatComponentTypes());
         made.Add(DebugComponentTypes());
+        made.Add(TutorialComponentTypes());
         return made;
     }();
     return registry;

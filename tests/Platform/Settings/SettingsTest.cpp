@@ -30,6 +30,8 @@ TEST(SettingsTest, NamedValuesAreReadAndEverythingElseStaysEmpty)
     EXPECT_EQ(settings.serviceKeys.at("crashReports"), "abc");
     EXPECT_EQ(settings.debugCode, "4711");
     EXPECT_EQ(settings.encryptionTestKey, "");
+    EXPECT_TRUE(settings.tutorials);
+    EXPECT_FALSE(Settings::Parse(R"({"tutorials": false})").tutorials);
 }
 
 TEST(SettingsTest, MalformedFilesAreClearErrors)
@@ -44,6 +46,7 @@ TEST(SettingsTest, MalformedFilesAreClearErrors)
         {R"({"storePageAddress": 7})", "\"storePageAddress\" must be a text"},
         {R"({"serverAddresses": ["prod"]})", "\"serverAddresses\" must be an object of texts"},
         {R"({"serviceKeys": {"ads": false}})", "\"ads\" in \"serviceKeys\" must be a text"},
+        {R"({"tutorials": "no"})", "\"tutorials\" must be true or false"},
     };
     for (const auto& entry : cases)
     {

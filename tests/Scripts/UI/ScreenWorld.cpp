@@ -24,7 +24,8 @@ std::filesystem::path NewPackFolder()
 }
 } // namespace
 
-ScreenWorld::ScreenWorld(const std::map<std::string, std::string>& templates)
+ScreenWorld::ScreenWorld(const std::map<std::string, std::string>& templates,
+                         const std::map<std::string, std::string>& texts)
     : library(Scripts::GameComponentRegistry()), pack(NewPackFolder())
 {
     // The catalog reads only files inside its pack: the built user interface pack
@@ -40,6 +41,13 @@ ScreenWorld::ScreenWorld(const std::map<std::string, std::string>& templates)
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file) << text;
         catalogFile << "Assets/AssetCatalog/" << address << ".prefab\tGameObject\t\t" << address << ".xml\t\n";
+    }
+    for (const auto& [address, text] : texts)
+    {
+        const std::filesystem::path file = pack / (address + ".txt");
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << text;
+        catalogFile << "Assets/AssetCatalog/" << address << ".txt\tTextAsset\t\t" << address << ".txt\t\n";
     }
     catalogFile.close();
 

@@ -22,8 +22,10 @@ namespace Testing
 class ScreenWorld
 {
 public:
-    /// `templates`: address (as "screens/testhome") to XML text, beside those of the pack.
-    explicit ScreenWorld(const std::map<std::string, std::string>& templates = {});
+    /// `templates`: address (as "screens/testhome") to XML text, beside those of the pack; `texts`: address to the
+    /// text of a text asset (a graph, say).
+    explicit ScreenWorld(const std::map<std::string, std::string>& templates = {},
+                         const std::map<std::string, std::string>& texts = {});
     ~ScreenWorld();
     ScreenWorld(const ScreenWorld&) = delete;
     ScreenWorld& operator=(const ScreenWorld&) = delete;

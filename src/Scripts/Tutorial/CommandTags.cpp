@@ -1,0 +1,274 @@
+#include "Scripts/Tutorial/CommandTags.h"
+
+#include <algorithm>
+
+#include "CoreLib/Values/ValueConvert.h"
+#include "Engine/Scene/SceneManager.h"
+#include "Engine/Scene/SceneObject.h"
+#include "Engine/Templates/FieldKinds.h"
+#include "Engine/Widgets/UIButton.h"
+#include "EngineLib/Model/ModelContext.h"
+#include "Scripts/Tutorial/TutorialTilemapButton.h"
+
+namespace Scripts
+{
+
+QUARRIN_DEFINE_COMPONENT(CommandTags, "Scripts.CommandTags", Engine::Component,
+                         QUARRIN_FIELDS(Field<&CommandTags::_tags>("_tags", 0),
+                                        Field<&CommandTags::_disableAfterRegistration>("_disableAfterRegistration", 0),
+                                        Field<&CommandTags::_modelContextKey_1>("_modelContextKey_1", 0),
+                                        Field<&CommandTags::_modelContextKey_2>("_modelContextKey_2", 0)),
+                         QUARRIN_OPERATIONS())
+
+namespace
+{
+
+using Listed = std::vector<Engine::Handle<Engine::SceneObject>>;
+using Registry = std::map<std::string, Listed, std::less<>>;
+
+struct Registries
+{
+    Registry objects;
+    Registry buttons;
+    std::vector<std::pair<std::uint32_t, CommandTags::TagListener>> buttonListeners;
+    std::uint32_t nextListener = 1;
+};
+
+Registries& Shared()
+{
+    static Registries registries;
+    return registries;
+}
+
+void Prune(Listed& list)
+{
+    std::erase_if(list, [](const Engine::Handle<Engine::SceneObject>& held) { return held.Get() == nullptr; });
+}
+
+/// Adds the object to the tag's list unless it is there already; true when it was added.
+bool Enlist(Registry& registry, const std::string& tag, Engine::SceneObject& object)
+{
+    Listed& list = registry[tag];
+    Prune(list);
+    for (const auto& held : list)
+    {
+        if (held.Get() == &object)
+        {
+            return false;
+        }
+    }
+    list.push_back(object.GetHandle());
+    return true;
+}
+
+void Delist(Registry& registry, std::string_view tag, const Engine::SceneObject& object)
+{
+    const auto found = registry.find(tag);
+    if (found == registry.end())
+    {
+        return;
+    }
+    std::erase_if(found->second, [&object](const Engine::Handle<Engine::SceneObject>& held)
+                  { return held.Get() == nullptr || held.Get() == &object; });
+    if (found->second.empty())
+    {
+        registry.erase(found);
+    }
+}
+
+std::vector<Engine::SceneObject*> Alive(const Listed& list)
+{
+    std::vector<Engine::SceneObject*> objects;
+    for (const auto& held : list)
+    {
+        if (Engine::SceneObject* object = held.Get(); object != nullptr && !object->IsDestroying())
+        {
+            objects.push_back(object);
+        }
+    }
+    return objects;
+}
+
+} // namespace
+
+bool CommandTags::CarriesButton(const Engine::SceneObject& object)
+{
+    return object.GetComponent<Engine::UIButton>() != nullptr ||
+           object.GetComponent<TutorialTilemapButton>() != nullptr;
+}
+
+void CommandTags::OnCreate()
+{
+    const std::string& engineTag = Object().Tag();
+    if (!engineTag.empty() && engineTag != "Untagged")
+    {
+        AddTag(engineTag, "OnCreate()");
+    }
+}
+
+void CommandTags::OnEnable()
+{
+    UpdateTags();
+}
+
+void CommandTags::OnStart()
+{
+    // List items get their values after they are made, so the context is read here rather than at creation.
+    AddTagsFromModelContext();
+    UpdateTags();
+    m_started = true;
+    if (_disableAfterRegistration)
+    {
+        Object().SetActive(false);
+    }
+}
+
+void CommandTags::OnDestroy()
+{
+    for (const std::string& tag : _tags)
+    {
+        Delist(Shared().objects, tag, Object());
+        Delist(Shared().buttons, tag, Object());
+    }
+}
+
+void CommandTags::AddTag(const std::string& tag, const std::string& source)
+{
+    AddCommand(source, "Adding Tag");
+    if (!HasTag(tag))
+    {
+        _tags.push_back(tag);
+    }
+    UpdateTags();
+}
+
+void CommandTags::RemoveTag(const std::string& tag)
+{
+    std::erase(_tags, tag);
+    Delist(Shared().objects, tag, Object());
+    Delist(Shared().buttons, tag, Object());
+}
+
+bool CommandTags::HasTag(std::string_view tag) const
+{
+    return std::find(_tags.begin(), _tags.end(), tag) != _tags.end();
+}
+
+void CommandTags::AddCommand(const std::string& source, const std::string& description)
+{
+    m_commands.push_back({source, description, Manager().Clock().frameCount});
+}
+
+std::vector<CommandTags::CommandInfo> CommandTags::GetCommandInfoFromSource(std::string_view source) const
+{
+    std::vector<CommandInfo> found;
+    std::copy_if(m_commands.begin(), m_commands.end(), std::back_inserter(found),
+                 [source](const CommandInfo& info) { return info.source == source; });
+    return found;
+}
+
+void CommandTags::UpdateTags()
+{
+    const bool button = CarriesButton(Object());
+    for (const std::string& tag : std::vector<std::string>(_tags))
+    {
+        Enlist(Shared().objects, tag, Object());
+        if (button && Enlist(Shared().buttons, tag, Object()))
+        {
+            const auto listeners = Shared().buttonListeners;
+            for (const auto& [id, listener] : listeners)
+            {
+                listener(tag, Object());
+            }
+        }
+    }
+}
+
+void CommandTags::AddTagsFromModelContext()
+{
+    if (_modelContextKey_1.empty() && _modelContextKey_2.empty())
+    {
+        return;
+    }
+    const auto* context = Object().GetComponent<EngineLib::ModelContext>();
+    if (context == nullptr)
+    {
+        return;
+    }
+    const auto textOf = [context](const std::string& key) -> std::string
+    {
+        if (key.empty())
+        {
+            return {};
+        }
+        const std::optional<Core::Value> value = (*context)[key];
+        if (!value.has_value())
+        {
+            return {};
+        }
+        auto text = Core::ConvertValue<std::string>(*value);
+        return text.Ok() ? text.value : std::string();
+    };
+    std::string second = textOf(_modelContextKey_2);
+    if (!second.empty())
+    {
+        second = "_" + second;
+    }
+    const std::string tag = textOf(_modelContextKey_1) + second;
+    if (!tag.empty())
+    {
+        AddTag(tag, "AddTagsFromModelContext()");
+    }
+}
+
+std::vector<Engine::SceneObject*> CommandTags::GetObjectsWithTag(std::string_view tag)
+{
+    const auto found = Shared().objects.find(tag);
+    return found == Shared().objects.end() ? std::vector<Engine::SceneObject*>() : Alive(found->second);
+}
+
+std::vector<Engine::SceneObject*> CommandTags::GetButtonsWithTag(std::string_view tag)
+{
+    const auto found = Shared().buttons.find(tag);
+    if (found == Shared().buttons.end() || Alive(found->second).empty())
+    {
+        return {};
+    }
+    return GetObjectsWithTag(tag);
+}
+
+std::vector<Engine::SceneObject*> CommandTags::GetAllOtherButtons(std::string_view tag)
+{
+    std::vector<Engine::SceneObject*> others;
+    for (const auto& [name, list] : Shared().buttons)
+    {
+        if (name == tag)
+        {
+            continue;
+        }
+        for (Engine::SceneObject* object : Alive(list))
+        {
+            const auto* tags = object->GetComponent<CommandTags>();
+            const bool excepted = tags != nullptr && tags->HasTag(tag);
+            if (!excepted && std::find(others.begin(), others.end(), object) == others.end())
+            {
+                others.push_back(object);
+            }
+        }
+    }
+    return others;
+}
+
+std::uint32_t CommandTags::AddButtonListener(TagListener listener)
+{
+    const std::uint32_t id = Shared().nextListener++;
+    Shared().buttonListeners.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void CommandTags::RemoveButtonListener(std::uint32_t id)
+{
+    std::erase_if(Shared().buttonListeners, [id](const auto& entry) { return entry.first == id; });
+}
+
+} // namespace Scripts

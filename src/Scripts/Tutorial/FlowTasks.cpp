@@ -1,0 +1,198 @@
+// The tasks of tutorial graphs that drive tutorials themselves: ending one, starting another, comics, game
+// events and the conditions of the rules.
+
+#include "CoreLib/Log/Debug.h"
+#include "CoreLib/Systems/GameSystems.h"
+#include "Engine/Graphs/GraphOwner.h"
+#include "Engine/Scene/SceneObject.h"
+#include "Scripts/Tutorial/Comics.h"
+#include "Scripts/Tutorial/Tutorial.h"
+#include "Scripts/Tutorial/TutorialTasks.h"
+#include "Scripts/Tutorial/UserGuideManager.h"
+#include "SharedLib/Conditions/IConditionLibrary.h"
+
+namespace Scripts
+{
+
+QUARRIN_DEFINE_RECORD(NCEndTutorial, "Scripts.Tutorial.NCEndTutorial", Engine::Graphs::GraphAction, {})
+QUARRIN_DEFINE_RECORD(NCOnlyRunOnce, "Scripts.Tutorial.NCOnlyRunOnce", Engine::Graphs::GraphAction, {})
+QUARRIN_DEFINE_RECORD(NCStartTutorial, "Scripts.Tutorial.NCStartTutorial", Engine::Graphs::GraphAction,
+                      {Field<&NCStartTutorial::tutorialName>("tutorialName", 0)})
+QUARRIN_DEFINE_RECORD(NCStartComic, "Scripts.Tutorial.NCStartComic", Engine::Graphs::GraphAction,
+                      {Field<&NCStartComic::comicTemplate>("comicTemplate", 0)})
+QUARRIN_DEFINE_RECORD(NCShowNextPanel, "Scripts.Tutorial.NCShowNextPanel", Engine::Graphs::GraphAction, {})
+QUARRIN_DEFINE_RECORD(NCIsComicOpen, "Scripts.Tutorial.NCIsComicOpen", Engine::Graphs::GraphCondition, {})
+QUARRIN_DEFINE_RECORD(NCEventHandler, "Scripts.Tutorial.NCEventHandler", Engine::Graphs::GraphCondition,
+                      {Field<&NCEventHandler::eventName>("eventName", 0)})
+QUARRIN_DEFINE_RECORD(NCIsAnyTutorialActive, "Scripts.Tutorial.NCIsAnyTutorialActive", Engine::Graphs::GraphCondition,
+                      {})
+QUARRIN_DEFINE_RECORD(NCIsTutorialComplete, "Scripts.Tutorial.NCIsTutorialComplete", Engine::Graphs::GraphCondition,
+                      {Field<&NCIsTutorialComplete::tutorialName>("tutorialName", 0)})
+QUARRIN_DEFINE_RECORD(NCConditionLibraryCommand, "Scripts.Tutorial.NCConditionLibraryCommand",
+                      Engine::Graphs::GraphCondition,
+                      {Field<&NCConditionLibraryCommand::conditionName>("conditionName", 0)})
+
+using Core::Systems::GameSystems;
+
+Tutorial* AgentTutorial(const Engine::Graphs::GraphTask& task)
+{
+    return task.Agent().GetComponent<Tutorial>();
+}
+
+UserGuideManager* FindUserGuide()
+{
+    return dynamic_cast<UserGuideManager*>(OptionalSystem<Core::IUserGuideManager>().get());
+}
+
+void NCEndTutorial::OnExecute()
+{
+    // Ended first: ending the tutorial deactivates the object whose graph runs this action.
+    EndAction(true);
+    if (UserGuideManager* guide = FindUserGuide())
+    {
+        guide->EndTutorial(AgentTutorial(*this));
+    }
+}
+
+void NCOnlyRunOnce::OnExecute()
+{
+    if (UserGuideManager* guide = FindUserGuide())
+    {
+        guide->SaveTutorialAsCompleted(AgentTutorial(*this));
+    }
+    EndAction(true);
+}
+
+void NCStartTutorial::OnExecute()
+{
+    UserGuideManager* guide = FindUserGuide();
+    if (guide == nullptr)
+    {
+        Core::Debug::LogError("Failed to find the UserGuideManager");
+    }
+    else if (tutorialName.empty())
+    {
+        Core::Debug::LogError("Error: Tutorial FSM " + Agent().Name() +
+                              " is set to start a tutorial by name, but the name was not provided.");
+    }
+    else
+    {
+        guide->StartTutorial(tutorialName, false);
+    }
+    EndAction(true);
+}
+
+void NCStartComic::OnExecute()
+{
+    const auto* owner = Agent().GetComponent<Engine::Graphs::GraphOwner>();
+    const Engine::TemplateRef* comic = owner != nullptr ? owner->TemplateOf(comicTemplate) : nullptr;
+    if (UserGuideManager* guide = FindUserGuide(); guide != nullptr && comic != nullptr)
+    {
+        guide->StartComic(*comic);
+    }
+    EndAction(true);
+}
+
+void NCShowNextPanel::OnExecute()
+{
+    if (UserGuideManager* guide = FindUserGuide())
+    {
+        guide->ShowNextPanel();
+    }
+    EndAction(true);
+}
+
+bool NCIsComicOpen::OnCheck()
+{
+    const UserGuideManager* guide = FindUserGuide();
+    return guide != nullptr && guide->Comics() != nullptr && guide->Comics()->CurrentComic() != nullptr;
+}
+
+NCEventHandler::~NCEventHandler()
+{
+    if (UserGuideManager* guide = FindUserGuide())
+    {
+        guide->UnregisterEvents(m_received.get());
+    }
+}
+
+std::string NCEventHandler::OnInit()
+{
+    UserGuideManager* guide = FindUserGuide();
+    if (guide == nullptr)
+    {
+        return "UserGuideManager NOT Found";
+    }
+    // Once heard, the event stays heard for the life of this run.
+    const std::shared_ptr<bool> received = m_received;
+    guide->RegisterForEvent(eventName, received.get(),
+                            [received](const UserGuideManager::ObjectiveEventArgs&) { *received = true; });
+    return {};
+}
+
+bool NCIsAnyTutorialActive::OnCheck()
+{
+    const UserGuideManager* guide = FindUserGuide();
+    return guide != nullptr && guide->IsAnyTutorialActive();
+}
+
+bool NCIsTutorialComplete::OnCheck()
+{
+    const UserGuideManager* guide = FindUserGuide();
+    return guide != nullptr && !tutorialName.empty() && guide->IsTutorialCompleted(tutorialName);
+}
+
+bool NCConditionLibraryCommand::OnCheck()
+{
+    auto conditions = OptionalSystem<Core::IConditionLibrary>();
+    if (conditions == nullptr || conditionName.empty())
+    {
+        return false;
+    }
+    try
+    {
+        Core::ContextContainer context;
+        return conditions->Evaluate(conditionName, context);
+    }
+    catch (const std::exception& error)
+    {
+        Core::Debug::LogError(std::string("CondtionLibrary Evaluation Failed: ") + error.what());
+        return false;
+    }
+}
+
+std::span<const Core::Fields::TypeGetter> TutorialTaskTypes()
+{
+    static constexpr Core::Fields::TypeGetter TYPES[] = {
+        &NCPushScreen::StaticType,
+        &NCPopScreen::StaticType,
+        &NCPopScreenIfOnTop::StaticType,
+        &NCPopAllScreensAbove::StaticType,
+        &NCUpdateDialogText::StaticType,
+        &NCIsScreenOnTop::StaticType,
+        &NCIsScreenPushed::StaticType,
+        &NCIsScreenTransitioning::StaticType,
+        &NCClickButtonWithTag::StaticType,
+        &NCDisableButtons::StaticType,
+        &NCDisableOtherButtons::StaticType,
+        &NCSetObjectActive::StaticType,
+        &NCIsObjectActive::StaticType,
+        &NCWaitForButtonClick::StaticType,
+        &NCAttachSceneObject::StaticType,
+        &NCDetachSceneObject::StaticType,
+        &NCCreateTilemapButton::StaticType,
+        &NCEndTutorial::StaticType,
+        &NCOnlyRunOnce::StaticType,
+        &NCStartTutorial::StaticType,
+        &NCStartComic::StaticType,
+        &NCShowNextPanel::StaticType,
+        &NCIsComicOpen::StaticType,
+        &NCEventHandler::StaticType,
+        &NCIsAnyTutorialActive::StaticType,
+        &NCIsTutorialComplete::StaticType,
+        &NCConditionLibraryCommand::StaticType,
+    };
+    return TYPES;
+}
+
+} // namespace Scripts

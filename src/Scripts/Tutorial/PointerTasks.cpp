@@ -1,0 +1,246 @@
+// The tasks of tutorial graphs that show where to tap: a pointer on a tagged widget, and a tile button with its
+// pointer on the dungeon map.
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "CoreLib/Log/Debug.h"
+#include "CoreLib/Systems/GameSystems.h"
+#include "Engine/Graphs/GraphOwner.h"
+#include "Engine/Scene/SceneManager.h"
+#include "Engine/Scene/SceneObject.h"
+#include "Engine/Templates/FieldKinds.h"
+#include "Engine/Templates/TemplateLibrary.h"
+#include "Engine/Widgets/UIWidget.h"
+#include "Scripts/Stages/Dungeon/DungeonStage.h"
+#include "Scripts/Stages/StageManager.h"
+#include "Scripts/Tutorial/CommandTags.h"
+#include "Scripts/Tutorial/TutorialPointer.h"
+#include "Scripts/Tutorial/TutorialTasks.h"
+#include "Scripts/Tutorial/TutorialTilemapButton.h"
+
+namespace Scripts
+{
+
+QUARRIN_DEFINE_RECORD(NCAttachSceneObject, "Scripts.Tutorial.NCAttachSceneObject", Engine::Graphs::GraphAction,
+                      {Field<&NCAttachSceneObject::attachmentPoint>("attachmentPoint", 0),
+                       Field<&NCAttachSceneObject::arrowTemplate>("arrowTemplate", 0),
+                       Field<&NCAttachSceneObject::arrowInstance>("arrowInstance", 0),
+                       Field<&NCAttachSceneObject::targetObjectTag>("targetObjectTag", 0)})
+QUARRIN_DEFINE_RECORD(NCDetachSceneObject, "Scripts.Tutorial.NCDetachSceneObject", Engine::Graphs::GraphAction,
+                      {Field<&NCDetachSceneObject::arrowInstance>("arrowInstance", 0)})
+QUARRIN_DEFINE_RECORD(NCCreateTilemapButton, "Scripts.Tutorial.NCCreateTilemapButton", Engine::Graphs::GraphAction,
+                      {Field<&NCCreateTilemapButton::pointerPlacement>("pointerPlacement", 0),
+                       Field<&NCCreateTilemapButton::buttonTemplate>("buttonTemplate", 0),
+                       Field<&NCCreateTilemapButton::tileCoord>("tileCoord", 0),
+                       Field<&NCCreateTilemapButton::buttonTag>("buttonTag", 0)})
+
+using Core::Systems::GameSystems;
+
+namespace
+{
+
+const Engine::TemplateRef* GraphTemplate(const Engine::Graphs::GraphTask& task, std::string_view variable)
+{
+    const auto* owner = task.Agent().GetComponent<Engine::Graphs::GraphOwner>();
+    return owner != nullptr ? owner->TemplateOf(variable) : nullptr;
+}
+
+/// The point on a widget's rectangle where a pointer attaches, in the widget's own space.
+bool AttachmentPointOf(NCAttachSceneObject::AttachmentPoint point, const glm::vec4& rect, glm::vec2& out)
+{
+    using Point = NCAttachSceneObject::AttachmentPoint;
+    const float left = rect.x;
+    const float bottom = rect.y;
+    const float right = rect.z;
+    const float top = rect.w;
+    const float middleX = left + 0.5F * (right - left);
+    const float middleY = bottom + 0.5F * (top - bottom);
+    switch (point)
+    {
+    case Point::TopLeft:
+        out = {left, top};
+        return true;
+    case Point::TopMiddle:
+        out = {middleX, top};
+        return true;
+    case Point::TopRight:
+        out = {right, top};
+        return true;
+    case Point::CenterLeft:
+        out = {left, middleY};
+        return true;
+    case Point::CenterRight:
+        out = {right, middleY};
+        return true;
+    case Point::BottomLeft:
+        out = {left, bottom};
+        return true;
+    case Point::BottomMiddle:
+        out = {middleX, bottom};
+        return true;
+    case Point::BottomRight:
+        out = {right, bottom};
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+glm::vec3 PointerPlacementFor(NCAttachSceneObject::AttachmentPoint point, const glm::vec4& rect, float pointerWidth,
+                              bool& known)
+{
+    glm::vec2 attach{0.0F};
+    known = AttachmentPointOf(point, rect, attach);
+    const glm::vec2 centre{0.5F * (rect.x + rect.z), 0.5F * (rect.y + rect.w)};
+    glm::vec2 direction = attach - centre;
+    direction = glm::length(direction) > 0.0F ? glm::normalize(direction) : glm::vec2(0.0F, -1.0F);
+    const float distance = pointerWidth > 0.0F ? 0.5F * pointerWidth : 45.0F;
+    return glm::vec3(attach + direction * distance, 0.0F);
+}
+
+void NCAttachSceneObject::OnExecute()
+{
+    const Engine::TemplateRef* arrow = GraphTemplate(*this, arrowTemplate);
+    if (arrow == nullptr)
+    {
+        EndAction(true);
+        return;
+    }
+    if (targetObjectTag.empty())
+    {
+        Core::Debug::LogError("Missing tag info for target object");
+        EndAction(false);
+        return;
+    }
+    Engine::SceneObject* target = nullptr;
+    for (Engine::SceneObject* candidate : CommandTags::GetObjectsWithTag(targetObjectTag))
+    {
+        if (candidate->ActiveInHierarchy())
+        {
+            target = candidate;
+            break;
+        }
+    }
+    if (target == nullptr)
+    {
+        EndAction(true);
+        return;
+    }
+    Engine::SceneObject* pointer = Run().GetObject(arrowInstance);
+    if (pointer == nullptr)
+    {
+        pointer = arrow->Instantiate(*target);
+        if (pointer == nullptr)
+        {
+            EndAction(false);
+            return;
+        }
+        Run().SetObject(arrowInstance, pointer);
+    }
+    else
+    {
+        pointer->SetParent(target);
+    }
+    const auto* widget = target->GetComponent<Engine::UIWidget>();
+    const auto* own = pointer->GetComponent<Engine::UIWidget>();
+    bool known = true;
+    glm::vec3 place{0.0F, -45.0F, 0.0F};
+    if (widget != nullptr)
+    {
+        place = PointerPlacementFor(attachmentPoint, widget->LocalRect(), own != nullptr ? own->Width() : 0.0F, known);
+    }
+    else
+    {
+        Core::Debug::LogError("The pointer's target " + target->Name() +
+                              " has no widget: there is not enough information to attach to it");
+    }
+    pointer->GetTransform().SetLocalPosition(place);
+    pointer->SetActive(true);
+    if (auto* behaviour = pointer->GetComponent<TutorialPointer>())
+    {
+        behaviour->SetUITarget(target);
+    }
+    EndAction(known);
+}
+
+void NCDetachSceneObject::OnExecute()
+{
+    if (Engine::SceneObject* pointer = Run().GetObject(arrowInstance))
+    {
+        pointer->GetScene().Manager().Destroy(*pointer);
+        Run().SetObject(arrowInstance, nullptr);
+    }
+    EndAction(true);
+}
+
+void NCCreateTilemapButton::OnExecute()
+{
+    auto stages = OptionalSystem<IStageManager>();
+    auto* dungeon = stages != nullptr ? dynamic_cast<DungeonStage*>(stages->GetCurrentStage()) : nullptr;
+    const Engine::TemplateRef* button = GraphTemplate(*this, buttonTemplate);
+    Engine::SceneObject* marker = dungeon != nullptr ? dungeon->GetPlayerTransform() : nullptr;
+    if (button == nullptr || marker == nullptr || marker->Parent() == nullptr)
+    {
+        EndAction(true);
+        return;
+    }
+    Engine::SceneObject& parent = *marker->Parent();
+    const glm::ivec2 tile{static_cast<int>(tileCoord.x), static_cast<int>(tileCoord.y)};
+    Engine::SceneObject& target = parent.CreateChild("TutorialPointerTarget");
+    target.GetTransform().SetWorldPosition(dungeon->GetWorldPosition(tile));
+
+    glm::ivec2 pointerTile = tile;
+    switch (pointerPlacement)
+    {
+    case PointerPlacement::Top:
+        pointerTile.y += 1;
+        break;
+    case PointerPlacement::Right:
+        pointerTile.x += 1;
+        break;
+    case PointerPlacement::Left:
+        pointerTile.x -= 1;
+        break;
+    case PointerPlacement::Bottom:
+        pointerTile.y -= 1;
+        break;
+    case PointerPlacement::Center:
+        break;
+    }
+    Engine::SceneObject* made = button->Instantiate(parent);
+    if (made == nullptr)
+    {
+        parent.GetScene().Manager().Destroy(target);
+        EndAction(false);
+        return;
+    }
+    made->GetTransform().SetWorldPosition(dungeon->GetWorldPosition(pointerTile));
+    if (auto* pointer = made->GetComponent<TutorialPointer>())
+    {
+        pointer->SetDungeonMarkerTarget(&target);
+    }
+    auto& tileButton = made->AddComponent<TutorialTilemapButton>();
+    Engine::Handle<Engine::SceneObject> madeHandle = made->GetHandle();
+    Engine::Handle<Engine::SceneObject> targetHandle = target.GetHandle();
+    tileButton.Setup(dungeon, tile,
+                     [madeHandle, targetHandle]
+                     {
+                         for (const auto& held : {madeHandle, targetHandle})
+                         {
+                             if (Engine::SceneObject* object = held.Get())
+                             {
+                                 object->GetScene().Manager().Destroy(*object);
+                             }
+                         }
+                     });
+    CommandTags* tags = made->GetComponent<CommandTags>();
+    if (tags == nullptr)
+    {
+        tags = &made->AddComponent<CommandTags>();
+    }
+    tags->AddTag(buttonTag, "NCCreateTileMapButton OnExecute()");
+    EndAction(true);
+}
+
+} // namespace Scripts

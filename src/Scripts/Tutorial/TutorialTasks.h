@@ -1,0 +1,416 @@
+#pragma once
+/// The tasks that tutorial graphs are made of (Engine/Graphs): actions that
+/// push and pop screens on the tutorial layer, write dialogue keys into a
+/// screen, point at tagged widgets and dungeon tiles, enable, disable and
+/// click buttons, start comics and tutorials and end the tutorial; conditions
+/// that wait for screens, clicks, objects and game events.
+///
+/// Objects are found by their command tags (CommandTags.h), since the screens
+/// and widgets a tutorial acts on are made and pooled at run time. An empty
+/// layer name is the default layer; a name that is no layer makes an action do
+/// nothing and a condition answer false.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "CoreLib/Systems/GameSystems.h"
+#include "Engine/Graphs/GraphTask.h"
+#include "Engine/Scene/Handle.h"
+
+namespace Engine
+{
+class SceneObject;
+}
+
+namespace Scripts
+{
+
+class Tutorial;
+class UserGuideManager;
+class UIScreen;
+
+/// A registered system, or null without a log: every task also runs where a system is missing.
+template <typename T>
+std::shared_ptr<T> OptionalSystem()
+{
+    std::shared_ptr<T> system;
+    return Core::Systems::GameSystems::TryGet(system) ? system : nullptr;
+}
+
+/// The tutorial whose graph runs the task, or null.
+Tutorial* AgentTutorial(const Engine::Graphs::GraphTask& task);
+UserGuideManager* FindUserGuide();
+
+/// Writes the dialogue keys that are set into the screen's model context as "titleLocText", "mainLocText" and
+/// "subLocText", which its localised labels show.
+void WriteDialog(UIScreen& screen, const std::string& title, const std::string& main, const std::string& sub);
+
+// ---------------------------------------------------------------------------
+// Screens.
+
+class NCPushScreen final : public Engine::Graphs::GraphAction
+{
+    QUARRIN_RECORD(NCPushScreen)
+
+public:
+    std::string screenName;
+    std::string layerName = "tutorial";
+    std::string titleDialogKey;
+    std::string mainDialogKey;
+    std::string subDialogKey;
+
+    std::string Info() const override { return "Push <b>[" + screenName + "]</b> screen"; }
+
+protected:
+    void OnExecute() override;
+};
+
+class NCPopScreen final : public Engine::Graphs::GraphAction
+{
+    QUARRIN_RECORD(NCPopScreen)
+
+public:
+    std::string layerName = "tutorial";
+
+protected:
+    void OnExecute() override;
+};
+
+class NCPopScreenIfOnTop final : public Engine::Graphs::GraphAction
+{
+    QUARRIN_RECORD(NCPopScreenIfOnTop)
+
+public:
+    std::string screenName;
+    std::string layerName = "tutorial";
+
+protected:
+    void OnExecute() override;
+};
+
+class NCPopAllScreensAbove final : public Engine::Graphs::GraphAction
+{
+    QUARRIN_RECORD(NCPopAllScreensAbove)
+
+public:
+    std::string screenName;
+    std::string layerName = "tutorial";
+    bool includeScreen = false;
+
+protected:
+    void OnExecute() override;
+};
+
+class NCUpdateDialogText final : public Engine::Graphs::GraphAction
+{
+    QUARRIN_RECORD(NCUpdateDialogText)
+
+public:
+    std::string screenLayer = "tutorial";
+    std::string titleDialogKey;
+    std::string mainDialogKey;
+    std::string subDialogKey;
+
+protected:
+    void OnExecute() override;
+};
+
+class NCIsScreenOnTop final : public Engine::Graphs::GraphCondition
+{
+    QUARRIN_RECORD(NCIsScreenOnTop)
+
+public:
+    std::string screenName;
+    std::string layerName;
+
+protected:
+    bool OnCheck() override;
+};
+
+class NCIsScreenPushed final : public Engine::Graphs::GraphCondition
+{
+    QUARRIN_RECORD(NCIsScreenPushed)
+
+public:
+    std::string screenName;
+    std::string layerName = "tutorial";
+
+protected:
+    bool OnCheck() override;
+};
+
+class NCIsScreenTransitioning final : public Engine::Graphs::GraphCondition
+{
+    QUARRIN_RECORD(NCIsScreenTransitioning)
+
+protected:
+    bool OnCheck() override;
+};
+
+// ---------------------------------------------------------------------------
+// Buttons and tagged objects.
+
+class NCClickButtonWithTag final : public Engine::Graphs::GraphAction
+{
+    QUARRIN_RECORD(NCClickButtonWithTag)
+
+public:
+    std::string buttonTag;
+
+protected:
+    void OnExecute() override;
+};
+
+class NCDisableButtons final : public Engine::Graphs::GraphAction
+{
+    QUARRIN_RECORD(NCDisableButtons)
+
+public:
+    std::string tag;
+    bool shouldBeEnabled = true;
+
+protected:
+    void OnExecute() override;
+};
+
+class NCDisableOtherButtons final : public Engine::Graphs::GraphAction
+{
+    QUARRIN_RECORD(NCDisableOtherButtons)
+
+public:
+    std::string buttonTag;
+    bool shouldBeEnabled = false;
+
+protected:
+    void OnExecute() override;
+};
+
+class NCSetObjectActive final : public Engine::Graphs::GraphAction
+{
+    QUARRIN_RECORD(NCSetObjectActive)
+
+public:
+    std::string objectTag;
+    bool shouldBeActive = false;
+
+protected:
+    void OnExecute() override;
+};
+
+class NCIsObjectActive final : public Engine::Graphs::GraphCondition
+{
+    QUARRIN_RECORD(NCIsObjectActive)
+
+public:
+    std::string objectTag;
+
+protected:
+    bool OnCheck() override;
+};
+
+class NCWaitForButtonClick final : public Engine::Graphs::GraphCondition
+{
+    QUARRIN_RECORD(NCWaitForButtonClick)
+
+public:
+    std::string buttonTag;
+
+    ~NCWaitForButtonClick() override;
+
+protected:
+    std::string OnInit() override;
+    bool OnCheck() override;
+
+private:
+    void Watch(Engine::SceneObject& object);
+
+    std::shared_ptr<bool> m_clicked = std::make_shared<bool>(false);
+    std::vector<Engine::Handle<Engine::SceneObject>> m_watched;
+    std::uint32_t m_listener = 0;
+};
+
+// ---------------------------------------------------------------------------
+// Pointers and tile buttons.
+
+class NCAttachSceneObject final : public Engine::Graphs::GraphAction
+{
+    QUARRIN_RECORD(NCAttachSceneObject)
+
+public:
+    enum class AttachmentPoint : std::int32_t
+    {
+        TopLeft = 0,
+        TopMiddle = 1,
+        TopRight = 2,
+        CenterLeft = 3,
+        CenterRight = 4,
+        BottomLeft = 5,
+        BottomMiddle = 6,
+        BottomRight = 7,
+    };
+
+    AttachmentPoint attachmentPoint = AttachmentPoint::TopMiddle;
+    /// Graph variables: the pointer's template, and the pointer made from it.
+    std::string arrowTemplate;
+    std::string arrowInstance;
+    std::string targetObjectTag;
+
+protected:
+    void OnExecute() override;
+};
+
+/// Where a pointer sits on a widget of local rectangle `rect` (left, bottom, right, top): out from the centre
+/// through the attachment point by half the pointer's width (45 without one). `known` is false for a point
+/// that is no attachment point, which places the pointer below the centre.
+glm::vec3 PointerPlacementFor(NCAttachSceneObject::AttachmentPoint point, const glm::vec4& rect, float pointerWidth,
+                              bool& known);
+
+class NCDetachSceneObject final : public Engine::Graphs::GraphAction
+{
+    QUARRIN_RECORD(NCDetachSceneObject)
+
+public:
+    std::string arrowInstance;
+
+protected:
+    void OnExecute() override;
+};
+
+class NCCreateTilemapButton final : public Engine::Graphs::GraphAction
+{
+    QUARRIN_RECORD(NCCreateTilemapButton)
+
+public:
+    enum class PointerPlacement : std::int32_t
+    {
+        Top = 0,
+        Right = 1,
+        Left = 2,
+        Bottom = 3,
+        Center = 4,
+    };
+
+    PointerPlacement pointerPlacement = PointerPlacement::Top;
+    /// A graph variable naming the button's template.
+    std::string buttonTemplate;
+    glm::vec2 tileCoord{0.0F};
+    std::string buttonTag = "DungeonButton";
+
+protected:
+    void OnExecute() override;
+};
+
+// ---------------------------------------------------------------------------
+// Tutorials, comics and game events.
+
+class NCEndTutorial final : public Engine::Graphs::GraphAction
+{
+    QUARRIN_RECORD(NCEndTutorial)
+
+protected:
+    void OnExecute() override;
+};
+
+class NCOnlyRunOnce final : public Engine::Graphs::GraphAction
+{
+    QUARRIN_RECORD(NCOnlyRunOnce)
+
+protected:
+    void OnExecute() override;
+};
+
+class NCStartTutorial final : public Engine::Graphs::GraphAction
+{
+    QUARRIN_RECORD(NCStartTutorial)
+
+public:
+    std::string tutorialName;
+
+protected:
+    void OnExecute() override;
+};
+
+class NCStartComic final : public Engine::Graphs::GraphAction
+{
+    QUARRIN_RECORD(NCStartComic)
+
+public:
+    /// A graph variable naming the comic's template.
+    std::string comicTemplate;
+
+protected:
+    void OnExecute() override;
+};
+
+class NCShowNextPanel final : public Engine::Graphs::GraphAction
+{
+    QUARRIN_RECORD(NCShowNextPanel)
+
+protected:
+    void OnExecute() override;
+};
+
+class NCIsComicOpen final : public Engine::Graphs::GraphCondition
+{
+    QUARRIN_RECORD(NCIsComicOpen)
+
+protected:
+    bool OnCheck() override;
+};
+
+class NCEventHandler final : public Engine::Graphs::GraphCondition
+{
+    QUARRIN_RECORD(NCEventHandler)
+
+public:
+    std::string eventName;
+
+    ~NCEventHandler() override;
+
+protected:
+    std::string OnInit() override;
+    bool OnCheck() override { return *m_received; }
+
+private:
+    std::shared_ptr<bool> m_received = std::make_shared<bool>(false);
+};
+
+class NCIsAnyTutorialActive final : public Engine::Graphs::GraphCondition
+{
+    QUARRIN_RECORD(NCIsAnyTutorialActive)
+
+protected:
+    bool OnCheck() override;
+};
+
+class NCIsTutorialComplete final : public Engine::Graphs::GraphCondition
+{
+    QUARRIN_RECORD(NCIsTutorialComplete)
+
+public:
+    std::string tutorialName;
+
+protected:
+    bool OnCheck() override;
+};
+
+class NCConditionLibraryCommand final : public Engine::Graphs::GraphCondition
+{
+    QUARRIN_RECORD(NCConditionLibraryCommand)
+
+public:
+    std::string conditionName;
+
+protected:
+    bool OnCheck() override;
+};
+
+/// Every task type, for the graph task registry.
+std::span<const Core::Fields::TypeGetter> TutorialTaskTypes();
+
+} // namespace Scripts

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include "ClientLib/Connection/AnsweringConnection.h"
+#include "Engine/Graphs/GraphOwner.h"
+#include "Engine/Scene/SceneObject.h"
+#include "Engine/Widgets/UICamera.h"
+#include "EngineLib/Model/ModelContext.h"
+#include "Scripts/Tutorial/Comics.h"
+#include "Scripts/Tutorial/Tutorial.h"
+#include "Scripts/Tutorial/UserGuideManager.h"
+#include "Scripts/UI/ScreenWorld.h"
+#include "Support/LogExpectations.h"
+#include "Support/TempFolder.h"
+#include "TypeModel/Messages/Responses.h"
+
+namespace
+{
+
+using Scripts::UserGuideManager;
+
+const std::map<std::string, std::string> TEMPLATES = {
+    {"tutorial/comic", R"(<Object name="Comic">
+       <Comic><panels><item>#One</item><item>#Two</item><item>#Three</item></panels></Comic>
+       <Object name="One"/><Object name="Two" active="false"/><Object name="Three" active="false"/>
+     </Object>)"},
+    {"tutorial/nocomic", R"(<Object name="NotAComic"/>)"},
+    {"tutorial/pusher", R"(<Object name="Pusher" active="false"><Tutorial/>
+       <GraphOwner graph="tutorial/graphs/pusher"/></Object>)"},
+    {"screens/tutorialtestscreen",
+     R"(<Object name="TutorialTestScreen"><UIPanel/><ModelContext/><UIScreen/></Object>)"},
+};
+
+// Pushes a screen that is stacked already, then one that cannot be made; each push ends, the second failed.
+const char* const PUSHER = R"(<Graph>
+  <State name="Again">
+    <NCPushScreen screenName="TutorialTestScreen" mainDialogKey="Second"/>
+    <Transition to="Missing"/>
+  </State>
+  <State name="Missing">
+    <NCPushScreen screenName="NoSuchScreen"/>
+    <Transition to="Done"/>
+  </State>
+  <State name="Done"/>
+</Graph>)";
+
+class ComicsAndPushTest : public testing::Test
+{
+protected:
+    ComicsAndPushTest()
+    {
+        connection.storage.userId.SetValue(7);
+        connection.answer = [](const Core::BaseRequestMessage&) -> Core::ResponsePtr
+        { return std::make_shared<Core::SuccessResponse>(); };
+        Engine::SceneObject& object = world.stage.root->CreateChild("[UserGuideManager]");
+        guide = &object.AddComponent<UserGuideManager>();
+        guide->Init(true, &connection, folder.Path());
+        world.systems->RegisterSystem<Core::IUserGuideManager>(guide->AsShared(), false);
+    }
+
+    bool CameraOn() const { return world.stage.camera->Object().ActiveSelf(); }
+
+    Testing::ScreenWorld world{TEMPLATES, {{"tutorial/graphs/pusher", PUSHER}}};
+    Testing::TempFolder folder;
+    Testing::AnsweringConnection connection;
+    UserGuideManager* guide = nullptr;
+};
+
+TEST_F(ComicsAndPushTest, AComicShowsItsPanelsTapByTapAndGivesTheScreensBack)
+{
+    guide->StartComic(Engine::TemplateRef(&world.library, "tutorial/comic"));
+    Scripts::Comic* comic = guide->Comics()->CurrentComic();
+    ASSERT_NE(comic, nullptr);
+    EXPECT_FALSE(CameraOn());
+    Engine::SceneObject& root = comic->Object();
+    for (const char* shown : {"Two", "Three"})
+    {
+        guide->ShowNextPanel();
+        EXPECT_TRUE(root.FindChild(shown)->ActiveSelf()) << shown;
+        EXPECT_FALSE(root.FindChild("One")->ActiveSelf());
+    }
+    guide->ShowNextPanel();
+    EXPECT_EQ(guide->Comics()->CurrentComic(), nullptr);
+    EXPECT_TRUE(root.IsDestroying());
+    EXPECT_TRUE(CameraOn());
+}
+
+TEST_F(ComicsAndPushTest, ASecondComicEndsTheFirstAndATemplateWithoutOneLeavesTheScreensOn)
+{
+    guide->StartComic(Engine::TemplateRef(&world.library, "tutorial/comic"));
+    Scripts::Comic* first = guide->Comics()->CurrentComic();
+    guide->StartComic(Engine::TemplateRef(&world.library, "tutorial/comic"));
+    EXPECT_TRUE(first->Object().IsDestroying());
+    EXPECT_NE(guide->Comics()->CurrentComic(), first);
+
+    Testing::ExpectLog refused("has no Comic at its root");
+    guide->StartComic(Engine::TemplateRef(&world.library, "tutorial/nocomic"));
+    EXPECT_EQ(guide->Comics()->CurrentComic(), nullptr);
+    EXPECT_TRUE(CameraOn());
+}
+
+TEST_F(ComicsAndPushTest, APushOfAStackedScreenWritesItsDialogueAndAFailedPushEnds)
+{
+    world.Layer("tutorial").PushScreen(std::string("TutorialTestScreen"));
+    world.Frames(4);
+    Scripts::UIScreen* stacked = world.Layer("tutorial").GetTop();
+    ASSERT_NE(stacked, nullptr);
+
+    guide->tutorialManifest.emplace_back(&world.library, "tutorial/pusher");
+    Testing::ExpectLog missing("screens/nosuchscreen");
+    guide->StartTutorial("Pusher", false);
+    ASSERT_TRUE(guide->IsTutorialActive("Pusher"));
+    auto* owner = guide->ActiveTutorials().front()->Object().GetComponent<Engine::Graphs::GraphOwner>();
+    for (int i = 0; i < 20 && owner->Run()->CurrentState() != "Done"; ++i)
+    {
+        world.Frames(1);
+    }
+    EXPECT_EQ(owner->Run()->CurrentState(), "Done");
+    EXPECT_EQ(world.Layer("tutorial").GetStackCount(), 1);
+    EXPECT_EQ(Testing::Text((*stacked->modelContext())["mainLocText"]), "Second");
+}
+
+} // namespace

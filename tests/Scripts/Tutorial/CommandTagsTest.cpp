@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include "Engine/Graphs/Graph.h"
+#include "Engine/Graphs/GraphOwner.h"
+#include "Engine/Scene/SceneObject.h"
+#include "Engine/Widgets/UIButton.h"
+#include "Engine/Widgets/UISprite.h"
+#include "EngineLib/Model/ModelContext.h"
+#include "Scripts/Tutorial/CommandTags.h"
+#include "Scripts/Tutorial/TutorialTasks.h"
+#include "Scripts/UI/ModelViews/UIModelControllerButton.h"
+#include "Scripts/UI/ScreenWorld.h"
+
+namespace
+{
+
+using Scripts::CommandTags;
+
+class CommandTagsTest : public testing::Test
+{
+protected:
+    /// An active object under the root with the tags, and a button when asked.
+    Engine::SceneObject& Tagged(const std::string& name, std::vector<std::string> tags, bool button = true)
+    {
+        Engine::SceneObject& object = world.stage.root->CreateChild(name);
+        object.SetActive(false);
+        object.AddComponent<Engine::UISprite>().SetDimensions(80, 40);
+        if (button)
+        {
+            object.AddComponent<Engine::UIButton>();
+        }
+        object.AddComponent<CommandTags>()._tags = std::move(tags);
+        object.SetActive(true);
+        return object;
+    }
+
+    /// Runs the graph on an object of its own until it is idle.
+    void RunGraph(const std::string& text)
+    {
+        world.stage.app.Scenes().Services().Get<Engine::Graphs::GraphTaskTypes>().Add(Scripts::TutorialTaskTypes());
+        Engine::SceneObject& agent = world.stage.root->CreateChild("agent");
+        agent.SetActive(false);
+        agent.AddComponent<Engine::Graphs::GraphOwner>().SetGraph(Engine::Graphs::Graph::Read(
+            text, "test.graph", world.stage.app.Scenes().Services().Get<Engine::Graphs::GraphTaskTypes>()));
+        agent.SetActive(true);
+        world.Frames(3);
+    }
+
+    Testing::ScreenWorld world;
+};
+
+TEST_F(CommandTagsTest, AnObjectIsListedOncePerTagUntilTheTagGoesOrTheObjectDoes)
+{
+    int added = 0;
+    const std::uint32_t listener =
+        CommandTags::AddButtonListener([&added](const std::string&, Engine::SceneObject&) { ++added; });
+    Engine::SceneObject& both = Tagged("both", {"Alpha", "Beta"});
+    Engine::SceneObject& label = Tagged("label", {"Beta"}, false);
+    world.Frames(2);
+    both.SetActive(false);
+    both.SetActive(true);
+    EXPECT_EQ(CommandTags::GetObjectsWithTag("Alpha"), std::vector<Engine::SceneObject*>{&both});
+    EXPECT_EQ(CommandTags::GetObjectsWithTag("Beta"), (std::vector<Engine::SceneObject*>{&both, &label}));
+    EXPECT_EQ(CommandTags::GetButtonsWithTag("Beta").size(), 2U) << "a tag with a button lists everything under it";
+    EXPECT_EQ(added, 2) << "once per tag";
+
+    both.GetComponent<CommandTags>()->RemoveTag("Alpha");
+    EXPECT_TRUE(CommandTags::GetObjectsWithTag("Alpha").empty());
+    world.stage.app.Scenes().Destroy(both);
+    world.Frames(1);
+    EXPECT_EQ(CommandTags::GetObjectsWithTag("Beta"), std::vector<Engine::SceneObject*>{&label});
+    EXPECT_TRUE(CommandTags::GetButtonsWithTag("Beta").empty());
+    world.stage.app.Scenes().Destroy(label);
+    world.Frames(1);
+    CommandTags::RemoveButtonListener(listener);
+}
+
+TEST_F(CommandTagsTest, OtherButtonsLeaveOutEveryObjectThatCarriesTheExceptedTag)
+{
+    Engine::SceneObject& next = Tagged("next", {"Next", "Dialog"});
+    Engine::SceneObject& store = Tagged("store", {"Store"});
+    Engine::SceneObject& close = Tagged("close", {"Dialog"});
+    world.Frames(1);
+    EXPECT_EQ(CommandTags::GetAllOtherButtons("Next"), (std::vector<Engine::SceneObject*>{&close, &store}));
+
+    RunGraph(R"(<Graph><State name="a"><NCDisableOtherButtons buttonTag="Next"/></State></Graph>)");
+    EXPECT_TRUE(next.GetComponent<Engine::UIButton>()->IsEnabled()) << "the tutorial would lock itself out";
+    EXPECT_FALSE(store.GetComponent<Engine::UIButton>()->IsEnabled());
+    EXPECT_FALSE(close.GetComponent<Engine::UIButton>()->IsEnabled());
+    for (Engine::SceneObject* object : {&next, &store, &close})
+    {
+        world.stage.app.Scenes().Destroy(*object);
+    }
+    world.Frames(1);
+}
+
+TEST_F(CommandTagsTest, ATagFromTheModelContextIsReadOnTheFirstFrame)
+{
+    const struct
+    {
+        std::vector<std::pair<std::string, Core::Value>> values;
+        const char* tag;
+    } CASES[] = {
+        {{{"Name", Core::Value(std::string("Bow"))}, {"Index", Core::Value(std::int32_t{3})}}, "Bow_3"},
+        {{{"Index", Core::Value(std::int32_t{3})}}, "_3"},
+    };
+    for (const auto& [values, tag] : CASES)
+    {
+        SCOPED_TRACE(tag);
+        Engine::SceneObject& item = world.stage.root->CreateChild("item");
+        item.SetActive(false);
+        auto& context = item.AddComponent<EngineLib::ModelContext>();
+        auto& tags = item.AddComponent<CommandTags>();
+        tags._modelContextKey_1 = "Name";
+        tags._modelContextKey_2 = "Index";
+        item.SetActive(true);
+        // A list item is given its values after it was made.
+        for (const auto& [key, value] : values)
+        {
+            context.SetValue(key, value);
+        }
+        world.Frames(1);
+        EXPECT_EQ(CommandTags::GetObjectsWithTag(tag), std::vector<Engine::SceneObject*>{&item});
+        world.stage.app.Scenes().Destroy(item);
+        world.Frames(1);
+    }
+}
+
+TEST_F(CommandTagsTest, ASimulatedClickReachesAModelBoundButtonOnce)
+{
+    Engine::SceneObject& buy = world.stage.root->CreateChild("buy");
+    buy.SetActive(false);
+    buy.AddComponent<Engine::UISprite>().SetDimensions(80, 40);
+    auto& button = buy.AddComponent<Scripts::UIModelControllerButton>();
+    int clicks = 0;
+    button.onClick.AddListener([&clicks](const Core::Value&) { ++clicks; });
+    buy.AddComponent<CommandTags>()._tags = {"Buy"};
+    buy.SetActive(true);
+    world.Frames(1);
+
+    RunGraph(R"(<Graph><State name="a"><NCClickButtonWithTag buttonTag="Buy"/></State></Graph>)");
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(buy.GetComponent<CommandTags>()->GetCommandInfoFromSource("NCClickButtonWithTag").size(), 1U);
+    world.stage.app.Scenes().Destroy(buy);
+    world.Frames(1);
+}
+
+TEST(PointerPlacementTest, APointerSitsOutwardOfItsAttachmentPoint)
+{
+    using Point = Scripts::NCAttachSceneObject::AttachmentPoint;
+    const glm::vec4 rect{-100.0F, -50.0F, 100.0F, 50.0F};
+    const struct
+    {
+        Point point;
+        float width;
+        glm::vec2 expected;
+    } CASES[] = {
+        {Point::TopRight, 60.0F, {126.83F, 63.42F}},
+        {Point::BottomMiddle, 60.0F, {0.0F, -80.0F}},
+        {Point::CenterLeft, 0.0F, {-145.0F, 0.0F}},
+    };
+    for (const auto& [point, width, expected] : CASES)
+    {
+        SCOPED_TRACE(static_cast<int>(point));
+        bool known = false;
+        const glm::vec3 place = Scripts::PointerPlacementFor(point, rect, width, known);
+        EXPECT_TRUE(known);
+        EXPECT_NEAR(place.x, expected.x, 0.01F);
+        EXPECT_NEAR(place.y, expected.y, 0.01F);
+    }
+    bool known = true;
+    Scripts::PointerPlacementFor(static_cast<Point>(42), rect, 60.0F, known);
+    EXPECT_FALSE(known);
+}
+
+} // namespace

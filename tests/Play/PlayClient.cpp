@@ -325,11 +325,16 @@ bool PlayClient::Drag(std::string_view from, std::string_view to, int limit)
         ADD_FAILURE() << "no objects to drag from " << from << " to " << to << ": " << DescribeState();
         return false;
     }
-    const std::optional<glm::vec2> start = ScreenPointOf(*source);
-    const std::optional<glm::vec2> end = ScreenPointOf(*target);
+    return DragObject(*source, *target);
+}
+
+bool PlayClient::DragObject(const Engine::SceneObject& source, const Engine::SceneObject& target)
+{
+    const std::optional<glm::vec2> start = ScreenPointOf(source);
+    const std::optional<glm::vec2> end = ScreenPointOf(target);
     if (!start.has_value() || !end.has_value())
     {
-        ADD_FAILURE() << "no camera shows " << from << " or " << to;
+        ADD_FAILURE() << "no camera shows " << source.Name() << " or " << target.Name();
         return false;
     }
     constexpr int STEPS = 6;

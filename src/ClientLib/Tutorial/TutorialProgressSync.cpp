@@ -118,8 +118,15 @@ void TutorialProgressSync::Merge(const TutorialRows& local, TutorialRows& server
 Task<TutorialRows> TutorialProgressSync::Load()
 {
     TutorialRows server;
-    ResponsePtr reply =
-        co_await m_connection.SendRequest(std::make_shared<Shared::NetMessages::LoadTutorialProgressRequest>());
+    ResponsePtr reply;
+    try
+    {
+        reply = co_await m_connection.SendRequest(std::make_shared<Shared::NetMessages::LoadTutorialProgressRequest>());
+    }
+    catch (const TaskCanceled&)
+    {
+        // A stop while the request was on its way; the local rows decide, as without an answer.
+    }
     // The offline server answers with a plain success: no list, so the local rows alone decide.
     if (const auto* loaded = dynamic_cast<const Shared::NetMessages::LoadTutorialProgressResponse*>(reply.get());
         loaded != nullptr && loaded->tutorialProgressDTO != nullptr)
@@ -227,7 +234,16 @@ Task<void> TutorialProgressSync::SendPending()
         // A copy: the queued row may change while the request is on its way.
         request->tutorialProgressDTO->tutorialProgress.push_back(std::make_shared<TutorialProgress>(*queued.row));
     }
-    const ResponsePtr reply = co_await m_connection.SendRequest(request);
+    ResponsePtr reply;
+    try
+    {
+        reply = co_await m_connection.SendRequest(request);
+    }
+    catch (const TaskCanceled&)
+    {
+        // The client stops: the rows stay queued, and the next start queues them from the table anyway.
+        co_return;
+    }
     if (reply == nullptr || dynamic_cast<const IErrorResponse*>(reply.get()) != nullptr)
     {
         co_return;

@@ -73,3 +73,23 @@ void GraphOwner::OnDisable()
 }
 
 } // namespace Engine::Graphs
+
+namespace Engine::Graphs
+{
+
+void GraphOwner::OnDestroy()
+{
+    if (m_run == nullptr)
+    {
+        return;
+    }
+    for (SceneObject* held : m_run->HeldObjects())
+    {
+        if (!held->IsDestroying())
+        {
+            Manager().Destroy(*held);
+        }
+    }
+}
+
+} // namespace Engine::Graphs

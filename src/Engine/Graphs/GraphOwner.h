@@ -2,7 +2,8 @@
 /// Runs a graph on its object: the graph starts when the object becomes
 /// active, with its first tick in the first update of a later frame, and
 /// stops when the object is deactivated (and goes on when it is activated
-/// again). The graph's document is a text asset read with the task types of
+/// again). Objects that the graph's variables hold (a pointer it made, say)
+/// are the graph's own and are destroyed with it. The graph's document is a text asset read with the task types of
 /// the scene manager's services (Graph.h); a document that cannot be read is
 /// logged and nothing runs.
 
@@ -42,6 +43,7 @@ protected:
     void OnEnable() override;
     void OnUpdate() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     std::shared_ptr<const Graph> m_definition;

@@ -148,6 +148,19 @@ std::string GraphRun::TemplateAddress(std::string_view variable) const
     return {};
 }
 
+std::vector<SceneObject*> GraphRun::HeldObjects() const
+{
+    std::vector<SceneObject*> held;
+    for (const auto& [name, object] : m_objects)
+    {
+        if (SceneObject* alive = object.Get())
+        {
+            held.push_back(alive);
+        }
+    }
+    return held;
+}
+
 bool GraphRun::HasVariable(std::string_view variable) const
 {
     for (const GraphVariable& declared : m_graph->variables)

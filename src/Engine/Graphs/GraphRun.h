@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Engine/Graphs/Graph.h"
 #include "Engine/Scene/Handle.h"
@@ -50,6 +51,8 @@ public:
     /// The template address a variable was declared with; empty when it names none.
     std::string TemplateAddress(std::string_view variable) const;
     bool HasVariable(std::string_view variable) const;
+    /// The live objects the variables hold.
+    std::vector<SceneObject*> HeldObjects() const;
 
 private:
     void Enter(int state);

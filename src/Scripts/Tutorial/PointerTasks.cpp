@@ -21,6 +21,21 @@
 namespace Scripts
 {
 
+std::span<const Core::Fields::EnumName> QuarrinEnumNames(NCAttachSceneObject::AttachmentPoint)
+{
+    static constexpr Core::Fields::EnumName NAMES[] = {{"TopLeft", 0},      {"TopMiddle", 1},   {"TopRight", 2},
+                                                       {"CenterLeft", 3},   {"CenterRight", 4}, {"BottomLeft", 5},
+                                                       {"BottomMiddle", 6}, {"BottomRight", 7}};
+    return NAMES;
+}
+
+std::span<const Core::Fields::EnumName> QuarrinEnumNames(NCCreateTilemapButton::PointerPlacement)
+{
+    static constexpr Core::Fields::EnumName NAMES[] = {
+        {"Top", 0}, {"Right", 1}, {"Left", 2}, {"Bottom", 3}, {"Center", 4}};
+    return NAMES;
+}
+
 QUARRIN_DEFINE_RECORD(NCAttachSceneObject, "Scripts.Tutorial.NCAttachSceneObject", Engine::Graphs::GraphAction,
                       {Field<&NCAttachSceneObject::attachmentPoint>("attachmentPoint", 0),
                        Field<&NCAttachSceneObject::arrowTemplate>("arrowTemplate", 0),

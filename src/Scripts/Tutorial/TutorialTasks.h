@@ -264,6 +264,8 @@ protected:
     void OnExecute() override;
 };
 
+std::span<const Core::Fields::EnumName> QuarrinEnumNames(NCAttachSceneObject::AttachmentPoint);
+
 /// Where a pointer sits on a widget of local rectangle `rect` (left, bottom, right, top): out from the centre
 /// through the attachment point by half the pointer's width (45 without one). `known` is false for a point
 /// that is no attachment point, which places the pointer below the centre.
@@ -409,6 +411,8 @@ public:
 protected:
     bool OnCheck() override;
 };
+
+std::span<const Core::Fields::EnumName> QuarrinEnumNames(NCCreateTilemapButton::PointerPlacement);
 
 /// Every task type, for the graph task registry.
 std::span<const Core::Fields::TypeGetter> TutorialTaskTypes();

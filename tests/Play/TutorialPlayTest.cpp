@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include "CoreLib/Systems/GameSystems.h"
+#include "Engine/Scene/SceneObject.h"
+#include "Engine/Widgets/UIButton.h"
+#include "Play/PlayClient.h"
+#include "Scripts/Stages/Dungeon/DungeonStage.h"
+#include "Scripts/Stages/StageManager.h"
+#include "Scripts/Tutorial/CommandTags.h"
+#include "Scripts/Tutorial/TutorialPointer.h"
+#include "Scripts/Tutorial/UserGuideManager.h"
+#include "Scripts/UI/Screens/ScreenManager.h"
+#include "Support/TempFolder.h"
+
+namespace
+{
+
+using Testing::PlayClient;
+
+constexpr const char* FIRST = "FirstSteps";
+
+Scripts::UserGuideManager* Guide()
+{
+    std::shared_ptr<Core::IUserGuideManager> guide;
+    Core::Systems::GameSystems::TryGet(guide);
+    return dynamic_cast<Scripts::UserGuideManager*>(guide.get());
+}
+
+/// Runs until the player can play on, in the village or on a walk that has finished loading, as a player would
+/// before quitting.
+void Settle(PlayClient& client)
+{
+    EXPECT_TRUE(client.RunUntil(
+        [&]
+        {
+            auto stages = Core::Systems::GameSystems::Get<Scripts::IStageManager>();
+            auto* dungeon =
+                stages != nullptr ? dynamic_cast<Scripts::DungeonStage*>(stages->GetCurrentStage()) : nullptr;
+            return client.InVillage() ||
+                   (dungeon != nullptr && dungeon->DungeonLoaded() && client.ScreenOnTop("ExpeditionScreen"));
+        }))
+        << client.DescribeState();
+    client.Frames(10);
+}
+
+bool Completed()
+{
+    const Scripts::UserGuideManager* guide = Guide();
+    return guide != nullptr && guide->IsTutorialCompleted(FIRST);
+}
+
+/// A new player as the tutorial wants them: taps through the story, then taps (or, for a scroll, drags into the
+/// portal) only what a new pointer points at, one step at a time.
+class NewPlayer
+{
+public:
+    explicit NewPlayer(PlayClient& client) : m_client(client) {}
+
+    /// Taps through the story when it shows; false when it never did.
+    bool ReadTheStory()
+    {
+        Engine::SceneObject* next = nullptr;
+        if (!m_client.RunUntil([&] { return (next = m_client.Find("IntroComic/Next")) != nullptr; }))
+        {
+            return false;
+        }
+        while ((next = m_client.Find("IntroComic/Next")) != nullptr)
+        {
+            m_client.Press(*next);
+            m_client.Frames(3);
+        }
+        return true;
+    }
+
+    /// Waits for a pointer other than the last one and acts on its target; false when none came.
+    bool FollowThePointer()
+    {
+        Engine::SceneObject* target = nullptr;
+        const bool shown = m_client.RunUntil(
+            [&]
+            {
+                Engine::SceneObject* pointer = m_client.Find("TutorialPointer");
+                auto* behaviour = pointer != nullptr ? pointer->GetComponent<Scripts::TutorialPointer>() : nullptr;
+                target = behaviour != nullptr ? behaviour->Target() : nullptr;
+                auto screens = Core::Systems::GameSystems::Get<Scripts::IScreenManager>();
+                const auto* button = target != nullptr ? target->GetComponent<Engine::UIButton>() : nullptr;
+                if (target == nullptr || pointer == m_lastPointer.Get() || screens->AnyScreenTransitioning() ||
+                    (button != nullptr && !button->IsEnabled()))
+                {
+                    return false;
+                }
+                m_lastPointer = pointer->GetHandle();
+                return true;
+            },
+            1200);
+        if (!shown)
+        {
+            return false;
+        }
+        const auto* tags = target->GetComponent<Scripts::CommandTags>();
+        if (tags != nullptr && tags->HasTag("PortalScroll"))
+        {
+            Engine::SceneObject* slot = m_client.Find("PortalScreen/Window/Slot");
+            return slot != nullptr && m_client.DragObject(*target, *slot);
+        }
+        return m_client.Press(*target);
+    }
+
+    /// Follows pointers until the tutorial is done; how many it followed, or -1 when it got stuck.
+    int FollowToTheEnd(int limit = 30)
+    {
+        int followed = 0;
+        while (!Completed() || Guide()->IsAnyTutorialActive())
+        {
+            if (followed == limit || !FollowThePointer())
+            {
+                return -1;
+            }
+            ++followed;
+            m_client.Frames(2);
+        }
+        return followed;
+    }
+
+private:
+    PlayClient& m_client;
+    Engine::Handle<Engine::SceneObject> m_lastPointer;
+};
+
+TEST(TutorialPlayTest, ANewPlayerGetsThroughByTappingWhereThePointerPointsAndOnlyOnce)
+{
+    Testing::TempFolder data;
+    {
+        PlayClient client(data.Path(), PlayClient::Tutorials::On);
+        NewPlayer player(client);
+        ASSERT_TRUE(player.ReadTheStory()) << client.DescribeState();
+        const std::int64_t coins = client.Amount("Currency", "Coins");
+        const int steps = player.FollowToTheEnd();
+        ASSERT_GT(steps, 0) << client.DescribeState();
+        EXPECT_LT(client.Amount("Currency", "Coins"), coins) << "a scroll was bought";
+        EXPECT_TRUE(client.ScreenOnTop("ExpeditionScreen")) << "the walk is under way";
+        EXPECT_EQ(client.Find("TutorialPointer"), nullptr);
+        Settle(client);
+    }
+    PlayClient again(data.Path(), PlayClient::Tutorials::On);
+    ASSERT_TRUE(again.RunUntil([] { return Guide() != nullptr && Completed(); }, 1200)) << again.DescribeState();
+    Settle(again);
+    EXPECT_FALSE(Guide()->IsAnyTutorialActive());
+    EXPECT_EQ(again.Find("IntroComic"), nullptr);
+}
+
+TEST(TutorialPlayTest, QuittingAtAnyStepAndComingBackNeverLeavesThePlayerStuck)
+{
+    for (int quitAfter = 0; quitAfter < 12; ++quitAfter)
+    {
+        SCOPED_TRACE(quitAfter);
+        Testing::TempFolder data;
+        {
+            PlayClient client(data.Path(), PlayClient::Tutorials::On);
+            NewPlayer player(client);
+            ASSERT_TRUE(player.ReadTheStory());
+            for (int step = 0; step < quitAfter && !Completed(); ++step)
+            {
+                ASSERT_TRUE(player.FollowThePointer()) << client.DescribeState();
+                client.Frames(2);
+            }
+            Settle(client);
+        }
+        PlayClient client(data.Path(), PlayClient::Tutorials::On);
+        NewPlayer player(client);
+        // Back in the village the tutorial starts again from its story; in a dungeon it waits for the village and
+        // leaves the walk to the player.
+        ASSERT_TRUE(client.RunUntil(
+            [&]
+            {
+                return Completed() || client.Find("IntroComic/Next") != nullptr ||
+                       client.ScreenOnTop("ExpeditionScreen");
+            }))
+            << client.DescribeState();
+        if (client.Find("IntroComic/Next") != nullptr)
+        {
+            ASSERT_TRUE(player.ReadTheStory());
+            EXPECT_GT(player.FollowToTheEnd(), 0) << client.DescribeState();
+        }
+        else if (!Completed())
+        {
+            EXPECT_EQ(client.Find("TutorialPointer"), nullptr);
+            EXPECT_EQ(client.Find("TutorialDialogScreen"), nullptr) << "nothing of the tutorial holds the walk up";
+        }
+        Settle(client);
+    }
+}
+
+} // namespace

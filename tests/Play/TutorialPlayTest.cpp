@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "CoreLib/Systems/GameSystems.h"
+#include "Engine/Graphs/GraphOwner.h"
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Widgets/UIButton.h"
 #include "Play/PlayClient.h"
 #include "Scripts/Stages/Dungeon/DungeonStage.h"
 #include "Scripts/Stages/StageManager.h"
 #include "Scripts/Tutorial/CommandTags.h"
+#include "Scripts/Tutorial/Tutorial.h"
 #include "Scripts/Tutorial/TutorialPointer.h"
 #include "Scripts/Tutorial/UserGuideManager.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
@@ -24,6 +26,28 @@ Scripts::UserGuideManager* Guide()
     std::shared_ptr<Core::IUserGuideManager> guide;
     Core::Systems::GameSystems::TryGet(guide);
     return dynamic_cast<Scripts::UserGuideManager*>(guide.get());
+}
+
+/// The step the first tutorial is at, for a failure's message.
+std::string TutorialStep()
+{
+    const Scripts::UserGuideManager* guide = Guide();
+    if (guide == nullptr || guide->ActiveTutorials().empty())
+    {
+        return "no tutorial runs";
+    }
+    const auto* owner = guide->ActiveTutorials().front()->Object().GetComponent<Engine::Graphs::GraphOwner>();
+    std::string pointed = "no pointer";
+    for (Engine::SceneObject* pointer : Scripts::CommandTags::GetObjectsWithTag("TutorialPointer"))
+    {
+        const auto* behaviour = pointer->GetComponent<Scripts::TutorialPointer>();
+        const Engine::SceneObject* target = behaviour != nullptr ? behaviour->Target() : nullptr;
+        const auto* button = target != nullptr ? target->GetComponent<Engine::UIButton>() : nullptr;
+        pointed = "pointing at " + (target != nullptr ? target->Name() : std::string("nothing")) +
+                  (button != nullptr && !button->IsEnabled() ? " (disabled)" : "");
+    }
+    return owner != nullptr && owner->Run() != nullptr ? "at step " + owner->Run()->CurrentState() + ", " + pointed
+                                                       : "no graph";
 }
 
 /// Runs until the player can play on, in the village or on a walk that has finished loading, as a player would
@@ -97,6 +121,15 @@ public:
         {
             return false;
         }
+        // A player looks before tapping: lists lay their items out at the end of a frame.
+        m_client.Frames(5);
+        Engine::SceneObject* pointer = m_lastPointer.Get();
+        const auto* behaviour = pointer != nullptr ? pointer->GetComponent<Scripts::TutorialPointer>() : nullptr;
+        target = behaviour != nullptr ? behaviour->Target() : nullptr;
+        if (target == nullptr)
+        {
+            return FollowThePointer();
+        }
         const auto* tags = target->GetComponent<Scripts::CommandTags>();
         if (tags != nullptr && tags->HasTag("PortalScroll"))
         {
@@ -136,7 +169,7 @@ TEST(TutorialPlayTest, ANewPlayerGetsThroughByTappingWhereThePointerPointsAndOnl
         ASSERT_TRUE(player.ReadTheStory()) << client.DescribeState();
         const std::int64_t coins = client.Amount("Currency", "Coins");
         const int steps = player.FollowToTheEnd();
-        ASSERT_GT(steps, 0) << client.DescribeState();
+        ASSERT_GT(steps, 0) << TutorialStep() << " " << client.DescribeState();
         EXPECT_LT(client.Amount("Currency", "Coins"), coins) << "a scroll was bought";
         EXPECT_TRUE(client.ScreenOnTop("ExpeditionScreen")) << "the walk is under way";
         EXPECT_EQ(client.Find("TutorialPointer"), nullptr);
@@ -161,7 +194,7 @@ TEST(TutorialPlayTest, QuittingAtAnyStepAndComingBackNeverLeavesThePlayerStuck)
             ASSERT_TRUE(player.ReadTheStory());
             for (int step = 0; step < quitAfter && !Completed(); ++step)
             {
-                ASSERT_TRUE(player.FollowThePointer()) << client.DescribeState();
+                ASSERT_TRUE(player.FollowThePointer()) << TutorialStep() << " " << client.DescribeState();
                 client.Frames(2);
             }
             Settle(client);
@@ -180,7 +213,7 @@ TEST(TutorialPlayTest, QuittingAtAnyStepAndComingBackNeverLeavesThePlayerStuck)
         if (client.Find("IntroComic/Next") != nullptr)
         {
             ASSERT_TRUE(player.ReadTheStory());
-            EXPECT_GT(player.FollowToTheEnd(), 0) << client.DescribeState();
+            EXPECT_GT(player.FollowToTheEnd(), 0) << TutorialStep() << " " << client.DescribeState();
         }
         else if (!Completed())
         {

@@ -7,6 +7,7 @@
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Templates/FieldKinds.h"
 #include "Engine/Widgets/UIButton.h"
+#include "EngineLib/Model/ModelContext.h"
 #include "Scripts/Tutorial/CommandTags.h"
 #include "Scripts/Tutorial/Tutorial.h"
 #include "Scripts/Tutorial/TutorialTasks.h"
@@ -30,6 +31,8 @@ QUARRIN_DEFINE_RECORD(NCSetObjectActive, "Scripts.Tutorial.NCSetObjectActive", E
                        Field<&NCSetObjectActive::shouldBeActive>("shouldBeActive", 0)})
 QUARRIN_DEFINE_RECORD(NCIsObjectActive, "Scripts.Tutorial.NCIsObjectActive", Engine::Graphs::GraphCondition,
                       {Field<&NCIsObjectActive::objectTag>("objectTag", 0)})
+QUARRIN_DEFINE_RECORD(NCHasContextValue, "Scripts.Tutorial.NCHasContextValue", Engine::Graphs::GraphCondition,
+                      {Field<&NCHasContextValue::objectTag>("objectTag", 0), Field<&NCHasContextValue::key>("key", 0)})
 QUARRIN_DEFINE_RECORD(NCWaitForButtonClick, "Scripts.Tutorial.NCWaitForButtonClick", Engine::Graphs::GraphCondition,
                       {Field<&NCWaitForButtonClick::buttonTag>("buttonTag", 0)})
 
@@ -118,6 +121,20 @@ bool NCIsObjectActive::OnCheck()
     const std::vector<Engine::SceneObject*> objects = CommandTags::GetObjectsWithTag(objectTag);
     return std::any_of(objects.begin(), objects.end(),
                        [](const Engine::SceneObject* object) { return object->ActiveInHierarchy(); });
+}
+
+bool NCHasContextValue::OnCheck()
+{
+    for (const Engine::SceneObject* object : CommandTags::GetObjectsWithTag(objectTag))
+    {
+        const auto* context = object->ActiveInHierarchy() ? object->GetComponent<EngineLib::ModelContext>() : nullptr;
+        const std::optional<Core::Value> value = context != nullptr ? (*context)[key] : std::nullopt;
+        if (value.has_value() && !value->IsNone())
+        {
+            return true;
+        }
+    }
+    return false;
 }
 
 NCWaitForButtonClick::~NCWaitForButtonClick()

@@ -213,6 +213,20 @@ protected:
     bool OnCheck() override;
 };
 
+/// Whether some active object under the tag has a value (not none) under the key of its model context: a screen's
+/// own state, as "Selected" of the portal once a scroll lies in its slot.
+class NCHasContextValue final : public Engine::Graphs::GraphCondition
+{
+    QUARRIN_RECORD(NCHasContextValue)
+
+public:
+    std::string objectTag;
+    std::string key;
+
+protected:
+    bool OnCheck() override;
+};
+
 class NCWaitForButtonClick final : public Engine::Graphs::GraphCondition
 {
     QUARRIN_RECORD(NCWaitForButtonClick)

@@ -15,6 +15,7 @@
 #include "EngineLib/Stages/StagesTypes.h"
 #include "ModelBinding/ModelBindingTypes.h"
 #include "Scripts/Actions/RunActionLibrary.h"
+#include "Scripts/Advisor/AdvisorTypes.h"
 #include "Scripts/Boot/BootTypes.h"
 #include "Scripts/Debug/DebugTypes.h"
 #include "Scripts/Localization/LocalizationManager.h"
@@ -135,6 +136,7 @@ const Engine::ComponentRegistry& GameComponentRegistry()
         made.Add(CombatComponentTypes());
         made.Add(DebugComponentTypes());
         made.Add(TutorialComponentTypes());
+        made.Add(AdvisorComponentTypes());
         return made;
     }();
     return registry;

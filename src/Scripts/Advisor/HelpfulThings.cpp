@@ -1,0 +1,394 @@
+#include "Scripts/Advisor/HelpfulThings.h"
+
+#include <algorithm>
+
+#include "ClientLib/Connection/IConnectionManager.h"
+#include "ClientLib/Users/UserManager.h"
+#include "CoreLib/Context/Consts.h"
+#include "CoreLib/Systems/GameSystems.h"
+#include "Engine/Frame/PresentationRandom.h"
+#include "EngineLib/Model/ModelContext.h"
+#include "EngineLib/Presentation/AestheticData.h"
+#include "ModelBinding/Conversions/ToModeContextConversions.h"
+#include "ModelBinding/Session/SessionData.h"
+#include "Scripts/Actions/ModelContextValue.h"
+#include "Scripts/UI/Screens/IScreenManager.h"
+#include "Scripts/UI/Screens/IScreenStack.h"
+#include "SharedLib/Actions/IActionLibrary.h"
+#include "SharedLib/Buildings/BuildingCollectionInstance.h"
+#include "SharedLib/Buildings/BuildingInstance.h"
+#include "SharedLib/Conditions/IConditionLibrary.h"
+#include "SharedLib/Data/IGameData.h"
+#include "SharedLib/Data/RewardConversion.h"
+#include "SharedLib/Entities/IEntityManager.h"
+#include "SharedLib/Inventory/IInventoryManager.h"
+#include "TypeModel/Buildings/BuildingUpgradeDefinition.h"
+#include "TypeModel/Economy/ObtainablesDefinition.h"
+#include "TypeModel/Stored/InventoryInstance.h"
+
+namespace Scripts
+{
+
+namespace Consts = Core::Data::Consts;
+using Core::Systems::GameSystems;
+using ModelBinding::ToModeContextConversions;
+
+namespace
+{
+
+template <typename T>
+std::shared_ptr<T> System()
+{
+    std::shared_ptr<T> system;
+    return GameSystems::TryGet(system) ? system : nullptr;
+}
+
+/// The session's loadout entity now, not the one of set-up time.
+Core::EntityPtr Loadout()
+{
+    auto session = System<ModelBinding::SessionData>();
+    return session != nullptr ? session->playerLoadout.Value() : nullptr;
+}
+
+std::int32_t AverageUnitLevel()
+{
+    auto entities = System<Core::IEntityManager>();
+    const Core::EntityPtr loadout = Loadout();
+    return entities != nullptr && loadout != nullptr ? entities->GetAverageLevel(*loadout, "Unit") : 0;
+}
+
+void PushOnDefaultLayer(const std::string& screenName)
+{
+    auto screens = System<IScreenManager>();
+    if (IScreenStack* layer = screens != nullptr ? screens->GetLayer({}) : nullptr)
+    {
+        layer->PushScreen(screenName);
+    }
+}
+
+/// Clears the context, writes "Aesthetic" from the named look, then "HelpfulName".
+Core::Task<> PrepareWithAesthetic(EngineLib::ModelContext& context, std::string aesthetic, std::string helpfulName)
+{
+    context.ClearValues(true);
+    const std::shared_ptr<EngineLib::AestheticData> look =
+        co_await ToModeContextConversions::GetAestheticData(aesthetic);
+    if (look != nullptr)
+    {
+        auto values = std::make_shared<Core::ValueMap>();
+        for (const auto& [key, value] : look->ToDictionary())
+        {
+            values->insert_or_assign(key, value);
+        }
+        context.SetValue("Aesthetic", Core::Value(values));
+    }
+    context.SetValue("HelpfulName", Core::Value(helpfulName));
+}
+
+Core::Task<> PrepareWithRow(EngineLib::ModelContext& context, std::shared_ptr<Core::Storage::InventoryInstance> row,
+                            std::string helpfulName)
+{
+    context.ClearValues(true);
+    if (row != nullptr)
+    {
+        const auto values = co_await ToModeContextConversions::ToModelContext(row);
+        if (values != nullptr)
+        {
+            context.SetValues(*values);
+        }
+    }
+    context.SetValue("HelpfulName", Core::Value(helpfulName));
+}
+
+} // namespace
+
+std::vector<std::unique_ptr<IHelpfulThing>> MakeHelpfulThings()
+{
+    std::vector<std::unique_ptr<IHelpfulThing>> things;
+    things.push_back(std::make_unique<HelpfulPortal>());
+    things.push_back(
+        std::make_unique<HelpfulUpgrade>("PortalStrongerDungeons", "", 10, "PortalLook", "HelpfulPortalLevels"));
+    things.push_back(std::make_unique<HelpfulUpgrade>("MonsterHutCombineLevel", "PortalStrongerDungeons", 6,
+                                                      "MonsterHutLook", "HelpfulMonsterCraftLevels"));
+    things.push_back(std::make_unique<HelpfulChoiceBox>());
+    things.push_back(std::make_unique<HelpfulBuildingCollection>());
+    things.push_back(std::make_unique<HelpfulBuildingNextCollection>());
+    things.push_back(std::make_unique<HelpfulNameChange>());
+    return things;
+}
+
+// ---------------------------------------------------------------------------
+
+Core::Task<std::int32_t> HelpfulPortal::GetDesire()
+{
+    auto inventory = System<Core::IInventoryManager>();
+    if (inventory == nullptr)
+    {
+        co_return 0;
+    }
+    const std::int32_t average = AverageUnitLevel();
+    std::int32_t best = 0;
+    for (const Core::InventoryRow& scroll : inventory->GetInstances(Consts::Scroll))
+    {
+        const std::int32_t score = average + baseDesire - 2 * scroll->level;
+        if (score > best)
+        {
+            best = score;
+            m_helpfulScroll = scroll;
+        }
+    }
+    co_return best;
+}
+
+Core::Task<> HelpfulPortal::PrepareHelpful(EngineLib::ModelContext& modelContext)
+{
+    return PrepareWithRow(modelContext, m_helpfulScroll, "HelpfulPortal");
+}
+
+void HelpfulPortal::BeHelpfulAsync(QuarrinHelpfulSuggestions&)
+{
+    PushOnDefaultLayer("PortalScreen");
+}
+
+// ---------------------------------------------------------------------------
+
+HelpfulUpgrade::HelpfulUpgrade(std::string upgrade, std::string behind, std::int32_t baseDesire, std::string aesthetic,
+                               std::string helpfulName)
+    : m_upgrade(std::move(upgrade)), m_behind(std::move(behind)), m_baseDesire(baseDesire),
+      m_aesthetic(std::move(aesthetic)), m_helpfulName(std::move(helpfulName))
+{
+}
+
+bool HelpfulUpgrade::NextLevelAllowed(std::int32_t level) const
+{
+    auto gameData = System<Core::Data::IGameData>();
+    auto inventory = System<Core::IInventoryManager>();
+    if (gameData == nullptr || inventory == nullptr)
+    {
+        return false;
+    }
+    const auto definition = gameData->GetData<Core::Data::BuildingUpgradeDefinition>(m_upgrade, false);
+    const Core::Data::BuildingUpgradeLevel* next =
+        definition != nullptr && definition->levels.has_value() ? definition->levels->Find(level + 1) : nullptr;
+    if (next == nullptr)
+    {
+        return false;
+    }
+    if (!next->condition.str().empty())
+    {
+        auto conditions = System<Core::IConditionLibrary>();
+        const Core::EntityPtr loadout = Loadout();
+        Core::ContextContainer detached;
+        Core::ContextContainer& context = loadout != nullptr && loadout->context ? *loadout->context : detached;
+        if (conditions == nullptr || !conditions->Evaluate(next->condition.str(), context))
+        {
+            return false;
+        }
+    }
+    if (next->costs == nullptr)
+    {
+        return true;
+    }
+    auto session = System<ModelBinding::SessionData>();
+    const Core::BoostMap unboosted;
+    const auto boosts = session != nullptr ? session->globalBoostMap.Value() : nullptr;
+    return inventory->CanAfford(
+        Core::Data::DictionaryExtensions::Convert(next->costs->obtainables, boosts != nullptr ? *boosts : unboosted));
+}
+
+Core::Task<std::int32_t> HelpfulUpgrade::GetDesire()
+{
+    auto inventory = System<Core::IInventoryManager>();
+    Core::InventoryRow row;
+    if (inventory == nullptr || !inventory->GetUniqueInstance(Consts::BuildingUpgrade, Core::GetID(m_upgrade), row))
+    {
+        co_return 0;
+    }
+    const std::int32_t level = row->level;
+    if (m_behind.empty() && level < 2)
+    {
+        co_return 2000;
+    }
+    if (!m_behind.empty())
+    {
+        Core::InventoryRow ahead;
+        if (!inventory->GetUniqueInstance(Consts::BuildingUpgrade, Core::GetID(m_behind), ahead) ||
+            ahead->level <= level)
+        {
+            co_return 0;
+        }
+    }
+    const std::int32_t average = AverageUnitLevel();
+    if (average <= level || !NextLevelAllowed(level))
+    {
+        co_return 0;
+    }
+    co_return m_baseDesire*(average - level);
+}
+
+Core::Task<> HelpfulUpgrade::PrepareHelpful(EngineLib::ModelContext& modelContext)
+{
+    return PrepareWithAesthetic(modelContext, m_aesthetic, m_helpfulName);
+}
+
+void HelpfulUpgrade::BeHelpfulAsync(QuarrinHelpfulSuggestions& suggestions)
+{
+    PushOnDefaultLayer("AllBuildingUpgradesScreen");
+    suggestions.Execute();
+}
+
+// ---------------------------------------------------------------------------
+
+Core::Task<std::int32_t> HelpfulChoiceBox::GetDesire()
+{
+    auto inventory = System<Core::IInventoryManager>();
+    if (inventory == nullptr)
+    {
+        co_return 0;
+    }
+    Core::InventoryRow hut;
+    const std::int32_t hutLevel =
+        inventory->GetUniqueInstance(Consts::Building, Core::GetID("MonsterHut"), hut) ? hut->level : 0;
+    std::int32_t best = 0;
+    for (const Core::InventoryRow& box : inventory->GetInstances(Consts::ChoiceBox))
+    {
+        const std::int32_t score = box->level + baseDesire - hutLevel;
+        if (score > best)
+        {
+            best = score;
+            m_helpfulBox = box;
+        }
+    }
+    co_return best;
+}
+
+Core::Task<> HelpfulChoiceBox::PrepareHelpful(EngineLib::ModelContext& modelContext)
+{
+    return PrepareWithRow(modelContext, m_helpfulBox, "HelpfulChoiceBox");
+}
+
+void HelpfulChoiceBox::BeHelpfulAsync(QuarrinHelpfulSuggestions& suggestions)
+{
+    auto actions = System<Core::Actions::IActionLibrary>();
+    EngineLib::ModelContext* context = suggestions.modelContext.Get();
+    if (actions == nullptr || context == nullptr)
+    {
+        return;
+    }
+    // The action reads the box from the suggestion's own context under "Target".
+    Core::ContextContainer root;
+    root.Set(Consts::Source, ModelContextValue::Of(context));
+    root.Set(Consts::Target, ModelContextValue::Of(context));
+    actions->RunAction("OpenChoiceBox", Core::Actions::ActionArgument(), root);
+}
+
+// ---------------------------------------------------------------------------
+
+Core::Task<std::int32_t> HelpfulBuildingCollection::GetDesire()
+{
+    auto session = System<ModelBinding::SessionData>();
+    auto conditions = System<Core::IConditionLibrary>();
+    if (session == nullptr)
+    {
+        co_return 0;
+    }
+    std::vector<std::shared_ptr<Core::BuildingInstance>> buildings;
+    if (const auto owned = session->playerOwnedBuildings.Value())
+    {
+        buildings = *owned;
+    }
+    // Any ready building may be shown; the shuffle varies which one from run to run.
+    for (size_t i = buildings.size(); i > 1; --i)
+    {
+        std::swap(buildings[i - 1],
+                  buildings[static_cast<size_t>(Engine::PresentationRandom::Range(0, static_cast<int>(i)))]);
+    }
+    std::int32_t desire = 0;
+    for (const auto& building : buildings)
+    {
+        for (const auto& collection : building->collections)
+        {
+            if (collection->SecondsForNextCollection(*building) > 0)
+            {
+                continue;
+            }
+            const std::string condition = collection->GetNamedResource()->condition.str();
+            if (!condition.empty())
+            {
+                Core::ContextContainer context;
+                context.Set(Consts::Target, Core::Value(building));
+                if (conditions == nullptr || !conditions->Evaluate(condition, context))
+                {
+                    continue;
+                }
+            }
+            m_availableCollectionContext = co_await ToModeContextConversions::ToModelContext(collection, building);
+            desire = baseDesire;
+            break;
+        }
+    }
+    co_return desire;
+}
+
+Core::Task<> HelpfulBuildingCollection::PrepareHelpful(EngineLib::ModelContext& modelContext)
+{
+    modelContext.ClearValues(true);
+    if (m_availableCollectionContext != nullptr)
+    {
+        modelContext.SetValues(*m_availableCollectionContext);
+    }
+    modelContext.SetValue("HelpfulName", Core::Value(std::string("HelpfulCollection")));
+    return Core::Tasks::Completed();
+}
+
+void HelpfulBuildingCollection::BeHelpfulAsync(QuarrinHelpfulSuggestions&)
+{
+    PushOnDefaultLayer("AllBuildingCollectionsScreen");
+}
+
+// ---------------------------------------------------------------------------
+
+Core::Task<std::int32_t> HelpfulBuildingNextCollection::GetDesire()
+{
+    return Core::Tasks::FromResult(baseDesire);
+}
+
+Core::Task<> HelpfulBuildingNextCollection::PrepareHelpful(EngineLib::ModelContext& modelContext)
+{
+    return PrepareWithAesthetic(modelContext, "PortalShopLook", "HelpfulWaitForCollection");
+}
+
+void HelpfulBuildingNextCollection::BeHelpfulAsync(QuarrinHelpfulSuggestions&)
+{
+    PushOnDefaultLayer("AllCollectionsAndStoreRefreshScreen");
+}
+
+// ---------------------------------------------------------------------------
+
+Core::Task<std::int32_t> HelpfulNameChange::GetDesire()
+{
+    auto users = System<Core::IUserManager>();
+    auto connection = System<Core::IConnectionManager>();
+    if (users == nullptr || connection == nullptr)
+    {
+        co_return 0;
+    }
+    const Core::UserPtr user = co_await users->GetUser(connection->storageData().userId.Value(), true);
+    // Without a profile there is no name to judge, and nothing is suggested.
+    if (user == nullptr)
+    {
+        co_return 0;
+    }
+    co_return user->userName.str().find("user_") != std::string::npos ? 5000 : baseDesire;
+}
+
+Core::Task<> HelpfulNameChange::PrepareHelpful(EngineLib::ModelContext& modelContext)
+{
+    return PrepareWithAesthetic(modelContext, "PlayerLook", "HelpfulNameChange");
+}
+
+void HelpfulNameChange::BeHelpfulAsync(QuarrinHelpfulSuggestions&)
+{
+    PushOnDefaultLayer("UsernameInputScreen");
+}
+
+} // namespace Scripts

@@ -1,0 +1,240 @@
+#include "Scripts/Advisor/QuarrinHelpfulSuggestions.h"
+
+#include "CoreLib/Log/Debug.h"
+#include "CoreLib/Systems/GameSystems.h"
+#include "CoreLib/Tasks/IBehaviourUtility.h"
+#include "Engine/Frame/PresentationRandom.h"
+#include "Engine/Scene/SceneObject.h"
+#include "Engine/Templates/FieldKinds.h"
+#include "EngineLib/Coroutines/Coroutines.h"
+#include "EngineLib/Model/ModelContext.h"
+#include "EngineLib/Scheduling/PostLoadCallbacks.h"
+#include "ModelBinding/Session/SessionData.h"
+#include "Scripts/Advisor/HelpfulThings.h"
+
+namespace Scripts
+{
+
+QUARRIN_DEFINE_COMPONENT(QuarrinHelpfulSuggestions, "Scripts.QuarrinHelpfulSuggestions", Engine::Component,
+                         QUARRIN_FIELDS(Field<&QuarrinHelpfulSuggestions::modelContext>("modelContext", 0)),
+                         QUARRIN_OPERATIONS(Operation<&QuarrinHelpfulSuggestions::DoHelpfulThing>("DoHelpfulThing"),
+                                            Operation<&QuarrinHelpfulSuggestions::ForceCycle>("ForceCycle")))
+
+namespace
+{
+constexpr std::int32_t THRESHOLD_PERCENT = 40;
+constexpr std::uint64_t INVENTORY_LISTENER = 1;
+
+std::shared_ptr<ModelBinding::SessionData> Session()
+{
+    std::shared_ptr<ModelBinding::SessionData> session;
+    return Core::Systems::GameSystems::TryGet(session) ? session : nullptr;
+}
+} // namespace
+
+int PickRule(const std::vector<std::int32_t>& desires, const std::function<std::int32_t(std::int32_t)>& draw)
+{
+    int picked = -1;
+    std::int32_t current = 0;
+    for (size_t i = 0; i < desires.size(); ++i)
+    {
+        const std::int32_t desire = desires[i];
+        if (desire < 1)
+        {
+            continue;
+        }
+        // The later strategy is compared with the current pick, not with the largest desire seen.
+        const bool take = current == 0 || ((static_cast<std::int64_t>(desire) * 100) / current >= THRESHOLD_PERCENT &&
+                                           draw(current + desire) < desire);
+        if (take)
+        {
+            picked = static_cast<int>(i);
+            current = desire;
+        }
+    }
+    return picked;
+}
+
+void QuarrinHelpfulSuggestions::OnCreate()
+{
+    std::weak_ptr<bool> alive = m_alive;
+    EngineLib::PostLoad::RegisterPostLoadCallback(
+        [this, alive]
+        {
+            if (!alive.expired())
+            {
+                SetUp();
+            }
+        });
+}
+
+void QuarrinHelpfulSuggestions::OnEnable()
+{
+    std::weak_ptr<bool> alive = m_alive;
+    EngineLib::PostLoad::RegisterPostLoadCallback(
+        [this, alive]
+        {
+            if (!alive.expired())
+            {
+                Execute();
+            }
+        });
+}
+
+void QuarrinHelpfulSuggestions::OnDestroy()
+{
+    if (auto session = Session())
+    {
+        session->playerInventory.Unregister(
+            Core::Delegate<void(const ModelBinding::SessionData::List<Core::Data::Obtainable>&)>(
+                this, INVENTORY_LISTENER, [](const auto&) {}));
+    }
+}
+
+void QuarrinHelpfulSuggestions::SetUp()
+{
+    if (m_setUp)
+    {
+        return;
+    }
+    m_setUp = true;
+    if (m_helpfulThings.empty())
+    {
+        m_helpfulThings = MakeHelpfulThings();
+    }
+    if (auto session = Session())
+    {
+        std::weak_ptr<bool> alive = m_alive;
+        session->playerInventory.Register(
+            Core::Delegate<void(const ModelBinding::SessionData::List<Core::Data::Obtainable>&)>(
+                this, INVENTORY_LISTENER,
+                [this, alive](const auto&)
+                {
+                    std::shared_ptr<Core::IBehaviourUtility> utility;
+                    if (!Core::Systems::GameSystems::TryGet(utility) || utility == nullptr)
+                    {
+                        return;
+                    }
+                    // The inventory may change on a worker; the advisor lives on the main thread.
+                    utility->RunOnMainThread(
+                        [this, alive]
+                        {
+                            if (!alive.expired() && IsActiveAndEnabled())
+                            {
+                                StartRoutine(ExecuteWhenLoadoutExists());
+                            }
+                        });
+                }));
+    }
+    if (IsActiveAndEnabled())
+    {
+        StartRoutine(ExecuteWhenLoadoutExists());
+    }
+}
+
+void QuarrinHelpfulSuggestions::SetStrategies(std::vector<std::unique_ptr<IHelpfulThing>> strategies)
+{
+    m_helpfulThings = std::move(strategies);
+    m_helpfulThing = nullptr;
+    m_currentIndex = 0;
+}
+
+Engine::Routine QuarrinHelpfulSuggestions::ExecuteWhenLoadoutExists()
+{
+    co_yield Engine::Waits::Until{[]
+                                  {
+                                      auto session = Session();
+                                      return session != nullptr && session->playerLoadout.Value() != nullptr;
+                                  }};
+    Execute();
+}
+
+void QuarrinHelpfulSuggestions::Execute()
+{
+    if (m_preparingHelpful || !m_setUp || modelContext.Get() == nullptr)
+    {
+        return;
+    }
+    m_preparingHelpful = true;
+    Core::Task<> run = Run();
+    std::weak_ptr<bool> alive = m_alive;
+    run.OnEnded(
+        [this, alive, run]
+        {
+            if (alive.expired())
+            {
+                return;
+            }
+            m_preparingHelpful = false;
+            if (run.IsFaulted())
+            {
+                try
+                {
+                    std::rethrow_exception(run.Exception());
+                }
+                catch (const std::exception& error)
+                {
+                    Core::Debug::LogError(std::string("The helpful suggestions could not be made: ") + error.what());
+                }
+            }
+        });
+}
+
+Core::Task<> QuarrinHelpfulSuggestions::Run()
+{
+    const std::weak_ptr<bool> alive = m_alive;
+    std::int32_t current = 0;
+    for (const std::unique_ptr<IHelpfulThing>& strategy : m_helpfulThings)
+    {
+        const std::int32_t desire = co_await strategy->GetDesire();
+        if (alive.expired())
+        {
+            co_return;
+        }
+        if (PickRule({current, desire}, [](std::int32_t n) { return Engine::PresentationRandom::Range(0, n); }) == 1)
+        {
+            current = desire;
+            m_helpfulThing = strategy.get();
+        }
+    }
+    EngineLib::ModelContext* context = modelContext.Get();
+    if (m_helpfulThing != nullptr && context != nullptr)
+    {
+        co_await m_helpfulThing->PrepareHelpful(*context);
+    }
+}
+
+void QuarrinHelpfulSuggestions::DoHelpfulThing()
+{
+    if (m_helpfulThing != nullptr)
+    {
+        m_helpfulThing->BeHelpfulAsync(*this);
+    }
+}
+
+void QuarrinHelpfulSuggestions::ForceCycle()
+{
+    EngineLib::ModelContext* context = modelContext.Get();
+    if (m_helpfulThings.empty() || context == nullptr)
+    {
+        return;
+    }
+    if (m_currentIndex >= m_helpfulThings.size())
+    {
+        m_currentIndex = 0;
+    }
+    IHelpfulThing& strategy = *m_helpfulThings[m_currentIndex++];
+    Core::Task<> prepared = strategy.PrepareHelpful(*context);
+    prepared.OnEnded(
+        [prepared, name = std::string(typeid(strategy).name())]
+        {
+            if (prepared.IsFaulted())
+            {
+                Core::Debug::LogError("Helpful thing [" + name +
+                                      "] could not prepare, had an error - this can be expected, it isn't meant "
+                                      "to be forced, debug purposes only");
+            }
+        });
+}
+
+} // namespace Scripts

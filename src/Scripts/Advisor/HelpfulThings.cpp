@@ -66,12 +66,22 @@ void PushOnDefaultLayer(const std::string& screenName)
     }
 }
 
-/// Clears the context, writes "Aesthetic" from the named look, then "HelpfulName".
-Core::Task<> PrepareWithAesthetic(EngineLib::ModelContext& context, std::string aesthetic, std::string helpfulName)
+/// Clears the context, writes "Aesthetic" from the named look, then "HelpfulName". The context is held by handle:
+/// the look may come after the advisor has gone.
+Core::Task<> PrepareWithAesthetic(Engine::Handle<EngineLib::ModelContext> held, std::string aesthetic,
+                                  std::string helpfulName)
 {
-    context.ClearValues(true);
+    if (EngineLib::ModelContext* context = held.Get())
+    {
+        context->ClearValues(true);
+    }
     const std::shared_ptr<EngineLib::AestheticData> look =
         co_await ToModeContextConversions::GetAestheticData(aesthetic);
+    EngineLib::ModelContext* context = held.Get();
+    if (context == nullptr)
+    {
+        co_return;
+    }
     if (look != nullptr)
     {
         auto values = std::make_shared<Core::ValueMap>();
@@ -79,24 +89,47 @@ Core::Task<> PrepareWithAesthetic(EngineLib::ModelContext& context, std::string 
         {
             values->insert_or_assign(key, value);
         }
-        context.SetValue("Aesthetic", Core::Value(values));
+        context->SetValue("Aesthetic", Core::Value(values));
     }
-    context.SetValue("HelpfulName", Core::Value(helpfulName));
+    context->SetValue("HelpfulName", Core::Value(helpfulName));
 }
 
-Core::Task<> PrepareWithRow(EngineLib::ModelContext& context, std::shared_ptr<Core::Storage::InventoryInstance> row,
-                            std::string helpfulName)
+Core::Task<> PrepareWithRow(Engine::Handle<EngineLib::ModelContext> held,
+                            std::shared_ptr<Core::Storage::InventoryInstance> row, std::string helpfulName)
 {
-    context.ClearValues(true);
-    if (row != nullptr)
+    if (EngineLib::ModelContext* context = held.Get())
     {
-        const auto values = co_await ToModeContextConversions::ToModelContext(row);
-        if (values != nullptr)
+        context->ClearValues(true);
+    }
+    const auto values = row != nullptr ? co_await ToModeContextConversions::ToModelContext(row) : nullptr;
+    EngineLib::ModelContext* context = held.Get();
+    if (context == nullptr)
+    {
+        co_return;
+    }
+    if (values != nullptr)
+    {
+        context->SetValues(*values);
+    }
+    context->SetValue("HelpfulName", Core::Value(helpfulName));
+}
+
+/// The best score above 0 over the rows, and its row (ties keep the earlier one); `best` keeps its earlier row when
+/// none scores above 0.
+template <typename Score>
+std::int32_t BestRow(const Core::InventoryRows& rows, Score score, Core::InventoryRow& best)
+{
+    std::int32_t highest = 0;
+    for (const Core::InventoryRow& row : rows)
+    {
+        const std::int32_t value = score(*row);
+        if (value > highest)
         {
-            context.SetValues(*values);
+            highest = value;
+            best = row;
         }
     }
-    context.SetValue("HelpfulName", Core::Value(helpfulName));
+    return highest;
 }
 
 } // namespace
@@ -126,22 +159,14 @@ Core::Task<std::int32_t> HelpfulPortal::GetDesire()
         co_return 0;
     }
     const std::int32_t average = AverageUnitLevel();
-    std::int32_t best = 0;
-    for (const Core::InventoryRow& scroll : inventory->GetInstances(Consts::Scroll))
-    {
-        const std::int32_t score = average + baseDesire - 2 * scroll->level;
-        if (score > best)
-        {
-            best = score;
-            m_helpfulScroll = scroll;
-        }
-    }
-    co_return best;
+    co_return BestRow(
+        inventory->GetInstances(Consts::Scroll), [this, average](const Core::Storage::InventoryInstance& scroll)
+        { return average + baseDesire - 2 * scroll.level; }, m_helpfulScroll);
 }
 
 Core::Task<> HelpfulPortal::PrepareHelpful(EngineLib::ModelContext& modelContext)
 {
-    return PrepareWithRow(modelContext, m_helpfulScroll, "HelpfulPortal");
+    return PrepareWithRow(modelContext.HandleAs<EngineLib::ModelContext>(), m_helpfulScroll, "HelpfulPortal");
 }
 
 void HelpfulPortal::BeHelpfulAsync(QuarrinHelpfulSuggestions&)
@@ -227,7 +252,7 @@ Core::Task<std::int32_t> HelpfulUpgrade::GetDesire()
 
 Core::Task<> HelpfulUpgrade::PrepareHelpful(EngineLib::ModelContext& modelContext)
 {
-    return PrepareWithAesthetic(modelContext, m_aesthetic, m_helpfulName);
+    return PrepareWithAesthetic(modelContext.HandleAs<EngineLib::ModelContext>(), m_aesthetic, m_helpfulName);
 }
 
 void HelpfulUpgrade::BeHelpfulAsync(QuarrinHelpfulSuggestions& suggestions)
@@ -248,22 +273,14 @@ Core::Task<std::int32_t> HelpfulChoiceBox::GetDesire()
     Core::InventoryRow hut;
     const std::int32_t hutLevel =
         inventory->GetUniqueInstance(Consts::Building, Core::GetID("MonsterHut"), hut) ? hut->level : 0;
-    std::int32_t best = 0;
-    for (const Core::InventoryRow& box : inventory->GetInstances(Consts::ChoiceBox))
-    {
-        const std::int32_t score = box->level + baseDesire - hutLevel;
-        if (score > best)
-        {
-            best = score;
-            m_helpfulBox = box;
-        }
-    }
-    co_return best;
+    co_return BestRow(
+        inventory->GetInstances(Consts::ChoiceBox), [this, hutLevel](const Core::Storage::InventoryInstance& box)
+        { return box.level + baseDesire - hutLevel; }, m_helpfulBox);
 }
 
 Core::Task<> HelpfulChoiceBox::PrepareHelpful(EngineLib::ModelContext& modelContext)
 {
-    return PrepareWithRow(modelContext, m_helpfulBox, "HelpfulChoiceBox");
+    return PrepareWithRow(modelContext.HandleAs<EngineLib::ModelContext>(), m_helpfulBox, "HelpfulChoiceBox");
 }
 
 void HelpfulChoiceBox::BeHelpfulAsync(QuarrinHelpfulSuggestions& suggestions)
@@ -354,7 +371,8 @@ Core::Task<std::int32_t> HelpfulBuildingNextCollection::GetDesire()
 
 Core::Task<> HelpfulBuildingNextCollection::PrepareHelpful(EngineLib::ModelContext& modelContext)
 {
-    return PrepareWithAesthetic(modelContext, "PortalShopLook", "HelpfulWaitForCollection");
+    return PrepareWithAesthetic(modelContext.HandleAs<EngineLib::ModelContext>(), "PortalShopLook",
+                                "HelpfulWaitForCollection");
 }
 
 void HelpfulBuildingNextCollection::BeHelpfulAsync(QuarrinHelpfulSuggestions&)
@@ -383,7 +401,7 @@ Core::Task<std::int32_t> HelpfulNameChange::GetDesire()
 
 Core::Task<> HelpfulNameChange::PrepareHelpful(EngineLib::ModelContext& modelContext)
 {
-    return PrepareWithAesthetic(modelContext, "PlayerLook", "HelpfulNameChange");
+    return PrepareWithAesthetic(modelContext.HandleAs<EngineLib::ModelContext>(), "PlayerLook", "HelpfulNameChange");
 }
 
 void HelpfulNameChange::BeHelpfulAsync(QuarrinHelpfulSuggestions&)

@@ -100,7 +100,7 @@ void QuarrinHelpfulSuggestions::SetUp()
     m_setUp = true;
     if (m_helpfulThings.empty())
     {
-        m_helpfulThings = MakeHelpfulThings();
+        SetStrategies(MakeHelpfulThings());
     }
     if (auto session = Session())
     {
@@ -134,7 +134,11 @@ void QuarrinHelpfulSuggestions::SetUp()
 
 void QuarrinHelpfulSuggestions::SetStrategies(std::vector<std::unique_ptr<IHelpfulThing>> strategies)
 {
-    m_helpfulThings = std::move(strategies);
+    m_helpfulThings.clear();
+    for (std::unique_ptr<IHelpfulThing>& strategy : strategies)
+    {
+        m_helpfulThings.push_back(std::move(strategy));
+    }
     m_helpfulThing = nullptr;
     m_currentIndex = 0;
 }
@@ -183,8 +187,9 @@ void QuarrinHelpfulSuggestions::Execute()
 Core::Task<> QuarrinHelpfulSuggestions::Run()
 {
     const std::weak_ptr<bool> alive = m_alive;
+    const std::vector<std::shared_ptr<IHelpfulThing>> strategies = m_helpfulThings;
     std::int32_t current = 0;
-    for (const std::unique_ptr<IHelpfulThing>& strategy : m_helpfulThings)
+    for (const std::shared_ptr<IHelpfulThing>& strategy : strategies)
     {
         const std::int32_t desire = co_await strategy->GetDesire();
         if (alive.expired())
@@ -198,9 +203,13 @@ Core::Task<> QuarrinHelpfulSuggestions::Run()
         }
     }
     EngineLib::ModelContext* context = modelContext.Get();
-    if (m_helpfulThing != nullptr && context != nullptr)
+    for (const std::shared_ptr<IHelpfulThing>& strategy : strategies)
     {
-        co_await m_helpfulThing->PrepareHelpful(*context);
+        if (strategy.get() == m_helpfulThing && context != nullptr)
+        {
+            co_await strategy->PrepareHelpful(*context);
+            break;
+        }
     }
 }
 

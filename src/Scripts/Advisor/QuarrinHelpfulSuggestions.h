@@ -79,7 +79,8 @@ private:
     Core::Task<> Run();
     Engine::Routine ExecuteWhenLoadoutExists();
 
-    std::vector<std::unique_ptr<IHelpfulThing>> m_helpfulThings;
+    /// Shared, so that a run under way keeps its strategies alive when the advisor goes.
+    std::vector<std::shared_ptr<IHelpfulThing>> m_helpfulThings;
     IHelpfulThing* m_helpfulThing = nullptr;
     bool m_preparingHelpful = false;
     bool m_setUp = false;

@@ -1,9 +1,13 @@
 #include "Platform/Http/HttpGet.h"
 
 #include <mutex>
+#include <optional>
+#include <string_view>
 
 #include <curl/curl.h>
 #include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
 
 namespace Platform
 {
@@ -30,6 +34,70 @@ size_t Write(char* data, size_t size, size_t count, void* user)
     return bytes;
 }
 
+std::optional<std::vector<unsigned char>> FromHex(std::string_view text)
+{
+    if (text.empty() || text.size() % 2 != 0)
+    {
+        return std::nullopt;
+    }
+    const auto digit = [](char c) -> int
+    {
+        if (c >= '0' && c <= '9')
+        {
+            return c - '0';
+        }
+        if (c >= 'a' && c <= 'f')
+        {
+            return c - 'a' + 10;
+        }
+        if (c >= 'A' && c <= 'F')
+        {
+            return c - 'A' + 10;
+        }
+        return -1;
+    };
+    std::vector<unsigned char> bytes;
+    for (size_t i = 0; i < text.size(); i += 2)
+    {
+        const int high = digit(text[i]);
+        const int low = digit(text[i + 1]);
+        if (high < 0 || low < 0)
+        {
+            return std::nullopt;
+        }
+        bytes.push_back(static_cast<unsigned char>(high * 16 + low));
+    }
+    return bytes;
+}
+
+std::string Hex(const unsigned char* bytes, size_t length)
+{
+    static const char* const HEX = "0123456789abcdef";
+    std::string text;
+    for (size_t i = 0; i < length; ++i)
+    {
+        text += HEX[bytes[i] >> 4U];
+        text += HEX[bytes[i] & 0x0FU];
+    }
+    return text;
+}
+
+/// The pin in the form the transfer library checks: "sha256//" and the base64 of the key's digest.
+std::optional<std::string> LibraryPin(std::string_view pin)
+{
+    const std::optional<std::vector<unsigned char>> key = FromHex(pin);
+    if (!key)
+    {
+        return std::nullopt;
+    }
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(key->data(), key->size(), digest, &length, EVP_sha256(), nullptr);
+    unsigned char encoded[4 * ((EVP_MAX_MD_SIZE + 2) / 3) + 1];
+    const int written = EVP_EncodeBlock(encoded, digest, static_cast<int>(length));
+    return "sha256//" + std::string(reinterpret_cast<const char*>(encoded), static_cast<size_t>(written));
+}
+
 void StartCurl()
 {
     static std::once_flag once;
@@ -41,6 +109,21 @@ HttpResult Perform(const std::string& url, const HttpOptions& options, const std
 {
     StartCurl();
     HttpResult result;
+    std::optional<std::string> pin;
+    if (options.pinnedPublicKey)
+    {
+        if (!url.starts_with("https://"))
+        {
+            result.error = "a pinned request needs an https address";
+            return result;
+        }
+        pin = LibraryPin(*options.pinnedPublicKey);
+        if (!pin)
+        {
+            result.error = "the pinned public key is empty or not hexadecimal";
+            return result;
+        }
+    }
     CURL* curl = curl_easy_init();
     if (curl == nullptr)
     {
@@ -54,6 +137,14 @@ HttpResult Perform(const std::string& url, const HttpOptions& options, const std
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!options.certificateAuthorityFile.empty())
+    {
+        curl_easy_setopt(curl, CURLOPT_CAINFO, options.certificateAuthorityFile.c_str());
+    }
+    if (pin)
+    {
+        curl_easy_setopt(curl, CURLOPT_PINNEDPUBLICKEY, pin->c_str());
+    }
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Write);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, options.timeoutSeconds);
@@ -110,19 +201,32 @@ HttpResult HttpPost(const std::string& url, const std::vector<uint8_t>& body, co
     return Perform(url, options, &body, contentType);
 }
 
+std::string PublicKeyPin(const std::string& certificatePem)
+{
+    BIO* input = BIO_new_mem_buf(certificatePem.data(), static_cast<int>(certificatePem.size()));
+    X509* certificate = input != nullptr ? PEM_read_bio_X509(input, nullptr, nullptr, nullptr) : nullptr;
+    std::string pin;
+    if (certificate != nullptr)
+    {
+        unsigned char* der = nullptr;
+        const int length = i2d_PUBKEY(X509_get0_pubkey(certificate), &der);
+        if (length > 0)
+        {
+            pin = Hex(der, static_cast<size_t>(length));
+        }
+        OPENSSL_free(der);
+        X509_free(certificate);
+    }
+    BIO_free(input);
+    return pin;
+}
+
 std::string Sha256Hex(const std::vector<uint8_t>& bytes)
 {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr);
-    static const char* const HEX = "0123456789abcdef";
-    std::string text;
-    for (unsigned int i = 0; i < length; ++i)
-    {
-        text += HEX[digest[i] >> 4U];
-        text += HEX[digest[i] & 0x0FU];
-    }
-    return text;
+    return Hex(digest, length);
 }
 
 } // namespace Platform

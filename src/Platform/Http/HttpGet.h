@@ -2,9 +2,11 @@
 /// Blocking HTTP exchanges of one address into memory, for work that runs off
 /// the main thread. They never throw for network trouble: the outcome says what
 /// happened. Only "http" and "https" addresses are fetched, and an "https"
-/// address is always verified against the system's certificate authorities.
+/// address is always verified against the system's certificate authorities
+/// (or the caller's), and its key also matched against a pin when one is given.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,13 @@ struct HttpOptions
     /// Bodies larger than this are cut off and fail.
     size_t maximumBytes = 512U * 1024U * 1024U;
     bool followRedirects = true;
+    /// A file of certificate authorities trusted in place of the system's (a test server's own); empty: the
+    /// system's.
+    std::string certificateAuthorityFile;
+    /// When set, an answer counts only from a server whose certificate passes the usual verification and whose
+    /// public key (the DER form of its SubjectPublicKeyInfo, as hexadecimal text of either case) is this pin. An
+    /// empty or malformed pin, or an address that is not "https", is refused without a request.
+    std::optional<std::string> pinnedPublicKey;
 };
 
 /// Fetches `url` with a whole-request time limit; bodies larger than `maximumBytes` are cut off and fail.
@@ -39,6 +48,9 @@ HttpResult HttpGet(const std::string& url, const HttpOptions& options);
 /// redirected post would either lose its body or resend it somewhere the caller did not choose.
 HttpResult HttpPost(const std::string& url, const std::vector<uint8_t>& body, const std::string& contentType,
                     const HttpOptions& options);
+
+/// The public key of a PEM certificate as a pin for `HttpOptions::pinnedPublicKey`; empty when it does not read.
+std::string PublicKeyPin(const std::string& certificatePem);
 
 /// SHA-256 of bytes as 64 lower-case hexadecimal digits.
 std::string Sha256Hex(const std::vector<uint8_t>& bytes);

@@ -1,5 +1,7 @@
 #include "Scenes/TestScenes/ModelContextProbe.h"
 
+#include "Scenes/TestScenes/ConnectionProbe.h"
+
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Templates/FieldKinds.h"
 #include "EngineLib/Model/ModelContext.h"
@@ -34,7 +36,8 @@ std::span<const Engine::ComponentTypeGetter> TestSceneComponentTypes()
 {
     static const std::vector<Engine::ComponentTypeGetter> TYPES = []
     {
-        std::vector<Engine::ComponentTypeGetter> types{&Test_ModelContext::StaticComponentType};
+        std::vector<Engine::ComponentTypeGetter> types{&Test_ModelContext::StaticComponentType,
+                                                        &ConnectionTest::StaticComponentType};
         const auto store = StoreTestComponentTypes();
         types.insert(types.end(), store.begin(), store.end());
         return types;

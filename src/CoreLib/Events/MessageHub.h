@@ -20,12 +20,16 @@
 #include <vector>
 
 #include "CoreLib/Events/Subscription.h"
+#include "CoreLib/Systems/SystemName.h"
+#include "CoreLib/Values/Object.h"
 
 namespace Core
 {
 
-class MessageHub
+class MessageHub : public Object
 {
+    QUARRIN_SYSTEM_NAME(MessageHub, "Core.MessageHub")
+
 public:
     MessageHub() = default;
     MessageHub(const MessageHub&) = delete;

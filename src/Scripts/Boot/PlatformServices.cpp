@@ -82,6 +82,7 @@ void QuarrinGameLoader::CreatePlatformServices(Core::IConnectionManager& connect
 
     // The hub of the game's messages, which the screens publish on and the analytics and sounds hear.
     auto hub = std::make_shared<Core::MessageHub>();
+    systems.RegisterSystem<Core::MessageHub>(hub, false);
     auto frameTime = std::make_shared<Core::ClockTime>(*environment.clock);
     auto analyticsService = std::make_shared<Platform::LocalAnalyticsServices>(folder);
     auto attributionService = std::make_shared<Platform::LocalAttribution>(folder);

@@ -38,6 +38,7 @@
 #include "SharedLib/Buildings/BuildingFactory.h"
 #include "SharedLib/Calendar/CalendarService.h"
 #include "SharedLib/Conditions/IConditionLibrary.h"
+#include "SharedLib/Dungeons/DungeonData.h"
 #include "SharedLib/Leaderboards/CoreLeaderboardObjectiveManager.h"
 #include "SharedLib/Probability/IProbability.h"
 #include "SharedLib/Salvager/SalvagerStock.h"
@@ -72,6 +73,11 @@ void QuarrinGameLoader::CreateSystems()
         std::make_shared<EngineLib::ScriptableVariableManager>(), true);
     systems.RegisterSystem<EngineLib::IAudioManager>(std::make_shared<EngineLib::AudioManager>(), true);
     CreateConnection();
+    // The pre-made maps, beside the game data in the pack.
+    auto maps = std::make_shared<Core::DungeonData>("", [pack = Environment().pack.string()]
+                                                    { return std::make_unique<Core::DungeonFolderLoader>(pack); });
+    systems.RegisterSystem<Core::DataRef<Core::IDungeonData>>(std::make_shared<Core::DataRef<Core::IDungeonData>>(maps),
+                                                              false);
     // Registered after the blobs, in which it keeps the walk in progress.
     systems.RegisterSystem<Core::IDungeonManager>(std::make_shared<Quarrin::QuarrinDungeonManager>(), true);
 }

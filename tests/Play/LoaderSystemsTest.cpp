@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include "CoreLib/Data/DataRef.h"
+#include "CoreLib/Systems/GameSystems.h"
+#include "Play/LoopbackGameServer.h"
+#include "Play/PlayClient.h"
+#include "Scripts/Boot/GameLoader.h"
+#include "Scripts/UI/Screens/ScreenManager.h"
+#include "SharedLib/Data/IGameData.h"
+#include "SharedLib/Dungeons/DungeonData.h"
+#include "Support/TempFolder.h"
+
+namespace
+{
+
+// Real network waits take many fake frames.
+constexpr int NETWORK_FRAME_LIMIT = 200000;
+
+// Every system of the game loader's table, by the name it is registered under, in the table's order.
+constexpr const char* SYSTEMS[] = {
+    "Scripts.IScreenManager",
+    "EngineLib.IBehaviourUtility",
+    "Scripts.ITransitionManager",
+    "Core.IAppsFlyerManager",
+    "SessionData",
+    "Core.IDataCenter",
+    "Core.Data.IGameData",
+    "EngineLib.IDeviceScalerManager",
+    "Core.IRulesSystem",
+    "Core.IConditionLibrary",
+    "Core.ITargetPolicyLibrary",
+    "Scripts.IStageManager",
+    "EngineLib.IFXManager",
+    "Core.IBlobManager",
+    "Core.IProbability",
+    "Scripts.IGameFlowManager",
+    "Core.ICrafting",
+    "IRewardContainer",
+    "Quarrin.UtilityFunctions",
+    "Core.Calendar.ICalendarService",
+    Scripts::GameLoader::QUEST_MANAGER.data(),
+    "Core.ILeaderboardManager",
+    Scripts::GameLoader::LEADERBOARD_OBJECTIVES.data(),
+    "Core.IPVPManager",
+    "Core.SyncManager",
+    "IEntityManager",
+    Scripts::GameLoader::ACHIEVEMENT_OBJECTIVES.data(),
+    "Core.IFirebaseManager",
+    "Core.ICrashlyticsManager",
+    "Core.MessageHub",
+    "Scripts.EventBusCallbacks",
+    "EngineLib.IAssetCatalogManager",
+    "Core.Actions.IActionLibrary",
+    "Core.IRoomLibrary",
+    "EngineLib.IScriptableVariableManager",
+    "EngineLib.IAudioManager",
+    "Core.IInventoryManager",
+    "Core.IObjectiveSystem",
+    "Core.IConnectionManager",
+    "Core.IPlayerChoiceLibrary",
+    "Core.IClientRequestHandler",
+    "Core.IDungeonManager",
+    "Core.IUserManager",
+    "Core.IAnalyticsManager",
+    "Core.IRealMoneyPushManager",
+    "Core.IAdsManager",
+};
+
+// Offline play has no sign-in, so the social accounts are a system of the game server's road only.
+constexpr const char* SOCIAL_ACCOUNTS = "Core.ISocialAccountManager";
+
+void ExpectTheLoadersSystems(Testing::PlayClient& client, bool online)
+{
+    const auto systems = client.Systems();
+    ASSERT_NE(systems, nullptr);
+    for (const char* name : SYSTEMS)
+    {
+        EXPECT_TRUE(systems->HasSystem(name)) << name;
+    }
+    EXPECT_EQ(systems->HasSystem(SOCIAL_ACCOUNTS), online);
+    EXPECT_TRUE(systems->SystemExists<Core::DataRef<Core::Data::IGameData>>());
+    EXPECT_TRUE(systems->SystemExists<Core::DataRef<Core::IDungeonData>>());
+    // The pre-made maps of the pack are loaded by the dungeon manager's start.
+    const auto maps = systems->GetSystem<Core::DataRef<Core::IDungeonData>>()->Ref();
+    ASSERT_NE(maps, nullptr);
+    std::shared_ptr<Core::DungeonMap> map;
+    EXPECT_TRUE(maps->TryGetDungeonByName("OldQuarry", map));
+    EXPECT_NE(map, nullptr);
+}
+
+TEST(LoaderSystemsTest, EverySystemOfTheLoadersTableIsRegisteredOfflineAndOnline)
+{
+    {
+        SCOPED_TRACE("offline");
+        Testing::TempFolder data;
+        Testing::PlayClient client(data.Path());
+        ASSERT_TRUE(client.BootToVillage());
+        ExpectTheLoadersSystems(client, false);
+    }
+    {
+        SCOPED_TRACE("online");
+        Testing::LoopbackGameServer server;
+        Testing::TempFolder data;
+        Testing::PlayClient client(data.Path(), server.Address(), server.StatusFileAddress());
+        // A first run asks the player to sign in with a platform; the cross goes on without.
+        ASSERT_TRUE(client.RunUntilScreen("SocialLoginPopup", Scripts::ScreenManager::SERVER_MESSAGE_LAYER_NAME,
+                                          NETWORK_FRAME_LIMIT));
+        ASSERT_TRUE(client.Tap("SocialLoginPopup/Window/Close"));
+        ASSERT_TRUE(client.RunUntil([&] { return client.InVillage(); }, NETWORK_FRAME_LIMIT)) << client.DescribeState();
+        ExpectTheLoadersSystems(client, true);
+    }
+}
+
+} // namespace

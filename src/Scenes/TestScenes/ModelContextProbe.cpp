@@ -1,6 +1,7 @@
 #include "Scenes/TestScenes/ModelContextProbe.h"
 
 #include "Scenes/TestScenes/ConnectionProbe.h"
+#include "Scenes/TestScenes/ProtobufSerializationTest.h"
 
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Templates/FieldKinds.h"
@@ -37,7 +38,8 @@ std::span<const Engine::ComponentTypeGetter> TestSceneComponentTypes()
     static const std::vector<Engine::ComponentTypeGetter> TYPES = []
     {
         std::vector<Engine::ComponentTypeGetter> types{&Test_ModelContext::StaticComponentType,
-                                                        &ConnectionTest::StaticComponentType};
+                                                        &ConnectionTest::StaticComponentType,
+                                                        &ProtobufSerializationTest::StaticComponentType};
         const auto store = StoreTestComponentTypes();
         types.insert(types.end(), store.begin(), store.end());
         return types;

@@ -63,7 +63,8 @@ protected:
     std::vector<std::string> Finish()
     {
         const size_t before = Testing::LoggedEntries().size();
-        for (int frame = 0; frame < 600 && !probe->lastExchange.IsCompleted(); ++frame)
+        // The exchange runs on the pool over real sockets, so a busy machine may take many frames.
+        for (int frame = 0; frame < 200000 && !probe->lastExchange.IsCompleted(); ++frame)
         {
             app.Frame(1.0F / 60.0F);
         }

@@ -59,10 +59,12 @@ protected:
         listener.join();
     }
 
-    /// Pumps frames until the probe's exchange has ended; the lines it logged.
-    std::vector<std::string> Finish()
+    /// Runs one of the probe's buttons and pumps frames until its exchange has ended; the lines it logged.
+    std::vector<std::string> Press(void (ConnectionTest::*button)())
     {
+        // The answer may come back before the button returns, so the count starts before it.
         const size_t before = Testing::LoggedEntries().size();
+        (probe->*button)();
         // The exchange runs on the pool over real sockets, so a busy machine may take many frames.
         for (int frame = 0; frame < 200000 && !probe->lastExchange.IsCompleted(); ++frame)
         {
@@ -102,10 +104,8 @@ protected:
 
 TEST_F(ConnectionProbeTest, ThePinnedGetAndThePostReachTheTestServer)
 {
-    probe->Get();
-    EXPECT_TRUE(Has(Finish(), "Form upload complete! Status Code: 200"));
-    probe->Post();
-    EXPECT_TRUE(Has(Finish(), "Form upload complete! Status Code: 200"));
+    EXPECT_TRUE(Has(Press(&ConnectionTest::Get), "Form upload complete! Status Code: 200"));
+    EXPECT_TRUE(Has(Press(&ConnectionTest::Post), "Form upload complete! Status Code: 200"));
     const std::lock_guard guard(mutex);
     EXPECT_EQ(posted, R"({"Id":3,"Name":"probe"})");
 }
@@ -125,8 +125,7 @@ TEST_F(ConnectionProbeTest, AGetWithoutTheServersPinIsRefused)
     {
         SCOPED_TRACE(c.reason);
         keys[ConnectionTest::PIN_SETTING] = c.pin;
-        probe->Get();
-        const std::vector<std::string> lines = Finish();
+        const std::vector<std::string> lines = Press(&ConnectionTest::Get);
         EXPECT_FALSE(Has(lines, "Form upload complete! Status Code: 200"));
         EXPECT_EQ(lines.size(), 1U);
     }

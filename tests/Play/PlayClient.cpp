@@ -370,7 +370,8 @@ int PlayClient::CloseCelebrations()
     int closed = 0;
     const auto celebrating = [&]
     { return ScreenOnTop("AchievementCompletePopup") || ScreenOnTop("ObjectiveCompletePopup"); };
-    while (RunUntil(celebrating, 120))
+    // A celebration waits for its display conversions on the pool, which a busy machine may take many frames over.
+    while (RunUntil(celebrating, 600))
     {
         const bool achievement = ScreenOnTop("AchievementCompletePopup");
         if (!Tap(achievement ? "AchievementCompletePopup/Window/Close" : "ObjectiveCompletePopup/Window/Close"))

@@ -38,8 +38,8 @@ std::span<const Engine::ComponentTypeGetter> TestSceneComponentTypes()
     static const std::vector<Engine::ComponentTypeGetter> TYPES = []
     {
         std::vector<Engine::ComponentTypeGetter> types{&Test_ModelContext::StaticComponentType,
-                                                        &ConnectionTest::StaticComponentType,
-                                                        &ProtobufSerializationTest::StaticComponentType};
+                                                       &ConnectionTest::StaticComponentType,
+                                                       &ProtobufSerializationTest::StaticComponentType};
         const auto store = StoreTestComponentTypes();
         types.insert(types.end(), store.begin(), store.end());
         return types;

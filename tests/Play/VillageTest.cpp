@@ -17,7 +17,7 @@ namespace
 
 using Testing::PlayClient;
 
-// A new player's village as a player meets it: the achievement its first grants completed is celebrated, then a
+// A new player's village as a player meets it: nothing is celebrated before the player has done anything, then a
 // tap on the coin press collects its coins, lists them in the recent rewards, and its sign counts down.
 TEST(VillageTest, ANewPlayerClosesTheFirstCelebrationAndCollectsFromTheCoinPress)
 {
@@ -25,7 +25,7 @@ TEST(VillageTest, ANewPlayerClosesTheFirstCelebrationAndCollectsFromTheCoinPress
     PlayClient client(data.Path());
     ASSERT_TRUE(client.BootToVillage());
 
-    EXPECT_GE(client.CloseCelebrations(), 1) << "a new player's grants complete the first collector's achievement";
+    EXPECT_EQ(client.CloseCelebrations(), 0) << "the starting coins and gems are not new friends";
     ASSERT_TRUE(client.RunUntil([&] { return client.InVillage(); })) << client.DescribeState();
 
     const std::int64_t coins = client.Amount("Currency", "Coins");

@@ -219,6 +219,11 @@ TEST(DungeonTest, AWalkIsTappedThroughTheFogToTheExitAndItsRewardsComeHome)
     ASSERT_TRUE(client.Tap("DungeonRewardScreen/Window/Home"));
     ASSERT_TRUE(client.RunUntil([&] { return client.InVillage(); })) << client.DescribeState();
     EXPECT_EQ(stage->currentTile(), -1) << "the stage forgot the walk";
+    const auto running = client.Systems()->GetSystem<Core::IInventoryManager>()->GetInstances();
+    EXPECT_EQ(std::count_if(running.begin(), running.end(),
+                            [](const Core::InventoryRow& row) { return row->type == Core::GetID("Dungeon"); }),
+              0)
+        << "the run was settled: its scroll is no longer a running dungeon";
     EXPECT_EQ(Core::Systems::GameSystems::Get<ModelBinding::SessionData>()->currentDungeonSession.Value(), nullptr);
 }
 

@@ -87,7 +87,30 @@ void ModelContextObserver::UnregisterFromListener()
 
 void ModelContextObserver::OnDisable()
 {
+    m_resumeTarget = m_listenTarget;
+    m_resumeKey = m_listenKey;
     UnregisterFromListener();
+}
+
+void ModelContextObserver::OnEnable()
+{
+    // What changed while the observer was off is caught up at once: a stage shown again shows today's values.
+    ModelContext* resumed = m_resumeTarget.Get();
+    const std::string key = std::move(m_resumeKey);
+    m_resumeTarget = {};
+    m_resumeKey.clear();
+    if (resumed == nullptr || m_listenTarget.Get() != nullptr)
+    {
+        return;
+    }
+    if (key.empty())
+    {
+        ListenFrom(resumed);
+    }
+    else
+    {
+        ListenTo(key, resumed);
+    }
 }
 
 void ModelContextObserver::OnValueChanged(const BlackboardValueEventData& eventData)

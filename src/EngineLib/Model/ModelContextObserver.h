@@ -40,7 +40,9 @@ public:
     void ListenFromContext(ModelContext* context) { ListenFrom(context); }
 
 protected:
+    /// A disabled observer lets its context go and follows it again once enabled.
     void OnDisable() override;
+    void OnEnable() override;
 
 private:
     void OnValueChanged(const BlackboardValueEventData& eventData);
@@ -49,6 +51,9 @@ private:
     ContextKeyChangedCallback KeyCallback() { return {this, &ModelContextObserver::OnValueChanged}; }
 
     Core::Subscription m_anyChange;
+    /// What was followed when the observer was disabled (a key, or the whole context when the key is empty).
+    Engine::Handle<ModelContext> m_resumeTarget;
+    std::string m_resumeKey;
 };
 
 struct ModelContextInspectorValue : Core::Record

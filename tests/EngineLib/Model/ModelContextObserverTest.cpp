@@ -89,6 +89,36 @@ TEST(ModelContextObserverTest, AWholeContextIsCopiedAfterEachFlushAndAnEmptyOneC
     EXPECT_EQ(Read(f.detail, "Level"), Core::Value(7));
 }
 
+// A stage hidden behind another keeps its observers off; shown again, they show what changed meanwhile.
+TEST(ModelContextObserverTest, AnObserverEnabledAgainFollowsAgainAndCatchesUp)
+{
+    for (const bool wholeContext : {false, true})
+    {
+        SCOPED_TRACE(wholeContext ? "whole context" : "one key");
+        Fixture f;
+        f.list.SetValue("Level", 7);
+        f.observer.PipeTo(wholeContext ? "" : "Level", &f.detail);
+        if (wholeContext)
+        {
+            f.observer.ListenFrom(&f.list);
+        }
+        else
+        {
+            f.observer.ListenTo("Level", &f.list);
+        }
+        f.observer.SetEnabled(false);
+        f.list.SetValue("Level", 8);
+        f.Frame();
+        EXPECT_EQ(Read(f.detail, "Level"), Core::Value(7));
+
+        f.observer.SetEnabled(true);
+        EXPECT_EQ(Read(f.detail, "Level"), Core::Value(8));
+        f.list.SetValue("Level", 9);
+        f.Frame();
+        EXPECT_EQ(Read(f.detail, "Level"), Core::Value(9));
+    }
+}
+
 TEST(ModelContextObserverTest, AnInspectorValueReadsAKeyOrTheWholeContext)
 {
     Fixture f;

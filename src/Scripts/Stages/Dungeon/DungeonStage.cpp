@@ -176,6 +176,7 @@ void DungeonStage::ResetState()
     }
     StopRoutine(m_setupRoutine);
     m_setupRoutine = {};
+    m_assetsWanted = std::make_shared<bool>(true);
     SetCurrentTile(-1);
     if (const auto data = GameSystems::Get<ModelBinding::SessionData>();
         data != nullptr && m_dungeonSession != nullptr && data->currentDungeonSession.Value() == m_dungeonSession)
@@ -272,9 +273,13 @@ Engine::Routine DungeonStage::SetupRoutine(std::shared_ptr<Quarrin::QuarrinDunge
     }
 
     Core::Task<std::shared_ptr<DungeonTileAssets>> load =
-        DungeonTileAssets::Load(*m_dungeonInstance, definition->aesthetic.str());
+        DungeonTileAssets::Load(*m_dungeonInstance, definition->aesthetic.str(), m_assetsWanted);
     co_yield EngineLib::Coroutines::Await(load);
     m_assets = load.IsCompletedSuccessfully() ? load.Get() : nullptr;
+    if (load.IsCanceled())
+    {
+        co_return;
+    }
     if (m_assets == nullptr)
     {
         Core::Debug::LogError("The look of the dungeon " + definition->name.str() + " could not be loaded");

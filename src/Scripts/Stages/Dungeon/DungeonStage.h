@@ -184,6 +184,8 @@ private:
     float m_stepElapsed = 0.0F;
     bool m_dungeonSetupComplete = false;
     Engine::RoutineHandle m_setupRoutine;
+    /// Held while the loads of the walk being set up are wanted; a reset or the stage's end lets it go.
+    std::shared_ptr<const void> m_assetsWanted = std::make_shared<bool>(true);
     Core::ActionSet<std::int32_t> m_indexSelected;
     Core::Delegate<void(const std::shared_ptr<Core::Object>&)> m_simulationListener{this,
                                                                                     &DungeonStage::HandleNewSimulation};

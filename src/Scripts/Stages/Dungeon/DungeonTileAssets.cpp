@@ -15,12 +15,27 @@ namespace Scripts
 namespace
 {
 using Look = std::shared_ptr<EngineLib::AestheticData>;
+using Wanted = std::weak_ptr<const void>;
 
-Core::Task<Look> LoadLook(std::string name)
+/// Ends the loads, cancelled, once their owner has gone.
+void StopUnlessWanted(const Wanted& wanted)
 {
+    if (wanted.expired())
+    {
+        throw Core::TaskCanceled();
+    }
+}
+
+Core::Task<Look> LoadLook(std::string name, Wanted wanted)
+{
+    StopUnlessWanted(wanted);
     try
     {
         co_return co_await ModelBinding::ToModeContextConversions::GetAestheticData(std::move(name));
+    }
+    catch (const Core::TaskCanceled&)
+    {
+        throw;
     }
     catch (const std::exception& error)
     {
@@ -31,8 +46,9 @@ Core::Task<Look> LoadLook(std::string name)
 
 /// Looks name their pictures and data by catalog address, the form their text is written in.
 template <typename Reference, typename Asset>
-Core::Task<std::shared_ptr<Asset>> LoadEntry(Look look, std::string key)
+Core::Task<std::shared_ptr<Asset>> LoadEntry(Look look, std::string key, Wanted wanted)
 {
+    StopUnlessWanted(wanted);
     std::shared_ptr<Reference> reference;
     const auto catalog = Core::Systems::GameSystems::Get<EngineLib::IAssetCatalogManager>();
     if (look == nullptr || catalog == nullptr || !look->TryGetValue(key, reference) || reference == nullptr)
@@ -46,6 +62,10 @@ Core::Task<std::shared_ptr<Asset>> LoadEntry(Look look, std::string key)
         auto loaded = co_await catalog->LoadAnyAssetAsync(address, {});
         co_return std::dynamic_pointer_cast<Asset>(loaded);
     }
+    catch (const Core::TaskCanceled&)
+    {
+        throw;
+    }
     catch (const std::exception& error)
     {
         Core::Debug::LogErrorF("The look {} cannot load its {}: {}", look->name, key, error.what());
@@ -53,28 +73,30 @@ Core::Task<std::shared_ptr<Asset>> LoadEntry(Look look, std::string key)
     co_return nullptr;
 }
 
-Core::Task<std::shared_ptr<Engine::Tile>> LoadTile(Look look, std::string key)
+Core::Task<std::shared_ptr<Engine::Tile>> LoadTile(Look look, std::string key, Wanted wanted)
 {
-    const auto asset = co_await LoadEntry<EngineLib::IndirectTile, Engine::TileAsset>(std::move(look), std::move(key));
+    const auto asset = co_await LoadEntry<EngineLib::IndirectTile, Engine::TileAsset>(std::move(look), std::move(key),
+                                                                                      std::move(wanted));
     co_return asset != nullptr ? asset->tile : nullptr;
 }
 
-Core::Task<std::shared_ptr<Engine::TimelineAsset>> LoadTimeline(Look look, std::string key)
+Core::Task<std::shared_ptr<Engine::TimelineAsset>> LoadTimeline(Look look, std::string key, Wanted wanted)
 {
-    const auto asset = co_await LoadEntry<EngineLib::IndirectTimelineAsset, Engine::TimelineAssetAsset>(std::move(look),
-                                                                                                        std::move(key));
+    const auto asset = co_await LoadEntry<EngineLib::IndirectTimelineAsset, Engine::TimelineAssetAsset>(
+        std::move(look), std::move(key), std::move(wanted));
     co_return asset != nullptr ? asset->timeline : nullptr;
 }
 
-Core::Task<std::string> LoadText(Look look, std::string key)
+Core::Task<std::string> LoadText(Look look, std::string key, Wanted wanted)
 {
-    const auto asset =
-        co_await LoadEntry<EngineLib::IndirectScriptableObject, Engine::TextAsset>(std::move(look), std::move(key));
+    const auto asset = co_await LoadEntry<EngineLib::IndirectScriptableObject, Engine::TextAsset>(
+        std::move(look), std::move(key), std::move(wanted));
     co_return asset != nullptr ? std::string(asset->bytes.begin(), asset->bytes.end()) : std::string();
 }
 
-Core::Task<std::shared_ptr<Engine::Tile>> LoadTileAt(std::string address)
+Core::Task<std::shared_ptr<Engine::Tile>> LoadTileAt(std::string address, Wanted wanted)
 {
+    StopUnlessWanted(wanted);
     const auto catalog = Core::Systems::GameSystems::Get<EngineLib::IAssetCatalogManager>();
     if (catalog == nullptr || address.empty())
     {
@@ -84,6 +106,10 @@ Core::Task<std::shared_ptr<Engine::Tile>> LoadTileAt(std::string address)
     {
         const auto asset = co_await catalog->LoadAssetAsync<Engine::TileAsset>(address);
         co_return asset != nullptr ? asset->tile : nullptr;
+    }
+    catch (const Core::TaskCanceled&)
+    {
+        throw;
     }
     catch (const std::exception& error)
     {
@@ -139,8 +165,8 @@ std::shared_ptr<Engine::Tile> DungeonTileAssets::RuleTile(const std::string& key
     return found != m_ruleTiles.end() ? found->second : nullptr;
 }
 
-Core::Task<std::shared_ptr<DungeonTileAssets>> DungeonTileAssets::Load(const Core::IDungeon& dungeon,
-                                                                       std::string dungeonAesthetic)
+Core::Task<std::shared_ptr<DungeonTileAssets>>
+DungeonTileAssets::Load(const Core::IDungeon& dungeon, std::string dungeonAesthetic, std::weak_ptr<const void> wanted)
 {
     // Everything read from the map is taken now: the map belongs to the walk, and the loads wait.
     std::vector<std::string> typeNames(dungeon.map().size());
@@ -151,22 +177,26 @@ Core::Task<std::shared_ptr<DungeonTileAssets>> DungeonTileAssets::Load(const Cor
             typeNames[index] = dungeon.GetTileType(static_cast<std::int32_t>(index)).value_or(std::string());
         }
     }
-    return LoadFor(std::move(typeNames), RoomLooks(dungeon), std::move(dungeonAesthetic));
+    return LoadFor(std::move(typeNames), RoomLooks(dungeon), std::move(dungeonAesthetic), std::move(wanted));
 }
 
 Core::Task<std::shared_ptr<DungeonTileAssets>> DungeonTileAssets::LoadFor(std::vector<std::string> typeNames,
                                                                           std::vector<std::string> roomLooks,
-                                                                          std::string dungeonAesthetic)
+                                                                          std::string dungeonAesthetic,
+                                                                          std::weak_ptr<const void> wanted)
 {
     auto assets = std::make_shared<DungeonTileAssets>();
-    assets->look = co_await LoadLook(std::move(dungeonAesthetic));
+    assets->look = co_await LoadLook(std::move(dungeonAesthetic), wanted);
     const Look look = assets->look;
-    assets->baseTile = co_await LoadTile(look, std::string(BASE_TILE_KEY));
-    assets->fogMaterial = co_await LoadEntry<EngineLib::IndirectMaterial, Engine::Asset>(look, std::string(FOG_KEY));
+    assets->baseTile = co_await LoadTile(look, std::string(BASE_TILE_KEY), wanted);
+    assets->fogMaterial =
+        co_await LoadEntry<EngineLib::IndirectMaterial, Engine::Asset>(look, std::string(FOG_KEY), wanted);
+    const std::string pathRules = co_await LoadText(look, std::string(PATH_TILE_RULE_SET), wanted);
+    const std::string tiling = co_await LoadText(look, std::string(TILING_CONTROLLER_KEY), wanted);
     try
     {
-        assets->pathRules = DungeonTilePathRules::Parse(co_await LoadText(look, std::string(PATH_TILE_RULE_SET)));
-        assets->tiling = DungeonTilingController::Parse(co_await LoadText(look, std::string(TILING_CONTROLLER_KEY)));
+        assets->pathRules = DungeonTilePathRules::Parse(pathRules);
+        assets->tiling = DungeonTilingController::Parse(tiling);
     }
     catch (const std::exception& error)
     {
@@ -174,14 +204,14 @@ Core::Task<std::shared_ptr<DungeonTileAssets>> DungeonTileAssets::LoadFor(std::v
     }
     for (auto& entry : assets->pathRules.GetTileData())
     {
-        entry.tile = co_await LoadTileAt(entry.tileAddress);
+        entry.tile = co_await LoadTileAt(entry.tileAddress, wanted);
     }
     for (const auto& rule : assets->tiling.TilingRulesArray())
     {
         const std::string key = rule.Key();
         if (assets->m_ruleTiles.find(key) == assets->m_ruleTiles.end())
         {
-            assets->m_ruleTiles.emplace(key, co_await LoadTile(look, key));
+            assets->m_ruleTiles.emplace(key, co_await LoadTile(look, key, wanted));
         }
     }
 
@@ -195,7 +225,7 @@ Core::Task<std::shared_ptr<DungeonTileAssets>> DungeonTileAssets::LoadFor(std::v
         {
             if (typeTiles.find(typeNames[index]) == typeTiles.end())
             {
-                typeTiles.emplace(typeNames[index], co_await LoadTile(look, typeNames[index]));
+                typeTiles.emplace(typeNames[index], co_await LoadTile(look, typeNames[index], wanted));
             }
             tile.typeTile = typeTiles[typeNames[index]];
         }
@@ -203,11 +233,11 @@ Core::Task<std::shared_ptr<DungeonTileAssets>> DungeonTileAssets::LoadFor(std::v
         {
             if (roomTiles.find(name) == roomTiles.end())
             {
-                const Look roomLook = co_await LoadLook(name);
+                const Look roomLook = co_await LoadLook(name, wanted);
                 TileLook loaded;
-                loaded.roomTile = co_await LoadTile(roomLook, std::string(TILE_KEY));
-                loaded.visitedTile = co_await LoadTile(roomLook, std::string(VISITED_TILE_KEY));
-                loaded.timeline = co_await LoadTimeline(roomLook, std::string(ENTRY_TIMELINE_KEY));
+                loaded.roomTile = co_await LoadTile(roomLook, std::string(TILE_KEY), wanted);
+                loaded.visitedTile = co_await LoadTile(roomLook, std::string(VISITED_TILE_KEY), wanted);
+                loaded.timeline = co_await LoadTimeline(roomLook, std::string(ENTRY_TIMELINE_KEY), wanted);
                 roomTiles.emplace(name, loaded);
             }
             const TileLook& room = roomTiles[name];
@@ -216,6 +246,7 @@ Core::Task<std::shared_ptr<DungeonTileAssets>> DungeonTileAssets::LoadFor(std::v
             tile.timeline = room.timeline;
         }
     }
+    StopUnlessWanted(wanted);
     co_return assets;
 }
 

@@ -38,10 +38,12 @@ public:
     static constexpr std::string_view VISITED_TILE_KEY = "VisitedTile";
     static constexpr std::string_view ENTRY_TIMELINE_KEY = "OnDungeonEnterTimeline";
 
-    /// Loads the look of `dungeonAesthetic` and of every room of the map. Never fails: what cannot be loaded
-    /// is logged and left out.
-    static Core::Task<std::shared_ptr<DungeonTileAssets>> Load(const Core::IDungeon& dungeon,
-                                                               std::string dungeonAesthetic);
+    /// Loads the look of `dungeonAesthetic` and of every room of the map. What cannot be loaded is logged and
+    /// left out. The loads go one after another over many frames and outlive any routine that awaits them, so
+    /// they stop, cancelled, once `wanted` has expired or a wait was cancelled (a restart, the client closing):
+    /// the rest would otherwise be asked of the catalog of the next session, before that catalog is ready.
+    static Core::Task<std::shared_ptr<DungeonTileAssets>>
+    Load(const Core::IDungeon& dungeon, std::string dungeonAesthetic, std::weak_ptr<const void> wanted);
 
     std::shared_ptr<EngineLib::AestheticData> look;
     std::shared_ptr<Engine::Tile> baseTile;
@@ -58,8 +60,10 @@ public:
 
 private:
     /// The loads for the tile type name and the room look name of every tile.
-    static Core::Task<std::shared_ptr<DungeonTileAssets>>
-    LoadFor(std::vector<std::string> typeNames, std::vector<std::string> roomLooks, std::string dungeonAesthetic);
+    static Core::Task<std::shared_ptr<DungeonTileAssets>> LoadFor(std::vector<std::string> typeNames,
+                                                                  std::vector<std::string> roomLooks,
+                                                                  std::string dungeonAesthetic,
+                                                                  std::weak_ptr<const void> wanted);
 
     struct TileLook
     {

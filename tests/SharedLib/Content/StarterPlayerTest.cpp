@@ -112,7 +112,8 @@ TEST(StarterPlayerTest, ANewPlayerStartsWithWrensPartyTheVillageAndTheFirstExped
     {
         EXPECT_EQ(player.Count(type, subType), 1u) << type << " " << subType;
     }
-    EXPECT_EQ(player.inventory.GetInstances(GetID("Currency"), GetID("Coins"))->front()->value, 500);
+    EXPECT_EQ(player.inventory.GetInstances(GetID("Currency"), GetID("Coins"))->front()->value, 900);
+    EXPECT_EQ(player.inventory.GetInstances(GetID("Currency"), GetID("Moonstones"))->front()->value, 3);
 }
 
 // A new village has something to collect within its first minute.

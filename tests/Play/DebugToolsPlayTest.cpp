@@ -51,7 +51,8 @@ protected:
                                        std::string(ModelBinding::SessionData::SKIP_COMBAT_ANIMATIONS_BLOB),
                                        Core::LoadRequestOptions::FetchFromStorage);
         EXPECT_TRUE(loaded.IsCompleted());
-        const bool* flag = loaded.Get().Get<bool>();
+        const auto value = loaded.Get();
+        const bool* flag = value.Get<bool>();
         return flag != nullptr ? std::optional<bool>(*flag) : std::nullopt;
     }
 

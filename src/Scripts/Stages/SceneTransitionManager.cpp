@@ -55,6 +55,11 @@ public:
         {
             manager.m_screenManager->DisableInput({});
         }
+        if (auto* component = dynamic_cast<Engine::Component*>(manager.m_screenManager))
+        {
+            m_screens = component->GetHandle();
+            m_screensAreComponent = true;
+        }
     }
     ~Cover() { Lift(); }
     Cover(const Cover&) = delete;
@@ -63,7 +68,10 @@ public:
     void EnableInput()
     {
         SceneTransitionManager* manager = m_manager.Get();
-        if (!m_inputOn && manager != nullptr && manager->m_screenManager != nullptr)
+        // A cover lifted while the client is torn down can outlive the screen manager, which lives on another
+        // object; once that has gone there is no input left to give back.
+        const bool screensGone = m_screensAreComponent && m_screens.Get() == nullptr;
+        if (!m_inputOn && manager != nullptr && manager->m_screenManager != nullptr && !screensGone)
         {
             manager->m_screenManager->EnableInput({});
         }
@@ -80,6 +88,8 @@ public:
 
 private:
     Engine::Handle<SceneTransitionManager> m_manager;
+    Engine::Handle<Engine::Component> m_screens;
+    bool m_screensAreComponent = false;
     bool m_inputOn = false;
 };
 

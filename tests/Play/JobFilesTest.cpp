@@ -3,6 +3,7 @@
 #include <set>
 
 #include "CoreLib/DependencyLoader/SystemConfigData.h"
+#include "Support/TestPaths.h"
 
 namespace
 {
@@ -60,7 +61,7 @@ TEST(JobFilesTest, BothConnectionsStartTheirSystemsInTheOrderTheyNeed)
     for (const char* file : {"SystemConfigOffline.xml", "SystemConfigOnline.xml"})
     {
         SCOPED_TRACE(file);
-        const auto config = SystemConfigData::LoadFile(std::filesystem::path(QUARRIN_PACK_DIR) / "Config" / file);
+        const auto config = SystemConfigData::LoadFile(std::filesystem::path(Testing::PackDir()) / "Config" / file);
         std::set<std::string> jobs{SCHEDULER};
         for (const auto& function : config->functions)
         {
@@ -82,10 +83,10 @@ TEST(JobFilesTest, BothConnectionsStartTheirSystemsInTheOrderTheyNeed)
         }
     }
     const auto offline =
-        SystemConfigData::LoadFile(std::filesystem::path(QUARRIN_PACK_DIR) / "Config" / "SystemConfigOffline.xml");
+        SystemConfigData::LoadFile(std::filesystem::path(Testing::PackDir()) / "Config" / "SystemConfigOffline.xml");
     EXPECT_TRUE(WaitsFor(*offline, "SessionData.StartSystem", "DebugOfflineConnectionManager.LoadLeaderboardService"));
     const auto online =
-        SystemConfigData::LoadFile(std::filesystem::path(QUARRIN_PACK_DIR) / "Config" / "SystemConfigOnline.xml");
+        SystemConfigData::LoadFile(std::filesystem::path(Testing::PackDir()) / "Config" / "SystemConfigOnline.xml");
     EXPECT_TRUE(
         WaitsFor(*online, "ConnectionManager.RegisterResponsePostProcessors", "AssetCatalogManager.Initialize"));
 }

@@ -30,6 +30,7 @@
 #include "Scripts/UI/Screens/ScreenManager.h"
 #include "Scripts/UI/Widgets/UICommonHUD.h"
 #include "SharedLib/Inventory/IInventoryManager.h"
+#include "Support/TestPaths.h"
 
 namespace Testing
 {
@@ -142,8 +143,8 @@ void PlayClient::Start(const std::filesystem::path& dataFolder, const std::strin
 {
     m_baselineSockets = CountSockets();
     Scripts::ClientOptions options;
-    options.pack = QUARRIN_PACK_DIR;
-    options.uiPack = QUARRIN_UI_PACK_DIR;
+    options.pack = Testing::PackDir();
+    options.uiPack = Testing::UiPackDir();
     options.dataFolder = dataFolder;
     options.settingsFile = dataFolder / "settings.json";
     std::filesystem::create_directories(dataFolder);

@@ -14,11 +14,10 @@
 #include "Scenes/TestScenes/ModelContextProbe.h"
 #include "Scripts/Boot/ClientProgram.h"
 #include "Support/TempFolder.h"
+#include "Support/TestPaths.h"
 
 namespace
 {
-
-constexpr const char* TEST_SCENE_TEMPLATES = QUARRIN_CONTENT_DIR "/templates/scenes/test";
 
 /// The client as `quarrin --scene NAME` makes it, without a window.
 class TestSceneClient
@@ -27,8 +26,8 @@ public:
     explicit TestSceneClient(const std::string& scene)
     {
         Scripts::ClientOptions options;
-        options.pack = QUARRIN_PACK_DIR;
-        options.uiPack = QUARRIN_UI_PACK_DIR;
+        options.pack = Testing::PackDir();
+        options.uiPack = Testing::UiPackDir();
         options.dataFolder = m_folder.Path();
         options.settingsFile = m_folder.Path() / "settings.json";
         std::ofstream(options.settingsFile) << "{}";
@@ -58,7 +57,7 @@ private:
 std::vector<std::string> TestSceneNames()
 {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(TEST_SCENE_TEMPLATES))
+    for (const auto& entry : std::filesystem::directory_iterator(Testing::ContentDir() / "templates/scenes/test"))
     {
         if (entry.path().extension() == ".xml")
         {

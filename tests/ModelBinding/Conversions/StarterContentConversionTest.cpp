@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#if defined(QUARRIN_PACK_DIR) && defined(QUARRIN_ART_DIR)
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +12,7 @@
 #include "SharedLib/Buildings/BuildingInstance.h"
 #include "SharedLib/Content/StarterWorld.h"
 #include "SharedLib/Stores/StoreInstance.h"
+#include "Support/TestPaths.h"
 #include "TypeModel/Buildings/BuildingDefinition.h"
 #include "TypeModel/Dungeons/DungeonDefinition.h"
 #include "TypeModel/Economy/StoreDefinition.h"
@@ -43,7 +42,7 @@ namespace Consts = Core::Data::Consts;
 std::map<std::string, std::filesystem::path> PackCatalog()
 {
     std::map<std::string, std::filesystem::path> addresses;
-    std::ifstream catalog(std::filesystem::path(QUARRIN_ART_DIR) / "catalog.tsv");
+    std::ifstream catalog(std::filesystem::path(Testing::UiPackDir()) / "catalog.tsv");
     constexpr std::string_view PREFIX = "Assets/AssetCatalog/";
     for (std::string line; std::getline(catalog, line);)
     {
@@ -52,7 +51,7 @@ std::map<std::string, std::filesystem::path> PackCatalog()
         {
             std::string address = columns[0].substr(PREFIX.size());
             address = address.substr(0, address.rfind('.'));
-            addresses.emplace(std::move(address), std::filesystem::path(QUARRIN_ART_DIR) / columns[3]);
+            addresses.emplace(std::move(address), std::filesystem::path(Testing::UiPackDir()) / columns[3]);
         }
     }
     return addresses;
@@ -87,7 +86,7 @@ std::vector<std::shared_ptr<const T>> All(Testing::ConversionWorld& world)
 
 TEST(StarterContentConversionTest, EveryEntityBuildingStoreDungeonAndLeaderboardConvertsQuietlyAndChangesNothing)
 {
-    Testing::ConversionWorld world(Testing::PackDataFiles(), std::filesystem::path(QUARRIN_ART_DIR) / "looks");
+    Testing::ConversionWorld world(Testing::PackDataFiles(), std::filesystem::path(Testing::UiPackDir()) / "looks");
     auto& inventory = world.entities.world.inventory;
     Core::BuildingServices buildingServices;
     buildingServices.gameDataRef = world.entities.world.data.reference;
@@ -245,5 +244,3 @@ TEST(StarterContentConversionTest, EveryLookOfThePackReadsAndNamesOnlyPicturesTh
 }
 
 } // namespace
-
-#endif

@@ -25,6 +25,7 @@
 #include "Scripts/UI/Widgets/UICommonHUD.h"
 #include "SharedLib/Text/GameText.h"
 #include "Support/LogExpectations.h"
+#include "Support/TestPaths.h"
 
 namespace
 {
@@ -46,7 +47,7 @@ std::unique_ptr<Scenes::KitStage> MakeStage(Engine::Application& app, const std:
     // The pack carries no server version; the catalog says so once.
     const Testing::ExpectLog noVersion("Could not extract server's expected game data version");
     return std::make_unique<Scenes::KitStage>(
-        app, Scenes::KitStage::Options{QUARRIN_UI_PACK_DIR, QUARRIN_PACK_DIR, language});
+        app, Scenes::KitStage::Options{Testing::UiPackDir(), Testing::PackDir(), language});
 }
 
 template <typename Visit>

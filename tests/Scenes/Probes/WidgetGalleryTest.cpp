@@ -10,6 +10,7 @@
 #include "Engine/Widgets/UIFloatingText.h"
 #include "Engine/Widgets/WidgetTypes.h"
 #include "Scenes/Probes/WidgetGallery.h"
+#include "Support/TestPaths.h"
 
 namespace
 {
@@ -31,7 +32,7 @@ TEST(WidgetGalleryTest, TheGalleryTemplateShowsEveryWidgetAndItsButtonsWork)
     Engine::ApplicationSettings settings;
     settings.window = false;
     Engine::Application app(settings);
-    Scenes::BuildWidgetGallery(app, QUARRIN_CONTENT_DIR);
+    Scenes::BuildWidgetGallery(app, Testing::ContentDir());
     app.Frame(1.0F / 60.0F);
 
     Engine::Scene& scene = app.Scenes().ActiveScene();

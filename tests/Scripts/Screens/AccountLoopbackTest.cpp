@@ -20,6 +20,7 @@
 #include "Scripts/UI/Screens/AlertScreen.h"
 #include "Support/LogExpectations.h"
 #include "Support/TempFolder.h"
+#include "Support/TestPaths.h"
 #include "TypeModel/Messages/Requests.h"
 #include "TypeModel/Messages/Responses.h"
 
@@ -100,7 +101,7 @@ class AccountLoopbackTest : public ::testing::Test
 protected:
     AccountLoopbackTest()
     {
-        Data::GameText::SetSource(std::make_shared<Scripts::PackTextSource>(QUARRIN_PACK_DIR, preferences));
+        Data::GameText::SetSource(std::make_shared<Scripts::PackTextSource>(Testing::PackDir(), preferences));
         Data::GameText::Init();
         server.Get("/status_v2.json",
                    [](const httplib::Request&, httplib::Response& response)

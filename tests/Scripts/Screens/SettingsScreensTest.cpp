@@ -9,6 +9,7 @@
 #include "Scripts/Screens/Settings/SettingScreens.h"
 #include "Scripts/UI/ScreenWorld.h"
 #include "Scripts/UI/Screens/AlertScreen.h"
+#include "Support/TestPaths.h"
 #include "TypeModel/Localisation/DeviceScalerDataDefinition.h"
 
 namespace
@@ -74,7 +75,7 @@ class SettingsScreensTest : public ::testing::Test
 protected:
     SettingsScreensTest()
     {
-        Core::Data::GameText::SetSource(std::make_shared<Scripts::PackTextSource>(QUARRIN_PACK_DIR, preferences));
+        Core::Data::GameText::SetSource(std::make_shared<Scripts::PackTextSource>(Testing::PackDir(), preferences));
         Core::Data::GameText::Init();
         Core::Data::GameText::SetLanguage("EN");
         world.systems->RegisterSystem<Platform::IPreferences>(preferences, false);

@@ -10,6 +10,7 @@
 #include "ModelBinding/Variables/GameObjectVariableKinds.h"
 #include "Scripts/UI/UITypes.h"
 #include "Support/LogExpectations.h"
+#include "Support/TestPaths.h"
 
 namespace Testing
 {
@@ -33,7 +34,7 @@ ScreenWorld::ScreenWorld(const std::map<std::string, std::string>& templates,
     // A folder of the same name can only be left by an earlier process with this one's id that was ended
     // before it cleaned up: it is nobody's now.
     std::filesystem::remove_all(pack);
-    std::filesystem::copy(QUARRIN_UI_PACK_DIR, pack, std::filesystem::copy_options::recursive);
+    std::filesystem::copy(Testing::UiPackDir(), pack, std::filesystem::copy_options::recursive);
     std::ofstream catalogFile(pack / "catalog.tsv", std::ios::app);
     for (const auto& [address, text] : templates)
     {
@@ -53,7 +54,7 @@ ScreenWorld::ScreenWorld(const std::map<std::string, std::string>& templates,
 
     systems = Core::Systems::GameSystems::CreateStaticInstance();
     // The game's shared variables, as the client installs them before anything binds to them.
-    EngineLib::ScriptableVariableDatabase::LoadInstance(ModelBinding::ReadScriptableVariables(QUARRIN_PACK_DIR));
+    EngineLib::ScriptableVariableDatabase::LoadInstance(ModelBinding::ReadScriptableVariables(Testing::PackDir()));
     library.SetSharedVariables(EngineLib::ScriptableVariableDatabase::SharedLookup());
     catalog = &EngineLib::AssetCatalogManager::CreateInstance(stage.app.Scenes());
     systems->RegisterSystem<EngineLib::IAssetCatalogManager>(catalog->AsShared(), false);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Support/TestPaths.h"
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -18,7 +19,7 @@ namespace Testing
 /// first line that differs. With QUARRIN_WRITE_TRACES set, writes the file instead.
 inline void ExpectKeptTrace(const std::vector<std::string>& lines, const std::string& fileName)
 {
-    const std::filesystem::path path = std::filesystem::path(QUARRIN_TESTS_DIR) / "SharedLib/Combat/Fights" / fileName;
+    const std::filesystem::path path = Testing::TestsDir() / "SharedLib/Combat/Fights" / fileName;
     if (std::getenv("QUARRIN_WRITE_TRACES") != nullptr)
     {
         std::ofstream out(path);

@@ -9,6 +9,7 @@
 #include "CoreLib/Log/Debug.h"
 #include "SharedLib/Content/StarterWorld.h"
 #include "SharedLib/Data/GameData.h"
+#include "Support/TestPaths.h"
 #include "TypeModel/Buildings/BuildingDefinition.h"
 #include "TypeModel/Definitions/DisplayPackageData.h"
 #include "TypeModel/Dungeons/DungeonDefinition.h"
@@ -70,7 +71,7 @@ TEST(StarterPackTest, EveryTextIdTheDataNamesExistsInBothLanguages)
     for (const char* language : {"EN", "FR"})
     {
         SCOPED_TRACE(language);
-        const auto file = std::filesystem::path(QUARRIN_PACK_DIR) / (std::string("Text_") + language + ".bytes");
+        const auto file = std::filesystem::path(Testing::PackDir()) / (std::string("Text_") + language + ".bytes");
         Data::GameData texts({}, {file.string()});
         texts.LoadFromAllProtoFiles().Get();
         std::size_t named = 0;
@@ -131,7 +132,7 @@ TEST(StarterPackTest, EveryThingTheScreensShowHasItsDisplayPackage)
 // holds, and the client reads it even when it lists none.
 TEST(StarterPackTest, ThePreMadeMapsAreListedAndEachBelongsToADungeonShownUnderItsName)
 {
-    const std::filesystem::path pack = QUARRIN_PACK_DIR;
+    const std::filesystem::path pack = Testing::PackDir();
     std::ifstream stream(pack / "DungeonManifest.bytes", std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
     const auto manifest = ProtobufSerializer::DeserializeStrings(bytes);

@@ -26,6 +26,7 @@
 #include "SharedLib/Rewards/RewardContainer.h"
 #include "SharedLib/Rooms/RoomLibrary.h"
 #include "SharedLib/Rooms/WalkWorld.h"
+#include "Support/TestPaths.h"
 #include "TypeModel/Definitions/EntityLoadoutDefinition.h"
 #include "TypeModel/Dungeons/Dungeon.h"
 #include "TypeModel/Dungeons/DungeonDefinition.h"
@@ -39,7 +40,7 @@ namespace Testing
 inline std::vector<std::filesystem::path> PackDataFiles()
 {
     std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(QUARRIN_PACK_DIR))
+    for (const auto& entry : std::filesystem::directory_iterator(Testing::PackDir()))
     {
         const std::string name = entry.path().filename().string();
         if (entry.path().extension() == ".bytes" && name.rfind("Text_", 0) != 0 && name != "LanguageData.bytes" &&
@@ -102,7 +103,8 @@ public:
     std::shared_ptr<Core::DungeonMap> Map(const std::string& dungeon, std::int64_t seed)
     {
         const auto definition = Get<Core::Data::DungeonDefinition>(dungeon);
-        const std::filesystem::path premade = std::filesystem::path(QUARRIN_PACK_DIR) / "Levels" / (dungeon + ".bytes");
+        const std::filesystem::path premade =
+            std::filesystem::path(Testing::PackDir()) / "Levels" / (dungeon + ".bytes");
         if (std::filesystem::exists(premade))
         {
             std::ifstream stream(premade, std::ios::binary);

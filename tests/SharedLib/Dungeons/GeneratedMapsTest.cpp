@@ -8,6 +8,7 @@
 #include "SharedLib/Dungeons/DungeonWorld.h"
 #include "SharedLib/Dungeons/MapText.h"
 #include "Support/LogExpectations.h"
+#include "Support/TestPaths.h"
 
 namespace Core
 {
@@ -85,7 +86,7 @@ TEST(GeneratedMapsTest, KeptDefinitionsAndSeedsGiveTheKeptMaps)
         DungeonWorld world;
         const auto map = world.Generate(*c.definition(), c.seed, c.boosts());
         const std::string drawn = Testing::DrawMap(*map, world.lastReport);
-        const std::string path = std::string(QUARRIN_TESTS_DIR) + "/SharedLib/Dungeons/Maps/" + c.file;
+        const std::string path = (Testing::TestsDir() / "SharedLib/Dungeons/Maps" / c.file).string();
         if (write)
         {
             std::ofstream(path, std::ios::binary) << drawn;

@@ -1,9 +1,14 @@
 #include "Scripts/Actions/RunActionLibrary.h"
 
 #include "CoreLib/Context/Consts.h"
+#include "CoreLib/Log/Debug.h"
 #include "CoreLib/Systems/GameSystems.h"
 #include "Engine/Templates/FieldKinds.h"
+#include "EngineLib/Coroutines/Coroutines.h"
+#include "ModelBinding/Conversions/ToModeContextConversions.h"
 #include "Scripts/Actions/ActionSupport.h"
+#include "Scripts/Actions/QuarrinActionLibrary.h"
+#include "Scripts/Screens/Crafting/MergeOpeners.h"
 #include "SharedLib/Actions/IActionLibrary.h"
 #include "SharedLib/Conditions/IConditionLibrary.h"
 #include "SharedLib/Entities/EntityInstance.h"
@@ -30,7 +35,12 @@ QUARRIN_DEFINE_COMPONENT(
                        Operation<&RunActionLibrary::CopyTargetToCurrent>("CopyTargetToCurrent"),
                        Operation<&RunActionLibrary::ClearCurrent>("ClearCurrent"),
                        Operation<&RunActionLibrary::SetCurrentTrue>("SetCurrentTrue"),
-                       Operation<&RunActionLibrary::SetCurrentFalse>("SetCurrentFalse")))
+                       Operation<&RunActionLibrary::SetCurrentFalse>("SetCurrentFalse"),
+                       Operation<&RunActionLibrary::EquipCurrent>("EquipCurrent"),
+                       Operation<&RunActionLibrary::UnEquipCurrent>("UnEquipCurrent"),
+                       Operation<&RunActionLibrary::StorePurchaseStaticFromCurrent>("StorePurchaseStaticFromCurrent"),
+                       Operation<&RunActionLibrary::OpenEquipmentMergingScreen>("OpenEquipmentMergingScreen"),
+                       Operation<&RunActionLibrary::SetSourceAsEntityTarget>("SetSourceAsEntityTarget")))
 
 namespace
 {
@@ -49,6 +59,17 @@ Core::Value ItemValue(EngineLib::ModelContext* context, const std::string& key)
         }
     }
     return ModelContextValue::Of(context);
+}
+
+/// The entry under `key`, and only that: none when the context or the entry is missing.
+Core::Value EntryValue(EngineLib::ModelContext* context, const std::string& key)
+{
+    if (context == nullptr || key.empty())
+    {
+        return {};
+    }
+    std::optional<Core::Value> entry = (*context)[key];
+    return entry.has_value() ? *std::move(entry) : Core::Value();
 }
 
 Core::ContextContainer* PlayerContext(Core::Systems::IGameSystems& systems)
@@ -171,6 +192,121 @@ void RunActionLibrary::SetCurrentTrue(const std::string& keyName)
 void RunActionLibrary::SetCurrentFalse(const std::string& keyName)
 {
     Run("SetFalseCurrentContextKey", Core::Value(keyName), false);
+}
+
+void RunActionLibrary::RunOnOwnContext(const std::string& actionName, Core::Value source, Core::Value target)
+{
+    const auto systems = Core::Systems::GameSystems::StaticInstance();
+    const auto library = systems != nullptr ? Actions::Optional<Core::Actions::IActionLibrary>(*systems) : nullptr;
+    if (library == nullptr)
+    {
+        return;
+    }
+    Core::ContextHandle child = m_rootContext->CreateChild();
+    if (!source.IsNone())
+    {
+        child->Set(Core::Data::Consts::Source, std::move(source));
+    }
+    if (!target.IsNone())
+    {
+        child->Set(Core::Data::Consts::Target, std::move(target));
+    }
+    library->RunAction(actionName, Core::Actions::ActionArgument(Core::Value()), *child);
+}
+
+void RunActionLibrary::EquipCurrent(const std::string& keyName)
+{
+    RunOnOwnContext("EngineEntityEquip", EntryValue(sourceContext.Get(), m_sourceKey), FetchFromCurrentKey(keyName));
+}
+
+void RunActionLibrary::UnEquipCurrent(const std::string& keyName)
+{
+    RunOnOwnContext("EngineEntityUnEquip", EntryValue(sourceContext.Get(), m_sourceKey), FetchFromCurrentKey(keyName));
+}
+
+void RunActionLibrary::StorePurchaseStaticFromCurrent(const std::string& keyName)
+{
+    RunOnOwnContext("EngineStorePurchaseStatic", FetchFromCurrentKey(keyName),
+                    EntryValue(targetContext.Get(), m_targetKey));
+}
+
+void RunActionLibrary::OpenEquipmentMergingScreen()
+{
+    OpenEquipmentMerging();
+}
+
+void RunActionLibrary::SetSourceAsEntityTarget()
+{
+    EngineLib::ModelContext* target = targetContext.Get();
+    if (sourceContext.Get() == nullptr || target == nullptr)
+    {
+        return;
+    }
+    Core::Value instance;
+    if (!target->SearchWithKey(std::string(Actions::INSTANCE), instance))
+    {
+        return;
+    }
+    if (auto entity = instance.GetObject<Core::EntityInstance>())
+    {
+        // The last conversion asked for is the one written.
+        StopRoutine(m_conversion);
+        m_conversion = StartRoutine(ConvertTargetIntoSource(HandleAs<RunActionLibrary>(), std::move(entity)));
+    }
+}
+
+Engine::Routine RunActionLibrary::ConvertTargetIntoSource(Engine::Handle<RunActionLibrary> self,
+                                                          std::shared_ptr<Core::EntityInstance> entity)
+{
+    Core::Task<ModelBinding::DisplayDictionary> conversion =
+        ModelBinding::ToModeContextConversions::ToModelContext(std::move(entity));
+    co_yield EngineLib::Coroutines::Await(conversion);
+    if (!conversion.IsCompletedSuccessfully())
+    {
+        Core::Debug::LogException(conversion.Exception());
+        co_return;
+    }
+    RunActionLibrary* component = self.Get();
+    EngineLib::ModelContext* source = component != nullptr ? component->sourceContext.Get() : nullptr;
+    if (source != nullptr && conversion.Get() != nullptr)
+    {
+        source->SetValues(*conversion.Get());
+    }
+}
+
+Core::Value RunActionLibrary::FetchFromCurrentKey(const std::string& keyName) const
+{
+    const auto systems = Core::Systems::GameSystems::StaticInstance();
+    const auto session = systems != nullptr ? Actions::Session(*systems) : nullptr;
+    const std::shared_ptr<EngineLib::ModelContext> current =
+        session != nullptr ? session->currentContext.Value() : nullptr;
+    Core::Value value;
+    if (current == nullptr || !current->SearchWithKey(keyName, value))
+    {
+        Core::Debug::LogError("QuarrinAction Behaviour failed to fetch [" + keyName + "] from the current context");
+        return {};
+    }
+    return value;
+}
+
+std::vector<std::string> RunActionLibrary::GetAvailableActionNames()
+{
+    std::vector<std::string> names{"None"};
+    const auto systems = Core::Systems::GameSystems::StaticInstance();
+    const auto library = systems != nullptr ? Actions::Optional<Core::Actions::IActionLibrary>(*systems) : nullptr;
+    if (library == nullptr)
+    {
+        return names;
+    }
+    const Core::Actions::ActionMap actions = library->GetActions();
+    for (const std::string_view name : QuarrinActionLibrary::ExposedToUI())
+    {
+        if (actions.contains(std::string(name)))
+        {
+            names.emplace_back(name);
+        }
+    }
+    return names;
 }
 
 } // namespace Scripts

@@ -4,10 +4,18 @@
 /// two model-context values, on a child of the player's context, and runs
 /// only while the component's condition holds for the player.
 
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "CoreLib/Context/ContextContainer.h"
 #include "Engine/Scene/Component.h"
 #include "EngineLib/Model/ModelContextObserver.h"
+
+namespace Core
+{
+class EntityInstance;
+}
 
 namespace Scripts
 {
@@ -42,10 +50,34 @@ public:
     void ClearCurrent(const std::string& keyName);
     void SetCurrentTrue(const std::string& keyName);
     void SetCurrentFalse(const std::string& keyName);
+    /// Equips the item of the source value onto, or takes it off, the entity the current context holds under
+    /// `keyName`; no condition.
+    void EquipCurrent(const std::string& keyName);
+    void UnEquipCurrent(const std::string& keyName);
+    /// Buys the offer the current context holds under `keyName` from the store of the target value; no condition.
+    void StorePurchaseStaticFromCurrent(const std::string& keyName);
+    /// Plays the loading transition into the equipment merge stage and its crafting screen.
+    void OpenEquipmentMergingScreen();
+    /// Writes the display values of the entity that the target context holds under "Instance" into the source
+    /// context, once they are converted; nothing when the component has gone by then.
+    void SetSourceAsEntityTarget();
+
+    /// The value under `keyName` of the session's current context; none, logged, when it is not there.
+    Core::Value FetchFromCurrentKey(const std::string& keyName) const;
+    /// "None", then every action a template may name, in the table's order; only "None" before the library exists.
+    static std::vector<std::string> GetAvailableActionNames();
 
 private:
     bool PlayerPasses() const;
     void Run(const std::string& actionName, const Core::Value& data, bool withItems);
+    /// Runs `actionName` with no condition on a child of the component's own context holding the two items.
+    void RunOnOwnContext(const std::string& actionName, Core::Value source, Core::Value target);
+    static Engine::Routine ConvertTargetIntoSource(Engine::Handle<RunActionLibrary> self,
+                                                   std::shared_ptr<Core::EntityInstance> entity);
+
+    /// The component's own context, whose children carry the items of the operations that take no condition.
+    std::unique_ptr<Core::ContextContainer> m_rootContext = std::make_unique<Core::ContextContainer>();
+    Engine::RoutineHandle m_conversion;
 };
 
 } // namespace Scripts

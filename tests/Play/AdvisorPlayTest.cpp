@@ -6,11 +6,19 @@
 #include "CoreLib/Systems/GameSystems.h"
 #include "Engine/Scene/SceneObject.h"
 #include "EngineLib/Model/ModelContext.h"
+#include "ModelBinding/Session/SessionData.h"
 #include "Play/PlayClient.h"
 #include "Scripts/Advisor/HelpfulThings.h"
 #include "Scripts/Advisor/QuarrinHelpfulSuggestions.h"
+#include "Scripts/Screens/Stores/VillageStoresScreen.h"
+#include "Scripts/Screens/VillageScreen.h"
+#include "Scripts/UI/Screens/IScreenManager.h"
+#include "Scripts/UI/Screens/IScreenStack.h"
 #include "SharedLib/Buildings/BuildingInstance.h"
+#include "SharedLib/Entities/EntityInstance.h"
+#include "SharedLib/Entities/IEntityManager.h"
 #include "SharedLib/Inventory/IInventoryManager.h"
+#include "SharedLib/Inventory/InventoryContext.h"
 #include "Support/TempFolder.h"
 #include "TypeModel/Stored/InventoryInstance.h"
 
@@ -29,6 +37,24 @@ bool Suggests(PlayClient& client, QuarrinHelpfulSuggestions& advisor, std::uniqu
     advisor.Execute();
     EXPECT_TRUE(client.RunUntil([&] { return !advisor.Running(); }));
     return advisor.Picked() != nullptr;
+}
+
+/// Gives the player more of a kind and definition, as a reward would.
+void Grant(Core::IInventoryManager& inventory, const char* type, const char* subType, std::int64_t amount)
+{
+    const Core::InventoryContext scope = inventory.GetContext();
+    Core::Data::Obtainable obtainable(Core::GetID(type), Core::GetID(subType), amount);
+    Core::ContextContainer context;
+    inventory.Add(obtainable, context);
+}
+
+void SetUpgradeLevel(Core::IInventoryManager& inventory, const char* upgrade, std::int32_t level)
+{
+    Core::InventoryRow row;
+    ASSERT_TRUE(inventory.GetUniqueInstance(Core::GetID("BuildingUpgrade"), Core::GetID(upgrade), row)) << upgrade;
+    row->level = level;
+    const Core::InventoryContext scope = inventory.GetContext();
+    inventory.Update(row);
 }
 
 TEST(AdvisorPlayTest, EachSuggestionOpensItsScreenAndACollectedBuildingIsNoLongerSuggested)
@@ -52,24 +78,101 @@ TEST(AdvisorPlayTest, EachSuggestionOpensItsScreenAndACollectedBuildingIsNoLonge
     inventory->Update(scrolls.front());
 
     ASSERT_TRUE(client.RunUntil([&] { return client.Find("CoinPressSign/Body/Content/Ready") != nullptr; }));
+    using Make = std::function<std::unique_ptr<Scripts::IHelpfulThing>()>;
     const struct
     {
         const char* screen;
-        std::function<std::unique_ptr<Scripts::IHelpfulThing>()> make;
+        Make make;
+        std::function<void()> arrange;
+        /// What the suggestion shows, looked at once its screen is open.
+        std::function<void()> check = [] {};
     } CASES[] = {
-        {"PortalScreen", [] { return std::make_unique<Scripts::HelpfulPortal>(); }},
-        {"AllBuildingCollectionsScreen", [] { return std::make_unique<Scripts::HelpfulBuildingCollection>(); }},
+        // While the portal is at its first level its upgrade is wanted whatever the player holds.
+        {"AllBuildingUpgradesScreen",
+         []
+         {
+             return std::make_unique<Scripts::HelpfulUpgrade>("PortalStrongerDungeons", "", 10, "PortalLook",
+                                                              "HelpfulPortalLevels");
+         },
+         [&]
+         {
+             Grant(*inventory, "BuildingUpgrade", "PortalStrongerDungeons", 1);
+             SetUpgradeLevel(*inventory, "PortalStrongerDungeons", 1);
+         }},
+        {"PortalScreen", [] { return std::make_unique<Scripts::HelpfulPortal>(); }, [] {}},
+        // Rich, with an upgraded portal and no scroll that suits the party: a scroll is worth buying.
+        {"VillageStoresScreen", [] { return std::make_unique<Scripts::HelpfulScrollPurchase>(); },
+         [&]
+         {
+             Grant(*inventory, "Currency", "Coins", 20000);
+             SetUpgradeLevel(*inventory, "PortalStrongerDungeons", 2);
+             for (const Core::InventoryRow& scroll : inventory->GetInstances(Core::GetID("Scroll")))
+             {
+                 scroll->level = 40;
+                 inventory->Update(scroll);
+             }
+         }},
+        // Rich enough for the head-hunter's first leader, whom the player has not hired.
+        {"VillageStoresScreen", [] { return std::make_unique<Scripts::HelpfulLeaderPurchase>(); }, [] {},
+         [&]
+         {
+             auto* stores = client.Find("VillageStoresScreen")->GetComponent<Scripts::VillageStoresScreen>();
+             ASSERT_NE(stores, nullptr);
+             EXPECT_EQ(stores->selectedIndex(), 1) << "the head-hunter's tab";
+         }},
+        // A monster taken out of the first leader's party, which leaves it room.
+        {"PlayerEquipScreen", [] { return std::make_unique<Scripts::HelpfulEntities>(); },
+         [&]
+         {
+             auto entities = client.Systems()->GetSystem<Core::IEntityManager>();
+             auto session = client.Systems()->GetSystem<ModelBinding::SessionData>();
+             for (const Core::EntityPtr& entity : *session->playerOwnedEntities.Value())
+             {
+                 if (const Core::EntityPtr leader = entity->EquippedBy();
+                     leader != nullptr && entity->GetData()->name.str() == "Sproutling")
+                 {
+                     entities->UnEquip(*leader, *entity);
+                     return;
+                 }
+             }
+             ADD_FAILURE() << "the first leader carries a Sproutling";
+         }},
+        // The first leader taken off the player: the leader to place is shown, not one already placed.
+        {"PlayerEquipScreen", [] { return std::make_unique<Scripts::HelpfulEntities>(); },
+         [&]
+         {
+             const Core::EntityPtr player =
+                 client.Systems()->GetSystem<ModelBinding::SessionData>()->playerLoadout.Value();
+             for (const Core::EntityPtr& leader : player->AllEquipment())
+             {
+                 client.Systems()->GetSystem<Core::IEntityManager>()->UnEquip(*player, *leader);
+             }
+         },
+         [&]
+         {
+             const auto* entities = dynamic_cast<Scripts::HelpfulEntities*>(advisor->Picked());
+             ASSERT_NE(entities, nullptr);
+             EXPECT_EQ(entities->Kind(), Scripts::HelpfulEntities::HelpfulEntityType::EquipLeader);
+             ASSERT_NE(entities->Shown(), nullptr);
+             EXPECT_EQ(entities->Shown()->EquippedBy(), nullptr);
+         }},
+        {"AllBuildingCollectionsScreen", [] { return std::make_unique<Scripts::HelpfulBuildingCollection>(); }, [] {}},
         {"AllCollectionsAndStoreRefreshScreen",
-         [] { return std::make_unique<Scripts::HelpfulBuildingNextCollection>(); }},
+         [] { return std::make_unique<Scripts::HelpfulBuildingNextCollection>(); }, [] {}},
     };
-    for (const auto& [screen, make] : CASES)
+    auto screens = client.Systems()->GetSystem<Scripts::IScreenManager>();
+    for (const auto& [screen, make, arrange, check] : CASES)
     {
         SCOPED_TRACE(screen);
+        arrange();
+        client.Frames(2);
         ASSERT_TRUE(Suggests(client, *advisor, make()));
         ASSERT_TRUE(client.Tap("VillageScreen/Advisor"));
         ASSERT_TRUE(client.RunUntilScreen(screen)) << client.DescribeState();
-        ASSERT_TRUE(client.Tap(std::string(screen) + "/Window/Close"));
-        ASSERT_TRUE(client.RunUntil([&] { return client.InVillage() && client.ScreenOnTop("VillageScreen"); }));
+        check();
+        screens->GetLayer({})->PopAllScreensAbove<Scripts::VillageScreen>(false);
+        ASSERT_TRUE(client.RunUntil([&] { return client.InVillage() && client.ScreenOnTop("VillageScreen"); }))
+            << client.DescribeState();
     }
 
     // The coin press, collected as a player collects in the village, is no longer the building suggested, whichever

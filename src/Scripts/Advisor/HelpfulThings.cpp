@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ClientLib/Connection/IConnectionManager.h"
+#include "ClientLib/PvP/PVPManager.h"
 #include "ClientLib/Users/UserManager.h"
 #include "CoreLib/Context/Consts.h"
 #include "CoreLib/Systems/GameSystems.h"
@@ -12,6 +13,7 @@
 #include "ModelBinding/Conversions/ToModeContextConversions.h"
 #include "ModelBinding/Session/SessionData.h"
 #include "Scripts/Actions/ModelContextValue.h"
+#include "Scripts/Advisor/HelpfulSupport.h"
 #include "Scripts/UI/Screens/IScreenManager.h"
 #include "Scripts/UI/Screens/IScreenStack.h"
 #include "SharedLib/Actions/IActionLibrary.h"
@@ -32,87 +34,10 @@ namespace Scripts
 namespace Consts = Core::Data::Consts;
 using Core::Systems::GameSystems;
 using ModelBinding::ToModeContextConversions;
+using namespace Advice;
 
 namespace
 {
-
-template <typename T>
-std::shared_ptr<T> System()
-{
-    std::shared_ptr<T> system;
-    return GameSystems::TryGet(system) ? system : nullptr;
-}
-
-/// The session's loadout entity now, not the one of set-up time.
-Core::EntityPtr Loadout()
-{
-    auto session = System<ModelBinding::SessionData>();
-    return session != nullptr ? session->playerLoadout.Value() : nullptr;
-}
-
-std::int32_t AverageUnitLevel()
-{
-    auto entities = System<Core::IEntityManager>();
-    const Core::EntityPtr loadout = Loadout();
-    return entities != nullptr && loadout != nullptr ? entities->GetAverageLevel(*loadout, "Unit") : 0;
-}
-
-void PushOnDefaultLayer(const std::string& screenName)
-{
-    auto screens = System<IScreenManager>();
-    if (IScreenStack* layer = screens != nullptr ? screens->GetLayer({}) : nullptr)
-    {
-        layer->PushScreen(screenName);
-    }
-}
-
-/// Clears the context, writes "Aesthetic" from the named look, then "HelpfulName". The context is held by handle:
-/// the look may come after the advisor has gone.
-Core::Task<> PrepareWithAesthetic(Engine::Handle<EngineLib::ModelContext> held, std::string aesthetic,
-                                  std::string helpfulName)
-{
-    if (EngineLib::ModelContext* context = held.Get())
-    {
-        context->ClearValues(true);
-    }
-    const std::shared_ptr<EngineLib::AestheticData> look =
-        co_await ToModeContextConversions::GetAestheticData(aesthetic);
-    EngineLib::ModelContext* context = held.Get();
-    if (context == nullptr)
-    {
-        co_return;
-    }
-    if (look != nullptr)
-    {
-        auto values = std::make_shared<Core::ValueMap>();
-        for (const auto& [key, value] : look->ToDictionary())
-        {
-            values->insert_or_assign(key, value);
-        }
-        context->SetValue("Aesthetic", Core::Value(values));
-    }
-    context->SetValue("HelpfulName", Core::Value(helpfulName));
-}
-
-Core::Task<> PrepareWithRow(Engine::Handle<EngineLib::ModelContext> held,
-                            std::shared_ptr<Core::Storage::InventoryInstance> row, std::string helpfulName)
-{
-    if (EngineLib::ModelContext* context = held.Get())
-    {
-        context->ClearValues(true);
-    }
-    const auto values = row != nullptr ? co_await ToModeContextConversions::ToModelContext(row) : nullptr;
-    EngineLib::ModelContext* context = held.Get();
-    if (context == nullptr)
-    {
-        co_return;
-    }
-    if (values != nullptr)
-    {
-        context->SetValues(*values);
-    }
-    context->SetValue("HelpfulName", Core::Value(helpfulName));
-}
 
 /// The best score above 0 over the rows, and its row (ties keep the earlier one); `best` keeps its earlier row when
 /// none scores above 0.
@@ -137,15 +62,19 @@ std::int32_t BestRow(const Core::InventoryRows& rows, Score score, Core::Invento
 std::vector<std::unique_ptr<IHelpfulThing>> MakeHelpfulThings()
 {
     std::vector<std::unique_ptr<IHelpfulThing>> things;
+    things.push_back(std::make_unique<HelpfulScrollPurchase>());
+    things.push_back(std::make_unique<HelpfulLeaderPurchase>());
     things.push_back(std::make_unique<HelpfulPortal>());
     things.push_back(
         std::make_unique<HelpfulUpgrade>("PortalStrongerDungeons", "", 10, "PortalLook", "HelpfulPortalLevels"));
     things.push_back(std::make_unique<HelpfulUpgrade>("MonsterHutCombineLevel", "PortalStrongerDungeons", 6,
                                                       "MonsterHutLook", "HelpfulMonsterCraftLevels"));
     things.push_back(std::make_unique<HelpfulChoiceBox>());
+    things.push_back(std::make_unique<HelpfulEntities>());
     things.push_back(std::make_unique<HelpfulBuildingCollection>());
     things.push_back(std::make_unique<HelpfulBuildingNextCollection>());
     things.push_back(std::make_unique<HelpfulNameChange>());
+    things.push_back(std::make_unique<HelpfulPvPChallenge>());
     return things;
 }
 
@@ -194,30 +123,11 @@ bool HelpfulUpgrade::NextLevelAllowed(std::int32_t level) const
     const auto definition = gameData->GetData<Core::Data::BuildingUpgradeDefinition>(m_upgrade, false);
     const Core::Data::BuildingUpgradeLevel* next =
         definition != nullptr && definition->levels.has_value() ? definition->levels->Find(level + 1) : nullptr;
-    if (next == nullptr)
+    if (next == nullptr || !HoldsForLoadout(next->condition.str()))
     {
         return false;
     }
-    if (!next->condition.str().empty())
-    {
-        auto conditions = System<Core::IConditionLibrary>();
-        const Core::EntityPtr loadout = Loadout();
-        Core::ContextContainer detached;
-        Core::ContextContainer& context = loadout != nullptr && loadout->context ? *loadout->context : detached;
-        if (conditions == nullptr || !conditions->Evaluate(next->condition.str(), context))
-        {
-            return false;
-        }
-    }
-    if (next->costs == nullptr)
-    {
-        return true;
-    }
-    auto session = System<ModelBinding::SessionData>();
-    const Core::BoostMap unboosted;
-    const auto boosts = session != nullptr ? session->globalBoostMap.Value() : nullptr;
-    return inventory->CanAfford(
-        Core::Data::DictionaryExtensions::Convert(next->costs->obtainables, boosts != nullptr ? *boosts : unboosted));
+    return next->costs == nullptr || inventory->CanAfford(ResolvedCosts(next->costs->obtainables));
 }
 
 Core::Task<std::int32_t> HelpfulUpgrade::GetDesire()
@@ -348,12 +258,7 @@ Core::Task<std::int32_t> HelpfulBuildingCollection::GetDesire()
 
 Core::Task<> HelpfulBuildingCollection::PrepareHelpful(EngineLib::ModelContext& modelContext)
 {
-    modelContext.ClearValues(true);
-    if (m_availableCollectionContext != nullptr)
-    {
-        modelContext.SetValues(*m_availableCollectionContext);
-    }
-    modelContext.SetValue("HelpfulName", Core::Value(std::string("HelpfulCollection")));
+    PrepareWithValues(modelContext, m_availableCollectionContext, "HelpfulCollection");
     return Core::Tasks::Completed();
 }
 
@@ -407,6 +312,50 @@ Core::Task<> HelpfulNameChange::PrepareHelpful(EngineLib::ModelContext& modelCon
 void HelpfulNameChange::BeHelpfulAsync(QuarrinHelpfulSuggestions&)
 {
     PushOnDefaultLayer("UsernameInputScreen");
+}
+
+// ---------------------------------------------------------------------------
+
+Core::Task<std::int32_t> HelpfulPvPChallenge::GetDesire()
+{
+    auto gameData = System<Core::Data::IGameData>();
+    auto inventory = System<Core::IInventoryManager>();
+    auto pvp = System<Core::IPVPManager>();
+    if (gameData == nullptr || inventory == nullptr || pvp == nullptr)
+    {
+        co_return 0;
+    }
+    const std::string costName = gameData->GetGlobalTuning()->GetVariable<std::string>("PvPEntryCost");
+    const auto definition = gameData->GetData<Core::Data::ObtainablesDefinition>(costName, false);
+    const std::vector<Core::Data::Obtainable> costs =
+        definition != nullptr ? ResolvedCosts(definition->obtainables) : std::vector<Core::Data::Obtainable>();
+    // An entry without a cost has nothing to show, and a challenge is not suggested for it.
+    if (costs.empty() || !inventory->CanAfford(costs))
+    {
+        co_return baseDesire;
+    }
+    if (!m_cost.has_value())
+    {
+        m_cost = costs.front();
+    }
+    const std::vector<Core::ChallengeableUser> players = co_await pvp->GetAvailablePlayersList();
+    co_return players.empty() ? baseDesire : 10;
+}
+
+Core::Task<> HelpfulPvPChallenge::PrepareHelpful(EngineLib::ModelContext& modelContext)
+{
+    Engine::Handle<EngineLib::ModelContext> held = modelContext.HandleAs<EngineLib::ModelContext>();
+    modelContext.ClearValues(true);
+    const auto values = m_cost.has_value() ? co_await ToModeContextConversions::ToModelContext(*m_cost) : nullptr;
+    if (EngineLib::ModelContext* context = held.Get())
+    {
+        PrepareWithValues(*context, values, "PvPScreenBeginButton");
+    }
+}
+
+void HelpfulPvPChallenge::BeHelpfulAsync(QuarrinHelpfulSuggestions&)
+{
+    PushOnDefaultLayer("PVPScreen");
 }
 
 } // namespace Scripts

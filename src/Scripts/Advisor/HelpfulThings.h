@@ -5,16 +5,22 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "CoreLib/Values/Value.h"
 #include "Scripts/Advisor/QuarrinHelpfulSuggestions.h"
+#include "TypeModel/Definitions/BoostableObtainable.h"
+#include "TypeModel/Definitions/Obtainable.h"
 
 namespace Core
 {
-class BuildingCollectionInstance;
-class BuildingInstance;
+class EntityInstance;
+namespace Data
+{
+struct StoreDefinition;
+}
 namespace Storage
 {
 class InventoryInstance;
@@ -26,6 +32,40 @@ namespace Scripts
 
 /// The strategies the running client uses, in their order.
 std::vector<std::unique_ptr<IHelpfulThing>> MakeHelpfulThings();
+
+/// Buy a scroll at the portal shop once the portal has been upgraded, while at most one owned scroll suits the
+/// loadout: the better the player can pay for the shop's first fitting offer, the more it is wanted.
+class HelpfulScrollPurchase final : public IHelpfulThing
+{
+public:
+    /// A scroll suits the loadout when the average unit level over the scroll's level lies within these bounds.
+    float minThreshold = 0.8F;
+    float maxThreshold = 1.2F;
+    Core::Task<std::int32_t> GetDesire() override;
+    Core::Task<> PrepareHelpful(EngineLib::ModelContext& modelContext) override;
+    void BeHelpfulAsync(QuarrinHelpfulSuggestions& suggestions) override;
+
+private:
+    /// The desire an offer of these costs gives, or 0 when it gives none and the next offer is tried.
+    std::int32_t DesireForCosts(const std::vector<Core::Data::BoostableObtainable>& costs, bool ownsScroll) const;
+};
+
+/// Recruit a leader at the head-hunter's when the first offer's price can be paid and some offered leader is
+/// available: urgently while the loadout leads fewer than three, a little (and at five times the price in
+/// resources) after.
+class HelpfulLeaderPurchase final : public IHelpfulThing
+{
+public:
+    Core::Task<std::int32_t> GetDesire() override;
+    Core::Task<> PrepareHelpful(EngineLib::ModelContext& modelContext) override;
+    void BeHelpfulAsync(QuarrinHelpfulSuggestions& suggestions) override;
+
+    /// Picks one of the offers whose condition is set and holds, and keeps its display values; false when none.
+    Core::Task<bool> SetRandomAvailableContext(std::shared_ptr<const Core::Data::StoreDefinition> store);
+
+private:
+    std::shared_ptr<Core::ValueMap> m_availableLeaderContext;
+};
 
 /// Use the owned scroll whose level best suits the loadout.
 class HelpfulPortal final : public IHelpfulThing
@@ -75,6 +115,38 @@ private:
     std::shared_ptr<Core::Storage::InventoryInstance> m_helpfulBox;
 };
 
+/// The most pressing change to the loadout: place an unplaced leader where the player has room for one, equip a
+/// spare unit or piece of equipment where a leader has room, or merge four or more spare units (every other
+/// time, so that the other suggestions get their turn).
+class HelpfulEntities final : public IHelpfulThing
+{
+public:
+    enum class HelpfulEntityType : std::int32_t
+    {
+        EquipLeader = 0,
+        EquipUnit = 1,
+        EquipEquipment = 2,
+        CraftUnit = 3,
+        CraftEquipment = 4,
+    };
+
+    Core::Task<std::int32_t> GetDesire() override;
+    Core::Task<> PrepareHelpful(EngineLib::ModelContext& modelContext) override;
+    void BeHelpfulAsync(QuarrinHelpfulSuggestions& suggestions) override;
+
+    HelpfulEntityType Kind() const { return m_helpfulType; }
+    /// The entity the suggestion shows.
+    std::shared_ptr<Core::EntityInstance> Shown() const;
+
+private:
+    HelpfulEntityType m_helpfulType = HelpfulEntityType::EquipLeader;
+    std::shared_ptr<Core::EntityInstance> m_unequippedUnit;
+    std::shared_ptr<Core::EntityInstance> m_unequippedLeader;
+    std::shared_ptr<Core::EntityInstance> m_availableRune;
+    std::shared_ptr<Core::EntityInstance> m_unequippedEquipment;
+    bool m_lastSuggestionMerge = false;
+};
+
 /// Collect from a building whose collection is ready; the last such building after a shuffle is shown.
 class HelpfulBuildingCollection final : public IHelpfulThing
 {
@@ -106,6 +178,20 @@ public:
     Core::Task<std::int32_t> GetDesire() override;
     Core::Task<> PrepareHelpful(EngineLib::ModelContext& modelContext) override;
     void BeHelpfulAsync(QuarrinHelpfulSuggestions& suggestions) override;
+};
+
+/// Challenge another player when the entry cost can be paid and someone can be challenged.
+class HelpfulPvPChallenge final : public IHelpfulThing
+{
+public:
+    std::int32_t baseDesire = 0;
+    Core::Task<std::int32_t> GetDesire() override;
+    Core::Task<> PrepareHelpful(EngineLib::ModelContext& modelContext) override;
+    void BeHelpfulAsync(QuarrinHelpfulSuggestions& suggestions) override;
+
+private:
+    /// The entry cost shown; kept from the first check that could pay it.
+    std::optional<Core::Data::Obtainable> m_cost;
 };
 
 } // namespace Scripts

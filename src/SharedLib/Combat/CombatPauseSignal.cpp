@@ -25,6 +25,26 @@ bool CombatPauseSignal::IsPaused() const
     return m_paused;
 }
 
+bool CombatPauseSignal::SetHeld(bool hold)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_held == hold)
+        {
+            return false;
+        }
+        m_held = hold;
+    }
+    m_changed.notify_all();
+    return true;
+}
+
+bool CombatPauseSignal::IsHeld() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_held;
+}
+
 void CombatPauseSignal::ForceEnd()
 {
     {
@@ -42,16 +62,19 @@ bool CombatPauseSignal::IsForcedEnd() const
 
 bool CombatPauseSignal::WaitWhilePaused()
 {
-    if (!IsPaused() || IsForcedEnd())
     {
-        return !IsForcedEnd();
+        const std::lock_guard lock(m_mutex);
+        if (!Stopped() || m_forcedEnd)
+        {
+            return !m_forcedEnd;
+        }
     }
     // The world lock is given up before this one is taken and taken back after this one is let go: the main
     // thread holds the world lock when it pauses or ends the combat, so a sleeper must never hold both.
     const Core::WorldLock::Released released;
     {
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return !m_paused || m_forcedEnd; });
+        m_changed.wait(lock, [this] { return !Stopped() || m_forcedEnd; });
     }
     return !IsForcedEnd();
 }

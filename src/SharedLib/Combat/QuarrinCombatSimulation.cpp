@@ -312,7 +312,7 @@ void QuarrinCombatSimulation::PlayFrames(const Services& services, const FrameTi
         {
             break;
         }
-        if (IsPaused())
+        if (IsPaused() || IsDebugPaused())
         {
             // Sleeps until resumed or forced to end; the loop then checks everything again.
             m_signal.WaitWhilePaused();

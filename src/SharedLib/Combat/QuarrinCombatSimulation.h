@@ -75,6 +75,9 @@ public:
 
     void SetPaused(bool pause) override { m_signal.SetPaused(pause); }
     bool IsPaused() const override { return m_signal.IsPaused(); }
+    /// The developer's pause: it holds the fight until lifted, whatever the presentation's own pause says.
+    void SetDebugPaused(bool pause) { m_signal.SetHeld(pause); }
+    bool IsDebugPaused() const { return m_signal.IsHeld(); }
     /// Ends the fight at the worker's next check, also from inside a pause: no "CombatOver" is shown, but the
     /// outcome is stored and the end events still run.
     void ForceEnd();

@@ -17,19 +17,24 @@ TEST(CombatPauseSignalTest, UnpausedGoesOnAtOnce)
     EXPECT_TRUE(signal.WaitWhilePaused());
 }
 
-TEST(CombatPauseSignalTest, APausedWaitEndsWhenLiftedOrForcedToEnd)
+TEST(CombatPauseSignalTest, APausedOrHeldWaitEndsWhenLiftedOrForcedToEnd)
 {
     struct Case
     {
         const char* name;
+        bool held;
         bool forced;
     };
-    for (const Case c : {Case{"lifted", false}, Case{"forced to end", true}})
+    for (const Case c : {Case{"pause lifted", false, false}, Case{"pause forced to end", false, true},
+                         Case{"hold lifted", true, false}, Case{"hold forced to end", true, true}})
     {
         SCOPED_TRACE(c.name);
         CombatPauseSignal signal;
-        EXPECT_TRUE(signal.SetPaused(true));
-        EXPECT_FALSE(signal.SetPaused(true));
+        const auto stop = [&](bool value) { return c.held ? signal.SetHeld(value) : signal.SetPaused(value); };
+        EXPECT_TRUE(stop(true));
+        EXPECT_FALSE(stop(true));
+        // The other flag is the presentation's rule (or the hold) saying "go on": it lifts nothing.
+        EXPECT_FALSE(c.held ? signal.SetPaused(false) : signal.SetHeld(false));
 
         std::promise<void> waiting;
         std::future<bool> goesOn = std::async(std::launch::async,
@@ -45,7 +50,7 @@ TEST(CombatPauseSignalTest, APausedWaitEndsWhenLiftedOrForcedToEnd)
         }
         else
         {
-            signal.SetPaused(false);
+            stop(false);
         }
         EXPECT_EQ(goesOn.get(), !c.forced);
     }

@@ -13,12 +13,20 @@
 namespace Scripts
 {
 
-QUARRIN_DEFINE_COMPONENT(CombatHUDScreen, "Scripts.CombatHUDScreen", UIScreen,
-                         QUARRIN_FIELDS(Field<&CombatHUDScreen::m_stalemateWidget>("m_stalemateWidget", 0),
-                                        Field<&CombatHUDScreen::m_debugObject>("m_debugObject", 0),
-                                        Field<&CombatHUDScreen::m_backButtonPressed>("m_backButtonPressed", 0)),
-                         QUARRIN_OPERATIONS(Operation<&CombatHUDScreen::ToggleEntityUI>("ToggleEntityUI"),
-                                            Operation<&CombatHUDScreen::ShowInformation>("ShowInformation")))
+QUARRIN_DEFINE_COMPONENT(
+    CombatHUDScreen, "Scripts.CombatHUDScreen", UIScreen,
+    QUARRIN_FIELDS(Field<&CombatHUDScreen::m_stalemateWidget>("m_stalemateWidget", 0),
+                   Field<&CombatHUDScreen::m_debugObject>("m_debugObject", 0),
+                   Field<&CombatHUDScreen::m_backButtonPressed>("m_backButtonPressed", 0),
+                   Field<&CombatHUDScreen::m_setupParameters>("m_setupParameters", 0)),
+    QUARRIN_OPERATIONS(Operation<&CombatHUDScreen::ToggleEntityUI>("ToggleEntityUI"),
+                       Operation<&CombatHUDScreen::ShowInformation>("ShowInformation"),
+                       Operation<&CombatHUDScreen::DebugDisplayLog>("DebugDisplayLog"),
+                       Operation<&CombatHUDScreen::DebugSetupHUDCombat>("DebugSetupHUDCombat"),
+                       Operation<&CombatHUDScreen::DebugSetupLastSavedCombat>("DebugSetupLastSavedCombat"),
+                       Operation<&CombatHUDScreen::DebugStartCombat>("DebugStartCombat"),
+                       Operation<&CombatHUDScreen::DebugTogglePause>("DebugTogglePause"),
+                       Operation<&CombatHUDScreen::DebugStopCombat>("DebugStopCombat")))
 
 QUARRIN_DEFINE_COMPONENT(CombatHUDLeaderView, "Scripts.CombatHUDLeaderView", ModelBinding::ModelKeySearchView,
                          QUARRIN_FIELDS(Field<&CombatHUDLeaderView::combatHUDScreen>("combatHUDScreen", 0)),
@@ -242,6 +250,35 @@ void CombatHUDScreen::OnBackButtonPressed(bool)
     if (IScreenStack* layer = screens->GetLayer({}))
     {
         layer->PushScreen(ScreenRequest::Named(INFORMATION_SCREEN));
+    }
+}
+
+void CombatHUDScreen::DebugSetupHUDCombat()
+{
+    ShowDebugPanel();
+    m_debugSetup.SetupFromParameters(m_setupParameters);
+}
+
+void CombatHUDScreen::DebugSetupLastSavedCombat()
+{
+    if (m_debugSetup.SetupLastSaved(m_setupParameters))
+    {
+        ShowDebugPanel();
+    }
+}
+
+void CombatHUDScreen::DebugStartCombat()
+{
+    StartRoutine(CombatStartPresentation());
+    // The set-up keeps the fight's task; a fault is logged when it ends.
+    static_cast<void>(m_debugSetup.Start());
+}
+
+void CombatHUDScreen::ShowDebugPanel()
+{
+    if (Engine::SceneObject* panel = m_debugObject.Get())
+    {
+        panel->SetActive(true);
     }
 }
 

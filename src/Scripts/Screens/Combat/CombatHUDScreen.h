@@ -14,6 +14,10 @@
 /// The back button (the shared variable the title bar raises) opens the
 /// information screen while this screen is on top: it listens from its push
 /// and its return, and stops before its pop and its leave.
+///
+/// Its debug panel (`m_debugObject`) drives a developer's fight through
+/// `CombatDebugSetup`: one between the loadouts of `m_setupParameters`, or the
+/// last one saved, then start, hold and clear.
 
 #include <cstdint>
 #include <map>
@@ -25,6 +29,7 @@
 #include "Engine/Templates/FieldKinds.h"
 #include "EngineLib/Variables/ScriptableVariable.h"
 #include "ModelBinding/Views/ModelView.h"
+#include "Scripts/Debug/CombatDebugSetup.h"
 #include "Scripts/Dungeons/ICombatPresenter.h"
 #include "Scripts/UI/Screens/UIScreen.h"
 
@@ -41,10 +46,16 @@ public:
     /// How often a wait for a leader's card looks again.
     static constexpr double LEADER_POLL_SECONDS = 0.01;
 
+    using SetupParameters = CombatSetupParameters;
+
     Engine::Handle<Engine::SceneObject> m_stalemateWidget;
     Engine::Handle<Engine::SceneObject> m_debugObject;
     /// The shared back-button signal; the title bar's own when the template names none.
     Engine::Shared<EngineLib::BoolScriptableVariable> m_backButtonPressed;
+    /// The developer's fight of the debug panel; set by the template or by `Setup`.
+    SetupParameters m_setupParameters;
+
+    void Setup(const SetupParameters& parameters) { m_setupParameters = parameters; }
 
     void OnPush() override;
     void OnPop() override;
@@ -71,12 +82,22 @@ public:
     /// The HUD's information button.
     void ShowInformation() { OnBackButtonPressed(true); }
 
+    // The debug panel's buttons.
+    void DebugDisplayLog(std::string /*log*/) {}
+    void DebugSetupHUDCombat();
+    void DebugSetupLastSavedCombat();
+    void DebugStartCombat();
+    void DebugTogglePause() { m_debugSetup.TogglePause(); }
+    void DebugStopCombat() { m_debugSetup.Stop(); }
+    CombatDebugSetup& debugSetup() { return m_debugSetup; }
+
 private:
     Engine::Routine Presentation(std::string state);
     Engine::Routine WaitForLeader(std::int64_t leaderId, Core::AwaitToken<EngineLib::ModelContext*> token);
     void ListenToBackButton(bool listen);
     void ApplyEntityUI();
     void SetContextValue(const std::string& key, Core::Value value);
+    void ShowDebugPanel();
 
     bool m_showEntityUI = true;
     bool m_listeningToBack = false;
@@ -84,6 +105,7 @@ private:
     std::int32_t m_stalemateRounds = 0;
     mutable std::mutex m_leadersMutex;
     std::map<std::int64_t, Engine::Handle<EngineLib::ModelContext>> m_contextByLeaderId;
+    CombatDebugSetup m_debugSetup;
 };
 
 /// On each leader widget of the HUD: registers the widget's context under the leader id its key holds.

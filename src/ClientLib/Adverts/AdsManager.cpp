@@ -84,6 +84,19 @@ void AdsManager::ShowVideoAd(std::function<void(bool rewarded)> callback)
     m_service.ShowRewardedVideo();
 }
 
+void AdsManager::LoadDemandOnlyRewardedVideo()
+{
+    m_service.LoadDemandOnlyRewardedVideo(DEMAND_ONLY_INSTANCE);
+}
+
+void AdsManager::ShowDemandOnlyRewardedVideo()
+{
+    if (m_service.IsDemandOnlyRewardedVideoAvailable(DEMAND_ONLY_INSTANCE))
+    {
+        m_service.ShowDemandOnlyRewardedVideo(DEMAND_ONLY_INSTANCE);
+    }
+}
+
 void AdsManager::Answer(const std::shared_ptr<VideoAdInstance>& video, bool rewarded)
 {
     if (video == nullptr || !video->callback)

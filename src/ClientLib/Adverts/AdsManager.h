@@ -57,6 +57,12 @@ public:
 
     void ShowVideoAd(std::function<void(bool rewarded)> callback) override;
 
+    /// The instance of the demand-only rewarded video, which a developer's controls load and show.
+    static constexpr std::string_view DEMAND_ONLY_INSTANCE = "0";
+    void LoadDemandOnlyRewardedVideo();
+    /// Shows the demand-only video once it has loaded; nothing before.
+    void ShowDemandOnlyRewardedVideo();
+
 private:
     static void Answer(const std::shared_ptr<VideoAdInstance>& video, bool rewarded);
     void WaitThenAnswer(std::shared_ptr<VideoAdInstance> video, float closedAt);

@@ -34,6 +34,10 @@ public:
     virtual void SetPaused(bool paused) = 0;
     virtual bool IsRewardedVideoAvailable() const = 0;
     virtual void ShowRewardedVideo() = 0;
+    /// A demand-only rewarded video is loaded and shown by its instance id, with the same events.
+    virtual void LoadDemandOnlyRewardedVideo(std::string_view instanceId) = 0;
+    virtual bool IsDemandOnlyRewardedVideoAvailable(std::string_view instanceId) const = 0;
+    virtual void ShowDemandOnlyRewardedVideo(std::string_view instanceId) = 0;
 };
 
 class LocalAdverts final : public IAdvertService, public Core::Object
@@ -51,6 +55,9 @@ public:
             m_events.showFailed("no video available");
         }
     }
+    void LoadDemandOnlyRewardedVideo(std::string_view) override {}
+    bool IsDemandOnlyRewardedVideoAvailable(std::string_view) const override { return false; }
+    void ShowDemandOnlyRewardedVideo(std::string_view) override { ShowRewardedVideo(); }
 
 private:
     Events m_events;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "ClientLib/Adverts/AdsManager.h"
 #include "Support/ManualScheduler.h"
 
@@ -15,10 +19,18 @@ public:
     void SetPaused(bool) override {}
     bool IsRewardedVideoAvailable() const override { return available; }
     void ShowRewardedVideo() override { ++shows; }
+    void LoadDemandOnlyRewardedVideo(std::string_view instanceId) override { loaded.emplace_back(instanceId); }
+    bool IsDemandOnlyRewardedVideoAvailable(std::string_view instanceId) const override
+    {
+        return std::find(loaded.begin(), loaded.end(), instanceId) != loaded.end();
+    }
+    void ShowDemandOnlyRewardedVideo(std::string_view instanceId) override { shownDemandOnly.emplace_back(instanceId); }
 
     Events events;
     bool available = true;
     int shows = 0;
+    std::vector<std::string> loaded;
+    std::vector<std::string> shownDemandOnly;
 };
 
 /// Game time that the test moves.
@@ -115,4 +127,20 @@ TEST(AdsManagerTest, NoVideoCountsAsWatchedAndAReplacedCallerHearsFalse)
     time.now = 1.0F;
     frames.Frames(2);
     EXPECT_EQ(answers, (std::vector<std::string>{"none:true", "first:false", "second:true"}));
+}
+
+TEST(AdsManagerTest, TheDemandOnlyVideoIsShownOnlyOnceLoaded)
+{
+    ScriptedAdverts ads;
+    GameTime time;
+    Testing::ManualScheduler frames;
+    Core::AdsManager manager(ads, frames, time, "0123abcd");
+    manager.StartSystem();
+    manager.ShowDemandOnlyRewardedVideo();
+    EXPECT_TRUE(ads.shownDemandOnly.empty());
+    manager.LoadDemandOnlyRewardedVideo();
+    manager.ShowDemandOnlyRewardedVideo();
+    EXPECT_EQ(ads.loaded, std::vector<std::string>{"0"});
+    EXPECT_EQ(ads.shownDemandOnly, std::vector<std::string>{"0"});
+    EXPECT_EQ(ads.shows, 0);
 }

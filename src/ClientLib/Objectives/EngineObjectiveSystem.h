@@ -40,10 +40,10 @@ public:
     void Event(std::string_view eventName, std::int64_t progress, ContextContainer* context) override;
 
 private:
-    /// Sends the event to analytics on the main thread; `subType` names the definition when there is one.
-    /// Hands an event with a sub-type to the tutorials on the main thread.
+    /// Hands an event with a sub-type to the tutorials on the main thread, with a copy of its context.
     void RelayToTutorials(std::string_view eventName, std::int64_t progress, ContextContainer* context,
                           std::int32_t eventSubType);
+    /// Sends the event to analytics on the main thread; `subType` names the definition when there is one.
     void Report(std::string_view eventName, std::int64_t progress, const ContextContainer* context,
                 const std::int32_t* subType);
 

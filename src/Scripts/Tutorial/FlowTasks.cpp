@@ -26,6 +26,8 @@ QUARRIN_DEFINE_RECORD(NCEventHandler, "Scripts.Tutorial.NCEventHandler", Engine:
                       {Field<&NCEventHandler::eventName>("eventName", 0)})
 QUARRIN_DEFINE_RECORD(NCIsAnyTutorialActive, "Scripts.Tutorial.NCIsAnyTutorialActive", Engine::Graphs::GraphCondition,
                       {})
+QUARRIN_DEFINE_RECORD(NCIsTutorialActive, "Scripts.Tutorial.NCIsTutorialActive", Engine::Graphs::GraphCondition,
+                      {Field<&NCIsTutorialActive::tutorial>("tutorial", 0)})
 QUARRIN_DEFINE_RECORD(NCIsTutorialComplete, "Scripts.Tutorial.NCIsTutorialComplete", Engine::Graphs::GraphCondition,
                       {Field<&NCIsTutorialComplete::tutorialName>("tutorialName", 0)})
 QUARRIN_DEFINE_RECORD(NCConditionLibraryCommand, "Scripts.Tutorial.NCConditionLibraryCommand",
@@ -136,6 +138,13 @@ bool NCIsAnyTutorialActive::OnCheck()
     return guide != nullptr && guide->IsAnyTutorialActive();
 }
 
+bool NCIsTutorialActive::OnCheck()
+{
+    const UserGuideManager* guide = FindUserGuide();
+    Engine::SceneObject* held = Run().GetObject(tutorial);
+    return guide != nullptr && held != nullptr && guide->IsTutorialActive(held->GetComponent<Tutorial>());
+}
+
 bool NCIsTutorialComplete::OnCheck()
 {
     const UserGuideManager* guide = FindUserGuide();
@@ -164,20 +173,35 @@ bool NCConditionLibraryCommand::OnCheck()
 std::span<const Core::Fields::TypeGetter> TutorialTaskTypes()
 {
     static constexpr Core::Fields::TypeGetter TYPES[] = {
-        &NCPushScreen::StaticType,          &NCPopScreen::StaticType,
-        &NCPopScreenIfOnTop::StaticType,    &NCPopAllScreensAbove::StaticType,
-        &NCUpdateDialogText::StaticType,    &NCIsScreenOnTop::StaticType,
-        &NCIsScreenPushed::StaticType,      &NCIsScreenTransitioning::StaticType,
-        &NCClickButtonWithTag::StaticType,  &NCDisableButtons::StaticType,
-        &NCDisableOtherButtons::StaticType, &NCSetObjectActive::StaticType,
-        &NCIsObjectActive::StaticType,      &NCWaitForButtonClick::StaticType,
-        &NCHasContextValue::StaticType,     &NCAttachSceneObject::StaticType,
-        &NCDetachSceneObject::StaticType,   &NCCreateTilemapButton::StaticType,
-        &NCEndTutorial::StaticType,         &NCOnlyRunOnce::StaticType,
-        &NCStartTutorial::StaticType,       &NCStartComic::StaticType,
-        &NCShowNextPanel::StaticType,       &NCIsComicOpen::StaticType,
-        &NCEventHandler::StaticType,        &NCIsAnyTutorialActive::StaticType,
-        &NCIsTutorialComplete::StaticType,  &NCConditionLibraryCommand::StaticType,
+        &NCPushScreen::StaticType,
+        &NCPopScreen::StaticType,
+        &NCPopScreenIfOnTop::StaticType,
+        &NCPopAllScreensAbove::StaticType,
+        &NCUpdateDialogText::StaticType,
+        &NCIsScreenOnTop::StaticType,
+        &NCIsScreenPushed::StaticType,
+        &NCIsScreenTransitioning::StaticType,
+        &NCClickButtonWithTag::StaticType,
+        &NCDisableButtons::StaticType,
+        &NCDisableOtherButtons::StaticType,
+        &NCSetObjectActive::StaticType,
+        &NCIsObjectActive::StaticType,
+        &NCWaitForButtonClick::StaticType,
+        &NCHasContextValue::StaticType,
+        &NCAttachSceneObject::StaticType,
+        &NCDetachSceneObject::StaticType,
+        &NCCreateTilemapButton::StaticType,
+        &NCEndTutorial::StaticType,
+        &NCOnlyRunOnce::StaticType,
+        &NCStartTutorial::StaticType,
+        &NCStartComic::StaticType,
+        &NCShowNextPanel::StaticType,
+        &NCIsComicOpen::StaticType,
+        &NCEventHandler::StaticType,
+        &NCIsAnyTutorialActive::StaticType,
+        &NCIsTutorialActive::StaticType,
+        &NCIsTutorialComplete::StaticType,
+        &NCConditionLibraryCommand::StaticType,
     };
     return TYPES;
 }

@@ -37,6 +37,8 @@ public:
     const std::vector<TutorialEvent>& EventLog() const { return m_eventLog; }
     /// The tutorial's name: its template's object name, which every copy carries.
     const std::string& Name() const;
+    /// For trying the tutorial out again from its first state (UserGuideManager::Debug_RestartTutorial).
+    void Debug_RestartTutorial();
 
 private:
     TutorialState m_state = TutorialState::Unknown;

@@ -404,6 +404,22 @@ protected:
     bool OnCheck() override;
 };
 
+/// Whether the object a graph variable holds is a running tutorial copy: by identity, so a template, an ended copy
+/// or an empty variable answers false.
+class NCIsTutorialActive final : public Engine::Graphs::GraphCondition
+{
+    QUARRIN_RECORD(NCIsTutorialActive)
+
+public:
+    /// A graph variable.
+    std::string tutorial;
+
+    std::string Info() const override { return tutorial + " is active"; }
+
+protected:
+    bool OnCheck() override;
+};
+
 class NCIsTutorialComplete final : public Engine::Graphs::GraphCondition
 {
     QUARRIN_RECORD(NCIsTutorialComplete)

@@ -20,8 +20,9 @@ namespace Scripts
 {
 
 QUARRIN_DEFINE_COMPONENT(UserGuideManager, "Scripts.UserGuideManager", Engine::Component,
-                         QUARRIN_FIELDS(Field<&UserGuideManager::tutorialManifest>("tutorialManifest", 0)),
-                         QUARRIN_OPERATIONS())
+                         QUARRIN_FIELDS(Field<&UserGuideManager::tutorialManifest>("tutorialManifest", 0),
+                                        Field<&UserGuideManager::exampleComicTemplate>("ExampleComicTemplate", 0)),
+                         QUARRIN_OPERATIONS(Operation<&UserGuideManager::TestComic>("TestComic")))
 
 namespace
 {
@@ -369,6 +370,56 @@ void UserGuideManager::EndComic()
     {
         comics->EndComic();
     }
+}
+
+void UserGuideManager::TestComic()
+{
+    if (exampleComicTemplate.IsSet())
+    {
+        StartComic(exampleComicTemplate);
+    }
+}
+
+void UserGuideManager::Debug_RestartTutorial(Tutorial* tutorial)
+{
+    if (tutorial == nullptr)
+    {
+        return;
+    }
+    const std::string name = tutorial->Name();
+    const Engine::TemplateRef* source = FindTemplate(name, false);
+    std::erase_if(m_activeTutorials, [tutorial](const Engine::Handle<Tutorial>& held)
+                  { return held.Get() == tutorial || held.Get() == nullptr; });
+    Manager().Destroy(tutorial->Object());
+    Engine::SceneObject* copy = source != nullptr ? source->Instantiate(Object()) : nullptr;
+    Tutorial* restarted = copy != nullptr ? copy->GetComponent<Tutorial>() : nullptr;
+    if (restarted == nullptr)
+    {
+        return;
+    }
+    copy->SetName(name);
+    copy->SetActive(true);
+    restarted->UpdateState(Tutorial::TutorialState::Active);
+    restarted->SendEvent("debug_restart");
+    m_activeTutorials.push_back(restarted->HandleAs<Tutorial>());
+}
+
+Core::ValueMap UserGuideManager::ToDebugObject() const
+{
+    Core::ValueList active;
+    for (const Tutorial* tutorial : ActiveTutorials())
+    {
+        active.emplace_back(tutorial->Name());
+    }
+    Core::ValueList completed;
+    for (const std::string& name : m_completedTutorials)
+    {
+        completed.emplace_back(name);
+    }
+    Core::ValueMap debug;
+    debug.insert_or_assign("ActiveTutorials", Core::Value(std::make_shared<Core::ValueList>(std::move(active))));
+    debug.insert_or_assign("CompletedTutorials", Core::Value(std::make_shared<Core::ValueList>(std::move(completed))));
+    return debug;
 }
 
 Core::Task<void> UserGuideManager::SendPendingTutorialProgressToServer()

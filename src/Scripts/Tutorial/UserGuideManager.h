@@ -24,6 +24,7 @@
 #include "ClientLib/Connection/IConnectionManager.h"
 #include "ClientLib/Tutorial/IUserGuideManager.h"
 #include "ClientLib/Tutorial/TutorialProgressSync.h"
+#include "CoreLib/Data/SyncManager.h"
 #include "CoreLib/DependencyLoader/JobExecutionState.h"
 #include "CoreLib/Events/MessageHub.h"
 #include "CoreLib/Systems/GameSystem.h"
@@ -46,6 +47,7 @@ class ComicManager;
 
 class UserGuideManager final : public Engine::Component,
                                public Core::IUserGuideManager,
+                               public Core::IDebuggable,
                                public Core::Systems::GameSystem
 {
     QUARRIN_COMPONENT(UserGuideManager)
@@ -65,6 +67,8 @@ public:
 
     /// Set on the template: the tutorials, the first being the one a player who has completed none starts with.
     std::vector<Engine::TemplateRef> tutorialManifest;
+    /// Set on the template: the comic that `TestComic` shows.
+    Engine::TemplateRef exampleComicTemplate;
     /// Where the Started, Ended and ButtonPressed messages go; none are published without it.
     Core::MessageHub* messageHub = nullptr;
 
@@ -98,6 +102,13 @@ public:
     void ShowNextPanel() override;
     void EndComic() override;
     ComicManager* Comics() const { return m_comics.Get(); }
+    /// For a look at the comics: shows the example comic.
+    void TestComic();
+    /// For trying a tutorial out again: a fresh copy from its template takes the place of the running one, from
+    /// its first state. No progress is written.
+    void Debug_RestartTutorial(Tutorial* tutorial);
+    /// The names of the running and of the completed tutorials, for crash reports.
+    Core::ValueMap ToDebugObject() const override;
     Core::Task<void> SendPendingTutorialProgressToServer() override;
 
     /// The running copies, in start order.

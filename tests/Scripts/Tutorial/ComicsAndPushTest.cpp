@@ -67,7 +67,8 @@ protected:
 
 TEST_F(ComicsAndPushTest, AComicShowsItsPanelsTapByTapAndGivesTheScreensBack)
 {
-    guide->StartComic(Engine::TemplateRef(&world.library, "tutorial/comic"));
+    guide->exampleComicTemplate = Engine::TemplateRef(&world.library, "tutorial/comic");
+    guide->TestComic();
     Scripts::Comic* comic = guide->Comics()->CurrentComic();
     ASSERT_NE(comic, nullptr);
     EXPECT_FALSE(CameraOn());

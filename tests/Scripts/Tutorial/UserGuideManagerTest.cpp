@@ -28,6 +28,12 @@ const char* const INTRO_GRAPH = R"(<Graph start="Show">
   <State name="Done"><NCPopScreen/><NCEndTutorial/></State>
 </Graph>)";
 const char* const IDLE_GRAPH = R"(<Graph><State name="Wait"/></Graph>)";
+// Waits until the tutorial its variable holds runs.
+const char* const WATCH_GRAPH = R"(<Graph start="Wait">
+  <Variable name="Watched"/>
+  <State name="Wait"><Transition to="Seen"><NCIsTutorialActive tutorial="Watched"/></Transition></State>
+  <State name="Seen"/>
+</Graph>)";
 
 const std::map<std::string, std::string> TEMPLATES = {
     {"tutorial/intro",
@@ -36,6 +42,8 @@ const std::map<std::string, std::string> TEMPLATES = {
      R"(<Object name="Idle" active="false"><Tutorial/><GraphOwner graph="tutorial/graphs/idle"/></Object>)"},
     {"tutorial/idlelater",
      R"(<Object name="IDLE" active="false"><Tutorial/><GraphOwner graph="tutorial/graphs/idle"/></Object>)"},
+    {"tutorial/watch",
+     R"(<Object name="Watch" active="false"><Tutorial/><GraphOwner graph="tutorial/graphs/watch"/></Object>)"},
     {"screens/tutorialtestscreen", R"(<Object name="TutorialTestScreen">
        <UIPanel/><ModelContext/><UIScreen/>
        <Object name="Next"><UISprite size="120 60" depth="3"/><UIButton/>
@@ -53,7 +61,7 @@ protected:
         { return std::make_shared<Core::SuccessResponse>(); };
         Engine::SceneObject& object = world.stage.root->CreateChild("[UserGuideManager]");
         guide = &object.AddComponent<UserGuideManager>();
-        for (const char* address : {"tutorial/intro", "tutorial/idle", "tutorial/idlelater"})
+        for (const char* address : {"tutorial/intro", "tutorial/idle", "tutorial/idlelater", "tutorial/watch"})
         {
             guide->tutorialManifest.emplace_back(&world.library, address);
         }
@@ -82,7 +90,9 @@ protected:
     Scripts::UIScreen* TutorialTop() { return world.Layer("tutorial").GetTop(); }
 
     Testing::ScreenWorld world{TEMPLATES,
-                               {{"tutorial/graphs/intro", INTRO_GRAPH}, {"tutorial/graphs/idle", IDLE_GRAPH}}};
+                               {{"tutorial/graphs/intro", INTRO_GRAPH},
+                                {"tutorial/graphs/idle", IDLE_GRAPH},
+                                {"tutorial/graphs/watch", WATCH_GRAPH}}};
     Testing::TempFolder folder;
     Testing::AnsweringConnection connection;
     UserGuideManager* guide = nullptr;
@@ -137,6 +147,10 @@ TEST_F(UserGuideManagerTest, AnotherPlayerStartsClean)
     Restart();
     EXPECT_FALSE(guide->IsTutorialCompleted("Intro"));
     EXPECT_TRUE(guide->IsTutorialActive("Intro"));
+    for (const Core::TutorialRow& row : guide->Progress()->Pending())
+    {
+        EXPECT_EQ(row->playerId, 8) << "nothing of the first player goes out as the second's";
+    }
 
     connection.storage.userId.SetValue(7);
     Restart();
@@ -189,6 +203,54 @@ TEST_F(UserGuideManagerTest, EventsReachTheirOwnHandlersOnly)
     guide->UnregisterEvents(&owner);
     guide->SendEvent("Collect", 1, nullptr, 0);
     EXPECT_EQ(heard.size(), 3U);
+}
+
+TEST_F(UserGuideManagerTest, ADebugRestartRunsAFreshCopyFromItsFirstStateAndWritesNoProgress)
+{
+    Start();
+    world.Frames(6);
+    ASSERT_NE(TutorialTop(), nullptr);
+    Tutorial* first = guide->ActiveTutorials().front();
+    const auto pending = guide->Progress()->Pending();
+
+    first->Debug_RestartTutorial();
+    world.Frames(2);
+    ASSERT_EQ(guide->ActiveTutorials().size(), 1U);
+    Tutorial* again = guide->ActiveTutorials().front();
+    EXPECT_NE(again, first);
+    ASSERT_FALSE(again->EventLog().empty());
+    EXPECT_EQ(again->EventLog().back().eventName, "debug_restart");
+    const auto* owner = again->Object().GetComponent<Engine::Graphs::GraphOwner>();
+    ASSERT_NE(owner->Run(), nullptr);
+    EXPECT_EQ(owner->Run()->CurrentState(), "Show");
+    EXPECT_EQ(guide->Progress()->Pending(), pending);
+
+    const Core::ValueMap debug = guide->ToDebugObject();
+    ASSERT_TRUE(debug.contains("ActiveTutorials"));
+    const std::shared_ptr<Core::ValueList>* active = debug.at("ActiveTutorials").GetList();
+    ASSERT_NE(active, nullptr);
+    ASSERT_EQ((*active)->size(), 1U);
+    EXPECT_EQ(Testing::Text((*active)->front()), "Intro");
+}
+
+TEST_F(UserGuideManagerTest, ATutorialIsActiveByItsRunningCopyOnly)
+{
+    Start();
+    guide->StartTutorial("Watch", false);
+    world.Frames(2);
+    Tutorial* watch = guide->ActiveTutorials().back();
+    Engine::Graphs::GraphRun* run = watch->Object().GetComponent<Engine::Graphs::GraphOwner>()->Run();
+    ASSERT_NE(run, nullptr);
+    Tutorial* intro = guide->ActiveTutorials().front();
+    guide->EndTutorial(intro);
+    run->SetObject("Watched", &intro->Object());
+    world.Frames(2);
+    EXPECT_EQ(run->CurrentState(), "Wait") << "an ended copy is not active";
+
+    guide->StartTutorial("Idle", false);
+    run->SetObject("Watched", &guide->ActiveTutorials().back()->Object());
+    world.Frames(2);
+    EXPECT_EQ(run->CurrentState(), "Seen");
 }
 
 TEST_F(UserGuideManagerTest, DisabledTutorialsStartNothingAndAskNothing)

@@ -4,6 +4,8 @@
 #include "ModelBinding/Session/SessionData.h"
 #include "Play/LoopbackGameServer.h"
 #include "Play/PlayClient.h"
+#include "EngineLib/Model/ModelContext.h"
+#include "Scripts/Screens/Equipment/EquipDragAndDrop.h"
 #include "Scripts/Screens/Equipment/EquipScreen.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
 #include "SharedLib/Entities/EntityInstance.h"
@@ -74,6 +76,119 @@ bool LeaveAndReturn(PlayClient& client)
     // The bag's pop transition still covers the screen for a moment; a player waits for it.
     client.Frames(30);
     return true;
+}
+
+constexpr const char* GEAR = "EquipmentScreen";
+constexpr const char* PIECE = "EquipmentScreen/Gear/List/Piece";
+
+/// The entity the top screen of the default layer shows under "Instance".
+Core::EntityPtr Shown()
+{
+    auto screens = Core::Systems::GameSystems::Get<Scripts::IScreenManager>();
+    auto* top = screens->GetLayer(Scripts::ScreenManager::DEFAULT_LAYER_NAME)->GetTop();
+    Core::EntityPtr entity;
+    return top != nullptr && top->modelContext() != nullptr && top->modelContext()->SearchWithKey("Instance", entity)
+               ? entity
+               : nullptr;
+}
+
+/// The names of what the player's monster with that id wears as gear, as the session sees it.
+std::vector<std::string> GearOf(PlayClient& client, std::int64_t monsterId)
+{
+    std::vector<std::string> names;
+    const auto session = client.Systems()->GetSystem<ModelBinding::SessionData>();
+    for (const Core::EntityPtr& entity : *session->playerOwnedEntities.Value())
+    {
+        if (entity->persententId == monsterId)
+        {
+            std::vector<Core::EntityPtr> worn;
+            entity->GetChildren("Equipment", worn);
+            for (const Core::EntityPtr& piece : worn)
+            {
+                names.push_back(*piece->GetDataName());
+            }
+        }
+    }
+    return names;
+}
+
+/// From the village through the monsters' screen and the party to the gear of the party's last monster.
+bool OpenGear(PlayClient& client)
+{
+    client.CloseCelebrations();
+    return client.Tap("VillageScreen/Bar/Monsters") && client.RunUntilScreen("MonsterScreen") &&
+           client.Tap("MonsterScreen/Window/Party") && client.RunUntilScreen("EquipScreen") &&
+           client.Tap("EquipScreen/Equipped/List/Entity") && client.RunUntilScreen(GEAR) &&
+           client.RunUntil([&] { return client.Find(PIECE) != nullptr; });
+}
+
+/// The gear screen's pieces, in the list's order.
+std::vector<Scripts::EquipDragAndDrop*> Pieces(PlayClient& client)
+{
+    std::vector<Scripts::EquipDragAndDrop*> pieces;
+    Engine::SceneObject* list = client.Find("EquipmentScreen/Gear/List");
+    for (std::size_t i = 0; list != nullptr && i < list->ChildCount(); ++i)
+    {
+        auto* piece = list->Child(i).GetComponent<Scripts::EquipDragAndDrop>();
+        if (piece != nullptr && list->Child(i).ActiveSelf())
+        {
+            pieces.push_back(piece);
+        }
+    }
+    return pieces;
+}
+
+/// How many of the gear screen's pieces show their tick.
+int Ticked(PlayClient& client)
+{
+    int ticked = 0;
+    for (const Scripts::EquipDragAndDrop* piece : Pieces(client))
+    {
+        ticked += piece->equipment.Get()->ActiveSelf() ? 1 : 0;
+    }
+    return ticked;
+}
+
+TEST(EquipPlayTest, GearPutOnAndTakenOffAfterALeaveAndAReturnStaysOffAfterARestart)
+{
+    Testing::TempFolder data;
+    std::int64_t monster = 0;
+    {
+        PlayClient client(data.Path());
+        ASSERT_TRUE(client.BootToVillage());
+        ASSERT_TRUE(OpenGear(client)) << client.DescribeState();
+        ASSERT_NE(Shown(), nullptr);
+        monster = Shown()->persententId.value_or(0);
+        ASSERT_TRUE(GearOf(client, monster).empty());
+
+        // A piece dropped on the monster only counts as worn until Done puts it on.
+        ASSERT_TRUE(client.Drag(PIECE, "EquipmentScreen/Wear"));
+        EXPECT_EQ(Ticked(client), 1);
+        EXPECT_TRUE(GearOf(client, monster).empty());
+        ASSERT_TRUE(client.Tap("EquipmentScreen/Done"));
+        ASSERT_TRUE(client.RunUntilScreen("EquipScreen"));
+        EXPECT_EQ(GearOf(client, monster), std::vector<std::string>{"TwigBlade"});
+        // The gear screen's pop transition still covers the party for a moment; a player waits for it.
+        client.Frames(30);
+
+        // Back to the same monster: the worn piece shows first, ticked, and the bag takes it off.
+        ASSERT_TRUE(client.Tap("EquipScreen/Equipped/List/Entity"));
+        ASSERT_TRUE(client.RunUntilScreen(GEAR));
+        ASSERT_EQ(Shown()->persententId, monster);
+        ASSERT_TRUE(client.RunUntil([&] { return Ticked(client) == 1; }));
+        const auto* control = client.Find(GEAR)->GetComponent<Scripts::DragAndDropControl>();
+        EXPECT_EQ(control->GetCurrentEquipped(), 1) << "the worn piece counts once, however often the list was shown";
+        ASSERT_EQ(Pieces(client).size(), 2U);
+        ASSERT_TRUE(client.DragObject(Pieces(client).front()->Object(), *client.Find("EquipmentScreen/Bag")));
+        EXPECT_EQ(Ticked(client), 0);
+        ASSERT_TRUE(client.Tap("EquipmentScreen/Done"));
+        ASSERT_TRUE(client.RunUntilScreen("EquipScreen"));
+        EXPECT_TRUE(GearOf(client, monster).empty());
+    }
+    PlayClient again(data.Path());
+    ASSERT_TRUE(again.BootToVillage());
+    EXPECT_TRUE(GearOf(again, monster).empty()) << "the piece taken off stays off";
+    EXPECT_EQ(again.Amount("Entity", "TwigBlade"), 2);
 }
 
 TEST(EquipPlayTest, AnUnequipAfterALeaveAndAReturnSurvivesARestart)

@@ -7,6 +7,7 @@
 #include "Scripts/Screens/Crafting/CraftingScreen.h"
 #include "Scripts/Screens/Equipment/EquipDragAndDrop.h"
 #include "Scripts/Screens/Equipment/EquipScreen.h"
+#include "Scripts/Screens/Equipment/GearListView.h"
 #include "Scripts/Screens/Inventory/InventoryScreen.h"
 #include "Scripts/Screens/Leaderboards/LeaderboardDetailsScreen.h"
 #include "Scripts/Screens/Leaderboards/LeaderboardDisplayScreen.h"
@@ -56,6 +57,7 @@ std::span<const Engine::ComponentTypeGetter> GameScreenTypes()
         &PlayerEquipScreen::StaticComponentType,
         &EquipDragAndDrop::StaticComponentType,
         &DragAndDropControl::StaticComponentType,
+        &GearListView::StaticComponentType,
         &CraftingScreen::StaticComponentType,
         &CraftingGuaranteePopup::StaticComponentType,
         &UIVillageShortcutBar::StaticComponentType,

@@ -169,6 +169,24 @@ TEST_F(EquipDragAndDropTest, ExecutingSendsTheUnequipsBeforeTheEquipsAndResets)
     EXPECT_FALSE(axeItem->IsEquipped()) << "the items start again from their contexts";
 }
 
+TEST_F(EquipDragAndDropTest, AnItemSetUpAgainOrDestroyedCountsWhatItHoldsOnce)
+{
+    const std::int32_t worn = control->GetCurrentEquipped();
+    ASSERT_EQ(worn, swordItem->SlotValue()) << "the sword is worn";
+    swordItem->SetUp();
+    swordItem->SetUp();
+    EXPECT_EQ(control->GetCurrentEquipped(), worn) << "a list shown again counts its worn pieces once";
+    swordItem->Manager().Destroy(swordItem->Object());
+    screens.Frames(1);
+    EXPECT_EQ(control->GetCurrentEquipped(), 0) << "a widget that goes takes its count with it";
+    DragTo(*axeItem, "Wear");
+    ASSERT_EQ(control->GetCurrentEquipped(), 1);
+    control->ResetControl();
+    axeItem->Manager().Destroy(axeItem->Object());
+    screens.Frames(1);
+    EXPECT_EQ(control->GetCurrentEquipped(), 0) << "what was counted before a reset is not taken twice";
+}
+
 TEST_F(EquipDragAndDropTest, APieceBeyondTheLimitOrOffTheSurfacesGoesBack)
 {
     DragTo(*axeItem, "Wear");

@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "CoreLib/Context/Consts.h"
@@ -53,17 +57,24 @@ TEST_F(StarterMergeTest, TwoOfAKindMergeIntoTheNextOfTheirLine)
     struct Case
     {
         const char* component;
-        const char* result;
+        std::vector<std::string> results;
     };
-    const Case CASES[] = {{"Sproutling", "Mossback"}, {"Pebblet", "Cragguard"}, {"TwigBlade", "ThornBracer"}};
+    // Twig Blades have two results, so that a sure merge has something to choose.
+    const Case CASES[] = {
+        {"Sproutling", {"Mossback"}}, {"Pebblet", {"Cragguard"}}, {"TwigBlade", {"ThornBracer", "GlowcapBoots"}}};
     for (const Case& c : CASES)
     {
         SCOPED_TRACE(c.component);
         InventoryRows components = Entities(c.component, 2);
         components.resize(2);
+        double totalWeight = 0.0;
+        const auto chances = world.crafting->GetResultChances(components, &world.owned.systems, world.context,
+                                                              std::make_shared<BoostMap>(), totalWeight);
+        EXPECT_EQ(chances.size(), c.results.size());
         const InventoryRow merged = Merge(components, ICrafting::DRAWN_CRAFT);
         ASSERT_NE(merged, nullptr);
-        EXPECT_EQ(merged->subType, GetID(c.result));
+        EXPECT_TRUE(std::any_of(c.results.begin(), c.results.end(),
+                                [&](const std::string& result) { return merged->subType == GetID(result); }));
     }
 }
 

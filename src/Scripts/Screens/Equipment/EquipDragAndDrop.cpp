@@ -213,6 +213,7 @@ void DragAndDropControl::ResetControl()
         }
     }
     m_currentEquipped = 0;
+    ++m_resets;
 }
 
 void EquipDragAndDrop::OnStart()
@@ -221,8 +222,38 @@ void EquipDragAndDrop::OnStart()
     SetUp();
 }
 
+void EquipDragAndDrop::OnDestroy()
+{
+    Uncount();
+    CustomDragDropItem::OnDestroy();
+}
+
+void EquipDragAndDrop::Count(DragAndDropControl& control, std::int32_t value)
+{
+    if (m_countedBy.Get() != &control || m_countedAt != control.Resets())
+    {
+        m_countedBy = control.HandleAs<DragAndDropControl>();
+        m_countedAt = control.Resets();
+        m_counted = 0;
+    }
+    m_counted += value;
+    control.AddToCurrentEquippedValue(value);
+}
+
+void EquipDragAndDrop::Uncount()
+{
+    DragAndDropControl* control = m_countedBy.Get();
+    if (control != nullptr && m_countedAt == control->Resets())
+    {
+        control->RemoveCurrentEquipped(m_counted);
+    }
+    m_countedBy = {};
+    m_counted = 0;
+}
+
 void EquipDragAndDrop::SetUp()
 {
+    Uncount();
     RunActionLibrary* action = runActionlibrary.Get();
     m_sourceContext = action != nullptr ? action->sourceContext : Engine::Handle<EngineLib::ModelContext>();
     m_targetContext = action != nullptr ? action->targetContext : Engine::Handle<EngineLib::ModelContext>();
@@ -237,7 +268,7 @@ void EquipDragAndDrop::SetUp()
     DragAndDropControl* control = dragAndDropCtrl.Get();
     if (EquippedBefore() && control != nullptr)
     {
-        control->AddToCurrentEquippedValue(m_slotValue);
+        Count(*control, m_slotValue);
     }
     if (Engine::SceneObject* marker = equipment.Get())
     {
@@ -266,6 +297,13 @@ bool EquipDragAndDrop::CustomCanEquip(const Core::EntityPtr& item, const Core::S
         return false;
     }
     return slot->GetLimit() >= static_cast<std::int64_t>(control->GetCurrentEquipped()) + SlotEditor::SizeOf(*item);
+}
+
+bool EquipDragAndDrop::CouldEquip() const
+{
+    const DragAndDropControl* control = dragAndDropCtrl.Get();
+    return !m_isEquipped && control != nullptr && control->CheckIfAvailableSlots() &&
+           CustomCanEquip(m_equippableItem, m_slotInstance);
 }
 
 void EquipDragAndDrop::OnDragStart(const Engine::UIEventData& event)
@@ -332,7 +370,7 @@ void EquipDragAndDrop::OnDragDropRelease(Engine::SceneObject* surface)
                 if (control->CheckIfAvailableSlots())
                 {
                     m_isEquipped = true;
-                    control->AddToCurrentEquippedValue(m_slotValue);
+                    Count(*control, m_slotValue);
                     if (EquippedBefore())
                     {
                         control->RemoveFromUnequip(*entry);
@@ -356,7 +394,7 @@ void EquipDragAndDrop::OnDragDropRelease(Engine::SceneObject* surface)
         m_isEquipped = false;
         if (!GetCancelDrag())
         {
-            control->RemoveCurrentEquipped(m_slotValue);
+            Count(*control, -m_slotValue);
         }
         if (EquippedBefore())
         {

@@ -10,6 +10,10 @@
 /// After its first drop it keeps its own pending state until the control resets.
 /// The `DragAndDropControl` counts the room the pending state takes against
 /// the limit its model context holds, and keeps the queues.
+///
+/// Each item keeps what it has counted with the control since the control's
+/// last reset and takes it back when it is set up again or destroyed, so a
+/// list made again (after a save, or shown twice) counts every worn item once.
 
 #include <cstdint>
 #include <string>
@@ -56,6 +60,8 @@ public:
     /// Forgets the colliders and every recorded item's pending state; nothing counts as equipped.
     void ResetControl();
 
+    /// How many times the control has been reset: what items counted before the last reset is forgotten.
+    std::uint32_t Resets() const { return m_resets; }
     std::size_t QueuedEquips() const { return m_equipList.size(); }
     std::size_t QueuedUnequips() const { return m_unequipList.size(); }
 
@@ -73,6 +79,7 @@ private:
     std::vector<Engine::Handle<Engine::UICollider>> m_colliderList;
     std::int32_t m_currentEquipLimit = 0;
     std::int32_t m_currentEquipped = 0;
+    std::uint32_t m_resets = 0;
     bool m_listening = false;
 };
 
@@ -99,6 +106,9 @@ public:
     void ResetControl() override;
     /// Shows the marker when the item counts as equipped.
     void SetEquipment();
+    /// Whether a drop on the equip surface would put the item on: it is off, the slot has room for it and the
+    /// control's limit is not reached.
+    bool CouldEquip() const;
 
     bool IsEquipped() const { return m_isEquipped; }
     bool HasMoved() const { return m_hasMoved; }
@@ -107,11 +117,16 @@ public:
 
 protected:
     void OnStart() override;
+    void OnDestroy() override;
 
 private:
     /// The item was worn when its widget was made.
     bool EquippedBefore() const;
     void ChangeOtherCollidersButThis(bool isOn);
+    /// Adds to what the control counts as equipped, and to this item's share of it.
+    void Count(DragAndDropControl& control, std::int32_t value);
+    /// Takes this item's share back from the control, unless the control was reset since.
+    void Uncount();
 
     bool m_isEquipped = false;
     bool m_hasMoved = false;
@@ -122,6 +137,9 @@ private:
     Engine::Handle<EngineLib::ModelContext> m_targetContext;
     std::vector<Engine::UICollider*> m_collider;
     std::int32_t m_slotValue = 1;
+    Engine::Handle<DragAndDropControl> m_countedBy;
+    std::uint32_t m_countedAt = 0;
+    std::int32_t m_counted = 0;
 };
 
 } // namespace Scripts

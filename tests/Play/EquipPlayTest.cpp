@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "CoreLib/Systems/GameSystems.h"
+#include "CoreLib/Values/ValueConvert.h"
 #include "ModelBinding/Session/SessionData.h"
 #include "Play/LoopbackGameServer.h"
 #include "Play/PlayClient.h"
 #include "EngineLib/Model/ModelContext.h"
 #include "Scripts/Screens/Equipment/EquipDragAndDrop.h"
 #include "Scripts/Screens/Equipment/EquipScreen.h"
+#include "Engine/Widgets/Tweens.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
 #include "SharedLib/Entities/EntityInstance.h"
 #include "Support/TempFolder.h"
@@ -288,6 +290,59 @@ TEST(EquipPlayTest, AMonsterDraggedOutOfThePartyStaysHomeAndARefusedDropChangesN
     ASSERT_TRUE(client.Tap("EquipScreen/Done"));
     ASSERT_TRUE(client.RunUntilScreen("MonsterScreen"));
     EXPECT_EQ(units(), 2U);
+}
+
+TEST(EquipPlayTest, WhyAPieceCannotJoinThePartyPlaysItsPanelInAndBackOut)
+{
+    Testing::TempFolder data;
+    PlayClient client(data.Path());
+    ASSERT_TRUE(client.BootToVillage());
+    client.CloseCelebrations();
+    ASSERT_TRUE(client.Tap("VillageScreen/Bar/Monsters"));
+    ASSERT_TRUE(client.Tap("MonsterScreen/Window/Party"));
+    ASSERT_TRUE(client.RunUntilScreen("EquipScreen"));
+    auto screens = Core::Systems::GameSystems::Get<Scripts::IScreenManager>();
+    auto* party =
+        dynamic_cast<Scripts::EquipScreen*>(screens->GetLayer(Scripts::ScreenManager::DEFAULT_LAYER_NAME)->GetTop());
+    ASSERT_NE(party, nullptr);
+    Engine::SceneObject& panel = party->Object().CreateChild("Reason");
+    auto& fade = panel.AddComponent<Engine::TweenAlpha>();
+    fade.from = 0.0F;
+    panel.SetActive(false);
+    party->conditionFailObject = panel.GetHandle();
+    const auto shown = [&](const char* name)
+    {
+        const auto session = client.Systems()->GetSystem<ModelBinding::SessionData>();
+        for (const Core::EntityPtr& entity : *session->playerOwnedEntities.Value())
+        {
+            if (*entity->GetDataName() == name)
+            {
+                auto& item = party->Object().CreateChild(std::string("Shown") + name).AddComponent<EngineLib::ModelContext>();
+                item.SetValue("Instance", Core::Value(entity));
+                return &item;
+            }
+        }
+        return static_cast<EngineLib::ModelContext*>(nullptr);
+    };
+    EngineLib::ModelContext* blade = shown("TwigBlade");
+    EngineLib::ModelContext* sprout = shown("Sproutling");
+    ASSERT_TRUE(blade != nullptr && sprout != nullptr);
+
+    party->DisplayConditionUnmet(sprout);
+    EXPECT_FALSE(panel.ActiveSelf()) << "a monster may join: there is nothing to explain";
+    party->DisplayConditionUnmet(blade);
+    ASSERT_TRUE(client.RunUntil([&] { return panel.ActiveSelf(); }));
+    const auto reason = (*party->modelContext())[Scripts::EquipScreen::CONDITION_FAIL_DESC_KEY];
+    ASSERT_TRUE(reason.has_value());
+    EXPECT_NE(Core::ConvertValue<std::string>(*reason).value.find("Only monsters follow a leader."), std::string::npos);
+    EXPECT_EQ(fade.GetDirection(), Engine::UITweener::Direction::Forward);
+    EXPECT_TRUE(fade.IsPlaying());
+
+    party->UnDisplayConditionUnmet(sprout);
+    EXPECT_EQ(fade.GetDirection(), Engine::UITweener::Direction::Forward) << "only the piece's reason is taken back";
+    party->UnDisplayConditionUnmet(blade);
+    EXPECT_EQ(fade.GetDirection(), Engine::UITweener::Direction::Reverse);
+    EXPECT_TRUE(client.RunUntil([&] { return fade.TweenFactor() == 0.0F; }, 200));
 }
 
 } // namespace

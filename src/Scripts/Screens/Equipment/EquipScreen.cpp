@@ -4,6 +4,7 @@
 #include "CoreLib/Log/Debug.h"
 #include "CoreLib/Systems/GameSystems.h"
 #include "Engine/Scene/SceneObject.h"
+#include "Engine/Widgets/UITweener.h"
 #include "ModelBinding/Conversions/ConversionServices.h"
 #include "Scripts/Actions/ActionSupport.h"
 #include "SharedLib/Data/IGameData.h"
@@ -154,10 +155,27 @@ void EquipScreen::DisplayConditionUnmet(EngineLib::ModelContext* itemContext)
 void EquipScreen::UnDisplayConditionUnmet(EngineLib::ModelContext* itemContext)
 {
     const Core::EntityPtr entity = SlotEditor::EntityOf(itemContext);
-    if (Engine::SceneObject* reason = conditionFailObject.Get(); reason != nullptr && entity != nullptr)
+    Engine::SceneObject* reason = conditionFailObject.Get();
+    if (m_editor.ConditionName().empty() || reason == nullptr || entity == nullptr || m_editor.MeetsCondition(entity))
+    {
+        return;
+    }
+    // A panel without tweens of its own has nothing to play back, so it is hidden.
+    if (!PlayTweens(*reason, false))
     {
         reason->SetActive(false);
     }
+}
+
+bool EquipScreen::PlayTweens(Engine::SceneObject& panel, bool forward)
+{
+    std::vector<Engine::UITweener*> tweens;
+    panel.GetComponentsInChildren<Engine::UITweener>(tweens, true);
+    for (Engine::UITweener* tween : tweens)
+    {
+        tween->Play(forward);
+    }
+    return !tweens.empty();
 }
 
 Core::Task<> EquipScreen::ShowReason(Engine::Handle<EquipScreen> self, std::string condition, Core::EntityPtr entity)
@@ -196,6 +214,7 @@ Core::Task<> EquipScreen::ShowReason(Engine::Handle<EquipScreen> self, std::stri
     if (Engine::SceneObject* reason = screen->conditionFailObject.Get())
     {
         reason->SetActive(true);
+        PlayTweens(*reason, true);
     }
 }
 

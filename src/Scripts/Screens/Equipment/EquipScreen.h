@@ -73,7 +73,8 @@ public:
     void OnItemDroppedIntoEquipArea(Engine::UIDragDropItem& item);
     void OnItemDroppedIntoAvailableArea(Engine::UIDragDropItem& item);
     void Refresh();
-    /// Bound to the offered widgets: explains why that entity cannot join the slot, or hides the reason.
+    /// Bound to the offered widgets: explains why that entity cannot join the slot, showing the reason's panel and
+    /// playing its tweens forward, or plays them back while the entity still fails the slot's condition.
     void DisplayConditionUnmet(EngineLib::ModelContext* itemContext);
     void UnDisplayConditionUnmet(EngineLib::ModelContext* itemContext);
 
@@ -81,6 +82,8 @@ public:
 
 private:
     static Core::Task<> ShowReason(Engine::Handle<EquipScreen> self, std::string condition, Core::EntityPtr entity);
+    /// Plays every tween of the panel and its children one way; whether it has any.
+    static bool PlayTweens(Engine::SceneObject& panel, bool forward);
 
     SlotEditor m_editor;
     Core::ActionSet<>::Callback m_listListener;

@@ -23,6 +23,7 @@
 #include "SharedLib/Entities/EntityInstance.h"
 #include "SharedLib/Inventory/IInventoryManager.h"
 #include "Support/TempFolder.h"
+#include "TypeModel/Definitions/Obtainable.h"
 #include "TypeModel/Stored/InventoryInstance.h"
 
 namespace
@@ -37,6 +38,7 @@ using Testing::PlayClient;
 using Row = std::shared_ptr<Core::Storage::InventoryInstance>;
 
 constexpr const char* MERGE = "CraftingScreen";
+constexpr const char* GEAR_MERGE = "CraftingEquipmentScreen";
 constexpr const char* MARKET = "VillageStoresScreen";
 
 /// Hires the Headhunter's last monster, a Pebblet, twice: the pair a new player can first merge.
@@ -102,10 +104,11 @@ Row RowOf(const Engine::SceneObject& entry)
 }
 
 /// The shown entries of a side's list ("Left", "Right") whose row is of that definition, in list order.
-std::vector<Engine::SceneObject*> Entries(PlayClient& client, const std::string& side, std::string_view definition)
+std::vector<Engine::SceneObject*> Entries(PlayClient& client, const std::string& side, std::string_view definition,
+                                          const std::string& screen = MERGE)
 {
     std::vector<Engine::SceneObject*> found;
-    Engine::SceneObject* list = client.Find("CraftingScreen/" + side + "/View/List");
+    Engine::SceneObject* list = client.Find(screen + "/" + side + "/View/List");
     const auto* collection = list != nullptr ? list->GetComponent<Scripts::UICollection>() : nullptr;
     for (int i = 0; collection != nullptr && i < collection->Length(); ++i)
     {
@@ -432,6 +435,62 @@ TEST(MergeTest, HoldingWhileTheCraftingConditionFailsShowsWhyOnceAndMergesNothin
     EXPECT_EQ(client.Amount("Entity", "Pebblet"), 2);
     EXPECT_EQ(client.Amount("Entity", "Cragguard"), 0);
     screen->m_craftingCondition = "monsterHutUnlockedScreen";
+}
+
+TEST(MergeTest, ANewPlayersTwoBladesMergeSurelyIntoThePickedPieceForALockStone)
+{
+    Testing::TempFolder data;
+    PlayClient client(data.Path());
+    ASSERT_TRUE(client.BootToVillage());
+    client.CloseCelebrations();
+    ASSERT_EQ(client.Amount("UniqueResource", "MorvaneLockTier1"), 1);
+    auto stages = client.Systems()->GetSystem<Scripts::IStageManager>();
+    auto transitions = client.Systems()->GetSystem<Scripts::ITransitionManager>();
+    ASSERT_TRUE(client.Tap("VillageScreen/Merges/Gear") && client.RunUntilScreen(GEAR_MERGE));
+    ASSERT_TRUE(client.RunUntil(
+        [&]
+        {
+            return stages->GetCurrentStage() == stages->GetStageInstance<Scripts::EquipCraftStage>() &&
+                   !transitions->isTransitioning() &&
+                   Entries(client, "Right", "TwigBlade", GEAR_MERGE).size() == 2U;
+        }))
+        << "the gear merge offers the blades a new player brings";
+    CraftingScreen* screen = Screen();
+    ASSERT_NE(screen, nullptr);
+    const std::vector<Engine::SceneObject*> left = Entries(client, "Left", "TwigBlade", GEAR_MERGE);
+    ASSERT_EQ(left.size(), 2U);
+    const Row first = RowOf(*left[0]);
+    ASSERT_TRUE(client.Press(*left[0]));
+    ASSERT_TRUE(client.RunUntil([&] { return screen->Selected(CombinerStageSelectionSlotType::Left) == first; }));
+    const std::vector<Engine::SceneObject*> right = Entries(client, "Right", "TwigBlade", GEAR_MERGE);
+    ASSERT_TRUE(client.Press(RowOf(*right[0]) == first ? *right[1] : *right[0]));
+    EngineLib::ModelContext& model = *screen->modelContext();
+    ASSERT_TRUE(client.RunUntil([&] { return Flag(model, "CanCraft"); }));
+
+    // Two results: the second is picked, which shows the sure merge's button.
+    auto* previews = client.Find(std::string(GEAR_MERGE) + "/Outcome/Previews")->GetComponent<Scripts::UICollection>();
+    std::shared_ptr<Core::Data::Obtainable> result;
+    ASSERT_TRUE(client.RunUntil(
+        [&]
+        {
+            return previews->Length() == 2 && (*previews)[1]->ActiveInHierarchy() &&
+                   (*previews)[1]->GetComponent<EngineLib::ModelContext>()->SearchWithKey("Instance", result);
+        }));
+    client.Frames(2);
+    Engine::SceneObject& picked = *(*previews)[1];
+    const std::string pickedName = result->subType == Core::GetID("GlowcapBoots") ? "GlowcapBoots" : "ThornBracer";
+    const std::string otherName = pickedName == "GlowcapBoots" ? "ThornBracer" : "GlowcapBoots";
+    // The preview is a button without a picture of its own; the player taps its frame.
+    ASSERT_TRUE(client.Press(*picked.FindChild("Frame")));
+    ASSERT_TRUE(client.RunUntil([&] { return Flag(model, "GuaranteeSelected"); }));
+
+    ASSERT_TRUE(client.Tap(std::string(GEAR_MERGE) + "/Guarantee/Button"));
+    ASSERT_TRUE(client.RunUntilScreen("CraftingGuaranteePopup"));
+    ASSERT_TRUE(client.Tap("CraftingGuaranteePopup/Window/Pay"));
+    ASSERT_TRUE(client.RunUntil([&] { return client.Amount("Entity", pickedName) == 1; })) << client.DescribeState();
+    EXPECT_EQ(client.Amount("Entity", otherName), 0);
+    EXPECT_EQ(client.Amount("Entity", "TwigBlade"), 0);
+    EXPECT_EQ(client.Amount("UniqueResource", "MorvaneLockTier1"), 0) << "the sure merge took the lock stone";
 }
 
 } // namespace

@@ -2,13 +2,13 @@
 
 #include "CoreLib/Systems/GameSystems.h"
 #include "CoreLib/Values/ValueConvert.h"
+#include "Engine/Widgets/Tweens.h"
+#include "EngineLib/Model/ModelContext.h"
 #include "ModelBinding/Session/SessionData.h"
 #include "Play/LoopbackGameServer.h"
 #include "Play/PlayClient.h"
-#include "EngineLib/Model/ModelContext.h"
 #include "Scripts/Screens/Equipment/EquipDragAndDrop.h"
 #include "Scripts/Screens/Equipment/EquipScreen.h"
-#include "Engine/Widgets/Tweens.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
 #include "SharedLib/Entities/EntityInstance.h"
 #include "Support/TempFolder.h"
@@ -317,7 +317,8 @@ TEST(EquipPlayTest, WhyAPieceCannotJoinThePartyPlaysItsPanelInAndBackOut)
         {
             if (*entity->GetDataName() == name)
             {
-                auto& item = party->Object().CreateChild(std::string("Shown") + name).AddComponent<EngineLib::ModelContext>();
+                auto& item =
+                    party->Object().CreateChild(std::string("Shown") + name).AddComponent<EngineLib::ModelContext>();
                 item.SetValue("Instance", Core::Value(entity));
                 return &item;
             }

@@ -352,7 +352,7 @@ TEST(MergeTest, TheStageShowsAnEntityOnOneSideOnlyAndAnnouncesEveryRemoval)
     stages->PopStage();
 }
 
-TEST(MergeTest, TheSureMergePopupListsTheFiveLockStonesInTierOrderEvenWhenNoneIsOwned)
+TEST(MergeTest, TheSureMergePopupListsTheFiveLockStonesInTierOrderWithWhatIsOwnedOfEach)
 {
     Testing::TempFolder data;
     PlayClient client(data.Path());
@@ -369,6 +369,8 @@ TEST(MergeTest, TheSureMergePopupListsTheFiveLockStonesInTierOrderEvenWhenNoneIs
     ASSERT_NE(listed->GetList(), nullptr);
     const Core::ValueList& currencies = **listed->GetList();
     ASSERT_EQ(currencies.size(), 5U);
+    // A new player has the first tier's stone only; the others are listed all the same.
+    const std::int64_t OWNED[] = {1, 0, 0, 0, 0};
     for (std::size_t tier = 0; tier < currencies.size(); ++tier)
     {
         SCOPED_TRACE(tier + 1);
@@ -376,7 +378,7 @@ TEST(MergeTest, TheSureMergePopupListsTheFiveLockStonesInTierOrderEvenWhenNoneIs
         ASSERT_TRUE(entry != nullptr && *entry != nullptr);
         EXPECT_EQ(Core::ConvertValue<std::string>((*entry)->at("DataName")).value,
                   "MorvaneLockTier" + std::to_string(tier + 1));
-        EXPECT_EQ(Core::ConvertValue<std::int64_t>((*entry)->at("Amount")).value, 0);
+        EXPECT_EQ(Core::ConvertValue<std::int64_t>((*entry)->at("Amount")).value, OWNED[tier]);
     }
 }
 
@@ -451,8 +453,7 @@ TEST(MergeTest, ANewPlayersTwoBladesMergeSurelyIntoThePickedPieceForALockStone)
         [&]
         {
             return stages->GetCurrentStage() == stages->GetStageInstance<Scripts::EquipCraftStage>() &&
-                   !transitions->isTransitioning() &&
-                   Entries(client, "Right", "TwigBlade", GEAR_MERGE).size() == 2U;
+                   !transitions->isTransitioning() && Entries(client, "Right", "TwigBlade", GEAR_MERGE).size() == 2U;
         }))
         << "the gear merge offers the blades a new player brings";
     CraftingScreen* screen = Screen();

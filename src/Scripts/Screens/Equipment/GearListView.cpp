@@ -13,16 +13,14 @@
 namespace Scripts
 {
 
-QUARRIN_DEFINE_COMPONENT(GearListView, "Scripts.GearListView", Engine::Component,
-                         QUARRIN_FIELDS(Field<&GearListView::m_modelContext>("m_modelContext", 0),
-                                        Field<&GearListView::m_control>("m_control", 0),
-                                        Field<&GearListView::m_wearArea>("m_wearArea", 0),
-                                        Field<&GearListView::m_bagArea>("m_bagArea", 0),
-                                        Field<&GearListView::m_slotName>("m_slotName", 0),
-                                        Field<&GearListView::m_listKey>("m_listKey", 0),
-                                        Field<&GearListView::m_limitKey>("m_limitKey", 0),
-                                        Field<&GearListView::m_countKey>("m_countKey", 0)),
-                         QUARRIN_OPERATIONS(Operation<&GearListView::Refresh>("Refresh")))
+QUARRIN_DEFINE_COMPONENT(
+    GearListView, "Scripts.GearListView", Engine::Component,
+    QUARRIN_FIELDS(Field<&GearListView::m_modelContext>("m_modelContext", 0),
+                   Field<&GearListView::m_control>("m_control", 0), Field<&GearListView::m_wearArea>("m_wearArea", 0),
+                   Field<&GearListView::m_bagArea>("m_bagArea", 0), Field<&GearListView::m_slotName>("m_slotName", 0),
+                   Field<&GearListView::m_listKey>("m_listKey", 0), Field<&GearListView::m_limitKey>("m_limitKey", 0),
+                   Field<&GearListView::m_countKey>("m_countKey", 0)),
+    QUARRIN_OPERATIONS(Operation<&GearListView::Refresh>("Refresh")))
 
 namespace
 {
@@ -39,7 +37,6 @@ EquipDragAndDrop* PieceOf(Engine::UIDragDropItem& item, const DragAndDropControl
     auto* piece = dynamic_cast<EquipDragAndDrop*>(&item);
     return piece != nullptr && control != nullptr && piece->dragAndDropCtrl.Get() == control ? piece : nullptr;
 }
-
 
 /// What the slot holds, then the owned pieces that no one wears and that the wearer would put in that slot.
 std::vector<Core::EntityPtr> Pieces(Core::IEntityManager& entities, Core::EntityInstance& wearer,

@@ -95,17 +95,17 @@ std::string_view NameOf(TutorialMessageType type);
 std::string_view NameOf(DungeonMessageType type);
 std::string_view NameOf(CombatMessageType type);
 
-struct ApplicationEventMessage
+/// A message that says only which of the kinds above happened.
+template <typename MessageType>
+struct KindEventMessage
 {
     const void* sender = nullptr;
-    ApplicationMessageType messageType = ApplicationMessageType::Unknown;
+    MessageType messageType = MessageType::Unknown;
 };
 
-struct SystemEventMessage
-{
-    const void* sender = nullptr;
-    SystemMessageType messageType = SystemMessageType::Unknown;
-};
+using ApplicationEventMessage = KindEventMessage<ApplicationMessageType>;
+using SystemEventMessage = KindEventMessage<SystemMessageType>;
+using CombatEventMessage = KindEventMessage<CombatMessageType>;
 
 struct PurchaseEventMessage
 {
@@ -127,12 +127,6 @@ struct DungeonEventMessage
     const void* sender = nullptr;
     DungeonMessageType messageType = DungeonMessageType::Unknown;
     std::string dungeonName;
-};
-
-struct CombatEventMessage
-{
-    const void* sender = nullptr;
-    CombatMessageType messageType = CombatMessageType::Unknown;
 };
 
 struct CraftingItemPlacedMessage

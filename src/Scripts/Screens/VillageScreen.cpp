@@ -10,7 +10,6 @@
 #include "Scripts/Screens/Crafting/MergeOpeners.h"
 #include "Scripts/UI/Screens/AlertScreen.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
-#include "Scripts/UI/Widgets/UICommonHUD.h"
 #include "SharedLib/Text/GameText.h"
 
 namespace Scripts
@@ -29,30 +28,6 @@ void VillageScreen::Initialize()
     if (const auto systems = Core::Systems::GameSystems::StaticInstance())
     {
         m_session = Actions::Optional<ModelBinding::SessionData>(*systems);
-    }
-}
-
-void VillageScreen::ListenToBack(bool listen)
-{
-    if (m_backButtonPressed.value == nullptr)
-    {
-        if (UICommonHUD* hud = UICommonHUD::Instance().Get())
-        {
-            m_backButtonPressed = hud->m_backButtonPressed;
-        }
-    }
-    if (m_backButtonPressed.value == nullptr || listen == m_listeningToBack)
-    {
-        return;
-    }
-    m_listeningToBack = listen;
-    if (listen)
-    {
-        m_backButtonPressed.value->RegisterVariableChangeListener(m_backListener);
-    }
-    else
-    {
-        m_backButtonPressed.value->UnregisterVariableChangeListener(m_backListener);
     }
 }
 
@@ -97,7 +72,7 @@ void VillageScreen::OpenEquipmentMergingScreen()
 void VillageScreen::OnPush()
 {
     UIScreen::OnPush();
-    ListenToBack(true);
+    m_backListener.Listen(m_backButtonPressed, true);
     if (m_session != nullptr)
     {
         m_session->completedObjectiveContexts.RegisterAndInvoke(m_listener);
@@ -107,7 +82,7 @@ void VillageScreen::OnPush()
 void VillageScreen::OnPop()
 {
     UIScreen::OnPop();
-    ListenToBack(false);
+    m_backListener.Listen(m_backButtonPressed, false);
     if (m_session != nullptr)
     {
         m_session->completedObjectiveContexts.Unregister(m_listener);
@@ -118,13 +93,13 @@ void VillageScreen::OnLeave(UIScreen* toScreen)
 {
     UIScreen::OnLeave(toScreen);
     // Covered, the back press is the title bar's alone: it pops whatever covers the village.
-    ListenToBack(false);
+    m_backListener.Listen(m_backButtonPressed, false);
 }
 
 void VillageScreen::OnReturn(UIScreen* fromScreen)
 {
     UIScreen::OnReturn(fromScreen);
-    ListenToBack(true);
+    m_backListener.Listen(m_backButtonPressed, true);
     StartRoutine(CelebrateCompletedObjectivesRoutine());
 }
 

@@ -13,6 +13,7 @@
 #include "EngineLib/Variables/ScriptableVariable.h"
 #include "ModelBinding/Conversions/DisplayDictionary.h"
 #include "Scripts/UI/Screens/UIScreen.h"
+#include "Scripts/UI/Widgets/BackButtonListener.h"
 
 namespace ModelBinding
 {
@@ -54,13 +55,11 @@ private:
     /// The top of its layer, with no push or transition on its way.
     bool IsSettledOnTop() const;
     void OnBackButtonPressed(bool pressed);
-    void ListenToBack(bool listen);
 
     std::shared_ptr<ModelBinding::SessionData> m_session;
     Core::Delegate<void(const ModelBinding::DisplayList&)> m_listener{this,
                                                                       &VillageScreen::CelebrateCompletedObjectives};
-    Core::ActionSet<bool>::Callback m_backListener{this, &VillageScreen::OnBackButtonPressed};
-    bool m_listeningToBack = false;
+    BackButtonListener m_backListener{{this, &VillageScreen::OnBackButtonPressed}};
 };
 
 } // namespace Scripts

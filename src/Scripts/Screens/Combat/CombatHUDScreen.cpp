@@ -7,7 +7,6 @@
 #include "Scripts/Stages/Combat/CombatStageSupport.h"
 #include "Scripts/Stages/StageManager.h"
 #include "Scripts/UI/Screens/IScreenManager.h"
-#include "Scripts/UI/Widgets/UICommonHUD.h"
 #include "SharedLib/Data/IGameData.h"
 
 namespace Scripts
@@ -72,7 +71,7 @@ void CombatHUDScreen::OnPush()
     {
         widget->SetActive(false);
     }
-    ListenToBackButton(true);
+    m_backListener.Listen(m_backButtonPressed, true);
     if (auto utility = Optional<Core::IBehaviourUtility>())
     {
         utility->RunOnEndOfFrame(
@@ -88,7 +87,7 @@ void CombatHUDScreen::OnPush()
 
 void CombatHUDScreen::OnPop()
 {
-    ListenToBackButton(false);
+    m_backListener.Listen(m_backButtonPressed, false);
     UIScreen::OnPop();
     const std::lock_guard lock(m_leadersMutex);
     m_contextByLeaderId.clear();
@@ -97,37 +96,13 @@ void CombatHUDScreen::OnPop()
 void CombatHUDScreen::OnReturn(UIScreen* fromScreen)
 {
     UIScreen::OnReturn(fromScreen);
-    ListenToBackButton(true);
+    m_backListener.Listen(m_backButtonPressed, true);
 }
 
 void CombatHUDScreen::OnLeave(UIScreen* toScreen)
 {
-    ListenToBackButton(false);
+    m_backListener.Listen(m_backButtonPressed, false);
     UIScreen::OnLeave(toScreen);
-}
-
-void CombatHUDScreen::ListenToBackButton(bool listen)
-{
-    if (m_backButtonPressed.value == nullptr)
-    {
-        if (UICommonHUD* titleBar = UICommonHUD::Instance().Get())
-        {
-            m_backButtonPressed = titleBar->m_backButtonPressed;
-        }
-    }
-    if (m_backButtonPressed.value == nullptr || listen == m_listeningToBack)
-    {
-        return;
-    }
-    m_listeningToBack = listen;
-    if (listen)
-    {
-        m_backButtonPressed.value->RegisterVariableChangeListener(m_backListener);
-    }
-    else
-    {
-        m_backButtonPressed.value->UnregisterVariableChangeListener(m_backListener);
-    }
 }
 
 void CombatHUDScreen::AddLeaderHUDContext(std::int64_t leaderId, EngineLib::ModelContext* context)

@@ -32,6 +32,7 @@
 #include "Scripts/Debug/CombatDebugSetup.h"
 #include "Scripts/Dungeons/ICombatPresenter.h"
 #include "Scripts/UI/Screens/UIScreen.h"
+#include "Scripts/UI/Widgets/BackButtonListener.h"
 
 namespace Scripts
 {
@@ -94,14 +95,12 @@ public:
 private:
     Engine::Routine Presentation(std::string state);
     Engine::Routine WaitForLeader(std::int64_t leaderId, Core::AwaitToken<EngineLib::ModelContext*> token);
-    void ListenToBackButton(bool listen);
     void ApplyEntityUI();
     void SetContextValue(const std::string& key, Core::Value value);
     void ShowDebugPanel();
 
     bool m_showEntityUI = true;
-    bool m_listeningToBack = false;
-    Core::Delegate<void(bool)> m_backListener{this, &CombatHUDScreen::OnBackButtonPressed};
+    BackButtonListener m_backListener{{this, &CombatHUDScreen::OnBackButtonPressed}};
     std::int32_t m_stalemateRounds = 0;
     mutable std::mutex m_leadersMutex;
     std::map<std::int64_t, Engine::Handle<EngineLib::ModelContext>> m_contextByLeaderId;

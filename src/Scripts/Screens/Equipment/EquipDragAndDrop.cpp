@@ -38,6 +38,15 @@ void EraseEntry(std::vector<Engine::Handle<T>>& list, const T& entry)
     std::erase_if(list, [&](const Engine::Handle<T>& held) { return held.Get() == &entry || held.Get() == nullptr; });
 }
 
+/// Queues the entry last in `to`, out of `from`: an entry waits in one queue at the most.
+void MoveEntry(std::vector<Engine::Handle<RunActionLibrary>>& from, std::vector<Engine::Handle<RunActionLibrary>>& to,
+               RunActionLibrary& entry)
+{
+    EraseEntry(from, entry);
+    EraseEntry(to, entry);
+    to.push_back(entry.HandleAs<RunActionLibrary>());
+}
+
 /// The holder and the item of a queued entry: "Instance" of its action component's two contexts.
 struct EntryEntities
 {
@@ -124,9 +133,7 @@ void DragAndDropControl::OnLimitChanged(const EngineLib::BlackboardValueEventDat
 
 void DragAndDropControl::AddEquip(RunActionLibrary& entry)
 {
-    EraseEntry(m_unequipList, entry);
-    EraseEntry(m_equipList, entry);
-    m_equipList.push_back(entry.HandleAs<RunActionLibrary>());
+    MoveEntry(m_unequipList, m_equipList, entry);
 }
 
 void DragAndDropControl::RemoveFromEquip(RunActionLibrary& entry)
@@ -136,9 +143,7 @@ void DragAndDropControl::RemoveFromEquip(RunActionLibrary& entry)
 
 void DragAndDropControl::AddUnequip(RunActionLibrary& entry)
 {
-    EraseEntry(m_equipList, entry);
-    EraseEntry(m_unequipList, entry);
-    m_unequipList.push_back(entry.HandleAs<RunActionLibrary>());
+    MoveEntry(m_equipList, m_unequipList, entry);
 }
 
 void DragAndDropControl::RemoveFromUnequip(RunActionLibrary& entry)

@@ -117,27 +117,20 @@ bool EquipScreen::CanEquip(Engine::UIDragDropItem& item, bool quiet)
 
 void EquipScreen::OnItemDroppedIntoEquipArea(Engine::UIDragDropItem& item)
 {
-    const Core::EntityPtr entity = SlotEditor::EntityOf(item);
-    SlotScreenParts::SendBack(item);
-    if (entity == nullptr || !m_editor.Add(entity))
+    if (SlotScreenParts::DropIntoSlot(m_editor, item))
     {
-        return;
+        Refresh();
+        SlotScreenParts::Play(equippedSFX);
     }
-    Refresh();
-    SlotScreenParts::Play(equippedSFX);
 }
 
 void EquipScreen::OnItemDroppedIntoAvailableArea(Engine::UIDragDropItem& item)
 {
-    const Core::EntityPtr entity = SlotEditor::EntityOf(item);
-    SlotScreenParts::SendBack(item);
-    if (entity == nullptr || !m_editor.Tracks(entity))
+    if (SlotScreenParts::DropOutOfSlot(m_editor, item))
     {
-        return;
+        Refresh();
+        SlotScreenParts::Play(availableSFX);
     }
-    m_editor.Remove(entity);
-    Refresh();
-    SlotScreenParts::Play(availableSFX);
 }
 
 void EquipScreen::DisplayConditionUnmet(EngineLib::ModelContext* itemContext)

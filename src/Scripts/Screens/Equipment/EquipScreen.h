@@ -41,6 +41,12 @@ public:
     static std::vector<Core::EntityPtr> Candidates(ModelBinding::EntityInstanceListVariable* list,
                                                    std::string_view tag);
     static void Play(const Engine::Handle<Engine::AudioSource>& sound);
+    /// A drop on the equipped area: the widget goes back, and its entity joins the slot when it may. True when it
+    /// joined.
+    static bool DropIntoSlot(SlotEditor& editor, Engine::UIDragDropItem& item);
+    /// A drop on the available area: the widget goes back, and its entity leaves the slot when it was in it. True
+    /// when it left.
+    static bool DropOutOfSlot(SlotEditor& editor, Engine::UIDragDropItem& item);
     /// The session's player loadout, or null.
     static Core::EntityPtr PlayerLoadout();
     /// The widget goes back where it came from: the lists are shown again from the tracked copy.

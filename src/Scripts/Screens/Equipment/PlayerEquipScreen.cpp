@@ -74,27 +74,20 @@ bool PlayerEquipScreen::CanEquip(Engine::UIDragDropItem& item)
 
 void PlayerEquipScreen::OnItemDroppedIntoEquippedArea(Engine::UIDragDropItem& item)
 {
-    const Core::EntityPtr entity = SlotEditor::EntityOf(item);
-    SlotScreenParts::SendBack(item);
-    if (entity == nullptr || !m_editor.Add(entity))
+    if (SlotScreenParts::DropIntoSlot(m_editor, item))
     {
-        return;
+        RefreshScreen();
+        SlotScreenParts::Play(equippedSFX);
     }
-    RefreshScreen();
-    SlotScreenParts::Play(equippedSFX);
 }
 
 void PlayerEquipScreen::OnItemDroppedIntoInventoryArea(Engine::UIDragDropItem& item)
 {
-    const Core::EntityPtr entity = SlotEditor::EntityOf(item);
-    SlotScreenParts::SendBack(item);
-    if (entity == nullptr || !m_editor.Tracks(entity))
+    if (SlotScreenParts::DropOutOfSlot(m_editor, item))
     {
-        return;
+        RefreshScreen();
+        SlotScreenParts::Play(availableSFX);
     }
-    m_editor.Remove(entity);
-    RefreshScreen();
-    SlotScreenParts::Play(availableSFX);
 }
 
 void PlayerEquipScreen::RefreshScreen()

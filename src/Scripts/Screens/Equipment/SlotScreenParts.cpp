@@ -103,4 +103,23 @@ void SlotScreenParts::Play(const Engine::Handle<Engine::AudioSource>& sound)
     }
 }
 
+bool SlotScreenParts::DropIntoSlot(SlotEditor& editor, Engine::UIDragDropItem& item)
+{
+    const Core::EntityPtr entity = SlotEditor::EntityOf(item);
+    SendBack(item);
+    return entity != nullptr && editor.Add(entity);
+}
+
+bool SlotScreenParts::DropOutOfSlot(SlotEditor& editor, Engine::UIDragDropItem& item)
+{
+    const Core::EntityPtr entity = SlotEditor::EntityOf(item);
+    SendBack(item);
+    if (entity == nullptr || !editor.Tracks(entity))
+    {
+        return false;
+    }
+    editor.Remove(entity);
+    return true;
+}
+
 } // namespace Scripts

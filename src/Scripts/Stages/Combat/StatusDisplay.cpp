@@ -40,6 +40,24 @@ void ChangeDisplayable(const std::shared_ptr<const Core::Data::StatusDefinition>
     }
     session->currentDisplayableStatuses.SetValue(list);
 }
+
+/// The status's definition; null, and logged, when it has none or the definition has no name to count it by.
+std::shared_ptr<const Core::Data::StatusDefinition> NamedDefinition(const Core::StatusInstance& status)
+{
+    auto definition = status.GetData();
+    if (definition == nullptr || definition->name.empty())
+    {
+        Core::Debug::LogError("Status instance with no name detected");
+        return nullptr;
+    }
+    return definition;
+}
+
+/// The entity the status sits on, or null.
+Core::EntityPtr TargetOf(const Core::StatusInstance& status)
+{
+    return status.Context() != nullptr ? EntityAt(*status.Context(), Core::Data::Consts::Target) : nullptr;
+}
 } // namespace
 
 bool CombatStage::ChangesHealth(const Core::Data::StatusDefinition& definition)
@@ -101,14 +119,12 @@ void CombatStage::OnStatusAdded(Core::StatusInstance& status)
     {
         return;
     }
-    const auto definition = status.GetData();
-    if (definition == nullptr || definition->name.empty())
+    const auto definition = NamedDefinition(status);
+    if (definition == nullptr)
     {
-        Core::Debug::LogError("Status instance with no name detected");
         return;
     }
-    Core::EntityPtr entity =
-        status.Context() != nullptr ? EntityAt(*status.Context(), Core::Data::Consts::Target) : nullptr;
+    Core::EntityPtr entity = TargetOf(status);
     const AestheticDictionary aesthetic = m_aesthetics.Get(definition->aesthetic.str());
     const std::string name = definition->name.str();
     auto count = m_currentDisplayedStatuses.find(name);
@@ -183,8 +199,7 @@ void CombatStage::OnStatusChanged(Core::StatusInstance& status)
     {
         return;
     }
-    if (Core::EntityPtr entity =
-            status.Context() != nullptr ? EntityAt(*status.Context(), Core::Data::Consts::Target) : nullptr)
+    if (Core::EntityPtr entity = TargetOf(status))
     {
         RefreshStatuses(entity, false);
     }
@@ -196,14 +211,12 @@ void CombatStage::OnStatusDestroyed(Core::StatusInstance& status)
     {
         return;
     }
-    const auto definition = status.GetData();
-    if (definition == nullptr || definition->name.empty())
+    const auto definition = NamedDefinition(status);
+    if (definition == nullptr)
     {
-        Core::Debug::LogError("Status instance with no name detected");
         return;
     }
-    Core::EntityPtr entity =
-        status.Context() != nullptr ? EntityAt(*status.Context(), Core::Data::Consts::Target) : nullptr;
+    Core::EntityPtr entity = TargetOf(status);
     auto count = m_currentDisplayedStatuses.find(definition->name.str());
     if (count != m_currentDisplayedStatuses.end())
     {

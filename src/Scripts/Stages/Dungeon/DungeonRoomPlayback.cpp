@@ -1,6 +1,14 @@
 #include "Scripts/Stages/Dungeon/DungeonRoomPlayback.h"
 
+#include "ClientLib/Dungeons/QuarrinDungeonSession.h"
+#include "CoreLib/Systems/GameSystems.h"
+#include "EngineLib/Coroutines/Coroutines.h"
 #include "EngineLib/Scheduling/BehaviourUtility.h"
+#include "Scripts/Boot/GameLoader.h"
+#include "Scripts/Screens/Expedition/DungeonExits.h"
+#include "Scripts/Stages/Dungeon/DungeonStage.h"
+#include "Scripts/Stages/ITransitionManager.h"
+#include "Scripts/UI/Screens/ScreenManager.h"
 
 namespace Scripts
 {
@@ -28,6 +36,11 @@ void DungeonRoomPlayback::Enqueue(Entry entry)
     }
 }
 
+void DungeonRoomPlayback::ExitDungeon()
+{
+    Enqueue([this] { return Exit(); });
+}
+
 void DungeonRoomPlayback::Reset()
 {
     m_queue.clear();
@@ -49,6 +62,93 @@ Engine::Routine DungeonRoomPlayback::Drain()
         m_current = {};
         executingRoom = false;
     }
+}
+
+void DungeonRoomPlayback::EnterTile(std::int32_t index)
+{
+    std::shared_ptr<Engine::TimelineAsset> timeline = m_stage.m_dungeonInstance->TryGetDungeonRoom(index) != nullptr
+                                                          ? m_stage.m_assets->EntryTimeline(index)
+                                                          : nullptr;
+    if (timeline != nullptr)
+    {
+        Enqueue([this, index, timeline] { return RoomEntry(index, timeline); });
+    }
+    else if (!GameLoader::isBootingAsDebug())
+    {
+        Enqueue([this, index] { return PlainTile(index); });
+    }
+}
+
+Engine::Routine DungeonRoomPlayback::PlainTile(std::int32_t index)
+{
+    co_yield EngineLib::Coroutines::Await(m_stage.Playback().EnterTile(index));
+}
+
+Engine::Routine DungeonRoomPlayback::RoomEntry(std::int32_t index, std::shared_ptr<Engine::TimelineAsset> timeline)
+{
+    executingRoom = true;
+    Engine::TimelinePlayer* player = m_stage.m_timelinePlayer.Get();
+    if (player != nullptr)
+    {
+        player->SetTimeline(timeline);
+        player->Play();
+    }
+    // The timeline pauses itself where the room is to run, or stops at its end.
+    co_yield Engine::Waits::Until{[this]
+                                  {
+                                      const Engine::TimelinePlayer* at = m_stage.m_timelinePlayer.Get();
+                                      return at == nullptr || at->State() != Engine::TimelineState::Playing;
+                                  }};
+    const double resumeAt = player != nullptr && m_stage.m_timelinePlayer.Get() != nullptr ? player->Time() : 0.0;
+
+    if (GameLoader::isBootingAsDebug())
+    {
+        co_yield Engine::Waits::Seconds{0.2};
+    }
+    else
+    {
+        if (m_stage.m_roomEncountered)
+        {
+            if (const Core::Data::SavedRoomInstance* saved = m_stage.m_dungeonInstance->TryGetDungeonRoom(index))
+            {
+                m_stage.m_roomEncountered->SetValue(Core::Value(saved->definitionName.str()));
+            }
+        }
+        co_yield EngineLib::Coroutines::Await(m_stage.Playback().EnterTile(index));
+        // The room's screens come and go; the entry ends once the walk's screen is back on top.
+        co_yield Engine::Waits::Until{[]
+                                      {
+                                          const auto screens = Core::Systems::GameSystems::Get<IScreenManager>();
+                                          return screens == nullptr || DungeonStage::ExpeditionScreenShows(
+                                                                           *screens, ScreenManager::OVERLAY_LAYER_NAME);
+                                      }};
+    }
+    co_yield Engine::Waits::Until{[]
+                                  {
+                                      const auto transitions = Core::Systems::GameSystems::Get<ITransitionManager>();
+                                      return transitions == nullptr || !transitions->isTransitioning();
+                                  }};
+    if (Engine::TimelinePlayer* at = m_stage.m_timelinePlayer.Get();
+        at != nullptr && at->State() == Engine::TimelineState::Paused)
+    {
+        at->SetTime(resumeAt);
+        at->Resume();
+        co_yield Engine::Waits::Until{[this]
+                                      {
+                                          const Engine::TimelinePlayer* now = m_stage.m_timelinePlayer.Get();
+                                          return now == nullptr || now->State() != Engine::TimelineState::Playing;
+                                      }};
+    }
+    executingRoom = false;
+}
+
+Engine::Routine DungeonRoomPlayback::Exit()
+{
+    if (m_stage.m_dungeonSession != nullptr && m_stage.m_dungeonInstance != nullptr)
+    {
+        DungeonExits::OfferExit(*m_stage.m_dungeonSession, DungeonStage::DefinitionOf(*m_stage.m_dungeonInstance));
+    }
+    co_return;
 }
 
 } // namespace Scripts

@@ -15,27 +15,37 @@
 /// object and would stop its routines, while the room's entry must wait
 /// through the fight and resume the timeline after it.
 
+#include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 
+#include "Engine/Animation/Timeline.h"
 #include "Engine/Frame/Routine.h"
 #include "Engine/Scene/Component.h"
 
 namespace Scripts
 {
 
+class DungeonStage;
+
 class DungeonRoomPlayback
 {
 public:
     using Entry = std::function<Engine::Routine()>;
 
-    explicit DungeonRoomPlayback(Engine::Component& stage) : m_stage(stage) {}
+    explicit DungeonRoomPlayback(DungeonStage& stage) : m_stage(stage) {}
     ~DungeonRoomPlayback();
     DungeonRoomPlayback(const DungeonRoomPlayback&) = delete;
     DungeonRoomPlayback& operator=(const DungeonRoomPlayback&) = delete;
 
     /// Runs the entry once those before it have ended; at once when none is running.
     void Enqueue(Entry entry);
+    /// Queues the entry of a tile the walk has just reached for the first time: the room's entry timeline around
+    /// the room's rules, or, for a tile without one, the plain entry handed to the walk.
+    void EnterTile(std::int32_t index);
+    /// Queues the offer to leave, shown once the room before it has ended.
+    void ExitDungeon();
     void Reset();
 
     /// True while an entry runs or waits.
@@ -45,10 +55,15 @@ public:
 
 private:
     Engine::Routine Drain();
+    /// Plays the timeline up to where it pauses for the room, runs the room, waits for its screens to go, and
+    /// plays the rest.
+    Engine::Routine RoomEntry(std::int32_t index, std::shared_ptr<Engine::TimelineAsset> timeline);
+    Engine::Routine PlainTile(std::int32_t index);
+    Engine::Routine Exit();
     /// Where the entries run: the behaviour utility, or the stage itself without one.
     Engine::Component& Host() const;
 
-    Engine::Component& m_stage;
+    DungeonStage& m_stage;
     std::deque<Entry> m_queue;
     Engine::RoutineHandle m_running;
     Engine::RoutineHandle m_current;

@@ -57,9 +57,9 @@ bool LayerShowsAScreen(IScreenManager& screens, std::string_view layer)
     IScreenStack* stack = screens.GetLayer(layer);
     return stack != nullptr && stack->GetTop() != nullptr;
 }
+} // namespace
 
-/// The expedition screen is on top of the default layer and nothing moves or covers it.
-bool ExpeditionScreenShows(IScreenManager& screens, std::string_view coveringLayer)
+bool DungeonStage::ExpeditionScreenShows(IScreenManager& screens, std::string_view coveringLayer)
 {
     if (screens.AnyScreenTransitioning() || LayerShowsAScreen(screens, coveringLayer))
     {
@@ -70,13 +70,12 @@ bool ExpeditionScreenShows(IScreenManager& screens, std::string_view coveringLay
     return top != nullptr && dynamic_cast<ExpeditionScreen*>(top) != nullptr;
 }
 
-std::shared_ptr<const Core::Data::DungeonDefinition> DefinitionOf(const Core::IDungeon& dungeon)
+std::shared_ptr<const Core::Data::DungeonDefinition> DungeonStage::DefinitionOf(const Core::IDungeon& dungeon)
 {
     const auto gameData = GameSystems::Get<Core::Data::IGameData>();
     return gameData != nullptr ? gameData->GetData<Core::Data::DungeonDefinition>(dungeon.dungeonDefinitionName())
                                : nullptr;
 }
-} // namespace
 
 DungeonStage::DungeonStage() : m_roomPlayback(*this) {}
 
@@ -805,99 +804,13 @@ void DungeonStage::Arrive(std::int32_t index)
         ShowTilesAround(index, m_visibleRadius + 1);
         UpdateTileStates(true);
         ApplyRoomAndPath();
-        EnterTile(index);
+        m_roomPlayback.EnterTile(index);
     }
     FocusCameraOnPlayer(FOLLOW_SECONDS);
     if (IsExitTile(index))
     {
-        m_roomPlayback.Enqueue([this] { return ExitRoutine(); });
+        m_roomPlayback.ExitDungeon();
     }
-}
-
-void DungeonStage::EnterTile(std::int32_t index)
-{
-    std::shared_ptr<Engine::TimelineAsset> timeline =
-        m_dungeonInstance->TryGetDungeonRoom(index) != nullptr ? m_assets->EntryTimeline(index) : nullptr;
-    if (timeline != nullptr)
-    {
-        m_roomPlayback.Enqueue([this, index, timeline] { return RoomExecutionRoutine(index, timeline); });
-    }
-    else if (!GameLoader::isBootingAsDebug())
-    {
-        m_roomPlayback.Enqueue([this, index] { return PlainTileRoutine(index); });
-    }
-}
-
-Engine::Routine DungeonStage::PlainTileRoutine(std::int32_t index)
-{
-    co_yield EngineLib::Coroutines::Await(Playback().EnterTile(index));
-}
-
-Engine::Routine DungeonStage::RoomExecutionRoutine(std::int32_t index, std::shared_ptr<Engine::TimelineAsset> timeline)
-{
-    m_roomPlayback.executingRoom = true;
-    Engine::TimelinePlayer* player = m_timelinePlayer.Get();
-    if (player != nullptr)
-    {
-        player->SetTimeline(timeline);
-        player->Play();
-    }
-    // The timeline pauses itself where the room is to run, or stops at its end.
-    co_yield Engine::Waits::Until{[this]
-                                  {
-                                      const Engine::TimelinePlayer* at = m_timelinePlayer.Get();
-                                      return at == nullptr || at->State() != Engine::TimelineState::Playing;
-                                  }};
-    const double resumeAt = player != nullptr && m_timelinePlayer.Get() != nullptr ? player->Time() : 0.0;
-
-    if (GameLoader::isBootingAsDebug())
-    {
-        co_yield Engine::Waits::Seconds{0.2};
-    }
-    else
-    {
-        if (m_roomEncountered)
-        {
-            if (const Core::Data::SavedRoomInstance* saved = m_dungeonInstance->TryGetDungeonRoom(index))
-            {
-                m_roomEncountered->SetValue(Core::Value(saved->definitionName.str()));
-            }
-        }
-        co_yield EngineLib::Coroutines::Await(Playback().EnterTile(index));
-        // The room's screens come and go; the entry ends once the walk's screen is back on top.
-        co_yield Engine::Waits::Until{[]
-                                      {
-                                          const auto screens = GameSystems::Get<IScreenManager>();
-                                          return screens == nullptr ||
-                                                 ExpeditionScreenShows(*screens, ScreenManager::OVERLAY_LAYER_NAME);
-                                      }};
-    }
-    co_yield Engine::Waits::Until{[]
-                                  {
-                                      const auto transitions = GameSystems::Get<ITransitionManager>();
-                                      return transitions == nullptr || !transitions->isTransitioning();
-                                  }};
-    if (Engine::TimelinePlayer* at = m_timelinePlayer.Get();
-        at != nullptr && at->State() == Engine::TimelineState::Paused)
-    {
-        at->SetTime(resumeAt);
-        at->Resume();
-        co_yield Engine::Waits::Until{[this]
-                                      {
-                                          const Engine::TimelinePlayer* now = m_timelinePlayer.Get();
-                                          return now == nullptr || now->State() != Engine::TimelineState::Playing;
-                                      }};
-    }
-    m_roomPlayback.executingRoom = false;
-}
-
-Engine::Routine DungeonStage::ExitRoutine()
-{
-    if (m_dungeonSession != nullptr && m_dungeonInstance != nullptr)
-    {
-        DungeonExits::OfferExit(*m_dungeonSession, DefinitionOf(*m_dungeonInstance));
-    }
-    co_return;
 }
 
 } // namespace Scripts

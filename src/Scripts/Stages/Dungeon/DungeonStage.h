@@ -38,8 +38,15 @@
 #include "Scripts/Stages/Stage.h"
 #include "SharedLib/Dungeons/DungeonSession.h"
 
+namespace Core::Data
+{
+struct DungeonDefinition;
+}
+
 namespace Scripts
 {
+
+class IScreenManager;
 
 class DungeonStage : public Stage, public Dungeons::IDungeonStage
 {
@@ -139,6 +146,13 @@ protected:
     void HandleNewSimulation(const std::shared_ptr<Core::Object>& simulation);
 
 private:
+    // The room playback plays the entries on the stage's map, timeline and walk.
+    friend class DungeonRoomPlayback;
+
+    /// The expedition screen is on top of the default layer and nothing moves or covers it.
+    static bool ExpeditionScreenShows(IScreenManager& screens, std::string_view coveringLayer);
+    static std::shared_ptr<const Core::Data::DungeonDefinition> DefinitionOf(const Core::IDungeon& dungeon);
+
     void ResetState();
     Engine::Routine SetupRoutine(std::shared_ptr<Quarrin::QuarrinDungeonSession> session,
                                  Core::AwaitToken<bool> loading);
@@ -146,10 +160,6 @@ private:
     void ReadKeys();
     void StepWalk();
     void Arrive(std::int32_t index);
-    void EnterTile(std::int32_t index);
-    Engine::Routine RoomExecutionRoutine(std::int32_t index, std::shared_ptr<Engine::TimelineAsset> timeline);
-    Engine::Routine PlainTileRoutine(std::int32_t index);
-    Engine::Routine ExitRoutine();
     void RevealFog(std::int32_t index);
     void SetCurrentTile(std::int32_t index);
     void ApplyRoomAndPath();

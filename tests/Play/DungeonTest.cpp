@@ -26,8 +26,8 @@ using Testing::PlayClient;
 
 constexpr std::int32_t SCROLL = Core::GetID("Scroll");
 
-/// Starts a walk of the player's first scroll as the scroll's button does, behind the village.
-DungeonStage* StartWalk(PlayClient& client)
+/// Starts the run of the player's first scroll as the scroll's button does; null, as a failure, when it cannot.
+std::shared_ptr<Quarrin::QuarrinDungeonSession> StartRun(PlayClient& client, std::int32_t& scrollLevel)
 {
     auto systems = client.Systems();
     auto inventory = systems->GetSystem<Core::IInventoryManager>();
@@ -45,6 +45,7 @@ DungeonStage* StartWalk(PlayClient& client)
         ADD_FAILURE() << "a new player holds a scroll";
         return nullptr;
     }
+    scrollLevel = scroll->level;
     auto data = systems->GetSystem<ModelBinding::SessionData>();
     auto party = std::shared_ptr<Core::PartyVariable>(data, &data->playerLoadout);
     auto start = Quarrin::StartExpeditionRun(*systems, party, scroll);
@@ -53,14 +54,26 @@ DungeonStage* StartWalk(PlayClient& client)
         ADD_FAILURE() << "the walk starts";
         return nullptr;
     }
-    const std::shared_ptr<Quarrin::QuarrinDungeonSession> walk = start.Get();
+    return start.Get();
+}
+
+/// Starts a walk of the player's first scroll as the scroll's button does, behind the village.
+DungeonStage* StartWalk(PlayClient& client)
+{
+    std::int32_t level = 0;
+    const std::shared_ptr<Quarrin::QuarrinDungeonSession> walk = StartRun(client, level);
+    if (walk == nullptr)
+    {
+        return nullptr;
+    }
+    auto systems = client.Systems();
     auto* stage = systems->GetSystem<Scripts::IStageManager>()->PushStage<DungeonStage>();
     const Core::AwaitToken<bool> shown = stage->Setup(walk);
     EXPECT_TRUE(client.RunUntil([&] { return shown.IsComplete(); }));
     EXPECT_TRUE(shown.Get()) << "the map is shown";
     auto screens = systems->GetSystem<Scripts::IScreenManager>();
-    screens->GetLayer({})->PushScreen<Scripts::ExpeditionScreen>(
-        [walk, level = scroll->level](Scripts::ExpeditionScreen& screen) { screen.Setup({walk, level}); });
+    screens->GetLayer({})->PushScreen<Scripts::ExpeditionScreen>([walk, level](Scripts::ExpeditionScreen& screen)
+                                                                 { screen.Setup({walk, level}); });
     EXPECT_TRUE(client.RunUntilScreen("ExpeditionScreen"));
     return stage;
 }
@@ -248,6 +261,24 @@ TEST(DungeonTest, ADefeatShowsTheFailScreenThenWindsTheWalkUpAndTheVillageReturn
     EXPECT_EQ(stage->currentTile(), -1);
     EXPECT_EQ(Core::Systems::GameSystems::Get<ModelBinding::SessionData>()->quarrinCombatSim.Value(), nullptr);
     EXPECT_EQ(Core::Systems::GameSystems::Get<ModelBinding::SessionData>()->currentDungeonSession.Value(), nullptr);
+}
+
+// The look's loads go on over many frames; a client closed at any of them ends them, and none is a fault.
+TEST(DungeonTest, ClosingTheClientWhileTheDungeonsLookLoadsLogsNothing)
+{
+    for (int frames : {0, 1, 3, 8, 20})
+    {
+        SCOPED_TRACE(frames);
+        Testing::TempFolder data;
+        PlayClient client(data.Path());
+        ASSERT_TRUE(client.BootToVillage());
+        std::int32_t level = 0;
+        const auto walk = StartRun(client, level);
+        ASSERT_NE(walk, nullptr);
+        auto* stage = client.Systems()->GetSystem<Scripts::IStageManager>()->PushStage<DungeonStage>();
+        static_cast<void>(stage->Setup(walk));
+        client.Frames(frames);
+    }
 }
 
 } // namespace

@@ -25,20 +25,27 @@ using Core::Systems::GameSystems;
 namespace Conversions
 {
 
-std::shared_ptr<const Core::Data::IGameData> GameData()
+std::shared_ptr<const Core::Data::IGameData> LoadedGameData()
 {
+    std::shared_ptr<const Core::Data::IGameData> data;
     if (auto reference = GameSystems::Get<Core::DataRef<Core::Data::IGameData>>())
     {
-        if (auto data = reference->Ref())
-        {
-            return data;
-        }
+        data = reference->Ref();
     }
-    if (auto data = GameSystems::Get<Core::Data::IGameData>())
+    if (data == nullptr)
+    {
+        data = GameSystems::Get<Core::Data::IGameData>();
+    }
+    return data != nullptr && data->HasData() ? data : nullptr;
+}
+
+std::shared_ptr<const Core::Data::IGameData> GameData()
+{
+    if (auto data = LoadedGameData())
     {
         return data;
     }
-    throw std::logic_error("The display conversions need the game data");
+    throw Core::TaskCanceled();
 }
 
 std::shared_ptr<SessionData> Session()

@@ -30,20 +30,31 @@ class SessionData;
 namespace ModelBinding::Conversions
 {
 
-/// The current game data; fails when none is registered, since no conversion can go on without it.
+/// The registered game data while it holds definitions, else null: before the first load, and once a soft
+/// restart or the client's end has emptied it or taken it away.
+std::shared_ptr<const Core::Data::IGameData> LoadedGameData();
+
+/// The loaded game data. Without it the conversion ends canceled (`TaskCanceled`), not faulted: a conversion
+/// still running when its game is unloaded belongs to a game that has gone, and has nothing left to show or
+/// report.
 std::shared_ptr<const Core::Data::IGameData> GameData();
 
-/// A registered system; fails with its name when it is missing.
+/// A registered system. A missing one fails with its name while the game is loaded, and cancels the
+/// conversion, as `GameData` does, once the game is unloaded and its systems are being taken down.
 template <typename T>
 std::shared_ptr<T> Require()
 {
     std::shared_ptr<T> system = Core::Systems::GameSystems::Get<T>();
-    if (system == nullptr)
+    if (system != nullptr)
     {
-        throw std::logic_error("The display conversions need a registered " +
-                               std::string(Core::Systems::SystemNameOf<T>()));
+        return system;
     }
-    return system;
+    if (LoadedGameData() == nullptr)
+    {
+        throw Core::TaskCanceled();
+    }
+    throw std::logic_error("The display conversions need a registered " +
+                           std::string(Core::Systems::SystemNameOf<T>()));
 }
 
 /// The session model, or null before it is registered.

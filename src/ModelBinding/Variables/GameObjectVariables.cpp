@@ -183,9 +183,9 @@ Core::Task<Core::Value> StatusDefinitionListVariable::GetVariableValue()
         Self(*this),
         [tags = m_tags](const Definition<Core::Data::StatusDefinition>& status, std::size_t)
         {
-            return status != nullptr && PassesTagFilter(status->tags, tags) &&
-                   Conversions::GameData()->GetData<Core::Data::DisplayPackageData>(status->name.str(), false) !=
-                       nullptr;
+            const auto gameData = Conversions::LoadedGameData();
+            return status != nullptr && gameData != nullptr && PassesTagFilter(status->tags, tags) &&
+                   gameData->GetData<Core::Data::DisplayPackageData>(status->name.str(), false) != nullptr;
         },
         [](const Definition<Core::Data::StatusDefinition>& status)
         { return Convert::ToModelContext(Definition<Core::Data::NamedResource>(status), nullptr); });

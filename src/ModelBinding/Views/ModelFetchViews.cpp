@@ -37,8 +37,9 @@ Core::Task<DisplayDictionary> Nothing()
 /// bonuses and its definition give it on acquisition.
 Core::EntityPtr DisplayOnlyEntity(const Core::Data::Obtainable& obtainable)
 {
-    const auto gameData = Conversions::GameData();
-    const auto definition = gameData->GetData<Core::Data::EntityDefinition>(obtainable.subType);
+    const auto gameData = Conversions::LoadedGameData();
+    const auto definition =
+        gameData != nullptr ? gameData->GetData<Core::Data::EntityDefinition>(obtainable.subType) : nullptr;
     const auto rules = GameSystems::Get<Core::IRulesSystem>();
     const auto entities = GameSystems::Get<Core::IEntityManager>();
     const auto player = Conversions::PlayerEntity();
@@ -101,13 +102,14 @@ Core::Task<DisplayDictionary> ConvertShown(Core::Value value, std::vector<Core::
 /// One entry per boost of the map and of every map above it.
 Core::Value BoostsOf(const Core::BoostMap* map)
 {
-    const auto gameData = Conversions::GameData();
+    const auto gameData = Conversions::LoadedGameData();
     DisplayList boosts = NewList();
     for (; map != nullptr; map = map->parent.get())
     {
         for (const auto& [id, instance] : map->map)
         {
-            const auto package = gameData->GetData<Core::Data::DisplayPackageData>(id, false);
+            const auto package =
+                gameData != nullptr ? gameData->GetData<Core::Data::DisplayPackageData>(id, false) : nullptr;
             const Core::BoostMap::BoostInstance zero;
             const Core::BoostMap::BoostInstance& parts = instance != nullptr ? *instance : zero;
             DisplayDictionary entry = NewDictionary(4);

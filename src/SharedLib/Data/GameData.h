@@ -78,7 +78,7 @@ public:
     void StopSystem(Core::ResetSettings reset);
     void Dispose();
 
-    bool HasData() const;
+    bool HasData() const override;
 
     /// Reads one file into a result of its own, touching nothing shared: safe on any thread.
     DataFromFileResult ReadFile(const std::string& filePath) const;

@@ -46,6 +46,8 @@ public:
                                  std::vector<DefinitionPtr<NamedResource>>& into) const = 0;
     /// Every definition, kind by kind.
     virtual std::vector<DefinitionPtr<NamedResource>> GetAll() const = 0;
+    /// Whether any definition is held: false before the first load and once a soft restart has emptied it.
+    virtual bool HasData() const = 0;
     /// The first GlobalData loaded. Fails, saying so, when the data holds none.
     virtual DefinitionPtr<GlobalData> GetGlobalTuning() const = 0;
     /// The definition an inventory row names by its kind id and definition id, or null (silently for a kind

@@ -243,6 +243,29 @@ TEST_F(GameObjectConversionsTest, DrawnStockShowsItsTruncatedLimitAndTheLastBuck
     EXPECT_EQ(ListAt(first, Keys::COST_OBTAINABLES).size(), 1U);
 }
 
+TEST_F(GameObjectConversionsTest, AStoreConversionStillRunningWhenASoftRestartEmptiesTheDataEndsCanceledAndLogsNothing)
+{
+    world.session->playerLoadout.SetValue(hero);
+    auto calendar = world.entities.world.data.Add<Core::Data::CalendarData>("Weekly");
+    calendar->DurationMilliseconds = 60'000;
+    const auto store = Grocer();
+    auto bucket = std::make_shared<Core::StoreDynamicBucket>();
+    bucket->data = Core::Data::StoreRandomInventory(Core::RecordText("Fruit"), Core::RecordText("Weekly"));
+    store->dynamicInventory.push_back(bucket);
+
+    // The grocer's look is not loaded yet, so the conversion waits for it while the restart empties the data.
+    const auto shown = ToModeContextConversions::ToModelContext(store);
+    ASSERT_FALSE(shown.IsCompleted());
+    world.entities.world.data.data->StopSystem(Core::ResetSettings::Default);
+    for (int i = 0; i < 50 && !shown.IsCompleted(); ++i)
+    {
+        world.frames.Frame();
+        Core::MainThreadContext::RunPending();
+    }
+
+    EXPECT_TRUE(shown.IsCanceled()) << "a conversion of a game that has gone shows nothing and reports nothing";
+}
+
 TEST_F(GameObjectConversionsTest, TheLastRebuildStartedLeavesTheStoreList)
 {
     world.session->playerLoadout.SetValue(hero);

@@ -303,7 +303,7 @@ void CraftingScreen::ResetScreen()
     const auto session = Session();
     m_boostMap = session != nullptr ? session->globalBoostMap.Value() : nullptr;
     const std::shared_ptr<Core::BoostMap> loadoutBoosts = LoadoutBoosts();
-    const auto gameData = ModelBinding::Conversions::GameData();
+    const auto gameData = ModelBinding::Conversions::LoadedGameData();
     const auto slots =
         gameData != nullptr ? gameData->GetData<Core::Data::PlayerVariable>(CRAFTING_SLOTS, false) : nullptr;
     sizeLimit = slots != nullptr && slots->Number.has_value() && loadoutBoosts != nullptr

@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include "CoreLib/Fields/ProtobufSerializer.h"
+#include "Support/LoopbackListener.h"
 #include "TypeModel/Messages/Responses.h"
 
 namespace Testing
@@ -62,14 +63,10 @@ LoopbackGameServer::LoopbackGameServer() : m_server(std::make_unique<httplib::Se
     const int port = m_server->bind_to_any_port("127.0.0.1");
     m_address = "http://127.0.0.1:" + std::to_string(port);
     // The socket listens from the bind on: a client that connects before the thread accepts waits in its queue.
-    m_thread = std::thread([this] { m_server->listen_after_bind(); });
+    m_listener = std::make_unique<LoopbackListener>(*m_server);
 }
 
-LoopbackGameServer::~LoopbackGameServer()
-{
-    m_server->stop();
-    m_thread.join();
-}
+LoopbackGameServer::~LoopbackGameServer() = default;
 
 int LoopbackGameServer::Count(const std::string& path) const
 {

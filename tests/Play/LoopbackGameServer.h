@@ -12,7 +12,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 
 namespace httplib
 {
@@ -21,6 +20,8 @@ class Server;
 
 namespace Testing
 {
+
+class LoopbackListener;
 
 class LoopbackGameServer
 {
@@ -47,7 +48,7 @@ public:
 
 private:
     std::unique_ptr<httplib::Server> m_server;
-    std::thread m_thread;
+    std::unique_ptr<LoopbackListener> m_listener;
     std::string m_address;
     mutable std::mutex m_mutex;
     std::map<std::string, int> m_counts;

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <sstream>
-#include <thread>
 
 #include <httplib.h>
 #include <unistd.h>
@@ -20,6 +20,7 @@
 #include "Platform/Preferences/Preferences.h"
 #include "Support/FakeClock.h"
 #include "Support/LogExpectations.h"
+#include "Support/LoopbackListener.h"
 #include "TypeModel/Messages/Requests.h"
 #include "TypeModel/Messages/Responses.h"
 
@@ -184,15 +185,14 @@ protected:
                 }
             });
         port = server.bind_to_any_port("127.0.0.1");
-        listener = std::thread([this] { server.listen_after_bind(); });
+        listener.emplace(server);
         Status(R"({"serverStatus": {"prod": {"allowConnection": true, "allowRequests": true}}})");
         Make();
     }
     ~ConnectionRoadTest() override
     {
         manager.reset();
-        server.stop();
-        listener.join();
+        listener.reset();
         Debug::SetOutputTextFileLocation({}, {});
         std::filesystem::remove_all(folder);
     }
@@ -269,7 +269,7 @@ protected:
     std::vector<ResetSettings> restarts;
     httplib::Server server;
     int port = 0;
-    std::thread listener;
+    std::optional<Testing::LoopbackListener> listener;
     std::mutex mutex;
     std::string statusText;
     std::vector<std::string> stamps;

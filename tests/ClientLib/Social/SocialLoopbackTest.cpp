@@ -2,7 +2,7 @@
 
 #include <chrono>
 #include <mutex>
-#include <thread>
+#include <optional>
 
 #include <httplib.h>
 
@@ -14,6 +14,7 @@
 #include "Platform/Preferences/Preferences.h"
 #include "Platform/Preferences/SecretStore.h"
 #include "Support/LogExpectations.h"
+#include "Support/LoopbackListener.h"
 #include "TypeModel/Messages/Requests.h"
 #include "TypeModel/Messages/Responses.h"
 
@@ -107,7 +108,7 @@ TEST(SocialLoopbackTest, ScriptedSignInBindsUnbindsAndLogsInOverTheLoopbackServe
                     response.set_content(Bytes(SuccessResponse()), "application/x-protobuf");
                 });
     const int port = server.bind_to_any_port("127.0.0.1");
-    std::thread listener([&] { server.listen_after_bind(); });
+    std::optional<Testing::LoopbackListener> listener(std::in_place, server);
 
     Platform::MemoryPreferences preferences;
     Platform::MemorySecretStore secrets;
@@ -169,8 +170,7 @@ TEST(SocialLoopbackTest, ScriptedSignInBindsUnbindsAndLogsInOverTheLoopbackServe
         }
         EXPECT_TRUE(social.SessionData().socialAccounts.empty()) << "a refused bind drops the local sign-in";
     }
-    server.stop();
-    listener.join();
+    listener.reset();
     const std::scoped_lock guard(mutex);
     EXPECT_EQ(paths, (std::vector<std::string>{"/api/account/BindSocialAccount", "/api/account/SocialAccountLogin",
                                                "/api/account/UnbindSocialAccount", "/api/account/BindSocialAccount"}));

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
-#include <thread>
+#include <optional>
 
 #include <httplib.h>
 #include <unistd.h>
@@ -15,6 +15,7 @@
 #include "Platform/Http/HttpGet.h"
 #include "Platform/Preferences/Preferences.h"
 #include "Support/LogExpectations.h"
+#include "Support/LoopbackListener.h"
 
 using namespace EngineLib;
 
@@ -51,7 +52,7 @@ protected:
         Write(remote / "rooms.bytes", "new rooms");
         server.set_mount_point("/", remote.string());
         port = server.bind_to_any_port("127.0.0.1");
-        listener = std::thread([this] { server.listen_after_bind(); });
+        listener.emplace(server);
         systems->RegisterSystem<IAssetCatalogManager>(catalog.AsShared(), false);
         catalog.bundledPack = bundled;
         catalog.m_versionSource = &version;
@@ -62,8 +63,7 @@ protected:
     }
     ~HttpContentDownloaderTest() override
     {
-        server.stop();
-        listener.join();
+        listener.reset();
         Core::Systems::GameSystems::ClearStaticInstance();
         for (const auto& folder : {bundled, remote, cache})
         {
@@ -104,7 +104,7 @@ protected:
     std::filesystem::path cache = Folder("cache");
     httplib::Server server;
     int port = 0;
-    std::thread listener;
+    std::optional<Testing::LoopbackListener> listener;
     Version version;
     Platform::MemoryPreferences preferences;
     std::shared_ptr<Core::Systems::GameSystems> systems = Core::Systems::GameSystems::CreateStaticInstance();

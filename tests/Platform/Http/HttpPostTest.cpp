@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
-#include <thread>
 
 #include <httplib.h>
 
 #include "Platform/Http/HttpGet.h"
+#include "Support/LoopbackListener.h"
 
 namespace
 {
@@ -39,18 +40,13 @@ protected:
         server.Post("/large", [](const httplib::Request&, httplib::Response& response)
                     { response.set_content(std::string(4096, 'x'), "text/plain"); });
         port = server.bind_to_any_port("127.0.0.1");
-        listener = std::thread([this] { server.listen_after_bind(); });
-    }
-    ~HttpPostTest() override
-    {
-        server.stop();
-        listener.join();
+        listener.emplace(server);
     }
     std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
 
     httplib::Server server;
     int port = 0;
-    std::thread listener;
+    std::optional<Testing::LoopbackListener> listener;
     std::string contentType;
 };
 

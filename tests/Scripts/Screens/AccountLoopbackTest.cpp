@@ -2,7 +2,7 @@
 
 #include <chrono>
 #include <mutex>
-#include <thread>
+#include <optional>
 
 #include <httplib.h>
 
@@ -19,6 +19,7 @@
 #include "Scripts/UI/ScreenWorld.h"
 #include "Scripts/UI/Screens/AlertScreen.h"
 #include "Support/LogExpectations.h"
+#include "Support/LoopbackListener.h"
 #include "Support/TempFolder.h"
 #include "Support/TestPaths.h"
 #include "TypeModel/Messages/Requests.h"
@@ -113,7 +114,7 @@ protected:
         server.Post(R"(/api/(main|account)/(\w+))",
                     [this](const httplib::Request& request, httplib::Response& response) { Serve(request, response); });
         const int port = server.bind_to_any_port("127.0.0.1");
-        listener = std::thread([this] { server.listen_after_bind(); });
+        listener.emplace(server);
 
         Platform::MemorySecretStore* secretStore = &secrets;
         QuarrinClientConnectionManager::Services services;
@@ -140,8 +141,7 @@ protected:
     {
         users.reset();
         connection.reset();
-        server.stop();
-        listener.join();
+        listener.reset();
         Data::GameText::SetSource(nullptr);
     }
 
@@ -247,7 +247,7 @@ protected:
     std::shared_ptr<UserManager> users;
     std::vector<ResetSettings> restarts;
     httplib::Server server;
-    std::thread listener;
+    std::optional<Testing::LoopbackListener> listener;
     std::mutex mutex;
     std::vector<std::shared_ptr<BaseRequestMessage>> posts;
     Answer answer = Answer::Success;

@@ -4,6 +4,7 @@
 #include "Engine/Widgets/UILabel.h"
 #include "Engine/Widgets/UIProgressBar.h"
 #include "EngineLib/Model/ModelContext.h"
+#include "ModelBinding/Session/SessionData.h"
 #include "Platform/Preferences/IPreferences.h"
 #include "Play/PlayClient.h"
 #include "Scripts/Screens/PvP/PVPScreen.h"
@@ -23,6 +24,7 @@ constexpr const char* PVP = "PVPScreen";
 constexpr const char* VICTORY = "PVPVictoryPopup";
 constexpr const char* DEFEAT = "PVPDefeatPopUp";
 constexpr const char* REWARDS = "LeaderboardRewardPopup";
+constexpr const char* HUD = "CombatHUDScreen";
 
 /// Opens the settings from the village, as the village's settings button does.
 bool OpenSettings(PlayClient& client)
@@ -99,8 +101,9 @@ bool OpenPvP(PlayClient& client)
                });
 }
 
-/// Refreshes the list, challenges its first player and runs until the popup of the verdict is on top.
-bool ChallengeUntilTheVerdict(PlayClient& client)
+/// Refreshes the list, challenges its first player and runs until the popup of the verdict is on top; counts into
+/// `framesShown` the frames in which the fight was on the combat stage under its HUD.
+bool ChallengeUntilTheVerdict(PlayClient& client, int* framesShown = nullptr)
 {
     if (!client.Tap("PVPScreen/Page/Refreshes/Refresh") || !client.Tap("PVPScreen/Page/Players/Player") ||
         !client.Tap("PVPScreen/Page/Challenge"))
@@ -109,7 +112,17 @@ bool ChallengeUntilTheVerdict(PlayClient& client)
     }
     // An achievement the fight completed may be celebrated over the verdict first.
     const auto verdict = [&] { return client.ScreenOnTop(VICTORY) || client.ScreenOnTop(DEFEAT); };
-    while (!client.RunUntil(verdict, 200) && client.CloseCelebrations() > 0)
+    const auto celebrating = [&]
+    { return client.ScreenOnTop("AchievementCompletePopup") || client.ScreenOnTop("ObjectiveCompletePopup"); };
+    const auto settled = [&]
+    {
+        if (framesShown != nullptr && client.ScreenOnTop(HUD))
+        {
+            ++*framesShown;
+        }
+        return verdict() || celebrating();
+    };
+    while (client.RunUntil(settled, 20000) && !verdict() && client.CloseCelebrations() > 0)
     {
     }
     return verdict();
@@ -133,11 +146,14 @@ TEST(AccountPlayTest, OverFiftyChallengesTheFightEndsAsTheServersVerdictSays)
     // The weekly board opens on the first Monday of the year; the fake clock starts on the first of January.
     client.Wait(4 * 24 * 3600 + 3600);
     GiveCoins(100000);
+    auto session = Core::Systems::GameSystems::Get<ModelBinding::SessionData>();
     const std::size_t before = Scripts::PVPScreen::Replays().size();
     int claims = 0;
     for (int challenge = 0; challenge < 50; ++challenge)
     {
         SCOPED_TRACE(challenge);
+        // The first fight is watched whole; the others are shown in quick mode, which is the same fight.
+        session->skipCombatAnimations = challenge > 0;
         // A new list an hour later: a challenged player leaves the list.
         client.Wait(3601);
         client.CloseCelebrations();
@@ -148,7 +164,9 @@ TEST(AccountPlayTest, OverFiftyChallengesTheFightEndsAsTheServersVerdictSays)
             ASSERT_TRUE(client.Tap(std::string(REWARDS) + "/Window/Close"));
             ASSERT_TRUE(client.RunUntilScreen(PVP));
         }
-        ASSERT_TRUE(ChallengeUntilTheVerdict(client));
+        int framesShown = 0;
+        ASSERT_TRUE(ChallengeUntilTheVerdict(client, &framesShown)) << client.DescribeState();
+        EXPECT_GT(framesShown, 0) << "the fight is shown on the combat stage";
         ASSERT_EQ(Scripts::PVPScreen::Replays().size(), before + challenge + 1);
         const auto& replay = Scripts::PVPScreen::Replays().back();
         EXPECT_EQ(replay.fightWon, replay.serverSaysWon);
@@ -164,6 +182,10 @@ TEST(AccountPlayTest, OverFiftyChallengesTheFightEndsAsTheServersVerdictSays)
 namespace
 {
 
+// From the first of January to an hour into the weekly board, and then to an hour into the next week.
+constexpr std::int64_t INTO_THE_WEEK = 4 * 24 * 3600 + 3600;
+constexpr std::int64_t NEXT_WEEK = INTO_THE_WEEK + 7 * 24 * 3600;
+
 /// Takes part in the weekly board with one challenge, whatever its verdict, and goes back to the village.
 void ChallengeOnce(PlayClient& client)
 {
@@ -173,11 +195,41 @@ void ChallengeOnce(PlayClient& client)
     ASSERT_TRUE(client.RunUntil([&] { return client.InVillage(); })) << client.DescribeState();
 }
 
+TEST(AccountPlayTest, AWeeksEndPaysItsRewardsOnceWhileTheClientRuns)
+{
+    Testing::TempFolder data;
+    PlayClient client(data.Path());
+    ASSERT_TRUE(client.BootToVillage()) << client.DescribeState();
+    client.Wait(INTO_THE_WEEK);
+    GiveCoins(100000);
+    client.CloseCelebrations();
+    ChallengeOnce(client);
+    client.Wait(7 * 24 * 3600);
+    client.CloseCelebrations();
+    for (int opening = 0; opening < 2; ++opening)
+    {
+        SCOPED_TRACE(opening);
+        const auto before = client.Holdings();
+        ASSERT_TRUE(OpenPvP(client)) << client.DescribeState();
+        const bool claimed = client.RunUntil([&] { return client.ScreenOnTop(REWARDS); }, 300);
+        EXPECT_EQ(claimed, opening == 0) << "the finished week is claimed at the first opening only";
+        if (claimed)
+        {
+            ASSERT_TRUE(client.Tap(std::string(REWARDS) + "/Window/Close"));
+            ASSERT_TRUE(client.RunUntilScreen(PVP));
+            EXPECT_NE(client.Holdings(), before) << "the week's rank paid its rewards";
+        }
+        else
+        {
+            EXPECT_EQ(client.Holdings(), before);
+        }
+        ASSERT_TRUE(client.Tap("CommonTitleBar/Heading/Back"));
+        ASSERT_TRUE(client.RunUntil([&] { return client.InVillage(); })) << client.DescribeState();
+    }
+}
+
 TEST(AccountPlayTest, AWeeksEndPaysItsRewardsOnceAcrossRestarts)
 {
-    // From the first of January to an hour into the weekly board, and then to an hour into the next week.
-    constexpr std::int64_t INTO_THE_WEEK = 4 * 24 * 3600 + 3600;
-    constexpr std::int64_t NEXT_WEEK = INTO_THE_WEEK + 7 * 24 * 3600;
     Testing::TempFolder data;
     {
         PlayClient client(data.Path());

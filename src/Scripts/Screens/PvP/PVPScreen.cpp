@@ -45,7 +45,7 @@ namespace Scripts
 {
 
 QUARRIN_DEFINE_COMPONENT(
-    PVPScreen, "Scripts.PVPScreen", UIScreen, QUARRIN_FIELDS(),
+    PVPScreen, "Scripts.PVPScreen", UIScreen, QUARRIN_FIELDS(Field<&PVPScreen::m_pvpAesthetic>("m_pvpAesthetic", 0)),
     QUARRIN_OPERATIONS(Operation<&PVPScreen::RefreshButtonPressed>("RefreshButtonPressed"),
                        Operation<&PVPScreen::PaidRefreshButtonPressed>("PaidRefreshButtonPressed"),
                        Operation<&PVPScreen::SelectUser>("SelectUser"),
@@ -118,6 +118,9 @@ void PVPScreen::Initialize()
     s.calendar = Actions::Optional<Core::Calendar::ICalendarService>(*systems);
     s.transitions = Actions::Optional<ITransitionManager>(*systems);
     s.scheduler = Actions::Optional<Core::IBehaviourUtility>(*systems);
+    s.stages = Actions::Optional<IStageManager>(*systems);
+    s.screens = Actions::Optional<IScreenManager>(*systems);
+    s.catalog = Actions::Optional<EngineLib::IAssetCatalogManager>(*systems);
 }
 
 std::int64_t PVPScreen::PlayerId() const
@@ -193,6 +196,11 @@ Core::Task<> PVPScreen::Open()
         Core::Debug::LogError("Attempting to go into PVP without being a part of the PVP leaderboard");
         screen->StartRoutine(screen->CloseWhenShown());
         co_return;
+    }
+    // A standing kept from an earlier answer may date from before its period ended.
+    if (!personal->finished && services->leaderboardManager != nullptr)
+    {
+        personal->finished = services->leaderboardManager->IsFinished(*personal);
     }
     if (personal->finished)
     {
@@ -433,6 +441,7 @@ Core::Task<> PVPScreen::StartChallenge(std::int64_t userId, std::shared_ptr<Core
 {
     const auto self = HandleAs<PVPScreen>();
     const auto services = m_services;
+    const std::string arenaLook = m_pvpAesthetic;
     const Participant previous = co_await GetPVPLeaderboardParticipant(PlayerId());
     if (previous == nullptr)
     {
@@ -453,7 +462,7 @@ Core::Task<> PVPScreen::StartChallenge(std::int64_t userId, std::shared_ptr<Core
     copy.joinEpochMilliseconds = previous->joinEpochMilliseconds;
     copy.rank = previous->rank;
     copy.rankPercent = previous->rankPercent;
-    Engine::Routine routine = ChallengeUserRoutine(services, userId, copy, opponent, selfDictionary);
+    Engine::Routine routine = ChallengeUserRoutine(services, arenaLook, userId, copy, opponent, selfDictionary);
     // The routine pops this screen, so it never runs as one of the screen's own.
     if (services->scheduler != nullptr)
     {

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "ClientLib/PvP/PVPManager.h"
@@ -61,6 +62,10 @@ public:
     static inline const char* const REWARD_POPUP = "LeaderboardRewardPopup";
     static inline const char* const PVP_BOARD = "PvP";
 
+    /// The look of the arena, the name of a look of the pack; set in the screen's template. The combat stage
+    /// takes its arena from it as it does from a dungeon's look.
+    std::string m_pvpAesthetic;
+
     /// Whether a challenge's fight, played again from its seed, ended as the server said; for the record of
     /// every challenge since the start.
     struct Replay
@@ -93,8 +98,8 @@ public:
 private:
     Core::Task<> Open();
     Core::Task<> StartChallenge(std::int64_t userId, std::shared_ptr<Core::ValueMap> opponent);
-    static Engine::Routine ChallengeUserRoutine(std::shared_ptr<Services> services, std::int64_t userId,
-                                                Core::LeaderboardParticipant previous,
+    static Engine::Routine ChallengeUserRoutine(std::shared_ptr<Services> services, std::string arenaLook,
+                                                std::int64_t userId, Core::LeaderboardParticipant previous,
                                                 std::shared_ptr<Core::ValueMap> opponent,
                                                 std::shared_ptr<Core::ValueMap> self);
     Engine::Routine CloseWhenShown();

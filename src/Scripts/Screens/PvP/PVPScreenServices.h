@@ -10,9 +10,12 @@
 #include "CoreLib/Data/DataRef.h"
 #include "CoreLib/Systems/GameSystems.h"
 #include "CoreLib/Tasks/IBehaviourUtility.h"
+#include "EngineLib/Assets/IAssetCatalogManager.h"
 #include "ModelBinding/Session/SessionData.h"
 #include "Scripts/Screens/PvP/PVPScreen.h"
 #include "Scripts/Stages/ITransitionManager.h"
+#include "Scripts/Stages/StageManager.h"
+#include "Scripts/UI/Screens/IScreenManager.h"
 #include "SharedLib/Calendar/ICalendarService.h"
 #include "SharedLib/Combat/UtilityFunctions.h"
 #include "SharedLib/Leaderboards/ILeaderboardManager.h"
@@ -35,6 +38,9 @@ struct PVPScreen::Services
     std::shared_ptr<Core::Calendar::ICalendarService> calendar;
     std::shared_ptr<ITransitionManager> transitions;
     std::shared_ptr<Core::IBehaviourUtility> scheduler;
+    std::shared_ptr<IStageManager> stages;
+    std::shared_ptr<IScreenManager> screens;
+    std::shared_ptr<EngineLib::IAssetCatalogManager> catalog;
 
     /// The context of the player's party, or null before the party is loaded.
     static Core::ContextContainer* LoadoutContext(const ModelBinding::SessionData& session);

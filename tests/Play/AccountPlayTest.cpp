@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "ClientLib/Connection/IConnectionManager.h"
 #include "CoreLib/Systems/GameSystems.h"
+#include "Engine/Widgets/UIInput.h"
 #include "Engine/Widgets/UILabel.h"
 #include "Engine/Widgets/UIProgressBar.h"
 #include "EngineLib/Model/ModelContext.h"
@@ -20,6 +22,9 @@ using Testing::PlayClient;
 
 constexpr const char* SETTINGS = "SettingScreen";
 constexpr const char* OPTIONS = "SettingScreenOptions";
+constexpr const char* ACCOUNT = "SettingScreenAccount";
+constexpr const char* INFO = "SettingScreenInfo";
+constexpr const char* RENAME = "UsernameInputScreen";
 constexpr const char* PVP = "PVPScreen";
 constexpr const char* VICTORY = "PVPVictoryPopup";
 constexpr const char* DEFEAT = "PVPDefeatPopUp";
@@ -262,6 +267,82 @@ TEST(AccountPlayTest, AWeeksEndPaysItsRewardsOnceAcrossRestarts)
         {
             EXPECT_EQ(client.Holdings(), paid);
         }
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+/// Opens a page of the settings from the village, as a player taps through to it.
+bool OpenSettingsPage(PlayClient& client, std::string_view button, std::string_view page)
+{
+    return OpenSettings(client) && client.Tap(std::string("SettingScreen/Page/") + std::string(button)) &&
+           client.RunUntilScreen(page);
+}
+
+std::int64_t PlayerId()
+{
+    return Core::Systems::GameSystems::Get<Core::IConnectionManager>()->storageData().userId.Value();
+}
+
+TEST(AccountPlayTest, OfflineARenameIsAcceptedAndChangesNothing)
+{
+    Testing::TempFolder data;
+    PlayClient client(data.Path());
+    ASSERT_TRUE(client.BootToVillage()) << client.DescribeState();
+    client.CloseCelebrations();
+    ASSERT_TRUE(OpenSettingsPage(client, "Account", ACCOUNT));
+    const std::string before = LabelText(client, "SettingScreenAccount/Page/Name");
+    const auto holdings = client.Holdings();
+    const std::int64_t player = PlayerId();
+
+    ASSERT_TRUE(client.Tap("SettingScreenAccount/Page/Rename"));
+    ASSERT_TRUE(client.RunUntilScreen(RENAME));
+    ASSERT_TRUE(client.RunUntil([&] { return LabelText(client, "UsernameInputScreen/Window/Field/Text") == before; }));
+    client.Find("UsernameInputScreen/Window/Field")->GetComponent<Engine::UIInput>()->SetValue("Bramble");
+    ASSERT_TRUE(client.Tap("UsernameInputScreen/Window/Confirm"));
+    ASSERT_TRUE(client.RunUntilScreen("AlertScreen"));
+    ASSERT_TRUE(client.Tap("AlertScreen/Window/Buttons/Button"));
+    ASSERT_TRUE(client.RunUntilScreen(ACCOUNT));
+    // No one else plays offline, so the server inside the client keeps no names.
+    client.Frames(30);
+    EXPECT_EQ(LabelText(client, "SettingScreenAccount/Page/Name"), before);
+    EXPECT_EQ(PlayerId(), player);
+    EXPECT_EQ(client.Holdings(), holdings);
+}
+
+TEST(AccountPlayTest, OfflineLoggingOutOrResettingErasesTheOnlySave)
+{
+    const struct
+    {
+        const char* name;
+        const char* settingsButton;
+        const char* page;
+        const char* button;
+    } WAYS[] = {
+        {"log out", "Account", ACCOUNT, "SettingScreenAccount/Page/Logout"},
+        {"reset", "Info", INFO, "SettingScreenInfo/Page/Reset"},
+    };
+    for (const auto& way : WAYS)
+    {
+        SCOPED_TRACE(way.name);
+        Testing::TempFolder data;
+        PlayClient client(data.Path());
+        ASSERT_TRUE(client.BootToVillage()) << client.DescribeState();
+        client.CloseCelebrations();
+        const std::int64_t coins = client.Amount("Currency", "Coins");
+        GiveCoins(5000);
+
+        ASSERT_TRUE(OpenSettingsPage(client, way.settingsButton, way.page));
+        ASSERT_TRUE(client.Tap(way.button));
+        ASSERT_TRUE(client.RunUntil([&] { return client.Find("AlertScreen/Window/Buttons/Button") != nullptr; }));
+        // The second button confirms.
+        ASSERT_TRUE(client.Tap("AlertScreen/Window/Buttons/Button"));
+        ASSERT_TRUE(client.RunUntil([&] { return client.InVillage(); })) << client.DescribeState();
+        client.CloseCelebrations();
+        EXPECT_EQ(client.Amount("Currency", "Coins"), coins) << "a new player's coins: the save is gone";
     }
 }
 

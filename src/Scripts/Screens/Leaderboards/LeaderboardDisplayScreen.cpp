@@ -201,7 +201,8 @@ Core::Task<> LeaderboardDisplayScreen::PopulateModelContext(bool update)
         {
             co_return;
         }
-        if (active)
+        // A running calendar with no next change would bring the rebuild back four times a second.
+        if (active && untilNext > 0)
         {
             const double now = screen->Manager().Clock().time;
             screen->targetUpdateTime = std::min(

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ClientLib/Connection/IConnectionManager.h"
+#include "ClientLib/Offline/DebugOfflineConnectionManager.h"
 #include "CoreLib/Systems/GameSystems.h"
 #include "Engine/Widgets/UIInput.h"
 #include "Engine/Widgets/UILabel.h"
@@ -110,8 +111,17 @@ bool OpenPvP(PlayClient& client)
 /// `framesShown` the frames in which the fight was on the combat stage under its HUD.
 bool ChallengeUntilTheVerdict(PlayClient& client, int* framesShown = nullptr)
 {
-    if (!client.Tap("PVPScreen/Page/Refreshes/Refresh") || !client.Tap("PVPScreen/Page/Players/Player") ||
-        !client.Tap("PVPScreen/Page/Challenge"))
+    // The player is picked from the new list: one from the list it replaced may no longer be challenged.
+    const auto refreshed = [&]
+    {
+        auto* screen = client.Find(PVP);
+        auto* model = screen != nullptr ? screen->GetComponent<EngineLib::ModelContext>() : nullptr;
+        const std::optional<Core::Value> state =
+            model != nullptr ? (*model)["RefreshState"] : std::optional<Core::Value>();
+        return state.has_value() && state->GetText() != nullptr && *state->GetText() == "Paid";
+    };
+    if (!client.Tap("PVPScreen/Page/Refreshes/Refresh") || !client.RunUntil(refreshed) ||
+        !client.Tap("PVPScreen/Page/Players/Player") || !client.Tap("PVPScreen/Page/Challenge"))
     {
         return false;
     }
@@ -195,6 +205,12 @@ constexpr std::int64_t NEXT_WEEK = INTO_THE_WEEK + 7 * 24 * 3600;
 void ChallengeOnce(PlayClient& client)
 {
     ASSERT_TRUE(OpenPvP(client)) << client.DescribeState();
+    // A standing taken before the board's first period began is finished, and claimed first.
+    if (client.ScreenOnTop(REWARDS))
+    {
+        ASSERT_TRUE(client.Tap(std::string(REWARDS) + "/Window/Close"));
+        ASSERT_TRUE(client.RunUntilScreen(PVP));
+    }
     ASSERT_TRUE(ChallengeUntilTheVerdict(client)) << client.DescribeState();
     ASSERT_TRUE(client.Tap(std::string(client.ScreenOnTop(VICTORY) ? VICTORY : DEFEAT) + "/Window/Close"));
     ASSERT_TRUE(client.RunUntil([&] { return client.InVillage(); })) << client.DescribeState();
@@ -333,7 +349,18 @@ TEST(AccountPlayTest, OfflineLoggingOutOrResettingErasesTheOnlySave)
         ASSERT_TRUE(client.BootToVillage()) << client.DescribeState();
         client.CloseCelebrations();
         const std::int64_t coins = client.Amount("Currency", "Coins");
-        GiveCoins(5000);
+        client.Wait(INTO_THE_WEEK);
+        GiveCoins(100000);
+        client.CloseCelebrations();
+        ChallengeOnce(client);
+        auto* offline = dynamic_cast<Core::DebugOfflineConnectionManager*>(
+            Core::Systems::GameSystems::Get<Core::IConnectionManager>().get());
+        ASSERT_NE(offline, nullptr);
+        const std::int32_t board = Core::GetID(Scripts::PVPScreen::PVP_BOARD);
+        const auto player = static_cast<std::int32_t>(PlayerId());
+        const auto standing = offline->Leaderboards().GetParticipant(board, player);
+        ASSERT_NE(standing, nullptr);
+        const std::int64_t joined = standing->joinEpochMilliseconds;
 
         ASSERT_TRUE(OpenSettingsPage(client, way.settingsButton, way.page));
         ASSERT_TRUE(client.Tap(way.button));
@@ -343,6 +370,12 @@ TEST(AccountPlayTest, OfflineLoggingOutOrResettingErasesTheOnlySave)
         ASSERT_TRUE(client.RunUntil([&] { return client.InVillage(); })) << client.DescribeState();
         client.CloseCelebrations();
         EXPECT_EQ(client.Amount("Currency", "Coins"), coins) << "a new player's coins: the save is gone";
+        offline = dynamic_cast<Core::DebugOfflineConnectionManager*>(
+            Core::Systems::GameSystems::Get<Core::IConnectionManager>().get());
+        ASSERT_NE(offline, nullptr);
+        // A new player may join the board again at once, from scratch.
+        const auto after = offline->Leaderboards().GetParticipant(board, player);
+        EXPECT_TRUE(after == nullptr || after->joinEpochMilliseconds > joined) << "and so is the PvP standing";
     }
 }
 

@@ -88,6 +88,7 @@ void DebugOfflineConnectionManager::Describe(Systems::SystemDescription& descrip
     description.Start("LoadLeaderboardService", &Self::LoadLeaderboardService,
                       {.jobName = "DebugOfflineConnectionManager.LoadLeaderboardService"});
     description.Start("PromptSocialLogin", &Self::PromptSocialLogin, {.jobName = "PROMPT_SOCIAL_LOGIN"});
+    description.Stop("StopSystem", &Self::StopSystem);
 }
 
 template <typename Request, typename Method>
@@ -216,6 +217,15 @@ std::shared_ptr<Dependency::JobExecutionState> DebugOfflineConnectionManager::Lo
 std::shared_ptr<Dependency::JobExecutionState> DebugOfflineConnectionManager::PromptSocialLogin()
 {
     return Dependency::JobExecutionState::Completed();
+}
+
+void DebugOfflineConnectionManager::StopSystem(ResetSettings reset)
+{
+    // Offline there is one player, whatever id the stores were left with by the time the systems stop.
+    if (HasFlag(reset, ResetSettings::WipeClientData) && !HasFlag(reset, ResetSettings::KeepPlayerID))
+    {
+        m_leaderboards->ForgetPlayer(PlayerPartOf(TEMP_PLAYER_ID));
+    }
 }
 
 std::shared_ptr<Data::IGameData> DebugOfflineConnectionManager::GameData() const

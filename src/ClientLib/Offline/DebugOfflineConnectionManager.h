@@ -94,6 +94,8 @@ public:
     std::shared_ptr<Dependency::JobExecutionState> CheckClientVersion();
     std::shared_ptr<Dependency::JobExecutionState> LoadLeaderboardService();
     std::shared_ptr<Dependency::JobExecutionState> PromptSocialLogin();
+    /// A wipe that forgets the player (WipeClientData without KeepPlayerID) takes it off the boards too.
+    void StopSystem(ResetSettings reset);
 
     /// Adds `number` pretend participants to the board, with the same ids and draws on every device; called
     /// again, they gather more points.

@@ -336,6 +336,44 @@ bool LeaderboardService::Finish(const ParticipantPtr& participant)
     return removed;
 }
 
+void LeaderboardService::ForgetPlayer(std::int32_t playerId)
+{
+    const std::lock_guard lock(m_storageLock);
+    InternalLeaderboardStorage& storage = *m_storage;
+    const auto found = storage.participationByPlayer.find(playerId);
+    if (found == storage.participationByPlayer.end())
+    {
+        return;
+    }
+    const std::vector<ParticipantPtr> records = found->second;
+    for (const ParticipantPtr& record : records)
+    {
+        const std::int32_t leaderboardId = BoardPartOf(record->id);
+        auto ranks = storage.ranksByBoard.find(leaderboardId);
+        const auto board = storage.boardPersistenceById.find(leaderboardId);
+        if (ranks != storage.ranksByBoard.end() && board != storage.boardPersistenceById.end())
+        {
+            Ranks& slots = ranks.value();
+            const auto at = std::find(slots.begin(), slots.end(), record);
+            if (at != slots.end())
+            {
+                const std::int32_t total = board->second->totalParticipants - 1;
+                auto slot = static_cast<std::int32_t>(at - slots.begin());
+                while (static_cast<std::size_t>(slot) + 1 < slots.size() &&
+                       slots[static_cast<std::size_t>(slot) + 1] != nullptr)
+                {
+                    Place(slots[static_cast<std::size_t>(slot) + 1], slots, slot, total);
+                    ++slot;
+                }
+                slots[static_cast<std::size_t>(slot)] = nullptr;
+                board->second->totalParticipants = total;
+            }
+        }
+        storage.Delete(record);
+    }
+    storage.SaveAll();
+}
+
 // Loading and saving
 
 void LeaderboardService::Load()

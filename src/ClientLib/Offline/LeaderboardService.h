@@ -64,6 +64,9 @@ public:
                                                 std::int32_t range) override;
     std::vector<ParticipantPtr> GetParticipation(std::int32_t participantId) override;
     bool Finish(const ParticipantPtr& participant) override;
+    /// Takes the player off every board, those below moving up a rank, and saves: offline, forgetting the player
+    /// erases the only record of its standings.
+    void ForgetPlayer(std::int32_t playerId);
     void Load() override;
     bool SaveAll() override;
 

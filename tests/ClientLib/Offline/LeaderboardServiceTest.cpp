@@ -216,3 +216,26 @@ TEST_F(LeaderboardServiceTest, ABoardOfAnEndedPeriodLoadsWithoutRanksAndItsParti
         EXPECT_TRUE(participation[0]->finished);
     }
 }
+
+TEST_F(LeaderboardServiceTest, AForgottenPlayerLeavesEveryBoardAndThoseBelowMoveUp)
+{
+    auto service = Service(Stored());
+    service->Load();
+    service->AddPoints(BOARD, 1, 30);
+    service->AddPoints(BOARD, 2, 20);
+    service->AddPoints(BOARD, 3, 10);
+    ASSERT_TRUE(service->SaveAll());
+
+    service->ForgetPlayer(2);
+    EXPECT_EQ(service->GetParticipant(BOARD, 2), nullptr);
+    EXPECT_EQ(Points(Ranked(*service)), (std::vector<std::int64_t>{30, 10}));
+    EXPECT_EQ(service->AddPoints(BOARD, 4, 5)->rank, 2) << "the count went down with it";
+    ASSERT_TRUE(service->SaveAll());
+
+    auto reloaded = Service(Stored());
+    reloaded->Load();
+    EXPECT_EQ(reloaded->GetParticipant(BOARD, 2), nullptr) << "the forgetting was saved";
+    EXPECT_EQ(Points(Ranked(*reloaded)), (std::vector<std::int64_t>{30, 10, 5}));
+    reloaded->ForgetPlayer(9);
+    EXPECT_EQ(Points(Ranked(*reloaded)), (std::vector<std::int64_t>{30, 10, 5})) << "an unknown player changes nothing";
+}

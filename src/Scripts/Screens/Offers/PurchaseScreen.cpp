@@ -12,11 +12,13 @@
 #include "EngineLib/Model/BlackboardValueEventData.h"
 #include "ModelBinding/Conversions/ToModeContextConversions.h"
 #include "ModelBinding/Session/SessionData.h"
+#include "Platform/Purchases/IPurchaseStore.h"
 #include "Scripts/Actions/ActionSupport.h"
 #include "Scripts/Screens/Stores/PurchaseConfirmationPopUp.h"
 #include "Scripts/UI/Screens/AlertPrompts.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
 #include "SharedLib/Calendar/ICalendarService.h"
+#include "SharedLib/Text/GameText.h"
 #include "TypeModel/Definitions/CalendarData.h"
 #include "TypeModel/Economy/RealMoneyDefinition.h"
 
@@ -143,7 +145,15 @@ void PurchaseScreen::RefreshProductDisplay(const Inventory&)
                 std::min(targetUpdateTime, static_cast<float>(now + static_cast<double>(untilNext) * 0.001 + 0.25));
         }
     }
-    const std::vector<Core::IAPProductInfo> products = m_iapManager->FetchAvailableProductInformation();
+    std::vector<Core::IAPProductInfo> products = m_iapManager->FetchAvailableProductInformation();
+    for (Core::IAPProductInfo& product : products)
+    {
+        // A platform store names its prices in the player's language; the sandbox store's is a fixed text.
+        if (product.localizedPriceString == Platform::SandboxPurchaseStore::PRICE_TEXT)
+        {
+            product.localizedPriceString = Core::Data::GameText::Get(SANDBOX_PRICE_TEXT_ID);
+        }
+    }
     if (EngineLib::ModelContext* model = modelContext())
     {
         auto pending = [](std::vector<Core::IAPProductInfo> list) -> Core::Task<Core::Value>

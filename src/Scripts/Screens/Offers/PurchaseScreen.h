@@ -54,6 +54,8 @@ public:
     static inline const char* const SCREEN_NAME = "PurchaseScreen";
     static inline const char* const PRODUCTS_KEY = "IAPProducts";
     static inline const char* const UNAVAILABLE_KEY = "StoreUnavailable";
+    /// The text of the sandbox store's price, in the player's language.
+    static inline const char* const SANDBOX_PRICE_TEXT_ID = "SandboxPrice";
 
     void Initialize() override;
     void OnPush() override;

@@ -19,9 +19,10 @@ function(quarrin_layer NAME)
     endif()
 endfunction()
 
-# One test program per layer, each test registered with CTest.
+# One test program per layer, each test registered with CTest. TIMEOUT (seconds) replaces the preset's limit
+# for a program whose tests are long by nature.
 function(quarrin_layer_tests NAME)
-    cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+    cmake_parse_arguments(ARG "" "TIMEOUT" "DEPENDS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     if(NOT sources)
         return()
@@ -32,5 +33,9 @@ function(quarrin_layer_tests NAME)
     if(QUARRIN_PCH)
         target_precompile_headers(${NAME} PRIVATE <gtest/gtest.h> <string> <vector> <memory>)
     endif()
-    gtest_discover_tests(${NAME} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+    set(properties ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+    if(ARG_TIMEOUT)
+        list(APPEND properties TIMEOUT ${ARG_TIMEOUT})
+    endif()
+    gtest_discover_tests(${NAME} DISCOVERY_MODE PRE_TEST PROPERTIES ${properties})
 endfunction()

@@ -492,6 +492,13 @@ TEST(MergeTest, ANewPlayersTwoBladesMergeSurelyIntoThePickedPieceForALockStone)
     EXPECT_EQ(client.Amount("Entity", otherName), 0);
     EXPECT_EQ(client.Amount("Entity", "TwigBlade"), 0);
     EXPECT_EQ(client.Amount("UniqueResource", "MorvaneLockTier1"), 0) << "the sure merge took the lock stone";
+    EXPECT_TRUE(client.RunUntil(
+        [&]
+        {
+            return screen->Selected(CombinerStageSelectionSlotType::Left) == nullptr &&
+                   screen->Selected(CombinerStageSelectionSlotType::Right) == nullptr && !Flag(model, "CanCraft");
+        }))
+        << "the used blades leave the sides";
 }
 
 } // namespace

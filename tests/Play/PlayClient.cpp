@@ -10,7 +10,9 @@
 
 #include "ClientLib/Connection/IConnectionManager.h"
 #include "CoreLib/Systems/GameSystems.h"
+#include "CoreLib/Tasks/MainThreadContext.h"
 #include "CoreLib/Tasks/ResumeContext.h"
+#include "CoreLib/Tasks/ThreadPool.h"
 #include "CoreLib/Text/StringId.h"
 #include "Engine/Render/Camera.h"
 #include "Engine/Render/Renderer.h"
@@ -159,9 +161,21 @@ void PlayClient::Start(const std::filesystem::path& dataFolder, const std::strin
 
 PlayClient::~PlayClient()
 {
-    // The process would end here; in a test the next client follows, so every wait of this one ends first.
+    // The process would end here; in a test the next client follows, so every wait of this one ends first, and
+    // the workers' jobs and what they hand to the main thread end while this client's systems are still there.
+    // Left over, they ran in the next client's first frames, against systems not yet made or objects gone.
     Core::PendingWait::CancelAll();
     Frames(1);
+    for (int i = 0;
+         i < DRAIN_FRAME_LIMIT && !(Core::ThreadPool::Shared().Idle() && Core::MainThreadContext::PendingCount() == 0);
+         ++i)
+    {
+        if (Core::MainThreadContext::PendingCount() == 0)
+        {
+            Core::MainThreadContext::WaitForWork(std::chrono::milliseconds(DRAIN_WAIT_MILLISECONDS));
+        }
+        Frames(1);
+    }
     m_client.reset();
     Scripts::GameLoader::Environment().clock = &Core::SystemClock::Instance();
 }

@@ -42,6 +42,10 @@ public:
     /// The length of one frame; the fake clock moves by as much with every frame.
     static constexpr int FRAME_MILLISECONDS = 16;
     static constexpr int DEFAULT_FRAME_LIMIT = 2000;
+    /// How many frames a closing client gives the workers' jobs and the main thread's queue to end, and how long
+    /// it waits in each for a worker to hand something over.
+    static constexpr int DRAIN_FRAME_LIMIT = 200;
+    static constexpr int DRAIN_WAIT_MILLISECONDS = 10;
 
     /// Whether the client guides a new player through the tutorials. Off by default: the other tests drive the
     /// game themselves, and a tutorial would hold their taps back.

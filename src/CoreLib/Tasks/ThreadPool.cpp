@@ -67,6 +67,12 @@ void ThreadPool::Post(std::function<void()> work, WorldAccess access)
     m_posted.notify_one();
 }
 
+bool ThreadPool::Idle()
+{
+    const std::scoped_lock guard(m_mutex);
+    return m_jobs.empty() && m_running == 0;
+}
+
 void ThreadPool::WorkerLoop()
 {
     t_pool = this;
@@ -84,6 +90,7 @@ void ThreadPool::WorkerLoop()
             }
             job = std::move(m_jobs.front());
             m_jobs.pop_front();
+            ++m_running;
         }
         t_access = job.access;
         try
@@ -102,6 +109,8 @@ void ThreadPool::WorkerLoop()
         {
             Debug::LogException(std::current_exception());
         }
+        const std::scoped_lock guard(m_mutex);
+        --m_running;
     }
 }
 

@@ -44,6 +44,8 @@ public:
     auto Run(Function function, WorldAccess access = WorldAccess::Locked);
 
     int ThreadCount() const { return static_cast<int>(m_threads.size()); }
+    /// No job is queued or running. Another thread may post one at any time, so this only tells what was so.
+    bool Idle();
 
 private:
     struct Job
@@ -57,6 +59,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_posted;
     std::deque<Job> m_jobs;
+    std::size_t m_running = 0;
     bool m_stopping = false;
     std::vector<std::thread> m_threads;
 };

@@ -150,6 +150,24 @@ TEST(TaskTest, PoolRunsFunctionsAndCoroutinesAndHoldsTheWorldLockUnlessFree)
     EXPECT_THROW(thrown.Get(), std::runtime_error);
 }
 
+TEST(TaskTest, APoolIsIdleOnlyOnceItsJobsHaveEnded)
+{
+    Core::ThreadPool pool(1);
+    EXPECT_TRUE(pool.Idle());
+    AwaitToken<int> release;
+    Task<int> held = pool.Run([release] { return release.Get(); }, Core::WorldAccess::Free);
+    Task<int> queued = pool.Run([] { return 1; }, Core::WorldAccess::Free);
+    EXPECT_FALSE(pool.Idle()) << "one job runs and one waits";
+    release.SetResult(2);
+    EXPECT_EQ(held.Get() + queued.Get(), 3);
+    // The worker counts a job as ended just after it hands the outcome over.
+    for (int i = 0; i < 1000 && !pool.Idle(); ++i)
+    {
+        std::this_thread::yield();
+    }
+    EXPECT_TRUE(pool.Idle());
+}
+
 namespace
 {
 Task<bool> HoldsTheWorldAfterItsWait(AwaitToken<int> token)

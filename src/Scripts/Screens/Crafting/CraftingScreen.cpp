@@ -710,7 +710,8 @@ Engine::Routine CraftingScreen::AfterRequests(bool fromRewards)
         co_yield Engine::Waits::NextFrame{};
     }
     UpdateCraftState(0.0F);
-    if (!fromRewards)
+    // A sure merge paid for in the popup has used the components up: the sides are emptied as after a reward.
+    if (!fromRewards && !CurrentComponents()->empty())
     {
         co_return;
     }

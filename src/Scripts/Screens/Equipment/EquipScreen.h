@@ -19,6 +19,7 @@
 #include "EngineLib/Model/ModelContext.h"
 #include "ModelBinding/Variables/GameObjectVariables.h"
 #include "Scripts/Screens/Equipment/SlotEditor.h"
+#include "Scripts/UI/Collections/UICollection.h"
 #include "Scripts/UI/Screens/UIScreen.h"
 
 namespace Scripts
@@ -103,6 +104,8 @@ class PlayerEquipScreen final : public UIScreen
 public:
     static inline const char* const LEADER_SLOT = "Leader";
 
+    /// Lists the template wants emptied after every save; they fill again from the saved slot.
+    std::vector<Engine::Handle<UICollection>> m_collection;
     Engine::Handle<Engine::UIDragDropContainer> m_equippedDropArea;
     Engine::Handle<Engine::UIDragDropContainer> m_inventoryDropArea;
     /// The leaders that may be offered; unset, the player's own.

@@ -7,7 +7,8 @@ namespace Scripts
 {
 
 QUARRIN_DEFINE_COMPONENT(PlayerEquipScreen, "Scripts.PlayerEquipScreen", UIScreen,
-                         QUARRIN_FIELDS(Field<&PlayerEquipScreen::m_equippedDropArea>("m_equippedDropArea", 0),
+                         QUARRIN_FIELDS(Field<&PlayerEquipScreen::m_collection>("m_collection", 0),
+                                        Field<&PlayerEquipScreen::m_equippedDropArea>("m_equippedDropArea", 0),
                                         Field<&PlayerEquipScreen::m_inventoryDropArea>("m_inventoryDropArea", 0),
                                         Field<&PlayerEquipScreen::m_availableEntities>("m_availableEntities", 0),
                                         Field<&PlayerEquipScreen::equippedSFX>("equippedSFX", 0),
@@ -104,6 +105,13 @@ void PlayerEquipScreen::RefreshScreen()
 void PlayerEquipScreen::SaveChanges()
 {
     m_editor.Save();
+    for (const Engine::Handle<UICollection>& held : m_collection)
+    {
+        if (UICollection* collection = held.Get())
+        {
+            collection->Clear();
+        }
+    }
 }
 
 } // namespace Scripts

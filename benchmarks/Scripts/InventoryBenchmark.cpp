@@ -66,6 +66,8 @@ void OwnMonsters(BenchClient& client, int count)
             inventory->Add(monster, context);
         }
     }
+    // As the client's own grants do, the session's lists are rebuilt once the rows are in.
+    static_cast<void>(Core::Systems::GameSystems::Get<ModelBinding::SessionData>()->UpdateInventoryScriptables());
     for (int frame = 0; frame < 120; ++frame)
     {
         client.App().Frame(FRAME_SECONDS);

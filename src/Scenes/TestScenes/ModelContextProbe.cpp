@@ -7,6 +7,7 @@
 #include "Engine/Templates/FieldKinds.h"
 #include "EngineLib/Model/ModelContext.h"
 #include "Scenes/TestScenes/StoreTestScene.h"
+#include "Scenes/TestScenes/TestSceneLoader.h"
 #include "Scripts/UI/UITypes.h"
 
 namespace Scenes
@@ -37,9 +38,9 @@ std::span<const Engine::ComponentTypeGetter> TestSceneComponentTypes()
 {
     static const std::vector<Engine::ComponentTypeGetter> TYPES = []
     {
-        std::vector<Engine::ComponentTypeGetter> types{&Test_ModelContext::StaticComponentType,
-                                                       &ConnectionTest::StaticComponentType,
-                                                       &ProtobufSerializationTest::StaticComponentType};
+        std::vector<Engine::ComponentTypeGetter> types{
+            &Test_ModelContext::StaticComponentType, &ConnectionTest::StaticComponentType,
+            &ProtobufSerializationTest::StaticComponentType, &TestSceneLoader::StaticComponentType};
         const auto store = StoreTestComponentTypes();
         types.insert(types.end(), store.begin(), store.end());
         return types;

@@ -73,9 +73,17 @@ std::int64_t LocalTicks()
     return UNIX_EPOCH_TICKS + std::chrono::duration_cast<std::chrono::microseconds>(now).count() * 10;
 }
 
-/// The definition files of a pack: every ".bytes" file at its top but the texts, the language list and the maps'
-/// manifest, by name, so that they merge in the same order on every run.
-std::vector<std::string> GameDataFiles(const std::filesystem::path& pack)
+} // namespace
+
+void KeepForTheProcess(Engine::SceneManager& scenes, Engine::SceneObject& object)
+{
+    if (&object.GetScene() != &scenes.PersistentScene() && object.Parent() == nullptr)
+    {
+        scenes.KeepAcrossScenes(object);
+    }
+}
+
+std::vector<std::string> GameLoader::GameDataFiles(const std::filesystem::path& pack)
 {
     std::vector<std::string> files;
     std::error_code error;
@@ -90,15 +98,6 @@ std::vector<std::string> GameDataFiles(const std::filesystem::path& pack)
     }
     std::sort(files.begin(), files.end());
     return files;
-}
-} // namespace
-
-void KeepForTheProcess(Engine::SceneManager& scenes, Engine::SceneObject& object)
-{
-    if (&object.GetScene() != &scenes.PersistentScene() && object.Parent() == nullptr)
-    {
-        scenes.KeepAcrossScenes(object);
-    }
 }
 
 ClientEnvironment& GameLoader::Environment()

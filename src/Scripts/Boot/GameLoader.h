@@ -123,6 +123,9 @@ public:
     /// system binds its values to them; a soft restart keeps it. A table that cannot be read is logged and leaves
     /// an empty registry.
     static void InstallScriptableVariables(const std::filesystem::path& pack);
+    /// The definition files of a pack: every ".bytes" file at its top but the texts, the language list and the
+    /// maps' manifest, by name, so that they merge in the same order on every run.
+    static std::vector<std::string> GameDataFiles(const std::filesystem::path& pack);
 
     Core::Systems::GameSystems* gameSystems() const { return m_gameSystems.get(); }
     Core::Dependency::DependencyLoader* dependencyLoader() const;

@@ -11,48 +11,12 @@
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Scene/SceneObject.h"
 #include "EngineLib/Model/ModelContext.h"
+#include "Scenes/TestSceneClient.h"
 #include "Scenes/TestScenes/ModelContextProbe.h"
-#include "Scripts/Boot/ClientProgram.h"
-#include "Support/TempFolder.h"
 #include "Support/TestPaths.h"
 
 namespace
 {
-
-/// The client as `quarrin --scene NAME` makes it, without a window.
-class TestSceneClient
-{
-public:
-    explicit TestSceneClient(const std::string& scene)
-    {
-        Scripts::ClientOptions options;
-        options.pack = Testing::PackDir();
-        options.uiPack = Testing::UiPackDir();
-        options.dataFolder = m_folder.Path();
-        options.settingsFile = m_folder.Path() / "settings.json";
-        std::ofstream(options.settingsFile) << "{}";
-        options.window = false;
-        options.width = 270;
-        options.height = 480;
-        options.scene = scene;
-        options.componentTypes = Scenes::TestSceneComponentTypes();
-        m_client = std::make_unique<Scripts::Client>(options);
-    }
-
-    Engine::Application& App() { return m_client->App(); }
-
-    void Frames(int count)
-    {
-        for (int i = 0; i < count; ++i)
-        {
-            App().Frame(1.0F / 60.0F);
-        }
-    }
-
-private:
-    Testing::TempFolder m_folder{"quarrin-test-scene"};
-    std::unique_ptr<Scripts::Client> m_client;
-};
 
 std::vector<std::string> TestSceneNames()
 {
@@ -76,7 +40,7 @@ TEST(TestScenesTest, EveryTestSceneOpensAndRunsWithNothingLogged)
     for (const std::string& name : names)
     {
         SCOPED_TRACE(name);
-        TestSceneClient client(name);
+        Testing::TestSceneClient client(name);
         client.Frames(30);
         Engine::Scene& scene = client.App().Scenes().ActiveScene();
         EXPECT_EQ(scene.Name(), name);
@@ -91,7 +55,7 @@ TEST(TestScenesTest, AnUnknownOrPathLikeSceneNameStopsTheStartWithALine)
         SCOPED_TRACE(name);
         try
         {
-            TestSceneClient client(name);
+            Testing::TestSceneClient client(name);
             ADD_FAILURE() << "the client started";
         }
         catch (const Scripts::ClientStartError& failure)
@@ -103,7 +67,7 @@ TEST(TestScenesTest, AnUnknownOrPathLikeSceneNameStopsTheStartWithALine)
 
 TEST(TestScenesTest, TheModelContextProbeLeavesOneNestedLevelWithTwoKeys)
 {
-    TestSceneClient client("ModelContextTest");
+    Testing::TestSceneClient client("ModelContextTest");
     client.Frames(2);
     Engine::SceneObject* root = client.App().Scenes().ActiveScene().FindRoot("ModelContextTest");
     ASSERT_NE(root, nullptr);

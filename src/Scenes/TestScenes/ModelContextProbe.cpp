@@ -6,6 +6,7 @@
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Templates/FieldKinds.h"
 #include "EngineLib/Model/ModelContext.h"
+#include "Scenes/TestScenes/SpriteRenderingTest.h"
 #include "Scenes/TestScenes/StoreTestScene.h"
 #include "Scenes/TestScenes/TestSceneLoader.h"
 #include "Scripts/UI/UITypes.h"
@@ -43,6 +44,8 @@ std::span<const Engine::ComponentTypeGetter> TestSceneComponentTypes()
             &ProtobufSerializationTest::StaticComponentType, &TestSceneLoader::StaticComponentType};
         const auto store = StoreTestComponentTypes();
         types.insert(types.end(), store.begin(), store.end());
+        const auto sprites = SpriteRenderingComponentTypes();
+        types.insert(types.end(), sprites.begin(), sprites.end());
         return types;
     }();
     return TYPES;

@@ -103,6 +103,9 @@ public:
         hud->m_setupParameters.rightSideLoadout = "Horde";
         hud->m_setupParameters.level = 1;
         hud->m_setupParameters.randomSeed = 31;
+        // The arena is the stage's own: the bestiary has no dungeon or room to dress it.
+        hud->m_setupParameters.dungeonDefinitionName.clear();
+        hud->m_setupParameters.roomDefinitionName.clear();
         hud->debugSetup().SetPresentationFilter(
             [this](std::shared_ptr<Core::ICombatAesthetic> stage)
             {
@@ -172,6 +175,22 @@ TEST(CombatReplayTest, TwoReplaysOfOneSavedCombatShowTheSameFightEventForEvent)
     const auto hits =
         std::count_if(first.begin(), first.end(), [](const auto& line) { return line.starts_with("Hit"); });
     EXPECT_GT(hits, 5) << "the fight went on for a while";
+}
+
+TEST(CombatReplayTest, OneLoadoutOnBothSidesMakesTwoPartiesAtTheSameLevel)
+{
+    ReplayWorld replay;
+    replay.hud->m_setupParameters.rightSideLoadout = "Brawlers";
+    replay.hud->m_setupParameters.level = 3;
+    replay.hud->DebugSetupHUDCombat();
+    ASSERT_TRUE(replay.SetUpDone());
+    const Core::EntityPtr& left = replay.hud->debugSetup().leftEntity();
+    const Core::EntityPtr& right = replay.hud->debugSetup().rightEntity();
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+    EXPECT_NE(left->instanceId, right->instanceId);
+    EXPECT_EQ(left->level, 3);
+    EXPECT_EQ(right->level, 3);
 }
 
 TEST(CombatReplayTest, TheDebugPauseHoldsTheFightWhileTheStageWouldLetItRun)

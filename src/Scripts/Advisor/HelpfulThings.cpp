@@ -80,6 +80,13 @@ std::vector<std::unique_ptr<IHelpfulThing>> MakeHelpfulThings()
 
 // ---------------------------------------------------------------------------
 
+void HelpfulScreenOpener::BeHelpfulAsync(QuarrinHelpfulSuggestions&)
+{
+    PushOnDefaultLayer(m_screenName);
+}
+
+// ---------------------------------------------------------------------------
+
 Core::Task<std::int32_t> HelpfulPortal::GetDesire()
 {
     auto inventory = System<Core::IInventoryManager>();
@@ -98,17 +105,12 @@ Core::Task<> HelpfulPortal::PrepareHelpful(EngineLib::ModelContext& modelContext
     return PrepareWithRow(modelContext.HandleAs<EngineLib::ModelContext>(), m_helpfulScroll, "HelpfulPortal");
 }
 
-void HelpfulPortal::BeHelpfulAsync(QuarrinHelpfulSuggestions&)
-{
-    PushOnDefaultLayer("PortalScreen");
-}
-
 // ---------------------------------------------------------------------------
 
 HelpfulUpgrade::HelpfulUpgrade(std::string upgrade, std::string behind, std::int32_t baseDesire, std::string aesthetic,
                                std::string helpfulName)
-    : m_upgrade(std::move(upgrade)), m_behind(std::move(behind)), m_baseDesire(baseDesire),
-      m_aesthetic(std::move(aesthetic)), m_helpfulName(std::move(helpfulName))
+    : HelpfulScreenOpener(baseDesire, "AllBuildingUpgradesScreen"), m_upgrade(std::move(upgrade)),
+      m_behind(std::move(behind)), m_aesthetic(std::move(aesthetic)), m_helpfulName(std::move(helpfulName))
 {
 }
 
@@ -157,7 +159,7 @@ Core::Task<std::int32_t> HelpfulUpgrade::GetDesire()
     {
         co_return 0;
     }
-    co_return m_baseDesire*(average - level);
+    co_return baseDesire*(average - level);
 }
 
 Core::Task<> HelpfulUpgrade::PrepareHelpful(EngineLib::ModelContext& modelContext)
@@ -167,7 +169,7 @@ Core::Task<> HelpfulUpgrade::PrepareHelpful(EngineLib::ModelContext& modelContex
 
 void HelpfulUpgrade::BeHelpfulAsync(QuarrinHelpfulSuggestions& suggestions)
 {
-    PushOnDefaultLayer("AllBuildingUpgradesScreen");
+    HelpfulScreenOpener::BeHelpfulAsync(suggestions);
     suggestions.Execute();
 }
 
@@ -262,11 +264,6 @@ Core::Task<> HelpfulBuildingCollection::PrepareHelpful(EngineLib::ModelContext& 
     return Core::Tasks::Completed();
 }
 
-void HelpfulBuildingCollection::BeHelpfulAsync(QuarrinHelpfulSuggestions&)
-{
-    PushOnDefaultLayer("AllBuildingCollectionsScreen");
-}
-
 // ---------------------------------------------------------------------------
 
 Core::Task<std::int32_t> HelpfulBuildingNextCollection::GetDesire()
@@ -278,11 +275,6 @@ Core::Task<> HelpfulBuildingNextCollection::PrepareHelpful(EngineLib::ModelConte
 {
     return PrepareWithAesthetic(modelContext.HandleAs<EngineLib::ModelContext>(), "PortalShopLook",
                                 "HelpfulWaitForCollection");
-}
-
-void HelpfulBuildingNextCollection::BeHelpfulAsync(QuarrinHelpfulSuggestions&)
-{
-    PushOnDefaultLayer("AllCollectionsAndStoreRefreshScreen");
 }
 
 // ---------------------------------------------------------------------------
@@ -307,11 +299,6 @@ Core::Task<std::int32_t> HelpfulNameChange::GetDesire()
 Core::Task<> HelpfulNameChange::PrepareHelpful(EngineLib::ModelContext& modelContext)
 {
     return PrepareWithAesthetic(modelContext.HandleAs<EngineLib::ModelContext>(), "PlayerLook", "HelpfulNameChange");
-}
-
-void HelpfulNameChange::BeHelpfulAsync(QuarrinHelpfulSuggestions&)
-{
-    PushOnDefaultLayer("UsernameInputScreen");
 }
 
 // ---------------------------------------------------------------------------
@@ -351,11 +338,6 @@ Core::Task<> HelpfulPvPChallenge::PrepareHelpful(EngineLib::ModelContext& modelC
     {
         PrepareWithValues(*context, values, "PvPScreenBeginButton");
     }
-}
-
-void HelpfulPvPChallenge::BeHelpfulAsync(QuarrinHelpfulSuggestions&)
-{
-    PushOnDefaultLayer("PVPScreen");
 }
 
 } // namespace Scripts

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CoreLib/Values/Value.h"
@@ -67,14 +68,29 @@ private:
     std::shared_ptr<Core::ValueMap> m_availableLeaderContext;
 };
 
-/// Use the owned scroll whose level best suits the loadout.
-class HelpfulPortal final : public IHelpfulThing
+/// A strategy carried out by opening one screen on the default layer; its desire starts from `baseDesire`.
+class HelpfulScreenOpener : public IHelpfulThing
 {
 public:
-    std::int32_t baseDesire = 10;
+    HelpfulScreenOpener(std::int32_t desire, std::string screenName)
+        : baseDesire(desire), m_screenName(std::move(screenName))
+    {
+    }
+    void BeHelpfulAsync(QuarrinHelpfulSuggestions& suggestions) override;
+
+    std::int32_t baseDesire;
+
+private:
+    std::string m_screenName;
+};
+
+/// Use the owned scroll whose level best suits the loadout.
+class HelpfulPortal final : public HelpfulScreenOpener
+{
+public:
+    HelpfulPortal() : HelpfulScreenOpener(10, "PortalScreen") {}
     Core::Task<std::int32_t> GetDesire() override;
     Core::Task<> PrepareHelpful(EngineLib::ModelContext& modelContext) override;
-    void BeHelpfulAsync(QuarrinHelpfulSuggestions& suggestions) override;
 
 private:
     std::shared_ptr<Core::Storage::InventoryInstance> m_helpfulScroll;
@@ -82,7 +98,7 @@ private:
 
 /// Upgrade a building upgrade: the portal's "PortalStrongerDungeons" (urgently while at its first level), or the
 /// monster hut's "MonsterHutCombineLevel" while the portal is ahead of it; both when the loadout has outgrown them.
-class HelpfulUpgrade final : public IHelpfulThing
+class HelpfulUpgrade final : public HelpfulScreenOpener
 {
 public:
     /// The portal's upgrade when `behind` is empty; else the hut's, which must stay behind `behind`.
@@ -97,7 +113,6 @@ private:
 
     std::string m_upgrade;
     std::string m_behind;
-    std::int32_t m_baseDesire;
     std::string m_aesthetic;
     std::string m_helpfulName;
 };
@@ -148,46 +163,42 @@ private:
 };
 
 /// Collect from a building whose collection is ready; the last such building after a shuffle is shown.
-class HelpfulBuildingCollection final : public IHelpfulThing
+class HelpfulBuildingCollection final : public HelpfulScreenOpener
 {
 public:
-    std::int32_t baseDesire = 25;
+    HelpfulBuildingCollection() : HelpfulScreenOpener(25, "AllBuildingCollectionsScreen") {}
     Core::Task<std::int32_t> GetDesire() override;
     Core::Task<> PrepareHelpful(EngineLib::ModelContext& modelContext) override;
-    void BeHelpfulAsync(QuarrinHelpfulSuggestions& suggestions) override;
 
 private:
     std::shared_ptr<Core::ValueMap> m_availableCollectionContext;
 };
 
 /// The suggestion that is always wanted a little: a look at the collections and the stores' refresh.
-class HelpfulBuildingNextCollection final : public IHelpfulThing
+class HelpfulBuildingNextCollection final : public HelpfulScreenOpener
 {
 public:
-    std::int32_t baseDesire = 1;
+    HelpfulBuildingNextCollection() : HelpfulScreenOpener(1, "AllCollectionsAndStoreRefreshScreen") {}
     Core::Task<std::int32_t> GetDesire() override;
     Core::Task<> PrepareHelpful(EngineLib::ModelContext& modelContext) override;
-    void BeHelpfulAsync(QuarrinHelpfulSuggestions& suggestions) override;
 };
 
 /// Choose a player name while the name is still the one given ("user_...").
-class HelpfulNameChange final : public IHelpfulThing
+class HelpfulNameChange final : public HelpfulScreenOpener
 {
 public:
-    std::int32_t baseDesire = 0;
+    HelpfulNameChange() : HelpfulScreenOpener(0, "UsernameInputScreen") {}
     Core::Task<std::int32_t> GetDesire() override;
     Core::Task<> PrepareHelpful(EngineLib::ModelContext& modelContext) override;
-    void BeHelpfulAsync(QuarrinHelpfulSuggestions& suggestions) override;
 };
 
 /// Challenge another player when the entry cost can be paid and someone can be challenged.
-class HelpfulPvPChallenge final : public IHelpfulThing
+class HelpfulPvPChallenge final : public HelpfulScreenOpener
 {
 public:
-    std::int32_t baseDesire = 0;
+    HelpfulPvPChallenge() : HelpfulScreenOpener(0, "PVPScreen") {}
     Core::Task<std::int32_t> GetDesire() override;
     Core::Task<> PrepareHelpful(EngineLib::ModelContext& modelContext) override;
-    void BeHelpfulAsync(QuarrinHelpfulSuggestions& suggestions) override;
 
 private:
     /// The entry cost shown; kept from the first check that could pay it.

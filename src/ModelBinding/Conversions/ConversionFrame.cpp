@@ -192,12 +192,15 @@ Core::Task<std::shared_ptr<EngineLib::AestheticData>>
 ToModeContextConversions::GetAestheticData(std::string aestheticName)
 {
     co_await Core::ToMainThread{};
-    const auto catalog = Conversions::Require<EngineLib::IAssetCatalogManager>();
     std::shared_ptr<EngineLib::AestheticData> asset =
-        co_await catalog->LoadAssetAsync<EngineLib::AestheticData>("Aesthetic/" + aestheticName);
+        co_await Conversions::Require<EngineLib::IAssetCatalogManager>()->LoadAssetAsync<EngineLib::AestheticData>(
+            "Aesthetic/" + aestheticName);
     if (asset == nullptr)
     {
-        asset = co_await catalog->LoadAssetAsync<EngineLib::AestheticData>("Aesthetic/BASE");
+        // The catalog is a component of the client's scene and may have gone with its client during the first
+        // load: it is looked up again, and the conversion ends canceled once its game is unloaded.
+        asset = co_await Conversions::Require<EngineLib::IAssetCatalogManager>()
+                    ->LoadAssetAsync<EngineLib::AestheticData>("Aesthetic/BASE");
     }
     if (asset == nullptr)
     {

@@ -19,8 +19,8 @@ function(quarrin_layer NAME)
     endif()
 endfunction()
 
-# One test program per layer, each test registered with CTest. TIMEOUT (seconds) replaces the preset's limit
-# for a program whose tests are long by nature.
+# One test program per layer, each test registered with CTest. TIMEOUT (seconds) is each test's limit, 300
+# unless a program whose tests are long by nature asks for more.
 function(quarrin_layer_tests NAME)
     cmake_parse_arguments(ARG "" "TIMEOUT" "DEPENDS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
@@ -33,9 +33,10 @@ function(quarrin_layer_tests NAME)
     if(QUARRIN_PCH)
         target_precompile_headers(${NAME} PRIVATE <gtest/gtest.h> <string> <vector> <memory>)
     endif()
-    set(properties ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
-    if(ARG_TIMEOUT)
-        list(APPEND properties TIMEOUT ${ARG_TIMEOUT})
+    # The limit is kept on each test and the presets set none: a preset's limit overrides the property.
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 300)
     endif()
+    set(properties ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy" TIMEOUT ${ARG_TIMEOUT})
     gtest_discover_tests(${NAME} DISCOVERY_MODE PRE_TEST PROPERTIES ${properties})
 endfunction()

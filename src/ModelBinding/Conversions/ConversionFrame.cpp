@@ -199,8 +199,9 @@ ToModeContextConversions::GetAestheticData(std::string aestheticName)
     {
         // The catalog is a component of the client's scene and may have gone with its client during the first
         // load: it is looked up again, and the conversion ends canceled once its game is unloaded.
-        asset = co_await Conversions::Require<EngineLib::IAssetCatalogManager>()
-                    ->LoadAssetAsync<EngineLib::AestheticData>("Aesthetic/BASE");
+        asset =
+            co_await Conversions::Require<EngineLib::IAssetCatalogManager>()->LoadAssetAsync<EngineLib::AestheticData>(
+                "Aesthetic/BASE");
     }
     if (asset == nullptr)
     {

@@ -30,7 +30,8 @@ TEST(VillageTest, ANewPlayerClosesTheFirstCelebrationAndCollectsFromTheCoinPress
 
     const std::int64_t coins = client.Amount("Currency", "Coins");
     ASSERT_TRUE(client.RunUntil([&] { return client.Find("CoinPressSign/Body/Content/Ready") != nullptr; }));
-    ASSERT_TRUE(client.Tap("VillageStage/CoinPress"));
+    // A quick click, pressed and let go within one frame, is a tap too.
+    ASSERT_TRUE(client.Hold("VillageStage/CoinPress", 0));
     ASSERT_TRUE(client.RunUntilScreen("RecentRewardsCollectionPopup")) << client.DescribeState();
     EXPECT_GT(client.Amount("Currency", "Coins"), coins);
     // The title bar's chip shows the new amount.

@@ -113,10 +113,10 @@ void Stage::ReadTap()
     const Engine::Input& input = Manager().Services().Get<Engine::Input>();
     const Engine::Pointer& pointer = input.Primary();
     const double now = Manager().Clock().realTime;
+    // A quick click presses and lets go within one frame: it is a tap too.
     if (pointer.pressed)
     {
         m_timeSinceTouch = now;
-        return;
     }
     if (!pointer.released || now - m_timeSinceTouch >= TAP_SECONDS)
     {

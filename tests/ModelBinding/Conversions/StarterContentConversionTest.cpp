@@ -244,3 +244,68 @@ TEST(StarterContentConversionTest, EveryLookOfThePackReadsAndNamesOnlyPicturesTh
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(StarterContentConversionTest, EveryFighterHasAFigureAndMovesOfItsOwn)
+{
+    Testing::ConversionWorld world(Testing::PackDataFiles(), std::filesystem::path(Testing::UiPackDir()) / "looks");
+    const auto catalog = PackCatalog();
+    const auto entities = All<Core::Data::EntityDefinition>(world);
+    // Families and the pattern of the leaders are copied from, never met in a fight.
+    std::set<std::string> copied;
+    for (const auto& definition : entities)
+    {
+        copied.insert(definition->copyFrom.str());
+    }
+    const auto valueOf = [](const EngineLib::AestheticData& look, const std::string& key)
+    {
+        for (const auto& entry : look.m_data)
+        {
+            if (entry.key == key)
+            {
+                return entry.value;
+            }
+        }
+        return std::string();
+    };
+    std::map<std::string, std::string> figureOwners;
+    std::map<std::string, std::string> controllerOwners;
+    int fighters = 0;
+    for (const auto& definition : entities)
+    {
+        const std::string name = definition->name.str();
+        const bool fights =
+            std::ranges::any_of(definition->tags, [](const auto& tag) { return tag == "Unit" || tag == "Leader"; });
+        if (!fights || copied.contains(name) || definition->aesthetic.str().empty())
+        {
+            continue;
+        }
+        SCOPED_TRACE(name);
+        ++fighters;
+        const auto file = catalog.find("Aesthetic/" + definition->aesthetic.str());
+        ASSERT_NE(file, catalog.end());
+        std::ifstream in(file->second);
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        std::string inherit;
+        const auto look = EngineLib::AestheticData::Parse(file->first, text, &inherit);
+        const std::string figure = valueOf(*look, "icon");
+        const std::string controller = valueOf(*look, "animationController");
+        EXPECT_TRUE(figureOwners.emplace(figure, name).second) << figure << " is " << figureOwners[figure] << "'s";
+        EXPECT_TRUE(controllerOwners.emplace(controller, name).second)
+            << controller << " is " << controllerOwners[controller] << "'s";
+        // The controller swaps in the fighter's own pictures of it striking and hit.
+        const auto moves = catalog.find(controller);
+        ASSERT_NE(moves, catalog.end()) << controller;
+        std::ifstream movesIn(moves->second);
+        const std::string movesText{std::istreambuf_iterator<char>(movesIn), {}};
+        for (const std::string& picture : {figure + "\"", figure + "_attack\"", figure + "_hit\""})
+        {
+            EXPECT_NE(movesText.find(picture), std::string::npos) << controller << " never shows " << picture;
+        }
+    }
+    EXPECT_GE(fighters, 17) << "twelve monsters, three leaders for the player and two for the wild bands";
+}
+
+} // namespace

@@ -111,6 +111,7 @@ Core::Task<> EntityHandler::SetupAsync(Core::EntityPtr entity)
             context->SetValuesOf(Core::Value(display));
         }
         context->SetValue(SHOW_UI_KEY, Core::Value(true));
+        context->SetValue(RUNNING_KEY, Core::Value(handler->m_isMoving));
     }
     if (Engine::SceneObject* ui = handler->m_uiContents.Get())
     {
@@ -225,6 +226,10 @@ void EntityHandler::SetIsMoving(bool moving)
     if (Engine::Animator* animator = m_animator.Get(); animator != nullptr && animator->HasController())
     {
         animator->SetBool("move", moving);
+    }
+    if (EngineLib::ModelContext* context = modelContext())
+    {
+        context->SetValue(RUNNING_KEY, Core::Value(moving));
     }
 }
 

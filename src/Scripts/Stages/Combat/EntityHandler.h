@@ -38,6 +38,8 @@ class EntityHandler : public Engine::Component, public EngineLib::IGridPartition
 public:
     static constexpr const char* SHOW_UI_KEY = "ShowUI";
     static constexpr const char* IS_DEAD_KEY = "IsDead";
+    /// True while the fighter runs at its foe and back; its bar and status icons keep out of sight meanwhile.
+    static constexpr const char* RUNNING_KEY = "Running";
 
     Engine::Handle<Engine::SceneObject> m_localUIRoot;
     Engine::Handle<Engine::SceneObject> m_uiContents;

@@ -109,6 +109,29 @@ TEST(EntityHandlerTest, VisualEventsRunOnceInOrderAndAResetDropsThem)
     EXPECT_EQ(handler.radius(), 0.0F);
 }
 
+TEST(EntityHandlerTest, AFightersBarAndIconsKeepOutOfSightWhileItRunsAtItsFoe)
+{
+    Testing::CombatStageWorld world;
+    Engine::SceneObject* fighter = world.stage->m_entityTemplate.Instantiate(world.stage->Object());
+    ASSERT_NE(fighter, nullptr);
+    auto* handler = fighter->GetComponent<Scripts::EntityHandler>();
+    ASSERT_NE(handler, nullptr);
+    handler->m_localUIRoot.Get()->SetActive(true);
+    handler->modelContext()->SetValue(Scripts::EntityHandler::SHOW_UI_KEY, Core::Value(true));
+    const Engine::SceneObject* steady = handler->m_uiContents.Get()->FindChild("Steady");
+    ASSERT_NE(steady, nullptr);
+    const auto shownAfter = [&](bool running)
+    {
+        handler->SetIsMoving(running);
+        world.screens.Frames(2);
+        return steady->ActiveInHierarchy() && steady->FindChild("Bar")->ActiveInHierarchy();
+    };
+    EXPECT_TRUE(shownAfter(false)) << "standing in place";
+    // Running to the middle of the arena, the bar would lie across the bars of the fighters there.
+    EXPECT_FALSE(shownAfter(true)) << "running";
+    EXPECT_TRUE(shownAfter(false)) << "back in place";
+}
+
 TEST(GridPartitionTest, CellsRoundHalvesToEvenAndFootprintsSnapByTheirParity)
 {
     Testing::CombatStageWorld world;

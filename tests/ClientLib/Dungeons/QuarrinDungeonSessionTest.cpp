@@ -58,8 +58,14 @@ TEST(QuarrinDungeonSessionTest, TheSubmittedWalkReplaysOnTheSharedRoomsToTheSame
         }
     }
     EXPECT_EQ(results, request.roomResults);
+    replay.OnExitDungeon().Get();
     EXPECT_EQ(Statuses(*server.party), Statuses(*client.world.party));
     EXPECT_EQ(Statuses(*server.party), (std::vector<std::string>{"Cursed"}));
+    // Row for row, ids and counters included: the hoard's gold, the party and the scroll.
+    EXPECT_EQ(server.inventoryWorld.Rows(), client.world.inventoryWorld.Rows());
+    const auto gold = server.inventoryWorld.inventory.GetInstances(InventoryWorld::RESOURCE, InventoryWorld::GOLD);
+    ASSERT_TRUE(gold != nullptr && gold->size() == 1u) << "the hoard was granted";
+    EXPECT_EQ(gold->at(0)->value, 5);
 }
 
 TEST(QuarrinDungeonSessionTest, AWalkKilledInARoomAndAgainInItsReplayComesBackWhole)

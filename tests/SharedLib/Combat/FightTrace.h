@@ -3,7 +3,9 @@
 ///
 /// A line names the event, the effect, who acts and on whom, with the
 /// health of the one acted on and the gauge where the event carries one, so
-/// a fight can be read from its trace alone.
+/// a fight can be read from its trace alone. It may stand in front of another
+/// presentation (`shownBy`), which then sees every event after it is written
+/// down, and write down the statuses' lives too (`statuses`).
 
 #include <functional>
 #include <mutex>
@@ -14,6 +16,7 @@
 #include "CoreLib/Text/Format.h"
 #include "SharedLib/Combat/ICombatAesthetic.h"
 #include "SharedLib/Entities/EntityInstance.h"
+#include "SharedLib/Statuses/StatusInstance.h"
 
 namespace Testing
 {
@@ -53,16 +56,43 @@ public:
         {
             line += Core::Format(" value={0}", context.GetValueAs<double>(Core::Data::Consts::Value));
         }
-        const std::lock_guard lock(m_mutex);
-        m_lines.push_back(std::move(line));
+        {
+            const std::lock_guard lock(m_mutex);
+            m_lines.push_back(std::move(line));
+        }
         if (onPlay)
         {
             onPlay(eventName);
         }
+        if (shownBy)
+        {
+            shownBy->Play(aestheticName, eventName, context);
+        }
     }
-    void OnStatusAdded(Core::StatusInstance&) override {}
-    void OnStatusDestroyed(Core::StatusInstance&) override {}
-    void OnStatusChanged(Core::StatusInstance&) override {}
+    void OnStatusAdded(Core::StatusInstance& status) override
+    {
+        AddStatus("StatusAdded", status);
+        if (shownBy)
+        {
+            shownBy->OnStatusAdded(status);
+        }
+    }
+    void OnStatusDestroyed(Core::StatusInstance& status) override
+    {
+        AddStatus("StatusDestroyed", status);
+        if (shownBy)
+        {
+            shownBy->OnStatusDestroyed(status);
+        }
+    }
+    void OnStatusChanged(Core::StatusInstance& status) override
+    {
+        AddStatus("StatusChanged", status);
+        if (shownBy)
+        {
+            shownBy->OnStatusChanged(status);
+        }
+    }
 
     std::vector<std::string> Lines() const
     {
@@ -87,8 +117,21 @@ public:
 
     /// Called on the worker after each line, with the event's name.
     std::function<void(std::string_view)> onPlay;
+    /// The presentation that shows what is written down, if any.
+    std::shared_ptr<Core::ICombatAesthetic> shownBy;
+    /// Whether statuses added, changed and ended are written down.
+    bool statuses = false;
 
 private:
+    void AddStatus(std::string_view what, Core::StatusInstance& status)
+    {
+        if (statuses)
+        {
+            Add(std::string(what) + " " + status.DefinitionName() + " on " +
+                Label(status.Context() != nullptr ? status.Context()->Find(Core::Data::Consts::Target) : nullptr));
+        }
+    }
+
     mutable std::mutex m_mutex;
     std::vector<std::string> m_lines;
 };

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "Engine/Render/Renderer.h"
 
 #include "CoreLib/Context/Consts.h"
+#include "Scripts/Dungeons/HeadlessCombatPresenter.h"
 #include "Scripts/Screens/Combat/CombatHUDScreen.h"
 #include "Scripts/Stages/Combat/CombatStageWorld.h"
 #include "Support/LogExpectations.h"
@@ -14,41 +16,96 @@ namespace
 using Testing::CombatStageWorld;
 using Testing::FightWorld;
 
-/// The same seed without anyone watching: the server's way.
-std::vector<std::string> Unwatched(FightWorld& fights, std::uint32_t seed)
-{
-    fights.aesthetic = std::make_shared<Core::DummyCombatAesthetic>();
-    FightWorld::Parameters& fight = fights.Fight(fights.Party("Brawlers"), "Horde", seed);
-    fight.simulator->RunHere();
-    return CombatStageWorld::Outcome(fight);
-}
+using Scripts::Dungeons::HeadlessCombatPresenter;
 
-TEST(CombatStageTest, AShownFightIsTheFightTheServerRuns)
+/// Who shows a fight: the stage, animated or in quick mode, the headless presenter in either of its modes, or no
+/// one at all, as the server plays it.
+enum class Watcher
 {
-    for (const bool quick : {false, true})
+    Animated,
+    Quick,
+    HeadlessQuick,
+    NoStage,
+    Server,
+};
+
+/// Every event of the fight from `seed` as `watcher` shows it, in the order the fight reported it (with the
+/// statuses' lives, each blow's damage and each target's health), then its outcome: the stalemate flag, every
+/// unit's health and the generator's state.
+std::vector<std::string> Watched(Watcher watcher, std::uint32_t seed)
+{
+    CombatStageWorld world;
+    world.fights.trace->statuses = true;
+    FightWorld::Parameters* fight = nullptr;
+    if (watcher == Watcher::Server)
     {
-        SCOPED_TRACE(quick ? "quick" : "animated");
-        CombatStageWorld world;
+        fight = &world.fights.Fight(world.fights.Party("Brawlers"), "Horde", seed);
+        fight->simulator->RunHere();
+    }
+    else if (watcher == Watcher::Animated || watcher == Watcher::Quick)
+    {
         world.Push();
-        world.stage->SetSkipCombatAnimations(quick);
-        ASSERT_TRUE(world.SetUp(31));
+        world.stage->SetSkipCombatAnimations(watcher == Watcher::Quick);
+        EXPECT_TRUE(world.SetUp(seed));
         EXPECT_EQ(world.stage->placement().RegisteredCount(), 8U) << "two leaders and their six units";
         EXPECT_TRUE(world.stage->aesthetics().Contains("PunchSwing")) << "an ability's own look is ready before";
-        ASSERT_TRUE(world.PlayToTheEnd());
-        ASSERT_TRUE(world.task.IsCompletedSuccessfully());
-
-        EXPECT_EQ(CombatStageWorld::Outcome(*world.fight), Unwatched(world.fights, 31));
-        if (quick)
+        EXPECT_TRUE(world.PlayToTheEnd());
+        EXPECT_TRUE(world.task.IsCompletedSuccessfully());
+        if (watcher == Watcher::Quick)
         {
             EXPECT_TRUE(world.waits.empty()) << "quick mode holds the worker for nothing";
         }
         else
         {
-            ASSERT_FALSE(world.waits.empty());
+            EXPECT_FALSE(world.waits.empty());
             for (const std::int32_t wait : world.waits)
             {
                 // The longest of a turn's visuals (run, attack, run back), or a gauge fill of at most 2.5 s.
                 EXPECT_LE(wait, 2500);
+            }
+        }
+        fight = world.fight;
+    }
+    else
+    {
+        HeadlessCombatPresenter presenter(watcher == Watcher::NoStage ? HeadlessCombatPresenter::Mode::NoStage
+                                                                      : HeadlessCombatPresenter::Mode::Quick,
+                                          world.screens.systems->GetSystem<Core::IBehaviourUtility>().get());
+        EXPECT_TRUE(world.SetUp(presenter, seed));
+        EXPECT_TRUE(world.PlayToTheEnd());
+        EXPECT_TRUE(world.task.IsCompletedSuccessfully());
+        presenter.Clear();
+        fight = world.fight;
+    }
+    FightWorld::AddOutcome(*world.fights.trace, *fight);
+    return world.fights.trace->Lines();
+}
+
+TEST(CombatStageTest, OneSeedGivesTheSameFightAnimatedInQuickModeHeadlessAndUnwatched)
+{
+    for (const std::uint32_t seed : {31U, 5U})
+    {
+        SCOPED_TRACE(seed);
+        const std::vector<std::string> server = Watched(Watcher::Server, seed);
+        // Not a fight that ends before it starts: blows land, statuses come, units fall and one side wins.
+        const auto count = [&server](std::string_view prefix)
+        {
+            return std::ranges::count_if(server,
+                                         [prefix](const std::string& line) { return line.starts_with(prefix); });
+        };
+        EXPECT_GT(count("Action PunchLook"), 4);
+        EXPECT_GT(count("StatusAdded"), 0);
+        EXPECT_EQ(count("Stalemate=false"), 1);
+        EXPECT_GT(std::ranges::count_if(server, [](const std::string& line) { return line.ends_with(" hp=0"); }), 0);
+        for (const Watcher watcher : {Watcher::Animated, Watcher::Quick, Watcher::HeadlessQuick, Watcher::NoStage})
+        {
+            SCOPED_TRACE(static_cast<int>(watcher));
+            const std::vector<std::string> shown = Watched(watcher, seed);
+            EXPECT_EQ(shown, server);
+            const auto first = std::ranges::mismatch(shown, server);
+            if (first.in1 != shown.end() && first.in2 != server.end())
+            {
+                ADD_FAILURE() << "first difference: " << *first.in1 << " | " << *first.in2;
             }
         }
     }

@@ -145,16 +145,25 @@ void CombatStageWorld::Push()
 
 bool CombatStageWorld::SetUp(std::uint32_t seed)
 {
-    fights.aesthetic = stage->Aesthetic();
+    return SetUp(*stage, seed);
+}
+
+bool CombatStageWorld::SetUp(Scripts::Dungeons::ICombatPresenter& presenter, std::uint32_t seed)
+{
+    m_presenter = &presenter;
+    fights.trace->shownBy = presenter.Aesthetic();
+    fights.aesthetic = fights.trace;
     fight = &fights.Fight(fights.Party("Brawlers"), "Horde", seed);
-    Core::Task<> setup = stage->Setup(nullptr, nullptr, fight->simulator, *fight->combatContextContainer,
-                                      fight->playerInstance, fight->enemyInstance);
-    return FramesUntil([this, setup] { return setup.IsCompleted() && stage->isReady(); });
+    Core::Task<> setup = presenter.Setup(nullptr, nullptr, fight->simulator, *fight->combatContextContainer,
+                                         fight->playerInstance, fight->enemyInstance);
+    // The presenter has put itself in the fight's context; the trace goes back in front of it.
+    fight->combatContextContainer->Set(Core::Data::Consts::Aesthetic, Core::Value(fights.aesthetic));
+    return FramesUntil([&presenter, setup] { return setup.IsCompleted() && presenter.isReady(); });
 }
 
 bool CombatStageWorld::PlayToTheEnd()
 {
-    task = stage->StartCombat();
+    task = m_presenter->StartCombat();
     return FramesUntil([this] { return task.IsCompleted(); }, 5000);
 }
 

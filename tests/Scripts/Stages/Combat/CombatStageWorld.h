@@ -29,8 +29,11 @@ public:
     /// Pushes the stage and waits for its HUD.
     void Push();
     /// Builds a fight of the brawlers against the horde and sets the stage up for it; true once it is ready.
+    /// Every event of the fight is written down in `fights.trace` before the stage sees it.
     bool SetUp(std::uint32_t seed);
-    /// Starts the fight and pumps frames until it ends; true when it did.
+    /// The same on another presenter, which then plays the fight.
+    bool SetUp(Scripts::Dungeons::ICombatPresenter& presenter, std::uint32_t seed);
+    /// Starts the fight on the presenter set up last and pumps frames until it ends; true when it did.
     bool PlayToTheEnd();
     /// Pumps frames until `done`, waking for the worker's posts; false after `frames` frames.
     bool FramesUntil(const std::function<bool()>& done, int frames = 600);
@@ -46,6 +49,9 @@ public:
     Core::Task<Core::ICombatSimulation*> task;
     std::vector<std::int32_t> waits;
     std::map<std::string, std::shared_ptr<EngineLib::AestheticData>> looks;
+
+private:
+    Scripts::Dungeons::ICombatPresenter* m_presenter = nullptr;
 };
 
 } // namespace Testing

@@ -248,8 +248,9 @@ void CombatStage::OnStagePopped()
     if (EngineLib::EnvironmentManager* environment = m_environment.Get())
     {
         environment->Clear();
-        environment->Object().SetActive(false);
     }
+    // The arena stays loaded for the next fight, but out of sight: its sky would show through the stage below.
+    ShowEnvironment(false);
     if (CombatHUDScreen* screen = m_combatHUDScreen.Get())
     {
         if (auto screens = Optional<IScreenManager>())
@@ -404,6 +405,15 @@ Engine::Routine CombatStage::ShowLeaders(std::vector<Core::EntityPtr> left, std:
     }
 }
 
+void CombatStage::ShowEnvironment(bool shown)
+{
+    Engine::Scene* scene = m_environmentSceneName.empty() ? nullptr : Manager().FindScene(m_environmentSceneName);
+    for (size_t i = 0; scene != nullptr && i < scene->RootCount(); ++i)
+    {
+        scene->Root(i).SetActive(shown);
+    }
+}
+
 Engine::Routine CombatStage::LoadEnvironment(std::shared_ptr<EngineLib::AestheticData> dungeonAesthetic,
                                              std::shared_ptr<EngineLib::AestheticData> roomAesthetic)
 {
@@ -428,7 +438,7 @@ Engine::Routine CombatStage::LoadEnvironment(std::shared_ptr<EngineLib::Aestheti
     else if (EngineLib::EnvironmentManager* environment = m_environment.Get())
     {
         environment->Clear();
-        environment->Object().SetActive(true);
+        ShowEnvironment(true);
     }
     if (m_environment.Get() == nullptr && !sceneName.empty())
     {
@@ -453,6 +463,7 @@ Engine::Routine CombatStage::LoadEnvironment(std::shared_ptr<EngineLib::Aestheti
             asset->source.Instantiate(*scene);
         }
         m_environmentSceneName = sceneName;
+        ShowEnvironment(true);
         for (size_t i = 0; i < scene->RootCount(); ++i)
         {
             Engine::SceneObject& root = scene->Root(i);

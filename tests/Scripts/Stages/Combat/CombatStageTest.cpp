@@ -133,6 +133,27 @@ TEST(CombatStageTest, ReadinessWaitsForTheHudThePlacementAndTheArena)
     world.screens.Frames(2);
     EngineLib::ModelContext* card = hud.GetLeaderHUDContextInstant(leader->instanceId);
     EXPECT_EQ(Testing::Text((*card)["HealthMax"]), "90");
+
+    // Popped, the stage leaves the arena loaded but out of sight, and the next fight brings it back.
+    const auto shownRoots = [&world]
+    {
+        const Engine::Scene* arena = world.screens.stage.app.Scenes().FindScene(world.stage->m_defaultEnvironmentScene);
+        std::pair<size_t, size_t> shown{0, arena != nullptr ? arena->RootCount() : 0};
+        for (size_t i = 0; i < shown.second; ++i)
+        {
+            shown.first += arena->Root(i).ActiveInHierarchy() ? 1 : 0;
+        }
+        return shown;
+    };
+    const auto [shownInFight, roots] = shownRoots();
+    EXPECT_GT(roots, 0U);
+    EXPECT_EQ(shownInFight, roots);
+    world.stage->OnStagePopped();
+    world.screens.Frames(1);
+    EXPECT_EQ(shownRoots(), std::make_pair(size_t{0}, roots));
+    world.Push();
+    ASSERT_TRUE(world.SetUp(6));
+    EXPECT_EQ(shownRoots(), std::make_pair(roots, roots));
 }
 
 TEST(CombatStageTest, ClearingInMidFightEndsItAndTheNextFightReusesEveryVisual)

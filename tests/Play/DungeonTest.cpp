@@ -240,6 +240,33 @@ TEST(DungeonTest, AWalkIsTappedThroughTheFogToTheExitAndItsRewardsComeHome)
     EXPECT_EQ(Core::Systems::GameSystems::Get<ModelBinding::SessionData>()->currentDungeonSession.Value(), nullptr);
 }
 
+TEST(DungeonTest, TreasureFoundOnTheWayLandsOnTheShelfOneItemPerKind)
+{
+    Testing::TempFolder data;
+    PlayClient client(data.Path());
+    ASSERT_TRUE(client.BootToVillage());
+    ASSERT_NE(StartWalk(client), nullptr);
+    auto* screen = dynamic_cast<Scripts::ExpeditionScreen*>(
+        Core::Systems::GameSystems::Get<Scripts::IScreenManager>()->GetLayer({})->GetTop());
+    ASSERT_NE(screen, nullptr);
+    Scripts::UICollection* shelf = screen->m_rewardCollection.Get();
+    ASSERT_NE(shelf, nullptr);
+    client.Frames(2);
+    EXPECT_EQ(shelf->Length(), 0) << "nothing found yet";
+
+    // Two hoards, as treasure rooms announce them from their worker.
+    const auto coins = [](std::int64_t amount)
+    { return Core::Data::Obtainable(Core::GetID("Currency"), Core::GetID("Coins"), amount); };
+    const Core::Data::Obtainable gems(Core::GetID("Currency"), Core::GetID("Gems"), 2);
+    Core::MessageHub* hub = Scripts::ScreenManager::Instance().Get()->messageHub;
+    ASSERT_NE(hub, nullptr);
+    hub->Publish(Core::RoomTreasureGrantedMessage{{coins(5)}});
+    hub->Publish(Core::RoomTreasureGrantedMessage{{gems, coins(3)}});
+    ASSERT_TRUE(client.RunUntil([&] { return shelf->Length() == 2; })) << "one item per kind of reward";
+    EXPECT_EQ(screen->found(), (std::vector<Core::Data::Obtainable>{coins(8), gems}));
+    EXPECT_EQ(screen->nextEmitter(), 2U) << "each hoard flew from the party with an emitter of its own";
+}
+
 TEST(DungeonTest, ADefeatShowsTheFailScreenThenWindsTheWalkUpAndTheVillageReturns)
 {
     Testing::TempFolder data;

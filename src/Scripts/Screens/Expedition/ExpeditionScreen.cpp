@@ -93,6 +93,12 @@ void ExpeditionScreen::Initialize()
 void ExpeditionScreen::Setup(SetupParameters parameters)
 {
     m_setup = std::move(parameters);
+    m_found.clear();
+    ++m_foundVersion;
+    if (EngineLib::ModelContext* model = modelContext())
+    {
+        model->SetValue(REWARDS_KEY, Core::Value(std::make_shared<Core::ValueList>()));
+    }
     ShowDungeonValues();
 }
 
@@ -337,8 +343,49 @@ void ExpeditionScreen::PlaceOverMarker(UIRewardEmitter& emitter) const
     emitter.Object().GetTransform().SetWorldPosition({over.x, over.y, at.z});
 }
 
+void ExpeditionScreen::AddFound(const std::vector<Core::Data::Obtainable>& rewards)
+{
+    for (const Core::Data::Obtainable& reward : rewards)
+    {
+        auto same = std::ranges::find_if(m_found, [&reward](const Core::Data::Obtainable& kept)
+                                         { return kept.type == reward.type && kept.subType == reward.subType; });
+        if (same == m_found.end())
+        {
+            m_found.push_back(reward);
+        }
+        else
+        {
+            same->amount += reward.amount;
+        }
+    }
+    static_cast<void>(ShowFound(m_found, ++m_foundVersion, HandleAs<ExpeditionScreen>()));
+}
+
+Core::Task<> ExpeditionScreen::ShowFound(std::vector<Core::Data::Obtainable> found, std::uint64_t version,
+                                         Engine::Handle<ExpeditionScreen> self)
+{
+    ModelBinding::DisplayList shown;
+    try
+    {
+        shown = co_await ModelBinding::ToModeContextConversions::ToModelContext(std::move(found));
+    }
+    catch (const std::exception& error)
+    {
+        Core::Debug::LogException(error);
+        co_return;
+    }
+    // Conversions may end in any order: only the latest list is written.
+    ExpeditionScreen* screen = self.Get();
+    EngineLib::ModelContext* model = screen != nullptr ? screen->modelContext() : nullptr;
+    if (model != nullptr && shown != nullptr && screen->m_foundVersion == version)
+    {
+        model->SetValue(REWARDS_KEY, Core::Value(shown));
+    }
+}
+
 void ExpeditionScreen::AnimateTreasure(std::vector<Core::Data::Obtainable> rewards)
 {
+    AddFound(rewards);
     const auto data = GameSystems::Get<ModelBinding::SessionData>();
     if (const auto walk = std::dynamic_pointer_cast<Quarrin::QuarrinDungeonSession>(
             data != nullptr ? data->currentDungeonSession.Value() : nullptr);

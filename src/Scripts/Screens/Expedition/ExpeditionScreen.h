@@ -41,6 +41,8 @@ public:
     static constexpr std::size_t EMITTER_POOL_SIZE = 8;
     static inline const char* const OPTIONAL_CONTENT_KEY = "optionalContent";
     static inline const char* const DIFFICULTY_KEY = "Difficulty";
+    /// What the walk has found so far, one display dictionary per kind of reward: the shelf's list.
+    static inline const char* const REWARDS_KEY = "Rewards";
 
     struct SetupParameters : IScreenSetupParameters
     {
@@ -74,6 +76,8 @@ public:
     void HandleDungeonTreasureGrantedMessage(const Core::RoomTreasureGrantedMessage& message);
 
     bool optionalContent() const { return m_optionalContent; }
+    /// The walk's finds, amounts of one kind added together, in the order each kind was first found.
+    const std::vector<Core::Data::Obtainable>& found() const { return m_found; }
     std::size_t nextEmitter() const { return m_rewardEmitterIndex; }
 
 protected:
@@ -84,6 +88,9 @@ private:
     void ShowDungeonValues();
     void ListenToBackButton(bool listen);
     void AnimateTreasure(std::vector<Core::Data::Obtainable> rewards);
+    void AddFound(const std::vector<Core::Data::Obtainable>& rewards);
+    static Core::Task<> ShowFound(std::vector<Core::Data::Obtainable> found, std::uint64_t version,
+                                  Engine::Handle<ExpeditionScreen> self);
     static Core::Task<> FlyRewards(Engine::Handle<UIRewardEmitter> emitter, std::vector<Core::Data::Obtainable> rewards,
                                    Engine::Handle<ExpeditionScreen> self);
     static int SpriteCount(const Core::Data::Obtainable& reward);
@@ -94,6 +101,8 @@ private:
     std::array<Engine::Handle<UIRewardEmitter>, EMITTER_POOL_SIZE> m_rewardEmitterPool{};
     bool m_optionalContent = true;
     SetupParameters m_setup;
+    std::vector<Core::Data::Obtainable> m_found;
+    std::uint64_t m_foundVersion = 0;
     Core::Subscription m_dungeonTreasaureGrantedSubscription;
     Core::Delegate<void(bool)> m_backListener{this, &ExpeditionScreen::OnBackButtonPressed};
 };

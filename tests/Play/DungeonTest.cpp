@@ -240,6 +240,86 @@ TEST(DungeonTest, AWalkIsTappedThroughTheFogToTheExitAndItsRewardsComeHome)
     EXPECT_EQ(Core::Systems::GameSystems::Get<ModelBinding::SessionData>()->currentDungeonSession.Value(), nullptr);
 }
 
+/// Taps along the way to the map's exit, as far as the player can see each time, closing the rewards of the
+/// fights on the way; false when the exit was not reached.
+bool WalkToTheExit(PlayClient& client, DungeonStage& stage)
+{
+    const Core::IDungeon& map =
+        Core::Systems::GameSystems::Get<ModelBinding::SessionData>()->currentDungeonSession.Value()->dungeonInstance();
+    std::vector<std::int32_t> exits;
+    map.GetTiles(map.exitTileMask(), exits);
+    for (int taps = 0; !exits.empty() && stage.currentTile() >= 0 && stage.currentTile() != exits.front() && taps < 200;
+         ++taps)
+    {
+        const std::vector<std::int32_t> route = Route(map, stage.currentTile(), exits.front());
+        std::int32_t target = route.empty() ? -1 : route.front();
+        for (const std::int32_t tile : route)
+        {
+            target = stage.IsTileState(tile, Scripts::Bits(Scripts::TileState::Visible)) ? tile : target;
+        }
+        if (target < 0 || !stage.MoveTo(target))
+        {
+            return false;
+        }
+        const bool settled = client.RunUntil(
+            [&]
+            {
+                if (client.ScreenOnTop("CombatRewardsScreen"))
+                {
+                    client.Tap("CombatRewardsScreen/Window/Continue");
+                }
+                return stage.currentTile() == exits.front() || Settled(client, stage);
+            });
+        if (!settled)
+        {
+            return false;
+        }
+    }
+    return !exits.empty() && stage.currentTile() == exits.front();
+}
+
+TEST(DungeonTest, AWalkResumedAfterARestartStillEndsAtItsExit)
+{
+    Testing::TempFolder data;
+    std::int32_t left = -1;
+    {
+        PlayClient client(data.Path());
+        ASSERT_TRUE(client.BootToVillage());
+        DungeonStage* stage = StartWalk(client);
+        ASSERT_NE(stage, nullptr);
+        const Core::IDungeon& map = Core::Systems::GameSystems::Get<ModelBinding::SessionData>()
+                                        ->currentDungeonSession.Value()
+                                        ->dungeonInstance();
+        std::vector<std::int32_t> exits;
+        map.GetTiles(map.exitTileMask(), exits);
+        ASSERT_FALSE(exits.empty());
+        const std::vector<std::int32_t> route = Route(map, stage->currentTile(), exits.front());
+        ASSERT_GT(route.size(), 1U);
+        ASSERT_TRUE(stage->MoveTo(route.front()));
+        ASSERT_TRUE(client.RunUntil([&] { return Settled(client, *stage); })) << client.DescribeState();
+        left = stage->currentTile();
+    }
+
+    // The next start replays the stored walk and puts the party back where it was.
+    PlayClient client(data.Path());
+    ASSERT_TRUE(client.RunUntilScreen("ExpeditionScreen")) << client.DescribeState();
+    auto* stage = client.Systems()->GetSystem<Scripts::IStageManager>()->GetCurrentStage<DungeonStage>();
+    ASSERT_NE(stage, nullptr);
+    const auto replaying = []
+    {
+        const auto walk = std::dynamic_pointer_cast<Quarrin::QuarrinDungeonSession>(
+            Core::Systems::GameSystems::Get<ModelBinding::SessionData>()->currentDungeonSession.Value());
+        return walk == nullptr || walk->isRunningDungeonRecovery();
+    };
+    ASSERT_TRUE(client.RunUntil([&] { return !replaying() && stage->currentTile() >= 0 && Settled(client, *stage); }))
+        << client.DescribeState();
+    EXPECT_EQ(stage->currentTile(), left);
+    ASSERT_TRUE(WalkToTheExit(client, *stage)) << client.DescribeState();
+    EXPECT_TRUE(client.RunUntil(
+        [&] { return client.ScreenOnTop("DungeonExitPopup") || client.ScreenOnTop("DungeonRewardScreen"); }))
+        << client.DescribeState();
+}
+
 TEST(DungeonTest, TreasureFoundOnTheWayLandsOnTheShelfOneItemPerKind)
 {
     Testing::TempFolder data;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "Engine/Scene/Scene.h"
+#include "Engine/Widgets/UIProgressBar.h"
+#include "EngineLib/Model/ModelContext.h"
 #include "EngineLib/Stages/EnvironmentManager.h"
 #include "EngineLib/Stages/FXManager.h"
 #include "EngineLib/Stages/GridPartition.h"
@@ -116,6 +118,10 @@ TEST(EntityHandlerTest, AFightersBarAndIconsKeepOutOfSightWhileItRunsAtItsFoe)
     ASSERT_NE(fighter, nullptr);
     auto* handler = fighter->GetComponent<Scripts::EntityHandler>();
     ASSERT_NE(handler, nullptr);
+    // During a fight the floating UI hangs on the HUD, under the screen's own context.
+    Engine::SceneObject& hud = world.screens.stage.app.Scenes().ActiveScene().CreateObject("Hud");
+    hud.AddComponent<EngineLib::ModelContext>();
+    handler->ParentUIContents(hud);
     handler->m_localUIRoot.Get()->SetActive(true);
     handler->modelContext()->SetValue(Scripts::EntityHandler::SHOW_UI_KEY, Core::Value(true));
     const Engine::SceneObject* steady = handler->m_uiContents.Get()->FindChild("Steady");
@@ -130,6 +136,13 @@ TEST(EntityHandlerTest, AFightersBarAndIconsKeepOutOfSightWhileItRunsAtItsFoe)
     // Running to the middle of the arena, the bar would lie across the bars of the fighters there.
     EXPECT_FALSE(shownAfter(true)) << "running";
     EXPECT_TRUE(shownAfter(false)) << "back in place";
+
+    // The bar follows the fighter's health, not anything of the screen's.
+    handler->modelContext()->SetValue("HealthPercent", Core::Value(0.25F));
+    world.screens.Frames(2);
+    const auto* bar = steady->FindChild("Bar")->GetComponent<Engine::UIProgressBar>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FLOAT_EQ(bar->Value(), 0.25F);
 }
 
 TEST(GridPartitionTest, CellsRoundHalvesToEvenAndFootprintsSnapByTheirParity)

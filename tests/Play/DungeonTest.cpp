@@ -15,6 +15,7 @@
 #include "Scripts/Stages/Dungeon/DungeonStage.h"
 #include "Scripts/Stages/StageManager.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
+#include "SharedLib/Data/IGameData.h"
 #include "SharedLib/Inventory/IInventoryManager.h"
 #include "Support/TempFolder.h"
 
@@ -240,18 +241,15 @@ TEST(DungeonTest, AWalkIsTappedThroughTheFogToTheExitAndItsRewardsComeHome)
     EXPECT_EQ(Core::Systems::GameSystems::Get<ModelBinding::SessionData>()->currentDungeonSession.Value(), nullptr);
 }
 
-/// Taps along the way to the map's exit, as far as the player can see each time, closing the rewards of the
-/// fights on the way; false when the exit was not reached.
-bool WalkToTheExit(PlayClient& client, DungeonStage& stage)
+/// Taps along the way to `goal`, as far as the player can see each time, closing the rewards of the fights on
+/// the way; false when it was not reached.
+bool WalkTo(PlayClient& client, DungeonStage& stage, std::int32_t goal)
 {
     const Core::IDungeon& map =
         Core::Systems::GameSystems::Get<ModelBinding::SessionData>()->currentDungeonSession.Value()->dungeonInstance();
-    std::vector<std::int32_t> exits;
-    map.GetTiles(map.exitTileMask(), exits);
-    for (int taps = 0; !exits.empty() && stage.currentTile() >= 0 && stage.currentTile() != exits.front() && taps < 200;
-         ++taps)
+    for (int taps = 0; stage.currentTile() >= 0 && stage.currentTile() != goal && taps < 200; ++taps)
     {
-        const std::vector<std::int32_t> route = Route(map, stage.currentTile(), exits.front());
+        const std::vector<std::int32_t> route = Route(map, stage.currentTile(), goal);
         std::int32_t target = route.empty() ? -1 : route.front();
         for (const std::int32_t tile : route)
         {
@@ -268,14 +266,24 @@ bool WalkToTheExit(PlayClient& client, DungeonStage& stage)
                 {
                     client.Tap("CombatRewardsScreen/Window/Continue");
                 }
-                return stage.currentTile() == exits.front() || Settled(client, stage);
+                return stage.currentTile() == goal || Settled(client, stage);
             });
         if (!settled)
         {
             return false;
         }
     }
-    return !exits.empty() && stage.currentTile() == exits.front();
+    return stage.currentTile() == goal;
+}
+
+/// The same to the map's exit.
+bool WalkToTheExit(PlayClient& client, DungeonStage& stage)
+{
+    const Core::IDungeon& map =
+        Core::Systems::GameSystems::Get<ModelBinding::SessionData>()->currentDungeonSession.Value()->dungeonInstance();
+    std::vector<std::int32_t> exits;
+    map.GetTiles(map.exitTileMask(), exits);
+    return !exits.empty() && WalkTo(client, stage, exits.front());
 }
 
 TEST(DungeonTest, AWalkResumedAfterARestartStillEndsAtItsExit)
@@ -325,7 +333,8 @@ TEST(DungeonTest, TreasureFoundOnTheWayLandsOnTheShelfOneItemPerKind)
     Testing::TempFolder data;
     PlayClient client(data.Path());
     ASSERT_TRUE(client.BootToVillage());
-    ASSERT_NE(StartWalk(client), nullptr);
+    DungeonStage* stage = StartWalk(client);
+    ASSERT_NE(stage, nullptr);
     auto* screen = dynamic_cast<Scripts::ExpeditionScreen*>(
         Core::Systems::GameSystems::Get<Scripts::IScreenManager>()->GetLayer({})->GetTop());
     ASSERT_NE(screen, nullptr);
@@ -334,17 +343,24 @@ TEST(DungeonTest, TreasureFoundOnTheWayLandsOnTheShelfOneItemPerKind)
     client.Frames(2);
     EXPECT_EQ(shelf->Length(), 0) << "nothing found yet";
 
-    // Two hoards, as treasure rooms announce them from their worker.
-    const auto coins = [](std::int64_t amount)
-    { return Core::Data::Obtainable(Core::GetID("Currency"), Core::GetID("Coins"), amount); };
-    const Core::Data::Obtainable gems(Core::GetID("Currency"), Core::GetID("Gems"), 2);
-    Core::MessageHub* hub = Scripts::ScreenManager::Instance().Get()->messageHub;
-    ASSERT_NE(hub, nullptr);
-    hub->Publish(Core::RoomTreasureGrantedMessage{{coins(5)}});
-    hub->Publish(Core::RoomTreasureGrantedMessage{{gems, coins(3)}});
-    ASSERT_TRUE(client.RunUntil([&] { return shelf->Length() == 2; })) << "one item per kind of reward";
-    EXPECT_EQ(screen->found(), (std::vector<Core::Data::Obtainable>{coins(8), gems}));
-    EXPECT_EQ(screen->nextEmitter(), 2U) << "each hoard flew from the party with an emitter of its own";
+    // The first treasure room of the map, walked to as the player would.
+    const Core::IDungeon& map =
+        Core::Systems::GameSystems::Get<ModelBinding::SessionData>()->currentDungeonSession.Value()->dungeonInstance();
+    const auto gameData = Core::Systems::GameSystems::Get<Core::Data::IGameData>();
+    std::int32_t hoard = -1;
+    for (std::int32_t tile = 0; tile < static_cast<std::int32_t>(map.map().size()) && hoard < 0; ++tile)
+    {
+        const Core::Data::SavedRoomInstance* room = map.TryGetDungeonRoom(tile);
+        const auto definition = room != nullptr
+                                    ? gameData->GetData<Core::Data::RoomDefinition>(room->definitionName.str(), false)
+                                    : nullptr;
+        hoard = definition != nullptr && definition->type.str() == "ObtainableTreasure" ? tile : -1;
+    }
+    ASSERT_GE(hoard, 0) << "the first walk holds a treasure";
+    ASSERT_TRUE(WalkTo(client, *stage, hoard)) << client.DescribeState();
+    ASSERT_TRUE(client.RunUntil([&] { return shelf->Length() > 0; })) << "the hoard's rewards landed on the shelf";
+    EXPECT_EQ(shelf->Length(), static_cast<int>(screen->found().size())) << "one item per kind of reward";
+    EXPECT_EQ(screen->nextEmitter(), 1U) << "the hoard flew from the party";
 }
 
 TEST(DungeonTest, ADefeatShowsTheFailScreenThenWindsTheWalkUpAndTheVillageReturns)

@@ -39,6 +39,7 @@
 #include "Scripts/UI/Screens/ScreenManager.h"
 #include "SharedLib/Conditions/IConditionLibrary.h"
 #include "SharedLib/Inventory/IInventoryManager.h"
+#include "SharedLib/Rooms/RoomLibrary.h"
 
 namespace Scripts
 {
@@ -101,6 +102,11 @@ void QuarrinGameLoader::CreatePlatformServices(Core::IConnectionManager& connect
     if (auto* manager = dynamic_cast<ScreenManager*>(screens.get()))
     {
         manager->messageHub = hub.get();
+    }
+    // Treasure rooms announce their finds there, and the expedition screen flies them to its shelf.
+    if (auto* rooms = dynamic_cast<Core::RoomLibrary*>(systems.GetSystem<Core::IRoomLibrary>().get()))
+    {
+        rooms->SetMessageHub(hub.get());
     }
 
     auto analytics =

@@ -356,10 +356,7 @@ void CombatStage::OnAbilityCompleted(Core::ContextContainer& context)
 
 void CombatStage::SetLeaderHealthContext(const Core::EntityPtr& leader)
 {
-    CombatHUDScreen* screen = hud();
-    EngineLib::ModelContext* context =
-        screen != nullptr && leader != nullptr ? screen->GetLeaderHUDContextInstant(leader->instanceId) : nullptr;
-    if (context == nullptr)
+    if (leader == nullptr)
     {
         return;
     }
@@ -376,9 +373,23 @@ void CombatStage::SetLeaderHealthContext(const Core::EntityPtr& leader)
             maximum += static_cast<double>(stat);
         }
     }
+    const float share = maximum > 0.0 ? static_cast<float>(health / maximum) : 0.0F;
+    // The leader's own bar on the stage shows its units' health together, as its card does.
+    EntityHandler* visual = GetEntityController(leader->instanceId);
+    if (EngineLib::ModelContext* own = visual != nullptr ? visual->modelContext() : nullptr)
+    {
+        own->SetValue("HealthPercent", Core::Value(share));
+    }
+    CombatHUDScreen* screen = hud();
+    EngineLib::ModelContext* context =
+        screen != nullptr ? screen->GetLeaderHUDContextInstant(leader->instanceId) : nullptr;
+    if (context == nullptr)
+    {
+        return;
+    }
     context->SetValue("Health", Core::Value(std::ceil(health)));
     context->SetValue("HealthMax", Core::Value(maximum));
-    context->SetValue("HealthPercent", Core::Value(maximum > 0.0 ? static_cast<float>(health / maximum) : 0.0F));
+    context->SetValue("HealthPercent", Core::Value(share));
 }
 
 void CombatStage::AddHandlerLateUpdate(const Core::EntityPtr& entity)

@@ -133,6 +133,10 @@ TEST(CombatStageTest, ReadinessWaitsForTheHudThePlacementAndTheArena)
     world.screens.Frames(2);
     EngineLib::ModelContext* card = hud.GetLeaderHUDContextInstant(leader->instanceId);
     EXPECT_EQ(Testing::Text((*card)["HealthMax"]), "90");
+    // So does the leader's own bar on the stage.
+    EngineLib::ModelContext* own = world.stage->GetEntityController(leader->instanceId)->modelContext();
+    EXPECT_EQ(Testing::Text((*own)["HealthPercent"]), Testing::Text((*card)["HealthPercent"]));
+    EXPECT_EQ(Testing::Text((*own)["HealthPercent"]), "1");
 
     // Popped, the stage leaves the arena loaded but out of sight, and the next fight brings it back.
     const auto shownRoots = [&world]

@@ -37,6 +37,7 @@ function(quarrin_layer_tests NAME)
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
     endif()
-    set(properties ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy" TIMEOUT ${ARG_TIMEOUT})
-    gtest_discover_tests(${NAME} DISCOVERY_MODE PRE_TEST PROPERTIES ${properties})
+    # The dummy video and audio drivers come from the test presets' environment: a list value given here would be
+    # flattened into the property pairs and take the limit with it.
+    gtest_discover_tests(${NAME} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT ${ARG_TIMEOUT})
 endfunction()

@@ -19,6 +19,7 @@ constexpr int NETWORK_FRAME_LIMIT = 200000;
 // Every system of the game loader's table, by the name it is registered under, in the table's order.
 constexpr const char* SYSTEMS[] = {
     "Scripts.IScreenManager",
+    "Scripts.ILocalizationManager",
     "EngineLib.IBehaviourUtility",
     "Scripts.ITransitionManager",
     "Core.IAppsFlyerManager",
@@ -54,6 +55,8 @@ constexpr const char* SYSTEMS[] = {
     "Core.IRoomLibrary",
     "EngineLib.IScriptableVariableManager",
     "EngineLib.IAudioManager",
+    "Core.IIAPManager",
+    "Core.ISocialAccountManager",
     "Core.IInventoryManager",
     "Core.IObjectiveSystem",
     "Core.IConnectionManager",
@@ -66,10 +69,7 @@ constexpr const char* SYSTEMS[] = {
     "Core.IAdsManager",
 };
 
-// Offline play has no sign-in, so the social accounts are a system of the game server's road only.
-constexpr const char* SOCIAL_ACCOUNTS = "Core.ISocialAccountManager";
-
-void ExpectTheLoadersSystems(Testing::PlayClient& client, bool online)
+void ExpectTheLoadersSystems(Testing::PlayClient& client)
 {
     const auto systems = client.Systems();
     ASSERT_NE(systems, nullptr);
@@ -77,7 +77,6 @@ void ExpectTheLoadersSystems(Testing::PlayClient& client, bool online)
     {
         EXPECT_TRUE(systems->HasSystem(name)) << name;
     }
-    EXPECT_EQ(systems->HasSystem(SOCIAL_ACCOUNTS), online);
     EXPECT_TRUE(systems->SystemExists<Core::DataRef<Core::Data::IGameData>>());
     EXPECT_TRUE(systems->SystemExists<Core::DataRef<Core::IDungeonData>>());
     // The pre-made maps of the pack are loaded by the dungeon manager's start.
@@ -95,7 +94,7 @@ TEST(LoaderSystemsTest, EverySystemOfTheLoadersTableIsRegisteredOfflineAndOnline
         Testing::TempFolder data;
         Testing::PlayClient client(data.Path());
         ASSERT_TRUE(client.BootToVillage());
-        ExpectTheLoadersSystems(client, false);
+        ExpectTheLoadersSystems(client);
     }
     {
         SCOPED_TRACE("online");
@@ -107,7 +106,7 @@ TEST(LoaderSystemsTest, EverySystemOfTheLoadersTableIsRegisteredOfflineAndOnline
                                           NETWORK_FRAME_LIMIT));
         ASSERT_TRUE(client.Tap("SocialLoginPopup/Window/Close"));
         ASSERT_TRUE(client.RunUntil([&] { return client.InVillage(); }, NETWORK_FRAME_LIMIT)) << client.DescribeState();
-        ExpectTheLoadersSystems(client, true);
+        ExpectTheLoadersSystems(client);
     }
 }
 

@@ -134,6 +134,11 @@ PlayClient::PlayClient(const std::filesystem::path& dataFolder, Tutorials tutori
     Start(dataFolder, tutorials == Tutorials::On ? R"({"tutorials": true})" : R"({"tutorials": false})");
 }
 
+PlayClient::PlayClient(const std::filesystem::path& dataFolder, std::string_view testScene)
+{
+    Start(dataFolder, R"({"tutorials": false})", std::string(testScene));
+}
+
 PlayClient::PlayClient(const std::filesystem::path& dataFolder, const std::string& serverAddress,
                        const std::string& statusFileAddress)
 {
@@ -141,7 +146,8 @@ PlayClient::PlayClient(const std::filesystem::path& dataFolder, const std::strin
                           R"("}, "statusFileAddress": ")" + statusFileAddress + R"("})");
 }
 
-void PlayClient::Start(const std::filesystem::path& dataFolder, const std::string& settingsJson)
+void PlayClient::Start(const std::filesystem::path& dataFolder, const std::string& settingsJson,
+                       const std::string& testScene)
 {
     m_baselineSockets = CountSockets();
     Scripts::ClientOptions options;
@@ -155,6 +161,7 @@ void PlayClient::Start(const std::filesystem::path& dataFolder, const std::strin
     options.componentTypes = Scenes::TestSceneComponentTypes();
     options.width = 270;
     options.height = 480;
+    options.scene = testScene;
     Scripts::GameLoader::Environment().clock = &m_clock;
     m_client = std::make_unique<Scripts::Client>(options);
 }

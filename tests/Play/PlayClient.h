@@ -57,6 +57,8 @@ public:
 
     /// An offline client: its settings name no server.
     explicit PlayClient(const std::filesystem::path& dataFolder, Tutorials tutorials = Tutorials::Off);
+    /// An offline client opened on the test scene of that name, in place of the first scene.
+    PlayClient(const std::filesystem::path& dataFolder, std::string_view testScene);
     /// A client of the server at `serverAddress` (the production entry of its settings) and its status file.
     PlayClient(const std::filesystem::path& dataFolder, const std::string& serverAddress,
                const std::string& statusFileAddress);
@@ -121,7 +123,8 @@ public:
     std::string DescribeState() const;
 
 private:
-    void Start(const std::filesystem::path& dataFolder, const std::string& settingsJson);
+    void Start(const std::filesystem::path& dataFolder, const std::string& settingsJson,
+               const std::string& testScene = {});
     /// Where the object shows on the picture; none when no camera draws it.
     std::optional<glm::vec2> ScreenPointOf(const Engine::SceneObject& target) const;
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "CoreLib/Tasks/ResumeContext.h"
 #include "Engine/Frame/Application.h"
 #include "Scenes/TestScenes/ModelContextProbe.h"
 #include "Scripts/Boot/ClientProgram.h"
@@ -32,6 +33,13 @@ public:
         options.scene = scene;
         options.componentTypes = Scenes::TestSceneComponentTypes();
         m_client = std::make_unique<Scripts::Client>(options);
+    }
+
+    ~TestSceneClient()
+    {
+        // A scene that loaded the game leaves waits behind; the next client of the test starts without them.
+        Core::PendingWait::CancelAll();
+        Frames(1);
     }
 
     Engine::Application& App() { return m_client->App(); }

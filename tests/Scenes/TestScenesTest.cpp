@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,21 +15,35 @@
 #include "EngineLib/Model/ModelContext.h"
 #include "Scenes/TestSceneClient.h"
 #include "Scenes/TestScenes/ModelContextProbe.h"
+#include "Scripts/Boot/GameLoader.h"
 #include "Support/TestPaths.h"
 
 namespace
 {
 
+// The game's start jobs run on the pool and read files, so a busy machine may take many frames.
+constexpr int LOAD_FRAME_LIMIT = 200000;
+
+/// Every test scene; those that load the game come last, since work of a loaded game may still reach the main
+/// thread of the next client in the process.
 std::vector<std::string> TestSceneNames()
 {
     std::vector<std::string> names;
+    std::vector<std::string> loadingTheGame;
     for (const auto& entry : std::filesystem::directory_iterator(Testing::ContentDir() / "templates/scenes/test"))
     {
-        if (entry.path().extension() == ".xml")
+        if (entry.path().extension() != ".xml")
         {
-            names.push_back(entry.path().stem().string());
+            continue;
         }
+        std::ifstream file(entry.path());
+        const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        (text.find(R"(template="probes/game")") != std::string::npos ? loadingTheGame : names)
+            .push_back(entry.path().stem().string());
     }
+    std::sort(names.begin(), names.end());
+    std::sort(loadingTheGame.begin(), loadingTheGame.end());
+    names.insert(names.end(), loadingTheGame.begin(), loadingTheGame.end());
     return names;
 }
 
@@ -42,6 +58,17 @@ TEST(TestScenesTest, EveryTestSceneOpensAndRunsWithNothingLogged)
         SCOPED_TRACE(name);
         Testing::TestSceneClient client(name);
         client.Frames(30);
+        // A scene that wakes the game loader runs until every system has started, and a while after.
+        if (Scripts::GameLoader::Instance() != nullptr)
+        {
+            for (int frame = 0;
+                 frame < LOAD_FRAME_LIMIT && Scripts::GameLoader::State() != Scripts::LoadingState::Loaded; ++frame)
+            {
+                client.Frames(1);
+            }
+            EXPECT_EQ(Scripts::GameLoader::State(), Scripts::LoadingState::Loaded);
+            client.Frames(30);
+        }
         Engine::Scene& scene = client.App().Scenes().ActiveScene();
         EXPECT_EQ(scene.Name(), name);
         EXPECT_NE(scene.FindRoot(name), nullptr);

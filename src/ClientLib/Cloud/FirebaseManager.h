@@ -59,6 +59,8 @@ public:
 
     bool Initialized() const override { return m_initialized; }
     bool Uploading() const { return m_uploading; }
+    /// The backend the other cloud services use; null when there is none.
+    Platform::ICloudBackend* Backend() const { return m_services.backend; }
 
     /// Uploads the file set one file after another and then shows the alert; ends once it is shown.
     Task<> UploadPlayerData();

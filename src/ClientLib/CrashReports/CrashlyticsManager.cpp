@@ -83,6 +83,11 @@ void CrashlyticsManager::CreateTestException()
     throw std::runtime_error("Test Crashlytics Reporting");
 }
 
+void CrashlyticsManager::Log(std::string_view text)
+{
+    m_services.service->Log(Scrub(std::string(text)));
+}
+
 void CrashlyticsManager::OnScreenPushed(std::string screenName)
 {
     const std::lock_guard lock(m_historyLock);

@@ -36,6 +36,8 @@ public:
     virtual ~ICrashlyticsManager() = default;
     /// Turns the service's debug logging on and throws "Test Crashlytics Reporting".
     virtual void CreateTestException() = 0;
+    /// Adds a line to the log that goes with the next report.
+    virtual void Log(std::string_view text) = 0;
 };
 
 class CrashlyticsManager final : public ICrashlyticsManager, public Systems::GameSystem
@@ -67,6 +69,7 @@ public:
     std::shared_ptr<Dependency::JobExecutionState> StartSystem();
     void StopSystem(ResetSettings reset);
     void CreateTestException() override;
+    void Log(std::string_view text) override;
 
     /// The name of a pushed screen; the screen manager's push event is wired here.
     void OnScreenPushed(std::string screenName);

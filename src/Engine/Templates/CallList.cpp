@@ -94,13 +94,29 @@ void CallList::Invoke(const Core::Value& eventValue) const
     // Copies: a call may edit this list, or destroy the object that holds it.
     const std::vector<BoundCall> calls = m_calls;
     const std::vector<Entry> listeners = m_listeners;
+    // A call that fails is the error log's to report, as a routine's failure is; the calls after it still run,
+    // and the frame goes on.
     for (const BoundCall& call : calls)
     {
-        Make(call, eventValue);
+        try
+        {
+            Make(call, eventValue);
+        }
+        catch (...)
+        {
+            Core::Debug::LogException(std::current_exception());
+        }
     }
     for (const Entry& entry : listeners)
     {
-        entry.listener(eventValue);
+        try
+        {
+            entry.listener(eventValue);
+        }
+        catch (...)
+        {
+            Core::Debug::LogException(std::current_exception());
+        }
     }
 }
 

@@ -101,44 +101,117 @@ void MemoryChatDatabase::UpdateChildren(const std::vector<std::pair<std::string,
                 map = slot.GetMap()->get();
             }
             (*map)[parts.back()] = value;
-            for (const std::shared_ptr<Listener>& listener : m_state->listeners)
-            {
-                if (path.starts_with(listener->path) &&
-                    std::find(touched.begin(), touched.end(), listener) == touched.end())
-                {
-                    touched.push_back(listener);
-                }
-            }
+            touched = ListenersOf(path, std::move(touched));
         }
     }
+    Tell(touched);
+}
+
+Core::Task<std::vector<std::pair<std::string, Core::Value>>> MemoryChatDatabase::ReadFirst(std::string path, int limit)
+{
+    std::vector<std::pair<std::string, Core::Value>> children;
+    {
+        const std::lock_guard lock(m_state->mutex);
+        const std::vector<std::string> keys = OrderedKeys(*m_state, path);
+        if (keys.empty())
+        {
+            co_return children;
+        }
+        const std::size_t count = limit < 0 ? keys.size() : std::min(keys.size(), static_cast<std::size_t>(limit));
+        const Core::ValueMap& node = *Find(*m_state->root, path)->GetMap()->get();
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            children.emplace_back(keys[i], node.at(keys[i]));
+        }
+    }
+    co_return children;
+}
+
+Core::Task<> MemoryChatDatabase::Remove(std::string path)
+{
+    std::vector<std::shared_ptr<Listener>> touched;
+    {
+        const std::lock_guard lock(m_state->mutex);
+        std::vector<std::string> parts = SplitPath(path);
+        if (parts.empty())
+        {
+            co_return;
+        }
+        const std::string last = parts.back();
+        parts.pop_back();
+        Core::ValueMap* map = m_state->root.get();
+        for (const std::string& part : parts)
+        {
+            const auto it = map->find(part);
+            const auto* child = it != map->end() ? it->second.GetMap() : nullptr;
+            if (child == nullptr)
+            {
+                co_return;
+            }
+            map = child->get();
+        }
+        if (map->erase(last) == 0)
+        {
+            co_return;
+        }
+        touched = ListenersOf(path, {});
+    }
+    Tell(touched);
+}
+
+std::vector<std::shared_ptr<MemoryChatDatabase::Listener>>
+MemoryChatDatabase::ListenersOf(std::string_view path, std::vector<std::shared_ptr<Listener>> touched) const
+{
+    for (const std::shared_ptr<Listener>& listener : m_state->listeners)
+    {
+        if (path.starts_with(listener->path) && std::find(touched.begin(), touched.end(), listener) == touched.end())
+        {
+            touched.push_back(listener);
+        }
+    }
+    return touched;
+}
+
+void MemoryChatDatabase::Tell(const std::vector<std::shared_ptr<Listener>>& touched) const
+{
     for (const std::shared_ptr<Listener>& listener : touched)
     {
         listener->handler(nullptr, Snapshot(*m_state, *listener));
     }
 }
 
-Core::ValueMap MemoryChatDatabase::Snapshot(const State& state, const Listener& listener)
+std::vector<std::string> MemoryChatDatabase::OrderedKeys(const State& state, std::string_view path)
 {
-    const std::lock_guard lock(state.mutex);
-    Core::ValueMap snapshot;
-    const Core::Value* node = Find(*state.root, listener.path);
+    std::vector<std::string> keys;
+    const Core::Value* node = Find(*state.root, path);
     const auto* children = node != nullptr ? node->GetMap() : nullptr;
     if (children == nullptr)
     {
-        return snapshot;
+        return keys;
     }
-    std::vector<std::string> keys;
     for (const auto& entry : **children)
     {
         keys.push_back(entry.first);
     }
     std::sort(keys.begin(), keys.end(), KeyLess);
-    const std::size_t skip = keys.size() > static_cast<std::size_t>(std::max(listener.limit, 0))
-                                 ? keys.size() - static_cast<std::size_t>(std::max(listener.limit, 0))
-                                 : 0;
+    return keys;
+}
+
+Core::ValueMap MemoryChatDatabase::Snapshot(const State& state, const Listener& listener)
+{
+    const std::lock_guard lock(state.mutex);
+    Core::ValueMap snapshot;
+    const std::vector<std::string> keys = OrderedKeys(state, listener.path);
+    if (keys.empty())
+    {
+        return snapshot;
+    }
+    const Core::ValueMap& children = *Find(*state.root, listener.path)->GetMap()->get();
+    const auto limit = static_cast<std::size_t>(std::max(listener.limit, 0));
+    const std::size_t skip = keys.size() > limit ? keys.size() - limit : 0;
     for (std::size_t i = skip; i < keys.size(); ++i)
     {
-        snapshot.emplace(keys[i], (*children)->at(keys[i]));
+        snapshot.emplace(keys[i], children.at(keys[i]));
     }
     return snapshot;
 }

@@ -1,5 +1,7 @@
 #include "Platform/CloudStorage/ICloudBackend.h"
 
+#include "CoreLib/Log/Debug.h"
+
 #include <array>
 #include <stdexcept>
 
@@ -40,6 +42,10 @@ Core::Task<> LocalCloudStorage::Upload(std::filesystem::path source, std::string
         const std::filesystem::path destination = m_folder / relative;
         std::filesystem::create_directories(destination.parent_path());
         std::filesystem::copy_file(source, destination, std::filesystem::copy_options::overwrite_existing);
+        if (m_debugLogging)
+        {
+            Core::Debug::Log("Cloud storage: " + source.filename().string() + " stored as " + relative.string());
+        }
         return Core::Tasks::Completed();
     }
     catch (...)

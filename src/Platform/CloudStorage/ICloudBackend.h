@@ -39,6 +39,8 @@ public:
     /// Stores the file at `source` under `target` (a "/"-separated path below the storage root); faults when the
     /// file did not arrive.
     virtual Core::Task<> Upload(std::filesystem::path source, std::string target) = 0;
+    /// Whether the backend writes what it does to the log.
+    virtual void SetDebugLogging(bool enabled) = 0;
 };
 
 class LocalCloudStorage final : public ICloudBackend, public Core::Object
@@ -52,9 +54,11 @@ public:
 
     Core::Task<DependencyStatus> CheckAndFixDependencies() override;
     Core::Task<> Upload(std::filesystem::path source, std::string target) override;
+    void SetDebugLogging(bool enabled) override { m_debugLogging = enabled; }
 
 private:
     std::filesystem::path m_folder;
+    bool m_debugLogging = false;
 };
 
 } // namespace Platform

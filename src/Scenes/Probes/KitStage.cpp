@@ -62,6 +62,8 @@ KitStage::KitStage(Engine::Application& application, const Options& options)
     catalog = &EngineLib::AssetCatalogManager::CreateInstance(app.Scenes());
     systems->RegisterSystem<EngineLib::IAssetCatalogManager>(catalog->AsShared(), false);
     catalog->bundledPack = options.uiPack;
+    // The game data's files too, as the client has them: the first scene names the pack's text tables.
+    catalog->furtherBundledPacks = {options.gamePack};
     library.ServeCatalog(catalog->Content());
     catalog->Initialize();
     Frames(2);

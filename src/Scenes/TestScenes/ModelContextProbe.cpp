@@ -1,7 +1,10 @@
 #include "Scenes/TestScenes/ModelContextProbe.h"
 
+#include "Scenes/TestScenes/CloudProbes.h"
 #include "Scenes/TestScenes/ConnectionProbe.h"
 #include "Scenes/TestScenes/ProtobufSerializationTest.h"
+#include "Scenes/TestScenes/ScreenProbes.h"
+#include "Scenes/TestScenes/TestSceneBoot.h"
 
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Templates/FieldKinds.h"
@@ -39,9 +42,19 @@ std::span<const Engine::ComponentTypeGetter> TestSceneComponentTypes()
 {
     static const std::vector<Engine::ComponentTypeGetter> TYPES = []
     {
-        std::vector<Engine::ComponentTypeGetter> types{
-            &Test_ModelContext::StaticComponentType, &ConnectionTest::StaticComponentType,
-            &ProtobufSerializationTest::StaticComponentType, &TestSceneLoader::StaticComponentType};
+        std::vector<Engine::ComponentTypeGetter> types{&Test_ModelContext::StaticComponentType,
+                                                       &ConnectionTest::StaticComponentType,
+                                                       &ProtobufSerializationTest::StaticComponentType,
+                                                       &TestSceneBoot::StaticComponentType,
+                                                       &TestSceneLoader::StaticComponentType,
+                                                       &Test_ScreenManager::StaticComponentType,
+                                                       &CodexTestScreen::StaticComponentType,
+                                                       &CodexTestScene::StaticComponentType,
+                                                       &MonsterInfoTest::StaticComponentType,
+                                                       &PlayerLoadoutScreen::StaticComponentType,
+                                                       &FirebaseTestButton::StaticComponentType,
+                                                       &FirebaseTestUtils::StaticComponentType,
+                                                       &ChatDebugUtil::StaticComponentType};
         const auto store = StoreTestComponentTypes();
         types.insert(types.end(), store.begin(), store.end());
         const auto sprites = SpriteRenderingComponentTypes();

@@ -35,6 +35,7 @@
 #include "Scripts/Debug/FPSCounter.h"
 #include "Scripts/Debug/TestLoopManager.h"
 #include "Scripts/Flows/GameFlows.h"
+#include "Scripts/Localization/LocalizationManager.h"
 #include "Scripts/Stages/SceneTransitionManager.h"
 #include "Scripts/Stages/StageManager.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
@@ -253,6 +254,11 @@ Engine::Routine GameLoader::LoadSceneAdditive(std::string name, std::string temp
     }
 }
 
+void GameLoader::OpenSceneAdditive(std::string name, std::string address)
+{
+    StartRoutine(LoadSceneAdditive(std::move(name), std::move(address)));
+}
+
 void GameLoader::RunLoadCompleteCallbacks()
 {
     m_loadingState = LoadingState::Loaded;
@@ -327,7 +333,16 @@ void GameLoader::CreateSystems()
 
     auto preferences = std::make_shared<Platform::FilePreferences>(Platform::PreferencesFile(environment.dataFolder));
     systems.RegisterSystem<Platform::IPreferences>(preferences, false);
-    Core::Data::GameText::SetSource(std::make_shared<PackTextSource>(environment.pack, preferences));
+    // The scene's localisation manager hands the text service the tables it names; without one, the service
+    // reads them from the pack itself.
+    if (LocalizationManager* localization = LocalizationManager::Instance().Get())
+    {
+        systems.RegisterSystem<ILocalizationManager>(localization->AsShared(), true);
+    }
+    else
+    {
+        Core::Data::GameText::SetSource(std::make_shared<PackTextSource>(environment.pack, preferences));
+    }
     Core::Data::GameText::Init();
 
     if (ScreenManager* screens = ScreenManager::Instance().Get())

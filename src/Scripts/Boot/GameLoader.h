@@ -32,6 +32,7 @@ class IBlobManager;
 class IConnectionManager;
 class IInventoryManager;
 class MessageHub;
+class SocialAccountManager;
 template <typename T>
 class DataRef;
 namespace Data
@@ -138,6 +139,8 @@ public:
     Engine::Routine LoadDependenciesOnlyRoutine();
     /// Shows the frame counter: an object "FPSCounter" under the loader. A developer's control, not a player's.
     void EnableFPSCounter();
+    /// Opens a scene beside the open ones, as `LoadSceneAdditive` does; for the developers' tools.
+    void OpenSceneAdditive(std::string name, std::string address = {});
 
 protected:
     void OnCreate() override;
@@ -191,6 +194,10 @@ private:
     void CreateUserGuide(Core::IConnectionManager& connection);
     /// The road to the game server, with its alerts, content checks, timers and the social sign-in.
     std::shared_ptr<Core::IConnectionManager> CreateOnlineRoad();
+    /// The social accounts over the platforms' sign-in stand-ins; `prompt` shows the first-run sign-in (none:
+    /// the first run goes on at once).
+    Core::SocialAccountManager& CreateSocialAccounts(Core::IConnectionManager& connection,
+                                                     std::function<void(std::function<void()>)> prompt);
     void CreatePlayerState(Core::IConnectionManager& connection);
     /// Analytics, attribution, crash reports, cloud storage, adverts, purchases, offers, users and PvP, over the
     /// platform's local stand-ins.

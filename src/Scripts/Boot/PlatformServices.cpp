@@ -9,6 +9,7 @@
 #include "ClientLib/Analytics/AnalyticsManager.h"
 #include "ClientLib/Analytics/AppsFlyerManager.h"
 #include "ClientLib/Blobs/BlobManager.h"
+#include "ClientLib/Chat/ChatManager.h"
 #include "ClientLib/Cloud/FirebaseManager.h"
 #include "ClientLib/CrashReports/CrashlyticsManager.h"
 #include "ClientLib/Inventory/QuarrinInventoryManager.h"
@@ -27,6 +28,7 @@
 #include "Platform/Adverts/IAdvertService.h"
 #include "Platform/Analytics/IAnalyticsServices.h"
 #include "Platform/Browser/WebBrowser.h"
+#include "Platform/Chat/IChatDatabase.h"
 #include "Platform/CloudStorage/ICloudBackend.h"
 #include "Platform/CrashReports/ICrashReportService.h"
 #include "Platform/Preferences/IPreferences.h"
@@ -62,6 +64,11 @@ std::vector<Platform::CatalogProduct> ReadPackCatalog(const std::filesystem::pat
     }
 }
 
+Core::Value EmptyTable()
+{
+    return Core::Value(std::make_shared<Core::ValueMap>());
+}
+
 std::string ServiceKey(const Platform::Settings& settings, std::string_view name)
 {
     const auto found = settings.serviceKeys.find(name);
@@ -94,7 +101,15 @@ void QuarrinGameLoader::CreatePlatformServices(Core::IConnectionManager& connect
     auto userStore = std::make_shared<Core::BlobUserInformationStore>(blobs);
     m_systemHelpers.insert(m_systemHelpers.end(), {hub, frameTime, analyticsService, attributionService, crashService,
                                                    advertService, cloud, userStore});
-    if (auto* guide = dynamic_cast<UserGuideManager*>(systems.GetSystem<Core::IUserGuideManager>().get()))
+    // The chat's database, with the tables the chat expects; only the developers' chat probe uses it.
+    auto chatDatabase = std::make_shared<Platform::MemoryChatDatabase>();
+    chatDatabase->UpdateChildren({{std::string(Core::ChatDBDefs::CHANNEL_INFO_TABLE_NAME), EmptyTable()},
+                                  {std::string(Core::ChatDBDefs::MESSAGES_TABLE_NAME), EmptyTable()},
+                                  {std::string(Core::ChatDBDefs::USER_TABLE_NAME), EmptyTable()}});
+    systems.RegisterSystem<Platform::IChatDatabase>(chatDatabase, false);
+    std::shared_ptr<Core::IUserGuideManager> registeredGuide;
+    Core::Systems::GameSystems::TryGet(registeredGuide);
+    if (auto* guide = dynamic_cast<UserGuideManager*>(registeredGuide.get()))
     {
         guide->messageHub = hub.get();
     }
@@ -211,7 +226,7 @@ void QuarrinGameLoader::CreatePurchases(const std::shared_ptr<Core::DataRef<Core
         }
     };
     purchases.loadSceneAdditive = [this](const std::string& sceneName)
-    { StartRoutine(LoadSceneAdditive(sceneName, GameLoader::TEST_SCENE_FOLDER + sceneName)); };
+    { OpenSceneAdditive(sceneName, GameLoader::TEST_SCENE_FOLDER + sceneName); };
     systems.RegisterSystem<Core::IIAPManager>(std::make_shared<Core::IAPManager>(std::move(purchases)), true);
 }
 

@@ -20,6 +20,7 @@
 #include "Engine/Templates/FieldKinds.h"
 #include "EngineLib/Assets/AssetCatalogManager.h"
 #include "EngineLib/Audio/AudioManager.h"
+#include "EngineLib/DeviceScaler/ConnectionDeviceReports.h"
 #include "EngineLib/Variables/ScriptableVariableManager.h"
 #include "ModelBinding/Session/SessionData.h"
 #include "Platform/Preferences/IPreferences.h"
@@ -127,7 +128,10 @@ std::shared_ptr<Core::IConnectionManager> QuarrinGameLoader::CreateOfflineServer
     services.player = player.get();
     services.dataFolder = environment.dataFolder;
     services.bundledDataVersion = BundledContentVersion::VERSION;
-    return std::make_shared<Core::DebugOfflineConnectionManager>(std::move(services));
+    auto server = std::make_shared<Core::DebugOfflineConnectionManager>(std::move(services));
+    // Offline nobody asks the player to sign in, but the account screens still find the platforms' states.
+    CreateSocialAccounts(*server, {});
+    return server;
 }
 
 std::shared_ptr<Core::IConnectionManager> QuarrinGameLoader::CreateOnlineRoad()
@@ -154,19 +158,29 @@ std::shared_ptr<Core::IConnectionManager> QuarrinGameLoader::CreateOnlineRoad()
     auto road = std::make_shared<Core::QuarrinClientConnectionManager>(services, m_connectionSettings,
                                                                        environment.settings.statusFileAddress);
     systems.RegisterSystem<EngineLib::IContentVersionSource>(std::make_shared<ConnectionContentVersion>(*road), false);
+    // Only a game server hears of the device; the offline server has no use for it.
+    systems.RegisterSystem<EngineLib::IDeviceReportSink>(std::make_shared<EngineLib::ConnectionDeviceReports>(*road),
+                                                         false);
 
+    road->SetSocialLogin(
+        &CreateSocialAccounts(*road, [](std::function<void()> onClosed) { PromptSocialLogin(std::move(onClosed)); }));
+    return road;
+}
+
+Core::SocialAccountManager& QuarrinGameLoader::CreateSocialAccounts(Core::IConnectionManager& connection,
+                                                                    std::function<void(std::function<void()>)> prompt)
+{
     auto signIn = std::make_shared<Platform::LocalSignInServices>(
         std::vector<std::string>{std::string(Core::SocialPlatformName(Core::SocialPlatform::GooglePlayGames)),
                                  std::string(Core::SocialPlatformName(Core::SocialPlatform::Facebook))});
     m_systemHelpers.push_back(signIn);
     Core::SocialAccountManager::Services social;
     social.signIn = signIn.get();
-    social.connection = road.get();
-    social.prompt = [](std::function<void()> onClosed) { PromptSocialLogin(std::move(onClosed)); };
+    social.connection = &connection;
+    social.prompt = std::move(prompt);
     auto accounts = std::make_shared<Core::SocialAccountManager>(std::move(social));
-    road->SetSocialLogin(accounts.get());
-    systems.RegisterSystem<Core::ISocialAccountManager>(accounts, true);
-    return road;
+    m_gameSystems->RegisterSystem<Core::ISocialAccountManager>(accounts, true);
+    return *accounts;
 }
 
 void QuarrinGameLoader::CreatePlayerState(Core::IConnectionManager& connection)

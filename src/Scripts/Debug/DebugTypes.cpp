@@ -5,6 +5,7 @@
 #include "Scripts/Debug/DebugAddToInventory.h"
 #include "Scripts/Debug/DebugWidgets.h"
 #include "Scripts/Debug/FPSCounter.h"
+#include "Scripts/Debug/QATestManager.h"
 #include "Scripts/DesignTools/ProbabilityTreeDemo.h"
 
 namespace Scripts
@@ -20,6 +21,8 @@ std::span<const Engine::ComponentTypeGetter> DebugComponentTypes()
             &DebugObject::StaticComponentType,
             &DebugToggleCombatSkipAnimations::StaticComponentType,
             &SecretCodeInterpreter::StaticComponentType,
+            &QATest::StaticComponentType,
+            &QATestManifest::StaticComponentType,
         };
         const auto demo = Demo::DemoComponentTypes();
         types.insert(types.end(), demo.begin(), demo.end());

@@ -68,6 +68,11 @@ public:
     void StopSystem(Core::ResetSettings reset);
 
     void BehaviourConstructor() override;
+    /// For the registry, which does not own the component.
+    std::shared_ptr<LocalizationManager> AsShared()
+    {
+        return {this, [](LocalizationManager*) {}};
+    }
 
 private:
     Core::DataRef<Core::Data::IGameData>* m_gameData = nullptr;

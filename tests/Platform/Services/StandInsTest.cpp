@@ -106,6 +106,22 @@ TEST(StandInsTest, ChatDatabaseFollowsTheLastChildrenByKey)
     ASSERT_EQ(heard[1].size(), 1U);
     EXPECT_EQ(heard[1].begin()->first, "900");
     EXPECT_TRUE(database.HasChild("messages/local"));
+
+    // The oldest children come first, and a removal is heard like any other change below the followed node.
+    database.UpdateChildren({{"messages/global/100", Core::Value("middle")}});
+    const auto oldest = database.ReadFirst("messages/global", 2);
+    ASSERT_TRUE(oldest.IsCompletedSuccessfully());
+    ASSERT_EQ(oldest.Get().size(), 2U);
+    EXPECT_EQ(oldest.Get()[0].first, "80");
+    EXPECT_EQ(oldest.Get()[1].first, "100");
+    EXPECT_EQ(database.ReadFirst("messages/global", -1).Get().size(), 3U);
+    EXPECT_TRUE(database.ReadFirst("messages/nowhere", 2).Get().empty());
+    heard.clear();
+    EXPECT_TRUE(database.Remove("messages/global/900").IsCompletedSuccessfully());
+    ASSERT_EQ(heard.size(), 1U);
+    EXPECT_EQ(heard[0].begin()->first, "100");
+    EXPECT_TRUE(database.Remove("messages/nowhere/1").IsCompletedSuccessfully());
+    EXPECT_EQ(heard.size(), 1U);
 }
 
 TEST(StandInsTest, AProductCatalogueReadsItsProductsAndRefusesWhatIsNoCatalogue)

@@ -12,6 +12,7 @@
 #include "Scripts/Tutorial/TutorialPointer.h"
 #include "Scripts/Tutorial/UserGuideManager.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
+#include "SharedLib/Conditions/IConditionLibrary.h"
 #include "Support/TempFolder.h"
 
 namespace
@@ -20,6 +21,11 @@ namespace
 using Testing::PlayClient;
 
 constexpr const char* FIRST = "FirstSteps";
+/// The pointed objects that are dragged rather than tapped, and where to.
+constexpr std::pair<const char*, const char*> DRAGS[] = {
+    {"PortalScroll", "PortalScreen/Window/Slot"},
+    {"AvailableEntity", "EquipScreen/Equipped"},
+};
 
 Scripts::UserGuideManager* Guide()
 {
@@ -130,11 +136,16 @@ public:
         {
             return FollowThePointer();
         }
+        // What the pointer shows is dragged where the step's words say: a scroll into the portal, a monster into
+        // the party.
         const auto* tags = target->GetComponent<Scripts::CommandTags>();
-        if (tags != nullptr && tags->HasTag("PortalScroll"))
+        for (const auto& [tag, to] : DRAGS)
         {
-            Engine::SceneObject* slot = m_client.Find("PortalScreen/Window/Slot");
-            return slot != nullptr && m_client.DragObject(*target, *slot);
+            if (tags != nullptr && tags->HasTag(tag))
+            {
+                Engine::SceneObject* drop = m_client.Find(to);
+                return drop != nullptr && m_client.DragObject(*target, *drop);
+            }
         }
         return m_client.Press(*target);
     }
@@ -167,10 +178,11 @@ TEST(TutorialPlayTest, ANewPlayerGetsThroughByTappingWhereThePointerPointsAndOnl
         PlayClient client(data.Path(), PlayClient::Tutorials::On);
         NewPlayer player(client);
         ASSERT_TRUE(player.ReadTheStory()) << client.DescribeState();
-        const std::int64_t coins = client.Amount("Currency", "Coins");
         const int steps = player.FollowToTheEnd();
         ASSERT_GT(steps, 0) << TutorialStep() << " " << client.DescribeState();
-        EXPECT_LT(client.Amount("Currency", "Coins"), coins) << "a scroll was bought";
+        Core::ContextContainer context;
+        EXPECT_FALSE(client.Systems()->GetSystem<Core::IConditionLibrary>()->Evaluate("MossbackAtHome", context))
+            << "the monster that waited in the village walks in the party";
         EXPECT_TRUE(client.ScreenOnTop("ExpeditionScreen")) << "the walk is under way";
         EXPECT_EQ(client.Find("TutorialPointer"), nullptr);
         Settle(client);
@@ -184,7 +196,7 @@ TEST(TutorialPlayTest, ANewPlayerGetsThroughByTappingWhereThePointerPointsAndOnl
 
 TEST(TutorialPlayTest, QuittingAtAnyStepAndComingBackNeverLeavesThePlayerStuck)
 {
-    for (int quitAfter = 0; quitAfter < 12; ++quitAfter)
+    for (int quitAfter = 0; quitAfter < 18; ++quitAfter)
     {
         SCOPED_TRACE(quitAfter);
         Testing::TempFolder data;

@@ -101,6 +101,8 @@ TEST(StarterPlayerTest, ANewPlayerStartsWithWrensPartyTheVillageAndTheFirstExped
         {"Salvager", "Salvager"},
         {"Scroll", "MossyHollow"},
         {"Scroll", "TideCaves"},
+        // Waiting in the village for the fourth place in Wren's party, which the first tutorial fills.
+        {"Entity", "Mossback"},
         // The first quest and the first achievement of every chain are followed through their objectives.
         {"Objective", "BuildHut"},
         {"Objective", "Delves1"},

@@ -28,7 +28,7 @@ QUARRIN_DEFINE_COMPONENT(BuildingStageInteractible, "Scripts.BuildingStageIntera
                          QUARRIN_FIELDS(Field<&BuildingStageInteractible::modelContext>("modelContext", 0),
                                         Field<&BuildingStageInteractible::_buildingStageUI>("_buildingStageUI", 0),
                                         Field<&BuildingStageInteractible::buildingName>("buildingName", 0)),
-                         QUARRIN_OPERATIONS())
+                         QUARRIN_OPERATIONS(Operation<&BuildingStageInteractible::OnSelected>("OnSelected")))
 
 QUARRIN_DEFINE_COMPONENT(ColliderAdjustment, "Scripts.ColliderAdjustment", Engine::Component,
                          QUARRIN_FIELDS(Field<&ColliderAdjustment::col>("col", 0),

@@ -34,6 +34,9 @@ bool Suggests(PlayClient& client, QuarrinHelpfulSuggestions& advisor, std::uniqu
     std::vector<std::unique_ptr<Scripts::IHelpfulThing>> only;
     only.push_back(std::move(strategy));
     advisor.SetStrategies(std::move(only));
+    // A run that a change of the inventory started goes on with the earlier strategies and picks nothing; the
+    // next one weighs this one.
+    EXPECT_TRUE(client.RunUntil([&] { return !advisor.Running(); }));
     advisor.Execute();
     EXPECT_TRUE(client.RunUntil([&] { return !advisor.Running(); }));
     return advisor.Picked() != nullptr;

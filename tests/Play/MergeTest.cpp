@@ -393,6 +393,8 @@ TEST(MergeTest, TheShortcutBarShowsInTheVillageOnlyAndSetsOffWithTheFirstScroll)
     const Row first = scrolls.front();
 
     ASSERT_TRUE(client.Tap("VillageShortcutBar/Go"));
+    // A new player's party has a place free (for the monster waiting in the village): setting out asks first.
+    ASSERT_TRUE(client.Tap("ExpeditionConfirmationPopup/Window/Launch"));
     auto stages = client.Systems()->GetSystem<Scripts::IStageManager>();
     auto transitions = client.Systems()->GetSystem<Scripts::ITransitionManager>();
     ASSERT_TRUE(client.RunUntil(

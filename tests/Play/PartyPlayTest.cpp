@@ -64,6 +64,8 @@ TEST(PartyPlayTest, AScrollDroppedInThePortalAndUsedStartsItsExpedition)
     EXPECT_FALSE((*portal->modelContext())[Scripts::PortalScreen::SELECTED_KEY].has_value());
     ASSERT_TRUE(client.Drag(FIRST_SCROLL, SLOT));
     ASSERT_TRUE(client.Tap("PortalScreen/Window/Use"));
+    // A new player's party has a place free (for the monster waiting in the village): setting out asks first.
+    ASSERT_TRUE(client.Tap("ExpeditionConfirmationPopup/Window/Launch"));
     auto stages = client.Systems()->GetSystem<Scripts::IStageManager>();
     auto transitions = client.Systems()->GetSystem<Scripts::ITransitionManager>();
     EXPECT_TRUE(client.RunUntil(

@@ -141,6 +141,7 @@ void QuarrinHelpfulSuggestions::SetStrategies(std::vector<std::unique_ptr<IHelpf
     }
     m_helpfulThing = nullptr;
     m_currentIndex = 0;
+    ++m_generation;
 }
 
 Engine::Routine QuarrinHelpfulSuggestions::ExecuteWhenLoadoutExists()
@@ -165,16 +166,18 @@ void QuarrinHelpfulSuggestions::Execute()
     run.OnEnded(
         [this, alive, run]
         {
+            // Taken even when the advisor has gone: a run cut short by the client's stop has nothing to report.
+            const std::exception_ptr error = run.IsFaulted() ? run.Exception() : nullptr;
             if (alive.expired())
             {
                 return;
             }
             m_preparingHelpful = false;
-            if (run.IsFaulted())
+            if (error != nullptr)
             {
                 try
                 {
-                    std::rethrow_exception(run.Exception());
+                    std::rethrow_exception(error);
                 }
                 catch (const std::exception& error)
                 {
@@ -188,28 +191,44 @@ Core::Task<> QuarrinHelpfulSuggestions::Run()
 {
     const std::weak_ptr<bool> alive = m_alive;
     const std::vector<std::shared_ptr<IHelpfulThing>> strategies = m_helpfulThings;
+    const std::uint64_t generation = m_generation;
     std::int32_t current = 0;
-    for (const std::shared_ptr<IHelpfulThing>& strategy : strategies)
+    try
     {
-        const std::int32_t desire = co_await strategy->GetDesire();
+        for (const std::shared_ptr<IHelpfulThing>& strategy : strategies)
+        {
+            const std::int32_t desire = co_await strategy->GetDesire();
+            // Gone, or given other strategies meanwhile: this run's pick would be one the advisor no longer has.
+            if (alive.expired() || generation != m_generation)
+            {
+                co_return;
+            }
+            if (PickRule({current, desire}, [](std::int32_t n) { return Engine::PresentationRandom::Range(0, n); }) ==
+                1)
+            {
+                current = desire;
+                m_helpfulThing = strategy.get();
+            }
+        }
+        EngineLib::ModelContext* context = modelContext.Get();
+        for (const std::shared_ptr<IHelpfulThing>& strategy : strategies)
+        {
+            if (strategy.get() == m_helpfulThing && context != nullptr)
+            {
+                co_await strategy->PrepareHelpful(*context);
+                break;
+            }
+        }
+    }
+    catch (...)
+    {
+        // A run that outlives its advisor fails as the client stops under it (its systems go first); nobody is
+        // left to tell.
         if (alive.expired())
         {
             co_return;
         }
-        if (PickRule({current, desire}, [](std::int32_t n) { return Engine::PresentationRandom::Range(0, n); }) == 1)
-        {
-            current = desire;
-            m_helpfulThing = strategy.get();
-        }
-    }
-    EngineLib::ModelContext* context = modelContext.Get();
-    for (const std::shared_ptr<IHelpfulThing>& strategy : strategies)
-    {
-        if (strategy.get() == m_helpfulThing && context != nullptr)
-        {
-            co_await strategy->PrepareHelpful(*context);
-            break;
-        }
+        throw;
     }
 }
 

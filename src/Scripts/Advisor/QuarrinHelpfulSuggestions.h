@@ -85,6 +85,8 @@ private:
     bool m_preparingHelpful = false;
     bool m_setUp = false;
     std::size_t m_currentIndex = 0;
+    /// Counts the strategy lists set, so that a run on an earlier list picks nothing.
+    std::uint64_t m_generation = 0;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

@@ -156,7 +156,8 @@ Engine::Routine QuarrinHelpfulSuggestions::ExecuteWhenLoadoutExists()
 
 void QuarrinHelpfulSuggestions::Execute()
 {
-    if (m_preparingHelpful || !m_setUp || modelContext.Get() == nullptr)
+    // Nothing while the game restarts or stops: the systems a run reads are going.
+    if (m_preparingHelpful || !m_setUp || modelContext.Get() == nullptr || !EngineLib::PostLoad::IsLoaded())
     {
         return;
     }
@@ -199,7 +200,7 @@ Core::Task<> QuarrinHelpfulSuggestions::Run()
         {
             const std::int32_t desire = co_await strategy->GetDesire();
             // Gone, or given other strategies meanwhile: this run's pick would be one the advisor no longer has.
-            if (alive.expired() || generation != m_generation)
+            if (alive.expired() || generation != m_generation || !EngineLib::PostLoad::IsLoaded())
             {
                 co_return;
             }

@@ -301,6 +301,9 @@ void GameLoader::OnApplicationQuit()
         return;
     }
     m_quitHandled = true;
+    // The game is no longer loaded once its systems start to stop: components that wait for a complete load (the
+    // advisor, say) start nothing more on systems that are going.
+    EngineLib::PostLoad::ResetLoadingState();
     m_gameSystems->EndSystems(Core::ResetSettings::Default | Core::ResetSettings::KeepPlayerID);
     Core::Debug::WriteLogHistoryToFile();
 }

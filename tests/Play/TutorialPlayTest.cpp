@@ -194,46 +194,49 @@ TEST(TutorialPlayTest, ANewPlayerGetsThroughByTappingWhereThePointerPointsAndOnl
     EXPECT_EQ(again.Find("IntroComic"), nullptr);
 }
 
-TEST(TutorialPlayTest, QuittingAtAnyStepAndComingBackNeverLeavesThePlayerStuck)
+/// Quits after the given number of followed pointers (before the first, after the story, up to past the end) and
+/// starts again. One case per step, so that each stays short.
+class TutorialQuitTest : public testing::TestWithParam<int>
 {
-    for (int quitAfter = 0; quitAfter < 18; ++quitAfter)
+};
+
+TEST_P(TutorialQuitTest, QuittingAtThisStepAndComingBackNeverLeavesThePlayerStuck)
+{
+    const int quitAfter = GetParam();
+    Testing::TempFolder data;
     {
-        SCOPED_TRACE(quitAfter);
-        Testing::TempFolder data;
-        {
-            PlayClient client(data.Path(), PlayClient::Tutorials::On);
-            NewPlayer player(client);
-            ASSERT_TRUE(player.ReadTheStory());
-            for (int step = 0; step < quitAfter && !Completed(); ++step)
-            {
-                ASSERT_TRUE(player.FollowThePointer()) << TutorialStep() << " " << client.DescribeState();
-                client.Frames(2);
-            }
-            Settle(client);
-        }
         PlayClient client(data.Path(), PlayClient::Tutorials::On);
         NewPlayer player(client);
-        // Back in the village the tutorial starts again from its story; in a dungeon it waits for the village and
-        // leaves the walk to the player.
-        ASSERT_TRUE(client.RunUntil(
-            [&]
-            {
-                return Completed() || client.Find("IntroComic/Next") != nullptr ||
-                       client.ScreenOnTop("ExpeditionScreen");
-            }))
-            << client.DescribeState();
-        if (client.Find("IntroComic/Next") != nullptr)
+        ASSERT_TRUE(player.ReadTheStory());
+        for (int step = 0; step < quitAfter && !Completed(); ++step)
         {
-            ASSERT_TRUE(player.ReadTheStory());
-            EXPECT_GT(player.FollowToTheEnd(), 0) << TutorialStep() << " " << client.DescribeState();
-        }
-        else if (!Completed())
-        {
-            EXPECT_EQ(client.Find("TutorialPointer"), nullptr);
-            EXPECT_EQ(client.Find("TutorialDialogScreen"), nullptr) << "nothing of the tutorial holds the walk up";
+            ASSERT_TRUE(player.FollowThePointer()) << TutorialStep() << " " << client.DescribeState();
+            client.Frames(2);
         }
         Settle(client);
     }
+    PlayClient client(data.Path(), PlayClient::Tutorials::On);
+    NewPlayer player(client);
+    // Back in the village the tutorial starts again from its story and passes over what is done; in a dungeon it
+    // waits for the village and leaves the walk to the player.
+    ASSERT_TRUE(client.RunUntil(
+        [&]
+        { return Completed() || client.Find("IntroComic/Next") != nullptr || client.ScreenOnTop("ExpeditionScreen"); }))
+        << client.DescribeState();
+    if (client.Find("IntroComic/Next") != nullptr)
+    {
+        ASSERT_TRUE(player.ReadTheStory());
+        EXPECT_GT(player.FollowToTheEnd(), 0) << TutorialStep() << " " << client.DescribeState();
+    }
+    else if (!Completed())
+    {
+        EXPECT_EQ(client.Find("TutorialPointer"), nullptr);
+        EXPECT_EQ(client.Find("TutorialDialogScreen"), nullptr) << "nothing of the tutorial holds the walk up";
+    }
+    Settle(client);
 }
+
+// Past the last of the tutorial's steps (with a celebration or two on the way), so every step is quit at once.
+INSTANTIATE_TEST_SUITE_P(EveryStep, TutorialQuitTest, testing::Range(0, 18));
 
 } // namespace

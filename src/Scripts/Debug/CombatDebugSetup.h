@@ -92,12 +92,13 @@ public:
     /// Puts something between the next fights and the stage that sees every event they report, the statuses'
     /// own included; none by default.
     void SetPresentationFilter(PresentationFilter filter) { m_filter = std::move(filter); }
+    /// Lets go of the previous fight, once its worker has ended. Whoever owns the rules' contexts calls it before
+    /// they go, since the fight's contexts return to their pool.
+    void ReleaseFight();
 
 private:
     Core::Task<> Setup(Core::EntityPtr left, Core::EntityPtr right, std::uint32_t seed,
                        std::shared_ptr<Core::ContextContainer> context, CombatSetupParameters parameters);
-    /// Lets go of the previous fight, once its worker has ended.
-    void ReleaseFight();
 
     Core::EntityPtr m_left;
     Core::EntityPtr m_right;

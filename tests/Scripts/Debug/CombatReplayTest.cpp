@@ -113,7 +113,15 @@ public:
                 return log;
             });
     }
-    ~ReplayWorld() { Scripts::GameLoader::Environment().dataFolder = m_previousFolder; }
+    ~ReplayWorld()
+    {
+        // The fight's contexts go back to the rules' pool, which the world drops before the screens.
+        if (hud != nullptr)
+        {
+            hud->debugSetup().ReleaseFight();
+        }
+        Scripts::GameLoader::Environment().dataFolder = m_previousFolder;
+    }
 
     /// Waits for the set-up the panel started; true once the stage is ready.
     bool SetUpDone()

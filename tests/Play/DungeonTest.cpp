@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <deque>
 #include <filesystem>
 
 #include "ClientLib/Dungeons/ExpeditionStart.h"
@@ -79,44 +78,6 @@ DungeonStage* StartWalk(PlayClient& client)
     return stage;
 }
 
-/// The tiles from `from` to `to` along the map's links (breadth first), `from` left out.
-std::vector<std::int32_t> Route(const Core::IDungeon& map, std::int32_t from, std::int32_t to)
-{
-    const std::int32_t width = map.width();
-    std::vector<std::int32_t> parent(map.map().size(), -2);
-    std::deque<std::int32_t> open{from};
-    parent[static_cast<size_t>(from)] = -1;
-    while (!open.empty())
-    {
-        const std::int32_t at = open.front();
-        open.pop_front();
-        for (const std::int32_t next : {at + 1, at - 1, at + width, at - width})
-        {
-            const Core::Data::DungeonPath way = map.GetPathDirection(at, next);
-            if (next < 0 || next >= static_cast<std::int32_t>(parent.size()) || parent[next] != -2 ||
-                way == Core::Data::DungeonPath::None || (map.pathMap()[at] & way) != way)
-            {
-                continue;
-            }
-            parent[static_cast<size_t>(next)] = at;
-            open.push_back(next);
-        }
-    }
-    std::vector<std::int32_t> route;
-    for (std::int32_t at = to; at >= 0 && at != from && parent[static_cast<size_t>(at)] != -2; at = parent[at])
-    {
-        route.insert(route.begin(), at);
-    }
-    return route;
-}
-
-/// The walk is idle on the expedition screen: no step, no room, nothing covering it.
-bool Settled(PlayClient& client, DungeonStage& stage)
-{
-    return !stage.isMoving() && stage.pendingSteps().empty() && !stage.executingRoom() && !stage.Playback().IsBusy() &&
-           client.ScreenOnTop("ExpeditionScreen");
-}
-
 /// The total of the statistic whose look is named `textId` in a list of statistics, or -1 without one.
 double StatTotal(const Core::Value* stats, std::string_view textId)
 {
@@ -160,47 +121,21 @@ TEST(DungeonTest, AWalkIsTappedThroughTheFogToTheExitAndItsRewardsComeHome)
     ASSERT_TRUE(client.BootToVillage());
     DungeonStage* stage = StartWalk(client);
     ASSERT_NE(stage, nullptr);
-    const Core::IDungeon& map =
-        Core::Systems::GameSystems::Get<ModelBinding::SessionData>()->currentDungeonSession.Value()->dungeonInstance();
-    std::vector<std::int32_t> exits;
-    map.GetTiles(map.exitTileMask(), exits);
-    ASSERT_FALSE(exits.empty());
+    const std::int32_t exit = client.ExitTile();
+    ASSERT_GE(exit, 0);
+    ASSERT_EQ(client.Amount("Dungeon", "MossyHollow"), 1) << "the scroll is a running dungeon while it is walked";
     const std::int32_t start = stage->currentTile();
-    EXPECT_FALSE(stage->IsTileState(exits.front(), Scripts::Bits(Scripts::TileState::Visible)))
+    EXPECT_FALSE(stage->IsTileState(exit, Scripts::Bits(Scripts::TileState::Visible)))
         << "the exit is still in the fog";
 
     // Each tap goes as far along the way as the player can see; rooms on the way stop the walk.
     int taps = 0;
     std::vector<std::pair<double, double>> damage;
-    while (stage->currentTile() != exits.front() && taps < 200)
+    const auto fightRewards = [&](Scripts::UIScreen& rewards) { damage.push_back(DamageShown(rewards)); };
+    while (stage->currentTile() != exit && taps < 200)
     {
-        const std::vector<std::int32_t> route = Route(map, stage->currentTile(), exits.front());
-        ASSERT_FALSE(route.empty()) << "the exit can be reached from " << stage->currentTile();
-        std::int32_t target = route.front();
-        for (const std::int32_t tile : route)
-        {
-            if (stage->IsTileState(tile, Scripts::Bits(Scripts::TileState::Visible)))
-            {
-                target = tile;
-            }
-        }
-        ASSERT_TRUE(stage->MoveTo(target)) << "tap " << taps << " on " << target;
+        ASSERT_TRUE(client.StepTowards(exit, fightRewards)) << "tap " << taps;
         ++taps;
-        if (stage->currentTile() != exits.front())
-        {
-            ASSERT_TRUE(client.RunUntil(
-                [&]
-                {
-                    if (client.ScreenOnTop("CombatRewardsScreen"))
-                    {
-                        damage.push_back(DamageShown(
-                            *Core::Systems::GameSystems::Get<Scripts::IScreenManager>()->GetLayer({})->GetTop()));
-                        client.Tap("CombatRewardsScreen/Window/Continue");
-                    }
-                    return Settled(client, *stage);
-                }))
-                << client.DescribeState();
-        }
         // The picture of a walk under way, for the project's front page, when asked for.
         if (taps == 2)
         {
@@ -220,18 +155,7 @@ TEST(DungeonTest, AWalkIsTappedThroughTheFogToTheExitAndItsRewardsComeHome)
         EXPECT_GT(side, 0.0) << "the party's side dealt damage";
         EXPECT_DOUBLE_EQ(side, units) << "the side's damage is its units' damage";
     }
-
-    // A dungeon that may be left early asks first; one that may not goes straight to its results.
-    ASSERT_TRUE(client.RunUntil(
-        [&] { return client.ScreenOnTop("DungeonExitPopup") || client.ScreenOnTop("DungeonRewardScreen"); }))
-        << client.DescribeState();
-    if (client.ScreenOnTop("DungeonExitPopup"))
-    {
-        ASSERT_TRUE(client.Tap("DungeonExitPopup/Window/Leave"));
-    }
-    ASSERT_TRUE(client.RunUntilScreen("DungeonRewardScreen"));
-    ASSERT_TRUE(client.Tap("DungeonRewardScreen/Window/Home"));
-    ASSERT_TRUE(client.RunUntil([&] { return client.InVillage(); })) << client.DescribeState();
+    ASSERT_TRUE(client.LeaveThroughExit());
     EXPECT_EQ(stage->currentTile(), -1) << "the stage forgot the walk";
     const auto running = client.Systems()->GetSystem<Core::IInventoryManager>()->GetInstances();
     EXPECT_EQ(std::count_if(running.begin(), running.end(),

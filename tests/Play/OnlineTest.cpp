@@ -27,7 +27,7 @@ TEST(OnlineTest, TheClientSignsInToTheGameServerFetchesItsInventoryAndOpensTheVi
     // A first run asks the player to sign in with a platform; the cross goes on without.
     ASSERT_TRUE(client.RunUntilScreen("SocialLoginPopup", SERVER_MESSAGES, NETWORK_FRAME_LIMIT));
     ASSERT_TRUE(client.Tap("SocialLoginPopup/Window/Close"));
-    ASSERT_TRUE(client.RunUntil([&] { return client.InVillage(); }, NETWORK_FRAME_LIMIT)) << client.DescribeState();
+    ASSERT_TRUE(client.BootToVillage(NETWORK_FRAME_LIMIT));
     EXPECT_EQ(server.Count("/api/account/login"), 1);
     EXPECT_EQ(server.Count("/api/main/GetInventory"), 1);
     EXPECT_GT(client.Amount("Currency", "Coins"), 0) << "the server's empty inventory makes a new player";
@@ -40,7 +40,7 @@ TEST(OnlineTest, ASoftRestartSignsInAgainAndFetchesTheInventoryAgain)
     PlayClient client(data.Path(), server.Address(), server.StatusFileAddress());
     ASSERT_TRUE(client.RunUntilScreen("SocialLoginPopup", SERVER_MESSAGES, NETWORK_FRAME_LIMIT));
     ASSERT_TRUE(client.Tap("SocialLoginPopup/Window/Close"));
-    ASSERT_TRUE(client.RunUntil([&] { return client.InVillage(); }, NETWORK_FRAME_LIMIT)) << client.DescribeState();
+    ASSERT_TRUE(client.BootToVillage(NETWORK_FRAME_LIMIT));
     const auto holdings = client.Holdings();
 
     ASSERT_TRUE(client.SoftRestart());
@@ -68,7 +68,7 @@ TEST(OnlineTest, ARestartAskedForFromAnAlertDuringTheConnectionJobCompletes)
     const int restarts = Scripts::BootLoader::restartCount();
     ASSERT_TRUE(client.Tap("AlertScreen/Window/Buttons/Button"));
     EXPECT_EQ(Scripts::BootLoader::restartCount(), restarts + 1);
-    ASSERT_TRUE(client.RunUntil([&] { return client.InVillage(); }, NETWORK_FRAME_LIMIT)) << client.DescribeState();
+    ASSERT_TRUE(client.BootToVillage(NETWORK_FRAME_LIMIT));
     EXPECT_EQ(server.Count("/api/main/GetInventory"), 1) << "only the restarted start reached the inventory";
 }
 

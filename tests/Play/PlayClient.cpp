@@ -1,6 +1,7 @@
 #include "Play/PlayClient.h"
 
 #include <algorithm>
+#include <deque>
 #include <fstream>
 #include <optional>
 #include <set>
@@ -14,6 +15,7 @@
 #include "CoreLib/Tasks/ResumeContext.h"
 #include "CoreLib/Tasks/ThreadPool.h"
 #include "CoreLib/Text/StringId.h"
+#include "Engine/Input/Input.h"
 #include "Engine/Render/Camera.h"
 #include "Engine/Render/Renderer.h"
 #include "Engine/Scene/Scene.h"
@@ -24,9 +26,13 @@
 #include "Engine/Widgets/UILabel.h"
 #include "Engine/Widgets/UIWidget.h"
 #include "EngineLib/Model/ModelContext.h"
+#include "ModelBinding/Session/SessionData.h"
 #include "Scenes/TestScenes/ModelContextProbe.h"
 #include "Scripts/Boot/BootLoader.h"
 #include "Scripts/Boot/GameLoader.h"
+#include "Scripts/Dungeons/IDungeonStage.h"
+#include "Scripts/Flows/DungeonFlows.h"
+#include "Scripts/Stages/Dungeon/DungeonStage.h"
 #include "Scripts/Stages/StageManager.h"
 #include "Scripts/Stages/VillageStage.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
@@ -117,6 +123,41 @@ int CountSockets()
         }
     }
     return sockets;
+}
+
+/// The tiles from `from` to `to` along the map's links (breadth first), `from` left out; empty when there is no way.
+std::vector<std::int32_t> Route(const Core::IDungeon& map, std::int32_t from, std::int32_t to)
+{
+    const std::int32_t width = map.width();
+    std::vector<std::int32_t> parent(map.map().size(), -2);
+    if (from < 0 || static_cast<size_t>(from) >= parent.size())
+    {
+        return {};
+    }
+    std::deque<std::int32_t> open{from};
+    parent[static_cast<size_t>(from)] = -1;
+    while (!open.empty())
+    {
+        const std::int32_t at = open.front();
+        open.pop_front();
+        for (const std::int32_t next : {at + 1, at - 1, at + width, at - width})
+        {
+            const Core::Data::DungeonPath way = map.GetPathDirection(at, next);
+            if (next < 0 || next >= static_cast<std::int32_t>(parent.size()) || parent[next] != -2 ||
+                way == Core::Data::DungeonPath::None || (map.pathMap()[at] & way) != way)
+            {
+                continue;
+            }
+            parent[static_cast<size_t>(next)] = at;
+            open.push_back(next);
+        }
+    }
+    std::vector<std::int32_t> route;
+    for (std::int32_t at = to; at >= 0 && at != from && parent[static_cast<size_t>(at)] != -2; at = parent[at])
+    {
+        route.insert(route.begin(), at);
+    }
+    return route;
 }
 
 Scripts::IScreenStack* Layer(std::string_view name)
@@ -233,11 +274,150 @@ bool PlayClient::InVillage() const
            overlay->GetStackCount() == 0 && !screens->AnyScreenTransitioning();
 }
 
-bool PlayClient::BootToVillage()
+bool PlayClient::InWalk() const
 {
-    const bool booted = RunUntil([this] { return InVillage(); });
-    EXPECT_TRUE(booted) << "the village never took input: " << DescribeState();
-    return booted;
+    auto stages = GameSystems::Get<Scripts::IStageManager>();
+    auto screens = GameSystems::Get<Scripts::IScreenManager>();
+    if (stages == nullptr || screens == nullptr || Scripts::GameLoader::State() != Scripts::LoadingState::Loaded)
+    {
+        return false;
+    }
+    Scripts::IScreenStack* overlay = screens->GetLayer(Scripts::ScreenManager::OVERLAY_LAYER_NAME);
+    const auto* stage = dynamic_cast<Scripts::DungeonStage*>(stages->GetCurrentStage());
+    return stage != nullptr && stage->DungeonLoaded() && stage->currentTile() >= 0 && overlay != nullptr &&
+           overlay->GetStackCount() == 0 && ScreenOnTop(Scripts::Dungeons::IExpeditionScreen::SCREEN_NAME);
+}
+
+bool PlayClient::BootToVillage(int limit)
+{
+    // The first-session flow shows the village for a few frames on its way into the walk.
+    const auto firstSession = []
+    {
+        auto flows = GameSystems::Get<Scripts::IGameFlowManager>();
+        return flows != nullptr && dynamic_cast<Scripts::FirstTimeFlow*>(flows->current().get()) != nullptr;
+    };
+    const bool started = RunUntil([&] { return InWalk() || (InVillage() && !firstSession()); }, limit);
+    if (started && InWalk())
+    {
+        return WalkToExit() >= 0 && LeaveThroughExit();
+    }
+    EXPECT_TRUE(started) << "the village never took input: " << DescribeState();
+    return started;
+}
+
+bool PlayClient::BootToWalk()
+{
+    const bool started = RunUntil([this] { return InWalk(); });
+    EXPECT_TRUE(started) << "no walk took input: " << DescribeState();
+    return started;
+}
+
+Scripts::DungeonStage* PlayClient::Walk() const
+{
+    auto stages = GameSystems::Get<Scripts::IStageManager>();
+    return stages != nullptr ? dynamic_cast<Scripts::DungeonStage*>(stages->GetCurrentStage()) : nullptr;
+}
+
+bool PlayClient::WalkSettled() const
+{
+    const Scripts::DungeonStage* stage = Walk();
+    return stage != nullptr && !stage->isMoving() && stage->pendingSteps().empty() && !stage->executingRoom() &&
+           !const_cast<Scripts::DungeonStage*>(stage)->Playback().IsBusy() && ScreenOnTop("ExpeditionScreen");
+}
+
+std::int32_t PlayClient::ExitTile() const
+{
+    auto data = GameSystems::Get<ModelBinding::SessionData>();
+    const auto walk = data != nullptr ? data->currentDungeonSession.Value() : nullptr;
+    if (walk == nullptr)
+    {
+        return -1;
+    }
+    const Core::IDungeon& map = walk->dungeonInstance();
+    std::vector<std::int32_t> exits;
+    map.GetTiles(map.exitTileMask(), exits);
+    return exits.empty() ? -1 : exits.front();
+}
+
+bool PlayClient::StepTowards(std::int32_t tile, const std::function<void(Scripts::UIScreen&)>& onFightRewards)
+{
+    Scripts::DungeonStage* stage = Walk();
+    auto data = GameSystems::Get<ModelBinding::SessionData>();
+    const auto walk = data != nullptr ? data->currentDungeonSession.Value() : nullptr;
+    if (stage == nullptr || walk == nullptr)
+    {
+        ADD_FAILURE() << "no walk to step in: " << DescribeState();
+        return false;
+    }
+    const std::vector<std::int32_t> route = Route(walk->dungeonInstance(), stage->currentTile(), tile);
+    if (route.empty())
+    {
+        ADD_FAILURE() << "no way from " << stage->currentTile() << " to " << tile;
+        return false;
+    }
+    std::int32_t target = route.front();
+    for (const std::int32_t step : route)
+    {
+        if (stage->IsTileState(step, Scripts::Bits(Scripts::TileState::Visible)))
+        {
+            target = step;
+        }
+    }
+    if (!stage->MoveTo(target))
+    {
+        ADD_FAILURE() << "the walk refused a step to " << target;
+        return false;
+    }
+    // The walk ends on the exit's popup or results, or after a lost fight on its fail screen.
+    const bool settled = RunUntil(
+        [&]
+        {
+            if (ScreenOnTop("CombatRewardsScreen"))
+            {
+                if (Scripts::UIScreen* rewards = Layer({})->GetTop(); rewards != nullptr && onFightRewards)
+                {
+                    onFightRewards(*rewards);
+                }
+                Tap("CombatRewardsScreen/Window/Continue");
+            }
+            return WalkSettled() || ScreenOnTop("DungeonExitPopup") || ScreenOnTop("DungeonRewardScreen") ||
+                   ScreenOnTop("DungeonFailScreen");
+        });
+    EXPECT_TRUE(settled) << "the walk never settled after a step to " << target << ": " << DescribeState();
+    return settled;
+}
+
+int PlayClient::WalkToExit()
+{
+    const std::int32_t exit = ExitTile();
+    if (exit < 0)
+    {
+        ADD_FAILURE() << "the walk has no exit: " << DescribeState();
+        return -1;
+    }
+    int taps = 0;
+    for (; Walk() != nullptr && Walk()->currentTile() != exit; ++taps)
+    {
+        if (taps == 200 || !StepTowards(exit))
+        {
+            return -1;
+        }
+    }
+    return taps;
+}
+
+bool PlayClient::LeaveThroughExit()
+{
+    // A dungeon that may be left early asks first; one that may not goes straight to its results.
+    bool left = RunUntil([this] { return ScreenOnTop("DungeonExitPopup") || ScreenOnTop("DungeonRewardScreen"); });
+    if (left && ScreenOnTop("DungeonExitPopup"))
+    {
+        left = Tap("DungeonExitPopup/Window/Leave");
+    }
+    left = left && RunUntilScreen("DungeonRewardScreen") && Tap("DungeonRewardScreen/Window/Home") &&
+           RunUntil([this] { return InVillage(); });
+    EXPECT_TRUE(left) << "the walk was not left for the village: " << DescribeState();
+    return left;
 }
 
 Engine::SceneObject* PlayClient::Find(std::string_view path) const
@@ -252,6 +432,43 @@ Engine::SceneObject* PlayClient::Find(std::string_view path) const
                       }
                   });
     return found;
+}
+
+std::vector<Engine::SceneObject*> PlayClient::FindAll(std::string_view path) const
+{
+    std::vector<Engine::SceneObject*> found;
+    ForEachObject(m_client->App().Scenes(),
+                  [&](Engine::SceneObject& object)
+                  {
+                      if (object.ActiveInHierarchy() && EndsWithPath(object, path))
+                      {
+                          found.push_back(&object);
+                      }
+                  });
+    return found;
+}
+
+std::vector<Engine::SceneObject*> PlayClient::TappableButtons() const
+{
+    std::vector<Engine::SceneObject*> buttons;
+    ForEachObject(m_client->App().Scenes(),
+                  [&](Engine::SceneObject& object)
+                  {
+                      const auto* button = object.GetComponent<Engine::UIButton>();
+                      if (button != nullptr && button->IsEnabled() && object.ActiveInHierarchy() &&
+                          ScreenPointOf(object).has_value())
+                      {
+                          buttons.push_back(&object);
+                      }
+                  });
+    return buttons;
+}
+
+void PlayClient::PressBack()
+{
+    App().GetInput().InjectKey(Engine::Key::Escape, true);
+    Frames(1);
+    App().GetInput().InjectKey(Engine::Key::Escape, false);
 }
 
 std::optional<glm::vec2> PlayClient::ScreenPointOf(const Engine::SceneObject& target) const
@@ -418,7 +635,11 @@ std::vector<std::tuple<std::int32_t, std::int32_t, std::int64_t>> PlayClient::Ho
     {
         for (const Core::Data::Obtainable& held : inventory->GetAllObtainables())
         {
-            holdings.emplace_back(held.type, held.subType, held.amount);
+            // A look-up may leave an empty count behind; nothing is held there.
+            if (held.amount != 0)
+            {
+                holdings.emplace_back(held.type, held.subType, held.amount);
+            }
         }
     }
     std::sort(holdings.begin(), holdings.end());

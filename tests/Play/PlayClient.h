@@ -33,6 +33,12 @@ namespace Core::Systems
 class GameSystems;
 }
 
+namespace Scripts
+{
+class DungeonStage;
+class UIScreen;
+} // namespace Scripts
+
 namespace Testing
 {
 
@@ -81,8 +87,31 @@ public:
 
     /// The village is on screen and takes input: its stage is current and nothing covers it or moves.
     bool InVillage() const;
-    /// Boots until the village takes input; false when it did not within the frame limit.
-    bool BootToVillage();
+    /// A walk is on screen and takes input: the dungeon stage is current with its map set up, the expedition
+    /// screen is on top and still, and the start's loading screens have gone.
+    bool InWalk() const;
+    /// Boots until the village takes input; false when it did not within the frame limit. A new player starts
+    /// in the first-session walk, which cannot be left early: it is walked to its exit first, as a new player
+    /// does.
+    bool BootToVillage(int limit = DEFAULT_FRAME_LIMIT);
+    /// Boots until a walk takes input: the first-session walk of a new player, or a walk being restored.
+    bool BootToWalk();
+    /// The dungeon stage while it is the current stage; null otherwise.
+    Scripts::DungeonStage* Walk() const;
+    /// The walk is idle on the expedition screen: no step, no room, nothing covering it.
+    bool WalkSettled() const;
+    /// The walk's exit tile; -1 when no walk is shown.
+    std::int32_t ExitTile() const;
+    /// One tap on the way to `tile`: the farthest tile of the way that the player can see (a room on the way
+    /// stops the walk there), then frames until the walk is idle again or ends (the exit's popup or results, the
+    /// fail screen), closing each fight's rewards. False, with the reason added to the test's failures, when the
+    /// tile cannot be reached or the walk never settles. `onFightRewards` sees each fight's rewards screen first.
+    bool StepTowards(std::int32_t tile, const std::function<void(Scripts::UIScreen&)>& onFightRewards = {});
+    /// Taps on the way to the exit until the walk stands on it; how many taps it took, or -1 on a failure.
+    int WalkToExit();
+    /// From the exit: the exit popup's leave button when it asks, the results' home button, until the village
+    /// takes input.
+    bool LeaveThroughExit();
 
     /// The active object of that name, or of that path ("Screen/Panel/Button", each part a child's name) ending
     /// below any object; the last one in scene order when several match (the screen pushed last).
@@ -94,6 +123,12 @@ public:
     bool Hold(std::string_view path, int frames, int limit = DEFAULT_FRAME_LIMIT);
     /// Presses over an object found otherwise (one of several of the same name) for `frames` frames and lets go.
     bool Press(const Engine::SceneObject& target, int frames = 1);
+    /// Every active object that `Find` would consider for the path, in scene order.
+    std::vector<Engine::SceneObject*> FindAll(std::string_view path) const;
+    /// The buttons a player could tap now: active, enabled, and drawn by a camera.
+    std::vector<Engine::SceneObject*> TappableButtons() const;
+    /// Presses the back key (the platform's back button) and runs a frame.
+    void PressBack();
     /// Presses the widget at `from`, moves the pointer over a few frames to the widget at `to` and lets go there,
     /// through the real input, as a finger drags.
     bool Drag(std::string_view from, std::string_view to, int limit = DEFAULT_FRAME_LIMIT);

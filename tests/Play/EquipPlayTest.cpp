@@ -232,7 +232,7 @@ TEST(EquipPlayTest, EachSaveSendsOneRequestAndAnUnchangedOneNone)
     PlayClient client(data.Path(), server.Address(), server.StatusFileAddress());
     ASSERT_TRUE(client.RunUntilScreen("SocialLoginPopup", "servermessage", NETWORK_FRAME_LIMIT));
     ASSERT_TRUE(client.Tap("SocialLoginPopup/Window/Close"));
-    ASSERT_TRUE(client.RunUntil([&] { return client.InVillage(); }, NETWORK_FRAME_LIMIT)) << client.DescribeState();
+    ASSERT_TRUE(client.BootToVillage(NETWORK_FRAME_LIMIT));
     const auto sentSettled = [&](int count)
     {
         return client.RunUntil([&] { return server.Count(LOADOUT_ENDPOINT) == count; }, NETWORK_FRAME_LIMIT) &&

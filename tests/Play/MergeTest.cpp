@@ -44,6 +44,8 @@ constexpr const char* MARKET = "VillageStoresScreen";
 /// Hires the Headhunter's last monster, a Pebblet, twice: the pair a new player can first merge.
 bool HireTwoPebblets(PlayClient& client)
 {
+    // A new player's first walk ends with celebrations in the village; they cover the bar until closed.
+    client.CloseCelebrations();
     if (!client.Tap("VillageScreen/Bar/Stores") || !client.RunUntilScreen(MARKET))
     {
         return false;
@@ -148,7 +150,7 @@ TEST(MergeTest, TwoPebbletsPickedAndHeldBecomeOneWithOneRequestAndTheStageShowsT
     // A first run online asks the player to sign in with a platform; the cross goes on without.
     ASSERT_TRUE(client.RunUntilScreen("SocialLoginPopup", Scripts::ScreenManager::SERVER_MESSAGE_LAYER_NAME));
     ASSERT_TRUE(client.Tap("SocialLoginPopup/Window/Close"));
-    ASSERT_TRUE(client.RunUntil([&] { return client.InVillage(); })) << client.DescribeState();
+    ASSERT_TRUE(client.BootToVillage());
     ASSERT_TRUE(HireTwoPebblets(client));
     ASSERT_EQ(client.Amount("Entity", "Pebblet"), 2);
     ASSERT_TRUE(OpenMerge(client)) << client.DescribeState();

@@ -296,10 +296,26 @@ bool PlayClient::BootToVillage(int limit)
         auto flows = GameSystems::Get<Scripts::IGameFlowManager>();
         return flows != nullptr && dynamic_cast<Scripts::FirstTimeFlow*>(flows->current().get()) != nullptr;
     };
-    const bool started = RunUntil([&] { return InWalk() || (InVillage() && !firstSession()); }, limit);
+    const bool started = RunUntil(
+        [&]
+        {
+            // A celebration may come up over the walk; the village's own are left to the test.
+            if (Walk() != nullptr)
+            {
+                CloseCelebrationOnTop();
+            }
+            return InWalk() || (InVillage() && !firstSession());
+        },
+        limit);
     if (started && InWalk())
     {
-        return WalkToExit() >= 0 && LeaveThroughExit();
+        if (WalkToExit() < 0 || !LeaveThroughExit())
+        {
+            return false;
+        }
+        // What the first walk and the first grants completed is celebrated as the village comes back.
+        m_bootCelebrations += CloseCelebrations();
+        return RunUntil([this] { return InVillage(); });
     }
     EXPECT_TRUE(started) << "the village never took input: " << DescribeState();
     return started;
@@ -380,6 +396,7 @@ bool PlayClient::StepTowards(std::int32_t tile, const std::function<void(Scripts
                 }
                 Tap("CombatRewardsScreen/Window/Continue");
             }
+            CloseCelebrationOnTop();
             return WalkSettled() || ScreenOnTop("DungeonExitPopup") || ScreenOnTop("DungeonRewardScreen") ||
                    ScreenOnTop("DungeonFailScreen");
         });
@@ -604,6 +621,19 @@ bool PlayClient::RunUntilScreen(std::string_view screenName, std::string_view la
     return shown;
 }
 
+bool PlayClient::CloseCelebrationOnTop()
+{
+    if (ScreenOnTop("AchievementCompletePopup"))
+    {
+        return Tap("AchievementCompletePopup/Window/Close");
+    }
+    if (ScreenOnTop("ObjectiveCompletePopup"))
+    {
+        return Tap("ObjectiveCompletePopup/Window/Close");
+    }
+    return false;
+}
+
 int PlayClient::CloseCelebrations()
 {
     int closed = 0;
@@ -707,6 +737,10 @@ std::string PlayClient::DescribeState() const
             }
             state += "] ";
         }
+    }
+    if (auto stages = GameSystems::Get<Scripts::IStageManager>(); stages != nullptr && stages->GetCurrentStage())
+    {
+        state += "stage " + stages->GetCurrentStage()->debugSceneName() + ", ";
     }
     state += "loading state " + std::to_string(static_cast<int>(Scripts::GameLoader::State()));
     Scripts::GameLoader* loader = Scripts::GameLoader::Instance();

@@ -182,7 +182,7 @@ TEST(StorePlayTest, WithAGameServerTheGemShopSaysThereIsNoStoreAndSendsNothing)
     ASSERT_TRUE(client.RunUntilScreen("SocialLoginPopup", Scripts::ScreenManager::SERVER_MESSAGE_LAYER_NAME,
                                       NETWORK_FRAME_LIMIT));
     ASSERT_TRUE(client.Tap("SocialLoginPopup/Window/Close"));
-    ASSERT_TRUE(client.RunUntil([&] { return client.InVillage(); }, NETWORK_FRAME_LIMIT)) << client.DescribeState();
+    ASSERT_TRUE(client.BootToVillage(NETWORK_FRAME_LIMIT));
     client.CloseCelebrations();
     const auto requests = server.Counts();
     ASSERT_TRUE(client.Tap("VillageScreen/Menu/Shop"));

@@ -1,39 +1,25 @@
 #include "Scripts/UI/ScreenWorld.h"
 
-#include <atomic>
 #include <fstream>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "EngineLib/Variables/ScriptableVariableDatabase.h"
 #include "ModelBinding/Variables/GameObjectVariableKinds.h"
 #include "Scripts/UI/UITypes.h"
 #include "Support/LogExpectations.h"
 #include "Support/TestPaths.h"
+#include "Support/TempFolder.h"
 
 namespace Testing
 {
 
-namespace
-{
-std::filesystem::path NewPackFolder()
-{
-    static std::atomic<int> counter{0};
-    return std::filesystem::temp_directory_path() /
-           ("quarrin-screens-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-}
-} // namespace
-
 ScreenWorld::ScreenWorld(const std::map<std::string, std::string>& templates,
                          const std::map<std::string, std::string>& texts)
-    : library(Scripts::GameComponentRegistry()), pack(NewPackFolder())
+    : library(Scripts::GameComponentRegistry()), pack(TempFolder::MakeUnique("quarrin-screens"))
 {
     // The catalog reads only files inside its pack: the built user interface pack
     // (templates, art, sounds) is copied in, and a test's own templates beside it.
-    // A folder of the same name can only be left by an earlier process with this one's id that was ended
-    // before it cleaned up: it is nobody's now.
-    std::filesystem::remove_all(pack);
     std::filesystem::copy(Testing::UiPackDir(), pack, std::filesystem::copy_options::recursive);
     std::ofstream catalogFile(pack / "catalog.tsv", std::ios::app);
     for (const auto& [address, text] : templates)

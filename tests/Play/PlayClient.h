@@ -52,9 +52,6 @@ public:
     /// it waits in each for a worker to hand something over.
     static constexpr int DRAIN_FRAME_LIMIT = 200;
     static constexpr int DRAIN_WAIT_MILLISECONDS = 10;
-    /// Where the client's clock starts: Wednesday 11 March 2026, 10:00 UTC, a weekday in the middle of the
-    /// weekly boards' weeks (they open on Mondays), so that a player meets them open and running.
-    static constexpr std::int64_t START_UTC_MILLISECONDS = 1'773'223'200'000;
 
     /// Whether the client guides a new player through the tutorials. Off by default: the other tests drive the
     /// game themselves, and a tutorial would hold their taps back.
@@ -170,7 +167,7 @@ private:
     /// Where the object shows on the picture; none when no camera draws it.
     std::optional<glm::vec2> ScreenPointOf(const Engine::SceneObject& target) const;
 
-    FakeClock m_clock{START_UTC_MILLISECONDS};
+    FakeClock m_clock;
     int m_bootCelebrations = 0;
     int m_baselineSockets = 0;
     std::unique_ptr<Scripts::Client> m_client;

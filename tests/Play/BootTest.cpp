@@ -24,6 +24,9 @@ TEST(BootTest, AFreshClientBootsOfflineIntoTheVillageWithoutASocketAndBootsAgain
         SCOPED_TRACE(run == 0 ? "first start" : "second start");
         PlayClient client(data.Path());
         EXPECT_TRUE(client.Client().Offline());
+        // The title screen covers the start from its first frames, before the loader has made the systems, until
+        // the start's flow has shown the village or the first walk.
+        EXPECT_TRUE(client.RunUntilScreen("TitleScreen", Scripts::ScreenManager::OVERLAY_LAYER_NAME));
         ASSERT_TRUE(client.BootToVillage());
         EXPECT_EQ(Scripts::GameLoader::State(), Scripts::LoadingState::Loaded);
         if (run == 0)

@@ -105,7 +105,7 @@ TEST(LoaderSystemsTest, EverySystemOfTheLoadersTableIsRegisteredOfflineAndOnline
         ASSERT_TRUE(client.RunUntilScreen("SocialLoginPopup", Scripts::ScreenManager::SERVER_MESSAGE_LAYER_NAME,
                                           NETWORK_FRAME_LIMIT));
         ASSERT_TRUE(client.Tap("SocialLoginPopup/Window/Close"));
-        ASSERT_TRUE(client.RunUntil([&] { return client.InVillage(); }, NETWORK_FRAME_LIMIT)) << client.DescribeState();
+        ASSERT_TRUE(client.BootToVillage(NETWORK_FRAME_LIMIT)) << client.DescribeState();
         ExpectTheLoadersSystems(client);
     }
 }

@@ -32,6 +32,7 @@
 #include "Scripts/Boot/GameLoader.h"
 #include "Scripts/Dungeons/IDungeonStage.h"
 #include "Scripts/Flows/DungeonFlows.h"
+#include "Scripts/Screens/Expedition/ChoiceScreen.h"
 #include "Scripts/Stages/Dungeon/DungeonStage.h"
 #include "Scripts/Stages/StageManager.h"
 #include "Scripts/Stages/VillageStage.h"
@@ -290,12 +291,18 @@ bool PlayClient::InWalk() const
 
 bool PlayClient::BootToVillage(int limit)
 {
-    // The first-session flow shows the village for a few frames on its way into the walk.
-    const auto firstSession = []
+    const int walks = m_bootWalks;
+    if (!WalkFirstWalk(limit) || m_bootWalks == walks)
     {
-        auto flows = GameSystems::Get<Scripts::IGameFlowManager>();
-        return flows != nullptr && dynamic_cast<Scripts::FirstTimeFlow*>(flows->current().get()) != nullptr;
-    };
+        return m_bootWalks == walks && InVillage();
+    }
+    // What the first walk and the first grants completed is celebrated as the village comes back.
+    m_bootCelebrations += CloseCelebrations();
+    return RunUntil([this] { return InVillage(); });
+}
+
+bool PlayClient::WalkFirstWalk(int limit)
+{
     const bool started = RunUntil(
         [&]
         {
@@ -304,20 +311,15 @@ bool PlayClient::BootToVillage(int limit)
             {
                 CloseCelebrationOnTop();
             }
-            return InWalk() || (InVillage() && !firstSession());
+            return InWalk() || InVillage();
         },
         limit);
+    EXPECT_TRUE(started) << "neither a walk nor the village took input: " << DescribeState();
     if (started && InWalk())
     {
-        if (WalkToExit() < 0 || !LeaveThroughExit())
-        {
-            return false;
-        }
-        // What the first walk and the first grants completed is celebrated as the village comes back.
-        m_bootCelebrations += CloseCelebrations();
-        return RunUntil([this] { return InVillage(); });
+        ++m_bootWalks;
+        return WalkToExit() >= 0 && LeaveThroughExit();
     }
-    EXPECT_TRUE(started) << "the village never took input: " << DescribeState();
     return started;
 }
 
@@ -355,7 +357,7 @@ std::int32_t PlayClient::ExitTile() const
     return exits.empty() ? -1 : exits.front();
 }
 
-bool PlayClient::StepTowards(std::int32_t tile, const std::function<void(Scripts::UIScreen&)>& onFightRewards)
+bool PlayClient::TapTowards(std::int32_t tile)
 {
     Scripts::DungeonStage* stage = Walk();
     auto data = GameSystems::Get<ModelBinding::SessionData>();
@@ -384,6 +386,16 @@ bool PlayClient::StepTowards(std::int32_t tile, const std::function<void(Scripts
         ADD_FAILURE() << "the walk refused a step to " << target;
         return false;
     }
+    return true;
+}
+
+bool PlayClient::StepTowards(std::int32_t tile, const std::function<void(Scripts::UIScreen&)>& onFightRewards)
+{
+    return TapTowards(tile) && SettleWalk(onFightRewards, tile);
+}
+
+bool PlayClient::SettleWalk(const std::function<void(Scripts::UIScreen&)>& onFightRewards, std::int32_t target)
+{
     // The walk ends on the exit's popup or results, or after a lost fight on its fail screen.
     const bool settled = RunUntil(
         [&]
@@ -397,11 +409,35 @@ bool PlayClient::StepTowards(std::int32_t tile, const std::function<void(Scripts
                 Tap("CombatRewardsScreen/Window/Continue");
             }
             CloseCelebrationOnTop();
-            return WalkSettled() || ScreenOnTop("DungeonExitPopup") || ScreenOnTop("DungeonRewardScreen") ||
-                   ScreenOnTop("DungeonFailScreen");
+            return WalkSettled() || ChoiceOnTop() || ScreenOnTop("DungeonExitPopup") ||
+                   ScreenOnTop("DungeonRewardScreen") || ScreenOnTop("DungeonFailScreen");
         });
-    EXPECT_TRUE(settled) << "the walk never settled after a step to " << target << ": " << DescribeState();
+    EXPECT_TRUE(settled) << "the walk never settled on the way to " << target << ": " << DescribeState();
     return settled;
+}
+
+bool PlayClient::ChoiceOnTop() const
+{
+    return ScreenOnTop("ChoiceScreen") || ScreenOnTop(Scripts::ChoiceScreen::STATUS_SCREEN_NAME) ||
+           ScreenOnTop("AbilityChoiceScreen");
+}
+
+bool PlayClient::AnswerChoice(std::size_t option)
+{
+    Scripts::UIScreen* question = ChoiceOnTop() ? Layer({})->GetTop() : nullptr;
+    if (question == nullptr)
+    {
+        ADD_FAILURE() << "no question to answer: " << DescribeState();
+        return false;
+    }
+    const std::string name = question->Object().Name();
+    const std::vector<Engine::SceneObject*> options = FindAll(name + "/Window/Choices/Choice");
+    if (options.size() <= option)
+    {
+        ADD_FAILURE() << name << " offers " << options.size() << " options, not " << option + 1;
+        return false;
+    }
+    return Press(*options[option]) && Tap(name + "/Window/Accept") && SettleWalk({}, -1);
 }
 
 int PlayClient::WalkToExit()
@@ -415,12 +451,32 @@ int PlayClient::WalkToExit()
     int taps = 0;
     for (; Walk() != nullptr && Walk()->currentTile() != exit; ++taps)
     {
-        if (taps == 200 || !StepTowards(exit))
+        if (taps == 200 || !StepTowards(exit) || (ChoiceOnTop() && !AnswerChoice(0)))
         {
             return -1;
         }
     }
     return taps;
+}
+
+std::int32_t PlayClient::RoomTile(std::string_view roomName) const
+{
+    auto data = GameSystems::Get<ModelBinding::SessionData>();
+    const auto walk = data != nullptr ? data->currentDungeonSession.Value() : nullptr;
+    if (walk == nullptr)
+    {
+        return -1;
+    }
+    const Core::IDungeon& map = walk->dungeonInstance();
+    for (std::int32_t tile = 0; tile < static_cast<std::int32_t>(map.map().size()); ++tile)
+    {
+        const Core::Data::SavedRoomInstance* room = map.TryGetDungeonRoom(tile);
+        if (room != nullptr && room->definitionName == roomName)
+        {
+            return tile;
+        }
+    }
+    return -1;
 }
 
 bool PlayClient::LeaveThroughExit()
@@ -435,6 +491,42 @@ bool PlayClient::LeaveThroughExit()
            RunUntil([this] { return InVillage(); });
     EXPECT_TRUE(left) << "the walk was not left for the village: " << DescribeState();
     return left;
+}
+
+bool PlayClient::BuyScroll(std::size_t good)
+{
+    constexpr const char* MARKET = "VillageStoresScreen";
+    if (!Tap("VillageScreen/Bar/Stores") || !RunUntilScreen(MARKET))
+    {
+        return false;
+    }
+    const std::vector<Engine::SceneObject*> goods = FindAll("VillageStoresScreen/Page/Store/Static/Good");
+    EXPECT_GT(goods.size(), good) << "the market lists the portal keeper's scrolls";
+    return goods.size() > good && Press(*goods[good]) && RunUntilScreen("PurchaseConfirmationPopUp") &&
+           Tap("PurchaseConfirmationPopUp/Window/Confirm") && RunUntilScreen(MARKET) &&
+           Tap("VillageStoresScreen/Close") && RunUntil([this] { return InVillage(); });
+}
+
+bool PlayClient::UseScroll(std::string_view shownName)
+{
+    if (!Tap("VillageScreen/Bar/Portal") || !RunUntilScreen("PortalScreen"))
+    {
+        return false;
+    }
+    Engine::SceneObject* chosen = nullptr;
+    for (Engine::SceneObject* scroll : FindAll("PortalScreen/Window/Scrolls/List/Scroll"))
+    {
+        const Engine::SceneObject* caption = scroll->FindChild("Name");
+        const auto* label = caption != nullptr ? caption->GetComponent<Engine::UILabel>() : nullptr;
+        if (label != nullptr && label->Text() == shownName)
+        {
+            chosen = scroll;
+        }
+    }
+    Engine::SceneObject* slot = Find("PortalScreen/Window/Slot");
+    EXPECT_NE(chosen, nullptr) << "the portal lists " << shownName;
+    return chosen != nullptr && slot != nullptr && DragObject(*chosen, *slot) && Tap("PortalScreen/Window/Use") &&
+           BootToWalk();
 }
 
 Engine::SceneObject* PlayClient::Find(std::string_view path) const

@@ -92,8 +92,12 @@ public:
     bool InWalk() const;
     /// Boots until the village takes input; false when it did not within the frame limit. A new player starts
     /// in the first-session walk, which cannot be left early: it is walked to its exit first, as a new player
-    /// does.
+    /// does, and the celebrations that follow it are closed.
     bool BootToVillage(int limit = DEFAULT_FRAME_LIMIT);
+    /// Boots until the first-session walk takes input, walks it to its exit and leaves it for the village, leaving
+    /// what comes up there (celebrations, a tutorial) to the test; a player who has no first walk only boots
+    /// into the village. False when the walk or the village never took input.
+    bool WalkFirstWalk(int limit = DEFAULT_FRAME_LIMIT);
     /// Boots until a walk takes input: the first-session walk of a new player, or a walk being restored.
     bool BootToWalk();
     /// The dungeon stage while it is the current stage; null otherwise.
@@ -103,15 +107,34 @@ public:
     /// The walk's exit tile; -1 when no walk is shown.
     std::int32_t ExitTile() const;
     /// One tap on the way to `tile`: the farthest tile of the way that the player can see (a room on the way
-    /// stops the walk there), then frames until the walk is idle again or ends (the exit's popup or results, the
-    /// fail screen), closing each fight's rewards. False, with the reason added to the test's failures, when the
-    /// tile cannot be reached or the walk never settles. `onFightRewards` sees each fight's rewards screen first.
+    /// stops the walk there). False, with the reason added to the test's failures, when the tile cannot be reached
+    /// or the walk refused the tap.
+    bool TapTowards(std::int32_t tile);
+    /// The same tap, then frames until the walk is idle again, asks a question (a choice screen on top) or ends
+    /// (the exit's popup or results, the fail screen), closing each fight's rewards. False, with the reason added
+    /// to the test's failures, when the tile cannot be reached or the walk never settles. `onFightRewards` sees
+    /// each fight's rewards screen first.
     bool StepTowards(std::int32_t tile, const std::function<void(Scripts::UIScreen&)>& onFightRewards = {});
-    /// Taps on the way to the exit until the walk stands on it; how many taps it took, or -1 on a failure.
+    /// A room's question is on top: a status, a choice box's content or an ability to leave out.
+    bool ChoiceOnTop() const;
+    /// Picks the option at `option` of the question on top and accepts it, then runs until the walk settles as
+    /// `StepTowards` does.
+    bool AnswerChoice(std::size_t option);
+    /// Taps on the way to the exit until the walk stands on it, answering each question with its first option;
+    /// how many taps it took, or -1 on a failure.
     int WalkToExit();
+    /// The first tile of the walk whose room is of that name (the dungeon's room list); -1 when there is none.
+    std::int32_t RoomTile(std::string_view roomName) const;
     /// From the exit: the exit popup's leave button when it asks, the results' home button, until the village
     /// takes input.
     bool LeaveThroughExit();
+
+    /// From the village: buys the good at `good` of the market's portal stock through its confirmation and goes
+    /// back to the village.
+    bool BuyScroll(std::size_t good);
+    /// From the village: drags the scroll of that shown name into the portal's slot and uses it, until its walk
+    /// takes input.
+    bool UseScroll(std::string_view shownName);
 
     /// The active object of that name, or of that path ("Screen/Panel/Button", each part a child's name) ending
     /// below any object; the last one in scene order when several match (the screen pushed last).
@@ -164,11 +187,14 @@ public:
 private:
     void Start(const std::filesystem::path& dataFolder, const std::string& settingsJson,
                const std::string& testScene = {});
+    /// Frames until the walk is idle, asks a question or ends, closing each fight's rewards.
+    bool SettleWalk(const std::function<void(Scripts::UIScreen&)>& onFightRewards, std::int32_t target);
     /// Where the object shows on the picture; none when no camera draws it.
     std::optional<glm::vec2> ScreenPointOf(const Engine::SceneObject& target) const;
 
     FakeClock m_clock;
     int m_bootCelebrations = 0;
+    int m_bootWalks = 0;
     int m_baselineSockets = 0;
     std::unique_ptr<Scripts::Client> m_client;
 };

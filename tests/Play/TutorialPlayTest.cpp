@@ -177,6 +177,9 @@ TEST(TutorialPlayTest, ANewPlayerGetsThroughByTappingWhereThePointerPointsAndOnl
     {
         PlayClient client(data.Path(), PlayClient::Tutorials::On);
         NewPlayer player(client);
+        ASSERT_TRUE(client.BootToWalk());
+        EXPECT_EQ(client.Find("IntroComic"), nullptr) << "the story waits for the village after the first walk";
+        ASSERT_TRUE(client.WalkFirstWalk());
         ASSERT_TRUE(player.ReadTheStory()) << client.DescribeState();
         const int steps = player.FollowToTheEnd();
         ASSERT_GT(steps, 0) << TutorialStep() << " " << client.DescribeState();
@@ -207,6 +210,7 @@ TEST_P(TutorialQuitTest, QuittingAtThisStepAndComingBackNeverLeavesThePlayerStuc
     {
         PlayClient client(data.Path(), PlayClient::Tutorials::On);
         NewPlayer player(client);
+        ASSERT_TRUE(client.WalkFirstWalk());
         ASSERT_TRUE(player.ReadTheStory());
         for (int step = 0; step < quitAfter && !Completed(); ++step)
         {

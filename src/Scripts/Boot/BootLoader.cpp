@@ -42,7 +42,13 @@ constexpr double RESTART_PAUSE_SECONDS = 0.5;
 
 IScreenStack* Overlay()
 {
-    auto screens = GameSystems::Get<IScreenManager>();
+    // The title screen is pushed before the game loader has made the systems: the screen manager is reached through
+    // its own instance until it is registered.
+    if (auto screens = GameSystems::Get<IScreenManager>())
+    {
+        return screens->GetLayer(ScreenManager::OVERLAY_LAYER_NAME);
+    }
+    ScreenManager* screens = ScreenManager::Instance().Get();
     return screens != nullptr ? screens->GetLayer(ScreenManager::OVERLAY_LAYER_NAME) : nullptr;
 }
 

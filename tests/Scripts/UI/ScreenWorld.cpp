@@ -8,8 +8,8 @@
 #include "ModelBinding/Variables/GameObjectVariableKinds.h"
 #include "Scripts/UI/UITypes.h"
 #include "Support/LogExpectations.h"
-#include "Support/TestPaths.h"
 #include "Support/TempFolder.h"
+#include "Support/TestPaths.h"
 
 namespace Testing
 {

@@ -10,6 +10,7 @@
 #include "ModelBinding/Session/SessionData.h"
 #include "Platform/Preferences/IPreferences.h"
 #include "Play/PlayClient.h"
+#include "Scripts/Boot/GameLoader.h"
 #include "Scripts/Screens/PvP/PVPScreen.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
 #include "SharedLib/Inventory/IInventoryManager.h"
@@ -92,19 +93,22 @@ TEST(AccountPlayTest, TheVolumeAndTheLanguageChosenInTheOptionsSurviveARestart)
     EXPECT_NEAR(SliderValue(client, "SettingScreenOptions/Page/Sound/Slider"), 6.0F / 7.0F, 1e-5F);
 }
 
-/// Opens the PvP screen from the village, as the village's PvP button does, and waits for its list.
+/// Opens the PvP screen from the village, as the village's PvP button does, and waits for its list; the rewards of
+/// a finished standing may come up over it at once, and are left to the caller.
 bool OpenPvP(PlayClient& client)
 {
     auto screens = Core::Systems::GameSystems::Get<Scripts::IScreenManager>();
     screens->GetLayer(Scripts::ScreenManager::DEFAULT_LAYER_NAME)->PushScreen(std::string(PVP));
-    return client.RunUntilScreen(PVP) &&
-           client.RunUntil(
-               [&]
-               {
-                   auto* screen = client.Find(PVP);
-                   auto* model = screen != nullptr ? screen->GetComponent<EngineLib::ModelContext>() : nullptr;
-                   return model != nullptr && (*model)["Self"].has_value();
-               });
+    const bool shown = client.RunUntil(
+        [&]
+        {
+            auto* screen = client.Find(PVP);
+            auto* model = screen != nullptr ? screen->GetComponent<EngineLib::ModelContext>() : nullptr;
+            return (client.ScreenOnTop(PVP) || client.ScreenOnTop(REWARDS)) && model != nullptr &&
+                   (*model)["Self"].has_value();
+        });
+    EXPECT_TRUE(shown) << "the PvP screen never showed its list: " << client.DescribeState();
+    return shown;
 }
 
 /// Refreshes the list, challenges its first player and runs until the popup of the verdict is on top; counts into
@@ -367,7 +371,9 @@ TEST(AccountPlayTest, OfflineLoggingOutOrResettingErasesTheOnlySave)
         ASSERT_TRUE(client.RunUntil([&] { return client.Find("AlertScreen/Window/Buttons/Button") != nullptr; }));
         // The second button confirms.
         ASSERT_TRUE(client.Tap("AlertScreen/Window/Buttons/Button"));
-        ASSERT_TRUE(client.RunUntil([&] { return client.InVillage(); })) << client.DescribeState();
+        // The new player starts again with the first walk.
+        ASSERT_TRUE(client.RunUntil([] { return Scripts::GameLoader::State() != Scripts::LoadingState::Loaded; }));
+        ASSERT_TRUE(client.BootToVillage()) << client.DescribeState();
         client.CloseCelebrations();
         EXPECT_EQ(client.Amount("Currency", "Coins"), coins) << "a new player's coins: the save is gone";
         offline = dynamic_cast<Core::DebugOfflineConnectionManager*>(

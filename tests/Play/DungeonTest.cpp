@@ -165,49 +165,17 @@ TEST(DungeonTest, AWalkIsTappedThroughTheFogToTheExitAndItsRewardsComeHome)
     EXPECT_EQ(Core::Systems::GameSystems::Get<ModelBinding::SessionData>()->currentDungeonSession.Value(), nullptr);
 }
 
-/// Taps along the way to `goal`, as far as the player can see each time, closing the rewards of the fights on
-/// the way; false when it was not reached.
+/// Steps towards `goal` until the walk stands on it; false when it was not reached.
 bool WalkTo(PlayClient& client, DungeonStage& stage, std::int32_t goal)
 {
-    const Core::IDungeon& map =
-        Core::Systems::GameSystems::Get<ModelBinding::SessionData>()->currentDungeonSession.Value()->dungeonInstance();
     for (int taps = 0; stage.currentTile() >= 0 && stage.currentTile() != goal && taps < 200; ++taps)
     {
-        const std::vector<std::int32_t> route = Route(map, stage.currentTile(), goal);
-        std::int32_t target = route.empty() ? -1 : route.front();
-        for (const std::int32_t tile : route)
-        {
-            target = stage.IsTileState(tile, Scripts::Bits(Scripts::TileState::Visible)) ? tile : target;
-        }
-        if (target < 0 || !stage.MoveTo(target))
-        {
-            return false;
-        }
-        const bool settled = client.RunUntil(
-            [&]
-            {
-                if (client.ScreenOnTop("CombatRewardsScreen"))
-                {
-                    client.Tap("CombatRewardsScreen/Window/Continue");
-                }
-                return stage.currentTile() == goal || Settled(client, stage);
-            });
-        if (!settled)
+        if (!client.StepTowards(goal))
         {
             return false;
         }
     }
     return stage.currentTile() == goal;
-}
-
-/// The same to the map's exit.
-bool WalkToTheExit(PlayClient& client, DungeonStage& stage)
-{
-    const Core::IDungeon& map =
-        Core::Systems::GameSystems::Get<ModelBinding::SessionData>()->currentDungeonSession.Value()->dungeonInstance();
-    std::vector<std::int32_t> exits;
-    map.GetTiles(map.exitTileMask(), exits);
-    return !exits.empty() && WalkTo(client, stage, exits.front());
 }
 
 TEST(DungeonTest, AWalkResumedAfterARestartStillEndsAtItsExit)
@@ -219,16 +187,11 @@ TEST(DungeonTest, AWalkResumedAfterARestartStillEndsAtItsExit)
         ASSERT_TRUE(client.BootToVillage());
         DungeonStage* stage = StartWalk(client);
         ASSERT_NE(stage, nullptr);
-        const Core::IDungeon& map = Core::Systems::GameSystems::Get<ModelBinding::SessionData>()
-                                        ->currentDungeonSession.Value()
-                                        ->dungeonInstance();
-        std::vector<std::int32_t> exits;
-        map.GetTiles(map.exitTileMask(), exits);
-        ASSERT_FALSE(exits.empty());
-        const std::vector<std::int32_t> route = Route(map, stage->currentTile(), exits.front());
-        ASSERT_GT(route.size(), 1U);
-        ASSERT_TRUE(stage->MoveTo(route.front()));
-        ASSERT_TRUE(client.RunUntil([&] { return Settled(client, *stage); })) << client.DescribeState();
+        // One tap as far as the fog lets the party see, short of the exit.
+        const std::int32_t exit = client.ExitTile();
+        ASSERT_GE(exit, 0);
+        ASSERT_TRUE(client.StepTowards(exit));
+        ASSERT_NE(stage->currentTile(), exit);
         left = stage->currentTile();
     }
 
@@ -243,10 +206,10 @@ TEST(DungeonTest, AWalkResumedAfterARestartStillEndsAtItsExit)
             Core::Systems::GameSystems::Get<ModelBinding::SessionData>()->currentDungeonSession.Value());
         return walk == nullptr || walk->isRunningDungeonRecovery();
     };
-    ASSERT_TRUE(client.RunUntil([&] { return !replaying() && stage->currentTile() >= 0 && Settled(client, *stage); }))
+    ASSERT_TRUE(client.RunUntil([&] { return !replaying() && stage->currentTile() >= 0 && client.WalkSettled(); }))
         << client.DescribeState();
     EXPECT_EQ(stage->currentTile(), left);
-    ASSERT_TRUE(WalkToTheExit(client, *stage)) << client.DescribeState();
+    ASSERT_GE(client.WalkToExit(), 0) << client.DescribeState();
     EXPECT_TRUE(client.RunUntil(
         [&] { return client.ScreenOnTop("DungeonExitPopup") || client.ScreenOnTop("DungeonRewardScreen"); }))
         << client.DescribeState();

@@ -7,10 +7,8 @@
 #include "CoreLib/Systems/GameSystems.h"
 #include "CoreLib/Text/Format.h"
 #include "Engine/Input/Input.h"
-#include "Engine/Render/CameraControllers.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Scene/SceneObject.h"
-#include "Engine/Widgets/Tweens.h"
 #include "EngineLib/Audio/AudioManager.h"
 #include "EngineLib/Coroutines/Coroutines.h"
 #include "EngineLib/Scheduling/BehaviourExtensions.h"
@@ -19,6 +17,7 @@
 #include "Scripts/Dungeons/CombatOutcome.h"
 #include "Scripts/Screens/Expedition/DungeonExits.h"
 #include "Scripts/Screens/Expedition/ExpeditionScreen.h"
+#include "Scripts/Stages/Dungeon/DungeonCameraFocus.h"
 #include "Scripts/Stages/Dungeon/DungeonCombatReturn.h"
 #include "Scripts/Stages/Dungeon/DungeonPathSearch.h"
 #include "Scripts/Stages/ITransitionManager.h"
@@ -186,6 +185,7 @@ void DungeonStage::ResetState()
     m_dungeonInstance = nullptr;
     m_assets = nullptr;
     m_tileStates.Clear();
+    m_geometry.Clear();
     m_auxiliarMovementCoords.clear();
     m_isMoving = false;
     m_stepTo = -1;
@@ -317,7 +317,7 @@ bool DungeonStage::BuildMap()
     const Core::DungeonMap& map = *m_dungeonInstance;
     const std::int32_t width = map.width();
     const std::int32_t height = map.height();
-    m_tileMapOffset = {static_cast<float>(width) * -0.5F, static_cast<float>(height) * -0.5F, 0.0F};
+    m_geometry.Bind(map);
     if (FogController* fog = m_fogController.Get())
     {
         const float margin = static_cast<float>(m_visibleRadius) + 4.0F;
@@ -327,14 +327,14 @@ bool DungeonStage::BuildMap()
     }
     if (m_baseTilemapSet != nullptr)
     {
-        m_baseTilemapSet->Setup(3 * width, 3 * height, 3.0F * m_tileMapOffset);
+        m_baseTilemapSet->Setup(3 * width, 3 * height, 3.0F * m_geometry.offset());
         m_baseTilemapSet->FloodFill(m_assets->baseTile);
     }
     for (TilemapSet* set : {m_roomTilemapSet, m_pathTilemapSet})
     {
         if (set != nullptr)
         {
-            set->Setup(width, height, m_tileMapOffset);
+            set->Setup(width, height, m_geometry.offset());
         }
     }
     SizeTapArea();
@@ -383,7 +383,7 @@ bool DungeonStage::BuildMap()
     {
         if (TilemapSet* set = GetTilemapSet(rule.tileMapId))
         {
-            set->Setup(width, height, m_tileMapOffset);
+            set->Setup(width, height, m_geometry.offset());
         }
     }
     return true;
@@ -406,23 +406,6 @@ glm::vec3 DungeonStage::GetPlayerPosition() const
     return marker != nullptr ? marker->GetTransform().WorldPosition() : glm::vec3(0.0F);
 }
 
-std::int32_t DungeonStage::GetTileIndex(glm::ivec2 coordinate) const
-{
-    if (m_dungeonInstance == nullptr)
-    {
-        return 0;
-    }
-    return m_dungeonInstance->ToIndex(coordinate.x, coordinate.y);
-}
-
-glm::vec3 DungeonStage::GetLocalPositionOfTile(std::int32_t index) const
-{
-    const std::int32_t width = m_dungeonInstance != nullptr ? std::max(1, m_dungeonInstance->width()) : 1;
-    const glm::vec3 cell{static_cast<float>(index % width), static_cast<float>(index / width), 0.0F};
-    // The room map sits at the offset, so its cell corners in the stage's space are the offset plus the cell.
-    return cell + m_tileMapOffset + glm::vec3(0.5F, 0.5F, 0.0F);
-}
-
 glm::vec3 DungeonStage::GetWorldPositionOfTile(std::int32_t index) const
 {
     return glm::vec3(Object().GetTransform().WorldMatrix() * glm::vec4(GetLocalPositionOfTile(index), 1.0F));
@@ -430,35 +413,12 @@ glm::vec3 DungeonStage::GetWorldPositionOfTile(std::int32_t index) const
 
 std::int32_t DungeonStage::TileAtWorld(const glm::vec3& world) const
 {
-    if (m_dungeonInstance == nullptr)
-    {
-        return -1;
-    }
-    const glm::vec3 local = glm::vec3(glm::inverse(Object().GetTransform().WorldMatrix()) * glm::vec4(world, 1.0F));
-    const glm::vec3 cell = local - m_tileMapOffset;
-    const auto x = static_cast<std::int32_t>(std::floor(cell.x));
-    const auto y = static_cast<std::int32_t>(std::floor(cell.y));
-    if (x < 0 || y < 0 || x >= m_dungeonInstance->width() || y >= m_dungeonInstance->height())
-    {
-        return -1;
-    }
-    return x + y * m_dungeonInstance->width();
+    return m_geometry.TileAt(glm::vec3(glm::inverse(Object().GetTransform().WorldMatrix()) * glm::vec4(world, 1.0F)));
 }
 
 std::int32_t DungeonStage::GetCustomTileStateMask(std::string_view name) const
 {
     return m_assets != nullptr ? m_assets->tiling.GetCustomTileStateMask(name) : 0;
-}
-
-bool DungeonStage::HasType(std::int32_t index) const
-{
-    return m_dungeonInstance != nullptr && index >= 0 &&
-           index < static_cast<std::int32_t>(m_dungeonInstance->map().size()) && m_dungeonInstance->map()[index] != 0;
-}
-
-bool DungeonStage::IsExitTile(std::int32_t index) const
-{
-    return HasType(index) && (m_dungeonInstance->map()[index] & m_dungeonInstance->exitTileMask()) != 0;
 }
 
 bool DungeonStage::ShowPath(std::int32_t fromIndex, std::int32_t toIndex)
@@ -519,7 +479,7 @@ void DungeonStage::ShowTile(std::int32_t index, bool setVisibleMask)
     {
         return;
     }
-    if (HasType(index) && m_roomTilemapSet != nullptr)
+    if (m_geometry.HasType(index) && m_roomTilemapSet != nullptr)
     {
         if (auto tile = m_assets->RoomLayerTile(index, IsVisited(index)))
         {
@@ -614,50 +574,25 @@ void DungeonStage::RevealFog(std::int32_t index)
     }
 }
 
+DungeonCameraFocus DungeonStage::Camera() const
+{
+    return {mainCamera(), m_cameraController.Get()};
+}
+
 void DungeonStage::FocusCameraOnPlayer(float time)
 {
-    Engine::Camera* camera = mainCamera();
-    if (camera == nullptr)
-    {
-        return;
-    }
-    const glm::vec3 marker = GetPlayerPosition();
-    const glm::vec3 target{marker.x, marker.y, camera->Object().GetTransform().WorldPosition().z};
-    if (time != 0.0F)
-    {
-        Engine::TweenPosition::Begin(camera->Object(), time, target, true);
-    }
-    else
-    {
-        camera->Object().GetTransform().SetWorldPosition(target);
-    }
+    Camera().Focus(GetPlayerPosition(), time);
 }
 
 void DungeonStage::ComputeCameraBounds()
 {
-    Engine::TouchCameraController* controller = m_cameraController.Get();
-    if (controller == nullptr || m_dungeonInstance == nullptr)
+    if (m_dungeonInstance == nullptr)
     {
         return;
     }
-    glm::vec2 low = GetCurrentTilePosition();
-    glm::vec2 high = low;
-    for (std::int32_t index = 0; index < m_tileStates.size(); ++index)
-    {
-        if (m_tileStates.Is(index, TileState::Traversable))
-        {
-            const glm::vec2 at = GetWorldPositionOfTile(index);
-            low = glm::min(low, at);
-            high = glm::max(high, at);
-        }
-    }
-    // A wide margin lets the camera put any walkway tile in the middle of the view, and a little more upwards and
-    // downwards, where the screen's bars cover the map.
-    const glm::vec2 margin = (glm::vec2(initialCameraFrustrumSize()) + glm::vec2(0.5F)) * glm::vec2(1.1F, 1.4F);
-    controller->useBoundaries = true;
-    controller->boundaryMin = low - margin;
-    controller->boundaryMax = high + margin;
-    controller->RecomputeBoundaries();
+    Camera().Bound(
+        m_tileStates, m_currentTile, [this](std::int32_t index) { return GetWorldPositionOfTile(index); },
+        glm::vec2(initialCameraFrustrumSize()));
 }
 
 Core::Task<bool> DungeonStage::SimulateMove(std::int32_t tile)
@@ -710,8 +645,9 @@ void DungeonStage::OnSelect(Engine::SceneObject* previous, Engine::SceneObject* 
 bool DungeonStage::MoveTo(std::int32_t index)
 {
     const auto stages = GameSystems::Get<IStageManager>();
-    if (!enableInput() || !HasType(index) || m_isMoving || (stages != nullptr && stages->GetCurrentStage() != this) ||
-        !m_tileStates.Is(index, TileState::Visible) || index == m_currentTile)
+    if (!enableInput() || !m_geometry.HasType(index) || m_isMoving ||
+        (stages != nullptr && stages->GetCurrentStage() != this) || !m_tileStates.Is(index, TileState::Visible) ||
+        index == m_currentTile)
     {
         return false;
     }
@@ -807,7 +743,7 @@ void DungeonStage::Arrive(std::int32_t index)
         m_roomPlayback.EnterTile(index);
     }
     FocusCameraOnPlayer(FOLLOW_SECONDS);
-    if (IsExitTile(index))
+    if (m_geometry.IsExit(index))
     {
         m_roomPlayback.ExitDungeon();
     }

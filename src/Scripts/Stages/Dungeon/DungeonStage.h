@@ -7,8 +7,10 @@
 /// that may still be running.
 ///
 /// Its work is split among collaborators: `DungeonTileStates` (the bits of
-/// every tile), `DungeonPathSearch` (the way a tap walks), `DungeonTileAssets`
-/// (what the map shows, loaded at set-up) and `DungeonRoomPlayback` (the
+/// every tile), `DungeonTileGeometry` (where each tile lies and what the map
+/// says of it), `DungeonPathSearch` (the way a tap walks), `DungeonTileAssets`
+/// (what the map shows, loaded at set-up), `DungeonCameraFocus` (the camera
+/// following the marker within the shown map) and `DungeonRoomPlayback` (the
 /// rooms entered, one at a time). The walk is presentation only: the rules
 /// hear of a move through the walk's `OnEnterTile` for the tile where a walk
 /// ends, never for the tiles passed on the way.
@@ -30,8 +32,10 @@
 #include "Engine/Templates/FieldKinds.h"
 #include "EngineLib/Variables/ScriptableVariable.h"
 #include "Scripts/Dungeons/IDungeonStage.h"
+#include "Scripts/Stages/Dungeon/DungeonCameraFocus.h"
 #include "Scripts/Stages/Dungeon/DungeonRoomPlayback.h"
 #include "Scripts/Stages/Dungeon/DungeonTileAssets.h"
+#include "Scripts/Stages/Dungeon/DungeonTileGeometry.h"
 #include "Scripts/Stages/Dungeon/DungeonTileStates.h"
 #include "Scripts/Stages/Dungeon/DungeonTiling.h"
 #include "Scripts/Stages/Dungeon/FogController.h"
@@ -116,9 +120,9 @@ public:
     glm::vec3 GetPlayerPosition() const;
     glm::vec3 GetCurrentTilePosition() const { return GetWorldPositionOfTile(m_currentTile); }
     /// x + y × width, clamped to the map.
-    std::int32_t GetTileIndex(glm::ivec2 coordinate) const;
+    std::int32_t GetTileIndex(glm::ivec2 coordinate) const { return m_geometry.IndexOf(coordinate); }
     glm::vec3 GetWorldPosition(glm::ivec2 coordinate) const { return GetWorldPositionOfTile(GetTileIndex(coordinate)); }
-    glm::vec3 GetLocalPositionOfTile(std::int32_t index) const;
+    glm::vec3 GetLocalPositionOfTile(std::int32_t index) const { return m_geometry.LocalPosition(index); }
     glm::vec3 GetWorldPositionOfTile(std::int32_t index) const;
     bool IsTileState(std::int32_t index, std::int32_t stateMask) const { return m_tileStates.Is(index, stateMask); }
     std::int32_t GetCustomTileStateMask(std::string_view name) const;
@@ -165,8 +169,7 @@ private:
     void ApplyRoomAndPath();
     void SizeTapArea();
     void ComputeCameraBounds();
-    bool IsExitTile(std::int32_t index) const;
-    bool HasType(std::int32_t index) const;
+    DungeonCameraFocus Camera() const;
     bool IsVisited(std::int32_t index) const { return m_tileStates.Is(index, TileState::Visited); }
 
     std::vector<TilemapSet> m_tilemapLayers;
@@ -182,7 +185,7 @@ private:
     std::shared_ptr<DungeonTileAssets> m_assets;
     DungeonTileStates m_tileStates;
     DungeonRoomPlayback m_roomPlayback;
-    glm::vec3 m_tileMapOffset{0.0F};
+    DungeonTileGeometry m_geometry;
     std::vector<std::int32_t> m_auxiliarMovementCoords;
     std::int32_t m_currentTile = -1;
     std::int32_t m_visibleRadius = 1;

@@ -150,4 +150,41 @@ TEST(ShownCombatRoomTest, AFightThatCannotBeLoadedOrFinishedFailsItsRoomAndLetsT
     }
 }
 
+TEST(ShownRoomsTest, RoomsThatChangeThePartyAnnounceItOnTheMainThread)
+{
+    const struct
+    {
+        const char* type;
+        const char* content;
+    } cases[] = {{"FullyRecover", ""}, {"PlayerStatus", "Omens"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.type);
+        ShownWalkWorld client;
+        client.walk.inventoryWorld.data.Add<Core::Data::StatusDefinition>("Blessed");
+        client.walk.inventoryWorld.tuning->orderedNames["Omens"] = {"Blessed"};
+        client.walk.recorded->Enqueue(0);
+        std::vector<std::thread::id> announced;
+        client.session->playerLoadout.Register(Core::Delegate<void(const Core::EntityPtr&)>(
+            &announced, 1, [&announced](const Core::EntityPtr&) { announced.push_back(std::this_thread::get_id()); }));
+
+        // The room runs on a thread of its own, as a walk's rooms do.
+        Core::ContextHandle roomContext = client.RoomContext(11);
+        std::int32_t result = -1;
+        std::thread room(
+            [&]
+            {
+                result =
+                    client.rooms
+                        ->RunRoom(client.walk.Parameters(client.walk.Room("Spring", c.type, c.content), *roomContext))
+                        .Get();
+            });
+        room.join();
+        EXPECT_EQ(result, 1);
+        EXPECT_TRUE(announced.empty()) << "nothing is announced on the room's thread";
+        ASSERT_TRUE(client.FramesUntil([&announced] { return !announced.empty(); }, 5));
+        EXPECT_EQ(announced, std::vector<std::thread::id>{std::this_thread::get_id()});
+    }
+}
+
 } // namespace

@@ -133,10 +133,23 @@ Core::Task<> AestheticCache::Cache(std::string name)
         co_return;
     }
     std::shared_ptr<EngineLib::AestheticData> data;
+    std::string failure = "is missing";
     if (m_loader)
     {
         ++m_loads;
-        data = co_await m_loader(name);
+        try
+        {
+            data = co_await m_loader(name);
+        }
+        catch (const Core::TaskCanceled&)
+        {
+            throw;
+        }
+        catch (const std::exception& error)
+        {
+            // One look that cannot be loaded costs only that look, never the fight's set-up.
+            failure = std::string("cannot be loaded (") + error.what() + ")";
+        }
     }
     AestheticDictionary dictionary;
     if (data != nullptr)
@@ -146,7 +159,7 @@ Core::Task<> AestheticCache::Cache(std::string name)
     }
     else
     {
-        Core::Debug::LogWarning("The aesthetic " + name + " is missing; its thing shows nothing of its own");
+        Core::Debug::LogWarning("The aesthetic " + name + " " + failure + "; its thing shows nothing of its own");
     }
     const std::lock_guard lock(m_mutex);
     m_aestheticDataByName.insert_or_assign(name, dictionary);

@@ -259,7 +259,7 @@ void TeamPlacement::Place(std::uint32_t leftTeam, std::uint32_t rightTeam, const
             }
             catch (const std::exception& error)
             {
-                Core::Debug::LogError(std::string("4.") + error.what());
+                Core::Debug::LogError(std::string("A team was not placed: ") + error.what());
             }
             continue;
         }
@@ -272,7 +272,7 @@ void TeamPlacement::Place(std::uint32_t leftTeam, std::uint32_t rightTeam, const
             catch (const std::exception& error)
             {
                 // More teams than leader positions: those placed so far stay, the others keep where they are.
-                Core::Debug::LogError(std::string("5.") + error.what());
+                Core::Debug::LogError(std::string("The teams from here on were not placed: ") + error.what());
                 break;
             }
         }

@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <functional>
+#include <stdexcept>
+
 #include <gtest/gtest.h>
 
 #include "Engine/Scene/Scene.h"
@@ -7,6 +11,7 @@
 #include "EngineLib/Stages/FXManager.h"
 #include "EngineLib/Stages/GridPartition.h"
 #include "EngineLib/Stages/VFXObject.h"
+#include "Scripts/Stages/Combat/AestheticCache.h"
 #include "Scripts/Stages/Combat/CombatStageWorld.h"
 #include "Scripts/Stages/Combat/EntityHandler.h"
 #include "Scripts/Stages/Combat/TeamPlacement.h"
@@ -209,6 +214,80 @@ TEST(TeamPlacementTest, AnAreaLinesItsUnitsFromOriginToOpposite)
     EXPECT_FLOAT_EQ(units[2].worldPosition().y, -2.0F);
     area.Align({placed[0]});
     EXPECT_FLOAT_EQ(units[0].worldPosition().y, 0.0F) << "a lone unit stands on the midpoint";
+}
+
+TEST(CombatStageFailuresTest, AnArenaOrPlacementThatFailsIsLoggedAndTheFightStillPlays)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(Scripts::CombatStage&)> arrange;
+        const char* logged;
+    } cases[] = {
+        {"an arena that cannot be loaded",
+         [](Scripts::CombatStage& stage) { stage.m_defaultEnvironmentScene = "nowhere"; }, "nowhere"},
+        // A lone team stands on the middle position, which neither side has any more.
+        {"sides without leader positions",
+         [](Scripts::CombatStage& stage)
+         {
+             for (Scripts::TeamSpawnArea& area : stage.m_spawnAreas)
+             {
+                 area.leaderPositions.resize(std::min<size_t>(area.leaderPositions.size(), 1));
+             }
+         },
+         "no leader position"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Testing::CombatStageWorld world;
+        world.Push();
+        c.arrange(*world.stage);
+        const Testing::ExpectLog failed(c.logged);
+        ASSERT_TRUE(world.SetUp(5)) << "the stage gets ready all the same";
+        EXPECT_TRUE(world.PlayToTheEnd());
+        EXPECT_TRUE(world.task.IsCompletedSuccessfully());
+    }
+}
+
+TEST(AestheticCacheTest, EveryLookIsAskedForOnceAndOneMissingOrFailingToLoadIsNone)
+{
+    Testing::CombatStageWorld world;
+    Testing::FightWorld& fights = world.fights;
+    // A status whose rule adds the status itself leads the walk back to where it started.
+    auto rekindle = Testing::FightWorld::Rule("Rekindle", "AddStatus", 0.0);
+    rekindle->valueString.Set("Ember");
+    rekindle->aesthetic.Set("RekindleLook");
+    auto ember = fights.Reaction("Ember", "OnTurnStart", rekindle);
+    ember->aesthetic.Set("EmberLook");
+    fights.Kind("Ringbearer", {"Unit"}, {{"Health", 10.0}}, {ember});
+    fights.Loadout("Ringbearers", "Ringbearer", {});
+
+    std::vector<std::string> asked;
+    Scripts::AestheticCache cache;
+    cache.SetLoader(
+        [&](std::string name) -> Core::Task<std::shared_ptr<EngineLib::AestheticData>>
+        {
+            asked.push_back(name);
+            if (name == "EmberLook")
+            {
+                throw std::runtime_error("the file is damaged");
+            }
+            co_return name == "RingbearerLook" ? world.looks.at("PunchSwing") : nullptr;
+        });
+    const Core::EntityPtr party = fights.Party("Ringbearers");
+    Core::Task<> populate = cache.Populate(party, party);
+    ASSERT_TRUE(world.FramesUntil([&] { return populate.IsCompleted(); }));
+    EXPECT_TRUE(populate.IsCompletedSuccessfully());
+    std::ranges::sort(asked);
+    EXPECT_EQ(asked, (std::vector<std::string>{"EmberLook", "RekindleLook", "RingbearerLook"}));
+    EXPECT_NE(cache.Get("RingbearerLook"), nullptr);
+    for (const char* none : {"EmberLook", "RekindleLook"})
+    {
+        EXPECT_TRUE(cache.Contains(none)) << none;
+        EXPECT_EQ(cache.Get(none), nullptr) << none;
+    }
+    EXPECT_FALSE(cache.Contains("PunchLook")) << "a look the walk never reached is not asked for";
 }
 
 } // namespace

@@ -273,6 +273,51 @@ TEST(DungeonTest, ADefeatShowsTheFailScreenThenWindsTheWalkUpAndTheVillageReturn
     EXPECT_EQ(Core::Systems::GameSystems::Get<ModelBinding::SessionData>()->currentDungeonSession.Value(), nullptr);
 }
 
+// A walk ended while a room's entry runs (a defeat, a restart) leaves nothing behind on the stage: the entry, its
+// room and the steps still to take are gone, and none of them wakes in the walk shown next.
+TEST(DungeonTest, AResetInMidRoomStopsItsEntryAndNothingOfItRunsInTheNextWalk)
+{
+    Testing::TempFolder data;
+    PlayClient client(data.Path());
+    ASSERT_TRUE(client.BootToVillage());
+    DungeonStage* stage = StartWalk(client);
+    ASSERT_NE(stage, nullptr);
+    const std::int32_t exit = client.ExitTile();
+    ASSERT_GE(exit, 0);
+    bool inRoom = false;
+    for (int taps = 0; !inRoom && stage->currentTile() != exit && taps < 50; ++taps)
+    {
+        ASSERT_TRUE(client.TapTowards(exit)) << client.DescribeState();
+        ASSERT_TRUE(client.RunUntil([&] { return stage->executingRoom() || client.WalkSettled(); }))
+            << client.DescribeState();
+        if (!stage->executingRoom())
+        {
+            // An entry begins in the frame after its tile is reached.
+            client.Frames(2);
+        }
+        inRoom = stage->executingRoom();
+    }
+    ASSERT_TRUE(inRoom) << "the way to the exit runs through a room";
+
+    const auto walk = std::dynamic_pointer_cast<Quarrin::QuarrinDungeonSession>(
+        Core::Systems::GameSystems::Get<ModelBinding::SessionData>()->currentDungeonSession.Value());
+    ASSERT_NE(walk, nullptr);
+    const std::vector<std::int32_t> entered = walk->tilesEntered();
+    stage->ResetStage();
+    EXPECT_FALSE(stage->executingRoom());
+    EXPECT_FALSE(stage->isMoving());
+    EXPECT_TRUE(stage->pendingSteps().empty());
+    EXPECT_EQ(stage->currentTile(), -1);
+
+    const Core::AwaitToken<bool> shown = stage->Setup(walk);
+    ASSERT_TRUE(client.RunUntil([&] { return shown.IsComplete(); }));
+    ASSERT_TRUE(shown.Get());
+    client.Frames(600);
+    EXPECT_EQ(walk->tilesEntered(), entered) << "the room whose entry was cut short never ran";
+    EXPECT_FALSE(stage->executingRoom());
+    EXPECT_FALSE(stage->Playback().IsBusy());
+}
+
 // The look's loads go on over many frames; a client closed at any of them ends them, and none is a fault.
 TEST(DungeonTest, ClosingTheClientWhileTheDungeonsLookLoadsLogsNothing)
 {

@@ -255,6 +255,7 @@ void VFXObject::FinishRecycle()
     }
     Object().SetActive(false);
     m_recycling = false;
+    ++m_returns;
 }
 
 void VFXProjectile::OnCreate()

@@ -48,6 +48,9 @@ public:
     float GetRecycleTime() const { return RecycleTime; }
     void SetRecycleTime(float recycleTime) { RecycleTime = recycleTime; }
     bool recycling() const { return m_recycling; }
+    /// How many times it has gone back to its pool. Whoever got the effect owns it while the count is the one it
+    /// saw then: once back, the same object may already be showing something else.
+    std::uint32_t returns() const { return m_returns; }
     float recycleTimer() const { return m_recycleTimer; }
 
 protected:
@@ -68,6 +71,7 @@ private:
     glm::vec3 m_cachedLocalPosition{0.0F};
     float m_delayLeft = 0.0F;
     bool m_recycling = false;
+    std::uint32_t m_returns = 0;
 };
 
 /// Flies an effect from one point to another: the travelling part (the first

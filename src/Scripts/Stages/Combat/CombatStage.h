@@ -182,7 +182,13 @@ private:
     std::map<std::int64_t, std::int64_t> m_startingExperienceById;
     std::map<std::int64_t, std::vector<Core::EntityPtr>> m_newEquipmentById;
     std::map<std::int64_t, std::map<std::string, UnitStat>> m_unitStatsById;
-    std::map<std::int64_t, Engine::Handle<EngineLib::VFXObject>> m_vfxByStatusId;
+    /// A status's looping effect, with the effect's count of returns when the status got it.
+    struct StatusEffect
+    {
+        Engine::Handle<EngineLib::VFXObject> effect;
+        std::uint32_t returns = 0;
+    };
+    std::map<std::int64_t, StatusEffect> m_vfxByStatusId;
     std::map<std::string, std::int32_t> m_currentDisplayedStatuses;
     std::vector<Core::EntityPtr> m_lateUpdateEntities;
     std::string m_environmentSceneName;

@@ -173,13 +173,17 @@ void CombatStage::OnStatusAdded(Core::StatusInstance& status)
             effect.OnEnded(
                 [self, effect, statusId]
                 {
+                    const EngineLib::VFXObject* got = effect.IsCompletedSuccessfully() ? effect.Get().Get() : nullptr;
+                    if (got == nullptr)
+                    {
+                        return;
+                    }
                     Core::MainThreadContext::Post(
-                        [self, effect, statusId]
+                        [self, owned = StatusEffect{effect.Get(), got->returns()}, statusId]
                         {
-                            CombatStage* owner = self.Get();
-                            if (owner != nullptr && effect.IsCompletedSuccessfully() && effect.Get().Get() != nullptr)
+                            if (CombatStage* owner = self.Get())
                             {
-                                owner->m_vfxByStatusId[statusId] = effect.Get();
+                                owner->m_vfxByStatusId[statusId] = owned;
                             }
                         });
                 });
@@ -250,8 +254,9 @@ void CombatStage::OnStatusDestroyed(Core::StatusInstance& status)
             {
                 // Only an effect this status still holds goes back: once pooled, the same object may already
                 // be showing something else.
-                EngineLib::VFXObject* looping = effect->second.Get();
-                if (looping != nullptr && looping->IsActiveAndEnabled() && !looping->recycling())
+                EngineLib::VFXObject* looping = effect->second.effect.Get();
+                if (looping != nullptr && looping->returns() == effect->second.returns &&
+                    looping->IsActiveAndEnabled() && !looping->recycling())
                 {
                     looping->Recycle();
                 }

@@ -40,6 +40,7 @@ TEST(EffectPoolTest, InstancesAreMadeOnDemandOnceAndReusedAfterTheyEnd)
     EXPECT_EQ(world.effects->InstanceCount(), 1U);
     hit->SetActive(true);
     auto& effect = *hit->GetComponent<EngineLib::VFXObject>();
+    const std::uint32_t firstUse = effect.returns();
     effect.Recycle();
     effect.Recycle();
     world.screens.Frames(40);
@@ -50,6 +51,11 @@ TEST(EffectPoolTest, InstancesAreMadeOnDemandOnceAndReusedAfterTheyEnd)
 
     EXPECT_EQ(Request(world, "vfx/hit", false), hit);
     EXPECT_EQ(world.effects->InstanceCount(), 1U);
+    // Its first holder can tell that the effect it got is someone else's now; going back at once counts too.
+    EXPECT_EQ(effect.returns(), firstUse + 1);
+    effect.Recycle();
+    EXPECT_EQ(effect.returns(), firstUse + 2);
+    EXPECT_EQ(Request(world, "vfx/hit", false), hit);
 
     Engine::Handle<Engine::SceneObject> inUse = hit->GetHandle();
     world.effects->Purge();

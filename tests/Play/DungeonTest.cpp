@@ -7,6 +7,7 @@
 #include "CoreLib/Systems/GameSystems.h"
 #include "Engine/Render/Renderer.h"
 #include "Engine/Scene/SceneManager.h"
+#include "ModelBinding/Conversions/ToModeContextConversions.h"
 #include "ModelBinding/Session/SessionData.h"
 #include "Play/PlayClient.h"
 #include "Scripts/Dungeons/CombatOutcome.h"
@@ -17,6 +18,7 @@
 #include "SharedLib/Data/IGameData.h"
 #include "SharedLib/Inventory/IInventoryManager.h"
 #include "Support/TempFolder.h"
+#include "TypeModel/Dungeons/RoomDefinition.h"
 
 namespace
 {
@@ -316,6 +318,50 @@ TEST(DungeonTest, AResetInMidRoomStopsItsEntryAndNothingOfItRunsInTheNextWalk)
     EXPECT_EQ(walk->tilesEntered(), entered) << "the room whose entry was cut short never ran";
     EXPECT_FALSE(stage->executingRoom());
     EXPECT_FALSE(stage->Playback().IsBusy());
+}
+
+// A stage without its timeline player shows no entries, but every room on the way still runs and the walk goes on.
+TEST(DungeonTest, WithoutATimelinePlayerTheRoomsStillRunAndTheWalkGoesOn)
+{
+    Testing::TempFolder data;
+    PlayClient client(data.Path());
+    ASSERT_TRUE(client.BootToVillage());
+    DungeonStage* stage = StartWalk(client);
+    ASSERT_NE(stage, nullptr);
+    stage->m_timelinePlayer = {};
+    const auto walk = std::dynamic_pointer_cast<Quarrin::QuarrinDungeonSession>(
+        Core::Systems::GameSystems::Get<ModelBinding::SessionData>()->currentDungeonSession.Value());
+    ASSERT_NE(walk, nullptr);
+    const std::int32_t exit = client.ExitTile();
+    for (int taps = 0; walk->cachedTileResults().empty() && stage->currentTile() != exit && taps < 50; ++taps)
+    {
+        ASSERT_TRUE(client.StepTowards(exit)) << client.DescribeState();
+    }
+    EXPECT_FALSE(walk->cachedTileResults().empty()) << "a room on the way ran";
+    EXPECT_TRUE(client.RunUntil([&] { return client.WalkSettled(); })) << client.DescribeState();
+}
+
+// Every room of the game enters through the timeline its look names, the beat in which the room is shown; a room
+// without one would run at once, with the walk's input left open.
+TEST(DungeonTest, EveryRoomOfTheGameHasALookWithAnEntryTimeline)
+{
+    Testing::TempFolder data;
+    PlayClient client(data.Path());
+    ASSERT_TRUE(client.BootToVillage());
+    std::vector<Core::Data::DefinitionPtr<Core::Data::NamedResource>> rooms;
+    Core::Systems::GameSystems::Get<Core::Data::IGameData>()->AppendAllOfType(Core::Data::RoomDefinition::StaticType(),
+                                                                              rooms);
+    ASSERT_GT(rooms.size(), 10U);
+    for (const auto& room : rooms)
+    {
+        SCOPED_TRACE(room->name.str());
+        // A look that is not there gives the base look, which has no timeline.
+        Core::Task<std::shared_ptr<EngineLib::AestheticData>> look =
+            ModelBinding::ToModeContextConversions::GetAestheticData(room);
+        ASSERT_TRUE(client.RunUntil([&look] { return look.IsCompleted(); }));
+        ASSERT_TRUE(look.IsCompletedSuccessfully());
+        EXPECT_TRUE(look.Get()->ToDictionary().contains(std::string(Scripts::DungeonTileAssets::ENTRY_TIMELINE_KEY)));
+    }
 }
 
 // The look's loads go on over many frames; a client closed at any of them ends them, and none is a fault.

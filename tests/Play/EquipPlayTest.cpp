@@ -83,6 +83,25 @@ bool LeaveAndReturn(PlayClient& client)
 constexpr const char* GEAR = "EquipmentScreen";
 constexpr const char* PIECE = "EquipmentScreen/Gear/List/Piece";
 
+/// One of the gear screen's lists: its slot's pieces, each list with its own control.
+struct WornSlot
+{
+    const char* slot;
+    const char* list;
+    /// The object that holds the list's control.
+    const char* control;
+    /// The tag the slot's pieces carry, by which the wearer's children are found.
+    const char* tag;
+    /// What a new player brings for the slot, and how many of it.
+    const char* piece;
+    int owned;
+};
+
+constexpr WornSlot WORN_SLOTS[] = {
+    {"Gear", "EquipmentScreen/Gear/List", GEAR, "Equipment", "TwigBlade", 2},
+    {"Rune", "EquipmentScreen/Runes/List", "EquipmentScreen/Runes", "Rune", "RuneOfStone", 1},
+};
+
 /// The entity the top screen of the default layer shows under "Instance".
 Core::EntityPtr Shown()
 {
@@ -94,8 +113,8 @@ Core::EntityPtr Shown()
                : nullptr;
 }
 
-/// The names of what the player's monster with that id wears as gear, as the session sees it.
-std::vector<std::string> GearOf(PlayClient& client, std::int64_t monsterId)
+/// The names of what the player's monster with that id wears with the tag, as the session sees it.
+std::vector<std::string> WornBy(PlayClient& client, std::int64_t monsterId, const char* tag)
 {
     std::vector<std::string> names;
     const auto session = client.Systems()->GetSystem<ModelBinding::SessionData>();
@@ -104,7 +123,7 @@ std::vector<std::string> GearOf(PlayClient& client, std::int64_t monsterId)
         if (entity->persententId == monsterId)
         {
             std::vector<Core::EntityPtr> worn;
-            entity->GetChildren("Equipment", worn);
+            entity->GetChildren(tag, worn);
             for (const Core::EntityPtr& piece : worn)
             {
                 names.push_back(*piece->GetDataName());
@@ -124,11 +143,11 @@ bool OpenGear(PlayClient& client)
            client.RunUntil([&] { return client.Find(PIECE) != nullptr; });
 }
 
-/// The gear screen's pieces, in the list's order.
-std::vector<Scripts::EquipDragAndDrop*> Pieces(PlayClient& client)
+/// The pieces of one of the gear screen's lists, in the list's order.
+std::vector<Scripts::EquipDragAndDrop*> Pieces(PlayClient& client, const char* listPath = "EquipmentScreen/Gear/List")
 {
     std::vector<Scripts::EquipDragAndDrop*> pieces;
-    Engine::SceneObject* list = client.Find("EquipmentScreen/Gear/List");
+    Engine::SceneObject* list = client.Find(listPath);
     for (std::size_t i = 0; list != nullptr && i < list->ChildCount(); ++i)
     {
         auto* piece = list->Child(i).GetComponent<Scripts::EquipDragAndDrop>();
@@ -140,57 +159,72 @@ std::vector<Scripts::EquipDragAndDrop*> Pieces(PlayClient& client)
     return pieces;
 }
 
-/// How many of the gear screen's pieces show their tick.
-int Ticked(PlayClient& client)
+/// How many pieces of one of the gear screen's lists show their tick.
+int Ticked(PlayClient& client, const char* listPath = "EquipmentScreen/Gear/List")
 {
     int ticked = 0;
-    for (const Scripts::EquipDragAndDrop* piece : Pieces(client))
+    for (const Scripts::EquipDragAndDrop* piece : Pieces(client, listPath))
     {
         ticked += piece->equipment.Get()->ActiveSelf() ? 1 : 0;
     }
     return ticked;
 }
 
-TEST(EquipPlayTest, GearPutOnAndTakenOffAfterALeaveAndAReturnStaysOffAfterARestart)
+TEST(EquipPlayTest, GearAndARunePutOnAndTakenOffAfterALeaveAndAReturnStayOffAfterARestart)
 {
-    Testing::TempFolder data;
-    std::int64_t monster = 0;
+    for (const WornSlot& worn : WORN_SLOTS)
     {
-        PlayClient client(data.Path());
-        ASSERT_TRUE(client.BootToVillage());
-        ASSERT_TRUE(OpenGear(client)) << client.DescribeState();
-        ASSERT_NE(Shown(), nullptr);
-        monster = Shown()->persententId.value_or(0);
-        ASSERT_TRUE(GearOf(client, monster).empty());
+        SCOPED_TRACE(worn.slot);
+        Testing::TempFolder data;
+        std::int64_t monster = 0;
+        {
+            PlayClient client(data.Path());
+            ASSERT_TRUE(client.BootToVillage());
+            ASSERT_TRUE(OpenGear(client)) << client.DescribeState();
+            ASSERT_NE(Shown(), nullptr);
+            monster = Shown()->persententId.value_or(0);
+            ASSERT_TRUE(WornBy(client, monster, worn.tag).empty());
+            ASSERT_TRUE(client.RunUntil([&] { return Pieces(client, worn.list).size() == std::size_t(worn.owned); }));
 
-        // A piece dropped on the monster only counts as worn until Done puts it on.
-        ASSERT_TRUE(client.Drag(PIECE, "EquipmentScreen/Wear"));
-        EXPECT_EQ(Ticked(client), 1);
-        EXPECT_TRUE(GearOf(client, monster).empty());
-        ASSERT_TRUE(client.Tap("EquipmentScreen/Done"));
-        ASSERT_TRUE(client.RunUntilScreen("EquipScreen"));
-        EXPECT_EQ(GearOf(client, monster), std::vector<std::string>{"TwigBlade"});
-        // The gear screen's pop transition still covers the party for a moment; a player waits for it.
-        client.Frames(30);
+            // A piece lifted over the monster shows it may go there; dropped, it only counts as worn until Done
+            // puts it on.
+            bool glowed = false;
+            ASSERT_TRUE(client.DragObject(Pieces(client, worn.list).front()->Object(),
+                                          *client.Find("EquipmentScreen/Wear"),
+                                          [&] { glowed = client.Find("EquipmentScreen/Wear/Glow") != nullptr; }));
+            EXPECT_TRUE(glowed);
+            EXPECT_EQ(Ticked(client, worn.list), 1);
+            EXPECT_TRUE(WornBy(client, monster, worn.tag).empty());
+            ASSERT_TRUE(client.Tap("EquipmentScreen/Done"));
+            ASSERT_TRUE(client.RunUntilScreen("EquipScreen"));
+            EXPECT_EQ(WornBy(client, monster, worn.tag), std::vector<std::string>{worn.piece});
+            // The gear screen's pop transition still covers the party for a moment; a player waits for it.
+            client.Frames(30);
 
-        // Back to the same monster: the worn piece shows first, ticked, and the bag takes it off.
-        ASSERT_TRUE(client.Tap("EquipScreen/Equipped/List/Entity"));
-        ASSERT_TRUE(client.RunUntilScreen(GEAR));
-        ASSERT_EQ(Shown()->persententId, monster);
-        ASSERT_TRUE(client.RunUntil([&] { return Ticked(client) == 1; }));
-        const auto* control = client.Find(GEAR)->GetComponent<Scripts::DragAndDropControl>();
-        EXPECT_EQ(control->GetCurrentEquipped(), 1) << "the worn piece counts once, however often the list was shown";
-        ASSERT_EQ(Pieces(client).size(), 2U);
-        ASSERT_TRUE(client.DragObject(Pieces(client).front()->Object(), *client.Find("EquipmentScreen/Bag")));
-        EXPECT_EQ(Ticked(client), 0);
-        ASSERT_TRUE(client.Tap("EquipmentScreen/Done"));
-        ASSERT_TRUE(client.RunUntilScreen("EquipScreen"));
-        EXPECT_TRUE(GearOf(client, monster).empty());
+            // Back to the same monster: the worn piece shows first, ticked, and the bag takes it off.
+            ASSERT_TRUE(client.Tap("EquipScreen/Equipped/List/Entity"));
+            ASSERT_TRUE(client.RunUntilScreen(GEAR));
+            ASSERT_EQ(Shown()->persententId, monster);
+            ASSERT_TRUE(client.RunUntil([&] { return Ticked(client, worn.list) == 1; }));
+            const auto* control = client.Find(worn.control)->GetComponent<Scripts::DragAndDropControl>();
+            EXPECT_EQ(control->GetCurrentEquipped(), 1)
+                << "the worn piece counts once, however often the list was shown";
+            ASSERT_EQ(Pieces(client, worn.list).size(), std::size_t(worn.owned));
+            glowed = false;
+            ASSERT_TRUE(client.DragObject(Pieces(client, worn.list).front()->Object(),
+                                          *client.Find("EquipmentScreen/Bag"),
+                                          [&] { glowed = client.Find("EquipmentScreen/Bag/Glow") != nullptr; }));
+            EXPECT_TRUE(glowed);
+            EXPECT_EQ(Ticked(client, worn.list), 0);
+            ASSERT_TRUE(client.Tap("EquipmentScreen/Done"));
+            ASSERT_TRUE(client.RunUntilScreen("EquipScreen"));
+            EXPECT_TRUE(WornBy(client, monster, worn.tag).empty());
+        }
+        PlayClient again(data.Path());
+        ASSERT_TRUE(again.BootToVillage());
+        EXPECT_TRUE(WornBy(again, monster, worn.tag).empty()) << "the piece taken off stays off";
+        EXPECT_EQ(again.Amount("Entity", worn.piece), worn.owned);
     }
-    PlayClient again(data.Path());
-    ASSERT_TRUE(again.BootToVillage());
-    EXPECT_TRUE(GearOf(again, monster).empty()) << "the piece taken off stays off";
-    EXPECT_EQ(again.Amount("Entity", "TwigBlade"), 2);
 }
 
 TEST(EquipPlayTest, AnUnequipAfterALeaveAndAReturnSurvivesARestart)

@@ -676,7 +676,8 @@ bool PlayClient::Drag(std::string_view from, std::string_view to, int limit)
     return DragObject(*source, *target);
 }
 
-bool PlayClient::DragObject(const Engine::SceneObject& source, const Engine::SceneObject& target)
+bool PlayClient::DragObject(const Engine::SceneObject& source, const Engine::SceneObject& target,
+                            const std::function<void()>& overTarget)
 {
     const std::optional<glm::vec2> start = ScreenPointOf(source);
     const std::optional<glm::vec2> end = ScreenPointOf(target);
@@ -692,6 +693,10 @@ bool PlayClient::DragObject(const Engine::SceneObject& source, const Engine::Sce
     {
         App().GetInput().InjectPointerMove(glm::mix(*start, *end, static_cast<float>(step) / STEPS));
         Frames(1);
+    }
+    if (overTarget)
+    {
+        overTarget();
     }
     App().GetInput().InjectPointerUp(*end);
     Frames(1);

@@ -155,8 +155,10 @@ public:
     /// Presses the widget at `from`, moves the pointer over a few frames to the widget at `to` and lets go there,
     /// through the real input, as a finger drags.
     bool Drag(std::string_view from, std::string_view to, int limit = DEFAULT_FRAME_LIMIT);
-    /// Drags from one object to another found otherwise, whatever covers them.
-    bool DragObject(const Engine::SceneObject& source, const Engine::SceneObject& target);
+    /// Drags from one object to another found otherwise, whatever covers them. `overTarget` runs while the
+    /// finger is still down over the target, where a player sees what the drop would do.
+    bool DragObject(const Engine::SceneObject& source, const Engine::SceneObject& target,
+                    const std::function<void()>& overTarget = {});
     /// The top screen of the layer ("default" when empty) is the screen of that name, pushed and still.
     bool ScreenOnTop(std::string_view screenName, std::string_view layer = {}) const;
     /// Runs until `ScreenOnTop` holds.

@@ -90,8 +90,14 @@ void ModelContext::SetValuesOf(const Core::Value& value)
 void ModelContext::Write(const std::string& key, Core::Value value)
 {
     const Core::WorldLock::Guard world;
+    // What the key held before, so that the paths it no longer holds are told they are gone.
+    Core::Value before;
     if (key.find(NESTED_KEYS_SEPARATOR) == std::string::npos)
     {
+        if (const auto found = m_blackboard.find(key); found != m_blackboard.end())
+        {
+            before = found->second;
+        }
         m_blackboard.insert_or_assign(key, value);
     }
     else
@@ -108,6 +114,10 @@ void ModelContext::Write(const std::string& key, Core::Value value)
             Core::ValueMap& current = **level;
             if (i + 1 == parts.size())
             {
+                if (const auto found = current.find(parts[i]); found != current.end())
+                {
+                    before = found->second;
+                }
                 current.insert_or_assign(parts[i], value);
             }
             else
@@ -131,6 +141,7 @@ void ModelContext::Write(const std::string& key, Core::Value value)
             return;
         }
     }
+    SetDirtyGone(before, value, key);
     SetDirty(key, value, {});
     SetDirtyRecursive(value, key);
 }
@@ -159,9 +170,38 @@ void ModelContext::SetDirtyRecursive(const Core::Value& value, const std::string
         }
         else
         {
-            SetDirty({}, std::nullopt, fmt::format("{}{}{}", path, NESTED_KEYS_SEPARATOR, key), type);
+            SetDirty(key, std::nullopt, path, type);
         }
         SetDirtyRecursive(entry, fmt::format("{}{}{}", path, NESTED_KEYS_SEPARATOR, key), type);
+    }
+}
+
+void ModelContext::SetDirtyGone(const Core::Value& before, const Core::Value& after, const std::string& path)
+{
+    const auto* old = before.GetMap();
+    if (old == nullptr || *old == nullptr)
+    {
+        return;
+    }
+    const auto* now = after.GetMap();
+    const Core::ValueMap* kept = now != nullptr ? now->get() : nullptr;
+    if (kept == old->get())
+    {
+        return;
+    }
+    for (const auto& [key, entry] : **old)
+    {
+        const std::string nested = fmt::format("{}{}{}", path, NESTED_KEYS_SEPARATOR, key);
+        const auto still = kept != nullptr ? kept->find(key) : Core::ValueMap::const_iterator();
+        if (kept == nullptr || still == kept->end())
+        {
+            SetDirty(key, std::nullopt, path, UpdateValueEventType::NonExistent);
+            SetDirtyRecursive(entry, nested, UpdateValueEventType::NonExistent);
+        }
+        else
+        {
+            SetDirtyGone(entry, still->second, nested);
+        }
     }
 }
 

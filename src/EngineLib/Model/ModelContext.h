@@ -6,6 +6,8 @@
 /// the frame, once per key with the last value written, in the order the keys
 /// were first marked. A "/" in a key addresses nested maps: writing x/y/z makes
 /// x and x/y maps and tells the listeners of x/y/z, y and z (not x or x/y).
+/// Writing or clearing a map tells every path under it: those it holds now,
+/// and those it held before and holds no longer, as gone.
 ///
 /// Any thread may write or search: both take the world lock, so a worker that
 /// fills a context never races the main thread. Listeners always run on the
@@ -124,6 +126,8 @@ private:
                   UpdateValueEventType type = UpdateValueEventType::Modified);
     void SetDirtyRecursive(const Core::Value& value, const std::string& path,
                            UpdateValueEventType type = UpdateValueEventType::Modified);
+    /// Tells the listeners of every path under `path` that `before` held and `after` no longer holds.
+    void SetDirtyGone(const Core::Value& before, const Core::Value& after, const std::string& path);
     void PrepareNotifyChange();
     void QueueFlush();
     void Deliver(const std::string& name, const BlackboardValueEventData& payload);

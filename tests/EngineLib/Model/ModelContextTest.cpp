@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 #include "CoreLib/Systems/GameSystems.h"
@@ -116,6 +117,39 @@ TEST_F(ModelContextTest, WritingAMapTellsEveryNestedPath)
     Frame();
     EXPECT_EQ(k.size(), 1U);
     EXPECT_EQ(m, (std::vector<Heard>{{UpdateValueEventType::Modified, "m", Core::Value(1)}}));
+}
+
+TEST_F(ModelContextTest, APathThatTheMapAboveItNoLongerHoldsIsToldItIsGone)
+{
+    // A view of "X/k/m" that is not told keeps showing the earlier map's value (a picture in the last palette).
+    struct Change
+    {
+        const char* name;
+        std::function<void()> make;
+        bool keepsSibling;
+    };
+    const Change CHANGES[] = {
+        {"a map without it", [&] { context.SetValue("X", Map({{"k", Map({})}, {"kept", 3}})); }, true},
+        {"a value that is no map", [&] { context.SetValue("X", 4); }, false},
+        {"a path write of its parent", [&] { context.SetValue("X/k", 5); }, true},
+        {"a clear", [&] { context.ClearValue("X"); }, false},
+    };
+    const Heard GONE{UpdateValueEventType::NonExistent, "m", std::nullopt};
+    auto& m = Listen("X/k/m");
+    auto& kept = Listen("X/kept");
+    for (const Change& change : CHANGES)
+    {
+        SCOPED_TRACE(change.name);
+        context.SetValue("X", Map({{"k", Map({{"m", 1}})}, {"kept", 2}}));
+        Frame();
+        ASSERT_EQ(m.back().value, Core::Value(1));
+        const std::size_t keptHeard = kept.size();
+        change.make();
+        Frame();
+        EXPECT_EQ(m.back(), GONE);
+        const bool siblingGone = kept.size() > keptHeard && kept.back().type == UpdateValueEventType::NonExistent;
+        EXPECT_EQ(siblingGone, !change.keepsSibling);
+    }
 }
 
 TEST_F(ModelContextTest, ClearingWithNoticeTellsEveryHeldKeyBeforeItReturns)

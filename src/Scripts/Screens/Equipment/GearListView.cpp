@@ -32,10 +32,24 @@ std::shared_ptr<Core::IEntityManager> Entities()
     return systems != nullptr ? Actions::Optional<Core::IEntityManager>(*systems) : nullptr;
 }
 
-EquipDragAndDrop* PieceOf(Engine::UIDragDropItem& item, const DragAndDropControl* control)
+/// A piece of any list of the screen: each list's view sets the same previews on the shared areas, and a piece
+/// answers through its own control.
+const EquipDragAndDrop* PieceOf(Engine::UIDragDropItem& item)
 {
-    auto* piece = dynamic_cast<EquipDragAndDrop*>(&item);
-    return piece != nullptr && control != nullptr && piece->dragAndDropCtrl.Get() == control ? piece : nullptr;
+    const auto* piece = dynamic_cast<EquipDragAndDrop*>(&item);
+    return piece != nullptr && piece->dragAndDropCtrl.Get() != nullptr ? piece : nullptr;
+}
+
+bool CanWear(Engine::UIDragDropItem& item)
+{
+    const EquipDragAndDrop* piece = PieceOf(item);
+    return piece != nullptr && piece->CouldEquip();
+}
+
+bool CanTakeOff(Engine::UIDragDropItem& item)
+{
+    const EquipDragAndDrop* piece = PieceOf(item);
+    return piece != nullptr && piece->IsEquipped();
 }
 
 /// What the slot holds, then the owned pieces that no one wears and that the wearer would put in that slot.
@@ -72,16 +86,12 @@ void GearListView::OnEnable()
     if (Engine::UIDragDropContainer* wear = m_wearArea.Get())
     {
         wear->onItemDropCondition = [](Engine::UIDragDropItem&) { return false; };
-        wear->onItemDropPreview = [this](Engine::UIDragDropItem& item) { return CanWear(item); };
+        wear->onItemDropPreview = CanWear;
     }
     if (Engine::UIDragDropContainer* bag = m_bagArea.Get())
     {
         bag->onItemDropCondition = [](Engine::UIDragDropItem&) { return false; };
-        bag->onItemDropPreview = [this](Engine::UIDragDropItem& item)
-        {
-            const EquipDragAndDrop* piece = PieceOf(item, m_control.Get());
-            return piece != nullptr && piece->IsEquipped();
-        };
+        bag->onItemDropPreview = CanTakeOff;
     }
     if (EngineLib::ModelContext* model = m_modelContext.Get())
     {
@@ -110,12 +120,6 @@ void GearListView::OnDisable()
 void GearListView::OnWearerChanged(const EngineLib::BlackboardValueEventData&)
 {
     Refresh();
-}
-
-bool GearListView::CanWear(Engine::UIDragDropItem& item) const
-{
-    const EquipDragAndDrop* piece = PieceOf(item, m_control.Get());
-    return piece != nullptr && piece->CouldEquip();
 }
 
 void GearListView::Refresh()

@@ -15,7 +15,9 @@
 /// The two drop areas only show where a lifted piece may go: the wearing one
 /// while the piece is off and the slot has room, the bag while it counts as
 /// worn. They take no widget; the piece goes back to its place in the list,
-/// whose marker shows whether it counts as worn.
+/// whose marker shows whether it counts as worn. A screen may show several
+/// slots (gear and runes), each with its own view and control over the same
+/// two areas: a piece answers for its own slot.
 
 #include <cstdint>
 #include <memory>
@@ -62,7 +64,6 @@ private:
                                  int started, std::string key, std::vector<Core::EntityPtr> pieces);
     void OnWearerChanged(const EngineLib::BlackboardValueEventData& data);
     EngineLib::ContextKeyChangedCallback WearerCallback() { return {this, &GearListView::OnWearerChanged}; }
-    bool CanWear(Engine::UIDragDropItem& item) const;
 
     Core::ActionSet<>::Callback m_ownedListener;
     std::shared_ptr<ModelBinding::EntityInstanceListVariable> m_owned;

@@ -97,4 +97,30 @@ inline void LeaveWalk(BenchClient& client, Scripts::DungeonStage& stage)
     client.App().Frame(FRAME_SECONDS);
 }
 
+/// Frames until the village takes input, giving up on the way the first walk a new player starts in, so that
+/// what is measured next is not drawn over a walk. Whether the village took input.
+inline bool RunToVillagePastFirstWalk(BenchClient& client)
+{
+    const auto walkTakesInput = []() -> Scripts::DungeonStage*
+    {
+        auto stages = GameSystems::Get<Scripts::IStageManager>();
+        auto screens = GameSystems::Get<Scripts::IScreenManager>();
+        if (stages == nullptr || screens == nullptr || Scripts::GameLoader::State() != Scripts::LoadingState::Loaded)
+        {
+            return nullptr;
+        }
+        auto* stage = dynamic_cast<Scripts::DungeonStage*>(stages->GetCurrentStage());
+        Scripts::IScreenStack* layer = screens->GetLayer({});
+        Scripts::UIScreen* top = layer != nullptr ? layer->GetTop() : nullptr;
+        return dynamic_cast<Scripts::ExpeditionScreen*>(top) != nullptr && !screens->AnyScreenTransitioning() ? stage
+                                                                                                              : nullptr;
+    };
+    RunUntil(client, [&] { return VillageTakesInput() || walkTakesInput() != nullptr; });
+    if (Scripts::DungeonStage* walk = walkTakesInput())
+    {
+        LeaveWalk(client, *walk);
+    }
+    return VillageTakesInput();
+}
+
 } // namespace Bench

@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchClient.h"
+#include "BenchWalk.h"
 
 #include "CoreLib/Context/ContextContainer.h"
 #include "Engine/Scene/SceneObject.h"
@@ -116,7 +117,11 @@ bool RunUntilListed(BenchClient& client)
 void BM_OpenInventoryOn500Items(benchmark::State& state)
 {
     BenchClient client("inventory-open", 9);
-    client.RunToVillage();
+    if (!Bench::RunToVillagePastFirstWalk(client))
+    {
+        state.SkipWithError("the village never took input");
+        return;
+    }
     OwnMonsters(client, ITEMS);
     for (auto _ : state)
     {
@@ -143,7 +148,11 @@ BENCHMARK(BM_OpenInventoryOn500Items)->UseManualTime()->Unit(benchmark::kMillise
 void BM_ScrollInventoryOf500Items(benchmark::State& state)
 {
     BenchClient client("inventory-scroll", static_cast<int>(state.range(0)));
-    client.RunToVillage();
+    if (!Bench::RunToVillagePastFirstWalk(client))
+    {
+        state.SkipWithError("the village never took input");
+        return;
+    }
     OwnMonsters(client, ITEMS);
     DefaultLayer().PushScreen(std::string("InventoryScreen"));
     Scripts::InventoryScreen* bag = RunUntilListed(client) ? Bag() : nullptr;

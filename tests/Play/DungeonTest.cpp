@@ -7,6 +7,7 @@
 #include "CoreLib/Systems/GameSystems.h"
 #include "Engine/Render/Renderer.h"
 #include "Engine/Scene/SceneManager.h"
+#include "EngineLib/Model/ModelContext.h"
 #include "ModelBinding/Conversions/ToModeContextConversions.h"
 #include "ModelBinding/Session/SessionData.h"
 #include "Play/PlayClient.h"
@@ -249,6 +250,15 @@ TEST(DungeonTest, TreasureFoundOnTheWayLandsOnTheShelfOneItemPerKind)
     ASSERT_TRUE(WalkTo(client, *stage, hoard)) << client.DescribeState();
     ASSERT_TRUE(client.RunUntil([&] { return shelf->Length() > 0; })) << "the hoard's rewards landed on the shelf";
     EXPECT_EQ(shelf->Length(), static_cast<int>(screen->found().size())) << "one item per kind of reward";
+    for (int index = 0; index < shelf->Length(); ++index)
+    {
+        // Each item reads its own reward, so it shows that reward's picture and amount.
+        const auto* item = (*shelf)[index]->GetComponent<EngineLib::ModelContext>();
+        ASSERT_NE(item, nullptr);
+        const std::optional<Core::Value> amount = (*item)["Amount"];
+        ASSERT_TRUE(amount.has_value());
+        EXPECT_EQ(Core::ConvertValue<std::int64_t>(*amount).value, screen->found()[static_cast<size_t>(index)].amount);
+    }
     EXPECT_EQ(screen->nextEmitter(), 1U) << "the hoard flew from the party";
 }
 

@@ -276,8 +276,11 @@ Color32 Renderer::PixelAt(int x, int y) const
 
 void Renderer::SavePng(const std::string& path) const
 {
-    const glm::ivec2 size = OutputSize();
-    std::vector<uint32_t> pixels = ReadPixels();
+    WritePng(path, OutputSize(), ReadPixels());
+}
+
+void Renderer::WritePng(const std::string& path, glm::ivec2 size, std::vector<uint32_t> pixels)
+{
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), size.x, size.y, 32, size.x * 4, SDL_PIXELFORMAT_RGBA32);
     if (surface == nullptr)

@@ -67,6 +67,8 @@ public:
     std::vector<uint32_t> ReadPixels() const;
     Color32 PixelAt(int x, int y) const;
     void SavePng(const std::string& path) const;
+    /// Writes `pixels` (RGBA, `size.x` a row, the top row first) as a PNG file; throws when it cannot.
+    static void WritePng(const std::string& path, glm::ivec2 size, std::vector<uint32_t> pixels);
 
     SDL_Renderer* Native() const { return m_renderer; }
     bool IsSoftware() const { return m_software; }

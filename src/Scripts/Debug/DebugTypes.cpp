@@ -4,6 +4,7 @@
 
 #include "Scripts/Debug/DebugAddToInventory.h"
 #include "Scripts/Debug/DebugWidgets.h"
+#include "Scripts/Debug/DungeonDebugPanel.h"
 #include "Scripts/Debug/FPSCounter.h"
 #include "Scripts/Debug/QATestManager.h"
 #include "Scripts/DesignTools/ProbabilityTreeDemo.h"
@@ -21,6 +22,7 @@ std::span<const Engine::ComponentTypeGetter> DebugComponentTypes()
             &DebugObject::StaticComponentType,
             &DebugToggleCombatSkipAnimations::StaticComponentType,
             &SecretCodeInterpreter::StaticComponentType,
+            &DungeonDebugPanel::StaticComponentType,
             &QATest::StaticComponentType,
             &QATestManifest::StaticComponentType,
         };

@@ -1,5 +1,8 @@
 #include "Scripts/Stages/Dungeon/DungeonCameraFocus.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "Engine/Render/Camera.h"
 #include "Engine/Render/CameraControllers.h"
 #include "Engine/Scene/SceneObject.h"
@@ -38,6 +41,14 @@ void DungeonCameraFocus::Bound(const DungeonTileStates& states, std::int32_t cur
     m_controller->boundaryMin = bounds.low;
     m_controller->boundaryMax = bounds.high;
     m_controller->RecomputeBoundaries();
+}
+
+void DungeonCameraFocus::Zoom(float t) const
+{
+    if (m_controller != nullptr)
+    {
+        m_controller->ZoomTo(std::lerp(m_controller->minZoom, m_controller->maxZoom, std::clamp(t, 0.0F, 1.0F)));
+    }
 }
 
 DungeonCameraFocus::Bounds DungeonCameraFocus::BoundsOf(const DungeonTileStates& states, std::int32_t currentTile,

@@ -41,6 +41,8 @@ public:
 
     /// Moves the camera over `point`, keeping its depth: at once for 0 seconds, tweened otherwise.
     void Focus(const glm::vec3& point, float seconds) const;
+    /// Zooms the controller to `t` of the way from its closest zoom to its widest, `t` clamped to 0..1.
+    void Zoom(float t) const;
     /// Holds the controller within `BoundsOf` the tiles.
     void Bound(const DungeonTileStates& states, std::int32_t currentTile, const WorldOf& worldOf,
                glm::vec2 viewSize) const;

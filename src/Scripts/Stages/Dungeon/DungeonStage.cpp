@@ -1,12 +1,14 @@
 #include "Scripts/Stages/Dungeon/DungeonStage.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "ClientLib/Dungeons/QuarrinDungeonSession.h"
 #include "CoreLib/Log/Debug.h"
 #include "CoreLib/Systems/GameSystems.h"
 #include "CoreLib/Text/Format.h"
 #include "Engine/Input/Input.h"
+#include "Engine/Render/SpriteMask.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Scene/SceneObject.h"
 #include "EngineLib/Audio/AudioManager.h"
@@ -44,8 +46,10 @@ QUARRIN_DEFINE_COMPONENT(
                    Field<&DungeonStage::m_tapArea>("m_tapArea", 0),
                    Field<&DungeonStage::m_timelinePlayer>("m_timelinePlayer", 0),
                    Field<&DungeonStage::m_currentDungeonTile>("m_currentDungeonTile", 0),
-                   Field<&DungeonStage::m_roomEncountered>("m_roomEncountered", 0)),
-    QUARRIN_OPERATIONS())
+                   Field<&DungeonStage::m_roomEncountered>("m_roomEncountered", 0),
+                   Field<&DungeonStage::m_dungeonName>("m_dungeonName", 0),
+                   Field<&DungeonStage::m_debugRandomSeed>("m_debugRandomSeed", 0)),
+    QUARRIN_OPERATIONS(Operation<&DungeonStage::ZoomCameraTowardsPlayer>("ZoomCameraTowardsPlayer")))
 
 namespace
 {
@@ -174,6 +178,8 @@ void DungeonStage::ResetState()
     }
     StopRoutine(m_setupRoutine);
     m_setupRoutine = {};
+    StopRoutine(m_maskRoutine);
+    m_maskRoutine = {};
     m_assetsWanted = std::make_shared<bool>(true);
     SetCurrentTile(-1);
     if (const auto data = GameSystems::Get<ModelBinding::SessionData>();
@@ -584,6 +590,11 @@ void DungeonStage::FocusCameraOnPlayer(float time)
     Camera().Focus(GetPlayerPosition(), time);
 }
 
+void DungeonStage::ZoomCameraTowardsPlayer(float t)
+{
+    Camera().Zoom(t);
+}
+
 void DungeonStage::ComputeCameraBounds()
 {
     if (m_dungeonInstance == nullptr)
@@ -725,6 +736,12 @@ void DungeonStage::Arrive(std::int32_t index)
 {
     SetCurrentTile(index);
     m_isMoving = false;
+    if (GetTilemapSet(FOREGROUND_MASK_LAYER) != nullptr)
+    {
+        // One fade at a time: a quick walk turns the mask round from wherever the last fade had got to.
+        StopRoutine(m_maskRoutine);
+        m_maskRoutine = StartRoutine(TweenPlayerMask(ForegroundInFront(index)));
+    }
     RevealFog(index);
     if (!m_auxiliarMovementCoords.empty())
     {
@@ -747,6 +764,48 @@ void DungeonStage::Arrive(std::int32_t index)
     {
         m_roomPlayback.ExitDungeon();
     }
+}
+
+bool DungeonStage::ForegroundInFront(std::int32_t index)
+{
+    const TilemapSet* foreground = GetTilemapSet(FOREGROUND_MASK_LAYER);
+    if (foreground == nullptr || m_dungeonInstance == nullptr)
+    {
+        return false;
+    }
+    // The row below stands in front of the marker: straight below, then below to the right and to the left.
+    const std::int32_t width = std::max(1, m_dungeonInstance->width());
+    for (const std::int32_t below : {index - width, index - width + 1, index - width - 1})
+    {
+        if (below >= 0 && foreground->IsTilePopulated({below % width, below / width}))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+Engine::Routine DungeonStage::TweenPlayerMask(bool maskEnabled)
+{
+    Engine::SceneObject* marker = m_player.Get();
+    Engine::SpriteMask* mask = marker != nullptr ? marker->GetComponent<Engine::SpriteMask>() : nullptr;
+    if (mask == nullptr)
+    {
+        co_return;
+    }
+    const Engine::Handle<Engine::SpriteMask> handle = mask->HandleAs<Engine::SpriteMask>();
+    const float from = mask->alphaCutoff;
+    const float to = maskEnabled ? m_alphaMaskEnabled : m_alphaMaskDisabled;
+    for (float elapsed = 0.0F; elapsed < alphaMaskTime; elapsed += Manager().Clock().deltaTime)
+    {
+        handle->alphaCutoff = std::lerp(from, to, elapsed / alphaMaskTime);
+        co_yield Engine::Waits::NextFrame{};
+        if (handle.Get() == nullptr)
+        {
+            co_return;
+        }
+    }
+    handle->alphaCutoff = to;
 }
 
 } // namespace Scripts

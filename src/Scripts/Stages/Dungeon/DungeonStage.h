@@ -79,6 +79,10 @@ public:
     Engine::Handle<Engine::TimelinePlayer> m_timelinePlayer;
     Engine::Shared<EngineLib::IntScriptableVariable> m_currentDungeonTile;
     Engine::Shared<EngineLib::ObjectScriptableVariable> m_roomEncountered;
+    /// The dungeon definition and seed of a generated map to look at (`DebugGenerateDungeonFromParameters`); a
+    /// seed of 0 takes the clock's.
+    std::string m_dungeonName = "default";
+    std::int64_t m_debugRandomSeed = 0;
 
     DungeonStage();
     ~DungeonStage() override;
@@ -138,8 +142,29 @@ public:
     /// Redraws the tiling rules (the dynamic ones only when `obeyStatic`), applying each rule's map.
     void UpdateTileStates(bool obeyStatic);
     void FocusCameraOnPlayer(float time);
+    /// Zooms the touch camera to `t` of the way from its closest zoom to its widest, `t` clamped to 0..1; for
+    /// animations, which call it by name.
+    void ZoomCameraTowardsPlayer(float t);
+    /// Fades the marker's mask in or out over `alphaMaskTime`: in while a foreground tile stands in front of it.
+    Engine::Routine TweenPlayerMask(bool maskEnabled);
     /// The room layer's cell under a world point, as a tile index (unclamped: -1 outside the map).
     std::int32_t TileAtWorld(const glm::vec3& world) const;
+
+    // The designers' tools (DungeonStageDebug.cpp): looking at a map without playing it.
+
+    /// The names of every dungeon definition of the game data; empty without game data.
+    static std::vector<std::string> GetDungeonNamesFromData();
+    /// Shows a map generated from the definition `m_dungeonName` with `m_debugRandomSeed`, walked by a party of
+    /// the loadout "randomLoadout" through a walk that runs no room. False, logged, when it cannot be made.
+    bool DebugGenerateDungeonFromParameters();
+    /// Every tile drawn, walkways and rooms, as if seen.
+    void ShowAllTiles();
+    /// Back to what the walk has seen: around every visited tile, the rest emptied.
+    void ShowOnlyVisitedTiles();
+    /// Writes a picture of the tiles that hold the bit of a layer (a generator's name or a tile state's), one
+    /// pixel a tile, red where it is set, into "Temp" below the data folder; the file, or empty when there is no
+    /// map or it could not be written (logged).
+    std::string DebugMap(std::string layerName);
 
 protected:
     void OnUpdate() override;
@@ -164,6 +189,9 @@ private:
     void ReadKeys();
     void StepWalk();
     void Arrive(std::int32_t index);
+    /// Whether a foreground tile stands in the row below `index` (in front of the marker), when the stage has
+    /// a foreground map.
+    bool ForegroundInFront(std::int32_t index);
     void RevealFog(std::int32_t index);
     void SetCurrentTile(std::int32_t index);
     void ApplyRoomAndPath();
@@ -178,6 +206,8 @@ private:
     TilemapSet* m_pathTilemapSet = nullptr;
 
     std::shared_ptr<Quarrin::QuarrinDungeonSession> m_dungeonSession;
+    /// The context a generated map to look at hangs from; the map's context does not keep its parent.
+    std::shared_ptr<Core::ContextContainer> m_debugContext;
     /// Made for each walk at set-up; canceled and dropped by a reset.
     std::unique_ptr<Quarrin::RoomPlayback> m_playback;
     /// The walk's map; the session keeps it alive.
@@ -197,6 +227,7 @@ private:
     float m_stepElapsed = 0.0F;
     bool m_dungeonSetupComplete = false;
     Engine::RoutineHandle m_setupRoutine;
+    Engine::RoutineHandle m_maskRoutine;
     /// Held while the loads of the walk being set up are wanted; a reset or the stage's end lets it go.
     std::shared_ptr<const void> m_assetsWanted = std::make_shared<bool>(true);
     Core::ActionSet<std::int32_t> m_indexSelected;

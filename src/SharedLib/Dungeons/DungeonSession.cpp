@@ -177,6 +177,34 @@ void DungeonSession::OnEnterDungeon()
     entities->PlayEventOnAll(*party, "DungeonStart", context);
 }
 
+void DungeonSession::DebugTrack(std::string eventName, ValueMap data)
+{
+    m_debugHistory.push_back({std::move(eventName), std::move(data)});
+}
+
+Value DungeonSession::ToDebugObject() const
+{
+    auto trail = std::make_shared<ValueList>();
+    for (const DebugHistory& entry : m_debugHistory)
+    {
+        auto item = std::make_shared<ValueMap>();
+        (*item)["eventName"] = Value(entry.eventName);
+        (*item)["data"] = Value(std::make_shared<ValueMap>(entry.data));
+        trail->push_back(Value(item));
+    }
+    auto tiles = std::make_shared<ValueList>();
+    for (const std::int32_t tile : m_tilesEnteredHistory)
+    {
+        tiles->push_back(Value(tile));
+    }
+    const auto random = m_dungeonInstance->context().At(Keys::Random).GetObject<CoreRandom>();
+    auto snapshot = std::make_shared<ValueMap>();
+    (*snapshot)["DungeonHistory"] = Value(trail);
+    (*snapshot)["Random"] = random != nullptr ? random->ToDebugObject() : Value();
+    (*snapshot)["TileHistory"] = Value(tiles);
+    return Value(snapshot);
+}
+
 std::optional<Task<std::int32_t>> DungeonSession::OnEnterTile(std::int32_t index)
 {
     const Data::SavedRoomInstance* room = m_dungeonInstance->TryGetDungeonRoom(index);

@@ -50,6 +50,13 @@ class DungeonSession : public IDungeonSession
 public:
     static constexpr std::string_view DEBUG_FILTER = "Dungeon";
 
+    /// One entry of a walk's debug trail.
+    struct DebugHistory
+    {
+        std::string eventName;
+        ValueMap data;
+    };
+
     DungeonSession(std::int64_t itemOriginId, std::shared_ptr<DungeonMap> dungeon, Systems::IGameSystems& gameSystems,
                    std::shared_ptr<PartyVariable> playerLoadout);
     ~DungeonSession() override;
@@ -71,6 +78,14 @@ public:
     Task<bool> OnPaidExit() override;
     ContextContainer& GetContext() override { return m_dungeonInstance->context(); }
 
+    /// Adds an entry to the walk's debug trail.
+    void DebugTrack(std::string eventName, ValueMap data);
+    const std::vector<DebugHistory>& DebugTrail() const { return m_debugHistory; }
+    /// A snapshot for diagnostics: "DungeonHistory" (the trail, each entry's name and data), "Random" (the debug
+    /// object of the walk's generator, none when the context's "Random" holds something else) and "TileHistory"
+    /// (the tiles entered). Fails when the context has no "Random" at all.
+    Value ToDebugObject() const;
+
 private:
     std::shared_ptr<EntityInstance> Party() const;
     Data::DefinitionPtr<Data::DungeonDefinition> Definition() const;
@@ -82,6 +97,7 @@ private:
     Systems::IGameSystems& m_gameSystems;
     std::shared_ptr<PartyVariable> m_playerloadout;
     std::shared_ptr<DungeonMap> m_dungeonInstance;
+    std::vector<DebugHistory> m_debugHistory;
     std::vector<std::int32_t> m_tilesEnteredHistory;
 };
 

@@ -125,6 +125,29 @@ TEST_F(DungeonSessionTest, AWalkRunsTheRoomsOfTheTilesEnteredAndLeavesWithTheLoo
     EXPECT_EQ(changes, 1);
 }
 
+TEST_F(DungeonSessionTest, TheDebugSnapshotHoldsTheTrailTheGeneratorAndTheTilesEntered)
+{
+    session->OnEnterDungeon();
+    Enter(1);
+    Enter(4);
+    session->DebugTrack("Opened", ValueMap{{"Chest", Value(3)}});
+
+    const Value snapshot = session->ToDebugObject();
+    const ValueMap& entries = **snapshot.GetMap();
+    ASSERT_EQ(entries.size(), 3u);
+    const ValueList& trail = **entries.at("DungeonHistory").GetList();
+    ASSERT_EQ(trail.size(), 1u);
+    EXPECT_EQ(*(*trail[0].GetMap())->at("eventName").GetText(), "Opened");
+    EXPECT_EQ(*(*(*trail[0].GetMap())->at("data").GetMap())->at("Chest").Get<std::int32_t>(), 3);
+    EXPECT_TRUE((*entries.at("Random").GetMap())->contains("RandomHistory"));
+    const ValueList& tiles = **entries.at("TileHistory").GetList();
+    ASSERT_EQ(tiles.size(), 2u);
+    EXPECT_EQ(*tiles[1].Get<std::int32_t>(), 4);
+
+    session->GetContext().Set(Keys::Random, Value(7));
+    EXPECT_TRUE((*session->ToDebugObject().GetMap())->at("Random").IsNone()) << "a generator of another kind";
+}
+
 TEST_F(DungeonSessionTest, AFallenPartyLosesTheLootToTheSalvagerAndAnUnpaidExitChangesNothing)
 {
     session->OnEnterDungeon();

@@ -32,6 +32,8 @@ QUARRIN_DEFINE_COMPONENT(CombatStage, "Scripts.CombatStage", Stage,
                                         Field<&CombatStage::m_leaderTemplate>("m_leaderTemplate", 0),
                                         Field<&CombatStage::m_spawnAreas>("m_spawnAreas", 0),
                                         Field<&CombatStage::m_shakeCamera>("m_shakeCamera", 0),
+                                        Field<&CombatStage::m_cameraShake>("m_cameraShake", 0),
+                                        Field<&CombatStage::m_cameraShakeSeconds>("m_cameraShakeSeconds", 0),
                                         Field<&CombatStage::m_group>("m_group", 0),
                                         Field<&CombatStage::m_entityRoot>("m_entityRoot", 0),
                                         Field<&CombatStage::m_spawnDeviationMod>("m_spawnDeviationMod", 0),
@@ -147,6 +149,7 @@ CombatStage::CombatStage()
 
 CombatStage::~CombatStage()
 {
+    ListenToCameraShake(false);
     if (m_relay != nullptr)
     {
         m_relay->Detach();
@@ -193,6 +196,7 @@ bool CombatStage::IsSafeToRunQueuedActions()
 void CombatStage::OnStagePushed()
 {
     Stage::OnStagePushed();
+    ListenToCameraShake(true);
     ++m_loadCount;
     if (auto session = Optional<ModelBinding::SessionData>())
     {
@@ -241,6 +245,7 @@ void CombatStage::OnStagePushed()
 
 void CombatStage::OnStagePopped()
 {
+    ListenToCameraShake(false);
     if (Engine::SceneObject* shake = m_shakeCamera.Get())
     {
         shake->SetActive(false);
@@ -671,6 +676,23 @@ void CombatStage::OnApplicationPause(bool paused)
     if (m_simulation != nullptr)
     {
         m_simulation->SetPaused(paused);
+    }
+}
+
+void CombatStage::ListenToCameraShake(bool listen)
+{
+    if (!m_cameraShake)
+    {
+        return;
+    }
+    const Core::ActionSet<>::Callback shake(this, 1, [this] { OnCameraShakeEvent(m_cameraShakeSeconds); });
+    if (listen)
+    {
+        m_cameraShake->RegisterVariableChangeListener(shake);
+    }
+    else
+    {
+        m_cameraShake->UnregisterVariableChangeListener(shake);
     }
 }
 

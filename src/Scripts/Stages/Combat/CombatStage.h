@@ -57,6 +57,10 @@ public:
     Engine::TemplateRef m_leaderTemplate;
     std::vector<TeamSpawnArea> m_spawnAreas;
     Engine::Handle<Engine::SceneObject> m_shakeCamera;
+    /// The shared value the fighters' animations raise for a shake, heard while the stage is pushed; each raise
+    /// shakes for `m_cameraShakeSeconds`.
+    Engine::Shared<EngineLib::FloatScriptableVariable> m_cameraShake;
+    float m_cameraShakeSeconds = 0.3F;
     Engine::Handle<Engine::TargetGroup> m_group;
     Engine::Handle<Engine::SceneObject> m_entityRoot;
     glm::vec3 m_spawnDeviationMod{0.0F};
@@ -98,6 +102,7 @@ public:
     EntityHandler* GetEntityController(std::int64_t id) const { return m_placement.Find(id); }
     void RunActionOnEntities(const std::function<void(EntityHandler&)>& action) const { m_placement.ForEach(action); }
     void OnCameraShakeEvent(float duration);
+    void ListenToCameraShake(bool listen);
 
     // Results, read after the fight's task has ended.
     const std::map<std::int64_t, std::int64_t>& totalExperienceById() const { return m_totalExperienceById; }

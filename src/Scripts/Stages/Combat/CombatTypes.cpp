@@ -1,8 +1,10 @@
 #include "Scripts/Stages/Combat/CombatTypes.h"
 
 #include "Scripts/Screens/Combat/CombatHUDScreen.h"
+#include "Scripts/Stages/Combat/AnimatorParameters.h"
 #include "Scripts/Stages/Combat/CombatStage.h"
 #include "Scripts/Stages/Combat/EntityHandler.h"
+#include "Scripts/Stages/Combat/InitiativeVFX.h"
 #include "Scripts/Stages/Combat/TeamPlacement.h"
 
 namespace Scripts
@@ -14,6 +16,9 @@ std::span<const Engine::ComponentTypeGetter> CombatComponentTypes()
         &CombatStage::StaticComponentType,
         &EntityHandler::StaticComponentType,
         &EntityAnimationEventHandler::StaticComponentType,
+        &SetAnimVariableToEntityHealth::StaticComponentType,
+        &AnimationParameterSetUp::StaticComponentType,
+        &InitiativeVFX::StaticComponentType,
         &CombatSpawnArea::StaticComponentType,
         &CombatHUDScreen::StaticComponentType,
         &CombatHUDLeaderView::StaticComponentType,

@@ -7,6 +7,7 @@
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Templates/FieldKinds.h"
 #include "Engine/Widgets/UIFollowTarget.h"
+#include "EngineLib/Presentation/GameColorDefinition.h"
 #include "ModelBinding/Conversions/ToModeContextConversions.h"
 #include "Scripts/Screens/Combat/CombatHUDScreen.h"
 #include "Scripts/UI/Screens/IScreenManager.h"
@@ -26,11 +27,14 @@ QUARRIN_DEFINE_COMPONENT(EntityHandler, "Scripts.EntityHandler", Engine::Compone
                                         Field<&EntityHandler::m_gridOccupier>("m_gridOccupier", 0)),
                          QUARRIN_OPERATIONS(Operation<&EntityHandler::PlayVisualEvent>("PlayVisualEvent")))
 
-QUARRIN_DEFINE_COMPONENT(EntityAnimationEventHandler, "Scripts.EntityAnimationEventHandler", Engine::Component,
-                         QUARRIN_FIELDS(),
-                         QUARRIN_OPERATIONS(Operation<&EntityAnimationEventHandler::PlayEvent>("PlayEvent"),
-                                            Operation<&EntityAnimationEventHandler::PlayAttackEvent>("PlayAttackEvent"),
-                                            Operation<&EntityAnimationEventHandler::PlayOnHitEvent>("PlayOnHitEvent")))
+QUARRIN_DEFINE_COMPONENT(
+    EntityAnimationEventHandler, "Scripts.EntityAnimationEventHandler", Engine::Component,
+    QUARRIN_FIELDS(Field<&EntityAnimationEventHandler::m_cameraShake>("m_cameraShake", 0)),
+    QUARRIN_OPERATIONS(Operation<&EntityAnimationEventHandler::PlayEvent>("PlayEvent"),
+                       Operation<&EntityAnimationEventHandler::PlayAttackEvent>("PlayAttackEvent"),
+                       Operation<&EntityAnimationEventHandler::PlayOnHitEvent>("PlayOnHitEvent"),
+                       Operation<&EntityAnimationEventHandler::PlayCameraShake>("PlayCameraShake"),
+                       Operation<&EntityAnimationEventHandler::SetSpriteColour>("SetSpriteColour")))
 
 void EntityHandler::OnCreate()
 {
@@ -327,6 +331,40 @@ void EntityAnimationEventHandler::PlayEvent(const std::string& eventName)
     {
         handler->PlayVisualEvent(eventName);
     }
+}
+
+void EntityAnimationEventHandler::PlayCameraShake()
+{
+    if (m_cameraShake)
+    {
+        m_cameraShake->InvokeChangeEvent();
+    }
+}
+
+void EntityAnimationEventHandler::SetSpriteColour(std::string colourName)
+{
+    const Engine::Handle<EntityHandler> handler = m_entityHandler;
+    Core::Task<std::shared_ptr<EngineLib::GameColorDefinition>> colours = EngineLib::GameColorDefinition::Load();
+    // Loaded before, the colours are there at once; the tint then lands in this very frame.
+    const auto tint = [handler, colours, colourName]
+    {
+        const auto table = colours.IsCompletedSuccessfully() ? colours.Get() : nullptr;
+        Engine::SpriteRenderer* sprite = handler.Get() != nullptr ? handler->spriteRenderer() : nullptr;
+        if (table != nullptr && sprite != nullptr)
+        {
+            sprite->color = table->GetTintForColorID(colourName);
+        }
+    };
+    colours.OnEnded(
+        [tint]
+        {
+            if (Core::MainThreadContext::IsMainThread())
+            {
+                tint();
+                return;
+            }
+            Core::MainThreadContext::Post(tint);
+        });
 }
 
 } // namespace Scripts

@@ -22,10 +22,12 @@
 #include "Engine/Animation/Animator.h"
 #include "Engine/Render/SpriteRenderer.h"
 #include "Engine/Scene/Component.h"
+#include "Engine/Templates/FieldKinds.h"
 #include "Engine/Widgets/UIFloatingText.h"
 #include "EngineLib/Model/ModelContext.h"
 #include "EngineLib/Stages/CharacterRenderer.h"
 #include "EngineLib/Stages/GridPartition.h"
+#include "EngineLib/Variables/ScriptableVariable.h"
 #include "SharedLib/Entities/EntityInstance.h"
 
 namespace Scripts
@@ -96,15 +98,24 @@ private:
     bool m_isMoving = false;
 };
 
-/// On the animated child: turns the clips' events ("Attack", "OnHit") into the handler's visual events.
+/// On the animated child: turns the clips' events ("Attack", "OnHit") into the handler's visual events, shakes
+/// the camera and tints the fighter's sprite.
 class EntityAnimationEventHandler : public Engine::Component
 {
     QUARRIN_COMPONENT(EntityAnimationEventHandler)
 
 public:
+    /// The shared value the combat stage's shake listens to.
+    Engine::Shared<EngineLib::FloatScriptableVariable> m_cameraShake;
+
     void PlayEvent(const std::string& eventName);
     void PlayAttackEvent() { PlayEvent("Attack"); }
     void PlayOnHitEvent() { PlayEvent("OnHit"); }
+    /// Tells the camera shake to shake, when there is one to tell.
+    void PlayCameraShake();
+    /// Tints the fighter's sprite with the game's colour of that name (white, logged, for an unknown one), once
+    /// the colours are loaded.
+    void SetSpriteColour(std::string colourName);
 
 protected:
     void OnStart() override;

@@ -373,13 +373,16 @@ bool PlayClient::TapTowards(std::int32_t tile)
         ADD_FAILURE() << "no way from " << stage->currentTile() << " to " << tile;
         return false;
     }
+    // The way goes only as far as the first tile still in the fog: a tile seen beyond it (another corridor's
+    // reveal) cannot be walked to yet.
     std::int32_t target = route.front();
     for (const std::int32_t step : route)
     {
-        if (stage->IsTileState(step, Scripts::Bits(Scripts::TileState::Visible)))
+        if (!stage->IsTileState(step, Scripts::Bits(Scripts::TileState::Visible)))
         {
-            target = step;
+            break;
         }
+        target = step;
     }
     if (!stage->MoveTo(target))
     {
@@ -411,7 +414,8 @@ bool PlayClient::SettleWalk(const std::function<void(Scripts::UIScreen&)>& onFig
             CloseCelebrationOnTop();
             return WalkSettled() || ChoiceOnTop() || ScreenOnTop("DungeonExitPopup") ||
                    ScreenOnTop("DungeonRewardScreen") || ScreenOnTop("DungeonFailScreen");
-        });
+        },
+        FIGHT_FRAME_LIMIT);
     EXPECT_TRUE(settled) << "the walk never settled on the way to " << target << ": " << DescribeState();
     return settled;
 }
@@ -453,6 +457,7 @@ int PlayClient::WalkToExit()
     {
         if (taps == 200 || !StepTowards(exit) || (ChoiceOnTop() && !AnswerChoice(0)))
         {
+            ADD_FAILURE() << "the exit " << exit << " was not reached after " << taps << " taps: " << DescribeState();
             return -1;
         }
     }
@@ -513,6 +518,20 @@ bool PlayClient::UseScroll(std::string_view shownName)
     {
         return false;
     }
+    // The list is filled once the screen's scrolls have been read, and laid out at the end of that frame: until
+    // then a new entry stands where the first one does.
+    const auto laidOut = [this]
+    {
+        std::set<std::pair<float, float>> places;
+        const std::vector<Engine::SceneObject*> entries = FindAll("PortalScreen/Window/Scrolls/List/Scroll");
+        for (const Engine::SceneObject* entry : entries)
+        {
+            const glm::vec3 place = entry->GetTransform().LocalPosition();
+            places.emplace(place.x, place.y);
+        }
+        return !entries.empty() && places.size() == entries.size();
+    };
+    RunUntil(laidOut);
     Engine::SceneObject* chosen = nullptr;
     for (Engine::SceneObject* scroll : FindAll("PortalScreen/Window/Scrolls/List/Scroll"))
     {
@@ -525,8 +544,17 @@ bool PlayClient::UseScroll(std::string_view shownName)
     }
     Engine::SceneObject* slot = Find("PortalScreen/Window/Slot");
     EXPECT_NE(chosen, nullptr) << "the portal lists " << shownName;
-    return chosen != nullptr && slot != nullptr && DragObject(*chosen, *slot) && Tap("PortalScreen/Window/Use") &&
-           BootToWalk();
+    if (chosen == nullptr || slot == nullptr || !DragObject(*chosen, *slot) || !Tap("PortalScreen/Window/Use"))
+    {
+        return false;
+    }
+    // A party with a place free asks before it sets out; a full one goes at once.
+    RunUntil([this] { return ScreenOnTop("ExpeditionConfirmationPopup") || InWalk(); });
+    if (ScreenOnTop("ExpeditionConfirmationPopup") && !Tap("ExpeditionConfirmationPopup/Window/Launch"))
+    {
+        return false;
+    }
+    return BootToWalk();
 }
 
 Engine::SceneObject* PlayClient::Find(std::string_view path) const

@@ -48,6 +48,9 @@ public:
     /// The length of one frame; the fake clock moves by as much with every frame.
     static constexpr int FRAME_MILLISECONDS = 16;
     static constexpr int DEFAULT_FRAME_LIMIT = 2000;
+    /// How long a step may take when it runs into a room: a shown fight between full parties lasts up to a
+    /// minute and a half of play.
+    static constexpr int FIGHT_FRAME_LIMIT = 6000;
     /// How many frames a closing client gives the workers' jobs and the main thread's queue to end, and how long
     /// it waits in each for a worker to hand something over.
     static constexpr int DRAIN_FRAME_LIMIT = 200;
@@ -132,8 +135,8 @@ public:
     /// From the village: buys the good at `good` of the market's portal stock through its confirmation and goes
     /// back to the village.
     bool BuyScroll(std::size_t good);
-    /// From the village: drags the scroll of that shown name into the portal's slot and uses it, until its walk
-    /// takes input.
+    /// From the village: drags the scroll of that shown name into the portal's slot and uses it, confirming the
+    /// set-out when the party has a place free, until its walk takes input.
     bool UseScroll(std::string_view shownName);
 
     /// The active object of that name, or of that path ("Screen/Panel/Button", each part a child's name) ending

@@ -69,6 +69,9 @@ constexpr const char* SYSTEMS[] = {
     "Core.IAdsManager",
 };
 
+// Where the device scaler sends its report: registered on a game server's road only.
+constexpr const char* DEVICE_REPORTS = "EngineLib.IDeviceReportSink";
+
 void ExpectTheLoadersSystems(Testing::PlayClient& client)
 {
     const auto systems = client.Systems();
@@ -95,6 +98,7 @@ TEST(LoaderSystemsTest, EverySystemOfTheLoadersTableIsRegisteredOfflineAndOnline
         Testing::PlayClient client(data.Path());
         ASSERT_TRUE(client.BootToVillage());
         ExpectTheLoadersSystems(client);
+        EXPECT_FALSE(client.Systems()->HasSystem(DEVICE_REPORTS)) << "only a game server hears of the device";
     }
     {
         SCOPED_TRACE("online");
@@ -107,6 +111,7 @@ TEST(LoaderSystemsTest, EverySystemOfTheLoadersTableIsRegisteredOfflineAndOnline
         ASSERT_TRUE(client.Tap("SocialLoginPopup/Window/Close"));
         ASSERT_TRUE(client.BootToVillage(NETWORK_FRAME_LIMIT)) << client.DescribeState();
         ExpectTheLoadersSystems(client);
+        EXPECT_TRUE(client.Systems()->HasSystem(DEVICE_REPORTS));
     }
 }
 

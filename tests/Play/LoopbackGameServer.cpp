@@ -28,8 +28,9 @@ LoopbackGameServer::LoopbackGameServer() : m_server(std::make_unique<httplib::Se
         [this](const httplib::Request& request, httplib::Response& response)
         {
             {
-                const std::scoped_lock guard(m_mutex);
+                std::unique_lock guard(m_mutex);
                 ++m_counts[request.path];
+                m_released.wait(guard, [&] { return m_held != request.path; });
             }
             if (request.path == "/api/account/login")
             {
@@ -66,7 +67,27 @@ LoopbackGameServer::LoopbackGameServer() : m_server(std::make_unique<httplib::Se
     m_listener = std::make_unique<LoopbackListener>(*m_server);
 }
 
-LoopbackGameServer::~LoopbackGameServer() = default;
+LoopbackGameServer::~LoopbackGameServer()
+{
+    // Held handlers end before the server stops, and the server stops before what they lock goes.
+    ReleaseReplies();
+    m_listener.reset();
+}
+
+void LoopbackGameServer::HoldReplies(const std::string& path)
+{
+    const std::scoped_lock guard(m_mutex);
+    m_held = path;
+}
+
+void LoopbackGameServer::ReleaseReplies()
+{
+    {
+        const std::scoped_lock guard(m_mutex);
+        m_held.clear();
+    }
+    m_released.notify_all();
+}
 
 int LoopbackGameServer::Count(const std::string& path) const
 {

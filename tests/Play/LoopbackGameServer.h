@@ -7,6 +7,7 @@
 /// the connection job.
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -45,6 +46,10 @@ public:
     /// While set, logins are answered with a sync error that asks the client to start again, so the connection
     /// job shows the error alert whose button restarts.
     void RefuseLogins(bool refuse) { m_refuseLogins = refuse; }
+    /// While held, requests to `path` are counted when they arrive and answered only once `ReleaseReplies` (or
+    /// the server's end) lets them go: a reply that is still on its way.
+    void HoldReplies(const std::string& path);
+    void ReleaseReplies();
 
 private:
     std::unique_ptr<httplib::Server> m_server;
@@ -52,6 +57,8 @@ private:
     std::string m_address;
     mutable std::mutex m_mutex;
     std::map<std::string, int> m_counts;
+    std::string m_held;
+    std::condition_variable m_released;
     std::atomic<bool> m_refuseLogins{false};
 };
 

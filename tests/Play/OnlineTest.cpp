@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "ClientLib/Connection/IConnectionManager.h"
+#include "CoreLib/Systems/GameSystems.h"
 #include "Play/LoopbackGameServer.h"
 #include "Play/PlayClient.h"
 #include "Scripts/Boot/BootLoader.h"
@@ -48,6 +50,31 @@ TEST(OnlineTest, ASoftRestartSignsInAgainAndFetchesTheInventoryAgain)
     EXPECT_EQ(server.Count("/api/main/GetInventory"), 2);
     EXPECT_FALSE(client.ScreenOnTop("SocialLoginPopup", SERVER_MESSAGES)) << "a known player is not asked to sign in";
     EXPECT_EQ(client.Holdings(), holdings) << "the wiped rows come back from the server (empty: the same first grant)";
+}
+
+TEST(OnlineTest, ADeviceReportCutShortByASoftRestartIsSentAgainWithoutAFailure)
+{
+    const std::string report = "/api/main/SendDeviceStats";
+    LoopbackGameServer server;
+    Testing::TempFolder data;
+    server.HoldReplies(report);
+    PlayClient client(data.Path(), server.Address(), server.StatusFileAddress());
+    ASSERT_TRUE(client.RunUntilScreen("SocialLoginPopup", SERVER_MESSAGES, NETWORK_FRAME_LIMIT));
+    ASSERT_TRUE(client.Tap("SocialLoginPopup/Window/Close"));
+    ASSERT_TRUE(client.RunUntil([&] { return server.Count(report) == 1; }, NETWORK_FRAME_LIMIT))
+        << "the device is reported once the player is signed in";
+
+    // The restart ends the report whose answer is still on its way; the restarted start reports again.
+    const auto connection = Core::Systems::GameSystems::Get<Core::IConnectionManager>();
+    ASSERT_NE(connection, nullptr);
+    connection->ResetGame(Core::ResetSettings::WipeClientData | Core::ResetSettings::KeepPlayerID);
+    ASSERT_TRUE(client.RunUntil([&] { return server.Count(report) == 2; }, NETWORK_FRAME_LIMIT))
+        << client.DescribeState();
+    server.ReleaseReplies();
+    ASSERT_TRUE(client.BootToVillage(NETWORK_FRAME_LIMIT)) << client.DescribeState();
+    EXPECT_TRUE(client.RunUntil([&] { return connection->pendingRequestCount.Value() == 0; }, NETWORK_FRAME_LIMIT))
+        << "the second report is answered";
+    EXPECT_EQ(server.Count(report), 2);
 }
 
 TEST(OnlineTest, ARestartAskedForFromAnAlertDuringTheConnectionJobCompletes)

@@ -37,6 +37,11 @@ Core::Task<> Report(IDeviceReportSink* sink, DeviceStats stats)
     {
         ok = co_await sink->SendDeviceStats(std::move(stats));
     }
+    catch (const Core::TaskCanceled&)
+    {
+        // A stop dropped the report: the next start sends its own.
+        co_return;
+    }
     catch (...)
     {
         ok = false;

@@ -59,7 +59,8 @@ class IDeviceReportSink
 
 public:
     virtual ~IDeviceReportSink() = default;
-    /// True when the server answered with success.
+    /// True when the server answered with success; cancelled when a stop (a soft restart, the shutdown)
+    /// dropped the report before its answer, which is no failure.
     virtual Core::Task<bool> SendDeviceStats(DeviceStats stats) = 0;
 };
 

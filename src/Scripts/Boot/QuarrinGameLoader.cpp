@@ -20,6 +20,7 @@
 #include "Engine/Templates/FieldKinds.h"
 #include "EngineLib/Assets/AssetCatalogManager.h"
 #include "EngineLib/Audio/AudioManager.h"
+#include "EngineLib/DeviceScaler/ConnectionDeviceReports.h"
 #include "EngineLib/Variables/ScriptableVariableManager.h"
 #include "ModelBinding/Session/SessionData.h"
 #include "Platform/Preferences/IPreferences.h"
@@ -157,6 +158,8 @@ std::shared_ptr<Core::IConnectionManager> QuarrinGameLoader::CreateOnlineRoad()
     auto road = std::make_shared<Core::QuarrinClientConnectionManager>(services, m_connectionSettings,
                                                                        environment.settings.statusFileAddress);
     systems.RegisterSystem<EngineLib::IContentVersionSource>(std::make_shared<ConnectionContentVersion>(*road), false);
+    // Only a game server hears of the device; the offline server has no use for it.
+    systems.RegisterSystem<EngineLib::IDeviceReportSink>(std::make_shared<EngineLib::ConnectionDeviceReports>(road));
 
     road->SetSocialLogin(
         &CreateSocialAccounts(*road, [](std::function<void()> onClosed) { PromptSocialLogin(std::move(onClosed)); }));

@@ -27,6 +27,16 @@ void TemplateReader::ReadComponent(ObjectSpec& object, const pugi::xml_node& ele
     {
         Fail(element, fmt::format("The component type '{}' cannot be made by templates", element.name()));
     }
+    // One element body writes each component type once: a second element of the type would quietly take over
+    // the first one's fields.
+    for (pugi::xml_node before = element.previous_sibling(); before; before = before.previous_sibling())
+    {
+        if (before.type() == pugi::node_element && m_library.Registry().Find(before.name()) == type)
+        {
+            const std::string which = object.name.empty() ? "An object" : fmt::format("The object '{}'", object.name);
+            Fail(element, fmt::format("{} names the component '{}' twice", which, type->Name()));
+        }
+    }
     // An element of a type the object already has (from an include) overrides that component.
     auto existing = std::find_if(object.components.begin(), object.components.end(),
                                  [&](const ComponentSpec& component) { return component.type == type; });

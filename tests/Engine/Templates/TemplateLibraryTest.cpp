@@ -149,8 +149,12 @@ TEST(TemplateLibraryTest, AnythingTheTablesDoNotKnowIsAnErrorWithFileAndLine)
          2, "no operation 'Switch'"},
         {"<Object>\n  <Include template=\"missing\"/>\n</Object>", 2, "cannot be read"},
         {"<Object>\n  <Lamp><wires>\n<Wire to=\"#Nowhere\"/></wires></Lamp>\n</Object>", 3, "leads to no object"},
-        {"<Object>\n  <Lamp><wires>\n<Wire via=\"#:Lamp\"/></wires></Lamp><Lamp/>\n</Object>", 3, "takes an object"},
+        {"<Object>\n  <Lamp><wires>\n<Wire via=\"#:Lamp\"/></wires></Lamp>\n</Object>", 3, "takes an object"},
         {"<Object>\n  <Lamp><wires><Wire\n colour=\"1\"/></wires></Lamp>\n</Object>", 2, "Wire has no field 'colour'"},
+        {"<Object>\n  <Lamp/>\n  <Switch/><Lamp brightness=\"1\"/>\n</Object>", 3,
+         "An object names the component 'Lamp' twice"},
+        {"<Object>\n  <Object name=\"Side\"><Switch/>\n<Switch on=\"true\"/></Object>\n</Object>", 3,
+         "'Side' names the component 'Switch' twice"},
         {"<Object>\n  <Lamp>", 2, ""},
     };
     for (const Case& c : cases)

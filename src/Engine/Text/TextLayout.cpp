@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "CoreLib/Text/Hex.h"
 #include "Engine/Text/GlyphAtlas.h"
 
 namespace Engine
@@ -10,23 +11,6 @@ namespace Engine
 
 namespace
 {
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-    {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f')
-    {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F')
-    {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 /// Reads `[RRGGBB]` or `[RRGGBBAA]` at the start of `text`.
 bool ReadColor(std::string_view text, Color32& color, size_t& length)
 {
@@ -36,17 +20,10 @@ bool ReadColor(std::string_view text, Color32& color, size_t& length)
         {
             continue;
         }
-        uint8_t bytes[4] = {0, 0, 0, 255};
-        bool valid = true;
-        for (size_t i = 0; i < digits && valid; i += 2)
+        if (const auto read = Core::Hex::ToBytes(text.substr(1, digits)))
         {
-            const int high = HexDigit(text[1 + i]);
-            const int low = HexDigit(text[2 + i]);
-            valid = high >= 0 && low >= 0;
-            bytes[i / 2] = static_cast<uint8_t>(high * 16 + low);
-        }
-        if (valid)
-        {
+            uint8_t bytes[4] = {0, 0, 0, 255};
+            std::copy(read->begin(), read->end(), bytes);
             color = {bytes[0], bytes[1], bytes[2], bytes[3]};
             length = digits + 2;
             return true;

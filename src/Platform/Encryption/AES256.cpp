@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <openssl/evp.h>
 
+#include "CoreLib/Text/Hex.h"
 #include "Platform/Settings/Settings.h"
 
 namespace Platform::Encryption
@@ -45,23 +46,6 @@ AES256::Bytes Transform(std::span<const std::uint8_t> data, std::span<const std:
     out.resize(static_cast<std::size_t>(written + last));
     return out;
 }
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-    {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f')
-    {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F')
-    {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
 } // namespace
 
 AES256::Bytes AES256::Encrypt(std::span<const std::uint8_t> data, std::span<const std::uint8_t> key)
@@ -86,20 +70,14 @@ void AES256::TestEncryption(const Settings& settings)
     {
         throw EncryptionError(fmt::format("the self-test key must be {} hexadecimal digits", KeySize * 2));
     }
-    Bytes key;
-    for (std::size_t i = 0; i < text.size(); i += 2)
+    const std::optional<Bytes> key = Core::Hex::ToBytes(text);
+    if (!key)
     {
-        const int high = HexDigit(text[i]);
-        const int low = HexDigit(text[i + 1]);
-        if (high < 0 || low < 0)
-        {
-            throw EncryptionError("the self-test key must be hexadecimal digits");
-        }
-        key.push_back(static_cast<std::uint8_t>(high * 16 + low));
+        throw EncryptionError("the self-test key must be hexadecimal digits");
     }
     const std::string sentence = "Testing AES Encryption and Decryption Methods";
     const Bytes plain(sentence.begin(), sentence.end());
-    Decrypt(Encrypt(plain, key), key);
+    Decrypt(Encrypt(plain, *key), *key);
 }
 
 } // namespace Platform::Encryption

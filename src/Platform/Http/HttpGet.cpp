@@ -9,6 +9,8 @@
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 
+#include "CoreLib/Text/Hex.h"
+
 namespace Platform
 {
 
@@ -34,42 +36,6 @@ size_t Write(char* data, size_t size, size_t count, void* user)
     return bytes;
 }
 
-std::optional<std::vector<unsigned char>> FromHex(std::string_view text)
-{
-    if (text.empty() || text.size() % 2 != 0)
-    {
-        return std::nullopt;
-    }
-    const auto digit = [](char c) -> int
-    {
-        if (c >= '0' && c <= '9')
-        {
-            return c - '0';
-        }
-        if (c >= 'a' && c <= 'f')
-        {
-            return c - 'a' + 10;
-        }
-        if (c >= 'A' && c <= 'F')
-        {
-            return c - 'A' + 10;
-        }
-        return -1;
-    };
-    std::vector<unsigned char> bytes;
-    for (size_t i = 0; i < text.size(); i += 2)
-    {
-        const int high = digit(text[i]);
-        const int low = digit(text[i + 1]);
-        if (high < 0 || low < 0)
-        {
-            return std::nullopt;
-        }
-        bytes.push_back(static_cast<unsigned char>(high * 16 + low));
-    }
-    return bytes;
-}
-
 std::string Hex(const unsigned char* bytes, size_t length)
 {
     static const char* const HEX = "0123456789abcdef";
@@ -85,8 +51,8 @@ std::string Hex(const unsigned char* bytes, size_t length)
 /// The pin in the form the transfer library checks: "sha256//" and the base64 of the key's digest.
 std::optional<std::string> LibraryPin(std::string_view pin)
 {
-    const std::optional<std::vector<unsigned char>> key = FromHex(pin);
-    if (!key)
+    const std::optional<std::vector<std::uint8_t>> key = Core::Hex::ToBytes(pin);
+    if (pin.empty() || !key)
     {
         return std::nullopt;
     }

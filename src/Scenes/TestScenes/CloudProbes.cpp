@@ -16,6 +16,7 @@
 #include "Engine/Templates/FieldKinds.h"
 #include "Engine/Widgets/UILabel.h"
 #include "Platform/Chat/IChatDatabase.h"
+#include "Scenes/TestScenes/ProbeSystems.h"
 #include "Scripts/Boot/GameLoader.h"
 
 namespace Scenes
@@ -35,14 +36,6 @@ QUARRIN_DEFINE_COMPONENT(ChatDebugUtil, "Scenes.ChatDebugUtil", Engine::Componen
 
 namespace
 {
-
-template <typename T>
-std::shared_ptr<T> Registered()
-{
-    std::shared_ptr<T> system;
-    Core::Systems::GameSystems::TryGet(system);
-    return system;
-}
 
 std::string GlobalChannelPath()
 {

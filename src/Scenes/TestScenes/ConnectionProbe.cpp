@@ -9,6 +9,7 @@
 #include "CoreLib/Tasks/ThreadSwitch.h"
 #include "Engine/Templates/FieldKinds.h"
 #include "Platform/Http/HttpGet.h"
+#include "Scenes/TestScenes/ProbeSystems.h"
 #include "Scripts/Boot/GameLoader.h"
 #include "TypeModel/Messages/Requests.h"
 
@@ -28,13 +29,6 @@ std::string Setting(const char* name)
     const auto& keys = Scripts::GameLoader::Environment().settings.serviceKeys;
     const auto found = keys.find(name);
     return found != keys.end() ? found->second : std::string();
-}
-
-std::shared_ptr<Core::IConnectionManager> Connection()
-{
-    std::shared_ptr<Core::IConnectionManager> connection;
-    Core::Systems::GameSystems::TryGet(connection);
-    return connection;
 }
 } // namespace
 
@@ -104,7 +98,7 @@ Core::Task<> ConnectionTest::Exchange(std::string url, bool post, std::string na
 
 void ConnectionTest::Connect()
 {
-    if (const auto connection = Connection())
+    if (const auto connection = Registered<Core::IConnectionManager>())
     {
         auto login = std::make_shared<Core::LoginRequest>(0, std::vector<std::shared_ptr<Core::SocialAccountDTO>>{});
         static_cast<void>(connection->SendRequest(login));
@@ -113,7 +107,7 @@ void ConnectionTest::Connect()
 
 void ConnectionTest::Disconnect()
 {
-    if (const auto connection = Connection())
+    if (const auto connection = Registered<Core::IConnectionManager>())
     {
         connection->Disconnect();
     }
@@ -121,7 +115,7 @@ void ConnectionTest::Disconnect()
 
 void ConnectionTest::Ping()
 {
-    if (const auto connection = Connection())
+    if (const auto connection = Registered<Core::IConnectionManager>())
     {
         static_cast<void>(connection->SendRequest(std::make_shared<Core::PingRequest>()));
     }

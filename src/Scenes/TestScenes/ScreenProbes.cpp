@@ -4,6 +4,7 @@
 #include "ClientLib/CrashReports/CrashlyticsManager.h"
 #include "CoreLib/Systems/GameSystems.h"
 #include "Engine/Templates/FieldKinds.h"
+#include "Scenes/TestScenes/ProbeSystems.h"
 #include "Scripts/Boot/GameLoader.h"
 #include "Scripts/UI/Screens/IScreenStack.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
@@ -28,20 +29,6 @@ QUARRIN_DEFINE_COMPONENT(
 
 namespace
 {
-
-template <typename T>
-std::shared_ptr<T> Registered()
-{
-    std::shared_ptr<T> system;
-    Core::Systems::GameSystems::TryGet(system);
-    return system;
-}
-
-Scripts::IScreenStack* DefaultLayer()
-{
-    const auto screens = Registered<Scripts::IScreenManager>();
-    return screens != nullptr ? screens->GetLayer({}) : nullptr;
-}
 
 /// Runs `loaded` on the component once the game has loaded, unless the component has gone by then.
 template <typename T>

@@ -1,6 +1,8 @@
 #include "EngineLib/Behaviours/BehaviourHelper.h"
 
 #include "CoreLib/Log/Debug.h"
+#include "Engine/Widgets/UIPanel.h"
+#include "Engine/Widgets/UIWidget.h"
 
 namespace EngineLib
 {
@@ -50,17 +52,23 @@ void BehaviourHelper::OnDestroy()
 
 void BehaviourHelper::RebuildPanel()
 {
-    if (auto* panel = Object().GetComponent<IRebuildable>())
+    if (Object().GetComponent<Engine::UIPanel>() == nullptr)
     {
-        panel->Rebuild();
+        return;
+    }
+    std::vector<Engine::UIWidget*> widgets;
+    Object().GetComponentsInChildren<Engine::UIWidget>(widgets, true);
+    for (Engine::UIWidget* widget : widgets)
+    {
+        widget->UpdateAnchors();
     }
 }
 
 void BehaviourHelper::SetWidgetDirty()
 {
-    if (auto* widget = Object().GetComponent<IRebuildable>())
+    if (auto* widget = Object().GetComponent<Engine::UIWidget>())
     {
-        widget->Rebuild();
+        widget->UpdateAnchors();
     }
 }
 

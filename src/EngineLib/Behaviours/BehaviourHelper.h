@@ -15,15 +15,6 @@ namespace EngineLib
 
 class BehaviourHelper;
 
-/// Something under a helper that can rebuild itself when asked by name
-/// (panels rebuild their draw calls, widgets redraw).
-class IRebuildable
-{
-public:
-    virtual ~IRebuildable() = default;
-    virtual void Rebuild() = 0;
-};
-
 class BehaviourHelperFunctions
 {
 public:
@@ -74,8 +65,10 @@ public:
 class BehaviourHelper : public Engine::Component
 {
 public:
-    /// Rebuilds the rebuildable parts of this object (a panel's draw calls).
+    /// Panels draw their widgets afresh every frame, so what is left to redo at once is the layout: with a
+    /// panel on this object, every widget below it is placed by its anchors now.
     void RebuildPanel();
+    /// With a widget on this object, the widget is placed by its anchors now; the next frame draws it as it is.
     void SetWidgetDirty();
 
     std::unique_ptr<BehaviourHelperFunctions> functions;

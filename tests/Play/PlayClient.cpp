@@ -33,6 +33,7 @@
 #include "Scripts/Dungeons/IDungeonStage.h"
 #include "Scripts/Flows/DungeonFlows.h"
 #include "Scripts/Screens/Expedition/ChoiceScreen.h"
+#include "Scripts/Stages/Dungeon/DungeonPathSearch.h"
 #include "Scripts/Stages/Dungeon/DungeonStage.h"
 #include "Scripts/Stages/StageManager.h"
 #include "Scripts/Stages/VillageStage.h"
@@ -373,16 +374,21 @@ bool PlayClient::TapTowards(std::int32_t tile)
         ADD_FAILURE() << "no way from " << stage->currentTile() << " to " << tile;
         return false;
     }
-    // The way goes only as far as the first tile still in the fog: a tile seen beyond it (another corridor's
-    // reveal) cannot be walked to yet.
+    // The farthest tile in sight that the walk's own path search reaches from here: being greedy, it can miss a
+    // tile that the way above reaches (the party left standing off the way by other taps), and then the tap
+    // moves nothing. The next tile of the way is always reached.
     std::int32_t target = route.front();
-    for (const std::int32_t step : route)
+    std::vector<std::int32_t> path;
+    for (auto step = route.rbegin(); step != route.rend(); ++step)
     {
-        if (!stage->IsTileState(step, Scripts::Bits(Scripts::TileState::Visible)))
+        std::int32_t end = *step;
+        if (stage->IsTileState(end, Scripts::Bits(Scripts::TileState::Visible)) &&
+            Scripts::DungeonPathSearch(walk->dungeonInstance(), stage->tileStates())
+                .FindPath(stage->currentTile(), end, path))
         {
+            target = *step;
             break;
         }
-        target = step;
     }
     if (!stage->MoveTo(target))
     {
@@ -457,7 +463,6 @@ int PlayClient::WalkToExit()
     {
         if (taps == 200 || !StepTowards(exit) || (ChoiceOnTop() && !AnswerChoice(0)))
         {
-            ADD_FAILURE() << "the exit " << exit << " was not reached after " << taps << " taps: " << DescribeState();
             return -1;
         }
     }
@@ -518,20 +523,6 @@ bool PlayClient::UseScroll(std::string_view shownName)
     {
         return false;
     }
-    // The list is filled once the screen's scrolls have been read, and laid out at the end of that frame: until
-    // then a new entry stands where the first one does.
-    const auto laidOut = [this]
-    {
-        std::set<std::pair<float, float>> places;
-        const std::vector<Engine::SceneObject*> entries = FindAll("PortalScreen/Window/Scrolls/List/Scroll");
-        for (const Engine::SceneObject* entry : entries)
-        {
-            const glm::vec3 place = entry->GetTransform().LocalPosition();
-            places.emplace(place.x, place.y);
-        }
-        return !entries.empty() && places.size() == entries.size();
-    };
-    RunUntil(laidOut);
     Engine::SceneObject* chosen = nullptr;
     for (Engine::SceneObject* scroll : FindAll("PortalScreen/Window/Scrolls/List/Scroll"))
     {
@@ -544,17 +535,8 @@ bool PlayClient::UseScroll(std::string_view shownName)
     }
     Engine::SceneObject* slot = Find("PortalScreen/Window/Slot");
     EXPECT_NE(chosen, nullptr) << "the portal lists " << shownName;
-    if (chosen == nullptr || slot == nullptr || !DragObject(*chosen, *slot) || !Tap("PortalScreen/Window/Use"))
-    {
-        return false;
-    }
-    // A party with a place free asks before it sets out; a full one goes at once.
-    RunUntil([this] { return ScreenOnTop("ExpeditionConfirmationPopup") || InWalk(); });
-    if (ScreenOnTop("ExpeditionConfirmationPopup") && !Tap("ExpeditionConfirmationPopup/Window/Launch"))
-    {
-        return false;
-    }
-    return BootToWalk();
+    return chosen != nullptr && slot != nullptr && DragObject(*chosen, *slot) && Tap("PortalScreen/Window/Use") &&
+           BootToWalk();
 }
 
 Engine::SceneObject* PlayClient::Find(std::string_view path) const

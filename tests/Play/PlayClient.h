@@ -48,8 +48,8 @@ public:
     /// The length of one frame; the fake clock moves by as much with every frame.
     static constexpr int FRAME_MILLISECONDS = 16;
     static constexpr int DEFAULT_FRAME_LIMIT = 2000;
-    /// How long a step may take when it runs into a room: a shown fight between full parties lasts up to a
-    /// minute and a half of play.
+    /// How long a step may take to settle: a fight on the way between evenly matched sides may play for most of a
+    /// minute before one side falls.
     static constexpr int FIGHT_FRAME_LIMIT = 6000;
     /// How many frames a closing client gives the workers' jobs and the main thread's queue to end, and how long
     /// it waits in each for a worker to hand something over.
@@ -135,8 +135,8 @@ public:
     /// From the village: buys the good at `good` of the market's portal stock through its confirmation and goes
     /// back to the village.
     bool BuyScroll(std::size_t good);
-    /// From the village: drags the scroll of that shown name into the portal's slot and uses it, confirming the
-    /// set-out when the party has a place free, until its walk takes input.
+    /// From the village: drags the scroll of that shown name into the portal's slot and uses it, until its walk
+    /// takes input.
     bool UseScroll(std::string_view shownName);
 
     /// The active object of that name, or of that path ("Screen/Panel/Button", each part a child's name) ending
@@ -149,6 +149,8 @@ public:
     bool Hold(std::string_view path, int frames, int limit = DEFAULT_FRAME_LIMIT);
     /// Presses over an object found otherwise (one of several of the same name) for `frames` frames and lets go.
     bool Press(const Engine::SceneObject& target, int frames = 1);
+    /// Where the object shows on the picture; none when no camera draws it.
+    std::optional<glm::vec2> ScreenPointOf(const Engine::SceneObject& target) const;
     /// Every active object that `Find` would consider for the path, in scene order.
     std::vector<Engine::SceneObject*> FindAll(std::string_view path) const;
     /// The buttons a player could tap now: active, enabled, and drawn by a camera.
@@ -194,8 +196,6 @@ private:
                const std::string& testScene = {});
     /// Frames until the walk is idle, asks a question or ends, closing each fight's rewards.
     bool SettleWalk(const std::function<void(Scripts::UIScreen&)>& onFightRewards, std::int32_t target);
-    /// Where the object shows on the picture; none when no camera draws it.
-    std::optional<glm::vec2> ScreenPointOf(const Engine::SceneObject& target) const;
 
     FakeClock m_clock;
     int m_bootCelebrations = 0;

@@ -239,7 +239,8 @@ void SocialAccountManager::GooglePlayGamesSignIn(SocialLoginCallback callback)
             }
             if (!result.authenticated)
             {
-                Debug::LogError("Google Play Games Sign In Failed");
+                // The player turned the sign-in down or it could not reach the platform: an outcome, not a fault.
+                Debug::LogWarning("Google Play Games Sign In Failed");
                 callback(false, nullptr);
                 return;
             }

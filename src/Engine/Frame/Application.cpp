@@ -361,6 +361,13 @@ void Application::Translate(const SDL_Event& event)
 void Application::Draw()
 {
     DrawSystem& draw = m_scenes->Services().Get<DrawSystem>();
+    if (!m_rasterise)
+    {
+        draw.Build(m_drawList,
+                   m_settings.logicalWidth > 0 && m_settings.logicalHeight > 0 ? m_renderer->Size() : m_display.Size(),
+                   m_renderer.get());
+        return;
+    }
     if (m_settings.logicalWidth > 0 && m_settings.logicalHeight > 0)
     {
         draw.Build(m_drawList, m_renderer->Size(), m_renderer.get());

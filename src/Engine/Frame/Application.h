@@ -75,6 +75,10 @@ public:
 
     void SetTargetFrameRate(int framesPerSecond) { m_settings.targetFrameRate = framesPerSecond; }
     int TargetFrameRate() const { return m_settings.targetFrameRate; }
+    /// Whether frames are drawn into the picture. Off, a frame still builds its draw list (every drawable's own
+    /// work) but nothing is rasterised: long runs that nobody looks at, as a test's thousands of random inputs,
+    /// go several times faster.
+    void SetRasterising(bool rasterise) { m_rasterise = rasterise; }
     /// Changes the drawing size (letterboxed into the window).
     void SetLogicalSize(int width, int height);
     /// Resizes the window (or the offscreen picture).
@@ -106,6 +110,7 @@ private:
     double m_fixedAccumulator = 0.0;
     bool m_quit = false;
     bool m_paused = false;
+    bool m_rasterise = true;
 };
 
 } // namespace Engine

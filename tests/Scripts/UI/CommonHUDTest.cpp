@@ -26,6 +26,10 @@ const std::map<std::string, std::string> TEMPLATES{
   <UIPanel/><ModelContext/>
   <UIScreen m_overrideBackButton="true" m_titleBarState="On"/>
 </Object>)"},
+    {"screens/second", R"(<Object name="Second">
+  <UIPanel/><ModelContext/>
+  <UIScreen m_titleBarState="On" m_hidePreviousScreen="true"/>
+</Object>)"},
     {"screens/hider", R"(<Object name="Hider">
   <UIPanel/><ModelContext/>
   <UIScreen m_titleBarState="Off"/>
@@ -92,6 +96,17 @@ TEST_F(CommonHUDTest, TheBarFollowsTheTopScreenOfItsLayer)
     EXPECT_EQ(hud->m_panel->alpha, 0.0F);
     EXPECT_EQ(Testing::Text(context["Title"]), "PLAIN_TITLE_ID");
     EXPECT_EQ(Testing::Text(context["PopupCount"]), "1");
+    // Hidden, the bar takes no taps: its back button, unseen, does nothing until the bar shows again.
+    Engine::SceneObject& back = *hud->Object().FindChild("Heading")->FindChild("Back");
+    ASSERT_TRUE(back.ActiveInHierarchy());
+    world.stage.Tap(back);
+    EXPECT_EQ(notices, 0);
+    EXPECT_EQ(world.Layer().GetTop(), hider);
+    world.Layer().PopScreen();
+    world.Frames(5);
+    EXPECT_EQ(hud->m_panel->alpha, 1.0F);
+    world.stage.Tap(back);
+    EXPECT_EQ(notices, 1);
 
     world.Layer().PopAllScreens();
     EXPECT_FALSE(hud->Object().ActiveSelf());
@@ -114,7 +129,7 @@ TEST_F(CommonHUDTest, BackPopsTheLayerUnlessTheTopScreenHandlesItOrTheOverlaySho
     EXPECT_EQ(hud->backButtonOverrideCount(), 0);
 
     Push("Hider", Scripts::ScreenManager::OVERLAY_LAYER_NAME);
-    Push("Hider");
+    Push("Second");
     Escape();
     EXPECT_EQ(notices, 2);
     EXPECT_EQ(world.Layer().GetStackCount(), 2);

@@ -152,18 +152,9 @@ void ExpeditionScreen::ShowDungeonValues()
 
 void ExpeditionScreen::ListenToBackButton(bool listen)
 {
-    if (!m_backButtonPressed)
-    {
-        return;
-    }
-    if (listen)
-    {
-        m_backButtonPressed->RegisterVariableChangeListener(m_backListener);
-    }
-    else
-    {
-        m_backButtonPressed->UnregisterVariableChangeListener(m_backListener);
-    }
+    // The title bar's shared back button: it tells this screen only while the screen is on top, so a back press
+    // that closes a question over the walk is not read again as the walk's own.
+    m_backListener.Listen(m_backButtonPressed, listen);
 }
 
 void ExpeditionScreen::OnPush()

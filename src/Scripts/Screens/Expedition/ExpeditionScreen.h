@@ -21,6 +21,7 @@
 #include "Scripts/UI/Collections/UICollection.h"
 #include "Scripts/UI/Rewards/UIRewardEmitter.h"
 #include "Scripts/UI/Screens/UIScreen.h"
+#include "Scripts/UI/Widgets/BackButtonListener.h"
 #include "SharedLib/Dungeons/DungeonSession.h"
 #include "SharedLib/Dungeons/IDungeon.h"
 #include "SharedLib/Rooms/IRoomLibrary.h"
@@ -104,7 +105,7 @@ private:
     std::vector<Core::Data::Obtainable> m_found;
     std::uint64_t m_foundVersion = 0;
     Core::Subscription m_dungeonTreasaureGrantedSubscription;
-    Core::Delegate<void(bool)> m_backListener{this, &ExpeditionScreen::OnBackButtonPressed};
+    BackButtonListener m_backListener{{this, &ExpeditionScreen::OnBackButtonPressed}};
 };
 
 } // namespace Scripts

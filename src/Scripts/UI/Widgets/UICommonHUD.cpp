@@ -331,12 +331,16 @@ void UICommonHUD::UpdateUI(UIScreen* from, UIScreen* to, IScreenStack* layer)
             if (panel != nullptr)
             {
                 panel->alpha = 1.0F;
+                panel->SetEnabled(true);
             }
             break;
         case UIScreen::TitleBarDisplay::Off:
+            // Hidden, the bar takes no taps either: its home and back buttons, unseen, would otherwise still pop
+            // the screen that hid them (a walk's or a fight's, leaving their stage behind the village).
             if (panel != nullptr)
             {
                 panel->alpha = 0.0F;
+                panel->SetEnabled(false);
             }
             break;
         case UIScreen::TitleBarDisplay::DoNothing:

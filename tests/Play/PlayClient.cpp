@@ -535,8 +535,18 @@ bool PlayClient::UseScroll(std::string_view shownName)
     }
     Engine::SceneObject* slot = Find("PortalScreen/Window/Slot");
     EXPECT_NE(chosen, nullptr) << "the portal lists " << shownName;
-    return chosen != nullptr && slot != nullptr && DragObject(*chosen, *slot) && Tap("PortalScreen/Window/Use") &&
-           BootToWalk();
+    if (chosen == nullptr || slot == nullptr || !DragObject(*chosen, *slot) || !Tap("PortalScreen/Window/Use"))
+    {
+        return false;
+    }
+    // A party with room for more monsters is asked to confirm first.
+    constexpr const char* CONFIRMATION = "ExpeditionConfirmationPopup";
+    if (RunUntil([this] { return InWalk() || ScreenOnTop(CONFIRMATION); }) && ScreenOnTop(CONFIRMATION) &&
+        !Tap("ExpeditionConfirmationPopup/Window/Launch"))
+    {
+        return false;
+    }
+    return BootToWalk();
 }
 
 Engine::SceneObject* PlayClient::Find(std::string_view path) const

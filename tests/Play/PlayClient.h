@@ -135,8 +135,8 @@ public:
     /// From the village: buys the good at `good` of the market's portal stock through its confirmation and goes
     /// back to the village.
     bool BuyScroll(std::size_t good);
-    /// From the village: drags the scroll of that shown name into the portal's slot and uses it, until its walk
-    /// takes input.
+    /// From the village: drags the scroll of that shown name into the portal's slot and uses it (confirming a
+    /// party with room for more), until its walk takes input.
     bool UseScroll(std::string_view shownName);
 
     /// The active object of that name, or of that path ("Screen/Panel/Button", each part a child's name) ending

@@ -73,6 +73,12 @@ Task<std::int32_t> RunRoomOnPool(std::shared_ptr<IRoomLibrary> library, RoomExec
     {
         result = co_await ThreadPool::Shared().Run([library, parameters] { return library->RunRoom(parameters); });
     }
+    catch (const TaskCanceled&)
+    {
+        // A restart or a reset stopped the room: no fault.
+        roomContext->Dispose();
+        throw;
+    }
     catch (const std::exception& error)
     {
         Debug::LogException(error);

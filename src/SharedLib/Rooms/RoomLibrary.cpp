@@ -105,6 +105,11 @@ Task<std::int32_t> RoomLibrary::Run(RoomLibrary* self, std::shared_ptr<IRoomExec
     {
         result = co_await executor->Execute(parameters);
     }
+    catch (const TaskCanceled&)
+    {
+        // A restart or a reset stopped the room: no fault.
+        throw;
+    }
     catch (const std::exception& error)
     {
         Debug::LogException(error);

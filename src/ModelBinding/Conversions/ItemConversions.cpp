@@ -219,11 +219,8 @@ ToModeContextConversions::ToModelContext(std::shared_ptr<Core::Storage::Inventor
         if (player != nullptr && global != nullptr)
         {
             const std::int32_t average = Require<Core::IEntityManager>()->GetAverageLevel(*player, "Unit");
-            // An empty party has no average level; the scroll is then shown at its own difference.
-            if (average == 0)
-            {
-                Core::Debug::LogError("The player's party has no units to rate a scroll against");
-            }
+            // An empty party (the player may take every monster out of it) has no average level; the scroll is
+            // then shown at the easiest difficulty, and nothing is wrong.
             const float ratio = average != 0 ? static_cast<float>(item->level) / static_cast<float>(average) : 0.0F;
             const Core::Data::DifficultyData& band = global->GetDifficulty(ratio);
             Put(*dictionary, Keys::DIFFICULTY,

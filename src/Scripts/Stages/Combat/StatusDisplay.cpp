@@ -74,7 +74,9 @@ void CombatStage::RefreshStatuses(const Core::EntityPtr& entity, bool wholeEntit
         return;
     }
     const Engine::Handle<CombatStage> self = HandleAs<CombatStage>();
-    const auto refresh = [self, entity, wholeEntity]() -> Core::Task<>
+    // The routine takes what it needs as parameters, which its frame keeps: captures would stay with the lambda,
+    // which is gone once the queued call that started the routine has returned.
+    const auto refresh = [](Engine::Handle<CombatStage> self, Core::EntityPtr entity, bool wholeEntity) -> Core::Task<>
     {
         CombatStage* stage = self.Get();
         EntityHandler* handler = stage != nullptr ? stage->GetEntityController(entity->instanceId) : nullptr;
@@ -110,7 +112,7 @@ void CombatStage::RefreshStatuses(const Core::EntityPtr& entity, bool wholeEntit
             context->SetValue("Statuses", display);
         }
     };
-    RunOnMainThread([refresh] { static_cast<void>(refresh()); });
+    RunOnMainThread([refresh, self, entity, wholeEntity] { static_cast<void>(refresh(self, entity, wholeEntity)); });
 }
 
 void CombatStage::OnStatusAdded(Core::StatusInstance& status)

@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 
+#include "ClientLib/Connection/IConnectionManager.h"
+#include "ClientLib/Users/UserManager.h"
 #include "CoreLib/Systems/GameSystems.h"
 #include "Engine/Scene/SceneObject.h"
 #include "EngineLib/Model/ModelContext.h"
@@ -20,6 +22,7 @@
 #include "SharedLib/Inventory/IInventoryManager.h"
 #include "SharedLib/Inventory/InventoryContext.h"
 #include "Support/TempFolder.h"
+#include "TypeModel/Messages/TransferRecords.h"
 #include "TypeModel/Stored/InventoryInstance.h"
 
 namespace
@@ -115,6 +118,25 @@ TEST(AdvisorPlayTest, EachSuggestionOpensItsScreenAndACollectedBuildingIsNoLonge
                  inventory->Update(scroll);
              }
          }},
+        // The hut's upgrade at its first step, behind the portal's, with its next level paid for and the party
+        // above it.
+        {"AllBuildingUpgradesScreen",
+         []
+         {
+             return std::make_unique<Scripts::HelpfulUpgrade>("MonsterHutCombineLevel", "PortalStrongerDungeons", 6,
+                                                              "MonsterHutLook", "HelpfulMonsterCraftLevels");
+         },
+         [&]
+         {
+             Core::InventoryRow hut;
+             if (!inventory->GetUniqueInstance(Core::GetID("BuildingUpgrade"), Core::GetID("MonsterHutCombineLevel"),
+                                               hut))
+             {
+                 Grant(*inventory, "BuildingUpgrade", "MonsterHutCombineLevel", 1);
+             }
+             SetUpgradeLevel(*inventory, "MonsterHutCombineLevel", 0);
+             SetUpgradeLevel(*inventory, "PortalStrongerDungeons", 2);
+         }},
         // Rich enough for the head-hunter's first leader, whom the player has not hired.
         {"VillageStoresScreen", [] { return std::make_unique<Scripts::HelpfulLeaderPurchase>(); }, [] {},
          [&]
@@ -159,9 +181,38 @@ TEST(AdvisorPlayTest, EachSuggestionOpensItsScreenAndACollectedBuildingIsNoLonge
              ASSERT_NE(entities->Shown(), nullptr);
              EXPECT_EQ(entities->Shown()->EquippedBy(), nullptr);
          }},
+        // An egg to open: its question comes up, and is answered as a player would.
+        {"ChoiceScreen", [] { return std::make_unique<Scripts::HelpfulChoiceBox>(); },
+         [&] { Grant(*inventory, "ChoiceBox", "MonsterEgg", 1); },
+         [&]
+         {
+             const std::vector<Engine::SceneObject*> options = client.FindAll("ChoiceScreen/Window/Choices/Choice");
+             ASSERT_FALSE(options.empty());
+             ASSERT_TRUE(client.Press(*options.front()));
+             ASSERT_TRUE(client.Tap("ChoiceScreen/Window/Accept"));
+             client.CloseCelebrations();
+         }},
+        // A player who still carries the name the server gives at the first start.
+        {"UsernameInputScreen", [] { return std::make_unique<Scripts::HelpfulNameChange>(); },
+         [&]
+         {
+             auto user = std::make_shared<Shared::DTO::UserDTO>();
+             user->userId = client.Systems()->GetSystem<Core::IConnectionManager>()->storageData().userId.Value();
+             user->userName = "user_4711";
+             client.Systems()->GetSystem<Core::IUserManager>()->UpdateUser(user);
+         }},
         {"AllBuildingCollectionsScreen", [] { return std::make_unique<Scripts::HelpfulBuildingCollection>(); }, [] {}},
         {"AllCollectionsAndStoreRefreshScreen",
          [] { return std::make_unique<Scripts::HelpfulBuildingNextCollection>(); }, [] {}},
+        // The entry paid for, and players to challenge: the weekly board opens on the first Monday of the year, and
+        // the clock starts on the first of January.
+        {"PVPScreen", [] { return std::make_unique<Scripts::HelpfulPvPChallenge>(); },
+         [&]
+         {
+             Grant(*inventory, "Currency", "Coins", 500);
+             client.Wait(4 * 24 * 3600 + 3600);
+             client.CloseCelebrations();
+         }},
     };
     auto screens = client.Systems()->GetSystem<Scripts::IScreenManager>();
     for (const auto& [screen, make, arrange, check] : CASES)
@@ -174,7 +225,16 @@ TEST(AdvisorPlayTest, EachSuggestionOpensItsScreenAndACollectedBuildingIsNoLonge
         ASSERT_TRUE(client.RunUntilScreen(screen)) << client.DescribeState();
         check();
         screens->GetLayer({})->PopAllScreensAbove<Scripts::VillageScreen>(false);
-        ASSERT_TRUE(client.RunUntil([&] { return client.InVillage() && client.ScreenOnTop("VillageScreen"); }))
+        ASSERT_TRUE(client.RunUntil(
+            [&]
+            {
+                // The rewards of a finished standing come up once the PvP screen has asked for the boards.
+                if (client.ScreenOnTop("LeaderboardRewardPopup"))
+                {
+                    client.Tap("LeaderboardRewardPopup/Window/Close");
+                }
+                return client.InVillage() && client.ScreenOnTop("VillageScreen");
+            }))
             << client.DescribeState();
     }
 

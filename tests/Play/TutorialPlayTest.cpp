@@ -4,6 +4,7 @@
 #include "Engine/Graphs/GraphOwner.h"
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Widgets/UIButton.h"
+#include "ModelBinding/Session/SessionData.h"
 #include "Play/PlayClient.h"
 #include "Scripts/Stages/Dungeon/DungeonStage.h"
 #include "Scripts/Stages/StageManager.h"
@@ -11,8 +12,10 @@
 #include "Scripts/Tutorial/Tutorial.h"
 #include "Scripts/Tutorial/TutorialPointer.h"
 #include "Scripts/Tutorial/UserGuideManager.h"
+#include "Scripts/UI/Screens/IScreenStack.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
 #include "SharedLib/Conditions/IConditionLibrary.h"
+#include "SharedLib/Dungeons/DungeonSession.h"
 #include "Support/TempFolder.h"
 
 namespace
@@ -34,6 +37,27 @@ Scripts::UserGuideManager* Guide()
     return dynamic_cast<Scripts::UserGuideManager*>(guide.get());
 }
 
+/// The tutorial's pointer on screen (on a widget, or a tile button's on the map); null when none shows.
+Engine::SceneObject* ShownPointer()
+{
+    for (Engine::SceneObject* pointer : Scripts::CommandTags::GetObjectsWithTag("TutorialPointer"))
+    {
+        if (pointer->ActiveInHierarchy())
+        {
+            return pointer;
+        }
+    }
+    return nullptr;
+}
+
+/// The first walk, the lane past the fence, is shown.
+bool InFirstWalk()
+{
+    auto data = Core::Systems::GameSystems::Get<ModelBinding::SessionData>();
+    const auto walk = data != nullptr ? data->currentDungeonSession.Value() : nullptr;
+    return walk != nullptr && walk->dungeonInstance().dungeonDefinitionName() == "ScrollVillageIntro";
+}
+
 /// The step the first tutorial is at, for a failure's message.
 std::string TutorialStep()
 {
@@ -44,7 +68,7 @@ std::string TutorialStep()
     }
     const auto* owner = guide->ActiveTutorials().front()->Object().GetComponent<Engine::Graphs::GraphOwner>();
     std::string pointed = "no pointer";
-    for (Engine::SceneObject* pointer : Scripts::CommandTags::GetObjectsWithTag("TutorialPointer"))
+    if (Engine::SceneObject* pointer = ShownPointer())
     {
         const auto* behaviour = pointer->GetComponent<Scripts::TutorialPointer>();
         const Engine::SceneObject* target = behaviour != nullptr ? behaviour->Target() : nullptr;
@@ -56,8 +80,8 @@ std::string TutorialStep()
                                                        : "no graph";
 }
 
-/// Runs until the player can play on, in the village or on a walk that has finished loading, as a player would
-/// before quitting.
+/// Runs until the player can play on (in the village, on a walk that has finished loading, or with a pointer
+/// showing what to tap), as a player would before quitting.
 void Settle(PlayClient& client)
 {
     EXPECT_TRUE(client.RunUntil(
@@ -66,7 +90,7 @@ void Settle(PlayClient& client)
             auto stages = Core::Systems::GameSystems::Get<Scripts::IStageManager>();
             auto* dungeon =
                 stages != nullptr ? dynamic_cast<Scripts::DungeonStage*>(stages->GetCurrentStage()) : nullptr;
-            return client.InVillage() ||
+            return client.InVillage() || ShownPointer() != nullptr ||
                    (dungeon != nullptr && dungeon->DungeonLoaded() && client.ScreenOnTop("ExpeditionScreen"));
         }))
         << client.DescribeState();
@@ -79,8 +103,8 @@ bool Completed()
     return guide != nullptr && guide->IsTutorialCompleted(FIRST);
 }
 
-/// A new player as the tutorial wants them: taps through the story, then taps (or, for a scroll, drags into the
-/// portal) only what a new pointer points at, one step at a time.
+/// A new player as the tutorial wants them: taps through the story, and otherwise taps (or, for a scroll, drags
+/// into the portal) only what a new pointer points at, one step at a time: a widget, or the tile of a tile button.
 class NewPlayer
 {
 public:
@@ -102,30 +126,44 @@ public:
         return true;
     }
 
-    /// Waits for a pointer other than the last one and acts on its target; false when none came.
+    /// Waits for a pointer other than the last one and acts on its target, reading the story when it comes up
+    /// meanwhile; false when no pointer came.
     bool FollowThePointer()
     {
         Engine::SceneObject* target = nullptr;
+        bool story = false;
+        // A fight of the first walk plays out before its rewards are pointed at.
         const bool shown = m_client.RunUntil(
             [&]
             {
-                Engine::SceneObject* pointer = m_client.Find("TutorialPointer");
+                if (m_client.Find("IntroComic/Next") != nullptr)
+                {
+                    story = true;
+                    return true;
+                }
+                Engine::SceneObject* pointer = ShownPointer();
                 auto* behaviour = pointer != nullptr ? pointer->GetComponent<Scripts::TutorialPointer>() : nullptr;
                 target = behaviour != nullptr ? behaviour->Target() : nullptr;
                 auto screens = Core::Systems::GameSystems::Get<Scripts::IScreenManager>();
                 const auto* button = target != nullptr ? target->GetComponent<Engine::UIButton>() : nullptr;
+                // A loading screen over everything takes every tap: a player waits for it to go.
+                const Scripts::IScreenStack* overlay = screens->GetLayer(Scripts::ScreenManager::OVERLAY_LAYER_NAME);
                 if (target == nullptr || pointer == m_lastPointer.Get() || screens->AnyScreenTransitioning() ||
-                    (button != nullptr && !button->IsEnabled()))
+                    (overlay != nullptr && overlay->GetTop() != nullptr) || (button != nullptr && !button->IsEnabled()))
                 {
                     return false;
                 }
                 m_lastPointer = pointer->GetHandle();
                 return true;
             },
-            1200);
+            3000);
         if (!shown)
         {
             return false;
+        }
+        if (story)
+        {
+            return ReadTheStory() && FollowThePointer();
         }
         // A player looks before tapping: lists lay their items out at the end of a frame.
         m_client.Frames(5);
@@ -151,7 +189,7 @@ public:
     }
 
     /// Follows pointers until the tutorial is done; how many it followed, or -1 when it got stuck.
-    int FollowToTheEnd(int limit = 30)
+    int FollowToTheEnd(int limit = 40)
     {
         int followed = 0;
         while (!Completed() || Guide()->IsAnyTutorialActive())
@@ -179,8 +217,14 @@ TEST(TutorialPlayTest, ANewPlayerGetsThroughByTappingWhereThePointerPointsAndOnl
         NewPlayer player(client);
         ASSERT_TRUE(client.BootToWalk());
         EXPECT_EQ(client.Find("IntroComic"), nullptr) << "the story waits for the village after the first walk";
-        ASSERT_TRUE(client.WalkFirstWalk());
-        ASSERT_TRUE(player.ReadTheStory()) << client.DescribeState();
+        // The first walk goes by its tile buttons: the scuffle, then the exit. While one waits, the map takes a tap
+        // under the guide's words on the pointed tile only.
+        ASSERT_TRUE(client.RunUntil(
+            [&] { return ShownPointer() != nullptr && client.ScreenOnTop("TutorialHintScreen", "tutorial"); }))
+            << TutorialStep() << " " << client.DescribeState();
+        EXPECT_FALSE(client.Walk()->MoveTo(client.Walk()->currentTile() + 1));
+        ASSERT_TRUE(player.FollowThePointer()) << TutorialStep() << " " << client.DescribeState();
+        EXPECT_EQ(client.Walk()->currentTile(), client.RoomTile("HollowScuffle"));
         const int steps = player.FollowToTheEnd();
         ASSERT_GT(steps, 0) << TutorialStep() << " " << client.DescribeState();
         Core::ContextContainer context;
@@ -210,8 +254,7 @@ TEST_P(TutorialQuitTest, QuittingAtThisStepAndComingBackNeverLeavesThePlayerStuc
     {
         PlayClient client(data.Path(), PlayClient::Tutorials::On);
         NewPlayer player(client);
-        ASSERT_TRUE(client.WalkFirstWalk());
-        ASSERT_TRUE(player.ReadTheStory());
+        ASSERT_TRUE(client.BootToWalk());
         for (int step = 0; step < quitAfter && !Completed(); ++step)
         {
             ASSERT_TRUE(player.FollowThePointer()) << TutorialStep() << " " << client.DescribeState();
@@ -221,15 +264,18 @@ TEST_P(TutorialQuitTest, QuittingAtThisStepAndComingBackNeverLeavesThePlayerStuc
     }
     PlayClient client(data.Path(), PlayClient::Tutorials::On);
     NewPlayer player(client);
-    // Back in the village the tutorial starts again from its story and passes over what is done; in a dungeon it
-    // waits for the village and leaves the walk to the player.
+    // Back in the village the tutorial starts again from its story and passes over what is done; on the first walk
+    // it goes on from the tile the party stands on; in another dungeon it waits for the village and leaves the walk
+    // to the player.
     ASSERT_TRUE(client.RunUntil(
         [&]
-        { return Completed() || client.Find("IntroComic/Next") != nullptr || client.ScreenOnTop("ExpeditionScreen"); }))
+        {
+            return Completed() || client.Find("IntroComic/Next") != nullptr || ShownPointer() != nullptr ||
+                   (client.ScreenOnTop("ExpeditionScreen") && !InFirstWalk());
+        }))
         << client.DescribeState();
-    if (client.Find("IntroComic/Next") != nullptr)
+    if (client.Find("IntroComic/Next") != nullptr || ShownPointer() != nullptr)
     {
-        ASSERT_TRUE(player.ReadTheStory());
         EXPECT_GT(player.FollowToTheEnd(), 0) << TutorialStep() << " " << client.DescribeState();
     }
     else if (!Completed())
@@ -241,6 +287,6 @@ TEST_P(TutorialQuitTest, QuittingAtThisStepAndComingBackNeverLeavesThePlayerStuc
 }
 
 // Past the last of the tutorial's steps (with a celebration or two on the way), so every step is quit at once.
-INSTANTIATE_TEST_SUITE_P(EveryStep, TutorialQuitTest, testing::Range(0, 18));
+INSTANTIATE_TEST_SUITE_P(EveryStep, TutorialQuitTest, testing::Range(0, 24));
 
 } // namespace

@@ -191,6 +191,8 @@ std::span<const Core::Fields::TypeGetter> TutorialTaskTypes()
         &NCAttachSceneObject::StaticType,
         &NCDetachSceneObject::StaticType,
         &NCCreateTilemapButton::StaticType,
+        &NCIsWalkIdle::StaticType,
+        &NCIsTileVisited::StaticType,
         &NCEndTutorial::StaticType,
         &NCOnlyRunOnce::StaticType,
         &NCStartTutorial::StaticType,

@@ -11,12 +11,14 @@
 #include "Engine/Templates/FieldKinds.h"
 #include "Engine/Templates/TemplateLibrary.h"
 #include "Engine/Widgets/UIWidget.h"
+#include "ModelBinding/Session/SessionData.h"
 #include "Scripts/Stages/Dungeon/DungeonStage.h"
 #include "Scripts/Stages/StageManager.h"
 #include "Scripts/Tutorial/CommandTags.h"
 #include "Scripts/Tutorial/TutorialPointer.h"
 #include "Scripts/Tutorial/TutorialTasks.h"
 #include "Scripts/Tutorial/TutorialTilemapButton.h"
+#include "SharedLib/Dungeons/DungeonSession.h"
 
 namespace Scripts
 {
@@ -48,11 +50,28 @@ QUARRIN_DEFINE_RECORD(NCCreateTilemapButton, "Scripts.Tutorial.NCCreateTilemapBu
                        Field<&NCCreateTilemapButton::buttonTemplate>("buttonTemplate", 0),
                        Field<&NCCreateTilemapButton::tileCoord>("tileCoord", 0),
                        Field<&NCCreateTilemapButton::buttonTag>("buttonTag", 0)})
+QUARRIN_DEFINE_RECORD(NCIsWalkIdle, "Scripts.Tutorial.NCIsWalkIdle", Engine::Graphs::GraphCondition,
+                      {Field<&NCIsWalkIdle::dungeonName>("dungeonName", 0)})
+QUARRIN_DEFINE_RECORD(NCIsTileVisited, "Scripts.Tutorial.NCIsTileVisited", Engine::Graphs::GraphCondition,
+                      {Field<&NCIsTileVisited::tileCoord>("tileCoord", 0)})
 
 using Core::Systems::GameSystems;
 
 namespace
 {
+
+/// The dungeon stage while it is the current stage and shows a walk; null otherwise.
+DungeonStage* ShownWalk()
+{
+    auto stages = OptionalSystem<IStageManager>();
+    auto* dungeon = stages != nullptr ? dynamic_cast<DungeonStage*>(stages->GetCurrentStage()) : nullptr;
+    return dungeon != nullptr && dungeon->DungeonLoaded() ? dungeon : nullptr;
+}
+
+glm::ivec2 TileOf(glm::vec2 coordinate)
+{
+    return {static_cast<int>(coordinate.x), static_cast<int>(coordinate.y)};
+}
 
 const Engine::TemplateRef* GraphTemplate(const Engine::Graphs::GraphTask& task, std::string_view variable)
 {
@@ -201,7 +220,7 @@ void NCCreateTilemapButton::OnExecute()
         return;
     }
     Engine::SceneObject& parent = *marker->Parent();
-    const glm::ivec2 tile{static_cast<int>(tileCoord.x), static_cast<int>(tileCoord.y)};
+    const glm::ivec2 tile = TileOf(tileCoord);
     Engine::SceneObject& target = parent.CreateChild("TutorialPointerTarget");
     target.GetTransform().SetWorldPosition(dungeon->GetWorldPosition(tile));
 
@@ -256,6 +275,25 @@ void NCCreateTilemapButton::OnExecute()
     }
     tags->AddTag(buttonTag, "NCCreateTileMapButton OnExecute()");
     EndAction(true);
+}
+
+bool NCIsWalkIdle::OnCheck()
+{
+    const DungeonStage* walk = ShownWalk();
+    if (walk == nullptr || walk->isMoving() || walk->entriesPending() || !walk->pendingSteps().empty())
+    {
+        return false;
+    }
+    const auto data = OptionalSystem<ModelBinding::SessionData>();
+    const auto session = data != nullptr ? data->currentDungeonSession.Value() : nullptr;
+    return session != nullptr &&
+           (dungeonName.empty() || session->dungeonInstance().dungeonDefinitionName() == dungeonName);
+}
+
+bool NCIsTileVisited::OnCheck()
+{
+    const DungeonStage* walk = ShownWalk();
+    return walk != nullptr && walk->tileStates().Is(walk->GetTileIndex(TileOf(tileCoord)), TileState::Visited);
 }
 
 } // namespace Scripts

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "CoreLib/Log/Debug.h"
+#include "Engine/Render/SpriteRenderer.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Templates/FieldKinds.h"
@@ -30,7 +31,7 @@ void TutorialPointer::OnCreate()
     {
         m_widget = widget->HandleAs<Engine::UIWidget>();
     }
-    else
+    else if (Object().GetComponent<Engine::SpriteRenderer>() == nullptr)
     {
         Core::Debug::LogError("The tutorial pointer " + Object().Name() + " has no widget");
     }
@@ -94,15 +95,21 @@ float TutorialPointerSpriteAnimation::Now() const
 
 void TutorialPointerSpriteAnimation::UpdateSprite()
 {
-    if (m_sprite.Get() == nullptr)
+    if (m_sprite.Get() == nullptr && m_renderer.Get() == nullptr)
     {
-        auto* sprite = Object().GetComponent<Engine::UISprite>();
-        if (sprite == nullptr)
+        if (auto* sprite = Object().GetComponent<Engine::UISprite>())
+        {
+            m_sprite = sprite->HandleAs<Engine::UISprite>();
+        }
+        else if (auto* renderer = Object().GetComponent<Engine::SpriteRenderer>())
+        {
+            m_renderer = renderer->HandleAs<Engine::SpriteRenderer>();
+        }
+        else
         {
             SetEnabled(false);
             return;
         }
-        m_sprite = sprite->HandleAs<Engine::UISprite>();
     }
     if (framerate != 0)
     {
@@ -110,7 +117,15 @@ void TutorialPointerSpriteAnimation::UpdateSprite()
     }
     if (frameIndex >= 0 && frameIndex < static_cast<std::int32_t>(frames.size()))
     {
-        m_sprite.Get()->sprite = frames[static_cast<size_t>(frameIndex)];
+        const std::shared_ptr<Engine::Sprite>& frame = frames[static_cast<size_t>(frameIndex)];
+        if (Engine::UISprite* sprite = m_sprite.Get())
+        {
+            sprite->sprite = frame;
+        }
+        else if (Engine::SpriteRenderer* renderer = m_renderer.Get())
+        {
+            renderer->sprite = frame;
+        }
     }
 }
 

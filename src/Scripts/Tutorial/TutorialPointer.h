@@ -2,10 +2,13 @@
 /// Where a tutorial shows the player to tap: an arrow kept turned towards its
 /// target once per frame, after the frame's updates. On a widget it draws at
 /// the widget's depth; on a dungeon marker it also follows the marker at the
-/// offset it had when it was given the marker.
+/// offset it had when it was given the marker. A pointer drawn in the world
+/// (a tile button's on the dungeon map) has a sprite renderer in place of a
+/// widget.
 ///
 /// `TutorialPointerSpriteAnimation` beside it flips the arrow's sprite frames,
-/// by real time unless told otherwise.
+/// on its widget's sprite or its renderer's, by real time unless told
+/// otherwise.
 
 #include <cstdint>
 #include <memory>
@@ -20,6 +23,7 @@
 namespace Engine
 {
 struct Sprite;
+class SpriteRenderer;
 class UISprite;
 class UIWidget;
 } // namespace Engine
@@ -81,6 +85,7 @@ private:
     float Now() const;
 
     Engine::Handle<Engine::UISprite> m_sprite;
+    Engine::Handle<Engine::SpriteRenderer> m_renderer;
     float m_update = 0.0F;
 };
 

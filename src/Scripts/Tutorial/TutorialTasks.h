@@ -321,6 +321,31 @@ protected:
     void OnExecute() override;
 };
 
+/// Whether the dungeon stage is current and shows a walk of the dungeon `dungeonName` (any, when empty) that stands
+/// still: set up, no step under way and no room running.
+class NCIsWalkIdle final : public Engine::Graphs::GraphCondition
+{
+    QUARRIN_RECORD(NCIsWalkIdle)
+
+public:
+    std::string dungeonName;
+
+protected:
+    bool OnCheck() override;
+};
+
+/// Whether the walk on the dungeon stage has been on the tile (truncated as the tile button's).
+class NCIsTileVisited final : public Engine::Graphs::GraphCondition
+{
+    QUARRIN_RECORD(NCIsTileVisited)
+
+public:
+    glm::vec2 tileCoord{0.0F};
+
+protected:
+    bool OnCheck() override;
+};
+
 // ---------------------------------------------------------------------------
 // Tutorials, comics and game events.
 

@@ -17,6 +17,7 @@ TutorialTilemapButton::~TutorialTilemapButton()
 {
     if (DungeonStage* stage = m_stage.Get())
     {
+        stage->StopGuiding(m_tileIndex);
         stage->IndexSelected().Remove(Core::Delegate<void(std::int32_t)>(this, TAP_LISTENER, [](std::int32_t) {}));
     }
 }
@@ -30,6 +31,8 @@ void TutorialTilemapButton::Setup(DungeonStage* stage, glm::ivec2 tileCoords, st
     m_stage = stage->HandleAs<DungeonStage>();
     m_tileIndex = stage->GetTileIndex(tileCoords);
     m_callback = std::move(callback);
+    // The walk takes a tap only on the tile while the button waits for it.
+    stage->GuideTo(m_tileIndex);
     stage->IndexSelected().Add(
         Core::Delegate<void(std::int32_t)>(this, TAP_LISTENER, [this](std::int32_t index) { IndexSelected(index); }));
 }

@@ -1,6 +1,7 @@
 #pragma once
 /// Turns a tap on one tile of the dungeon into a callback: the tile button a
-/// tutorial places on the map, which the click-waiting task also hears.
+/// tutorial places on the map, which the click-waiting task also hears. While
+/// it waits, the walk takes a tap on that tile only (`DungeonStage::GuideTo`).
 
 #include <cstdint>
 #include <functional>

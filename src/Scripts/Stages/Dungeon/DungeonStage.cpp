@@ -64,7 +64,12 @@ bool LayerShowsAScreen(IScreenManager& screens, std::string_view layer)
 
 bool DungeonStage::ExpeditionScreenShows(IScreenManager& screens, std::string_view coveringLayer)
 {
-    if (screens.AnyScreenTransitioning() || LayerShowsAScreen(screens, coveringLayer))
+    return !LayerShowsAScreen(screens, coveringLayer) && ExpeditionScreenOnTop(screens);
+}
+
+bool DungeonStage::ExpeditionScreenOnTop(IScreenManager& screens)
+{
+    if (screens.AnyScreenTransitioning())
     {
         return false;
     }
@@ -91,8 +96,33 @@ bool DungeonStage::enableInput()
         return true;
     }
     const auto screens = GameSystems::Get<IScreenManager>();
+    // The tutorial's words cover the map, unless the tutorial guides the walk: then the map takes taps under them.
     return !m_roomPlayback.executingRoom && screens != nullptr &&
-           ExpeditionScreenShows(*screens, ScreenManager::TUTORIAL_LAYER_NAME);
+           (m_guidedTiles.empty() ? ExpeditionScreenShows(*screens, ScreenManager::TUTORIAL_LAYER_NAME)
+                                  : ExpeditionScreenOnTop(*screens));
+}
+
+bool DungeonStage::WalkGoesOn() const
+{
+    if (GameLoader::isBootingAsDebug())
+    {
+        return true;
+    }
+    const auto screens = GameSystems::Get<IScreenManager>();
+    return !m_roomPlayback.executingRoom && screens != nullptr && ExpeditionScreenOnTop(*screens);
+}
+
+void DungeonStage::GuideTo(std::int32_t index)
+{
+    m_guidedTiles.push_back(index);
+}
+
+void DungeonStage::StopGuiding(std::int32_t index)
+{
+    if (const auto found = std::find(m_guidedTiles.begin(), m_guidedTiles.end(), index); found != m_guidedTiles.end())
+    {
+        m_guidedTiles.erase(found);
+    }
 }
 
 void DungeonStage::Initialize()
@@ -193,6 +223,7 @@ void DungeonStage::ResetState()
     m_tileStates.Clear();
     m_geometry.Clear();
     m_auxiliarMovementCoords.clear();
+    m_guidedTiles.clear();
     m_isMoving = false;
     m_stepTo = -1;
     m_onShowPathTile = std::make_unique<Core::ActionSet<std::int32_t>>();
@@ -658,9 +689,21 @@ bool DungeonStage::MoveTo(std::int32_t index)
     const auto stages = GameSystems::Get<IStageManager>();
     if (!enableInput() || !m_geometry.HasType(index) || m_isMoving ||
         (stages != nullptr && stages->GetCurrentStage() != this) || !m_tileStates.Is(index, TileState::Visible) ||
-        index == m_currentTile)
+        (!m_guidedTiles.empty() && std::find(m_guidedTiles.begin(), m_guidedTiles.end(), index) == m_guidedTiles.end()))
     {
         return false;
+    }
+    if (index == m_currentTile)
+    {
+        // Standing on the exit (the offer to leave declined, or a walk restored there), a tap on it offers the way
+        // out again; any other tile the party stands on takes no tap.
+        if (!m_geometry.IsExit(index) || m_roomPlayback.busy())
+        {
+            return false;
+        }
+        m_roomPlayback.ExitDungeon();
+        m_indexSelected.Invoke(index);
+        return true;
     }
     std::int32_t end = index;
     if (m_tileStates.Is(index, TileState::Traversable) &&
@@ -675,12 +718,19 @@ bool DungeonStage::MoveTo(std::int32_t index)
 void DungeonStage::OnUpdate()
 {
     Stage::OnUpdate();
-    if (!enableInput() || m_dungeonInstance == nullptr)
+    if (m_dungeonInstance == nullptr)
     {
         return;
     }
-    ReadKeys();
-    StepWalk();
+    if (enableInput())
+    {
+        ReadKeys();
+    }
+    // A walk under way goes on when the tutorial's words come up over it.
+    if (WalkGoesOn())
+    {
+        StepWalk();
+    }
 }
 
 void DungeonStage::ReadKeys()

@@ -109,6 +109,11 @@ public:
 
     /// One request to walk to a tile (a tap, a key, the tutorial). False when it is refused outright.
     bool MoveTo(std::int32_t index);
+    /// While a tutorial guides the walk to tiles (its tile buttons), only a tap on one of them is taken, and the map
+    /// takes it under the tutorial's words. Each guide is let go by whoever set it; a reset lets go of all.
+    void GuideTo(std::int32_t index);
+    void StopGuiding(std::int32_t index);
+    const std::vector<std::int32_t>& guidedTiles() const { return m_guidedTiles; }
 
     Core::ActionSet<std::int32_t>& IndexSelected() { return m_indexSelected; }
     /// Raised with the index of every walkway tile drawn; a reset drops its listeners.
@@ -116,6 +121,8 @@ public:
     bool DungeonLoaded() const { return m_dungeonSetupComplete; }
     bool isMoving() const { return m_isMoving; }
     bool executingRoom() const { return m_roomPlayback.executingRoom; }
+    /// A tile's entry (a room, the exit's offer) runs or waits.
+    bool entriesPending() const { return m_roomPlayback.busy(); }
     /// The player's tile, -1 outside a walk.
     std::int32_t currentTile() const { return m_currentTile; }
     const std::vector<std::int32_t>& pendingSteps() const { return m_auxiliarMovementCoords; }
@@ -180,6 +187,10 @@ private:
 
     /// The expedition screen is on top of the default layer and nothing moves or covers it.
     static bool ExpeditionScreenShows(IScreenManager& screens, std::string_view coveringLayer);
+    /// The same, whatever the other layers show.
+    static bool ExpeditionScreenOnTop(IScreenManager& screens);
+    /// The walk's steps go on: its screen is on top, still, and no room runs.
+    bool WalkGoesOn() const;
     static std::shared_ptr<const Core::Data::DungeonDefinition> DefinitionOf(const Core::IDungeon& dungeon);
 
     void ResetState();
@@ -217,6 +228,7 @@ private:
     DungeonRoomPlayback m_roomPlayback;
     DungeonTileGeometry m_geometry;
     std::vector<std::int32_t> m_auxiliarMovementCoords;
+    std::vector<std::int32_t> m_guidedTiles;
     std::int32_t m_currentTile = -1;
     std::int32_t m_visibleRadius = 1;
     PathDisplayOptions m_pathDisplayOptions = PathDisplayOptions::Default;

@@ -220,7 +220,7 @@ TEST(TutorialPlayTest, ANewPlayerGetsThroughByTappingWhereThePointerPointsAndOnl
         // The first walk goes by its tile buttons: the scuffle, then the exit. While one waits, the map takes a tap
         // under the guide's words on the pointed tile only.
         ASSERT_TRUE(client.RunUntil(
-            [&] { return ShownPointer() != nullptr && client.ScreenOnTop("TutorialHintScreen", "tutorial"); }))
+            [&] { return ShownPointer() != nullptr && client.ScreenOnTop("TutorialWalkHintScreen", "tutorial"); }))
             << TutorialStep() << " " << client.DescribeState();
         EXPECT_FALSE(client.Walk()->MoveTo(client.Walk()->currentTile() + 1));
         ASSERT_TRUE(player.FollowThePointer()) << TutorialStep() << " " << client.DescribeState();

@@ -137,7 +137,7 @@ TEST(StarterPackTest, ThePreMadeMapsAreListedAndEachBelongsToADungeonShownUnderI
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
     const auto manifest = ProtobufSerializer::DeserializeStrings(bytes);
     ASSERT_TRUE(manifest.has_value());
-    ASSERT_EQ(*manifest, std::vector<std::string>{"OldQuarry.bytes"});
+    ASSERT_EQ(*manifest, (std::vector<std::string>{"OldQuarry.bytes", "ScrollVillageIntro.bytes"}));
 
     Data::GameData data({}, Paths(PackDataFiles()));
     data.LoadFromAllProtoFiles().Get();

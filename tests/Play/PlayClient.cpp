@@ -463,6 +463,7 @@ int PlayClient::WalkToExit()
     {
         if (taps == 200 || !StepTowards(exit) || (ChoiceOnTop() && !AnswerChoice(0)))
         {
+            ADD_FAILURE() << "the exit " << exit << " was not reached after " << taps << " taps: " << DescribeState();
             return -1;
         }
     }
@@ -523,6 +524,20 @@ bool PlayClient::UseScroll(std::string_view shownName)
     {
         return false;
     }
+    // The list is filled once the screen's scrolls have been read, and laid out at the end of that frame: until
+    // then a new entry stands where the first one does.
+    const auto laidOut = [this]
+    {
+        std::set<std::pair<float, float>> places;
+        const std::vector<Engine::SceneObject*> entries = FindAll("PortalScreen/Window/Scrolls/List/Scroll");
+        for (const Engine::SceneObject* entry : entries)
+        {
+            const glm::vec3 place = entry->GetTransform().LocalPosition();
+            places.emplace(place.x, place.y);
+        }
+        return !entries.empty() && places.size() == entries.size();
+    };
+    RunUntil(laidOut);
     Engine::SceneObject* chosen = nullptr;
     for (Engine::SceneObject* scroll : FindAll("PortalScreen/Window/Scrolls/List/Scroll"))
     {

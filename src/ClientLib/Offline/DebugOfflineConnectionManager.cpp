@@ -276,6 +276,8 @@ void DebugOfflineConnectionManager::PopulatePretendLeaderboardParticipants(std::
             m_leaderboards->AddPoints(leaderboardId, id, random.Range(800, 1200, DRAW_SITE));
         }
     }
+    // Saved at once: the client keeps the rivals it was shown across a restart and may challenge them then.
+    m_leaderboards->SaveAll();
 }
 
 ParticipantPtr DebugOfflineConnectionManager::JoinPvP()

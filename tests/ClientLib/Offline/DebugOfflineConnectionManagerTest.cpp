@@ -251,6 +251,22 @@ TEST_F(DebugOfflineConnectionManagerTest, AnEmptyBoardFillsWithTheSamePretendPar
     }
 }
 
+TEST_F(DebugOfflineConnectionManagerTest, AnOpponentListedBeforeARestartCanBeChallengedAfterIt)
+{
+    std::int64_t listedId = 0;
+    {
+        auto offline = Offline();
+        const auto listed =
+            Send<FetchChallengeableUsersResponse>(*offline, std::make_shared<FetchChallengeableUsersRequest>());
+        ASSERT_FALSE(listed->challengeableUserDataList.empty());
+        listedId = listed->challengeableUserDataList[0]->userId;
+    }
+    auto restarted = Offline();
+    auto challenge = std::make_shared<ChallengeUserRequest>();
+    challenge->targetUserId = listedId;
+    EXPECT_NE(Send<ChallengeUserResponse>(*restarted, challenge), nullptr);
+}
+
 TEST_F(DebugOfflineConnectionManagerTest, AClaimSucceedsOnceItsPeriodIsOverAndStaysClaimedAfterARestart)
 {
     auto claim = std::make_shared<LeaderboardClaimRewardsRequest>();

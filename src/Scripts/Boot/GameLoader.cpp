@@ -346,6 +346,14 @@ void GameLoader::CreateSystems()
     {
         Core::Data::GameText::SetSource(std::make_shared<PackTextSource>(environment.pack, preferences));
     }
+    if (Core::Data::GameText::IsInitialized())
+    {
+        // The scene's localisation manager loads its first texts a frame after it starts, which may come before
+        // the preferences are here: those texts are in the device's language, and the player's choice, kept with
+        // the preferences, takes over now.
+        Core::Data::GameText::LoadLanguageSettings();
+        Core::Data::GameText::OnLanguageChanged().Invoke();
+    }
     Core::Data::GameText::Init();
 
     if (ScreenManager* screens = ScreenManager::Instance().Get())

@@ -188,7 +188,7 @@ TextLayoutResult LayoutText(const std::vector<StyledCharacter>& characters, Glyp
     float y = 0.0F;
     char32_t previous = 0;
     size_t lineStart = 0;
-    // Where the line may break: just before its last space.
+    // Where the line may break: just before its last space, or just after the hyphen of a compound word.
     size_t breakGlyph = 0;
     size_t breakCharacter = 0;
     int breakIndex = 0;
@@ -258,6 +258,7 @@ TextLayoutResult LayoutText(const std::vector<StyledCharacter>& characters, Glyp
                 stopped = !newLine();
                 continue;
             }
+            result.brokeWord = true;
             stopped = !newLine();
             continue;
         }
@@ -286,6 +287,14 @@ TextLayoutResult LayoutText(const std::vector<StyledCharacter>& characters, Glyp
         previous = c.character;
         ++index;
         ++i;
+        if (c.character == U'-' && i < characters.size() && characters[i].character != U' ')
+        {
+            breakGlyph = glyphs.size();
+            breakCharacter = i;
+            breakIndex = index;
+            breakPenX = penX;
+            haveBreak = true;
+        }
     }
     if (!stopped)
     {

@@ -62,6 +62,8 @@ struct TextLayoutResult
     int lineCount = 0;
     /// Everything fitted: no line was left out and no line passes the width.
     bool fits = true;
+    /// A word wider than the line was cut between two of its letters.
+    bool brokeWord = false;
 };
 
 /// Code points of UTF-8 text (invalid bytes as U+FFFD), and back.

@@ -205,7 +205,9 @@ void UILabel::Layout(float pixelScale)
         {
             break;
         }
-        const bool fits = result.fits && result.size.x <= width + 0.5F && result.size.y <= height + 0.5F;
+        // A smaller size is tried too when a word had to be cut, which reads worse than smaller letters.
+        const bool fits =
+            result.fits && !result.brokeWord && result.size.x <= width + 0.5F && result.size.y <= height + 0.5F;
         if (fits)
         {
             break;

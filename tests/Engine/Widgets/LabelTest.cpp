@@ -75,6 +75,29 @@ TEST(LabelTest, OverflowModesWrapShrinkClampAndResize)
     EXPECT_LT(free->Height(), 40.0F) << "one line";
 }
 
+TEST(LabelTest, AShrinkingLabelCutsNoWordButMayBreakACompoundAfterItsHyphen)
+{
+    Testing::UiStage stage;
+    auto make = [&](const char* name, const char* text)
+    {
+        UILabel& label = stage.Add<UILabel>(name, {0, 0}, {100, 64});
+        label.SetFontSize(20);
+        label.SetOverflow(UILabel::Overflow::ShrinkContent);
+        label.SetMaxLineCount(2);
+        label.SetText(text);
+        return &label;
+    };
+    UILabel* word = make("Word", "Unbreakably");
+    UILabel* compound = make("Compound", "Dos-de-Mousse");
+    stage.Frame();
+
+    EXPECT_LT(word->PrintedFontSize(), 20.0F) << "a word too wide for the line is made smaller, not cut";
+    EXPECT_LT(word->PrintedSize().y, 30.0F) << "on one line";
+    EXPECT_EQ(compound->PrintedFontSize(), 20.0F) << "the compound keeps its size on two lines";
+    EXPECT_GT(compound->PrintedSize().y, 30.0F);
+    EXPECT_LE(compound->PrintedSize().x, 100.5F);
+}
+
 TEST(LabelTest, StillFramesLayOutNothingAndTextIsSharpAtTwiceTheScale)
 {
     // The picture is twice the design size, so glyphs are drawn at twice the font size.

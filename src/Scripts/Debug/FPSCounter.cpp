@@ -97,10 +97,13 @@ void FPSCounter::OnLateUpdate()
         return;
     }
     const glm::vec2 screen = m_root->ScreenSizeInUnits();
-    m_label->SetFontSize(std::max(1, static_cast<int>(screen.y) * 3 / 100));
+    const int fontSize = std::max(1, static_cast<int>(screen.y) * 3 / 100);
+    m_label->SetFontSize(fontSize);
     m_label->SetText(Line(m_deltaTime, m_deviceScalerManager));
     m_label->color = NearTarget(m_deltaTime, targetFrameRate) ? NEAR_TARGET : BELOW_TARGET;
-    m_label->Object().GetTransform().SetLocalPosition({screen.x * 0.5F, screen.y * 0.5F, 0.0F});
+    // Half a line in from the corner, so the last digit never meets the edge of the picture.
+    const float margin = static_cast<float>(fontSize) * 0.5F;
+    m_label->Object().GetTransform().SetLocalPosition({screen.x * 0.5F - margin, screen.y * 0.5F - margin, 0.0F});
 }
 
 } // namespace Scripts

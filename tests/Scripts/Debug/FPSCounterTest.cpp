@@ -4,6 +4,7 @@
 #include "Engine/Scene/Scene.h"
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Widgets/UILabel.h"
+#include "Engine/Widgets/UIRoot.h"
 #include "Scripts/Debug/FPSCounter.h"
 
 namespace
@@ -59,6 +60,13 @@ TEST(FPSCounterTest, TheSmoothedTimeMovesATenthOfTheWayEachFrameAndTheLabelFollo
     // Twenty frames a second is far below the target.
     EXPECT_EQ(counter.Label()->color.g, 0.0F);
     EXPECT_EQ(counter.Label()->color.r, 1.0F);
+    // Anchored by its top-right corner, which keeps clear of the picture's top and right edges.
+    const Engine::UIRoot* root = counter.Label()->Object().GetComponentInParent<Engine::UIRoot>();
+    ASSERT_NE(root, nullptr);
+    const glm::vec2 half = root->ScreenSizeInUnits() * 0.5F;
+    const glm::vec3 corner = counter.Label()->Object().GetTransform().LocalPosition();
+    EXPECT_LT(corner.x, half.x - 2.0F);
+    EXPECT_LT(corner.y, half.y - 2.0F);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <glm/geometric.hpp>
+
 #include "ClientLib/Dungeons/ExpeditionStart.h"
 #include "CoreLib/Systems/GameSystems.h"
 #include "Engine/Render/Renderer.h"
@@ -209,9 +211,22 @@ TEST(DungeonTest, AWalkResumedAfterARestartStillEndsAtItsExit)
             Core::Systems::GameSystems::Get<ModelBinding::SessionData>()->currentDungeonSession.Value());
         return walk == nullptr || walk->isRunningDungeonRecovery();
     };
-    ASSERT_TRUE(client.RunUntil([&] { return !replaying() && stage->currentTile() >= 0 && client.WalkSettled(); }))
-        << client.DescribeState();
+    // Once the replay has moved the party, the party is drawn where it is, never back on the entrance.
+    int framesOffItsTile = 0;
+    const auto settled = [&]
+    {
+        const Engine::SceneObject* marker = stage->GetPlayerTransform();
+        if (marker != nullptr && stage->currentTile() >= 0 &&
+            glm::distance(marker->GetTransform().LocalPosition(), stage->GetLocalPositionOfTile(stage->currentTile())) >
+                1e-3F)
+        {
+            ++framesOffItsTile;
+        }
+        return !replaying() && stage->currentTile() >= 0 && client.WalkSettled();
+    };
+    ASSERT_TRUE(client.RunUntil(settled)) << client.DescribeState();
     EXPECT_EQ(stage->currentTile(), left);
+    EXPECT_EQ(framesOffItsTile, 0);
     ASSERT_GE(client.WalkToExit(), 0) << client.DescribeState();
     EXPECT_TRUE(client.RunUntil(
         [&] { return client.ScreenOnTop("DungeonExitPopup") || client.ScreenOnTop("DungeonRewardScreen"); }))

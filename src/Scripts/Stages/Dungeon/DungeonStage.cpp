@@ -654,6 +654,13 @@ bool DungeonStage::MoveDuringReplay(std::int32_t index)
     ShowTile(index, true);
     ShowTilesAround(index, m_visibleRadius + 1);
     RevealFog(index);
+    // The party goes along with the replay, so that while its rooms are run again it is never seen back on the
+    // entrance of a walk that has moved on.
+    if (Engine::SceneObject* marker = m_player.Get())
+    {
+        marker->GetTransform().SetLocalPosition(GetLocalPositionOfTile(index));
+    }
+    FocusCameraOnPlayer(0.0F);
     return true;
 }
 

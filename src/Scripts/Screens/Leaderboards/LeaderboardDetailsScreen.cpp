@@ -223,7 +223,7 @@ ModelBinding::DisplayList LeaderboardDetailsScreen::FromRanksToModelContext(cons
     for (const auto& participant : participants)
     {
         const std::int64_t participantId = participant->id & 0xffffffff;
-        std::string name = "[b]You[-]";
+        std::string name = "[b]" + Core::Data::GameText::Get(PLAYER_NAME_ID) + "[-]";
         if (participantId != player && utilityFunctions != nullptr)
         {
             Core::CoreRandom random(static_cast<std::int32_t>(participantId));

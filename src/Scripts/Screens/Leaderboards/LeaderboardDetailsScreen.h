@@ -57,6 +57,8 @@ public:
     static inline const char* const RANKS_KEY = "Ranks";
     /// Asks for the page at the top of the board.
     static constexpr std::int32_t TOP_RANK = 2147483647;
+    /// The text the player's own row is named by, in bold.
+    static constexpr const char* PLAYER_NAME_ID = "LeaderboardPlayerName";
 
     /// The range of each page request; the template may set it.
     std::int32_t rankRequestRange = 5;
@@ -66,8 +68,8 @@ public:
 
     Core::Task<> Setup(std::int32_t leaderboardId, bool buildRootContext);
     void HandleLeaderboardIdUpdatedAsync(const EngineLib::BlackboardValueEventData& eventData);
-    /// The rows the offline server's pages show: the player as "You", everyone else under a name drawn from
-    /// their id, so that a name stays the same from one opening to the next.
+    /// The rows the offline server's pages show: the player as "You" in the player's language, everyone else under a
+    /// name drawn from their id, so that a name stays the same from one opening to the next.
     ModelBinding::DisplayList FromRanksToModelContext(const Participants& participants) const;
 
 private:

@@ -91,17 +91,6 @@ public:
         std::filesystem::remove_all(m_folder);
     }
 
-    /// Frames until the village takes input; how many.
-    int RunToVillage()
-    {
-        int frames = 0;
-        while (!VillageTakesInput() && frames < FRAME_LIMIT)
-        {
-            m_client->App().Frame(FRAME_SECONDS);
-            ++frames;
-        }
-        return frames;
-    }
     Engine::Application& App() { return m_client->App(); }
 
 private:

@@ -1,6 +1,6 @@
 // The client's start and its village: from making the client to a village that takes input, with a fresh data
-// folder each time (the first run's grant and store creation included), the resident memory once it is there,
-// and the frames of the idle village after that.
+// folder each time (the first run's grant and store creation included, and the new player's first walk given up
+// as soon as it takes input), the resident memory once it is there, and the frames of the idle village after that.
 
 #include <benchmark/benchmark.h>
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "BenchClient.h"
+#include "BenchWalk.h"
 
 namespace
 {
@@ -22,19 +22,21 @@ using Bench::ResidentMegabytes;
 
 void BM_StartToVillage(benchmark::State& state)
 {
-    int frames = 0;
     double resident = 0.0;
     for (auto _ : state)
     {
         auto client = std::make_unique<BenchClient>("start");
-        frames = client->RunToVillage();
+        if (!Bench::RunToVillagePastFirstWalk(*client))
+        {
+            state.SkipWithError("the village never took input");
+            return;
+        }
         state.PauseTiming();
         resident = std::max(resident, ResidentMegabytes());
         // The client's teardown is not part of the start.
         client.reset();
         state.ResumeTiming();
     }
-    state.counters["frames"] = frames;
     state.counters["resident_MB"] = resident;
 }
 BENCHMARK(BM_StartToVillage)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -45,7 +47,7 @@ BENCHMARK(BM_StartToVillage)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_VillageFrame(benchmark::State& state)
 {
     BenchClient client("village", static_cast<int>(state.range(0)));
-    client.RunToVillage();
+    Bench::RunToVillagePastFirstWalk(client);
     std::vector<double> milliseconds;
     for (auto _ : state)
     {

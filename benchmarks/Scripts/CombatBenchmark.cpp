@@ -94,7 +94,7 @@ void Percentiles(benchmark::State& state, const std::string& what, std::vector<d
 void BM_CombatFrame(benchmark::State& state)
 {
     BenchClient client("combat", static_cast<int>(state.range(0)));
-    client.RunToVillage();
+    Bench::RunToVillagePastFirstWalk(client);
     Core::CoreRandom random(11);
     std::vector<double> milliseconds;
     std::vector<double> cpuMilliseconds;

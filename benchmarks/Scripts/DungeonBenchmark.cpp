@@ -30,7 +30,7 @@ using Core::Systems::GameSystems;
 void BM_DungeonFrame(benchmark::State& state)
 {
     BenchClient client("dungeon", static_cast<int>(state.range(0)));
-    client.RunToVillage();
+    Bench::RunToVillagePastFirstWalk(client);
     Scripts::DungeonStage* stage = StartWalk(client);
     if (stage == nullptr)
     {
@@ -58,7 +58,7 @@ BENCHMARK(BM_DungeonFrame)->Arg(0)->Arg(9)->Unit(benchmark::kMicrosecond)->Itera
 void BM_TwentyWalks(benchmark::State& state)
 {
     BenchClient client("walks", 9);
-    client.RunToVillage();
+    Bench::RunToVillagePastFirstWalk(client);
     double first = 0.0;
     double last = 0.0;
     for (auto _ : state)

@@ -4,6 +4,10 @@
 #include <algorithm>
 
 #include "ClientLib/Events/EventMessages.h"
+#include "CoreLib/Log/Debug.h"
+#include "Engine/Graphs/GraphRun.h"
+#include "Engine/Scene/Scene.h"
+#include "Engine/Scene/SceneManager.h"
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Templates/FieldKinds.h"
 #include "Engine/Widgets/UIButton.h"
@@ -29,6 +33,13 @@ QUARRIN_DEFINE_RECORD(NCDisableOtherButtons, "Scripts.Tutorial.NCDisableOtherBut
 QUARRIN_DEFINE_RECORD(NCSetObjectActive, "Scripts.Tutorial.NCSetObjectActive", Engine::Graphs::GraphAction,
                       {Field<&NCSetObjectActive::objectTag>("objectTag", 0),
                        Field<&NCSetObjectActive::shouldBeActive>("shouldBeActive", 0)})
+QUARRIN_DEFINE_RECORD(NCHighlightObject, "Scripts.Tutorial.NCHighlightObject", Engine::Graphs::GraphAction,
+                      {Field<&NCHighlightObject::tag>("tag", 0),
+                       Field<&NCHighlightObject::modelContext>("modelContext", 0)})
+QUARRIN_DEFINE_RECORD(NCActionLibraryCommand, "Scripts.Tutorial.NCActionLibraryCommand", Engine::Graphs::GraphAction,
+                      {Field<&NCActionLibraryCommand::commandName>("commandName", 0),
+                       Field<&NCActionLibraryCommand::targetTag>("targetTag", 0),
+                       Field<&NCActionLibraryCommand::sourceTag>("sourceTag", 0)})
 QUARRIN_DEFINE_RECORD(NCIsObjectActive, "Scripts.Tutorial.NCIsObjectActive", Engine::Graphs::GraphCondition,
                       {Field<&NCIsObjectActive::objectTag>("objectTag", 0)})
 QUARRIN_DEFINE_RECORD(NCHasContextValue, "Scripts.Tutorial.NCHasContextValue", Engine::Graphs::GraphCondition,
@@ -114,6 +125,32 @@ void NCSetObjectActive::OnExecute()
         }
     }
     EndAction(true);
+}
+
+void NCHighlightObject::OnExecute()
+{
+    const Engine::SceneObject* holder = Run().GetObject(modelContext);
+    const auto* source = holder != nullptr ? holder->GetComponent<EngineLib::ModelContext>() : nullptr;
+    if (source == nullptr)
+    {
+        Core::Debug::LogError("The given model context is null");
+        EndAction(true);
+        return;
+    }
+    const EngineLib::ModelContextBlackboard values = source->GetBlackboardCopy();
+    for (Engine::SceneObject* object : Agent().GetScene().Manager().FindObjectsWithTag(tag))
+    {
+        if (auto* context = object->GetComponent<EngineLib::ModelContext>(); context != nullptr && context != source)
+        {
+            context->SetValues(values);
+        }
+    }
+    EndAction(true);
+}
+
+void NCActionLibraryCommand::OnExecute()
+{
+    Core::Debug::LogError("This node has not been implemented yet");
 }
 
 bool NCIsObjectActive::OnCheck()

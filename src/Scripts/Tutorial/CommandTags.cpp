@@ -167,6 +167,14 @@ std::vector<CommandTags::CommandInfo> CommandTags::GetCommandInfoFromSource(std:
     return found;
 }
 
+std::vector<CommandTags::CommandInfo> CommandTags::GetCommandInfoFromFrame(std::int64_t frame) const
+{
+    std::vector<CommandInfo> found;
+    std::copy_if(m_commands.begin(), m_commands.end(), std::back_inserter(found),
+                 [frame](const CommandInfo& info) { return info.frame == frame; });
+    return found;
+}
+
 void CommandTags::UpdateTags()
 {
     const bool button = CarriesButton(Object());

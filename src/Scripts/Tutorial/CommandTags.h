@@ -49,6 +49,7 @@ public:
     void AddCommand(const std::string& source, const std::string& description);
     const std::vector<CommandInfo>& Commands() const { return m_commands; }
     std::vector<CommandInfo> GetCommandInfoFromSource(std::string_view source) const;
+    std::vector<CommandInfo> GetCommandInfoFromFrame(std::int64_t frame) const;
 
     /// The live objects under the tag, in registration order.
     static std::vector<Engine::SceneObject*> GetObjectsWithTag(std::string_view tag);

@@ -186,6 +186,8 @@ std::span<const Core::Fields::TypeGetter> TutorialTaskTypes()
         &NCDisableOtherButtons::StaticType,
         &NCSetObjectActive::StaticType,
         &NCIsObjectActive::StaticType,
+        &NCHighlightObject::StaticType,
+        &NCActionLibraryCommand::StaticType,
         &NCWaitForButtonClick::StaticType,
         &NCHasContextValue::StaticType,
         &NCAttachSceneObject::StaticType,

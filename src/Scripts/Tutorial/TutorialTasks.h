@@ -202,6 +202,37 @@ protected:
     void OnExecute() override;
 };
 
+/// Copies every value of a model context into the model context of each active object that carries the engine's
+/// own object tag `tag` (not a command tag), so that its views light up. `modelContext` names a graph variable:
+/// the context is that of the object the variable holds.
+class NCHighlightObject final : public Engine::Graphs::GraphAction
+{
+    QUARRIN_RECORD(NCHighlightObject)
+
+public:
+    std::string tag;
+    std::string modelContext;
+
+protected:
+    void OnExecute() override;
+};
+
+/// A node kept for graphs that name it: it logs that it does nothing and stays running.
+class NCActionLibraryCommand final : public Engine::Graphs::GraphAction
+{
+    QUARRIN_RECORD(NCActionLibraryCommand)
+
+public:
+    std::string commandName;
+    std::string targetTag;
+    std::string sourceTag;
+
+    std::string Info() const override { return "THIS IS NOT IMPLEMENTED YET!"; }
+
+protected:
+    void OnExecute() override;
+};
+
 class NCIsObjectActive final : public Engine::Graphs::GraphCondition
 {
     QUARRIN_RECORD(NCIsObjectActive)

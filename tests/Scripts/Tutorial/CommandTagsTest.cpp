@@ -1,7 +1,10 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "Engine/Graphs/Graph.h"
 #include "Engine/Graphs/GraphOwner.h"
+#include "Engine/Graphs/GraphRun.h"
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Widgets/UIButton.h"
 #include "Engine/Widgets/UISprite.h"
@@ -10,6 +13,7 @@
 #include "Scripts/Tutorial/TutorialTasks.h"
 #include "Scripts/UI/ModelViews/UIModelControllerButton.h"
 #include "Scripts/UI/ScreenWorld.h"
+#include "Support/LogExpectations.h"
 
 namespace
 {
@@ -34,8 +38,8 @@ protected:
         return object;
     }
 
-    /// Runs the graph on an object of its own until it is idle.
-    void RunGraph(const std::string& text)
+    /// Runs the graph on an object of its own until it is idle; `prepare` sees the run before its first tick.
+    void RunGraph(const std::string& text, const std::function<void(Engine::Graphs::GraphRun&)>& prepare = {})
     {
         world.stage.app.Scenes().Services().Get<Engine::Graphs::GraphTaskTypes>().Add(Scripts::TutorialTaskTypes());
         Engine::SceneObject& agent = world.stage.root->CreateChild("agent");
@@ -43,6 +47,10 @@ protected:
         agent.AddComponent<Engine::Graphs::GraphOwner>().SetGraph(Engine::Graphs::Graph::Read(
             text, "test.graph", world.stage.app.Scenes().Services().Get<Engine::Graphs::GraphTaskTypes>()));
         agent.SetActive(true);
+        if (prepare)
+        {
+            prepare(*agent.GetComponent<Engine::Graphs::GraphOwner>()->Run());
+        }
         world.Frames(3);
     }
 
@@ -140,8 +148,53 @@ TEST_F(CommandTagsTest, ASimulatedClickReachesAModelBoundButtonOnce)
 
     RunGraph(R"(<Graph><State name="a"><NCClickButtonWithTag buttonTag="Buy"/></State></Graph>)");
     EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(buy.GetComponent<CommandTags>()->GetCommandInfoFromSource("NCClickButtonWithTag").size(), 1U);
+    const auto* tags = buy.GetComponent<CommandTags>();
+    ASSERT_EQ(tags->GetCommandInfoFromSource("NCClickButtonWithTag").size(), 1U);
+    const std::int64_t frame = tags->GetCommandInfoFromSource("NCClickButtonWithTag").front().frame;
+    EXPECT_EQ(tags->GetCommandInfoFromFrame(frame).size(), 1U);
+    EXPECT_TRUE(tags->GetCommandInfoFromFrame(frame + 1).empty());
     world.stage.app.Scenes().Destroy(buy);
+    world.Frames(1);
+}
+
+TEST_F(CommandTagsTest, AHighlightCopiesAContextIntoEveryActiveObjectOfTheEngineTag)
+{
+    Engine::SceneObject& source = world.stage.root->CreateChild("source");
+    source.AddComponent<EngineLib::ModelContext>().SetValue("Highlight", Core::Value(true));
+    auto tagged = [this](const std::string& name, bool active, bool context) -> Engine::SceneObject&
+    {
+        Engine::SceneObject& object = world.stage.root->CreateChild(name);
+        object.SetTag("Hut");
+        if (context)
+        {
+            object.AddComponent<EngineLib::ModelContext>().SetValue("Name", Core::Value(name));
+        }
+        object.SetActive(active);
+        return object;
+    };
+    Engine::SceneObject& shown = tagged("shown", true, true);
+    Engine::SceneObject& hidden = tagged("hidden", false, true);
+    tagged("bare", true, false);
+    // A command tag of the same name is not the engine's tag.
+    Engine::SceneObject& commandTagged = Tagged("commandTagged", {"Hut"}, false);
+    commandTagged.AddComponent<EngineLib::ModelContext>();
+    world.Frames(1);
+
+    const std::string graph = R"(<Graph><Variable name="Look"/>)"
+                              R"(<State name="a"><NCHighlightObject tag="Hut" modelContext="Look"/></State></Graph>)";
+    RunGraph(graph, [&source](Engine::Graphs::GraphRun& run) { run.SetObject("Look", &source); });
+    const auto highlighted = [](const Engine::SceneObject& object)
+    { return (*object.GetComponent<EngineLib::ModelContext>())["Highlight"].has_value(); };
+    EXPECT_TRUE(highlighted(shown));
+    EXPECT_EQ((*shown.GetComponent<EngineLib::ModelContext>())["Name"], Core::Value(std::string("shown")));
+    EXPECT_FALSE(highlighted(hidden));
+    EXPECT_FALSE(highlighted(commandTagged));
+
+    {
+        const Testing::ExpectLog none("The given model context is null");
+        RunGraph(graph);
+    }
+    world.stage.app.Scenes().Destroy(commandTagged);
     world.Frames(1);
 }
 

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "ClientLib/Adverts/AdsManager.h"
+#include "ClientLib/Analytics/AnalyticsManager.h"
 #include "ClientLib/Connection/AnsweringConnection.h"
 #include "CoreLib/Context/Consts.h"
 #include "EngineLib/Scheduling/PostLoadCallbacks.h"
@@ -12,6 +17,7 @@
 #include "Scripts/Actions/QuarrinActionLibrary.h"
 #include "Scripts/Actions/RunActionLibrary.h"
 #include "Scripts/Screens/ResourceMissingScreen.h"
+#include "Scripts/Screens/Village/AdWatchForRewardScreen.h"
 #include "Scripts/Screens/Village/RecentRewardsCollectionScreen.h"
 #include "Scripts/Screens/VillageScreen.h"
 #include "Scripts/Stages/Village/BuildingHotspots.h"
@@ -101,6 +107,7 @@ protected:
         }
         auto farm = data.Add<Core::Data::BuildingDefinition>("Farm");
         farm->collections.push_back(collection);
+        farmCollection = collection;
         farm->upgrades.push_back(silo);
 
         auto& inventory = player.entities.world.inventory;
@@ -195,6 +202,25 @@ protected:
     std::shared_ptr<Testing::AnsweringConnection> connection = std::make_shared<Testing::AnsweringConnection>();
     std::shared_ptr<QuarrinActionLibrary> library;
     std::vector<std::int64_t> serverTimes;
+    std::shared_ptr<Core::Data::BuildingCollectionDefinition> farmCollection;
+};
+
+/// Holds the answer of the video it was asked to show until the test gives it.
+struct HeldAdverts final : Core::IAdsManager, Core::Object
+{
+    void ShowVideoAd(std::function<void(bool rewarded)> callback) override { pending = std::move(callback); }
+    std::function<void(bool)> pending;
+};
+
+struct LoggedEvents final : Core::IAnalyticsManager, Core::Object
+{
+    void LogEvent(std::string_view name) override { names.emplace_back(name); }
+    void LogEvent(std::string_view name, bool, std::shared_ptr<Core::ValueMap>) override { names.emplace_back(name); }
+    void LogEvent(std::string_view name, bool, std::shared_ptr<Core::ValueMap>, double) override
+    {
+        names.emplace_back(name);
+    }
+    std::vector<std::string> names;
 };
 
 TEST_F(VillageActionsTest, CollectingAReadyBuildingSendsOneRequestAndTakesTheServersTimes)
@@ -463,6 +489,82 @@ TEST_F(VillageActionsTest, ATappedBuildingCollectsWhatIsReadyAndItsSignChangesOn
     EXPECT_EQ(canCollect(), "True");
     EXPECT_EQ(signChanges, 3);
     EngineLib::PostLoad::ResetLoadingState();
+}
+
+TEST_F(VillageActionsTest, TheAdvertOfferPassesOnWhatTheVideoAnsweredAndAClosedOfferCountsAsNotWatched)
+{
+    // One gold for the advert, three more wood for watching it.
+    farmCollection->adViewCost.push_back(BoostableObtainable("Resource", "Gold", BoostableNumber(1)));
+    farmCollection->adViewRewards.push_back(BoostableObtainable("Resource", "Wood", BoostableNumber(3)));
+    for (BoostableObtainable* entry : {&farmCollection->adViewCost.back(), &farmCollection->adViewRewards.back()})
+    {
+        entry->AfterRead();
+    }
+    auto adverts = std::make_shared<HeldAdverts>();
+    auto events = std::make_shared<LoggedEvents>();
+    screens.systems->RegisterSystem<Core::IAdsManager>(adverts, false);
+    screens.systems->RegisterSystem<Core::IAnalyticsManager>(events, false);
+    const auto farm = Farm();
+    auto& item = Item("FarmItem", {{"Instance", Core::Value(farm)}});
+
+    enum class Answer
+    {
+        Watched,
+        Failed,
+        Closed,
+    };
+    const struct
+    {
+        Answer answer;
+        bool adWatched;
+        std::int64_t wood;
+        std::vector<std::string> events;
+    } CASES[] = {
+        {Answer::Watched, true, 13, {"ad_watched", "ad_watched_to_completion"}},
+        {Answer::Failed, false, 10, {"ad_watched"}},
+        {Answer::Closed, false, 10, {}},
+    };
+    for (const auto& [answer, adWatched, wood, logged] : CASES)
+    {
+        SCOPED_TRACE(static_cast<int>(answer));
+        const std::size_t sentBefore = Sent<Net::BuildingCollectRequest>().size();
+        const std::int64_t goldBefore = Gold().at(0);
+        const std::vector<std::int64_t> woodBefore =
+            player.entities.world.Values(InventoryWorld::RESOURCE, InventoryWorld::WOOD);
+        events->names.clear();
+        serverTimes = {clock.UtcNowMilliseconds() / 1000};
+
+        Run("EngineBuildingCollect", nullptr, &item);
+        auto* offer = dynamic_cast<AdWatchForRewardScreen*>(screens.Layer().GetTop());
+        ASSERT_NE(offer, nullptr);
+        EXPECT_EQ(Sent<Net::BuildingCollectRequest>().size(), sentBefore) << "the collect waits for the answer";
+        if (answer == Answer::Closed)
+        {
+            offer->PopScreenWithLayer();
+        }
+        else
+        {
+            offer->WatchAd();
+            ASSERT_TRUE(adverts->pending);
+            std::exchange(adverts->pending, {})(answer == Answer::Watched);
+        }
+        screens.Frames(6);
+
+        EXPECT_EQ(dynamic_cast<AdWatchForRewardScreen*>(screens.Layer().GetTop()), nullptr) << "the offer closed";
+        const auto collects = Sent<Net::BuildingCollectRequest>();
+        ASSERT_EQ(collects.size(), sentBefore + 1);
+        EXPECT_EQ(collects.back()->adWatched, adWatched);
+        const std::vector<std::int64_t> woodNow =
+            player.entities.world.Values(InventoryWorld::RESOURCE, InventoryWorld::WOOD);
+        const std::int64_t had = woodBefore.empty() ? 0 : woodBefore.at(0);
+        EXPECT_EQ(woodNow.at(0) - had, wood);
+        EXPECT_EQ(goldBefore - Gold().at(0), adWatched ? 1 : 0);
+        EXPECT_EQ(events->names, logged);
+
+        // Let the popups close and five hours' wood pile up again.
+        screens.Frames(600);
+        clock.Advance(5 * HOUR * 1000);
+    }
 }
 
 TEST_F(VillageActionsTest, QuickCollectionsShareOnePopupThatClosesByItselfOrForAnotherScreen)

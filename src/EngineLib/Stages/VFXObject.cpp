@@ -16,8 +16,12 @@ QUARRIN_DEFINE_COMPONENT(VFXObject, "EngineLib.VFXObject", Engine::Component,
                                         Field<&VFXObject::RecycleDelay>("RecycleDelay", 0)),
                          QUARRIN_OPERATIONS(Operation<&VFXObject::Recycle>("Recycle")))
 
-QUARRIN_DEFINE_COMPONENT(VFXProjectile, "EngineLib.VFXProjectile", Engine::Component,
-                         QUARRIN_FIELDS(Field<&VFXProjectile::travelTween>("travelTween", 0)), QUARRIN_OPERATIONS())
+QUARRIN_DEFINE_COMPONENT(
+    VFXProjectile, "EngineLib.VFXProjectile", Engine::Component,
+    QUARRIN_FIELDS(Field<&VFXProjectile::travelTween>("travelTween", 0), Field<&VFXProjectile::arcTween>("arcTween", 0),
+                   Field<&VFXProjectile::arcTarget>("arcTarget", 0),
+                   Field<&VFXProjectile::onProjectileCompleteVariable>("onProjectileCompleteVariable", 0)),
+    QUARRIN_OPERATIONS())
 
 namespace
 {
@@ -279,9 +283,27 @@ void VFXProjectile::Fire(Engine::SceneObject& source, Engine::SceneObject& targe
     Engine::TweenPosition& tween =
         Engine::TweenPosition::Begin(*travel, seconds, target.GetTransform().WorldPosition(), true);
     tween.ignoreTimeScale = false;
-    if (onComplete)
+    tween.AddOnFinished(
+        [onComplete = std::move(onComplete), completed = onProjectileCompleteVariable.value]
+        {
+            if (onComplete)
+            {
+                onComplete();
+            }
+            if (completed != nullptr)
+            {
+                completed->InvokeChangeEvent();
+            }
+        },
+        true);
+    Engine::SceneObject* arc = arcTween.Get();
+    const Engine::SceneObject* arcEnd = arcTarget.Get();
+    if (arc != nullptr && arcEnd != nullptr)
     {
-        tween.AddOnFinished(std::move(onComplete), true);
+        arc->GetTransform().SetLocalPosition(glm::vec3(0.0F));
+        Engine::TweenPosition& rise =
+            Engine::TweenPosition::Begin(*arc, seconds, arcEnd->GetTransform().WorldPosition());
+        rise.ignoreTimeScale = false;
     }
 }
 

@@ -18,6 +18,8 @@
 #include "Engine/Render/LineRenderer.h"
 #include "Engine/Scene/Component.h"
 #include "Engine/Scene/Handle.h"
+#include "Engine/Templates/FieldKinds.h"
+#include "EngineLib/Variables/ScriptableVariable.h"
 
 namespace EngineLib
 {
@@ -82,6 +84,12 @@ class VFXProjectile : public Engine::Component
 
 public:
     Engine::Handle<Engine::SceneObject> travelTween;
+    /// Optional, both or neither: a part that moves during the flight from zero, in its parent's space, to the
+    /// arc target's world position taken as a local one (the rise and fall of a lob).
+    Engine::Handle<Engine::SceneObject> arcTween;
+    Engine::Handle<Engine::SceneObject> arcTarget;
+    /// Optional: a shared value whose change event is raised when a flight ends.
+    Engine::Shared<ScriptableVariableBase> onProjectileCompleteVariable;
 
     /// Flies from `source` to `target` in `seconds` of game time; `onComplete` runs once on arrival.
     void Fire(Engine::SceneObject& source, Engine::SceneObject& target, float seconds,

@@ -11,6 +11,7 @@
 #include "EngineLib/Stages/FXManager.h"
 #include "EngineLib/Stages/GridPartition.h"
 #include "EngineLib/Stages/VFXObject.h"
+#include "EngineLib/Variables/ScriptableVariable.h"
 #include "Scripts/Stages/Combat/AestheticCache.h"
 #include "Scripts/Stages/Combat/CombatStageWorld.h"
 #include "Scripts/Stages/Combat/EntityHandler.h"
@@ -100,6 +101,59 @@ TEST(EffectPoolTest, EffectsEndByTheirLifetimeOrWithTheirTarget)
     Testing::ExpectLog notInPack("no asset at address vfx/none");
     Testing::ExpectLog missing("Unable to load [vfx/none]");
     EXPECT_EQ(Request(world, "vfx/none", true), nullptr);
+}
+
+TEST(EffectPoolTest, AProjectileFliesToItsTargetLiftsItsArcAndSaysOnceWhenItHasArrived)
+{
+    Testing::CombatStageWorld world;
+    Engine::Scene& scene = world.screens.stage.app.Scenes().ActiveScene();
+    Engine::SceneObject& from = scene.CreateObject("Thrower");
+    Engine::SceneObject& to = scene.CreateObject("Foe");
+    to.GetTransform().SetWorldPosition({4.0F, 0.0F, 0.0F});
+    Engine::SceneObject& top = scene.CreateObject("Top");
+    top.GetTransform().SetWorldPosition({0.0F, 2.0F, 0.0F});
+    auto completed = std::make_shared<EngineLib::BoolScriptableVariable>("ProjectileLanded");
+    int landings = 0;
+    completed->RegisterVariableChangeListener(Core::ActionSet<>::Callback(&world, 1, [&landings] { ++landings; }));
+
+    for (const bool withArc : {true, false})
+    {
+        SCOPED_TRACE(withArc ? "with an arc" : "without an arc target");
+        Engine::SceneObject& shot = scene.CreateObject("Shot");
+        Engine::SceneObject& pellet = shot.CreateChild("Pellet");
+        Engine::SceneObject& lift = pellet.CreateChild("Lift");
+        lift.GetTransform().SetLocalPosition({0.0F, 0.5F, 0.0F});
+        auto& projectile = shot.AddComponent<EngineLib::VFXProjectile>();
+        projectile.arcTween = lift.GetHandle();
+        if (withArc)
+        {
+            projectile.arcTarget = top.GetHandle();
+        }
+        projectile.onProjectileCompleteVariable = {"ProjectileLanded", completed};
+        landings = 0;
+        int arrivals = 0;
+        projectile.Fire(from, to, 0.5F, [&arrivals] { ++arrivals; });
+
+        world.screens.Frames(15);
+        const glm::vec3 half = lift.GetTransform().LocalPosition();
+        EXPECT_EQ(arrivals + landings, 0) << "still in the air";
+        world.screens.Frames(30);
+        EXPECT_EQ(arrivals, 1);
+        EXPECT_EQ(landings, 1) << "the shared value tells of the landing once";
+        EXPECT_NEAR(pellet.GetTransform().WorldPosition().x, 4.0F, 1e-4F);
+        if (withArc)
+        {
+            EXPECT_GT(half.y, 0.0F);
+            EXPECT_LT(half.y, 2.0F);
+            EXPECT_NEAR(lift.GetTransform().LocalPosition().y, 2.0F, 1e-4F);
+        }
+        else
+        {
+            EXPECT_EQ(lift.GetTransform().LocalPosition(), glm::vec3(0.0F, 0.5F, 0.0F)) << "a lone arc part stays";
+        }
+        world.screens.stage.app.Scenes().Destroy(shot);
+        world.screens.Frames(1);
+    }
 }
 
 TEST(EntityHandlerTest, VisualEventsRunOnceInOrderAndAResetDropsThem)

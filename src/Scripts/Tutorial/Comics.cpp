@@ -4,6 +4,7 @@
 #include "ClientLib/Tutorial/IUserGuideManager.h"
 #include "CoreLib/Log/Debug.h"
 #include "CoreLib/Systems/GameSystems.h"
+#include "Engine/Animation/Animator.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Templates/TemplateLibrary.h"
@@ -23,7 +24,8 @@ QUARRIN_DEFINE_COMPONENT(ComicPanel, "Scripts.ComicPanel", Engine::Component,
                                             Operation<&ComicPanel::Exit>("Exit")))
 
 QUARRIN_DEFINE_COMPONENT(Comic, "Scripts.Comic", Engine::Component,
-                         QUARRIN_FIELDS(Field<&Comic::comicName>("comicName", 0), Field<&Comic::panels>("panels", 0)),
+                         QUARRIN_FIELDS(Field<&Comic::comicAnimator>("comicAnimator", 0),
+                                        Field<&Comic::comicName>("comicName", 0), Field<&Comic::panels>("panels", 0)),
                          QUARRIN_OPERATIONS(Operation<&Comic::OnPanelClicked>("OnPanelClicked")))
 
 QUARRIN_DEFINE_COMPONENT(ComicManager, "Scripts.ComicManager", Engine::Component, QUARRIN_FIELDS(),
@@ -52,6 +54,15 @@ void Comic::ShowNextPanel()
 {
     ++m_currentPanelIndex;
     m_done = m_currentPanelIndex > static_cast<std::int32_t>(panels.size());
+    Engine::Animator* animator = comicAnimator.Get();
+    if (animator == nullptr)
+    {
+        animator = Object().GetComponent<Engine::Animator>();
+    }
+    if (animator != nullptr && animator->HasController() && animator->HasParameter(SHOW_NEXT_PANEL))
+    {
+        animator->SetTrigger(SHOW_NEXT_PANEL);
+    }
     if (!m_done)
     {
         ShowPanel();

@@ -19,6 +19,11 @@
 #include "Engine/Templates/ComponentType.h"
 #include "Engine/Templates/FieldKinds.h"
 
+namespace Engine
+{
+class Animator;
+}
+
 namespace Scripts
 {
 
@@ -40,6 +45,12 @@ class Comic final : public Engine::Component
     QUARRIN_COMPONENT(Comic)
 
 public:
+    /// The trigger set on the comic's animator at every advance, the last one included, for templates that animate
+    /// their panels' changes.
+    static constexpr const char* SHOW_NEXT_PANEL = "ShowNextPanel";
+
+    /// The comic's own animator when unset.
+    Engine::Handle<Engine::Animator> comicAnimator;
     std::string comicName;
     /// In order; the one whose number is shown is active, the others inactive.
     std::vector<Engine::Handle<Engine::SceneObject>> panels;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "ClientLib/Connection/AnsweringConnection.h"
+#include "Engine/Animation/AnimationAssets.h"
+#include "Engine/Animation/Animator.h"
 #include "Engine/Graphs/GraphOwner.h"
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Widgets/UICamera.h"
@@ -73,13 +75,31 @@ TEST_F(ComicsAndPushTest, AComicShowsItsPanelsTapByTapAndGivesTheScreensBack)
     ASSERT_NE(comic, nullptr);
     EXPECT_FALSE(CameraOn());
     Engine::SceneObject& root = comic->Object();
+    // The template's animation follows each advance, the last one included.
+    auto& animator = root.AddComponent<Engine::Animator>();
+    animator.SetController(Engine::ReadAnimatorController(R"(<AnimatorController name="comic">
+  <parameter name="ShowNextPanel" type="Trigger"/>
+  <state name="1" default="true"><clip name="1" length="1" loop="true"/></state>
+  <state name="2"><clip name="2" length="1" loop="true"/></state>
+  <state name="3"><clip name="3" length="1" loop="true"/></state>
+  <state name="end"><clip name="end" length="1" loop="true"/></state>
+  <transition from="1" to="2"><condition parameter="ShowNextPanel" mode="If"/></transition>
+  <transition from="2" to="3"><condition parameter="ShowNextPanel" mode="If"/></transition>
+  <transition from="3" to="end"><condition parameter="ShowNextPanel" mode="If"/></transition>
+</AnimatorController>)",
+                                                          "comic.xml", {}));
+    animator.Update(0.0F);
     for (const char* shown : {"Two", "Three"})
     {
         guide->ShowNextPanel();
         EXPECT_TRUE(root.FindChild(shown)->ActiveSelf()) << shown;
         EXPECT_FALSE(root.FindChild("One")->ActiveSelf());
+        animator.Update(0.0F);
     }
+    EXPECT_EQ(animator.CurrentState(), "3");
     guide->ShowNextPanel();
+    animator.Update(0.0F);
+    EXPECT_EQ(animator.CurrentState(), "end");
     EXPECT_EQ(guide->Comics()->CurrentComic(), nullptr);
     EXPECT_TRUE(root.IsDestroying());
     EXPECT_TRUE(CameraOn());

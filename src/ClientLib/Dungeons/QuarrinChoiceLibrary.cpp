@@ -79,15 +79,13 @@ Core::Task<std::int32_t> QuarrinChoiceLibrary::GetChoice(std::string_view choice
     {
         co_return GetNextUserChoice(context);
     }
-    std::int32_t answer = -1;
-    if (const auto handler = m_choiceExecutor.find(choiceName); handler != m_choiceExecutor.end())
+    const auto handler = m_choiceExecutor.find(choiceName);
+    if (handler == m_choiceExecutor.end())
     {
-        answer = co_await handler->second->GetChoice(context);
+        Core::Debug::LogError(fmt::format("Unable to find choice {}", choiceName));
+        co_return 0;
     }
-    else
-    {
-        answer = co_await PlayerChoiceLibrary::GetChoice(choiceName, context);
-    }
+    const std::int32_t answer = co_await handler->second->GetChoice(context);
     Record(answer);
     co_return answer;
 }

@@ -37,7 +37,7 @@ public:
     void StopRecordingChoices();
 
     /// From the replay queue while it holds answers; else the player's answer through the question's handler,
-    /// or the shared replay when no handler knows the question; recorded unless it came from the replay queue.
+    /// recorded. A question without a handler is logged and answered with 0, unrecorded.
     Core::Task<std::int32_t> GetChoice(std::string_view choiceName, Core::ContextContainer& context) override;
     /// A replay takes all `numChoices` answers from the stored ones and fails when they run out part-way.
     /// Otherwise a handler that asks about all of them at once answers them together; any other asks them one

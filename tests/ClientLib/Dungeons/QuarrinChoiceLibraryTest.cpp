@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ClientLib/Dungeons/QuarrinChoiceLibrary.h"
+#include "CoreLib/Context/Consts.h"
 #include "CoreLib/Context/ContextContainer.h"
 #include "SharedLib/Choices/RecordedChoices.h"
 #include "Support/LogExpectations.h"
@@ -90,5 +91,14 @@ TEST(QuarrinChoiceLibraryTest, SeveralAnswersAreAskedTogetherOrOneByOneAndRecord
         Testing::ExpectLog unknown("Unable to find multi-choice logic for: Riddle");
         EXPECT_TRUE(library.GetChoices("Riddle", context, 2).Get().empty());
     }
-    EXPECT_EQ(*recording, (std::vector<std::int32_t>{1, 0, 1, 5, 6})) << "an unknown question records nothing";
+    EXPECT_EQ(library.GetChoice("StatusChoice", context).Get(), 7);
+    {
+        // The walk's own queue of answers is not a replay: an unknown question leaves it alone.
+        const auto walkQueue = std::make_shared<Core::RecordedChoices>(std::vector<std::int32_t>{9});
+        context.Set(Core::Data::Consts::Choices, Core::Value(walkQueue));
+        Testing::ExpectLog unknown("Unable to find choice Riddle");
+        EXPECT_EQ(library.GetChoice("Riddle", context).Get(), 0);
+        EXPECT_FALSE(walkQueue->Empty());
+    }
+    EXPECT_EQ(*recording, (std::vector<std::int32_t>{1, 0, 1, 5, 6, 7})) << "an unknown question records nothing";
 }

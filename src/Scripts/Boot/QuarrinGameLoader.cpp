@@ -3,6 +3,7 @@
 
 #include "ClientLib/Blobs/BlobManager.h"
 #include "ClientLib/Connection/ClientRequestHandler.h"
+#include "ClientLib/Connection/DesktopNetworkReachability.h"
 #include "ClientLib/Connection/QuarrinClientConnectionManager.h"
 #include "ClientLib/Dungeons/QuarrinChoiceLibrary.h"
 #include "ClientLib/Dungeons/QuarrinDungeonManager.h"
@@ -142,10 +143,11 @@ std::shared_ptr<Core::IConnectionManager> QuarrinGameLoader::CreateOnlineRoad()
     auto content = std::make_shared<CatalogContentUpdates>();
     auto secrets = std::make_shared<Platform::FileSecretStore>(environment.dataFolder / "Secrets");
     auto timers = std::make_shared<Core::Timers>(*environment.clock);
+    auto network = std::make_shared<Core::DesktopNetworkReachability>(m_connectionSettings.serverAddress);
     // The connect job's waits and polls run on these timers, pumped once per frame.
     auto pump = std::make_shared<Core::Subscription>(
         systems.GetSystem<Core::IBehaviourUtility>()->SubscribeUpdate([timers] { timers->RunDue(); }));
-    m_systemHelpers.insert(m_systemHelpers.end(), {alerts, content, secrets, timers, pump});
+    m_systemHelpers.insert(m_systemHelpers.end(), {alerts, content, secrets, timers, network, pump});
 
     Core::QuarrinClientConnectionManager::Services services;
     services.preferences = systems.GetSystem<Platform::IPreferences>().get();
@@ -154,6 +156,7 @@ std::shared_ptr<Core::IConnectionManager> QuarrinGameLoader::CreateOnlineRoad()
     services.content = content.get();
     services.dataFolder = environment.dataFolder;
     services.timers = timers.get();
+    services.network = network.get();
     services.probeAddress = environment.settings.connectivityProbeAddress;
     auto road = std::make_shared<Core::QuarrinClientConnectionManager>(services, m_connectionSettings,
                                                                        environment.settings.statusFileAddress);

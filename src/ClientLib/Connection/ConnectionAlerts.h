@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "CoreLib/Tasks/Task.h"
 #include "TypeModel/Messages/TransferRecords.h"
 
 namespace Core
@@ -53,6 +54,8 @@ public:
     /// False when the downloaded content could not be cleared.
     virtual bool ClearDownloads() = 0;
     virtual void ResetDungeonSession() = 0;
+    /// Whether the player has a run saved on the device, read from the store itself.
+    virtual Task<bool> HasStoredDungeonSession() = 0;
     virtual void QuitApplication() = 0;
 };
 

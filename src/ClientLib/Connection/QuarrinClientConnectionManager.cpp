@@ -365,8 +365,11 @@ bool QuarrinClientConnectionManager::CheckGameDataVersion(const ResponsePtr& rep
              {{"{currentVersion}", std::to_string(installed)}, {"{targetVersion}", std::to_string(required)}},
              {{"UpdateNow", [this, required, release]
                {
-                   RunContentUpdate(required);
-                   release();
+                   if (ReplaceContent(required))
+                   {
+                       ResetGame(RESTART);
+                       release();
+                   }
                }}}});
         return true;
     }
@@ -381,8 +384,7 @@ bool QuarrinClientConnectionManager::CheckGameDataVersion(const ResponsePtr& rep
                [this, recommended, release]
                {
                    m_services.alerts->PopTop();
-                   RunContentUpdate(recommended);
-                   release();
+                   m_recommendedUpdate = RunRecommendedUpdate(recommended, release);
                }},
               {"UpdateLater", [this, release]
                {
@@ -395,7 +397,7 @@ bool QuarrinClientConnectionManager::CheckGameDataVersion(const ResponsePtr& rep
     return false;
 }
 
-void QuarrinClientConnectionManager::RunContentUpdate(std::int32_t version)
+bool QuarrinClientConnectionManager::ReplaceContent(std::int32_t version)
 {
     m_services.content->ResetDungeonSession();
     m_services.content->SetTrackedDataVersion(version);
@@ -406,9 +408,40 @@ void QuarrinClientConnectionManager::RunContentUpdate(std::int32_t version)
                                  "AppRestartRequiredDesc",
                                  {},
                                  {{"Okay", [this] { m_services.content->QuitApplication(); }}}});
-        return;
+        return false;
     }
-    ResetGame(RESTART);
+    return true;
+}
+
+Task<> QuarrinClientConnectionManager::RunRecommendedUpdate(std::int32_t version, std::function<void()> release)
+{
+    const bool runStored = co_await m_services.content->HasStoredDungeonSession();
+    co_await ToMainThread();
+    if (!runStored)
+    {
+        ResetGame(RESTART);
+        release();
+        co_return;
+    }
+    m_services.alerts->Push({"DungeonSessionDetectedTitle",
+                             "DungeonSessionDetectedDesc",
+                             {},
+                             {{"Cancel",
+                               [this, release]
+                               {
+                                   m_services.alerts->PopTop();
+                                   release();
+                               }},
+                              {"Restart", [this, version, release]
+                               {
+                                   if (!ReplaceContent(version))
+                                   {
+                                       return;
+                                   }
+                                   m_services.alerts->PopTop();
+                                   ResetGame(RESTART);
+                                   release();
+                               }}}});
 }
 
 std::shared_ptr<Dependency::JobExecutionState> QuarrinClientConnectionManager::CheckClientVersion()

@@ -102,7 +102,12 @@ private:
     bool CheckSessionToken(const ResponsePtr& reply);
     bool CheckBuildVersion(const ResponsePtr& reply);
     bool CheckGameDataVersion(const ResponsePtr& reply);
-    void RunContentUpdate(std::int32_t version);
+    /// Steps to the new content: forgets the saved run, tracks `version` and clears the downloads. False, with
+    /// the alert that asks for a restart of the program, when the downloads could not be cleared.
+    bool ReplaceContent(std::int32_t version);
+    /// The recommended update taken now: a saved run would be lost, so the player confirms it first; without
+    /// one the client only restarts, and the content catalog takes the new version at its next check.
+    Task<> RunRecommendedUpdate(std::int32_t version, std::function<void()> release);
 
     Services m_services;
     ConnectionSetting m_setting;
@@ -111,6 +116,7 @@ private:
     size_t m_baseChecks = 0;
     std::shared_ptr<Dependency::JobExecutionState> m_clientVersionJob;
     Task<> m_connecting;
+    Task<> m_recommendedUpdate;
 };
 
 } // namespace Core

@@ -42,6 +42,20 @@ void CatalogContentUpdates::ResetDungeonSession()
     }
 }
 
+Core::Task<bool> CatalogContentUpdates::HasStoredDungeonSession()
+{
+    auto blobs = GameSystems::Get<Core::IBlobManager>();
+    auto connection = GameSystems::Get<Core::IConnectionManager>();
+    if (blobs == nullptr || connection == nullptr)
+    {
+        co_return false;
+    }
+    const Core::Value stored = co_await blobs->LoadValue(connection->storageData().userId.Value(),
+                                                         std::string(Quarrin::QuarrinDungeonManager::STORAGE_KEY),
+                                                         Core::LoadRequestOptions::FetchFromStorage);
+    co_return !stored.IsNone();
+}
+
 void CatalogContentUpdates::QuitApplication()
 {
     if (const auto& quit = GameLoader::Environment().quitApplication)

@@ -17,6 +17,7 @@ public:
     bool ClearDownloads() override;
     /// Deletes the player's saved run, which the new content may no longer be able to read.
     void ResetDungeonSession() override;
+    Core::Task<bool> HasStoredDungeonSession() override;
     void QuitApplication() override;
 };
 

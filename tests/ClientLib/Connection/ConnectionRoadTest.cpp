@@ -45,9 +45,12 @@ struct Content final : IContentUpdates
     std::int32_t GameDataVersion() const override { return 12; }
     void SetTrackedDataVersion(std::int32_t version) override { tracked = version; }
     bool ClearDownloads() override { return true; }
-    void ResetDungeonSession() override {}
+    void ResetDungeonSession() override { ++runsReset; }
+    Task<bool> HasStoredDungeonSession() override { return Tasks::FromResult(runStored); }
     void QuitApplication() override {}
     std::int32_t tracked = 0;
+    bool runStored = false;
+    int runsReset = 0;
 };
 
 std::string Bytes(const Record& record)
@@ -658,7 +661,8 @@ TEST_F(ConnectionRoadTest, VersionDemandsGiveTheirAlertAndTheVersionJobWaitsForT
     // The installed content is 12 and the build 77.
     const std::vector<Case> cases = {
         {"the installed content is required", 12, 0, 0, nullptr, {}, 0, 0},
-        {"newer content recommended", 0, 15, 0, "UpdateGameDataRecommendedDesc", {restart}, 0, 15},
+        // Without a saved run the recommended update only restarts; the catalog finds the new version itself.
+        {"newer content recommended", 0, 15, 0, "UpdateGameDataRecommendedDesc", {restart}, 0, 0},
         {"newer content required", 13, 0, 0, "UpdateGameDataRequiredDesc", {restart}, 0, 13},
         {"the build is required", 0, 0, 77, nullptr, {}, 0, 0},
         {"a newer build required", 0, 0, 78, "UpdateClientRequiredDesc", {}, 1, 0},
@@ -704,6 +708,54 @@ TEST_F(ConnectionRoadTest, VersionDemandsGiveTheirAlertAndTheVersionJobWaitsForT
     std::int32_t version = 0;
     EXPECT_TRUE(manager->sessionData().GetServerGameDataVersion(version));
     EXPECT_EQ(version, 7);
+}
+
+TEST_F(ConnectionRoadTest, ARecommendedUpdateWithASavedRunAsksBeforeItGivesTheRunUp)
+{
+    const ResetSettings restart = ResetSettings::WipeClientData | ResetSettings::KeepPlayerID;
+    struct Case
+    {
+        const char* choice;
+        std::size_t button;
+        std::vector<ResetSettings> restarts;
+        std::int32_t tracked;
+        int runsReset;
+    };
+    const std::vector<Case> cases = {
+        {"Cancel", 0, {}, 0, 0},
+        {"Restart", 1, {restart}, 15, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.choice);
+        Make();
+        content = Content();
+        content.runStored = true;
+        restarts.clear();
+        auto reply = std::make_shared<SuccessResponse>();
+        reply->recommendedGameDataVersion = 15;
+        manager->RunResponsePostProcessors(nullptr, reply);
+        alerts = Alerts();
+        const auto job = manager->CheckClientVersion();
+        ASSERT_EQ(alerts.shown.size(), 1U);
+        alerts.shown[0].buttons.at(0).onPress();
+
+        // The stored run is read before the player is asked; this store answers at once.
+        ASSERT_EQ(alerts.shown.size(), 2U);
+        const ConnectionAlert& asked = alerts.shown[1];
+        EXPECT_EQ(asked.titleId, "DungeonSessionDetectedTitle");
+        EXPECT_EQ(asked.textId, "DungeonSessionDetectedDesc");
+        ASSERT_EQ(asked.buttons.size(), 2U);
+        EXPECT_EQ(asked.buttons[c.button].labelId, c.choice);
+        EXPECT_TRUE(restarts.empty());
+        EXPECT_FALSE(job->IsComplete());
+
+        asked.buttons[c.button].onPress();
+        EXPECT_EQ(restarts, c.restarts);
+        EXPECT_EQ(content.tracked, c.tracked);
+        EXPECT_EQ(content.runsReset, c.runsReset);
+        EXPECT_TRUE(job->IsComplete());
+    }
 }
 
 TEST_F(ConnectionRoadTest, InJsonTheRequestGoesAsJsonAndOnlyAReplyClassIsReadBack)

@@ -37,6 +37,7 @@ struct NoContent final : IContentUpdates
     void SetTrackedDataVersion(std::int32_t) override {}
     bool ClearDownloads() override { return true; }
     void ResetDungeonSession() override {}
+    Task<bool> HasStoredDungeonSession() override { return Tasks::FromResult(false); }
     void QuitApplication() override {}
 };
 

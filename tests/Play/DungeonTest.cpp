@@ -9,6 +9,8 @@
 #include "CoreLib/Systems/GameSystems.h"
 #include "Engine/Render/Renderer.h"
 #include "Engine/Scene/SceneManager.h"
+#include "Engine/Scene/SceneObject.h"
+#include "Engine/Widgets/UILabel.h"
 #include "EngineLib/Model/ModelContext.h"
 #include "ModelBinding/Conversions/ToModeContextConversions.h"
 #include "ModelBinding/Session/SessionData.h"
@@ -20,6 +22,7 @@
 #include "Scripts/UI/Screens/ScreenManager.h"
 #include "SharedLib/Data/IGameData.h"
 #include "SharedLib/Inventory/IInventoryManager.h"
+#include "SharedLib/Text/GameText.h"
 #include "Support/TempFolder.h"
 #include "TypeModel/Dungeons/RoomDefinition.h"
 
@@ -200,8 +203,9 @@ TEST(DungeonTest, AWalkResumedAfterARestartStillEndsAtItsExit)
         left = stage->currentTile();
     }
 
-    // The next start replays the stored walk and puts the party back where it was.
+    // The next start asks whether to go back in, then replays the stored walk and puts the party back where it was.
     PlayClient client(data.Path());
+    ASSERT_TRUE(client.AnswerStoredWalk(PlayClient::StoredWalkAnswer::Continue));
     ASSERT_TRUE(client.RunUntilScreen("ExpeditionScreen")) << client.DescribeState();
     auto* stage = client.Systems()->GetSystem<Scripts::IStageManager>()->GetCurrentStage<DungeonStage>();
     ASSERT_NE(stage, nullptr);
@@ -277,27 +281,44 @@ TEST(DungeonTest, TreasureFoundOnTheWayLandsOnTheShelfOneItemPerKind)
     EXPECT_EQ(screen->nextEmitter(), 1U) << "the hoard flew from the party";
 }
 
+// A lost fight and a fight called a stalemate end the walk alike; the stalemate first says why, in the player's
+// words.
 TEST(DungeonTest, ADefeatShowsTheFailScreenThenWindsTheWalkUpAndTheVillageReturns)
 {
-    Testing::TempFolder data;
-    PlayClient client(data.Path());
-    ASSERT_TRUE(client.BootToVillage());
-    DungeonStage* stage = StartWalk(client);
-    ASSERT_NE(stage, nullptr);
+    for (const bool stalemate : {false, true})
+    {
+        SCOPED_TRACE(stalemate ? "a stalemate" : "a defeat");
+        Testing::TempFolder data;
+        PlayClient client(data.Path());
+        ASSERT_TRUE(client.BootToVillage());
+        DungeonStage* stage = StartWalk(client);
+        ASSERT_NE(stage, nullptr);
 
-    // A fight lost: its outcome is published as a shown combat room publishes it.
-    auto outcome =
-        std::make_shared<Scripts::Dungeons::CombatOutcome>(Quarrin::UtilityFunctions::CombatSimulationParameters{});
-    Core::Systems::GameSystems::Get<ModelBinding::SessionData>()->quarrinCombatSim.SetValue(outcome);
-    ASSERT_TRUE(client.RunUntilScreen("CombatRewardsScreen")) << client.DescribeState();
-    ASSERT_TRUE(client.Tap("CombatRewardsScreen/Window/Continue"));
-    ASSERT_TRUE(client.RunUntilScreen("DungeonFailScreen")) << client.DescribeState();
-    EXPECT_EQ(stage->currentTile() >= 0, true) << "the walk waits until the fail screen is closed";
-    ASSERT_TRUE(client.Tap("DungeonFailScreen/Window/Home"));
-    ASSERT_TRUE(client.RunUntil([&] { return client.InVillage(); })) << client.DescribeState();
-    EXPECT_EQ(stage->currentTile(), -1);
-    EXPECT_EQ(Core::Systems::GameSystems::Get<ModelBinding::SessionData>()->quarrinCombatSim.Value(), nullptr);
-    EXPECT_EQ(Core::Systems::GameSystems::Get<ModelBinding::SessionData>()->currentDungeonSession.Value(), nullptr);
+        // A fight lost: its outcome is published as a shown combat room publishes it.
+        auto outcome =
+            std::make_shared<Scripts::Dungeons::CombatOutcome>(Quarrin::UtilityFunctions::CombatSimulationParameters{});
+        outcome->stalemate = stalemate;
+        Core::Systems::GameSystems::Get<ModelBinding::SessionData>()->quarrinCombatSim.SetValue(outcome);
+        if (stalemate)
+        {
+            ASSERT_TRUE(client.RunUntilScreen("AlertScreen")) << client.DescribeState();
+            const Engine::SceneObject* title = client.Find("AlertScreen/Window/Title");
+            const auto* label = title != nullptr ? title->GetComponent<Engine::UILabel>() : nullptr;
+            ASSERT_NE(label, nullptr);
+            EXPECT_TRUE(Core::Data::GameText::HasID("stalemateExplainTitle"));
+            EXPECT_EQ(label->Text(), Core::Data::GameText::Get("stalemateExplainTitle"));
+            ASSERT_TRUE(client.TapAlertButton("Okay"));
+        }
+        ASSERT_TRUE(client.RunUntilScreen("CombatRewardsScreen")) << client.DescribeState();
+        ASSERT_TRUE(client.Tap("CombatRewardsScreen/Window/Continue"));
+        ASSERT_TRUE(client.RunUntilScreen("DungeonFailScreen")) << client.DescribeState();
+        EXPECT_EQ(stage->currentTile() >= 0, true) << "the walk waits until the fail screen is closed";
+        ASSERT_TRUE(client.Tap("DungeonFailScreen/Window/Home"));
+        ASSERT_TRUE(client.RunUntil([&] { return client.InVillage(); })) << client.DescribeState();
+        EXPECT_EQ(stage->currentTile(), -1);
+        EXPECT_EQ(Core::Systems::GameSystems::Get<ModelBinding::SessionData>()->quarrinCombatSim.Value(), nullptr);
+        EXPECT_EQ(Core::Systems::GameSystems::Get<ModelBinding::SessionData>()->currentDungeonSession.Value(), nullptr);
+    }
 }
 
 // A walk ended while a room's entry runs (a defeat, a restart) leaves nothing behind on the stage: the entry, its

@@ -1,7 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "ClientLib/Connection/IConnectionManager.h"
+#include "CoreLib/Systems/GameSystems.h"
+#include "Engine/Scene/SceneObject.h"
+#include "Engine/Widgets/UILabel.h"
 #include "Play/PlayClient.h"
+#include "Scripts/Stages/Dungeon/DungeonStage.h"
+#include "SharedLib/Rewards/IRewardContainer.h"
+#include "SharedLib/Text/GameText.h"
 #include "Support/TempFolder.h"
+#include "TypeModel/Messages/Requests.h"
 
 namespace
 {
@@ -11,6 +19,41 @@ using Testing::PlayClient;
 /// The portal keeper's stock, in the order the market lists it.
 constexpr std::size_t MOSSY_HOLLOW_GOOD = 0;
 constexpr std::size_t GEODRAKE_DEEP_GOOD = 5;
+/// The hollow's toll for leaving early with what was found, as its dungeon asks it.
+constexpr std::int64_t MOSSY_HOLLOW_TOLL = 25;
+
+using Completion = Shared::NetMessages::ExecuteDungeonRequest::CompletionType;
+
+/// How each walk that ends is submitted, in the order the walks end, from the moment it listens. It must outlive
+/// the client it listens to.
+class Submissions
+{
+public:
+    void ListenTo(PlayClient& client)
+    {
+        client.Systems()->GetSystem<Core::IConnectionManager>()->onServerRequest.Add(
+            Core::Delegate<void(Core::RequestPtr)>(
+                this, 1,
+                [this](const Core::RequestPtr& request)
+                {
+                    const auto* walk = dynamic_cast<const Shared::NetMessages::ExecuteDungeonRequest*>(request.get());
+                    if (walk != nullptr)
+                    {
+                        completions.push_back(walk->completion);
+                    }
+                }));
+    }
+
+    std::vector<Completion> completions;
+};
+
+/// The text the label at `path` shows; empty without one.
+std::string LabelText(const PlayClient& client, std::string_view path)
+{
+    const Engine::SceneObject* object = client.Find(path);
+    const auto* label = object != nullptr ? object->GetComponent<Engine::UILabel>() : nullptr;
+    return label != nullptr ? label->Text() : std::string();
+}
 
 // A new player starts in the first walk and wins it; back in the village a scroll is bought, dragged into the
 // portal, used and its walk left through the exit; what both walks brought home is there after a restart.
@@ -23,7 +66,16 @@ TEST(ExpeditionLoopTest, TheFirstWalkIsWonThenABoughtScrollIsWalkedAndItsRewards
         ASSERT_TRUE(client.BootToWalk());
         EXPECT_EQ(client.Amount("Dungeon", "ScrollVillageIntro"), 1) << "the introductory scroll is a running walk";
         const std::int64_t coins = client.Amount("Currency", "Coins");
+        // The first walk cannot be left early: the back key offers to close the game instead, and its exit goes
+        // straight to the results.
+        client.PressBack();
+        ASSERT_TRUE(client.RunUntilScreen("AlertScreen"));
+        EXPECT_EQ(LabelText(client, "AlertScreen/Window/Title"),
+                  Core::Data::GameText::Get("ExitApplicationExpeditionTitle"));
+        ASSERT_TRUE(client.TapAlertButton("NO"));
+        ASSERT_TRUE(client.RunUntil([&] { return client.InWalk(); })) << "\"NO\" goes on with the walk";
         ASSERT_GE(client.WalkToExit(), 1);
+        EXPECT_TRUE(client.RunUntilScreen("DungeonRewardScreen"));
         ASSERT_TRUE(client.LeaveThroughExit());
         EXPECT_EQ(client.Amount("Dungeon", "ScrollVillageIntro"), 0) << "the won walk spent its scroll";
         EXPECT_GT(client.Amount("Currency", "Coins"), coins) << "the walk's cache paid out";
@@ -34,6 +86,10 @@ TEST(ExpeditionLoopTest, TheFirstWalkIsWonThenABoughtScrollIsWalkedAndItsRewards
         ASSERT_TRUE(client.UseScroll("Mossy Hollow"));
         EXPECT_EQ(client.Amount("Dungeon", "MossyHollow"), 1);
         ASSERT_GE(client.WalkToExit(), 1);
+        // A walk that may be left early asks on its exit, naming its scroll.
+        ASSERT_TRUE(client.RunUntilScreen("DungeonExitPopup"));
+        EXPECT_NE(LabelText(client, "DungeonExitPopup/Window/Content").find("Mossy Hollow"), std::string::npos)
+            << LabelText(client, "DungeonExitPopup/Window/Content");
         ASSERT_TRUE(client.LeaveThroughExit());
         EXPECT_EQ(client.Amount("Dungeon", "MossyHollow"), 0);
         EXPECT_EQ(client.Amount("Scroll", "MossyHollow"), 1);
@@ -78,6 +134,69 @@ TEST(ExpeditionLoopTest, ADefeatTakesThePlayerHomeAndASecondWalkIsWon)
     PlayClient client(data.Path());
     ASSERT_TRUE(client.BootToVillage());
     EXPECT_EQ(client.Holdings(), holdings);
+}
+
+// A walk of the hollow is left early once its cache is open. Running away is free but counts as a death, so the
+// cache's finds are lost; paying the toll keeps them. Either way the scroll is spent, the walk is submitted once
+// with how it ended, and the next start finds the player at home with the same holdings and no walk to go back to.
+TEST(ExpeditionLoopTest, AWalkLeftEarlyKeepsWhatItFoundOnlyWhenTheTollIsPaid)
+{
+    struct Case
+    {
+        const char* name;
+        PlayClient::Withdrawal how;
+        Completion submitted;
+        bool keepsFinds;
+    };
+    const Case CASES[] = {
+        {"running away", PlayClient::Withdrawal::RunAway, Completion::Lose, false},
+        {"paying the toll", PlayClient::Withdrawal::PayToll, Completion::Withdraw, true},
+    };
+    for (const Case& row : CASES)
+    {
+        SCOPED_TRACE(row.name);
+        Testing::TempFolder data;
+        std::vector<std::tuple<std::int32_t, std::int32_t, std::int64_t>> holdings;
+        {
+            Submissions submissions;
+            PlayClient client(data.Path());
+            ASSERT_TRUE(client.BootToVillage());
+            client.CloseCelebrations();
+            ASSERT_TRUE(client.UseScroll("Mossy Hollow"));
+            const std::int32_t cache = client.RoomTile("HollowCache");
+            ASSERT_GE(cache, 0);
+            for (int tap = 0; tap < 50 && client.Walk()->currentTile() != cache; ++tap)
+            {
+                ASSERT_TRUE(client.StepTowards(cache)) << "tap " << tap;
+                ASSERT_FALSE(client.ChoiceOnTop() && !client.AnswerChoice(0));
+            }
+            ASSERT_EQ(client.Walk()->currentTile(), cache);
+            const auto rewards = client.Systems()->GetSystem<Core::IRewardContainer>();
+            const std::int32_t currency = Core::GetID("Currency");
+            const std::int64_t foundCoins = rewards->GetInsecureAmount(currency, Core::GetID("Coins"));
+            const std::int64_t foundMoonstones = rewards->GetInsecureAmount(currency, Core::GetID("Moonstones"));
+            ASSERT_GT(foundCoins, 0) << "the cache's coins are held until the walk ends";
+            ASSERT_GT(foundMoonstones, 0);
+            const std::int64_t coins = client.Amount("Currency", "Coins");
+            const std::int64_t moonstones = client.Amount("Currency", "Moonstones");
+            ASSERT_GE(coins, MOSSY_HOLLOW_TOLL) << "the toll can be paid";
+
+            submissions.ListenTo(client);
+            ASSERT_TRUE(client.Withdraw(row.how));
+            EXPECT_EQ(submissions.completions, std::vector<Completion>{row.submitted});
+            EXPECT_EQ(client.Amount("Dungeon", "MossyHollow"), 0) << "the walk is over";
+            EXPECT_EQ(client.Amount("Scroll", "MossyHollow"), 0) << "and its scroll spent";
+            EXPECT_EQ(client.Amount("Currency", "Coins"),
+                      row.keepsFinds ? coins - MOSSY_HOLLOW_TOLL + foundCoins : coins);
+            EXPECT_EQ(client.Amount("Currency", "Moonstones"), moonstones + (row.keepsFinds ? foundMoonstones : 0));
+            EXPECT_EQ(rewards->GetInsecureAmount(currency, Core::GetID("Coins")), 0) << "nothing is held any more";
+            client.CloseCelebrations();
+            holdings = client.Holdings();
+        }
+        PlayClient client(data.Path());
+        ASSERT_TRUE(client.RunUntil([&] { return client.InVillage(); })) << client.DescribeState();
+        EXPECT_EQ(client.Holdings(), holdings);
+    }
 }
 
 } // namespace

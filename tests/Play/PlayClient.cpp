@@ -37,9 +37,11 @@
 #include "Scripts/Stages/Dungeon/DungeonStage.h"
 #include "Scripts/Stages/StageManager.h"
 #include "Scripts/Stages/VillageStage.h"
+#include "Scripts/UI/Screens/AlertScreen.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
 #include "Scripts/UI/Widgets/UICommonHUD.h"
 #include "SharedLib/Inventory/IInventoryManager.h"
+#include "SharedLib/Text/GameText.h"
 #include "Support/TestPaths.h"
 
 namespace Testing
@@ -312,6 +314,10 @@ bool PlayClient::WalkFirstWalk(int limit)
             {
                 CloseCelebrationOnTop();
             }
+            if (StoredWalkQuestionOnTop())
+            {
+                AnswerStoredWalk(StoredWalkAnswer::Continue);
+            }
             return InWalk() || InVillage();
         },
         limit);
@@ -326,7 +332,15 @@ bool PlayClient::WalkFirstWalk(int limit)
 
 bool PlayClient::BootToWalk()
 {
-    const bool started = RunUntil([this] { return InWalk(); });
+    const bool started = RunUntil(
+        [this]
+        {
+            if (StoredWalkQuestionOnTop())
+            {
+                AnswerStoredWalk(StoredWalkAnswer::Continue);
+            }
+            return InWalk();
+        });
     EXPECT_TRUE(started) << "no walk took input: " << DescribeState();
     return started;
 }
@@ -502,6 +516,73 @@ bool PlayClient::LeaveThroughExit()
            RunUntil([this] { return InVillage(); });
     EXPECT_TRUE(left) << "the walk was not left for the village: " << DescribeState();
     return left;
+}
+
+bool PlayClient::Withdraw(Withdrawal how)
+{
+    constexpr const char* SCREEN = "ExpeditionWithdrawScreen";
+    if (!RunUntil([this] { return InWalk() && WalkSettled(); }))
+    {
+        ADD_FAILURE() << "no settled walk to withdraw from: " << DescribeState();
+        return false;
+    }
+    PressBack();
+    const bool left = RunUntilScreen(SCREEN) &&
+                      Tap(how == Withdrawal::PayToll ? "ExpeditionWithdrawScreen/Window/Paid"
+                                                     : "ExpeditionWithdrawScreen/Window/Free") &&
+                      RunUntil([this] { return InVillage(); });
+    EXPECT_TRUE(left) << "the withdrawal did not bring the player home: " << DescribeState();
+    return left;
+}
+
+namespace
+{
+/// The caption's text id of an alert's button, or empty.
+std::string AlertButtonText(const Engine::SceneObject& button)
+{
+    const auto* context = button.GetComponentInParent<EngineLib::ModelContext>();
+    const std::optional<Core::Value> text =
+        context != nullptr ? (*context)[Scripts::AlertScreen::BUTTON_TEXT_KEY] : std::nullopt;
+    const std::string* shown = text.has_value() ? text->GetText() : nullptr;
+    return shown != nullptr ? *shown : std::string();
+}
+} // namespace
+
+bool PlayClient::StoredWalkQuestionOnTop() const
+{
+    if (!ScreenOnTop("AlertScreen", Scripts::ScreenManager::OVERLAY_LAYER_NAME))
+    {
+        return false;
+    }
+    const Scripts::UIScreen* alert = Layer(Scripts::ScreenManager::OVERLAY_LAYER_NAME)->GetTop();
+    const EngineLib::ModelContext* model = alert->modelContext();
+    const std::optional<Core::Value> title =
+        model != nullptr ? (*model)[Scripts::AlertScreen::TITLE_KEY] : std::nullopt;
+    const std::string* shown = title.has_value() ? title->GetText() : nullptr;
+    return shown != nullptr && *shown == Core::Data::GameText::Get("DungeonInProgressTitle");
+}
+
+bool PlayClient::AnswerStoredWalk(StoredWalkAnswer answer)
+{
+    if (!RunUntil([this] { return StoredWalkQuestionOnTop(); }))
+    {
+        ADD_FAILURE() << "no question about the stored walk: " << DescribeState();
+        return false;
+    }
+    return TapAlertButton(answer == StoredWalkAnswer::Continue ? "CONTINUE" : "CANCEL");
+}
+
+bool PlayClient::TapAlertButton(std::string_view textId)
+{
+    for (Engine::SceneObject* button : FindAll("AlertScreen/Window/Buttons/Button"))
+    {
+        if (AlertButtonText(*button) == textId)
+        {
+            return Press(*button);
+        }
+    }
+    ADD_FAILURE() << "no alert has a button " << textId << ": " << DescribeState();
+    return false;
 }
 
 bool PlayClient::BuyScroll(std::size_t good)

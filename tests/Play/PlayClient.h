@@ -95,13 +95,15 @@ public:
     bool InWalk() const;
     /// Boots until the village takes input; false when it did not within the frame limit. A new player starts
     /// in the first-session walk, which cannot be left early: it is walked to its exit first, as a new player
-    /// does, and the celebrations that follow it are closed.
+    /// does, and the celebrations that follow it are closed. So is a stored walk, once its question is answered
+    /// with "CONTINUE".
     bool BootToVillage(int limit = DEFAULT_FRAME_LIMIT);
     /// Boots until the first-session walk takes input, walks it to its exit and leaves it for the village, leaving
     /// what comes up there (celebrations, a tutorial) to the test; a player who has no first walk only boots
     /// into the village. False when the walk or the village never took input.
     bool WalkFirstWalk(int limit = DEFAULT_FRAME_LIMIT);
-    /// Boots until a walk takes input: the first-session walk of a new player, or a walk being restored.
+    /// Boots until a walk takes input: the first-session walk of a new player, or a walk being restored (a walk
+    /// of a dungeon that may be left early is asked about first, and continued).
     bool BootToWalk();
     /// The dungeon stage while it is the current stage; null otherwise.
     Scripts::DungeonStage* Walk() const;
@@ -131,6 +133,34 @@ public:
     /// From the exit: the exit popup's leave button when it asks, the results' home button, until the village
     /// takes input.
     bool LeaveThroughExit();
+
+    /// The two ways to leave a walk early from its withdrawal screen.
+    enum class Withdrawal : std::uint8_t
+    {
+        /// Free, and the walk counts as lost.
+        RunAway,
+        /// The dungeon's toll is paid and what was found is kept.
+        PayToll,
+    };
+    /// From a settled walk: the back key opens the withdrawal screen, whose button for `how` is tapped, until the
+    /// village takes input.
+    bool Withdraw(Withdrawal how);
+
+    /// Taps the button of a shown alert whose caption is the text `textId` ("NO", "CONTINUE"); false, with the
+    /// reason added to the test's failures, when no alert shows one.
+    bool TapAlertButton(std::string_view textId);
+
+    /// The answers to the question a start asks about a stored walk of a dungeon that may be left early.
+    enum class StoredWalkAnswer : std::uint8_t
+    {
+        Continue,
+        Cancel,
+    };
+    /// That question is on top of the overlay, pushed and still.
+    bool StoredWalkQuestionOnTop() const;
+    /// Waits for the question and taps the button of `answer`; false, with the reason added to the test's
+    /// failures, when it never came or has no such button.
+    bool AnswerStoredWalk(StoredWalkAnswer answer);
 
     /// From the village: buys the good at `good` of the market's portal stock through its confirmation and goes
     /// back to the village.

@@ -101,6 +101,16 @@ bool QuitsTheGame(const Engine::SceneObject& button)
             *shownTitle == Core::Data::GameText::Get("ExitApplicationExpeditionTitle"));
 }
 
+/// The withdrawal's two ways out, which end a walk at once. Left to random taps, they would end nearly every walk
+/// before its first fight, so the random player leaves them to its trips home.
+bool LeavesTheWalk(const Engine::SceneObject& button)
+{
+    const Engine::SceneObject* window = button.Parent();
+    const Engine::SceneObject* screen = window != nullptr ? window->Parent() : nullptr;
+    return screen != nullptr && screen->Name() == "ExpeditionWithdrawScreen" &&
+           (button.Name() == "Free" || button.Name() == "Paid");
+}
+
 /// Plays random input: taps on what can be tapped and anywhere, drags between found objects and anywhere, back
 /// presses, each followed by a few frames.
 class RandomPlayer
@@ -195,14 +205,14 @@ private:
                 static_cast<float>(Draw(static_cast<std::uint32_t>(size.y)))};
     }
 
-    /// What a player could tap now: enabled buttons that a camera draws (but not the one that quits), and the
-    /// village's buildings.
+    /// What a player could tap now: enabled buttons that a camera draws (but not the one that quits, nor those
+    /// that leave a walk early), and the village's buildings.
     std::vector<Engine::SceneObject*> Tappable() const
     {
         std::vector<Engine::SceneObject*> tappable;
         for (Engine::SceneObject* button : m_client.TappableButtons())
         {
-            if (!QuitsTheGame(*button))
+            if (!QuitsTheGame(*button) && !LeavesTheWalk(*button))
             {
                 tappable.push_back(button);
             }
@@ -288,7 +298,8 @@ bool ReturnToVillage(PlayClient& client, RandomPlayer& player)
         {"DungeonFailScreen", "DungeonFailScreen/Window/Home"},
         {"DungeonRewardScreen", "DungeonRewardScreen/Window/Home"},
         {"DungeonExitPopup", "DungeonExitPopup/Window/Leave"},
-        {"ExpeditionWithdrawScreen", "ExpeditionWithdrawScreen/Window/Free"},
+        // Heading home goes by the exit: a walk left early would end before its fights.
+        {"ExpeditionWithdrawScreen", "ExpeditionWithdrawScreen/Window/Close"},
     };
     for (int attempt = 0; attempt < 400; ++attempt)
     {
@@ -299,10 +310,10 @@ bool ReturnToVillage(PlayClient& client, RandomPlayer& player)
         {
             return true;
         }
-        // A player who chose to stay on the exit leaves through the walk's own leave button.
+        // A player who chose to stay on the exit taps it again, which offers the way out once more.
         if (walkIdle() && client.Walk()->currentTile() == client.ExitTile())
         {
-            if (!client.Tap("ExpeditionScreen/Leave"))
+            if (!client.Walk()->MoveTo(client.ExitTile()))
             {
                 return false;
             }
@@ -340,7 +351,8 @@ bool ReturnToVillage(PlayClient& client, RandomPlayer& player)
                 closed = client.Tap(button, 60);
             }
         }
-        if (!closed)
+        // A walk under way (a step, a room) is waited for: the back key there would offer to leave it.
+        if (!closed && !(client.Walk() != nullptr && client.ScreenOnTop("ExpeditionScreen")))
         {
             client.PressBack();
         }

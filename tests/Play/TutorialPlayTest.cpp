@@ -80,6 +80,15 @@ std::string TutorialStep()
                                                        : "no graph";
 }
 
+/// Goes back into a walk that was under way when the start asks, as a returning player does.
+void GoOnWithAStoredWalk(PlayClient& client)
+{
+    if (client.StoredWalkQuestionOnTop())
+    {
+        client.AnswerStoredWalk(PlayClient::StoredWalkAnswer::Continue);
+    }
+}
+
 /// Runs until the player can play on (in the village, on a walk that has finished loading, or with a pointer
 /// showing what to tap), as a player would before quitting.
 void Settle(PlayClient& client)
@@ -87,6 +96,7 @@ void Settle(PlayClient& client)
     EXPECT_TRUE(client.RunUntil(
         [&]
         {
+            GoOnWithAStoredWalk(client);
             auto stages = Core::Systems::GameSystems::Get<Scripts::IStageManager>();
             auto* dungeon =
                 stages != nullptr ? dynamic_cast<Scripts::DungeonStage*>(stages->GetCurrentStage()) : nullptr;
@@ -270,6 +280,7 @@ TEST_P(TutorialQuitTest, QuittingAtThisStepAndComingBackNeverLeavesThePlayerStuc
     ASSERT_TRUE(client.RunUntil(
         [&]
         {
+            GoOnWithAStoredWalk(client);
             return Completed() || client.Find("IntroComic/Next") != nullptr || ShownPointer() != nullptr ||
                    (client.ScreenOnTop("ExpeditionScreen") && !InFirstWalk());
         }))

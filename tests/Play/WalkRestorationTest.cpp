@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "ClientLib/Connection/IConnectionManager.h"
 #include "ClientLib/Dungeons/QuarrinDungeonSession.h"
 #include "CoreLib/Systems/GameSystems.h"
+#include "Engine/Scene/SceneObject.h"
+#include "Engine/Widgets/UILabel.h"
 #include "ModelBinding/Session/SessionData.h"
 #include "Play/PlayClient.h"
 #include "Scripts/Stages/Dungeon/DungeonStage.h"
@@ -16,6 +20,7 @@
 #include "SharedLib/Inventory/IInventoryManager.h"
 #include "SharedLib/Inventory/InventoryContext.h"
 #include "Support/TempFolder.h"
+#include "TypeModel/Messages/Requests.h"
 
 namespace
 {
@@ -154,7 +159,9 @@ TEST(WalkRestorationTest, AWalkKilledInARoomAndAgainInItsReplayComesBackOnItsTil
     WalkState restored;
     {
         PlayClient client(killedInRoom.Path());
-        // Killed again once the replay has entered its first tiles.
+        // The caves may be left early, so the start asks first. Killed again once the replay has entered its first
+        // tiles.
+        ASSERT_TRUE(client.AnswerStoredWalk(PlayClient::StoredWalkAnswer::Continue));
         ASSERT_TRUE(client.RunUntil(
             []
             {
@@ -183,6 +190,134 @@ TEST(WalkRestorationTest, AWalkKilledInARoomAndAgainInItsReplayComesBackOnItsTil
     PlayClient client(killedInReplay.Path());
     ASSERT_TRUE(client.BootToWalk());
     EXPECT_EQ(StateOf(client), restored) << "a replay cut short leaves the stored walk whole";
+}
+
+/// What a start shows of a stored walk before the player answers, and what it asks the server.
+struct StartWatch
+{
+    bool asked = false;
+    std::string question;
+    std::vector<std::int64_t> cancelled;
+};
+
+/// Runs a start until the walk or the village takes input, answering the question about the stored walk with
+/// `answer` when it is asked.
+bool StartWith(PlayClient& client, std::optional<PlayClient::StoredWalkAnswer> answer, StartWatch& watch)
+{
+    return client.RunUntil(
+        [&]
+        {
+            if (client.StoredWalkQuestionOnTop() && !watch.asked)
+            {
+                watch.asked = true;
+                const Engine::SceneObject* content = client.Find("AlertScreen/Window/Content");
+                const auto* label = content != nullptr ? content->GetComponent<Engine::UILabel>() : nullptr;
+                watch.question = label != nullptr ? label->Text() : std::string();
+                client.Systems()->GetSystem<Core::IConnectionManager>()->onServerRequest.Add(
+                    Core::Delegate<void(Core::RequestPtr)>(
+                        &watch, 1,
+                        [&watch](const Core::RequestPtr& request)
+                        {
+                            if (const auto* cancel =
+                                    dynamic_cast<const Shared::NetMessages::CancelCurrentDungeonRequest*>(
+                                        request.get()))
+                            {
+                                watch.cancelled.push_back(cancel->originItemId);
+                            }
+                        }));
+                if (answer.has_value())
+                {
+                    client.AnswerStoredWalk(*answer);
+                }
+            }
+            return client.InWalk() || client.InVillage();
+        });
+}
+
+// A client killed on a tile of a walk comes back to it. The first walk, which cannot be left early, comes back without
+// a word; a walk of a dungeon that may be left early is asked about, naming its scroll: "CONTINUE" brings it back on
+// its tile as it was, "CANCEL" gives it up with the server and shows the village with neither the walk nor its
+// scroll, and no later start asks again.
+TEST(WalkRestorationTest, AStartAsksAboutAStoredWalkOnlyWhenItsDungeonMayBeLeftEarlyAndDoesWhatTheAnswerSays)
+{
+    Testing::TempFolder data;
+    Testing::TempFolder firstWalkStored;
+    Testing::TempFolder hollowStored;
+    WalkState firstWalk;
+    WalkState hollow;
+    std::int64_t hollowRow = 0;
+    {
+        PlayClient client(data.Path());
+        ASSERT_TRUE(client.BootToWalk());
+        ASSERT_TRUE(client.StepTowards(client.ExitTile()));
+        firstWalk = StateOf(client);
+        ASSERT_FALSE(firstWalk.tilesEntered.empty());
+        CopyAsKilled(data.Path(), firstWalkStored.Path());
+        ASSERT_GE(client.WalkToExit(), 0);
+        ASSERT_TRUE(client.LeaveThroughExit());
+        client.CloseCelebrations();
+
+        ASSERT_TRUE(client.UseScroll("Mossy Hollow"));
+        hollowRow = CurrentWalk()->itemCreatedFromID();
+        ASSERT_TRUE(client.StepTowards(client.ExitTile()));
+        hollow = StateOf(client);
+        ASSERT_FALSE(hollow.tilesEntered.empty());
+        CopyAsKilled(data.Path(), hollowStored.Path());
+    }
+
+    using Answer = PlayClient::StoredWalkAnswer;
+    struct Case
+    {
+        const char* name;
+        const Testing::TempFolder& stored;
+        std::optional<Answer> answer;
+        const WalkState& walk;
+    };
+    const Case CASES[] = {
+        {"the first walk", firstWalkStored, std::nullopt, firstWalk},
+        {"the hollow, continued", hollowStored, Answer::Continue, hollow},
+        {"the hollow, cancelled", hollowStored, Answer::Cancel, hollow},
+    };
+    for (const Case& row : CASES)
+    {
+        SCOPED_TRACE(row.name);
+        Testing::TempFolder copy;
+        CopyAsKilled(row.stored.Path(), copy.Path());
+        const std::int64_t scrolls = [&]
+        {
+            // The watch outlives the client that tells it.
+            StartWatch watch;
+            PlayClient client(copy.Path());
+            EXPECT_TRUE(StartWith(client, row.answer, watch)) << client.DescribeState();
+            EXPECT_EQ(watch.asked, row.answer.has_value());
+            if (row.answer.has_value())
+            {
+                EXPECT_NE(watch.question.find("Mossy Hollow"), std::string::npos) << watch.question;
+            }
+            if (row.answer != Answer::Cancel)
+            {
+                EXPECT_TRUE(client.BootToWalk());
+                EXPECT_EQ(StateOf(client), row.walk) << "the walk is back on its tile as it was";
+                EXPECT_TRUE(watch.cancelled.empty());
+                return std::int64_t{-1};
+            }
+            EXPECT_TRUE(client.InVillage());
+            EXPECT_EQ(watch.cancelled, std::vector<std::int64_t>{hollowRow}) << "the server gives the walk up";
+            EXPECT_EQ(CurrentWalk(), nullptr);
+            EXPECT_EQ(client.Amount("Dungeon", "MossyHollow"), 0) << "the walk's scroll is gone";
+            return client.Amount("Scroll", "MossyHollow");
+        }();
+        if (row.answer == Answer::Cancel)
+        {
+            StartWatch watch;
+            PlayClient client(copy.Path());
+            ASSERT_TRUE(StartWith(client, std::nullopt, watch)) << client.DescribeState();
+            EXPECT_FALSE(watch.asked) << "the walk given up is not asked about again";
+            EXPECT_TRUE(client.InVillage());
+            EXPECT_EQ(client.Amount("Dungeon", "MossyHollow"), 0);
+            EXPECT_EQ(client.Amount("Scroll", "MossyHollow"), scrolls);
+        }
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "Scripts/Boot/GameLoader.h"
 #include "Scripts/Screens/Expedition/DungeonExits.h"
 #include "Scripts/Stages/Dungeon/DungeonStage.h"
+#include "Scripts/Stages/Dungeon/DungeonTapGate.h"
 #include "Scripts/Stages/ITransitionManager.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
 
@@ -119,7 +120,7 @@ Engine::Routine DungeonRoomPlayback::RoomEntry(std::int32_t index, std::shared_p
         co_yield Engine::Waits::Until{[]
                                       {
                                           const auto screens = Core::Systems::GameSystems::Get<IScreenManager>();
-                                          return screens == nullptr || DungeonStage::ExpeditionScreenShows(
+                                          return screens == nullptr || DungeonTapGate::ExpeditionScreenShows(
                                                                            *screens, ScreenManager::OVERLAY_LAYER_NAME);
                                       }};
     }

@@ -18,14 +18,11 @@
 #include "Scripts/Boot/GameLoader.h"
 #include "Scripts/Dungeons/CombatOutcome.h"
 #include "Scripts/Screens/Expedition/DungeonExits.h"
-#include "Scripts/Screens/Expedition/ExpeditionScreen.h"
 #include "Scripts/Stages/Dungeon/DungeonCameraFocus.h"
 #include "Scripts/Stages/Dungeon/DungeonCombatReturn.h"
 #include "Scripts/Stages/Dungeon/DungeonPathSearch.h"
 #include "Scripts/Stages/ITransitionManager.h"
 #include "Scripts/Stages/StageManager.h"
-#include "Scripts/UI/Screens/IScreenManager.h"
-#include "Scripts/UI/Screens/ScreenManager.h"
 #include "SharedLib/Data/IGameData.h"
 #include "TypeModel/Dungeons/DungeonDefinition.h"
 
@@ -51,32 +48,7 @@ QUARRIN_DEFINE_COMPONENT(
                    Field<&DungeonStage::m_debugRandomSeed>("m_debugRandomSeed", 0)),
     QUARRIN_OPERATIONS(Operation<&DungeonStage::ZoomCameraTowardsPlayer>("ZoomCameraTowardsPlayer")))
 
-namespace
-{
 using Core::Systems::GameSystems;
-
-bool LayerShowsAScreen(IScreenManager& screens, std::string_view layer)
-{
-    IScreenStack* stack = screens.GetLayer(layer);
-    return stack != nullptr && stack->GetTop() != nullptr;
-}
-} // namespace
-
-bool DungeonStage::ExpeditionScreenShows(IScreenManager& screens, std::string_view coveringLayer)
-{
-    return !LayerShowsAScreen(screens, coveringLayer) && ExpeditionScreenOnTop(screens);
-}
-
-bool DungeonStage::ExpeditionScreenOnTop(IScreenManager& screens)
-{
-    if (screens.AnyScreenTransitioning())
-    {
-        return false;
-    }
-    IScreenStack* game = screens.GetLayer({});
-    UIScreen* top = game != nullptr ? game->GetTop() : nullptr;
-    return top != nullptr && dynamic_cast<ExpeditionScreen*>(top) != nullptr;
-}
 
 std::shared_ptr<const Core::Data::DungeonDefinition> DungeonStage::DefinitionOf(const Core::IDungeon& dungeon)
 {
@@ -91,38 +63,7 @@ DungeonStage::~DungeonStage() = default;
 
 bool DungeonStage::enableInput()
 {
-    if (GameLoader::isBootingAsDebug())
-    {
-        return true;
-    }
-    const auto screens = GameSystems::Get<IScreenManager>();
-    // The tutorial's words cover the map, unless the tutorial guides the walk: then the map takes taps under them.
-    return !m_roomPlayback.executingRoom && screens != nullptr &&
-           (m_guidedTiles.empty() ? ExpeditionScreenShows(*screens, ScreenManager::TUTORIAL_LAYER_NAME)
-                                  : ExpeditionScreenOnTop(*screens));
-}
-
-bool DungeonStage::WalkGoesOn() const
-{
-    if (GameLoader::isBootingAsDebug())
-    {
-        return true;
-    }
-    const auto screens = GameSystems::Get<IScreenManager>();
-    return !m_roomPlayback.executingRoom && screens != nullptr && ExpeditionScreenOnTop(*screens);
-}
-
-void DungeonStage::GuideTo(std::int32_t index)
-{
-    m_guidedTiles.push_back(index);
-}
-
-void DungeonStage::StopGuiding(std::int32_t index)
-{
-    if (const auto found = std::find(m_guidedTiles.begin(), m_guidedTiles.end(), index); found != m_guidedTiles.end())
-    {
-        m_guidedTiles.erase(found);
-    }
+    return m_tapGate.TakesInput(m_roomPlayback.executingRoom);
 }
 
 void DungeonStage::Initialize()
@@ -147,9 +88,7 @@ void DungeonStage::Initialize()
 
 TilemapSet* DungeonStage::GetTilemapSet(std::string_view id)
 {
-    const auto found = std::find_if(m_tilemapLayers.begin(), m_tilemapLayers.end(),
-                                    [id](const TilemapSet& set) { return set.id() == id; });
-    return found != m_tilemapLayers.end() ? &*found : nullptr;
+    return FindTilemapSet(m_tilemapLayers, id);
 }
 
 void DungeonStage::OnStagePushed()
@@ -220,13 +159,13 @@ void DungeonStage::ResetState()
     m_dungeonSession = nullptr;
     m_dungeonInstance = nullptr;
     m_assets = nullptr;
+    m_reveal.Clear();
     m_tileStates.Clear();
     m_geometry.Clear();
     m_auxiliarMovementCoords.clear();
-    m_guidedTiles.clear();
+    m_tapGate.Clear();
     m_isMoving = false;
     m_stepTo = -1;
-    m_onShowPathTile = std::make_unique<Core::ActionSet<std::int32_t>>();
     for (TilemapSet& set : m_tilemapLayers)
     {
         set.Clear();
@@ -297,12 +236,10 @@ Engine::Routine DungeonStage::SetupRoutine(std::shared_ptr<Quarrin::QuarrinDunge
         Core::Debug::LogError("The dungeon " + m_dungeonInstance->dungeonDefinitionName() + " has no definition");
         co_return;
     }
-    m_visibleRadius = definition->visibleRadius.value_or(1);
     if (!definition->visibleRadius.has_value())
     {
         Core::Debug::LogError("The dungeon " + definition->name.str() + " has no visible radius; 1 is used");
     }
-    m_pathDisplayOptions = ParsePathDisplayOptions(definition->pathDisplayOptions.str());
     if (const auto data = GameSystems::Get<ModelBinding::SessionData>())
     {
         data->currentDungeonSession.SetValue(session);
@@ -325,6 +262,14 @@ Engine::Routine DungeonStage::SetupRoutine(std::shared_ptr<Quarrin::QuarrinDunge
     {
         fog->SetMaterial(m_assets->fogMaterial);
     }
+    m_reveal.Bind({.map = m_dungeonInstance,
+                   .assets = m_assets,
+                   .pathDisplay = ParsePathDisplayOptions(definition->pathDisplayOptions.str()),
+                   .visibleRadius = definition->visibleRadius.value_or(1),
+                   .roomLayer = m_roomTilemapSet,
+                   .pathLayer = m_pathTilemapSet,
+                   .fog = m_fogController,
+                   .worldOf = [this](std::int32_t index) { return GetWorldPositionOfTile(index); }});
     if (!BuildMap())
     {
         co_return;
@@ -357,7 +302,7 @@ bool DungeonStage::BuildMap()
     m_geometry.Bind(map);
     if (FogController* fog = m_fogController.Get())
     {
-        const float margin = static_cast<float>(m_visibleRadius) + 4.0F;
+        const float margin = static_cast<float>(m_reveal.visibleRadius()) + 4.0F;
         const glm::vec3 size{static_cast<float>(width) + margin, static_cast<float>(height) + margin, 0.0F};
         fog->Generate(size);
         fog->Object().GetTransform().SetLocalPosition({-size.x / 2.0F, -size.y / 2.0F, -1.0F});
@@ -389,8 +334,8 @@ bool DungeonStage::BuildMap()
     ShowPath(start, start);
     ShowTile(start, true);
     m_tileStates.Add(start, TileState::Traversable);
-    ShowTilesAround(start, m_visibleRadius + 1);
-    RevealFog(start);
+    ShowTilesAround(start, m_reveal.visibleRadius() + 1);
+    m_reveal.RevealFog(start);
     if (m_showAllRoomsAndTilesByDefault)
     {
         for (std::int32_t index = 0; index < m_tileStates.size(); ++index)
@@ -458,140 +403,6 @@ std::int32_t DungeonStage::GetCustomTileStateMask(std::string_view name) const
     return m_assets != nullptr ? m_assets->tiling.GetCustomTileStateMask(name) : 0;
 }
 
-bool DungeonStage::ShowPath(std::int32_t fromIndex, std::int32_t toIndex)
-{
-    if (m_dungeonInstance == nullptr || m_assets == nullptr)
-    {
-        return false;
-    }
-    const auto links = m_dungeonInstance->pathMap();
-    const auto inLinks = [&](std::int32_t index)
-    { return index >= 0 && index < static_cast<std::int32_t>(links.size()); };
-    if (!inLinks(fromIndex) || !inLinks(toIndex))
-    {
-        return false;
-    }
-    switch (m_pathDisplayOptions)
-    {
-    case PathDisplayOptions::ShowOnlyWhenConnectedToMainPath:
-    {
-        std::vector<std::int32_t> scratch;
-        if (!DungeonPathSearch(*m_dungeonInstance, m_tileStates).FindPath(m_currentTile, toIndex, scratch))
-        {
-            return false;
-        }
-        break;
-    }
-    case PathDisplayOptions::ShowOnlyConnectedToPlayer:
-    {
-        const Core::Data::DungeonPath direction = m_dungeonInstance->GetPathDirection(fromIndex, toIndex);
-        if (direction == Core::Data::DungeonPath::None || (links[fromIndex] & direction) != direction)
-        {
-            return false;
-        }
-        break;
-    }
-    case PathDisplayOptions::Default:
-        break;
-    }
-    if (!m_tileStates.Contains(toIndex))
-    {
-        return true;
-    }
-    if (m_pathTilemapSet != nullptr)
-    {
-        m_pathTilemapSet->Set(toIndex, m_assets->pathRules.GetTile(links[toIndex]));
-    }
-    if (m_tileStates.Is(toIndex, TileState::Path))
-    {
-        m_tileStates.Add(toIndex, TileState::Traversable);
-    }
-    m_onShowPathTile->Invoke(toIndex);
-    return true;
-}
-
-void DungeonStage::ShowTile(std::int32_t index, bool setVisibleMask)
-{
-    if (m_assets == nullptr || !m_tileStates.Contains(index))
-    {
-        return;
-    }
-    if (m_geometry.HasType(index) && m_roomTilemapSet != nullptr)
-    {
-        if (auto tile = m_assets->RoomLayerTile(index, IsVisited(index)))
-        {
-            m_roomTilemapSet->Set(index, std::move(tile));
-        }
-    }
-    if (setVisibleMask)
-    {
-        m_tileStates.Add(index, TileState::Visible);
-    }
-}
-
-void DungeonStage::ShowTilesAround(std::int32_t index, std::int32_t radius)
-{
-    if (!m_tileStates.Contains(index))
-    {
-        return;
-    }
-    const std::int32_t width = m_tileStates.width();
-    const std::int32_t neighbours[] = {index + 1, index - 1, index + width, index - width};
-    for (const std::int32_t neighbour : neighbours)
-    {
-        if (ShowPath(index, neighbour))
-        {
-            ShowTile(neighbour, true);
-        }
-    }
-    if (radius - 1 <= 0)
-    {
-        return;
-    }
-    for (const std::int32_t neighbour : neighbours)
-    {
-        ShowTilesAround(neighbour, radius - 1);
-    }
-}
-
-void DungeonStage::UpdateTileStates(bool obeyStatic)
-{
-    if (m_assets == nullptr)
-    {
-        return;
-    }
-    const DungeonTilingController& tiling = m_assets->tiling;
-    for (const auto& rule : tiling.TilingRulesArray())
-    {
-        if (obeyStatic && rule.isStatic)
-        {
-            continue;
-        }
-        if (TilemapSet* set = GetTilemapSet(rule.tileMapId))
-        {
-            set->Clear();
-        }
-    }
-    for (const auto& rule : tiling.TilingRulesArray())
-    {
-        TilemapSet* set = GetTilemapSet(rule.tileMapId);
-        const std::shared_ptr<Engine::Tile> tile = m_assets->RuleTile(rule.Key());
-        if ((obeyStatic && rule.isStatic) || set == nullptr || tile == nullptr)
-        {
-            continue;
-        }
-        const std::int32_t mask = tiling.MaskOf(rule);
-        for (std::int32_t index = 0; index < m_tileStates.size(); ++index)
-        {
-            if (DungeonTilingController::Matches(rule.maskComparison, mask, m_tileStates.Get(index)))
-            {
-                set->Set(index, tile);
-            }
-        }
-        set->Apply();
-    }
-}
-
 void DungeonStage::ApplyRoomAndPath()
 {
     for (TilemapSet* set : {m_pathTilemapSet, m_roomTilemapSet})
@@ -600,14 +411,6 @@ void DungeonStage::ApplyRoomAndPath()
         {
             set->Apply();
         }
-    }
-}
-
-void DungeonStage::RevealFog(std::int32_t index)
-{
-    if (FogController* fog = m_fogController.Get())
-    {
-        fog->Show(GetWorldPositionOfTile(index), static_cast<float>(m_visibleRadius));
     }
 }
 
@@ -651,9 +454,8 @@ bool DungeonStage::MoveDuringReplay(std::int32_t index)
     }
     SetCurrentTile(index);
     m_tileStates.Add(index, TileState::Visited);
-    ShowTile(index, true);
-    ShowTilesAround(index, m_visibleRadius + 1);
-    RevealFog(index);
+    m_reveal.SeeFrom(index, m_currentTile);
+    m_reveal.RevealFog(index);
     // The party goes along with the replay, so that while its rooms are run again it is never seen back on the
     // entrance of a walk that has moved on.
     if (Engine::SceneObject* marker = m_player.Get())
@@ -672,9 +474,9 @@ Engine::Routine DungeonStage::ForceUpdateState()
     }
     ApplyRoomAndPath();
     UpdateTileStates(false);
-    if (FogController* fog = m_fogController.Get(); fog != nullptr && m_currentTile >= 0)
+    if (m_currentTile >= 0)
     {
-        RevealFog(m_currentTile);
+        m_reveal.RevealFog(m_currentTile);
     }
     FocusCameraOnPlayer(0.0F);
     co_yield Engine::Waits::NextFrame{};
@@ -696,7 +498,7 @@ bool DungeonStage::MoveTo(std::int32_t index)
     const auto stages = GameSystems::Get<IStageManager>();
     if (!enableInput() || !m_geometry.HasType(index) || m_isMoving ||
         (stages != nullptr && stages->GetCurrentStage() != this) || !m_tileStates.Is(index, TileState::Visible) ||
-        (!m_guidedTiles.empty() && std::find(m_guidedTiles.begin(), m_guidedTiles.end(), index) == m_guidedTiles.end()))
+        !m_tapGate.Admits(index))
     {
         return false;
     }
@@ -734,7 +536,7 @@ void DungeonStage::OnUpdate()
         ReadKeys();
     }
     // A walk under way goes on when the tutorial's words come up over it.
-    if (WalkGoesOn())
+    if (m_tapGate.WalkGoesOn(m_roomPlayback.executingRoom))
     {
         StepWalk();
     }
@@ -799,19 +601,17 @@ void DungeonStage::Arrive(std::int32_t index)
         StopRoutine(m_maskRoutine);
         m_maskRoutine = StartRoutine(TweenPlayerMask(ForegroundInFront(index)));
     }
-    RevealFog(index);
+    m_reveal.RevealFog(index);
     if (!m_auxiliarMovementCoords.empty())
     {
-        ShowTile(index, true);
-        ShowTilesAround(index, m_visibleRadius + 1);
+        m_reveal.SeeFrom(index, m_currentTile);
         ApplyRoomAndPath();
         return;
     }
     if (!IsVisited(index))
     {
         m_tileStates.Add(index, TileState::Visited);
-        ShowTile(index, true);
-        ShowTilesAround(index, m_visibleRadius + 1);
+        m_reveal.SeeFrom(index, m_currentTile);
         UpdateTileStates(true);
         ApplyRoomAndPath();
         m_roomPlayback.EnterTile(index);

@@ -9,7 +9,9 @@
 /// Its work is split among collaborators: `DungeonTileStates` (the bits of
 /// every tile), `DungeonTileGeometry` (where each tile lies and what the map
 /// says of it), `DungeonPathSearch` (the way a tap walks), `DungeonTileAssets`
-/// (what the map shows, loaded at set-up), `DungeonCameraFocus` (the camera
+/// (what the map shows, loaded at set-up), `DungeonTileReveal` (what the walk
+/// has seen, drawn, and the fog lifted), `DungeonTapGate` (when the walk
+/// listens, and the tutorial's guided tiles), `DungeonCameraFocus` (the camera
 /// following the marker within the shown map) and `DungeonRoomPlayback` (the
 /// rooms entered, one at a time). The walk is presentation only: the rules
 /// hear of a move through the walk's `OnEnterTile` for the tile where a walk
@@ -34,8 +36,10 @@
 #include "Scripts/Dungeons/IDungeonStage.h"
 #include "Scripts/Stages/Dungeon/DungeonCameraFocus.h"
 #include "Scripts/Stages/Dungeon/DungeonRoomPlayback.h"
+#include "Scripts/Stages/Dungeon/DungeonTapGate.h"
 #include "Scripts/Stages/Dungeon/DungeonTileAssets.h"
 #include "Scripts/Stages/Dungeon/DungeonTileGeometry.h"
+#include "Scripts/Stages/Dungeon/DungeonTileReveal.h"
 #include "Scripts/Stages/Dungeon/DungeonTileStates.h"
 #include "Scripts/Stages/Dungeon/DungeonTiling.h"
 #include "Scripts/Stages/Dungeon/FogController.h"
@@ -49,8 +53,6 @@ struct DungeonDefinition;
 
 namespace Scripts
 {
-
-class IScreenManager;
 
 class DungeonStage : public Stage, public Dungeons::IDungeonStage
 {
@@ -111,13 +113,13 @@ public:
     bool MoveTo(std::int32_t index);
     /// While a tutorial guides the walk to tiles (its tile buttons), only a tap on one of them is taken, and the map
     /// takes it under the tutorial's words. Each guide is let go by whoever set it; a reset lets go of all.
-    void GuideTo(std::int32_t index);
-    void StopGuiding(std::int32_t index);
-    const std::vector<std::int32_t>& guidedTiles() const { return m_guidedTiles; }
+    void GuideTo(std::int32_t index) { m_tapGate.GuideTo(index); }
+    void StopGuiding(std::int32_t index) { m_tapGate.StopGuiding(index); }
+    const std::vector<std::int32_t>& guidedTiles() const { return m_tapGate.guidedTiles(); }
 
     Core::ActionSet<std::int32_t>& IndexSelected() { return m_indexSelected; }
     /// Raised with the index of every walkway tile drawn; a reset drops its listeners.
-    Core::ActionSet<std::int32_t>& onShowPathTile() { return *m_onShowPathTile; }
+    Core::ActionSet<std::int32_t>& onShowPathTile() { return m_reveal.onShowPathTile(); }
     bool DungeonLoaded() const { return m_dungeonSetupComplete; }
     bool isMoving() const { return m_isMoving; }
     bool executingRoom() const { return m_roomPlayback.executingRoom; }
@@ -141,13 +143,19 @@ public:
     const DungeonTileStates& tileStates() const { return m_tileStates; }
 
     /// Draws a walkway tile when the stage's display option allows it; false when it does not.
-    bool ShowPath(std::int32_t fromIndex, std::int32_t toIndex);
+    bool ShowPath(std::int32_t fromIndex, std::int32_t toIndex)
+    {
+        return m_reveal.ShowPath(fromIndex, toIndex, m_currentTile);
+    }
     /// Draws the room layer's tile of a tile, and marks it `Visible` when asked.
-    void ShowTile(std::int32_t index, bool setVisibleMask);
+    void ShowTile(std::int32_t index, bool setVisibleMask) { m_reveal.ShowTile(index, setVisibleMask); }
     /// Offers every tile within `radius` steps (index arithmetic) to `ShowPath`, showing those it allows.
-    void ShowTilesAround(std::int32_t index, std::int32_t radius);
+    void ShowTilesAround(std::int32_t index, std::int32_t radius)
+    {
+        m_reveal.ShowTilesAround(index, radius, m_currentTile);
+    }
     /// Redraws the tiling rules (the dynamic ones only when `obeyStatic`), applying each rule's map.
-    void UpdateTileStates(bool obeyStatic);
+    void UpdateTileStates(bool obeyStatic) { m_reveal.UpdateTileStates(obeyStatic); }
     void FocusCameraOnPlayer(float time);
     /// Zooms the touch camera to `t` of the way from its closest zoom to its widest, `t` clamped to 0..1; for
     /// animations, which call it by name.
@@ -185,12 +193,6 @@ private:
     // The room playback plays the entries on the stage's map, timeline and walk.
     friend class DungeonRoomPlayback;
 
-    /// The expedition screen is on top of the default layer and nothing moves or covers it.
-    static bool ExpeditionScreenShows(IScreenManager& screens, std::string_view coveringLayer);
-    /// The same, whatever the other layers show.
-    static bool ExpeditionScreenOnTop(IScreenManager& screens);
-    /// The walk's steps go on: its screen is on top, still, and no room runs.
-    bool WalkGoesOn() const;
     static std::shared_ptr<const Core::Data::DungeonDefinition> DefinitionOf(const Core::IDungeon& dungeon);
 
     void ResetState();
@@ -203,7 +205,6 @@ private:
     /// Whether a foreground tile stands in the row below `index` (in front of the marker), when the stage has
     /// a foreground map.
     bool ForegroundInFront(std::int32_t index);
-    void RevealFog(std::int32_t index);
     void SetCurrentTile(std::int32_t index);
     void ApplyRoomAndPath();
     void SizeTapArea();
@@ -227,11 +228,10 @@ private:
     DungeonTileStates m_tileStates;
     DungeonRoomPlayback m_roomPlayback;
     DungeonTileGeometry m_geometry;
+    DungeonTileReveal m_reveal{m_tileStates, m_geometry, m_tilemapLayers};
+    DungeonTapGate m_tapGate;
     std::vector<std::int32_t> m_auxiliarMovementCoords;
-    std::vector<std::int32_t> m_guidedTiles;
     std::int32_t m_currentTile = -1;
-    std::int32_t m_visibleRadius = 1;
-    PathDisplayOptions m_pathDisplayOptions = PathDisplayOptions::Default;
     bool m_isMoving = false;
     /// The step under way: where from, where to, and for how long it has gone.
     glm::vec3 m_stepFrom{0.0F};
@@ -245,7 +245,6 @@ private:
     Core::ActionSet<std::int32_t> m_indexSelected;
     Core::Delegate<void(const std::shared_ptr<Core::Object>&)> m_simulationListener{this,
                                                                                     &DungeonStage::HandleNewSimulation};
-    std::unique_ptr<Core::ActionSet<std::int32_t>> m_onShowPathTile = std::make_unique<Core::ActionSet<std::int32_t>>();
 };
 
 } // namespace Scripts

@@ -107,7 +107,7 @@ void DungeonStage::ShowAllTiles()
         {
             m_pathTilemapSet->Set(index, m_assets->pathRules.GetTile(links[index]));
         }
-        m_onShowPathTile->Invoke(index);
+        onShowPathTile().Invoke(index);
     }
     ApplyRoomAndPath();
 }

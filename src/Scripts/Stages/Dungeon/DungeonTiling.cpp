@@ -1,5 +1,6 @@
 #include "Scripts/Stages/Dungeon/DungeonTiling.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "Engine/Scene/SceneObject.h"
@@ -139,6 +140,12 @@ bool TilemapSet::IsTilePopulated(glm::ivec2 cell) const
 {
     const Engine::TileMap* tiles = map();
     return tiles != nullptr && tiles->HasTile(cell);
+}
+
+TilemapSet* FindTilemapSet(std::vector<TilemapSet>& sets, std::string_view id)
+{
+    const auto found = std::find_if(sets.begin(), sets.end(), [id](const TilemapSet& set) { return set.id() == id; });
+    return found != sets.end() ? &*found : nullptr;
 }
 
 std::shared_ptr<Engine::Tile> DungeonTilePathRules::GetTile(Core::Data::DungeonPath path) const

@@ -57,6 +57,9 @@ private:
     std::vector<std::shared_ptr<Engine::Tile>> m_tiles;
 };
 
+/// The set of `sets` named `id`, or null.
+TilemapSet* FindTilemapSet(std::vector<TilemapSet>& sets, std::string_view id);
+
 class DungeonTilePathRules
 {
 public:

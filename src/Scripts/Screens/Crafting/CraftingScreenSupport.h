@@ -1,7 +1,11 @@
 #pragma once
 /// What the crafting screen's source files share: the services it reaches
-/// through the game's systems, the session's craft being prepared, and the
-/// handle its coroutines hold the screen by. For the screen's own files only.
+/// through the game's systems, the session's craft being prepared, the
+/// handle its coroutines hold the screen by and the model keys they share.
+/// For the screen's own files only: the screen's life (CraftingScreen.cpp),
+/// its two sides (CraftingScreenSides.cpp), the previews and the guaranteed
+/// craft (CraftingScreenPreviews.cpp), and the hold and the craft
+/// (CraftingScreenCraft.cpp).
 
 #include <memory>
 #include <vector>
@@ -51,6 +55,20 @@ inline void PublishMessage(const auto& message)
     {
         screens->messageHub->Publish(message);
     }
+}
+
+/// The model key that marks a picked list entry or the chosen preview.
+inline constexpr const char* SELECTED_KEY = "Selected";
+
+/// The rows as a list value, for the model.
+inline Core::Value RowsValue(const std::vector<CraftingScreen::Row>& rows)
+{
+    auto list = ModelBinding::NewList(rows.size());
+    for (const auto& row : rows)
+    {
+        list->push_back(Core::Value(row));
+    }
+    return Core::Value(list);
 }
 
 /// The session's craft being prepared; made when the session has none yet.

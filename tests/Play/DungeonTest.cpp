@@ -65,6 +65,13 @@ std::shared_ptr<Quarrin::QuarrinDungeonSession> StartRun(PlayClient& client, std
     return start.Get();
 }
 
+/// The walk under way, as the session data holds it.
+std::shared_ptr<Quarrin::QuarrinDungeonSession> CurrentWalk()
+{
+    return std::dynamic_pointer_cast<Quarrin::QuarrinDungeonSession>(
+        Core::Systems::GameSystems::Get<ModelBinding::SessionData>()->currentDungeonSession.Value());
+}
+
 /// Starts a walk of the player's first scroll as the scroll's button does, behind the village.
 DungeonStage* StartWalk(PlayClient& client)
 {
@@ -122,15 +129,40 @@ std::pair<double, double> DamageShown(Scripts::UIScreen& rewards)
     return {side.has_value() ? StatTotal(&*side, "DamageStatName") : -1.0, units};
 }
 
-TEST(DungeonTest, AWalkIsTappedThroughTheFogToTheExitAndItsRewardsComeHome)
+/// Steps towards `goal` until the walk stands on it; false when it was not reached.
+bool WalkTo(PlayClient& client, DungeonStage& stage, std::int32_t goal)
 {
+    for (int taps = 0; stage.currentTile() >= 0 && stage.currentTile() != goal && taps < 200; ++taps)
+    {
+        if (!client.StepTowards(goal))
+        {
+            return false;
+        }
+    }
+    return stage.currentTile() == goal;
+}
+
+/// A new player's first walk, shown behind its screen from an empty data folder, and the exit it leads to.
+class DungeonWalkTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(client.BootToVillage());
+        stage = StartWalk(client);
+        ASSERT_NE(stage, nullptr);
+        exit = client.ExitTile();
+        ASSERT_GE(exit, 0);
+    }
+
     Testing::TempFolder data;
-    PlayClient client(data.Path());
-    ASSERT_TRUE(client.BootToVillage());
-    DungeonStage* stage = StartWalk(client);
-    ASSERT_NE(stage, nullptr);
-    const std::int32_t exit = client.ExitTile();
-    ASSERT_GE(exit, 0);
+    PlayClient client{data.Path()};
+    DungeonStage* stage = nullptr;
+    std::int32_t exit = -1;
+};
+
+TEST_F(DungeonWalkTest, AWalkIsTappedThroughTheFogToTheExitAndItsRewardsComeHome)
+{
     ASSERT_EQ(client.Amount("Dungeon", "MossyHollow"), 1) << "the scroll is a running dungeon while it is walked";
     const std::int32_t start = stage->currentTile();
     EXPECT_FALSE(stage->IsTileState(exit, Scripts::Bits(Scripts::TileState::Visible)))
@@ -173,19 +205,6 @@ TEST(DungeonTest, AWalkIsTappedThroughTheFogToTheExitAndItsRewardsComeHome)
     EXPECT_EQ(Core::Systems::GameSystems::Get<ModelBinding::SessionData>()->currentDungeonSession.Value(), nullptr);
 }
 
-/// Steps towards `goal` until the walk stands on it; false when it was not reached.
-bool WalkTo(PlayClient& client, DungeonStage& stage, std::int32_t goal)
-{
-    for (int taps = 0; stage.currentTile() >= 0 && stage.currentTile() != goal && taps < 200; ++taps)
-    {
-        if (!client.StepTowards(goal))
-        {
-            return false;
-        }
-    }
-    return stage.currentTile() == goal;
-}
-
 TEST(DungeonTest, AWalkResumedAfterARestartStillEndsAtItsExit)
 {
     Testing::TempFolder data;
@@ -211,8 +230,7 @@ TEST(DungeonTest, AWalkResumedAfterARestartStillEndsAtItsExit)
     ASSERT_NE(stage, nullptr);
     const auto replaying = []
     {
-        const auto walk = std::dynamic_pointer_cast<Quarrin::QuarrinDungeonSession>(
-            Core::Systems::GameSystems::Get<ModelBinding::SessionData>()->currentDungeonSession.Value());
+        const auto walk = CurrentWalk();
         return walk == nullptr || walk->isRunningDungeonRecovery();
     };
     // Once the replay has moved the party, the party is drawn where it is, never back on the entrance.
@@ -237,13 +255,8 @@ TEST(DungeonTest, AWalkResumedAfterARestartStillEndsAtItsExit)
         << client.DescribeState();
 }
 
-TEST(DungeonTest, TreasureFoundOnTheWayLandsOnTheShelfOneItemPerKind)
+TEST_F(DungeonWalkTest, TreasureFoundOnTheWayLandsOnTheShelfOneItemPerKind)
 {
-    Testing::TempFolder data;
-    PlayClient client(data.Path());
-    ASSERT_TRUE(client.BootToVillage());
-    DungeonStage* stage = StartWalk(client);
-    ASSERT_NE(stage, nullptr);
     auto* screen = dynamic_cast<Scripts::ExpeditionScreen*>(
         Core::Systems::GameSystems::Get<Scripts::IScreenManager>()->GetLayer({})->GetTop());
     ASSERT_NE(screen, nullptr);
@@ -253,8 +266,7 @@ TEST(DungeonTest, TreasureFoundOnTheWayLandsOnTheShelfOneItemPerKind)
     EXPECT_EQ(shelf->Length(), 0) << "nothing found yet";
 
     // The first treasure room of the map, walked to as the player would.
-    const Core::IDungeon& map =
-        Core::Systems::GameSystems::Get<ModelBinding::SessionData>()->currentDungeonSession.Value()->dungeonInstance();
+    const Core::IDungeon& map = CurrentWalk()->dungeonInstance();
     const auto gameData = Core::Systems::GameSystems::Get<Core::Data::IGameData>();
     std::int32_t hoard = -1;
     for (std::int32_t tile = 0; tile < static_cast<std::int32_t>(map.map().size()) && hoard < 0; ++tile)
@@ -323,15 +335,8 @@ TEST(DungeonTest, ADefeatShowsTheFailScreenThenWindsTheWalkUpAndTheVillageReturn
 
 // A walk ended while a room's entry runs (a defeat, a restart) leaves nothing behind on the stage: the entry, its
 // room and the steps still to take are gone, and none of them wakes in the walk shown next.
-TEST(DungeonTest, AResetInMidRoomStopsItsEntryAndNothingOfItRunsInTheNextWalk)
+TEST_F(DungeonWalkTest, AResetInMidRoomStopsItsEntryAndNothingOfItRunsInTheNextWalk)
 {
-    Testing::TempFolder data;
-    PlayClient client(data.Path());
-    ASSERT_TRUE(client.BootToVillage());
-    DungeonStage* stage = StartWalk(client);
-    ASSERT_NE(stage, nullptr);
-    const std::int32_t exit = client.ExitTile();
-    ASSERT_GE(exit, 0);
     bool inRoom = false;
     for (int taps = 0; !inRoom && stage->currentTile() != exit && taps < 50; ++taps)
     {
@@ -347,8 +352,7 @@ TEST(DungeonTest, AResetInMidRoomStopsItsEntryAndNothingOfItRunsInTheNextWalk)
     }
     ASSERT_TRUE(inRoom) << "the way to the exit runs through a room";
 
-    const auto walk = std::dynamic_pointer_cast<Quarrin::QuarrinDungeonSession>(
-        Core::Systems::GameSystems::Get<ModelBinding::SessionData>()->currentDungeonSession.Value());
+    const auto walk = CurrentWalk();
     ASSERT_NE(walk, nullptr);
     const std::vector<std::int32_t> entered = walk->tilesEntered();
     stage->ResetStage();
@@ -367,18 +371,11 @@ TEST(DungeonTest, AResetInMidRoomStopsItsEntryAndNothingOfItRunsInTheNextWalk)
 }
 
 // A stage without its timeline player shows no entries, but every room on the way still runs and the walk goes on.
-TEST(DungeonTest, WithoutATimelinePlayerTheRoomsStillRunAndTheWalkGoesOn)
+TEST_F(DungeonWalkTest, WithoutATimelinePlayerTheRoomsStillRunAndTheWalkGoesOn)
 {
-    Testing::TempFolder data;
-    PlayClient client(data.Path());
-    ASSERT_TRUE(client.BootToVillage());
-    DungeonStage* stage = StartWalk(client);
-    ASSERT_NE(stage, nullptr);
     stage->m_timelinePlayer = {};
-    const auto walk = std::dynamic_pointer_cast<Quarrin::QuarrinDungeonSession>(
-        Core::Systems::GameSystems::Get<ModelBinding::SessionData>()->currentDungeonSession.Value());
+    const auto walk = CurrentWalk();
     ASSERT_NE(walk, nullptr);
-    const std::int32_t exit = client.ExitTile();
     for (int taps = 0; walk->cachedTileResults().empty() && stage->currentTile() != exit && taps < 50; ++taps)
     {
         ASSERT_TRUE(client.StepTowards(exit)) << client.DescribeState();

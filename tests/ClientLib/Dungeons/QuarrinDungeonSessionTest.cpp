@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ClientLib/Dungeons/CaveClient.h"
 #include "ClientLib/Dungeons/ExpeditionStart.h"
 #include "Support/FramePump.h"
@@ -177,6 +179,39 @@ TEST(QuarrinDungeonSessionTest, EitherReplyOfSuccessForgetsTheWalkAndAnyOtherKee
             client.world.inventoryWorld.inventory.GetCurrent(InventoryWorld::RESOURCE, InventoryWorld::GOLD).amount, 5)
             << "the inventory is committed whatever the server said";
     }
+}
+
+// A client killed between the two writes at the end of a walk keeps the walk's rewards: the inventory is
+// written while the walk is still stored, and only then is the stored walk forgotten.
+TEST(QuarrinDungeonSessionTest, TheEndOfAWalkWritesItsRewardsBeforeItForgetsTheStoredWalk)
+{
+    ::Testing::TempFolder folder;
+    ClientStart client(folder.Path());
+    struct Write
+    {
+        std::int64_t storedGold;
+        bool walkStored;
+    };
+    std::vector<Write> writes;
+    client.world.inventoryWorld.storage->onWrite = [&]
+    {
+        std::int64_t gold = 0;
+        for (const auto& [id, row] : client.world.inventoryWorld.storage->Stored())
+        {
+            gold += row.type == InventoryWorld::RESOURCE && row.subType == InventoryWorld::GOLD ? row.value : 0;
+        }
+        writes.push_back({gold, !client.storage->Load(PLAYER, QuarrinDungeonManager::STORAGE_KEY).IsNone()});
+    };
+    client.session->OnEnterDungeon();
+    client.Enter(2);
+    client.Enter(5);
+    client.session->OnExitDungeon().Get();
+
+    const auto rewarded =
+        std::find_if(writes.begin(), writes.end(), [](const Write& write) { return write.storedGold == 5; });
+    ASSERT_NE(rewarded, writes.end()) << "the hoard's gold was written";
+    EXPECT_TRUE(rewarded->walkStored) << "the walk was still stored when its rewards were written";
+    EXPECT_TRUE(client.storage->Load(PLAYER, QuarrinDungeonManager::STORAGE_KEY).IsNone()) << "and is forgotten after";
 }
 
 TEST(QuarrinDungeonManagerTest, TheStartJobEndsOnceTheStoredWalkIsReadAndAStopKeepsTheBlob)

@@ -4,6 +4,7 @@
 // can make writes fail.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include <tsl/ordered_map.h>
@@ -92,6 +93,10 @@ public:
         }
         m_queue.clear();
         ++writes;
+        if (onWrite)
+        {
+            onWrite();
+        }
         return true;
     }
 
@@ -108,6 +113,8 @@ public:
     bool failWrites = false;
     /// Writes that changed the stored rows.
     int writes = 0;
+    /// Called after each of those writes, with the written rows already stored.
+    std::function<void()> onWrite;
 
 private:
     struct Change

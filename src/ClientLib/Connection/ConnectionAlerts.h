@@ -79,7 +79,11 @@ public:
     virtual void PromptSocialLogin(std::function<void()> onClosed) = 0;
 };
 
-/// The name a platform is shown by, as "{PlatformName}" in texts.
+/// A platform's name in data: the key of its sign-in provider and of its signed-in user.
 std::string_view SocialPlatformName(SocialPlatform platform);
+/// The text id of the name the player reads for a platform: "SocialPlatform" and its name in data.
+std::string SocialPlatformTextId(SocialPlatform platform);
+/// That name in the player's language (the name in data when there is no such text), as "{PlatformName}" in texts.
+std::string SocialPlatformTitle(SocialPlatform platform);
 
 } // namespace Core

@@ -679,11 +679,11 @@ Task<> QuarrinClientConnectionManager::Connect(std::shared_ptr<Dependency::JobEx
             {
                 for (const std::shared_ptr<SocialAccountDTO>& failed : login->failedSocialAccounts)
                 {
-                    const std::string_view platform =
-                        SocialPlatformName(failed != nullptr ? failed->platform : SocialPlatform::None);
+                    const std::string platform =
+                        SocialPlatformTitle(failed != nullptr ? failed->platform : SocialPlatform::None);
                     m_services.alerts->Push({"SocialAccountLoginFailureTitle",
                                              "SocialAccountLoginFailureDesc",
-                                             {{"{PlatformName}", std::string(platform)}},
+                                             {{"{PlatformName}", platform}},
                                              {{"Okay", [this] { m_services.alerts->PopTop(); }}}});
                 }
             }

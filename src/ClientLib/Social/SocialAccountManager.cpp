@@ -446,6 +446,7 @@ Task<> SocialAccountManager::GenerateSocialAccountStates()
             }
         }
         (*status)["PlatformName"] = Value(name);
+        (*status)["PlatformTitle"] = Value(SocialPlatformTextId(platform));
         (*status)["PlatformType"] = Value(static_cast<std::int32_t>(platform));
         (*status)["State"] = Value(m_session.userByPlatform.contains(name) ? "LoggedIn" : "Login");
     }

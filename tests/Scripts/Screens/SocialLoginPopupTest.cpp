@@ -6,10 +6,15 @@
 #include "ClientLib/Connection/AnsweringConnection.h"
 #include "ClientLib/Social/ScriptedSignIn.h"
 #include "ClientLib/Social/SocialAccountManager.h"
+#include "Engine/Widgets/UILabel.h"
+#include "Platform/Preferences/Preferences.h"
+#include "Scripts/Boot/PackTextSource.h"
 #include "Scripts/Screens/SignIn/SocialLoginPopup.h"
 #include "Scripts/UI/Collections/UICollection.h"
 #include "Scripts/UI/ScreenWorld.h"
 #include "Scripts/UI/Screens/AlertScreen.h"
+#include "SharedLib/Text/GameText.h"
+#include "Support/TestPaths.h"
 #include "TypeModel/Messages/Requests.h"
 #include "TypeModel/Messages/Responses.h"
 
@@ -68,6 +73,43 @@ protected:
                                              .retroactiveAchievements = {},
                                              .prompt = {}});
 };
+
+TEST_F(SocialLoginPopupTest, EachRowNamesItsPlatformInThePlayersLanguage)
+{
+    auto preferences = std::make_shared<Platform::MemoryPreferences>();
+    Core::Data::GameText::SetSource(std::make_shared<PackTextSource>(Testing::PackDir(), preferences));
+    Core::Data::GameText::Init();
+    const struct
+    {
+        const char* language;
+        std::vector<std::string> names;
+        std::vector<std::string> captions;
+    } LANGUAGES[] = {{"EN", {"Google Play Games", "Facebook"}, {"Sign in", "Link"}},
+                     {"FR", {"Google Play Jeux", "Facebook"}, {"Connexion", "Lier"}}};
+    const char* const TEMPLATES[] = {SocialLoginPopup::LOGIN_TEMPLATE, SocialLoginPopup::BIND_TEMPLATE};
+    const auto text = [](Engine::SceneObject& row, std::string_view path)
+    { return Testing::FindPath(row, path)->GetComponent<Engine::UILabel>()->Text(); };
+    for (const auto& [language, names, captions] : LANGUAGES)
+    {
+        SCOPED_TRACE(language);
+        Core::Data::GameText::SetLanguage(language);
+        for (int popupIndex = 0; popupIndex < 2; ++popupIndex)
+        {
+            SCOPED_TRACE(TEMPLATES[popupIndex]);
+            SocialLoginPopup& popup = Open(TEMPLATES[popupIndex], {}, "default");
+            auto* rows = Testing::FindPath(popup.Object(), "Window/Platforms")->GetComponent<UICollection>();
+            ASSERT_EQ(rows->Length(), 2);
+            for (int row = 0; row < 2; ++row)
+            {
+                EXPECT_EQ(text(*(*rows)[row], "Name"), names[row]);
+                EXPECT_EQ(text(*(*rows)[row], "State/SignIn/Caption"), captions[popupIndex]);
+            }
+            screens.Layer("default").PopAllScreens();
+            screens.Frames(4);
+        }
+    }
+    Core::Data::GameText::SetSource(nullptr);
+}
 
 TEST_F(SocialLoginPopupTest, TheFirstStartsPromptSignsInWithoutTheServerAndStaysOpenAfterAFailure)
 {

@@ -74,7 +74,7 @@ void Alert(const std::string& titleId, const std::string& textId, const std::vec
 
 void PlatformAlert(const std::string& titleId, const std::string& textId, SocialPlatform platform)
 {
-    Alert(titleId, textId, {PLATFORM_NAME_KEY}, {std::string(Core::SocialPlatformName(platform))}, "Okay");
+    Alert(titleId, textId, {PLATFORM_NAME_KEY}, {Core::SocialPlatformTitle(platform)}, "Okay");
 }
 
 void GrantRetroactiveAchievements(SocialPlatform platform)
@@ -104,6 +104,11 @@ bool IsSet(SocialPlatform platforms, SocialPlatform platform)
 void SocialLoginPopup::Initialize()
 {
     UIScreen::Initialize();
+    FindServices();
+}
+
+void SocialLoginPopup::FindServices()
+{
     if (const auto systems = Core::Systems::GameSystems::StaticInstance())
     {
         m_connectionManager = Actions::Optional<Core::IConnectionManager>(*systems);
@@ -115,6 +120,11 @@ void SocialLoginPopup::Initialize()
 void SocialLoginPopup::OnPush()
 {
     UIScreen::OnPush();
+    // The popup may have been made before the services were registered; without them it would list no platform.
+    if (m_socialAccountManager == nullptr)
+    {
+        FindServices();
+    }
     if (m_socialAccountManager != nullptr)
     {
         m_socialAccountManager->SessionData().socialAccountStatuses.RegisterAndInvoke(m_statusListener);

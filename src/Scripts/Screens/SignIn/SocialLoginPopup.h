@@ -59,6 +59,7 @@ private:
         Unbind,
     };
 
+    void FindServices();
     /// The platform of the entry, when this flow may start for it; covers the screen with the loading screen.
     void ShowStatuses(const std::shared_ptr<Core::ValueMap>& statuses);
     std::optional<Core::SocialPlatform> Open(EngineLib::ModelContext* context, Flow flow);

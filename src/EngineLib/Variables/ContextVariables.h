@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "CoreLib/Values/Value.h"
+#include "Engine/Content/Asset.h"
 #include "Engine/Scene/Component.h"
 #include "Engine/Scene/Handle.h"
 #include "Engine/Scene/SceneObject.h"
@@ -41,6 +42,9 @@ using ModelContextDataListVariable = ScriptableVariable<std::shared_ptr<Core::Va
 
 using ComponentScriptableVariable = ScriptableVariable<Engine::Handle<Engine::Component>>;
 using SceneObjectScriptableVariable = ScriptableVariable<Engine::Handle<Engine::SceneObject>>;
+using TextAssetScriptableVariable = ScriptableVariable<std::shared_ptr<Engine::TextAsset>>;
+/// Any asset the engine loads: a texture, a sprite, a text, a sound, a material or a template.
+using EngineObjectScriptableVariable = ScriptableVariable<std::shared_ptr<Engine::Asset>>;
 
 /// Publishes a component from its start until it is destroyed; disabling keeps it published.
 class SetScriptableComponent final : public Engine::Component

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "CoreLib/Events/ActionSet.h"
 #include "CoreLib/Tasks/MainThreadContext.h"
@@ -190,6 +191,9 @@ using LongScriptableVariable = ScriptableVariable<std::int64_t>;
 using FloatScriptableVariable = ScriptableVariable<float>;
 using StringScriptableVariable = ScriptableVariable<std::string>;
 using ObjectScriptableVariable = ScriptableVariable<Core::Value>;
+/// A variable whose value is a list of T.
+template <typename T>
+using ScriptableVariableList = ScriptableVariable<std::vector<T>>;
 
 } // namespace EngineLib
 

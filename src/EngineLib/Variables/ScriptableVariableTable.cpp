@@ -57,6 +57,8 @@ ScriptableVariableKinds::ScriptableVariableKinds()
     Add("ModelContextDataList", Plain<ModelContextDataListVariable>());
     Add("Component", Plain<ComponentScriptableVariable>());
     Add("SceneObject", Plain<SceneObjectScriptableVariable>());
+    Add("TextAsset", Plain<TextAssetScriptableVariable>());
+    Add("EngineObject", Plain<EngineObjectScriptableVariable>());
 }
 
 void ScriptableVariableKinds::Add(std::string kind, Factory factory)

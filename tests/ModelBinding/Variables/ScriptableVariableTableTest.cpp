@@ -58,12 +58,16 @@ TEST(ScriptableVariableTableTest, EachEntryBecomesAVariableOfItsKindWithItsSetti
       <variable name="raw" kind="EntityInstance"/>
       <variable name="rows" kind="InventoryInstanceList" contextFriendly="false"/>
       <variable name="selection" kind="ModelContext"/>
+      <variable name="credits" kind="TextAsset"/>
+      <variable name="credits" kind="EngineObject"/>
     </ScriptableVariableDatabase>)");
 
     // One name may carry a variable of each kind, each its own value.
     ASSERT_NE(table.Get<EngineLib::IntScriptableVariable>("playerLevel"), nullptr);
     ASSERT_NE(table.Get<EngineLib::ObjectScriptableVariable>("playerLevel"), nullptr);
     ASSERT_NE(table.Get<EngineLib::ModelContextVariable>("selection"), nullptr);
+    ASSERT_NE(table.Get<EngineLib::TextAssetScriptableVariable>("credits"), nullptr);
+    ASSERT_NE(table.Get<EngineLib::EngineObjectScriptableVariable>("credits"), nullptr);
 
     const auto chips = table.Get<ModelBinding::ObtainableListVariable>("chips");
     ASSERT_NE(chips, nullptr);

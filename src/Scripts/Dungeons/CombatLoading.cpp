@@ -42,8 +42,8 @@ struct CombatLoad
     std::shared_ptr<IStageManager> stages;
     std::shared_ptr<IScreenManager> screens;
     IStage* stage = nullptr;
+    /// Owns the fight's set-up from the moment it is made (see ICombatPresenter::KeepFight).
     ICombatPresenter* presenter = nullptr;
-    std::shared_ptr<FightSetUp> fight = std::make_shared<FightSetUp>();
     std::optional<Core::Task<>> work;
 
     bool Ended() const { return work.has_value() && work->IsCompleted(); }
@@ -79,7 +79,8 @@ AestheticOf(ModelBinding::ToModeContextConversions::Definition<Core::Data::Named
 }
 
 /// The loading action: behind the cover, the combat stage replaces the dungeon's screens and is given the fight,
-/// built from the room as the shared combat room builds it. A failure pops the stage again before it shows.
+/// built from the room as the shared combat room builds it. A failure pops the stage again before it shows,
+/// which releases the fight.
 Core::Task<> LoadCombat(std::shared_ptr<CombatLoad> load)
 {
     std::exception_ptr failure;
@@ -97,15 +98,17 @@ Core::Task<> LoadCombat(std::shared_ptr<CombatLoad> load)
         }
         Core::ContextContainer& context = *load->room.context;
         context.Set(Keys::Aesthetic, Core::Value(load->presenter->Aesthetic()));
+        const auto built = std::make_shared<FightSetUp>();
+        load->presenter->KeepFight(built);
         const auto utility = load->systems->GetSystem<Quarrin::UtilityFunctions>();
         utility->BuildCombatSimulationParameters(load->room.roomDefinition->content.str(), load->room.roomLevel,
-                                                 context, load->room.playerLoadout, *load->systems, *load->fight);
+                                                 context, load->room.playerLoadout, *load->systems, *built);
 
         const auto gameData = Core::SharedGameDataReference(*load->systems)->Ref();
         const auto dungeon = gameData->GetData<Core::Data::DungeonDefinition>(load->room.dungeonDefinitionName, false);
         const std::shared_ptr<EngineLib::AestheticData> dungeonLooks = co_await AestheticOf(dungeon);
         const std::shared_ptr<EngineLib::AestheticData> roomLooks = co_await AestheticOf(load->room.roomDefinition);
-        const FightSetUp& fight = *load->fight;
+        const FightSetUp& fight = *built;
         co_await load->presenter->Setup(dungeonLooks, roomLooks, fight.simulator, *fight.combatContextContainer,
                                         fight.playerInstance, fight.enemyInstance);
     }
@@ -116,7 +119,6 @@ Core::Task<> LoadCombat(std::shared_ptr<CombatLoad> load)
     if (failure != nullptr)
     {
         load->PopCombatStage();
-        load->fight->Release();
         std::rethrow_exception(failure);
     }
 }
@@ -188,7 +190,6 @@ Engine::Routine LoadCombatRoutine(IGameSystems* gameSystems, Core::RoomExecution
         // The fight never reached its end, so there is nothing to count: the stage goes and the room fails.
         load->presenter->Clear();
         co_yield Transition(transitions, [load] { load->PopCombatStage(); }, {});
-        load->fight->Release();
         combatToken.Fail(fight.Exception() != nullptr ? fight.Exception()
                                                       : std::make_exception_ptr(Core::TaskCanceled()));
         co_return;
@@ -197,7 +198,14 @@ Engine::Routine LoadCombatRoutine(IGameSystems* gameSystems, Core::RoomExecution
     {
         co_yield hud->CombatFinishedPresentation();
     }
-    combatToken.SetResult(load->fight);
+    // The room owns the fight from here; a stage cleared meanwhile has released it, and there is nothing to count.
+    std::shared_ptr<FightSetUp> setUp = load->presenter->TakeFight();
+    if (setUp == nullptr)
+    {
+        combatToken.Fail(std::make_exception_ptr(Core::TaskCanceled()));
+        co_return;
+    }
+    combatToken.SetResult(std::move(setUp));
 }
 
 } // namespace Scripts::Dungeons

@@ -113,6 +113,7 @@ HeadlessCombatPresenter::HeadlessCombatPresenter(Mode mode, Core::IBehaviourUtil
 HeadlessCombatPresenter::~HeadlessCombatPresenter()
 {
     m_relay->Clear();
+    m_fight.ReleaseAfter(m_task);
 }
 
 void HeadlessCombatPresenter::SetListener(EventListener listener)
@@ -135,7 +136,8 @@ Core::Task<> HeadlessCombatPresenter::Setup(std::shared_ptr<EngineLib::Aesthetic
 
 Core::Task<Core::ICombatSimulation*> HeadlessCombatPresenter::StartCombat()
 {
-    return m_simulation->Start({});
+    m_task = m_simulation->Start({});
+    return m_task;
 }
 
 void HeadlessCombatPresenter::Clear()
@@ -143,6 +145,7 @@ void HeadlessCombatPresenter::Clear()
     m_relay->Clear();
     m_simulation = nullptr;
     m_ready = false;
+    m_fight.ReleaseAfter(m_task);
 }
 
 std::shared_ptr<Core::ICombatAesthetic> HeadlessCombatPresenter::Aesthetic()

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "Scripts/Dungeons/HeldFight.h"
 #include "Scripts/Dungeons/ICombatPresenter.h"
 
 namespace Core
@@ -43,6 +44,8 @@ public:
     /// Called on the main thread (quick mode) or on the fight's worker (no stage).
     void SetListener(EventListener listener);
 
+    void KeepFight(std::shared_ptr<FightSetUp> fight) override { m_fight.Keep(std::move(fight)); }
+    std::shared_ptr<FightSetUp> TakeFight() override { return m_fight.Take(); }
     Core::Task<> Setup(std::shared_ptr<EngineLib::AestheticData> dungeonAesthetic,
                        std::shared_ptr<EngineLib::AestheticData> roomAesthetic,
                        std::shared_ptr<Quarrin::Simulation::QuarrinCombatSimulation> simulation,
@@ -57,6 +60,8 @@ private:
 
     std::shared_ptr<Relay> m_relay;
     std::shared_ptr<Quarrin::Simulation::QuarrinCombatSimulation> m_simulation;
+    Core::Task<Core::ICombatSimulation*> m_task;
+    HeldFight m_fight;
     bool m_ready = false;
 };
 

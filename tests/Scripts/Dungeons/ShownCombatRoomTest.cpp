@@ -150,6 +150,28 @@ TEST(ShownCombatRoomTest, AFightThatCannotBeLoadedOrFinishedFailsItsRoomAndLetsT
     }
 }
 
+// A soft restart stops the fight's loading routine wherever it is and resets the stages. The fight's set-up, whose
+// statuses and contexts hold one another, goes with the combat stage's reset, once the fight's worker has ended.
+TEST(ShownCombatRoomTest, AFightStoppedByARestartIsReleasedWithTheStagesReset)
+{
+    for (const int started : {0, 1})
+    {
+        SCOPED_TRACE(started);
+        ShownWalkWorld client;
+        Core::ContextHandle roomContext = client.RoomContext(11);
+        Core::Task<std::int32_t> room = client.rooms->RunRoom(client.walk.Parameters(client.ambush, *roomContext));
+        ASSERT_TRUE(client.FramesUntil(
+            [&client, started] { return client.combatStage.isReady() && client.combatStage.starts == started; }));
+        const std::weak_ptr<Core::EntityInstance> opponents = client.combatStage.opponents;
+        ASSERT_FALSE(opponents.expired());
+
+        client.utility.StopAllCoroutinesEx();
+        client.stages->StopSystem(Core::ResetSettings::Default);
+        EXPECT_TRUE(client.FramesUntil([&opponents] { return opponents.expired(); }, 200))
+            << "the opponents are let go";
+    }
+}
+
 TEST(ShownRoomsTest, RoomsThatChangeThePartyAnnounceItOnTheMainThread)
 {
     const struct

@@ -99,8 +99,8 @@ private:
     std::unique_ptr<Quarrin::RoomPlayback> m_playback = std::make_unique<Quarrin::RoomPlayback>(nullptr);
 };
 
-/// The combat stage as the loading routine sees it, showing the fight in quick mode; `faultFights` makes every
-/// fight it starts fault.
+/// The combat stage as the loading routine sees it, showing the fight in quick mode and clearing it when popped or
+/// reset; `faultFights` makes every fight it starts fault.
 class QuickCombatStage final : public StandInStage, public Scripts::Dungeons::ICombatPresenter
 {
 public:
@@ -109,18 +109,28 @@ public:
     {
     }
 
+    void OnStagePopped() override
+    {
+        StandInStage::OnStagePopped();
+        presenter.Clear();
+    }
+    void ResetStage() override { presenter.Clear(); }
+    void KeepFight(std::shared_ptr<FightSetUp> fight) override { presenter.KeepFight(std::move(fight)); }
+    std::shared_ptr<FightSetUp> TakeFight() override { return presenter.TakeFight(); }
     Core::Task<> Setup(std::shared_ptr<EngineLib::AestheticData> dungeonAesthetic,
                        std::shared_ptr<EngineLib::AestheticData> roomAesthetic,
                        std::shared_ptr<Quarrin::Simulation::QuarrinCombatSimulation> simulation,
                        Core::ContextContainer& context, Core::EntityPtr left, Core::EntityPtr right) override
     {
         ++setups;
+        opponents = right;
         return presenter.Setup(std::move(dungeonAesthetic), std::move(roomAesthetic), std::move(simulation), context,
                                std::move(left), std::move(right));
     }
     bool isReady() const override { return presenter.isReady(); }
     Core::Task<Core::ICombatSimulation*> StartCombat() override
     {
+        ++starts;
         if (faultFights)
         {
             return Core::Task<Core::ICombatSimulation*>::FromException(
@@ -135,6 +145,9 @@ public:
     Scripts::Dungeons::HeadlessCombatPresenter presenter;
     bool faultFights = false;
     int setups = 0;
+    int starts = 0;
+    /// The side the party fought last.
+    std::weak_ptr<Core::EntityInstance> opponents;
 };
 
 class ShownWalkWorld

@@ -155,6 +155,7 @@ CombatStage::~CombatStage()
         m_relay->Detach();
     }
     m_pacing.WakeAll();
+    m_fight.ReleaseAfter(m_combatSimTask);
 }
 
 void CombatStage::OnStart()
@@ -659,6 +660,8 @@ void CombatStage::Clear()
     }
     m_placementDone = true;
     m_loadCount = m_combatHUDScreen.Get() != nullptr || m_loadCount <= 0 ? 0 : m_loadCount.load();
+    // Nothing here reads the fight any more; its worker may still be on its way out.
+    m_fight.ReleaseAfter(m_combatSimTask);
 }
 
 void CombatStage::OnApplicationQuit()

@@ -29,6 +29,7 @@
 #include "EngineLib/Stages/EnvironmentManager.h"
 #include "EngineLib/Stages/VFXObject.h"
 #include "ModelBinding/Conversions/ToModeContextConversions.h"
+#include "Scripts/Dungeons/HeldFight.h"
 #include "Scripts/Dungeons/ICombatPresenter.h"
 #include "Scripts/Stages/Combat/AestheticCache.h"
 #include "Scripts/Stages/Combat/CombatPacing.h"
@@ -79,6 +80,8 @@ public:
     bool IsSafeToRunQueuedActions() override;
 
     // ICombatPresenter
+    void KeepFight(std::shared_ptr<FightSetUp> fight) override { m_fight.Keep(std::move(fight)); }
+    std::shared_ptr<FightSetUp> TakeFight() override { return m_fight.Take(); }
     Core::Task<> Setup(std::shared_ptr<EngineLib::AestheticData> dungeonAesthetic,
                        std::shared_ptr<EngineLib::AestheticData> roomAesthetic,
                        std::shared_ptr<Quarrin::Simulation::QuarrinCombatSimulation> simulation,
@@ -176,6 +179,7 @@ private:
     bool m_placementDone = true;
     Engine::Handle<CombatHUDScreen> m_combatHUDScreen;
     Core::Task<Core::ICombatSimulation*> m_combatSimTask;
+    Dungeons::HeldFight m_fight;
 
     CombatPacing m_pacing;
     TurnGauges m_gauges;

@@ -160,5 +160,7 @@ inline constexpr std::string_view USER_NAME_ID = "userNameId";
 inline constexpr std::string_view RANKING = "ranking";
 inline constexpr std::string_view RATING = "rating";
 inline constexpr std::string_view LOADOUT = "loadout";
+/// Beside the display of a party made for it alone: whatever releases the party when the display goes.
+inline constexpr std::string_view MADE_FOR_DISPLAY = "MadeForDisplay";
 
 } // namespace ModelBinding::DisplayKeys

@@ -11,6 +11,7 @@
 #include "SharedLib/Conditions/IConditionLibrary.h"
 #include "SharedLib/Data/RewardConversion.h"
 #include "SharedLib/Entities/EntityInstance.h"
+#include "SharedLib/Entities/OwnedTree.h"
 #include "SharedLib/Text/GameText.h"
 #include "TypeModel/Definitions/CalendarData.h"
 #include "TypeModel/Definitions/GlobalData.h"
@@ -26,9 +27,21 @@ using namespace Conversions;
 namespace
 {
 
+/// A party made for one display alone: released when the last holder of the display lets it go.
+class MadeForDisplay final : public Core::Object
+{
+public:
+    explicit MadeForDisplay(Core::EntityPtr party) : party(std::move(party)) {}
+    Core::OwnedTree party;
+};
+
+/// The display of a party made for it alone, which goes with the display: also when the conversion fails or is
+/// cut short, since the display then never was.
 Core::Task<Core::Value> PendingEntity(std::shared_ptr<Core::EntityInstance> entity)
 {
+    const auto made = std::make_shared<MadeForDisplay>(entity);
     DisplayDictionary dictionary = co_await ToModeContextConversions::ToModelContext(entity);
+    Put(*dictionary, Keys::MADE_FOR_DISPLAY, Core::Value(made));
     co_return Core::Value(dictionary);
 }
 

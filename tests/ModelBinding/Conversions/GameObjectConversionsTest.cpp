@@ -4,9 +4,11 @@
 
 #include "ClientLib/Offline/DebugOfflineConnectionManager.h"
 #include "CoreLib/Context/Consts.h"
+#include "EngineLib/Model/BlackboardValueEventData.h"
 #include "EngineLib/Variables/ScriptableVariableDatabase.h"
 #include "ModelBinding/Conversions/ConversionWorld.h"
 #include "ModelBinding/States/DeltaTime.h"
+#include "SharedLib/Combat/UtilityFunctions.h"
 #include "SharedLib/Leaderboards/ILeaderboardManager.h"
 #include "SharedLib/Stores/StoreInstance.h"
 #include "TypeModel/Definitions/CalendarData.h"
@@ -15,6 +17,7 @@
 #include "TypeModel/Definitions/StatusDefinition.h"
 #include "TypeModel/Economy/DynamicInventoryDefinition.h"
 #include "TypeModel/Economy/StoreDefinition.h"
+#include "TypeModel/Messages/TransferRecords.h"
 
 namespace
 {
@@ -107,6 +110,32 @@ TEST_F(GameObjectConversionsTest, AnEntityShowsItsHealthProgressEquipmentAndStat
     EXPECT_EQ(hero->level, level);
     EXPECT_EQ(hero->health, health);
     EXPECT_EQ(hero->AllEquipment(), sword);
+}
+
+// Another player's party is made from its transfer record for its display alone. Its entities' contexts hold the
+// entities, so the party is released when the display goes, and only then.
+TEST_F(GameObjectConversionsTest, AnotherPlayersPartyIsShownAndGoesWithItsDisplay)
+{
+    Quarrin::UtilityFunctions utility;
+    world.registry->RegisterSystem<Quarrin::UtilityFunctions>(ConversionWorld::Borrow(&utility), false);
+    auto user = std::make_shared<Shared::DTO::UserDTO>();
+    user->userId = 9;
+    user->loadout = hero->ConvertToLoadoutDTO();
+
+    std::weak_ptr<Core::EntityInstance> party;
+    {
+        const auto profile = world.Wait(ToModeContextConversions::ToModelContext(user));
+        const auto pending = At(*profile, Keys::LOADOUT)->GetObject<EngineLib::PendingValue>();
+        ASSERT_NE(pending, nullptr);
+        const Core::Value shown = world.Wait(pending->GetTask());
+        const auto& display = **shown.GetMap();
+        party = At(display, Keys::INSTANCE)->GetObject<Core::EntityInstance>();
+        ASSERT_FALSE(party.expired());
+        EXPECT_NE(party.lock(), hero) << "a party of its own";
+        EXPECT_EQ(party.lock()->DefinitionStringId(), Core::GetID("Hero"));
+        EXPECT_EQ(ListAt(display, "Equipment/Hands/Entities").size(), 1U) << "with its equipment";
+    }
+    EXPECT_TRUE(party.expired());
 }
 
 TEST_F(GameObjectConversionsTest, EquipmentShowsItsRunesAtTheirSlotsLevelsAndLeavesThemAtTheirOwn)

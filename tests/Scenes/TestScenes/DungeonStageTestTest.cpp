@@ -97,14 +97,20 @@ TEST(DungeonStageTestTest, AGeneratedMapIsShownWithItsPartyAndOneSeedAlwaysGives
     const std::vector<Core::Data::DungeonPath> first(viewer.Map().pathMap().begin(), viewer.Map().pathMap().end());
     const std::int32_t entrance = viewer.stage->currentTile();
     EXPECT_TRUE(viewer.stage->IsTileState(entrance, Bits(TileState::Visited)));
-    const auto party = Core::Systems::GameSystems::Get<ModelBinding::SessionData>()->playerLoadout.Value();
+    auto party = Core::Systems::GameSystems::Get<ModelBinding::SessionData>()->playerLoadout.Value();
     ASSERT_NE(party, nullptr) << "the map is walked by a party of its own";
     std::vector<Core::EntityPtr> members;
     party->GetChildren(members);
     EXPECT_EQ(party->DefinitionStringId(), Core::GetID("WildCamp")) << "the party of the loadout for generated maps";
     EXPECT_EQ(members.size(), 4U) << "a leader and its three monsters";
 
+    const std::weak_ptr<Core::EntityInstance> firstParty = party;
+    party = nullptr;
+    members.clear();
     ASSERT_TRUE(viewer.Generate("MossyHollow", "1234"));
+    viewer.client.Frames(2);
+    EXPECT_TRUE(firstParty.expired()) << "the party of the map before goes with it, although its entities' contexts "
+                                         "hold them";
     EXPECT_EQ(std::vector<Core::Data::DungeonPath>(viewer.Map().pathMap().begin(), viewer.Map().pathMap().end()),
               first);
     EXPECT_EQ(viewer.stage->currentTile(), entrance);

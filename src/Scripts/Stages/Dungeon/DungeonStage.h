@@ -45,6 +45,7 @@
 #include "Scripts/Stages/Dungeon/FogController.h"
 #include "Scripts/Stages/Stage.h"
 #include "SharedLib/Dungeons/DungeonSession.h"
+#include "SharedLib/Entities/OwnedTree.h"
 
 namespace Core::Data
 {
@@ -220,6 +221,8 @@ private:
     std::shared_ptr<Quarrin::QuarrinDungeonSession> m_dungeonSession;
     /// The context a generated map to look at hangs from; the map's context does not keep its parent.
     std::shared_ptr<Core::ContextContainer> m_debugContext;
+    /// The party a generated map is walked with, made by the stage and released with the next one.
+    Core::OwnedTree m_debugParty;
     /// Made for each walk at set-up; canceled and dropped by a reset.
     std::unique_ptr<Quarrin::RoomPlayback> m_playback;
     /// The walk's map; the session keeps it alive.

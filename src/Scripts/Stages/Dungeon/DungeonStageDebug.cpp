@@ -90,6 +90,8 @@ bool DungeonStage::DebugGenerateDungeonFromParameters()
     }
     partyVariable->SetValue(party);
     Setup(std::make_shared<Quarrin::DebugDungeonSession>(map, *systems, partyVariable));
+    // The walk before has given way to this one, and its party with it.
+    m_debugParty.Reset(std::move(party));
     return true;
 }
 

@@ -2,14 +2,18 @@
 // The offline client the start, village and dungeon benchmarks run: made over an empty data folder of its own,
 // drawn in memory, stepped a frame at a time as fast as frames run.
 
+#include <atomic>
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <malloc.h>
 #include <memory>
 #include <string>
 
 #include "CoreLib/Systems/GameSystems.h"
 #include "CoreLib/Tasks/ResumeContext.h"
+#include "CoreLib/Time/Clock.h"
 #include "Scripts/Boot/ClientProgram.h"
 #include "Scripts/Boot/GameLoader.h"
 #include "Scripts/Stages/StageManager.h"
@@ -59,17 +63,54 @@ inline double ResidentMegabytes()
     return 0.0;
 }
 
+/// Bytes the allocator has handed out and not taken back, in megabytes.
+inline double HeapMegabytes()
+{
+    return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
+}
+
+/// A clock that moves by one frame's length with every frame of a client that runs on it, so that what waits for
+/// time (a fight's pacing, its animations) sees as much of it pass as a player would, however fast frames run.
+class FrameClock final : public Core::IClock
+{
+public:
+    static constexpr std::int64_t FRAME_MILLISECONDS = 17;
+
+    std::int64_t UtcNowMilliseconds() const override { return m_utc.load(); }
+    std::int64_t SteadyMilliseconds() const override { return m_steady.load(); }
+    void Step()
+    {
+        m_utc += FRAME_MILLISECONDS;
+        m_steady += FRAME_MILLISECONDS;
+    }
+
+private:
+    std::atomic<std::int64_t> m_utc{Core::SystemClock::Instance().UtcNowMilliseconds()};
+    std::atomic<std::int64_t> m_steady{0};
+};
+
+/// Which clock a benchmark's client runs on: the machine's, or one a frame long per frame.
+enum class Time : std::uint8_t
+{
+    Machine,
+    PerFrame,
+};
+
 /// A client over an empty data folder of its own, offline.
 class BenchClient
 {
 public:
     /// `pixels`: the width of the picture (of the portrait shape); 0 for the client's own size.
-    explicit BenchClient(const std::string& name, int pixels = 0)
-        : m_folder(std::filesystem::temp_directory_path() / ("quarrin-bench-" + name))
+    explicit BenchClient(const std::string& name, int pixels = 0, Time time = Time::Machine)
+        : m_folder(std::filesystem::temp_directory_path() / ("quarrin-bench-" + name)), m_time(time)
     {
+        if (m_time == Time::PerFrame)
+        {
+            Scripts::GameLoader::Environment().clock = &m_clock;
+        }
         std::filesystem::remove_all(m_folder);
         std::filesystem::create_directories(m_folder);
-        std::ofstream(m_folder / "settings.json") << "{}";
+        std::ofstream(m_folder / "settings.json") << (m_time == Time::PerFrame ? R"({"tutorials": false})" : "{}");
         Scripts::ClientOptions options;
         options.pack = QUARRIN_PACK_DIR;
         options.uiPack = QUARRIN_UI_PACK_DIR;
@@ -88,13 +129,26 @@ public:
         Core::PendingWait::CancelAll();
         m_client->App().Frame(FRAME_SECONDS);
         m_client.reset();
+        Scripts::GameLoader::Environment().clock = &Core::SystemClock::Instance();
         std::filesystem::remove_all(m_folder);
+    }
+
+    /// One frame, with the client's clock moved on by its length when it runs on a clock of its own.
+    void Frame()
+    {
+        if (m_time == Time::PerFrame)
+        {
+            m_clock.Step();
+        }
+        m_client->App().Frame(FRAME_SECONDS);
     }
 
     Engine::Application& App() { return m_client->App(); }
 
 private:
     std::filesystem::path m_folder;
+    Time m_time;
+    FrameClock m_clock;
     std::unique_ptr<Scripts::Client> m_client;
 };
 

@@ -1,14 +1,20 @@
 #pragma once
 // Walks of the offline client for the dungeon and combat benchmarks: a walk started from the player's scroll and
-// shown under the expedition screen, random taps that keep it going, and a walk given up to start the next.
+// shown under the expedition screen, random taps that keep it going through its rooms and fights, and a walk
+// given up or ended to start the next.
 
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "BenchClient.h"
 #include "ClientLib/Dungeons/ExpeditionStart.h"
 #include "CoreLib/Random/CoreRandom.h"
 #include "ModelBinding/Session/SessionData.h"
+#include "Scripts/Screens/Expedition/DungeonResultsScreen.h"
 #include "Scripts/Screens/Expedition/ExpeditionScreen.h"
+#include "Scripts/Stages/Combat/CombatStage.h"
 #include "Scripts/Stages/Dungeon/DungeonStage.h"
 #include "SharedLib/Entities/EntityInstance.h"
 #include "SharedLib/Inventory/IInventoryManager.h"
@@ -28,7 +34,7 @@ inline bool RunUntil(BenchClient& client, const std::function<bool()>& done, int
         {
             return true;
         }
-        client.App().Frame(FRAME_SECONDS);
+        client.Frame();
     }
     return done();
 }
@@ -94,7 +100,164 @@ inline void LeaveWalk(BenchClient& client, Scripts::DungeonStage& stage)
     GameSystems::Get<Scripts::IScreenManager>()->GetLayer({})->PopAllScreensAbove<Scripts::ExpeditionScreen>(true);
     GameSystems::Get<Scripts::IStageManager>()->PopStage();
     RunUntil(client, [] { return VillageTakesInput(); });
-    client.App().Frame(FRAME_SECONDS);
+    client.Frame();
+}
+
+/// The screens of every layer and the current stage, for a benchmark that gives up.
+inline std::string Describe()
+{
+    std::string state;
+    for (Scripts::IScreenStack* layer : GameSystems::Get<Scripts::IScreenManager>()->GetLayers())
+    {
+        std::vector<Scripts::UIScreen*> stacked;
+        layer->GetScreens(stacked, nullptr);
+        state += "[" + std::string(layer->layerName()) + ":";
+        for (Scripts::UIScreen* screen : stacked)
+        {
+            state += " " + screen->Object().Name();
+        }
+        state += "] ";
+    }
+    if (Scripts::IStage* stage = GameSystems::Get<Scripts::IStageManager>()->GetCurrentStage())
+    {
+        state += "stage " + stage->debugSceneName();
+    }
+    return state;
+}
+
+inline bool InFight()
+{
+    return dynamic_cast<Scripts::CombatStage*>(GameSystems::Get<Scripts::IStageManager>()->GetCurrentStage()) !=
+           nullptr;
+}
+
+/// The results screen that ends a walk (its rewards, or the fail screen after a lost fight), when it is on top.
+inline Scripts::DungeonResultsScreen* WalkResultsOnTop()
+{
+    return dynamic_cast<Scripts::DungeonResultsScreen*>(
+        GameSystems::Get<Scripts::IScreenManager>()->GetLayer({})->GetTop());
+}
+
+/// What a player closes as it comes up over a walk or a fight: the celebrations and a fight's rewards.
+inline constexpr const char* CLOSED_AS_THEY_COME[] = {"AchievementCompletePopup", "ObjectiveCompletePopup",
+                                                      "CombatRewardsScreen"};
+
+/// Closes, as a player would, a celebration or a fight's rewards on top of the game's layer or the overlay. The
+/// fight's stage and the room behind it wait for the rewards to close, and a fight pauses while anything covers
+/// its screen. Nothing else is touched: the overlay also holds the loading screen of a transition under way, and
+/// a transition whose screen is taken away never ends. Whether it closed anything.
+inline bool CloseWhatCameUp()
+{
+    auto screens = GameSystems::Get<Scripts::IScreenManager>();
+    if (screens->AnyScreenTransitioning())
+    {
+        return false;
+    }
+    for (const char* name : {Scripts::ScreenManager::OVERLAY_LAYER_NAME, ""})
+    {
+        Scripts::IScreenStack* layer = screens->GetLayer(name);
+        Scripts::UIScreen* top = layer != nullptr ? layer->GetTop() : nullptr;
+        if (top != nullptr &&
+            std::ranges::find(CLOSED_AS_THEY_COME, top->Object().Name()) != std::end(CLOSED_AS_THEY_COME))
+        {
+            layer->PopScreen(nullptr, {});
+            return true;
+        }
+    }
+    return false;
+}
+
+/// Closes what a walk shows between its steps (see `CloseWhatCameUp`). False when the walk has ended or shows
+/// something else (its exit's question, its results), so it is given up or ended.
+inline bool KeepWalking(Scripts::DungeonStage& stage)
+{
+    auto screens = GameSystems::Get<Scripts::IScreenManager>();
+    if (CloseWhatCameUp() || screens->AnyScreenTransitioning())
+    {
+        return true;
+    }
+    if (GameSystems::Get<Scripts::IStageManager>()->GetCurrentStage() != &stage)
+    {
+        return false;
+    }
+    Scripts::UIScreen* top = screens->GetLayer({})->GetTop();
+    return stage.executingRoom() || dynamic_cast<Scripts::ExpeditionScreen*>(top) != nullptr;
+}
+
+/// Home again: a walk still under way is given up, one that ended on its results (a defeat's fail screen) goes
+/// home from them.
+inline void EndWalk(BenchClient& client, Scripts::DungeonStage& stage)
+{
+    RunUntil(client,
+             []
+             {
+                 CloseWhatCameUp();
+                 return WalkResultsOnTop() != nullptr ||
+                        (!InFight() && !GameSystems::Get<Scripts::IScreenManager>()->AnyScreenTransitioning());
+             });
+    if (Scripts::DungeonResultsScreen* results = WalkResultsOnTop())
+    {
+        results->GoToVillage();
+    }
+    else if (GameSystems::Get<Scripts::IStageManager>()->GetCurrentStage() == &stage)
+    {
+        LeaveWalk(client, stage);
+        return;
+    }
+    RunUntil(client, [] { return VillageTakesInput(); });
+}
+
+/// What random walks ran into.
+struct WalkCount
+{
+    int rooms = 0;
+    int fights = 0;
+    /// Walks that a lost fight ended.
+    int defeats = 0;
+};
+
+/// Taps about the walk for `tapFrames` frames or until it ends (its exit, a defeat), closing what comes up on the
+/// way, in fights too; a room it is in when the frames are up is played to its end. `onFightFrame`, when given,
+/// runs each frame of a fight in place of a plain frame. `EndWalk` takes the player home after.
+inline void WalkAbout(BenchClient& client, Scripts::DungeonStage& stage, Core::CoreRandom& random, int tapFrames,
+                      WalkCount& count, const std::function<void()>& onFightFrame = {})
+{
+    bool fighting = false;
+    bool inRoom = false;
+    for (int frame = 0; frame < 3 * tapFrames; ++frame)
+    {
+        const bool nowFighting = InFight();
+        count.fights += nowFighting && !fighting ? 1 : 0;
+        fighting = nowFighting;
+        if (fighting)
+        {
+            if (WalkResultsOnTop() != nullptr)
+            {
+                ++count.defeats;
+                return;
+            }
+            CloseWhatCameUp();
+            if (onFightFrame)
+            {
+                onFightFrame();
+                continue;
+            }
+        }
+        else
+        {
+            count.rooms += stage.executingRoom() && !inRoom ? 1 : 0;
+            inRoom = stage.executingRoom();
+            if (!KeepWalking(stage) || (frame >= tapFrames && !inRoom))
+            {
+                return;
+            }
+            if (frame < tapFrames)
+            {
+                TapSomewhere(stage, random);
+            }
+        }
+        client.Frame();
+    }
 }
 
 /// Frames until the village takes input, giving up on the way the first walk a new player starts in, so that

@@ -9,70 +9,16 @@
 #include <vector>
 
 #include "BenchWalk.h"
-#include "Scripts/Screens/Expedition/DungeonResultsScreen.h"
-#include "Scripts/Stages/Combat/CombatStage.h"
 
 namespace
 {
 
 using Bench::BenchClient;
-using Bench::FRAME_SECONDS;
-using Bench::RunUntil;
+using Bench::EndWalk;
 using Bench::ThreadMilliseconds;
-using Core::Systems::GameSystems;
 
-constexpr std::size_t COMBAT_FRAMES = 3000;
 constexpr int WALK_FRAMES = 6000;
 constexpr int WALKS = 60;
-
-bool InFight()
-{
-    return dynamic_cast<Scripts::CombatStage*>(GameSystems::Get<Scripts::IStageManager>()->GetCurrentStage()) !=
-           nullptr;
-}
-
-/// Closes what a walk shows between its steps: a fight's rewards and any popup of the overlay (a celebration, a
-/// choice left unanswered). False when the walk has ended or shows something else, so it is given up.
-bool KeepWalking(Scripts::DungeonStage& stage)
-{
-    auto screens = GameSystems::Get<Scripts::IScreenManager>();
-    Scripts::IScreenStack* overlay = screens->GetLayer(Scripts::ScreenManager::OVERLAY_LAYER_NAME);
-    Scripts::IScreenStack* main = screens->GetLayer({});
-    if (screens->AnyScreenTransitioning() || stage.executingRoom())
-    {
-        return true;
-    }
-    if (overlay->GetTop() != nullptr)
-    {
-        overlay->PopScreen(nullptr, {});
-        return true;
-    }
-    Scripts::UIScreen* top = main->GetTop();
-    if (top != nullptr && top->Object().Name() == "CombatRewardsScreen")
-    {
-        main->PopScreen(nullptr, {});
-        return true;
-    }
-    return dynamic_cast<Scripts::ExpeditionScreen*>(top) != nullptr;
-}
-
-/// Home again: a walk still under way is given up, one that a defeat ended goes home from its results.
-void EndWalk(BenchClient& client, Scripts::DungeonStage& stage)
-{
-    RunUntil(client,
-             [] { return !InFight() && !GameSystems::Get<Scripts::IScreenManager>()->AnyScreenTransitioning(); });
-    if (GameSystems::Get<Scripts::IStageManager>()->GetCurrentStage() == &stage)
-    {
-        Bench::LeaveWalk(client, stage);
-        return;
-    }
-    Scripts::UIScreen* top = GameSystems::Get<Scripts::IScreenManager>()->GetLayer({})->GetTop();
-    if (auto* results = dynamic_cast<Scripts::DungeonResultsScreen*>(top))
-    {
-        results->GoToVillage();
-    }
-    RunUntil(client, [] { return Bench::VillageTakesInput(); });
-}
 
 /// The mean, the 99th percentile and the longest of `frames`, as counters named after `what`.
 void Percentiles(benchmark::State& state, const std::string& what, std::vector<double> frames)
@@ -90,18 +36,34 @@ void Percentiles(benchmark::State& state, const std::string& what, std::vector<d
 
 // One frame of a fight under way (set-up, the fight itself and its end, with every animation, effect, number
 // and gauge), at the client's own size (0) or at 9 by 16 pixels, where the software rasteriser has next to
-// nothing to fill: the client's own work, the figure the 4 ms goal applies to.
+// nothing to fill: the client's own work, the figure the 4 ms goal applies to. Random walks of Mossy Hollow are
+// tapped about until the second argument's count of fights has been seen whole, each closed as a player closes
+// it; only the frames in which the combat stage is shown are counted.
 void BM_CombatFrame(benchmark::State& state)
 {
-    BenchClient client("combat", static_cast<int>(state.range(0)));
-    Bench::RunToVillagePastFirstWalk(client);
+    BenchClient client("combat", static_cast<int>(state.range(0)), Bench::Time::PerFrame);
+    if (!Bench::RunToVillagePastFirstWalk(client))
+    {
+        state.SkipWithError("the village never took input");
+        return;
+    }
+    const int fights = static_cast<int>(state.range(1));
     Core::CoreRandom random(11);
     std::vector<double> milliseconds;
     std::vector<double> cpuMilliseconds;
-    int fights = 0;
+    Bench::WalkCount count;
+    const auto measured = [&]
+    {
+        const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ThreadMilliseconds();
+        client.Frame();
+        cpuMilliseconds.push_back(ThreadMilliseconds() - cpuStart);
+        milliseconds.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    };
     for (auto _ : state)
     {
-        for (int walk = 0; walk < WALKS && milliseconds.size() < COMBAT_FRAMES; ++walk)
+        for (int walk = 0; walk < WALKS && count.fights < fights; ++walk)
         {
             Scripts::DungeonStage* stage = Bench::StartWalk(client);
             if (stage == nullptr)
@@ -109,29 +71,7 @@ void BM_CombatFrame(benchmark::State& state)
                 state.SkipWithError("a walk did not start");
                 return;
             }
-            bool fighting = false;
-            for (int frame = 0; frame < WALK_FRAMES && milliseconds.size() < COMBAT_FRAMES; ++frame)
-            {
-                if (InFight())
-                {
-                    fights += fighting ? 0 : 1;
-                    fighting = true;
-                    const auto start = std::chrono::steady_clock::now();
-                    const double cpuStart = ThreadMilliseconds();
-                    client.App().Frame(FRAME_SECONDS);
-                    cpuMilliseconds.push_back(ThreadMilliseconds() - cpuStart);
-                    milliseconds.push_back(
-                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-                    continue;
-                }
-                fighting = false;
-                if (!KeepWalking(*stage))
-                {
-                    break;
-                }
-                Bench::TapSomewhere(*stage, random);
-                client.App().Frame(FRAME_SECONDS);
-            }
+            Bench::WalkAbout(client, *stage, random, WALK_FRAMES, count, measured);
             EndWalk(client, *stage);
         }
     }
@@ -141,10 +81,11 @@ void BM_CombatFrame(benchmark::State& state)
         return;
     }
     state.counters["frames"] = static_cast<double>(milliseconds.size());
-    state.counters["fights"] = fights;
+    state.counters["fights"] = count.fights;
+    state.counters["defeats"] = count.defeats;
     Percentiles(state, "wall", milliseconds);
     Percentiles(state, "cpu", cpuMilliseconds);
 }
-BENCHMARK(BM_CombatFrame)->Arg(0)->Arg(9)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CombatFrame)->Args({0, 3})->Args({9, 12})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

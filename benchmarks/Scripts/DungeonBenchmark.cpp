@@ -1,11 +1,12 @@
 // Dungeon walks in the offline client: the frames of a walk under way (the lantern stepping from tile to tile,
-// the fog lifting, the rooms entered), and the resident memory over twenty whole walks from the village to the
-// exit and home again.
+// the fog lifting, the rooms entered), and the resident memory over twenty whole walks from the village through
+// their rooms and fights and home again.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 #include <vector>
 
 #include "BenchWalk.h"
@@ -16,7 +17,12 @@
 namespace
 {
 
+constexpr int WALKS = 20;
+/// Long enough for a walk of Mossy Hollow to reach its exit by random taps, fights included.
+constexpr int WALK_FRAMES = 6000;
+
 using Bench::BenchClient;
+using Bench::EndWalk;
 using Bench::FRAME_SECONDS;
 using Bench::ResidentMegabytes;
 using Bench::RunUntil;
@@ -53,31 +59,60 @@ void BM_DungeonFrame(benchmark::State& state)
 }
 BENCHMARK(BM_DungeonFrame)->Arg(0)->Arg(9)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
-// Twenty walks, each from the village to its exit and home again; the resident memory after the first and
-// after the last.
+// Twenty walks from the village through their rooms and fights and home again, each as a player taps about the
+// map: random lit tiles until the walk ends (its exit, a defeat) or its frames run out, then home from the results
+// or by the free exit. The resident memory and the allocator's bytes in use are read at every walk's end, once the
+// village takes input again; the label lists the resident megabytes walk by walk.
 void BM_TwentyWalks(benchmark::State& state)
 {
-    BenchClient client("walks", 9);
-    Bench::RunToVillagePastFirstWalk(client);
-    double first = 0.0;
-    double last = 0.0;
+    BenchClient client("walks", 9, Bench::Time::PerFrame);
+    if (!Bench::RunToVillagePastFirstWalk(client))
+    {
+        state.SkipWithError("the village never took input");
+        return;
+    }
+    Core::CoreRandom random(5);
+    std::vector<double> resident;
+    std::vector<double> heap;
+    Bench::WalkCount count;
     for (auto _ : state)
     {
-        for (int walk = 0; walk < 20; ++walk)
+        for (int walk = 0; walk < WALKS; ++walk)
         {
             Scripts::DungeonStage* stage = StartWalk(client);
             if (stage == nullptr)
             {
-                state.SkipWithError("a walk did not start");
+                state.SkipWithError(
+                    ("walk " + std::to_string(walk + 1) + " did not start: " + Bench::Describe()).c_str());
                 return;
             }
-            // Leave at once through the withdrawal's free exit: the whole start and end of a walk, rooms aside.
-            Bench::LeaveWalk(client, *stage);
-            (walk == 0 ? first : last) = ResidentMegabytes();
+            Bench::WalkAbout(client, *stage, random, WALK_FRAMES, count);
+            EndWalk(client, *stage);
+            if (!Bench::VillageTakesInput())
+            {
+                state.SkipWithError(
+                    ("walk " + std::to_string(walk + 1) + " did not come home: " + Bench::Describe()).c_str());
+                return;
+            }
+            resident.push_back(ResidentMegabytes());
+            heap.push_back(Bench::HeapMegabytes());
         }
     }
-    state.counters["first_MB"] = first;
-    state.counters["last_MB"] = last;
+    std::string walks;
+    for (const double megabytes : resident)
+    {
+        walks += std::to_string(static_cast<int>(megabytes + 0.5)) + " ";
+    }
+    state.SetLabel(walks);
+    state.counters["rooms"] = count.rooms;
+    state.counters["fights"] = count.fights;
+    state.counters["defeats"] = count.defeats;
+    state.counters["first_MB"] = resident.front();
+    state.counters["fifth_MB"] = resident[4];
+    state.counters["last_MB"] = resident.back();
+    state.counters["max_MB"] = *std::max_element(resident.begin(), resident.end());
+    state.counters["heap_fifth_MB"] = heap[4];
+    state.counters["heap_last_MB"] = heap.back();
 }
 BENCHMARK(BM_TwentyWalks)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "CoreLib/Log/Debug.h"
 #include "CoreLib/Systems/GameSystems.h"
 #include "Engine/Input/Input.h"
 #include "Engine/Render/Renderer.h"
@@ -39,6 +40,8 @@ constexpr int ROUND = 20;
 /// Rounds a screen away from the village goes on before the player heads home; a walk goes on for longer.
 constexpr int ROUNDS_AWAY = 3;
 constexpr int ROUNDS_IN_A_WALK = 12;
+/// Every so many inputs the run logs how far it got: a long run under a sanitizer takes hours.
+constexpr int PROGRESS_EVERY = 1000;
 
 struct VillageButton
 {
@@ -377,6 +380,10 @@ TEST(RandomInputTest, SeededTapsDragsAndBackPressesLeaveTheClientTakingInput)
     int roundsAway = 0;
     for (int input = 0; input < inputs; ++input)
     {
+        if (input % PROGRESS_EVERY == 0 && input > 0)
+        {
+            Core::Debug::Log(fmt::format("random input {} of {}: {}", input, inputs, client.DescribeState()));
+        }
         if (input % ROUND == 0)
         {
             const bool walking = client.Walk() != nullptr;

@@ -45,17 +45,24 @@ void BM_DungeonFrame(benchmark::State& state)
     }
     Core::CoreRandom random(7);
     std::vector<double> milliseconds;
+    std::vector<double> cpuMilliseconds;
     for (auto _ : state)
     {
         TapSomewhere(*stage, random);
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = Bench::ThreadMilliseconds();
         client.App().Frame(FRAME_SECONDS);
+        cpuMilliseconds.push_back(Bench::ThreadMilliseconds() - cpuStart);
         milliseconds.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     std::sort(milliseconds.begin(), milliseconds.end());
+    std::sort(cpuMilliseconds.begin(), cpuMilliseconds.end());
     state.counters["p99_ms"] = milliseconds[milliseconds.size() * 99 / 100];
     state.counters["max_ms"] = milliseconds.back();
+    // The main thread's processor time: the frame's own work, whatever the machine's other load took from it.
+    state.counters["cpu_p99_ms"] = cpuMilliseconds[cpuMilliseconds.size() * 99 / 100];
+    state.counters["cpu_max_ms"] = cpuMilliseconds.back();
 }
 BENCHMARK(BM_DungeonFrame)->Arg(0)->Arg(9)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <mutex>
+#include <set>
 
 #include "Engine/Render/Renderer.h"
 
@@ -79,6 +81,86 @@ std::vector<std::string> Watched(Watcher watcher, std::uint32_t seed)
     }
     FightWorld::AddOutcome(*world.fights.trace, *fight);
     return world.fights.trace->Lines();
+}
+
+/// Shows the stage every event on a copy of the event's context, and writes over the copy as soon as the stage
+/// has had it, as the fight does with its own context when it goes on; the values each blow carried are kept.
+class OverwritingRelay final : public Core::ICombatAesthetic
+{
+public:
+    static constexpr double OVERWRITTEN = 4321.0;
+
+    explicit OverwritingRelay(std::shared_ptr<Core::ICombatAesthetic> stage) : m_stage(std::move(stage)) {}
+
+    void Play(std::string_view aestheticName, std::string_view eventName, Core::ContextContainer& context) override
+    {
+        // A container of its own, not one of the fight's pool, which the kept copies would drain.
+        auto copy = std::make_unique<Core::ContextContainer>();
+        context.CopyTo(*copy);
+        m_stage->Play(aestheticName, eventName, *copy);
+        const std::lock_guard lock(m_mutex);
+        if (const Core::Value* value = copy->Find(Core::Data::Consts::Value); value != nullptr && eventName == "Action")
+        {
+            carried.insert(Testing::Text(*value));
+        }
+        copy->Set(Core::Data::Consts::Value, Core::Value(OVERWRITTEN));
+        copy->Set(Core::Data::Consts::Critical, Core::Value(true));
+        m_copies.push_back(std::move(copy));
+    }
+    void OnStatusAdded(Core::StatusInstance& status) override { m_stage->OnStatusAdded(status); }
+    void OnStatusDestroyed(Core::StatusInstance& status) override { m_stage->OnStatusDestroyed(status); }
+    void OnStatusChanged(Core::StatusInstance& status) override { m_stage->OnStatusChanged(status); }
+
+    /// Lets go of the copies, which hold the fighters.
+    void Release()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_copies.clear();
+    }
+
+    std::set<std::string> carried;
+
+private:
+    std::shared_ptr<Core::ICombatAesthetic> m_stage;
+    std::mutex m_mutex;
+    std::vector<std::unique_ptr<Core::ContextContainer>> m_copies;
+};
+
+// The stage shows a blow some time after the fight reported it, while the fight goes on with the event's context:
+// what the blow shows is what its event carried.
+TEST(CombatStageTest, ABlowShowsTheDamageItsEventCarriedWhateverTheContextHoldsLater)
+{
+    CombatStageWorld world;
+    world.Push();
+    ASSERT_TRUE(world.SetUp(31));
+    const auto relay = std::make_shared<OverwritingRelay>(world.stage->Aesthetic());
+    world.fights.trace->shownBy = relay;
+    std::set<std::string> shown;
+    const auto readShown = [&]
+    {
+        world.stage->RunActionOnEntities(
+            [&](Scripts::EntityHandler& unit)
+            {
+                const EngineLib::ModelContext* model = unit.modelContext();
+                if (const std::optional<Core::Value> taken = model != nullptr ? (*model)["damageTaken"] : std::nullopt)
+                {
+                    shown.insert(Testing::Text(taken));
+                }
+            });
+        return world.task.IsCompleted();
+    };
+    // The worker waits for the game's time, as in a watched fight, so each blow is shown while the fight goes on.
+    world.stage->pacing().SetSleeper({});
+    world.task = world.stage->StartCombat();
+    ASSERT_TRUE(world.FramesUntil(readShown, 3000, 0.1F));
+    world.fights.trace->shownBy = nullptr;
+    relay->Release();
+
+    ASSERT_FALSE(shown.empty()) << "blows were shown";
+    for (const std::string& damage : shown)
+    {
+        EXPECT_TRUE(relay->carried.contains(damage)) << damage << " was never carried by a blow";
+    }
 }
 
 TEST(CombatStageTest, OneSeedGivesTheSameFightAnimatedInQuickModeHeadlessAndUnwatched)

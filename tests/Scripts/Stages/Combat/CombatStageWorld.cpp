@@ -120,7 +120,7 @@ CombatStageWorld::~CombatStageWorld()
     fights.Discard();
 }
 
-bool CombatStageWorld::FramesUntil(const std::function<bool()>& done, int frames)
+bool CombatStageWorld::FramesUntil(const std::function<bool()>& done, int frames, float seconds)
 {
     for (int i = 0; i < frames; ++i)
     {
@@ -128,7 +128,7 @@ bool CombatStageWorld::FramesUntil(const std::function<bool()>& done, int frames
         {
             return true;
         }
-        screens.Frames(1);
+        screens.stage.Frames(1, seconds);
         if (!done())
         {
             Core::MainThreadContext::WaitForWork(std::chrono::milliseconds(2));

@@ -35,8 +35,8 @@ public:
     bool SetUp(Scripts::Dungeons::ICombatPresenter& presenter, std::uint32_t seed);
     /// Starts the fight on the presenter set up last and pumps frames until it ends; true when it did.
     bool PlayToTheEnd();
-    /// Pumps frames until `done`, waking for the worker's posts; false after `frames` frames.
-    bool FramesUntil(const std::function<bool()>& done, int frames = 600);
+    /// Pumps frames of `seconds` each until `done`, waking for the worker's posts; false after `frames` frames.
+    bool FramesUntil(const std::function<bool()>& done, int frames = 600, float seconds = 1.0F / 60.0F);
 
     /// Every unit's health, then the stalemate flag: what a fight's outcome comes to.
     static std::vector<std::string> Outcome(FightWorld::Parameters& fight);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "CoreLib/Tasks/MainThreadContext.h"
+
 namespace Testing
 {
 
@@ -87,6 +89,14 @@ class LogWatchListener : public ::testing::EmptyTestEventListener
         watch.entries.clear();
     }
 };
+
+/// Every test starts on an ordinary thread. A fixture that makes its thread the main
+/// thread would otherwise leave it so for the tests after it, whose waits would then
+/// resume only in a frame that nobody pumps.
+class MainThreadListener : public ::testing::EmptyTestEventListener
+{
+    void OnTestEnd(const ::testing::TestInfo&) override { Core::MainThreadContext::Unbind(); }
+};
 } // namespace
 
 } // namespace Testing
@@ -97,5 +107,6 @@ int main(int argc, char** argv)
     Core::Debug::SetConsoleOutput(false);
     Core::Debug::AddListener([](const Core::Debug::LogEntry& entry) { Testing::LogWatch::Get().OnEntry(entry); });
     ::testing::UnitTest::GetInstance()->listeners().Append(new Testing::LogWatchListener());
+    ::testing::UnitTest::GetInstance()->listeners().Append(new Testing::MainThreadListener());
     return RUN_ALL_TESTS();
 }

@@ -10,6 +10,7 @@
 #include "Engine/Widgets/UIInput.h"
 #include "Engine/Widgets/UILabel.h"
 #include "Engine/Widgets/UIPanel.h"
+#include "Engine/Widgets/UIPerformanceGraph.h"
 #include "Engine/Widgets/UIPopupList.h"
 #include "Engine/Widgets/UIProgressBar.h"
 #include "Engine/Widgets/UIRoot.h"
@@ -38,7 +39,7 @@ std::span<const ComponentTypeGetter> WidgetTypes()
         &UIDragDropRoot::StaticComponentType, &UIDragDropItem::StaticComponentType,
         &UITweener::StaticComponentType,      &TweenPosition::StaticComponentType,
         &TweenScale::StaticComponentType,     &TweenAlpha::StaticComponentType,
-        &TweenTransform::StaticComponentType,
+        &TweenTransform::StaticComponentType, &UIPerformanceGraph::StaticComponentType,
     };
     return TYPES;
 }

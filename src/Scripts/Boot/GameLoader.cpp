@@ -15,6 +15,7 @@
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Templates/FieldKinds.h"
+#include "Engine/Widgets/UIPerformanceGraph.h"
 #include "EngineLib/Assets/AssetAddress.h"
 #include "EngineLib/Assets/AssetCatalogManager.h"
 #include "EngineLib/Assets/EngineFileLoader.h"
@@ -59,8 +60,10 @@ QUARRIN_DEFINE_COMPONENT(GameLoader, "Scripts.GameLoader", Engine::Component,
                          QUARRIN_FIELDS(Field<&GameLoader::systemConfigDataFile>("systemConfigDataFile", 0),
                                         Field<&GameLoader::offlineSystemConfigDataFile>("offlineSystemConfigDataFile",
                                                                                         0),
-                                        Field<&GameLoader::m_asyncLoadScenes>("m_asyncLoadScenes", 0)),
-                         QUARRIN_OPERATIONS(Operation<&GameLoader::EnableFPSCounter>("EnableFPSCounter")))
+                                        Field<&GameLoader::m_asyncLoadScenes>("m_asyncLoadScenes", 0),
+                                        Field<&GameLoader::performanceGraphTemplate>("performanceGraphTemplate", 0)),
+                         QUARRIN_OPERATIONS(Operation<&GameLoader::EnableFPSCounter>("EnableFPSCounter"),
+                                            Operation<&GameLoader::EnablePerformanceGraph>("EnablePerformanceGraph")))
 
 namespace
 {
@@ -316,6 +319,21 @@ void GameLoader::EnableFPSCounter()
     }
     Engine::SceneObject& counter = Object().CreateChild("FPSCounter");
     counter.AddComponent<FPSCounter>();
+}
+
+void GameLoader::EnablePerformanceGraph()
+{
+    if (Object().GetComponentInChildren<Engine::UIPerformanceGraph>(true) != nullptr)
+    {
+        return;
+    }
+    if (!performanceGraphTemplate.IsSet())
+    {
+        Core::Debug::LogError("The game loader names no performance graph template");
+        return;
+    }
+    // A template that cannot be read is logged by the reference.
+    performanceGraphTemplate.Instantiate(Object());
 }
 
 void GameLoader::LoadComplete()

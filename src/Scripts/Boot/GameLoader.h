@@ -24,6 +24,7 @@
 #include "CoreLib/Systems/ResetSettings.h"
 #include "CoreLib/Time/Clock.h"
 #include "Engine/Scene/Component.h"
+#include "Engine/Templates/FieldKinds.h"
 #include "Platform/Settings/Settings.h"
 
 namespace Core
@@ -107,6 +108,8 @@ public:
     std::string offlineSystemConfigDataFile;
     /// Scenes loaded beside the first once every job has ended; the village first.
     std::vector<std::string> m_asyncLoadScenes;
+    /// The performance graph that `EnablePerformanceGraph` shows, one of the engine's own templates.
+    Engine::TemplateRef performanceGraphTemplate;
 
     ~GameLoader() override;
 
@@ -139,6 +142,9 @@ public:
     Engine::Routine LoadDependenciesOnlyRoutine();
     /// Shows the frame counter: an object "FPSCounter" under the loader. A developer's control, not a player's.
     void EnableFPSCounter();
+    /// Shows the graph of the last frames' times: `performanceGraphTemplate` made under the loader, once. A
+    /// developer's control, like the frame counter.
+    void EnablePerformanceGraph();
     /// Opens a scene beside the open ones, as `LoadSceneAdditive` does; for the developers' tools.
     void OpenSceneAdditive(std::string name, std::string address = {});
 

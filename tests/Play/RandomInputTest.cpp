@@ -306,7 +306,9 @@ bool ReturnToVillage(PlayClient& client, RandomPlayer& player)
     };
     for (int attempt = 0; attempt < 400; ++attempt)
     {
-        const auto walkIdle = [&] { return client.InWalk() && client.WalkSettled(); };
+        // Settled and taking taps: a screen still being pushed over the walk (the exit's question, loading on
+        // its first showing) holds the map's input for a frame or more after the walk has stopped.
+        const auto walkIdle = [&] { return client.InWalk() && client.WalkSettled() && client.Walk()->enableInput(); };
         client.RunUntil([&] { return AtHome(client) || walkIdle(); }, 120);
         player.RecordScreens();
         if (AtHome(client))
@@ -318,6 +320,7 @@ bool ReturnToVillage(PlayClient& client, RandomPlayer& player)
         {
             if (!client.Walk()->MoveTo(client.ExitTile()))
             {
+                ADD_FAILURE() << "the exit refused a tap: " << client.DescribeState();
                 return false;
             }
             continue;

@@ -55,15 +55,6 @@ std::shared_ptr<Data::IGameData> GameData(Systems::IGameSystems& gameSystems)
     return gameData;
 }
 
-void RegisterWithTargetContainer(const EntityPtr& entity, ITargetContainer& container, ContextContainer& context)
-{
-    container.Register(entity, context);
-    for (const EntityPtr& equipped : entity->AllEquipment())
-    {
-        RegisterWithTargetContainer(equipped, container, context);
-    }
-}
-
 /// Runs the room on the pool and releases its context once the room has ended, however it ended.
 Task<std::int32_t> RunRoomOnPool(std::shared_ptr<IRoomLibrary> library, RoomExecutionParameters parameters,
                                  std::shared_ptr<ContextHandle> roomContext)
@@ -183,6 +174,16 @@ void DungeonSession::OnEnterDungeon()
     entities->PlayEventOnAll(*party, "DungeonStart", context);
 }
 
+void DungeonSession::RegisterWithTargetContainer(const EntityPtr& entity, ITargetContainer& container,
+                                                 ContextContainer& context)
+{
+    container.Register(entity, context);
+    for (const EntityPtr& equipped : entity->AllEquipment())
+    {
+        RegisterWithTargetContainer(equipped, container, context);
+    }
+}
+
 void DungeonSession::DebugTrack(std::string eventName, ValueMap data)
 {
     m_debugHistory.push_back({std::move(eventName), std::move(data)});
@@ -239,7 +240,17 @@ std::optional<Task<std::int32_t>> DungeonSession::OnEnterTile(std::int32_t index
     return RunRoomOnPool(Required<IRoomLibrary>(m_gameSystems), std::move(parameters), std::move(roomContext));
 }
 
-void DungeonSession::Settle(std::int32_t success, bool applyRewards)
+void DungeonSession::RaiseDungeonComplete()
+{
+    if (m_gameSystems.SystemExists<IObjectiveSystem>())
+    {
+        const auto definition = Definition();
+        m_gameSystems.GetSystem<IObjectiveSystem>()->Event(DUNGEON_COMPLETE_EVENT, 1, &GetContext(),
+                                                           definition != nullptr ? definition->id : 0);
+    }
+}
+
+void DungeonSession::SettleWithLoot(std::int32_t success)
 {
     const auto inventory = Required<IInventoryManager>(m_gameSystems);
     const auto rewards = Required<IRewardContainer>(m_gameSystems);
@@ -249,17 +260,9 @@ void DungeonSession::Settle(std::int32_t success, bool applyRewards)
     {
         inventory->Remove(item, context);
     }
-    if (applyRewards)
-    {
-        rewards->ApplyInsecureRewards(context);
-    }
+    rewards->ApplyInsecureRewards(context);
     rewards->Clear(context);
-    if (m_gameSystems.SystemExists<IObjectiveSystem>())
-    {
-        const auto definition = Definition();
-        m_gameSystems.GetSystem<IObjectiveSystem>()->Event(DUNGEON_COMPLETE_EVENT, 1, &context,
-                                                           definition != nullptr ? definition->id : 0);
-    }
+    RaiseDungeonComplete();
 }
 
 Task<> DungeonSession::OnExitDungeon()
@@ -267,7 +270,7 @@ Task<> DungeonSession::OnExitDungeon()
     Required<IEntityManager>(m_gameSystems)->PlayEventOnAll(*Party(), "DungeonEnd", GetContext());
     {
         const InventoryContext scope = Required<IInventoryManager>(m_gameSystems)->GetContext();
-        Settle(1, true);
+        SettleWithLoot(1);
     }
     RecoverParty();
     co_return;
@@ -276,32 +279,49 @@ Task<> DungeonSession::OnExitDungeon()
 Task<bool> DungeonSession::OnPaidExit()
 {
     const auto inventory = Required<IInventoryManager>(m_gameSystems);
-    const InventoryContext scope = inventory->GetContext();
-    ContextContainer& context = GetContext();
-    const auto definition = Definition();
-    std::vector<Data::Obtainable> costs;
-    if (definition != nullptr && definition->safeExitCost != nullptr)
+    bool paid = false;
     {
-        const Value* boosts = context.Find(Keys::BoostMap);
-        const auto boostMap = boosts != nullptr ? boosts->GetObject<BoostMap>() : nullptr;
-        costs = Data::DictionaryExtensions::Convert(definition->safeExitCost->obtainables,
-                                                    boostMap != nullptr ? *boostMap : BoostMap());
+        const InventoryContext scope = inventory->GetContext();
+        ContextContainer& context = GetContext();
+        const auto definition = Definition();
+        std::vector<Data::Obtainable> costs;
+        if (definition != nullptr && definition->safeExitCost != nullptr)
+        {
+            const Value* boosts = context.Find(Keys::BoostMap);
+            const auto boostMap = boosts != nullptr ? boosts->GetObject<BoostMap>() : nullptr;
+            costs = Data::DictionaryExtensions::Convert(definition->safeExitCost->obtainables,
+                                                        boostMap != nullptr ? *boostMap : BoostMap());
+        }
+        paid = inventory->Pay(costs, context);
+        if (paid)
+        {
+            SettleWithLoot(2);
+        }
     }
-    // A cost that cannot be paid changes nothing: healing the party here would give it a recovery the
-    // server's replay of the walk never sees.
-    if (!inventory->Pay(costs, context))
+    // A refused exit heals the party and the walk goes on; the server's replay heals it there as well.
+    if (!paid)
     {
-        co_return false;
+        RecoverParty();
     }
-    Settle(2, true);
-    co_return true;
+    co_return paid;
 }
 
 Task<> DungeonSession::OnPlayerDeath()
 {
+    GetContext().Set(Keys::Success, 0);
     {
-        const InventoryContext scope = Required<IInventoryManager>(m_gameSystems)->GetContext();
-        Settle(0, false);
+        const auto inventory = Required<IInventoryManager>(m_gameSystems);
+        const auto rewards = Required<IRewardContainer>(m_gameSystems);
+        const InventoryContext scope = inventory->GetContext();
+        // The completion comes first, while the scroll and the lost loot are still there: the quests it
+        // completes mint their rows before the scroll goes, and the salvager draws after them, as the server
+        // numbers and draws them.
+        RaiseDungeonComplete();
+        if (const auto item = itemCreatedFrom())
+        {
+            inventory->Remove(item, GetContext());
+        }
+        rewards->Clear(GetContext());
     }
     RecoverParty();
     co_return;
@@ -353,7 +373,9 @@ std::shared_ptr<DungeonMap> PrepareDungeonMap(const Storage::InventoryInstance& 
         auto generated = std::make_shared<ProceduralDungeonMap>();
         if (randomLogs != nullptr)
         {
-            party.context->Set(DungeonMap::DEBUG_RANDOM_LOGS_KEY, Value(randomLogs));
+            // Into the new map's own context, which generating it replaces by a child of the party's: only a
+            // pre-made map, initialised under its own context, draws with the logging generator.
+            generated->context().Set(DungeonMap::DEBUG_RANDOM_LOGS_KEY, Value(randomLogs));
         }
         generated->Generate(*definition, item.id, party.boostMap, *party.context, gameSystems, item.level);
         map = generated;

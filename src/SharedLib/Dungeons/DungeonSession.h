@@ -26,6 +26,7 @@ namespace Core
 {
 
 class EntityInstance;
+class ITargetContainer;
 using PartyVariable = ObservedVariable<std::shared_ptr<EntityInstance>>;
 
 class IDungeonSession
@@ -40,7 +41,7 @@ public:
     virtual std::optional<Task<std::int32_t>> OnEnterTile(std::int32_t index) = 0;
     virtual void OnViewAllTiles() = 0;
     virtual Task<> OnPlayerDeath() = 0;
-    /// False, with nothing changed, when the exit cost cannot be paid.
+    /// False when the exit cost cannot be paid: nothing is paid, and the party is healed fully.
     virtual Task<bool> OnPaidExit() = 0;
     virtual ContextContainer& GetContext() = 0;
 };
@@ -78,6 +79,10 @@ public:
     Task<bool> OnPaidExit() override;
     ContextContainer& GetContext() override { return m_dungeonInstance->context(); }
 
+    /// Registers `entity` and, depth first, every piece of its equipment with `container`.
+    static void RegisterWithTargetContainer(const std::shared_ptr<EntityInstance>& entity, ITargetContainer& container,
+                                            ContextContainer& context);
+
     /// Adds an entry to the walk's debug trail.
     void DebugTrack(std::string eventName, ValueMap data);
     const std::vector<DebugHistory>& DebugTrail() const { return m_debugHistory; }
@@ -90,7 +95,10 @@ private:
     std::shared_ptr<EntityInstance> Party() const;
     Data::DefinitionPtr<Data::DungeonDefinition> Definition() const;
     std::int32_t ItemLevel() const;
-    void Settle(std::int32_t success, bool applyRewards);
+    void RaiseDungeonComplete();
+    /// Stores `success`, spends the scroll, applies and clears the insecure rewards, then raises
+    /// "DungeonComplete"; the caller holds the save scope.
+    void SettleWithLoot(std::int32_t success);
     void RecoverParty();
 
     std::int64_t m_itemCreatedFromID = 0;
@@ -121,6 +129,17 @@ std::shared_ptr<T> CreateDungeonSession(const Storage::InventoryInstance& item,
 {
     auto map = PrepareDungeonMap(item, *playerLoadout->Value(), gameSystems, configureContextContainer, randomLogs);
     return std::make_shared<T>(item.id, std::move(map), gameSystems, std::move(playerLoadout));
+}
+
+/// The same for a party root held by no observed variable yet: it is wrapped in a new one.
+template <typename T = DungeonSession>
+std::shared_ptr<T> CreateDungeonSession(const Storage::InventoryInstance& item, std::shared_ptr<EntityInstance> party,
+                                        Systems::IGameSystems& gameSystems,
+                                        const std::function<void(ContextContainer&)>& configureContextContainer = {},
+                                        const std::shared_ptr<ValueList>& randomLogs = nullptr)
+{
+    return CreateDungeonSession<T>(item, std::make_shared<PartyVariable>(std::move(party)), gameSystems,
+                                   configureContextContainer, randomLogs);
 }
 
 } // namespace Core

@@ -155,7 +155,7 @@ TEST_F(DungeonSessionTest, AFallenPartyLosesTheLootToTheSalvagerAndAnUnpaidExitC
 
     world.party->health = 7.0;
     EXPECT_FALSE(session->OnPaidExit().Get());
-    EXPECT_DOUBLE_EQ(world.party->health, 7.0) << "a refused exit heals no one";
+    EXPECT_DOUBLE_EQ(world.party->health, 50.0) << "a refused exit still heals the party fully";
     EXPECT_TRUE(ScrollHeld());
     EXPECT_EQ(world.rewards.GetInsecureAmount(InventoryWorld::RESOURCE, InventoryWorld::GOLD), 5);
     EXPECT_FALSE(session->GetContext().Contains(Keys::Success));
@@ -168,6 +168,70 @@ TEST_F(DungeonSessionTest, AFallenPartyLosesTheLootToTheSalvagerAndAnUnpaidExitC
     EXPECT_EQ(world.salvage.offered[0].amount, 5);
     EXPECT_EQ(world.rewards.GetInsecureAmount(InventoryWorld::RESOURCE, InventoryWorld::GOLD), 0);
     EXPECT_DOUBLE_EQ(world.party->health, 50.0);
+}
+
+/// An objective system whose "DungeonComplete" completes a quest: it mints a reward row and draws from the walk's
+/// generator, and notes what the walk still held at that moment.
+class CompletingQuest : public Core::Object, public Testing::RecordedObjectives
+{
+public:
+    CompletingQuest(InventoryWorld& inventoryWorld, std::vector<std::string>& trail)
+        : m_inventoryWorld(inventoryWorld), m_trail(trail)
+    {
+    }
+
+    void Event(std::string_view eventName, std::int64_t progress, ContextContainer* context,
+               std::int32_t eventSubType) override
+    {
+        RecordedObjectives::Event(eventName, progress, context, eventSubType);
+        if (eventName != "DungeonComplete" || context == nullptr)
+        {
+            return;
+        }
+        const bool scrollHeld =
+            !m_inventoryWorld.inventory.GetInstances(InventoryWorld::SCROLL, InventoryWorld::CAVE)->empty();
+        Data::Obtainable wood(InventoryWorld::RESOURCE, InventoryWorld::WOOD, 1);
+        const InventoryRow reward = m_inventoryWorld.inventory.Add(wood, *context);
+        const auto random = context->GetValueAs<CoreRandom>(Keys::Random);
+        const std::uint64_t state = random->Seed();
+        static_cast<void>(random->NextInt(100, "Quest"));
+        m_trail.push_back("quest row " + std::to_string(reward->id & 0xFFFFFFFF) + " draw at " + std::to_string(state) +
+                          " success " + std::to_string(context->GetValueAs<std::int32_t>(Keys::Success)) +
+                          (scrollHeld ? " scroll held" : " scroll spent"));
+    }
+    using RecordedObjectives::Event;
+
+private:
+    InventoryWorld& m_inventoryWorld;
+    std::vector<std::string>& m_trail;
+};
+
+TEST_F(DungeonSessionTest, ADefeatCompletesTheWalkBeforeTheScrollGoesAndTheSalvagerDraws)
+{
+    world.inventoryWorld.SetPolicy(InventoryWorld::RESOURCE, InventoryWorld::WOOD, 1e9, 1e9);
+    std::vector<std::string> trail;
+    world.systems.RegisterSystem<IObjectiveSystem>(std::make_shared<CompletingQuest>(world.inventoryWorld, trail),
+                                                   false);
+    world.salvage.onOffer = [&trail](CoreRandom& random)
+    { trail.push_back("salvage draw at " + std::to_string(random.Seed())); };
+    session->OnEnterDungeon();
+    EXPECT_EQ(Enter(2), 1);
+    // The counter row holds the running number the next row takes.
+    const std::int64_t nextNumber =
+        world.inventoryWorld.inventory.GetInstances(GetID("Internal"), GetID("InventoryCount"))->at(0)->value;
+
+    const std::uint64_t before = map->random().Seed();
+    session->OnPlayerDeath().Get();
+
+    // The server's order: "Success" = 0, then in one batch the completion (whose quest takes the next row id and
+    // the next draw), the scroll's removal, and the lost loot handed to the salvager, which draws after it.
+    const std::uint64_t afterQuest = (before * CoreRandom::MULTIPLIER + CoreRandom::ADDEND) & CoreRandom::MASK;
+    EXPECT_EQ(trail, (std::vector<std::string>{"quest row " + std::to_string(nextNumber) + " draw at " +
+                                                   std::to_string(before) + " success 0 scroll held",
+                                               "salvage draw at " + std::to_string(afterQuest)}));
+    EXPECT_FALSE(ScrollHeld());
+    EXPECT_EQ(world.inventoryWorld.Values(InventoryWorld::RESOURCE, InventoryWorld::WOOD),
+              (std::vector<std::int64_t>{1}));
 }
 
 TEST_F(DungeonSessionTest, AnAffordableExitSpendsThePriceAndKeepsTheLoot)
@@ -269,6 +333,12 @@ TEST(DungeonSessionCreationTest, AScrollWalksItsPreMadeMapWithItsOwnSeedOrAMapGe
     EXPECT_EQ(context.GetValueAs<std::int32_t>(Keys::Level), WalkWorld::LEVEL);
     EXPECT_EQ(context.At(Keys::BoostMap).GetObject<BoostMap>(), world.party->boostMap);
     EXPECT_NE(context.At(Keys::Choices).GetObject<RecordedChoices>(), nullptr);
+
+    // Random logs asked for a generated map go into the map's own context, never into the party's.
+    const auto logs = std::make_shared<ValueList>();
+    const auto bare = CreateDungeonSession(scroll, world.party, world.systems, {}, logs);
+    EXPECT_FALSE(world.party->context->Contains(GetID(DungeonMap::DEBUG_RANDOM_LOGS_KEY)));
+    EXPECT_EQ(bare->dungeonInstance().randomSeed(), 1234u) << "a bare party root walks the same map";
 
     data.Add<Data::DisplayPackageData>("Cave");
     Data::Dungeon stored;

@@ -68,12 +68,18 @@ public:
 class RecordedSalvage : public Core::Object, public Core::ISalvagerStock
 {
 public:
-    void AddItems(const Core::InventoryRow&, std::vector<Core::Data::Obtainable>& obtainables, Core::CoreRandom&,
+    void AddItems(const Core::InventoryRow&, std::vector<Core::Data::Obtainable>& obtainables, Core::CoreRandom& random,
                   const Core::BoostMap*, Core::ContextContainer&) override
     {
         offered.insert(offered.end(), obtainables.begin(), obtainables.end());
+        if (onOffer)
+        {
+            onOffer(random);
+        }
     }
     std::vector<Core::Data::Obtainable> offered;
+    /// Called with the walk's generator, as a salvager that draws its offers would be.
+    std::function<void(Core::CoreRandom&)> onOffer;
 };
 
 class WalkWorld

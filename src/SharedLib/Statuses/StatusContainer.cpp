@@ -217,15 +217,15 @@ StatusPtr StatusContainer::AddStatus(const Data::StatusDefinition& data, Context
                     stacked.erase(stacked.begin() + static_cast<std::ptrdiff_t>(i));
                     continue;
                 }
-                // "Reaches" rather than "equals", so that a limit of 0 or below picks the newest entry instead of
-                // letting the stack grow without bound.
-                if (++live >= global)
+                // The counts reach a limit by equalling it: a limit of 0 or below is never reached, and the
+                // stack grows, as the server's does.
+                if (++live == global)
                 {
                     found = entry;
                     break;
                 }
                 if (originEntry != nullptr && SameObject(origin, entry->Context()->Find(Keys::Origin)) &&
-                    ++fromOrigin >= perOrigin)
+                    ++fromOrigin == perOrigin)
                 {
                     found = entry;
                     break;
@@ -333,17 +333,6 @@ void StatusContainer::Remove(StatusInstance& instance, Systems::IGameSystems& ga
     ContextContainer* statusContext = instance.Context();
     const Data::DefinitionPtr<Data::StatusDefinition> data = instance.GetData();
 
-    // Whatever the "Expired" rules do, the removal is completed, so that a failing rule cannot leave a status
-    // live with its boosts already withdrawn; the failure then goes on to the caller.
-    auto finish = [&]
-    {
-        std::erase(m_allStatuses, keep);
-        std::erase(m_abilities, keep);
-        instance.deleted = true;
-        instance.m_removing = false;
-        NotifyDestroyed(statusContext, instance);
-        instance.DisposeContext();
-    };
     try
     {
         if (data != nullptr && statusContext != nullptr)
@@ -360,10 +349,17 @@ void StatusContainer::Remove(StatusInstance& instance, Systems::IGameSystems& ga
     }
     catch (...)
     {
-        finish();
+        // A failing "Expired" rule leaves the status live, its boosts already withdrawn, as the server leaves it;
+        // a later removal starts again from the top.
+        instance.m_removing = false;
         throw;
     }
-    finish();
+    std::erase(m_allStatuses, keep);
+    std::erase(m_abilities, keep);
+    instance.deleted = true;
+    instance.m_removing = false;
+    NotifyDestroyed(statusContext, instance);
+    instance.DisposeContext();
 }
 
 void StatusContainer::RemoveAll(Systems::IGameSystems& gameSystems)

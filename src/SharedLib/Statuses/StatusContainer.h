@@ -50,7 +50,8 @@ public:
     StatusPtr AddStatus(const Data::StatusDefinition& data, ContextContainer& context,
                         Systems::IGameSystems& gameSystems);
     /// Removes a live status: withdraws its boosts, runs its "Expired" rules and drops its context. A status
-    /// already removed, or being removed, is left alone.
+    /// already removed, or being removed, is left alone. When an "Expired" rule fails, the failure reaches the
+    /// caller and the status stays live, its boosts withdrawn.
     void Remove(StatusInstance& instance, Systems::IGameSystems& gameSystems);
     /// Removes every live status, oldest first.
     void RemoveAll(Systems::IGameSystems& gameSystems);

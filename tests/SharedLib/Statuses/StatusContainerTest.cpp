@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "CoreLib/Context/Consts.h"
@@ -84,6 +85,81 @@ TEST(StatusContainerTest, StackLimitsRefreshTheStatusTheyPickAndAddOtherwise)
     EXPECT_EQ(crowd.AllStatuses().size(), 3u);
     statuses.Clear();
     crowd.Clear();
+}
+
+TEST(StatusContainerTest, AStackLimitIsReachedOnlyByEqualCounts)
+{
+    // A limit counts the live statuses walked from the newest until the count equals it; a limit of 0 or below
+    // is never equalled, so every application adds, and one of 3 makes the fourth refresh the third-newest.
+    struct Case
+    {
+        const char* name;
+        std::optional<std::int32_t> sourceLimit;
+        std::optional<std::int32_t> globalLimit;
+        std::size_t refreshedFromNewest; // 0: the fourth application adds
+    };
+    const Case cases[] = {
+        {"source limit 0", 0, std::nullopt, 0}, {"global limit 0", std::nullopt, 0, 0}, {"global limit -1", 5, -1, 0},
+        {"source limit 3", 3, std::nullopt, 3}, {"global limit 3", std::nullopt, 3, 3},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto definition = Status("Stacked");
+        definition->stackData = Stack(c.sourceLimit, c.globalLimit, "None");
+        StatusWorld world({definition});
+        const auto origin = std::make_shared<Core::Object>();
+        StatusContainer statuses;
+        std::vector<StatusPtr> added;
+        for (int i = 0; i < 3; ++i)
+        {
+            added.push_back(AddFrom(statuses, world, *definition, origin));
+        }
+        const StatusPtr fourth = AddFrom(statuses, world, *definition, origin);
+        if (c.refreshedFromNewest == 0)
+        {
+            EXPECT_EQ(std::find(added.begin(), added.end(), fourth), added.end());
+            EXPECT_EQ(statuses.AllStatuses().size(), 4u);
+        }
+        else
+        {
+            EXPECT_EQ(fourth, added[added.size() - c.refreshedFromNewest]);
+            EXPECT_EQ(statuses.AllStatuses().size(), 3u);
+        }
+        statuses.Clear();
+    }
+}
+
+TEST(StatusContainerTest, AFailingExpiredRuleLeavesTheStatusLive)
+{
+    auto fragile = Status("Fragile");
+    fragile->ruleEvent = RecordText("Expired");
+    fragile->rules.push_back(StatusWorld::Rule("Shatter"));
+    StatusWorld world({fragile});
+    int runs = 0;
+    bool fails = true;
+    world.actions.scripts["Shatter"] = [&](const Data::RuleDefinition&, ContextContainer&)
+    {
+        ++runs;
+        if (fails)
+        {
+            throw std::runtime_error("bad rule");
+        }
+    };
+    StatusContainer statuses;
+    ContextContainer context;
+    const StatusPtr status = statuses.AddStatus(*fragile, context, world.Systems());
+
+    EXPECT_THROW(statuses.Remove(*status, world.Systems()), std::runtime_error);
+    EXPECT_FALSE(status->deleted);
+    EXPECT_NE(status->Context(), nullptr);
+    EXPECT_EQ(statuses.AllStatuses().size(), 1u) << "the removal stops where the rule failed";
+
+    fails = false;
+    statuses.Remove(*status, world.Systems());
+    EXPECT_EQ(runs, 2) << "a later removal runs the rules again";
+    EXPECT_TRUE(status->deleted);
+    EXPECT_TRUE(statuses.AllStatuses().empty());
 }
 
 TEST(StatusContainerTest, LimitActionsSetOrAddTheDurationAndMergeTheValue)

@@ -30,6 +30,19 @@ namespace Consts = Core::Data::Consts;
 namespace
 {
 
+/// Counts one instant turn as running for as long as it runs, however it ends.
+class NestedTurn
+{
+public:
+    explicit NestedTurn(std::int32_t& depth) : m_depth(depth) { ++m_depth; }
+    ~NestedTurn() { --m_depth; }
+    NestedTurn(const NestedTurn&) = delete;
+    NestedTurn& operator=(const NestedTurn&) = delete;
+
+private:
+    std::int32_t& m_depth;
+};
+
 constexpr Core::StringId TARGET_CONTAINER_KEY = Core::GetID("TargetContainer");
 
 /// Source and Target set in the order the server sets them; the order shows in a context's entries.
@@ -260,7 +273,7 @@ void QuarrinCombatSimulation::RunWorker(const FrameTick& onFrameTick)
     OpenFight(services, watch);
     watch.SetRoundsLimit(ReadTuning("CombatStalemateRounds"));
     PlayFrames(services, onFrameTick, watch);
-    m_context->Set(Consts::Stalemate, Value(watch.Reached()));
+    m_context->Set(Consts::Stalemate, Value(watch.Reached() || m_turnsNestedTooDeep));
     if (!ForcedToEnd())
     {
         AestheticFor(*m_context).Play("CombatOver", "CombatOver", *m_context);
@@ -308,7 +321,7 @@ void QuarrinCombatSimulation::PlayFrames(const Services& services, const FrameTi
     while (!ForcedToEnd())
     {
         const bool opposition = m_targetContainer->AnyOpposition("Unit");
-        if (watch.Reached() || !opposition)
+        if (watch.Reached() || m_turnsNestedTooDeep || !opposition)
         {
             break;
         }
@@ -318,47 +331,51 @@ void QuarrinCombatSimulation::PlayFrames(const Services& services, const FrameTi
             m_signal.WaitWhilePaused();
             continue;
         }
-        try
+        PlayPass(services, onFrameTick, watch);
+        // After every pass, whatever it played: the main thread may take its turn at the live state.
+        const Core::WorldLock::Released between;
+    }
+}
+
+void QuarrinCombatSimulation::PlayPass(const Services& services, const FrameTick& onFrameTick, StalemateWatch& watch)
+{
+    try
+    {
+        const EntityPtr leader = SimulateFrame(services, onFrameTick);
+        if (leader == nullptr)
         {
-            const EntityPtr leader = SimulateFrame(services, onFrameTick);
-            if (leader == nullptr)
-            {
-                // No gauge can reach the target any more (every speed is 0, or units of no health still count
-                // as opposition): the fight would never end by itself.
-                if (watch.CountFruitlessFrame())
-                {
-                    Core::Debug::LogWarning("Combat ended as a stalemate: no leader could take a turn");
-                }
-                continue;
-            }
-            watch.CountFruitfulFrame();
-            if (leader->team != 1)
-            {
-                continue;
-            }
-            bool progress = false;
-            for (const EntityPtr& each : m_allLeaders)
-            {
-                progress =
-                    watch.RecordProgress(each->instanceId, GetSurvivingHealth(services.EntityManager(), *each)) ||
-                    progress;
-            }
-            if (!progress)
-            {
-                AestheticFor(*m_context).Play("None", "StalemateIncrease", *m_context);
-                watch.CountRound();
-            }
-        }
-        catch (const std::exception& error)
-        {
-            Core::Debug::LogException(error);
+            // No gauge can reach the target any more (every speed is 0, or units of no health still count as
+            // opposition): the fight would never end by itself.
             if (watch.CountFruitlessFrame())
             {
-                Core::Debug::LogWarning("Combat ended as a stalemate: its frames kept failing");
+                Core::Debug::LogWarning("Combat ended as a stalemate: no leader could take a turn");
             }
+            return;
         }
-        // Between frames the main thread may take its turn at the live state.
-        const Core::WorldLock::Released between;
+        watch.CountFruitfulFrame();
+        if (leader->team != 1)
+        {
+            return;
+        }
+        bool progress = false;
+        for (const EntityPtr& each : m_allLeaders)
+        {
+            progress =
+                watch.RecordProgress(each->instanceId, GetSurvivingHealth(services.EntityManager(), *each)) || progress;
+        }
+        if (!progress)
+        {
+            AestheticFor(*m_context).Play("None", "StalemateIncrease", *m_context);
+            watch.CountRound();
+        }
+    }
+    catch (const std::exception& error)
+    {
+        Core::Debug::LogException(error);
+        if (watch.CountFruitlessFrame())
+        {
+            Core::Debug::LogWarning("Combat ended as a stalemate: its frames kept failing");
+        }
     }
 }
 
@@ -494,6 +511,16 @@ bool QuarrinCombatSimulation::TriggerTurn(const EntityPtr& unit, Core::IRulesSys
 
 bool QuarrinCombatSimulation::InstantTurn(const EntityPtr& entity, ContextContainer& context)
 {
+    if (m_instantTurnDepth >= INSTANT_TURN_DEPTH_LIMIT)
+    {
+        if (!m_turnsNestedTooDeep)
+        {
+            Core::Debug::LogErrorF("Combat ended as a stalemate: instant turns nested more than {0} deep",
+                                   INSTANT_TURN_DEPTH_LIMIT);
+        }
+        m_turnsNestedTooDeep = true;
+        return false;
+    }
     Core::CoreRandom& random = Combatants::RandomOf(context);
     const auto rules = m_gameSystems.GetSystem<Core::IRulesSystem>();
     const auto conditions = m_gameSystems.GetSystem<Core::IConditionLibrary>();
@@ -501,6 +528,7 @@ bool QuarrinCombatSimulation::InstantTurn(const EntityPtr& entity, ContextContai
     {
         throw std::logic_error("An instant turn needs the rules system and the condition library");
     }
+    const NestedTurn nested(m_instantTurnDepth);
     const bool hadAbilities = TriggerTurn(entity, *rules, *conditions, random, context);
     entity->statusContainer.Event("EndTurn", context, m_gameSystems);
     if (hadAbilities)

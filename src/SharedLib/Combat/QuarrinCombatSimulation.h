@@ -51,6 +51,10 @@ public:
     static constexpr std::string_view DEBUG_FILTER = "Combat";
     /// The gauge target until `Start` reads the tuning value.
     static constexpr std::int32_t DEFAULT_SPEED_TARGET = 100;
+    /// Instant turns that may run inside one another (a granted turn granting the next, or an "EndTurn" whose
+    /// rules grant one). Content can make such a chain endless, which would exhaust the thread's stack; past
+    /// this depth no turn is given and the fight ends as a stalemate.
+    static constexpr std::int32_t INSTANT_TURN_DEPTH_LIMIT = 64;
     /// The context entries copied into the statuses of every spawned entity.
     static constexpr std::array<std::string_view, 4> IMPRINT_KEYS = {"CombatSim", "TargetContainer", "Aesthetic",
                                                                      "Random"};
@@ -84,6 +88,8 @@ public:
 
     void Spawn(const Core::EntityPtr& target, std::uint32_t team, Core::ContextContainer& context) override;
     Core::Task<Core::ICombatSimulation*> GetTask() const override;
+    /// One immediate turn of `entity` and its "EndTurn" event. Refused, with an error logged once and the fight
+    /// set to end as a stalemate, when it would nest deeper than INSTANT_TURN_DEPTH_LIMIT.
     bool InstantTurn(const Core::EntityPtr& entity, Core::ContextContainer& context) override;
 
     /// One unit turn: picks an ability by weight and runs its rules on each of its targets. True when the unit
@@ -110,6 +116,8 @@ private:
     void RunWorker(const FrameTick& onFrameTick);
     void OpenFight(const Services& services, StalemateWatch& watch);
     void PlayFrames(const Services& services, const FrameTick& onFrameTick, StalemateWatch& watch);
+    /// One pass of the loop that found the fight still open and not paused.
+    void PlayPass(const Services& services, const FrameTick& onFrameTick, StalemateWatch& watch);
     void CloseFight();
     /// Plays one leader's turn; null when no leader's gauge reached the target.
     Core::EntityPtr SimulateFrame(const Services& services, const FrameTick& onFrameTick);
@@ -128,6 +136,9 @@ private:
     Core::EntityList m_allLeaders;
     std::unique_ptr<Services> m_services;
     UnitTurns m_unitTurns;
+    std::int32_t m_instantTurnDepth = 0;
+    /// Set by an instant turn refused for its depth; read by the worker's loop on the same thread.
+    bool m_turnsNestedTooDeep = false;
 };
 
 } // namespace Quarrin::Simulation

@@ -54,12 +54,38 @@ protected:
     }
 };
 
+/// Gives the target another turn at once, from inside the turn running now, while the "Grants" count in the
+/// target's own context lasts; for ever when it has none.
+class GrantTurn final : public Core::Actions::RuleAction
+{
+protected:
+    void RuleExecute(const Core::Data::RuleDefinition&, Core::ContextContainer& context,
+                     Core::Systems::IGameSystems&) override
+    {
+        const auto target = context.GetValueAs<Core::EntityInstance>(Core::Data::Consts::Target);
+        if (const Core::Value* grants = target->context->Find(GRANTS); grants != nullptr)
+        {
+            const std::int32_t left = target->context->GetValueAs<std::int32_t>(GRANTS);
+            if (left <= 0)
+            {
+                return;
+            }
+            target->context->Set(GRANTS, Core::Value(left - 1));
+        }
+        context.GetValueAs<Core::ICombatSimulation>(Core::Data::Consts::CombatSim)->InstantTurn(target, context);
+    }
+
+public:
+    static constexpr Core::StringId GRANTS = Core::GetID("Grants");
+};
+
 class FightActions final : public Core::Actions::ActionLibrary
 {
 public:
     explicit FightActions(Core::Systems::IGameSystems* systems) : ActionLibrary(systems)
     {
         AddAction("Strike", std::make_shared<Strike>());
+        AddAction("GrantTurn", std::make_shared<GrantTurn>());
     }
 };
 

@@ -65,6 +65,51 @@ TEST(UnitTurnsTest, ATurnWithoutAUsableAbilityOrWithAnExitDoesNothing)
     }
 }
 
+TEST(UnitTurnsTest, GrantedTurnsNestUpToTheBoundAndAnEndlessChainEndsTheFightAsAStalemate)
+{
+    constexpr std::int32_t LIMIT = QuarrinCombatSimulation::INSTANT_TURN_DEPTH_LIMIT;
+    // Each rally grants the rallying knight another turn from inside its own.
+    const auto rally = [](FightWorld& world)
+    { return Duel::Statuses{world.Ability("Rally", 0.0, 1.0, 1, "Unit", "Source", "GrantTurn")}; };
+    // So deep a chain runs short of the rules' stock of contexts on the way, and says so.
+    const Testing::ExpectLog stock("had to create more ContextContainers", 0);
+    {
+        Duel duel(rally);
+        duel.knight->context->Set(Testing::GrantTurn::GRANTS, Core::Value(LIMIT - 1));
+        EXPECT_TRUE(duel.fight->simulator->InstantTurn(duel.knight, *duel.fight->combatContextContainer));
+        EXPECT_EQ(duel.world.trace->Count("AbilityStarted Rally"), static_cast<std::size_t>(LIMIT))
+            << "a chain as deep as the bound runs whole";
+        EXPECT_EQ(duel.world.trace->Count("AbilityCompleted"), static_cast<std::size_t>(LIMIT));
+    }
+    {
+        Duel duel(rally);
+        const Testing::ExpectLog refused("instant turns nested more than 64 deep");
+        duel.fight->simulator->RunHere();
+        EXPECT_EQ(refused.Count(), 1);
+        EXPECT_EQ(duel.world.trace->Count("AbilityStarted Rally"), static_cast<std::size_t>(LIMIT + 1))
+            << "the frame's own turn, then as many granted ones as the bound allows";
+        EXPECT_TRUE(duel.fight->simulator->GetContext().GetValueAs<bool>(Consts::Stalemate));
+        EXPECT_EQ(duel.world.trace->Count("CombatOver"), 1U);
+    }
+    {
+        // A status that runs out on "EndTurn" and grants a turn as it does: the turn's own "EndTurn" finds it
+        // still there, and runs it out again.
+        Duel duel(
+            [](FightWorld& world)
+            {
+                auto haste = world.Reaction("Haste", "NaturalExpiry", FightWorld::Rule("Again", "InstantTurn", 0.0));
+                haste->removeEvent.Set("EndTurn");
+                haste->duration = 1;
+                return Duel::Statuses{world.Ability("Lunge", 5.0, 1.0, 1), haste};
+            });
+        const Testing::ExpectLog refused("instant turns nested more than 64 deep");
+        duel.fight->simulator->RunHere();
+        EXPECT_EQ(refused.Count(), 1);
+        EXPECT_TRUE(duel.fight->simulator->GetContext().GetValueAs<bool>(Consts::Stalemate));
+        EXPECT_EQ(duel.world.trace->Count("CombatOver"), 1U);
+    }
+}
+
 TEST(UnitTurnsTest, AnAbilityWithoutTargetsIsNeverChosenAndCostsNoDraw)
 {
     // "Aimless" looks for dragons, and there are none; it comes first in name order and weighs far more.

@@ -1,5 +1,7 @@
 #include "SharedLib/Combat/TargetContainer.h"
 
+#include <stdexcept>
+
 #include <algorithm>
 #include <limits>
 
@@ -318,13 +320,22 @@ EntityList TargetContainer::GetTargets(const EntityPtr& source, const std::share
     EntityList& gathered = Into(results, local);
     const std::string_view type = targetData.type.str();
     const std::string_view tag = targetData.tag.str();
+    // A pick without a source (a "Target" rule run with none) fails where it needs one, and only there.
+    const auto sourceOf = [&source, &targetData]() -> EntityInstance&
+    {
+        if (source == nullptr)
+        {
+            throw std::invalid_argument("A pick of targets by [" + targetData.name.str() + "] needs a source");
+        }
+        return *source;
+    };
     if (type == "Ally" || type == "All")
     {
-        AppendTagged(FindRelation(m_alliesByTeam, source->team), tag, gathered);
+        AppendTagged(FindRelation(m_alliesByTeam, sourceOf().team), tag, gathered);
     }
     if (type == "Enemy" || type == "All")
     {
-        AppendTagged(FindRelation(m_enemiesByTeam, source->team), tag, gathered);
+        AppendTagged(FindRelation(m_enemiesByTeam, sourceOf().team), tag, gathered);
     }
     else if (type != "Ally")
     {
@@ -352,7 +363,7 @@ EntityList TargetContainer::GetTargets(const EntityPtr& source, const std::share
         }
         else if (type == "SourceParent")
         {
-            if (EntityPtr holder = Combatants::Holder(*source))
+            if (EntityPtr holder = Combatants::Holder(sourceOf()))
             {
                 gathered.push_back(std::move(holder));
             }
@@ -362,7 +373,7 @@ EntityList TargetContainer::GetTargets(const EntityPtr& source, const std::share
     std::int32_t limit = std::numeric_limits<std::int32_t>::max();
     if (targetData.amount.has_value())
     {
-        limit = Core::Math::Saturate<std::int32_t>(Combatants::Boosted(*source, *targetData.amount));
+        limit = Core::Math::Saturate<std::int32_t>(Combatants::Boosted(sourceOf(), *targetData.amount));
     }
     if (!targetData.weightPolicies.empty() || !targetData.filterPolicies.empty())
     {

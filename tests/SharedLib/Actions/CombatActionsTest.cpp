@@ -81,6 +81,20 @@ TEST_F(CombatActionsTest, ASummonJoinsTheHoldersSideAtLevelOneWithFullHealth)
     EXPECT_EQ(world.trace->Count("Action Spawn"), 2U);
 }
 
+TEST_F(CombatActionsTest, ASummonWithoutAHolderIsMadeAndThenFails)
+{
+    const EntityPtr nest = world.Create("Nest", 2);
+    const ContextHandle context = InCombat(nest, nest);
+    context->Remove(Data::Consts::Target);
+    const std::int64_t before = world.rules->GetDisposableUniqueId();
+
+    EXPECT_THROW(world.rules->Run(*Rule("Spawn", 3.0, "Whelp"), *context), std::invalid_argument);
+
+    EXPECT_EQ(world.rules->GetDisposableUniqueId(), before + 2) << "the summon took its id before the equip failed";
+    EXPECT_TRUE(combat->GetTargetContainer().GetAll("Unit").empty());
+    EXPECT_EQ(world.trace->Count("Action Spawn"), 0U);
+}
+
 TEST_F(CombatActionsTest, SpawningAnEntityNeedsATeamNumber)
 {
     const EntityPtr whelp = world.Create("Whelp");

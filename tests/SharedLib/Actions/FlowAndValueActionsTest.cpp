@@ -270,10 +270,20 @@ TEST_F(EntityValueActionsTest, TargetRunsTheChildrenOncePerPickedEntity)
     EXPECT_TRUE(orc->context->GetValueAs<bool>("Picked"));
     EXPECT_FALSE(knight->context->GetValueAs<bool>("Picked"));
 
-    // A rule without children fails once something is picked, and does nothing when nothing is.
+    // A rule without children fails at the first pick, once that pick's aesthetic has played, and does nothing
+    // when nothing is picked.
     auto bare = Testing::ActionWorld::Rule("Bare", "Target", std::nullopt, "Foes");
+    bare->aesthetic.Set("Bare");
     EXPECT_THROW(world.Run(bare, knight, knight), std::invalid_argument);
+    EXPECT_EQ(world.trace->Count("Action Bare"), 1U);
     world.Run(Testing::ActionWorld::Rule("Bare", "Target", std::nullopt, "Nobody"), knight, knight);
+
+    // A target definition that the data lacks fails the rule, after the data has logged the name.
+    {
+        const Testing::ExpectLog unknown("Unheard");
+        EXPECT_THROW(world.Run(Testing::ActionWorld::Rule("Lost", "Target", std::nullopt, "Unheard"), knight, knight),
+                     std::invalid_argument);
+    }
 
     const ContextHandle lost = world.Context(knight, goblin);
     lost->Remove(GetID("TargetContainer"));

@@ -71,10 +71,6 @@ void SpawnFromRule(const Data::RuleDefinition& rule, ContextContainer& context, 
     EntityPtr source;
     spawnContext->TryGetValueAs<EntityInstance>(Data::Consts::Source, source);
     const EntityPtr holder = EntityAt(*spawnContext, Data::Consts::Target);
-    if (holder == nullptr)
-    {
-        throw std::invalid_argument("Spawn of rule [" + rule.name.str() + "] needs an entity under \"Target\"");
-    }
 
     const std::int32_t definitionId = GetID(rule.valueString.str());
     const std::int64_t instanceId = rules.GetDisposableUniqueId();
@@ -90,6 +86,13 @@ void SpawnFromRule(const Data::RuleDefinition& rule, ContextContainer& context, 
     spawnContext->Set(Data::Consts::Target, spawned);
     spawned->health = static_cast<double>(spawned->GetStat(HEALTH));
 
+    // Without a holder the summon is made (its id taken, its level drawn) and only the equip fails, as on the
+    // server.
+    if (holder == nullptr)
+    {
+        spawned->ReleaseTree();
+        throw std::invalid_argument("Spawn of rule [" + rule.name.str() + "] needs an entity under \"Target\"");
+    }
     if (entities->Equip(*holder, spawned))
     {
         CombatOf(*spawnContext, "Spawn").Spawn(spawned, holder->team, *spawnContext);
@@ -149,13 +152,14 @@ void InstantTurn::RuleExecute(const Data::RuleDefinition& rule, ContextContainer
                               Systems::IGameSystems& gameSystems)
 {
     const EntityPtr target = EntityAt(context, Data::Consts::Target);
+    PlayAesthetic(rule, context, gameSystems);
+    ICombatSimulation& combat = CombatOf(context, "InstantTurn");
     if (target == nullptr)
     {
         throw std::invalid_argument("InstantTurn needs an entity under \"Target\"");
     }
-    PlayAesthetic(rule, context, gameSystems);
     // Whether the turn was taken is of no interest to the rule.
-    static_cast<void>(CombatOf(context, "InstantTurn").InstantTurn(target, context));
+    static_cast<void>(combat.InstantTurn(target, context));
 }
 
 void CombatTurnProgress::RuleExecute(const Data::RuleDefinition& rule, ContextContainer& context,

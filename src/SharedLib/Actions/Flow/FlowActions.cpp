@@ -113,10 +113,9 @@ void RunChildRules::RuleExecute(const Data::RuleDefinition& rule, ContextContain
 
     if (!rule.valueString.empty())
     {
-        if (const Core::Value* target = context.Find(Data::Consts::Target); target != nullptr)
-        {
-            context.Set(GetID(rule.valueString.str()), *target);
-        }
+        // Written also when there is no "Target": the key then holds none, so a value it held before is gone.
+        const Core::Value* target = context.Find(Data::Consts::Target);
+        context.Set(GetID(rule.valueString.str()), target != nullptr ? *target : Core::Value());
     }
     RulesOf(gameSystems).Run(rule.rules, context);
 }
@@ -139,31 +138,28 @@ void Target::RuleExecute(const Data::RuleDefinition& rule, ContextContainer& con
     }
     const auto reference = SharedGameDataReference(gameSystems);
     const auto gameData = reference != nullptr ? reference->Ref() : nullptr;
-    // The game data logs a name it does not know.
+    // The game data logs a name it does not know; the pick then has nothing to pick by.
     const auto definition =
         gameData != nullptr ? gameData->GetData<Data::TargetDefinition>(rule.valueString.str()) : nullptr;
     if (definition == nullptr)
     {
-        return;
+        throw std::invalid_argument("Target of rule [" + rule.name.str() + "] names no target definition");
     }
+    // No "Source" is passed on as none: only the kinds of pick that need the source fail for it.
     EntityPtr source;
     context.TryGetValueAs<EntityInstance>(Data::Consts::Source, source);
-    if (source == nullptr)
-    {
-        throw std::invalid_argument("Target of rule [" + rule.name.str() + "] needs an entity under \"Source\"");
-    }
 
     const EntityList picked = targets->GetTargets(source, position, *definition, context);
     IRulesSystem& rules = RulesOf(gameSystems);
     for (const EntityPtr& entity : picked)
     {
+        const ContextHandle each = context.CreateChild();
+        each->Set(Data::Consts::Target, entity);
+        RuleAction::PlayAesthetic(rule, *each, gameSystems);
         if (rule.rules.empty())
         {
             throw std::invalid_argument("Target of rule [" + rule.name.str() + "] picked a target but has no rules");
         }
-        const ContextHandle each = context.CreateChild();
-        each->Set(Data::Consts::Target, entity);
-        RuleAction::PlayAesthetic(rule, *each, gameSystems);
         rules.Run(rule.rules, *each);
     }
 }

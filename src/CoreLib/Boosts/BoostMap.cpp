@@ -44,30 +44,40 @@ Parts AsAuthored(const BoostParts& boost)
     return parts;
 }
 
-Parts AsScaled(const BoostParts& boost, const ContextContainer& context, const IStatSource* entity)
+/// Applies each set part of `boost`, scaled through the context, in the order flat, percentage, reduction:
+/// `apply` receives the parts one at a time, so a part whose scale fails leaves the earlier ones applied.
+template <typename Apply>
+void ForEachScaledPart(const BoostParts& boost, const ContextContainer& context, const IStatSource* entity,
+                       const Apply& apply)
 {
     const Parts authored = AsAuthored(boost);
-    if ((authored.additive || authored.percent || authored.reduction) && !boost.valueScale)
-    {
-        throw BoostDataError(
-            fmt::format("Boost {0} has parts to scale but no valueScale", StringExtensions::GetFromID(boost.boostId)));
-    }
     const auto scale = [&](double part)
-    { return context.CalculateValue(entity, part, boost.valueScaleKey, boost.valueScaleType, *boost.valueScale); };
-    Parts scaled;
+    {
+        if (!boost.valueScale)
+        {
+            throw BoostDataError(fmt::format("Boost {0} has parts to scale but no valueScale",
+                                             StringExtensions::GetFromID(boost.boostId)));
+        }
+        return context.CalculateValue(entity, part, boost.valueScaleKey, boost.valueScaleType, *boost.valueScale);
+    };
     if (authored.additive)
     {
-        scaled.additive = Math::Saturate<std::int64_t>(scale(static_cast<double>(*authored.additive)));
+        Parts part;
+        part.additive = Math::Saturate<std::int64_t>(scale(static_cast<double>(*authored.additive)));
+        apply(part);
     }
     if (authored.percent)
     {
-        scaled.percent = scale(*authored.percent);
+        Parts part;
+        part.percent = scale(*authored.percent);
+        apply(part);
     }
     if (authored.reduction)
     {
-        scaled.reduction = scale(*authored.reduction);
+        Parts part;
+        part.reduction = scale(*authored.reduction);
+        apply(part);
     }
-    return scaled;
 }
 
 void AddParts(BoostMap::BoostInstance& instance, const Parts& parts)
@@ -141,15 +151,16 @@ void BoostMap::Remove(const BoostParts& boost)
 
 void BoostMap::Add(const BoostParts& boost, const ContextContainer& context, const IStatSource* entity)
 {
-    // Scaled before the instance is made, so a boost without a scale leaves the map untouched.
-    const Parts scaled = AsScaled(boost, context, entity);
-    AddParts(InstanceFor(boost.boostId), scaled);
+    // The instance comes first: a boost refused for its missing scale still leaves its (empty) instance, as the
+    // server's map keeps it.
+    BoostInstance& instance = InstanceFor(boost.boostId);
+    ForEachScaledPart(boost, context, entity, [&instance](const Parts& part) { AddParts(instance, part); });
 }
 
 void BoostMap::Remove(const BoostParts& boost, const ContextContainer& context, const IStatSource* entity)
 {
     BoostInstance& instance = ExistingInstance(boost.boostId);
-    SubtractParts(instance, AsScaled(boost, context, entity));
+    ForEachScaledPart(boost, context, entity, [&instance](const Parts& part) { SubtractParts(instance, part); });
 }
 
 void BoostMap::ApplyModifiers(std::span<const std::int32_t> boostIds, std::int64_t& totalAdd, double& totalPercent,

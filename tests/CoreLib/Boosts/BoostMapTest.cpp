@@ -167,9 +167,12 @@ TEST(BoostMapTest, ScaledBoostsFollowTheLevelAtEachChange)
     map.Add(fractional, context, &stats);
     EXPECT_EQ(map.map.at(ARMOR)->additive, -1);
 
+    // A boost with a part and no scale is refused, but only once its instance is in the map.
     BoostParts unscaled = Boost(Core::GetID("Unscaled"), 1);
     EXPECT_THROW(map.Add(unscaled, context, &stats), Core::BoostDataError);
-    EXPECT_EQ(map.map.size(), 2u);
+    ASSERT_EQ(map.map.size(), 3u);
+    EXPECT_EQ(map.map.at(Core::GetID("Unscaled"))->additive, 0);
+    EXPECT_THROW(map.Remove(unscaled, context, &stats), Core::BoostDataError);
 }
 
 TEST(BoostMapTest, AnInstanceReadWithoutItsValueCountsAsZero)

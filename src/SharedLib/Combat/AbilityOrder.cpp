@@ -1,7 +1,13 @@
 #include "SharedLib/Combat/AbilityOrder.h"
 
-#include <algorithm>
+#include <unicode/coll.h>
+#include <unicode/locid.h>
+#include <unicode/stringpiece.h>
+#include <unicode/utypes.h>
+
 #include <cstdint>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -11,70 +17,36 @@ namespace Quarrin::Simulation
 namespace
 {
 
-bool IsUpper(unsigned char c)
+/// The root collator of this thread: one is made per thread rather than shared, so fights on several threads
+/// never compare through one instance.
+const icu::Collator& RootCollator()
 {
-    return c >= 'A' && c <= 'Z';
-}
-
-bool IsLower(unsigned char c)
-{
-    return c >= 'a' && c <= 'z';
-}
-
-/// The key of one byte: its class in the high bits, its case-folded value in the low ones.
-std::uint32_t PrimaryKey(unsigned char c)
-{
-    constexpr std::uint32_t SYMBOL = 0;
-    constexpr std::uint32_t DIGIT = 1;
-    constexpr std::uint32_t LETTER = 2;
-    constexpr std::uint32_t BEYOND_ASCII = 3;
-    if (c >= 0x80)
+    thread_local const std::unique_ptr<icu::Collator> collator = []
     {
-        return (BEYOND_ASCII << 8) | c;
-    }
-    if (c >= '0' && c <= '9')
-    {
-        return (DIGIT << 8) | c;
-    }
-    if (IsUpper(c))
-    {
-        return (LETTER << 8) | static_cast<unsigned char>(c - 'A' + 'a');
-    }
-    if (IsLower(c))
-    {
-        return (LETTER << 8) | c;
-    }
-    return (SYMBOL << 8) | c;
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::Collator> made(icu::Collator::createInstance(icu::Locale::getRoot(), status));
+        if (U_FAILURE(status) || made == nullptr)
+        {
+            throw std::runtime_error(std::string("The root collation is not available: ") + u_errorName(status));
+        }
+        return made;
+    }();
+    return *collator;
 }
 
 } // namespace
 
 int AbilityOrder::CompareNames(std::string_view a, std::string_view b)
 {
-    const std::size_t common = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < common; ++i)
+    UErrorCode status = U_ZERO_ERROR;
+    const UCollationResult result =
+        RootCollator().compareUTF8(icu::StringPiece(a.data(), static_cast<std::int32_t>(a.size())),
+                                   icu::StringPiece(b.data(), static_cast<std::int32_t>(b.size())), status);
+    if (U_FAILURE(status))
     {
-        const std::uint32_t left = PrimaryKey(static_cast<unsigned char>(a[i]));
-        const std::uint32_t right = PrimaryKey(static_cast<unsigned char>(b[i]));
-        if (left != right)
-        {
-            return left < right ? -1 : 1;
-        }
+        throw std::runtime_error(std::string("Ability names could not be compared: ") + u_errorName(status));
     }
-    if (a.size() != b.size())
-    {
-        return a.size() < b.size() ? -1 : 1;
-    }
-    for (std::size_t i = 0; i < common; ++i)
-    {
-        const auto left = static_cast<unsigned char>(a[i]);
-        const auto right = static_cast<unsigned char>(b[i]);
-        if (left != right)
-        {
-            return IsLower(left) ? -1 : 1;
-        }
-    }
-    return 0;
+    return result == UCOL_LESS ? -1 : (result == UCOL_GREATER ? 1 : 0);
 }
 
 void AbilityOrder::Sort(std::vector<Core::StatusPtr>& abilities)
@@ -96,7 +68,8 @@ void AbilityOrder::Sort(std::vector<Core::StatusPtr>& abilities)
         }
         keyed.push_back(Keyed{std::move(name), std::move(ability)});
     }
-    // Insertion sort: stable, spelled out, and a unit has only a handful of abilities.
+    // Insertion sort: stable, spelled out, and a unit has only a handful of abilities. Two abilities whose names
+    // collate equal keep the status container's order.
     for (std::size_t i = 1; i < keyed.size(); ++i)
     {
         Keyed moving = std::move(keyed[i]);

@@ -10,7 +10,7 @@ namespace Quarrin::Simulation
 namespace
 {
 
-TEST(AbilityOrderTest, NamesCompareByOneFixedOrder)
+TEST(AbilityOrderTest, NamesCompareByTheRootCollation)
 {
     struct Case
     {
@@ -18,9 +18,21 @@ TEST(AbilityOrderTest, NamesCompareByOneFixedOrder)
         std::string_view after;
     };
     const std::vector<Case> cases = {
-        {"_Bite", "1Bite"},     {"9Lives", "Aura"},   {"apple", "Banana"}, {"Banana", "cherry"},
-        {"bite", "Bite"},       {"Bite", "bites"},    {"Bite", "Bite2"},   {"Fire Ball", "Fireball"},
-        {"Zap", "\xC3\xA9lan"}, {"heal-2", "heal10"}, {"", "a"},           {"aB", "Ab"},
+        {"_Bite", "1Bite"},
+        {"9Lives", "Aura"},
+        {"apple", "Banana"},
+        {"Banana", "cherry"},
+        {"bite", "Bite"},
+        {"Bite", "bites"},
+        {"Bite", "Bite2"},
+        {"Fire Ball", "Fireball"},
+        {"\xC3\xA9lan", "Zap"},
+        {"heal-2", "heal10"},
+        {"", "a"},
+        {"aB", "Ab"},
+        {"elan", "\xC3\xA9lan"},
+        {"Elan", "\xC3\xA9lan"},
+        {"\xC3\xA9lan", "elans"},
     };
     for (const Case& c : cases)
     {

@@ -19,6 +19,7 @@
 #include "SharedLib/Actions/IActionLibrary.h"
 #include "SharedLib/Buildings/BuildingCollectionInstance.h"
 #include "SharedLib/Buildings/BuildingInstance.h"
+#include "SharedLib/Combat/UtilityFunctions.h"
 #include "SharedLib/Conditions/IConditionLibrary.h"
 #include "SharedLib/Data/IGameData.h"
 #include "SharedLib/Data/RewardConversion.h"
@@ -198,16 +199,24 @@ Core::Task<> HelpfulChoiceBox::PrepareHelpful(EngineLib::ModelContext& modelCont
 void HelpfulChoiceBox::BeHelpfulAsync(QuarrinHelpfulSuggestions& suggestions)
 {
     auto actions = System<Core::Actions::IActionLibrary>();
+    auto utility = System<Quarrin::UtilityFunctions>();
     EngineLib::ModelContext* context = suggestions.modelContext.Get();
-    if (actions == nullptr || context == nullptr)
+    if (actions == nullptr || utility == nullptr || context == nullptr)
     {
         return;
     }
-    // The action reads the box from the suggestion's own context under "Target".
-    Core::ContextContainer root;
-    root.Set(Consts::Source, ModelContextValue::Of(context));
-    root.Set(Consts::Target, ModelContextValue::Of(context));
-    actions->RunAction("OpenChoiceBox", Core::Actions::ActionArgument(), root);
+    // A rules context of the player (its boosts among them) in which the action reads the box from the
+    // suggestion's own context under "Target". What the action goes on with asynchronously keeps its own copy,
+    // so the context is let go of as soon as the call returns.
+    const std::shared_ptr<Core::ContextContainer> root = utility->CreateRootContext();
+    struct Release
+    {
+        Core::ContextContainer& context;
+        ~Release() { context.Dispose(); }
+    } release{*root};
+    root->Set(Consts::Source, ModelContextValue::Of(context));
+    root->Set(Consts::Target, ModelContextValue::Of(context));
+    actions->RunAction("OpenChoiceBox", Core::Actions::ActionArgument(), *root);
 }
 
 // ---------------------------------------------------------------------------
@@ -336,7 +345,7 @@ Core::Task<> HelpfulPvPChallenge::PrepareHelpful(EngineLib::ModelContext& modelC
     const auto values = m_cost.has_value() ? co_await ToModeContextConversions::ToModelContext(*m_cost) : nullptr;
     if (EngineLib::ModelContext* context = held.Get())
     {
-        PrepareWithValues(*context, values, "PvPScreenBeginButton");
+        FillWithValues(*context, values, "PvPScreenBeginButton");
     }
 }
 

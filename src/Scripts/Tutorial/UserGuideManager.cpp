@@ -86,6 +86,8 @@ std::shared_ptr<Core::Dependency::JobExecutionState> UserGuideManager::StartSyst
         return Core::Dependency::JobExecutionState::Completed();
     }
     auto state = std::make_shared<Core::Dependency::JobExecutionState>();
+    // Handlers registered before the start belong to no loaded tutorial.
+    m_handlersByEventName.clear();
     m_progress->Open();
     state->AddPendingTask(LoadProgress());
     m_connection->onServerResponse.Add(Core::Delegate<void(Core::ResponsePtr)>(
@@ -228,7 +230,7 @@ void UserGuideManager::StartTutorial(const Engine::TemplateRef& tutorial, bool f
     const auto definition = tutorial.Get();
     if (definition == nullptr)
     {
-        Core::Debug::LogError("Cannot start NULL tutorial", Core::Value(std::string("TUTORIAL")));
+        Core::Debug::LogError("Cannot start NULL tutorial", Core::Value(std::string(DEBUG_LOG_FILTER)));
         return;
     }
     const std::string& name = definition->Name();

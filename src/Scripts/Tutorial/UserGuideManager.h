@@ -66,6 +66,8 @@ public:
     };
     using EventHandler = std::function<void(const ObjectiveEventArgs&)>;
 
+    /// The data logged with the error of a null tutorial.
+    static constexpr const char* DEBUG_LOG_FILTER = "TUTORIAL";
     /// Raised with the running copy once a tutorial has started, and with the copy once it has ended.
     static inline Core::ActionSet<Tutorial*> TutorialStarted;
     static inline Core::ActionSet<Tutorial*> TutorialEnded;

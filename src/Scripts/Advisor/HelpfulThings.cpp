@@ -1,6 +1,7 @@
 #include "Scripts/Advisor/HelpfulThings.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "ClientLib/Connection/IConnectionManager.h"
 #include "ClientLib/PvP/PVPManager.h"
@@ -240,6 +241,10 @@ Core::Task<std::int32_t> HelpfulBuildingCollection::GetDesire()
         std::swap(buildings[i - 1],
                   buildings[static_cast<size_t>(Engine::PresentationRandom::Range(0, static_cast<int>(i)))]);
     }
+    // A collection's condition is asked in a rules context of the player, with the building as its target.
+    auto utility = System<Quarrin::UtilityFunctions>();
+    const std::shared_ptr<Core::ContextContainer> root =
+        utility != nullptr ? utility->CreateRootContext() : std::make_shared<Core::ContextContainer>();
     std::int32_t desire = 0;
     for (const auto& building : buildings)
     {
@@ -249,12 +254,17 @@ Core::Task<std::int32_t> HelpfulBuildingCollection::GetDesire()
             {
                 continue;
             }
-            const std::string condition = collection->GetNamedResource()->condition.str();
-            if (!condition.empty())
+            const auto& definition = collection->GetNamedResource();
+            if (definition == nullptr)
             {
-                Core::ContextContainer context;
-                context.Set(Consts::Target, Core::Value(building));
-                if (conditions == nullptr || !conditions->Evaluate(condition, context))
+                throw std::runtime_error("A collection of the building [" + building->DefinitionName() +
+                                         "] has no definition");
+            }
+            if (!definition->condition.str().empty())
+            {
+                const Core::ContextHandle child = root->CreateChild();
+                child->Set(Consts::Target, Core::Value(building));
+                if (conditions == nullptr || !conditions->Evaluate(definition->condition.str(), *child.Get()))
                 {
                     continue;
                 }

@@ -67,10 +67,8 @@ std::vector<std::unique_ptr<IHelpfulThing>> MakeHelpfulThings()
     things.push_back(std::make_unique<HelpfulScrollPurchase>());
     things.push_back(std::make_unique<HelpfulLeaderPurchase>());
     things.push_back(std::make_unique<HelpfulPortal>());
-    things.push_back(
-        std::make_unique<HelpfulUpgrade>("PortalStrongerDungeons", "", 10, "PortalLook", "HelpfulPortalLevels"));
-    things.push_back(std::make_unique<HelpfulUpgrade>("MonsterHutCombineLevel", "PortalStrongerDungeons", 6,
-                                                      "MonsterHutLook", "HelpfulMonsterCraftLevels"));
+    things.push_back(std::make_unique<HelpfulPortalUpgrade>());
+    things.push_back(std::make_unique<HelpfulMonsterHutUpgrade>());
     things.push_back(std::make_unique<HelpfulChoiceBox>());
     things.push_back(std::make_unique<HelpfulEntities>());
     things.push_back(std::make_unique<HelpfulBuildingCollection>());
@@ -113,6 +111,17 @@ HelpfulUpgrade::HelpfulUpgrade(std::string upgrade, std::string behind, std::int
                                std::string helpfulName)
     : HelpfulScreenOpener(baseDesire, "AllBuildingUpgradesScreen"), m_upgrade(std::move(upgrade)),
       m_behind(std::move(behind)), m_aesthetic(std::move(aesthetic)), m_helpfulName(std::move(helpfulName))
+{
+}
+
+HelpfulPortalUpgrade::HelpfulPortalUpgrade()
+    : HelpfulUpgrade("PortalStrongerDungeons", "", 10, "PortalLook", "HelpfulPortalLevels")
+{
+}
+
+HelpfulMonsterHutUpgrade::HelpfulMonsterHutUpgrade()
+    : HelpfulUpgrade("MonsterHutCombineLevel", "PortalStrongerDungeons", 6, "MonsterHutLook",
+                     "HelpfulMonsterCraftLevels")
 {
 }
 

@@ -135,11 +135,14 @@ void CommandTags::OnStart()
 
 void CommandTags::OnDestroy()
 {
-    for (const std::string& tag : _tags)
+    // Every tag the object was listed under, even one taken out of `_tags` by hand since: the lists hold the
+    // object itself, and must not outlive it.
+    for (const std::string& tag : m_listedUnder)
     {
         Delist(Shared().objects, tag, Object());
         Delist(Shared().buttons, tag, Object());
     }
+    m_listedUnder.clear();
 }
 
 void CommandTags::AddTag(const std::string& tag, const std::string& source)
@@ -155,6 +158,7 @@ void CommandTags::AddTag(const std::string& tag, const std::string& source)
 void CommandTags::RemoveTag(const std::string& tag)
 {
     std::erase(_tags, tag);
+    std::erase(m_listedUnder, tag);
     Delist(Shared().objects, tag, Object());
     Delist(Shared().buttons, tag, Object());
 }
@@ -190,6 +194,10 @@ void CommandTags::UpdateTags()
     const bool button = CarriesButton(Object());
     for (const std::string& tag : std::vector<std::string>(_tags))
     {
+        if (std::find(m_listedUnder.begin(), m_listedUnder.end(), tag) == m_listedUnder.end())
+        {
+            m_listedUnder.push_back(tag);
+        }
         Enlist(Shared().objects, tag, Object());
         Shared().tagAdded.Raise(tag, Object());
         if (button)

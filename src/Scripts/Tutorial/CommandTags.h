@@ -83,6 +83,8 @@ private:
     void AddTagsFromModelContext();
 
     std::vector<CommandInfo> m_commands;
+    /// The tags under which the registry lists this object.
+    std::vector<std::string> m_listedUnder;
     bool m_started = false;
 };
 

@@ -94,12 +94,7 @@ TEST(AdvisorPlayTest, EachSuggestionOpensItsScreenAndACollectedBuildingIsNoLonge
         std::function<void()> check = [] {};
     } CASES[] = {
         // While the portal is at its first level its upgrade is wanted whatever the player holds.
-        {"AllBuildingUpgradesScreen",
-         []
-         {
-             return std::make_unique<Scripts::HelpfulUpgrade>("PortalStrongerDungeons", "", 10, "PortalLook",
-                                                              "HelpfulPortalLevels");
-         },
+        {"AllBuildingUpgradesScreen", [] { return std::make_unique<Scripts::HelpfulPortalUpgrade>(); },
          [&]
          {
              Grant(*inventory, "BuildingUpgrade", "PortalStrongerDungeons", 1);
@@ -120,12 +115,7 @@ TEST(AdvisorPlayTest, EachSuggestionOpensItsScreenAndACollectedBuildingIsNoLonge
          }},
         // The hut's upgrade at its first step, behind the portal's, with its next level paid for and the party
         // above it.
-        {"AllBuildingUpgradesScreen",
-         []
-         {
-             return std::make_unique<Scripts::HelpfulUpgrade>("MonsterHutCombineLevel", "PortalStrongerDungeons", 6,
-                                                              "MonsterHutLook", "HelpfulMonsterCraftLevels");
-         },
+        {"AllBuildingUpgradesScreen", [] { return std::make_unique<Scripts::HelpfulMonsterHutUpgrade>(); },
          [&]
          {
              Core::InventoryRow hut;

@@ -74,7 +74,8 @@ Core::Task<DisplayDictionary> ToModeContextConversions::ToModelContext(std::shar
         const auto upgrade = definition->upgrades.at(i);
         if (upgrade == nullptr)
         {
-            continue;
+            throw std::runtime_error("The building [" + definition->name.str() +
+                                     "] lists an upgrade without its definition");
         }
         std::shared_ptr<Core::BuildingUpgradeInstance> built;
         for (const auto& candidate : building->upgrades)
@@ -127,14 +128,16 @@ ToModeContextConversions::ToModelContext(std::shared_ptr<Core::BuildingCollectio
 {
     co_await Core::ToMainThread{};
     const auto& definition = collection->GetNamedResource();
+    if (definition == nullptr)
+    {
+        throw std::runtime_error("A building collection without its definition cannot be shown");
+    }
     const std::int64_t seconds = collection->SecondsForNextCollection(*building);
     const Core::BoostMap empty;
     const Core::BoostMap& boosts = building->boostMap != nullptr ? *building->boostMap : empty;
-    const double cooldown = definition != nullptr && definition->cooldownSeconds.has_value()
-                                ? boosts.GetValue(*definition->cooldownSeconds)
-                                : 0.0;
-    const double limit =
-        definition != nullptr && definition->limit.has_value() ? boosts.GetValue(*definition->limit) : 0.0;
+    const double cooldown =
+        definition->cooldownSeconds.has_value() ? boosts.GetValue(*definition->cooldownSeconds) : 0.0;
+    const double limit = definition->limit.has_value() ? boosts.GetValue(*definition->limit) : 0.0;
     const std::int64_t collectable = collection->GetAmountCollectable(*building);
     DisplayDictionary dictionary = NewDictionary();
     Put(*dictionary, Keys::INSTANCE, Core::Value(building));
@@ -146,7 +149,7 @@ ToModeContextConversions::ToModelContext(std::shared_ptr<Core::BuildingCollectio
     const auto whole = static_cast<std::int64_t>(std::trunc(cooldown));
     Put(*dictionary, Keys::TIMER,
         Core::Value(std::make_shared<DeltaTime>(now + (seconds - whole) * 1000, now + seconds * 1000)));
-    if (definition != nullptr && !definition->aesthetic.str().empty())
+    if (!definition->aesthetic.str().empty())
     {
         Put(*dictionary, Keys::AESTHETIC, SharedDictionary(co_await GetAestheticData(definition->aesthetic.str())));
     }
@@ -199,10 +202,13 @@ ToModeContextConversions::ToModelContext(std::shared_ptr<Core::BuildingUpgradeIn
     co_await PopulateDisplayDataAsync(buildingDisplay, buildingDefinition->name.str());
     Put(*dictionary, Keys::BUILDING, Core::Value(buildingDisplay));
     Put(*dictionary, Keys::LEVEL, Core::Value(upgradeInstance->level));
-    if (const Core::Data::BuildingUpgradeLevel* current = upgradeInstance->GetCurrentLevelData())
+    const Core::Data::BuildingUpgradeLevel* current = upgradeInstance->GetCurrentLevelData();
+    if (current == nullptr)
     {
-        Put(*dictionary, Keys::CURRENT_LEVEL, Core::Value(co_await ToModelContext(*current, building)));
+        throw std::runtime_error("The upgrade [" + definition->name.str() + "] has no entry for its level " +
+                                 std::to_string(upgradeInstance->level));
     }
+    Put(*dictionary, Keys::CURRENT_LEVEL, Core::Value(co_await ToModelContext(*current, building)));
     std::optional<std::vector<Core::Data::Obtainable>> missing;
     const bool canUpgrade = upgradeInstance->CanUpgrade(*building, false, missing);
     const bool blockedByCosts = !canUpgrade && missing.has_value() && !missing->empty();
@@ -227,11 +233,17 @@ ToModeContextConversions::ToModelContext(std::shared_ptr<Core::BuildingUpgradeIn
     else
     {
         Put(*dictionary, Keys::UPGRADABLE_STATE, Core::Value("ConditionFailed"));
+        // Without a next level or a loadout there is no condition to show; a next level whose condition has no
+        // definition is a fault of the data, and fails the conversion.
         const auto player = PlayerEntity();
-        const auto condition =
-            next != nullptr ? GameData()->GetData<Core::Data::ConditionData>(next->condition.str(), false) : nullptr;
-        if (condition != nullptr && player != nullptr && player->context)
+        if (next != nullptr && player != nullptr && player->context)
         {
+            const auto condition = GameData()->GetData<Core::Data::ConditionData>(next->condition.str(), false);
+            if (condition == nullptr)
+            {
+                throw std::runtime_error("The next level of the upgrade [" + definition->name.str() +
+                                         "] names the condition [" + next->condition.str() + "], which does not exist");
+            }
             Put(*dictionary, Keys::CONDITION, Core::Value(co_await ToModelContext(condition, player->context.Get())));
         }
     }

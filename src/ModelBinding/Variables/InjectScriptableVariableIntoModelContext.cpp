@@ -1,7 +1,8 @@
 #include "ModelBinding/Variables/InjectScriptableVariableIntoModelContext.h"
 
+#include <algorithm>
+
 #include "Engine/Templates/FieldKinds.h"
-#include "EngineLib/Coroutines/Coroutines.h"
 #include "EngineLib/Scheduling/PostLoadCallbacks.h"
 #include "EngineLib/Variables/ScriptableVariableDatabase.h"
 
@@ -26,29 +27,12 @@ void Store(EngineLib::ModelContext& context, const std::string& key, const Core:
     {
         return;
     }
-    if (!key.empty())
+    if (key.empty())
     {
-        context.SetValue(key, value);
+        context.SetValuesOf(value);
         return;
     }
-    if (const auto* map = value.GetMap(); map != nullptr && *map != nullptr)
-    {
-        context.SetValues(**map);
-    }
-}
-
-Engine::Routine WhenDone(Core::Task<Core::Value> task, std::function<void(const Core::Value&)> then)
-{
-    co_yield EngineLib::Coroutines::Await(task);
-    if (task.IsCompletedSuccessfully())
-    {
-        then(task.Get());
-    }
-    else if (task.IsFaulted())
-    {
-        // A cancelled read (a soft restart ends every wait) writes nothing and is no error.
-        Core::Debug::LogException(task.Exception());
-    }
+    context.SetValue(key, value);
 }
 } // namespace
 
@@ -67,20 +51,7 @@ void InjectScriptableVariableIntoModelContext::OnEnable()
 
 void InjectScriptableVariableIntoModelContext::OnStart()
 {
-    for (std::size_t i = 0; i < m_variables.size(); ++i)
-    {
-        std::shared_ptr<ScriptableVariableBase> variable = Registered(m_variables[i]);
-        if (variable == nullptr)
-        {
-            continue;
-        }
-        WritePair(i, variable);
-        if (std::find(m_subscribed.begin(), m_subscribed.end(), variable) == m_subscribed.end())
-        {
-            variable->RegisterVariableChangeListener(Listener());
-            m_subscribed.push_back(variable);
-        }
-    }
+    Pass(HandleAs<InjectScriptableVariableIntoModelContext>(), true).Detach();
 }
 
 void InjectScriptableVariableIntoModelContext::OnDestroy()
@@ -94,13 +65,7 @@ void InjectScriptableVariableIntoModelContext::OnDestroy()
 
 void InjectScriptableVariableIntoModelContext::Execute()
 {
-    for (std::size_t i = 0; i < m_variables.size(); ++i)
-    {
-        if (std::shared_ptr<ScriptableVariableBase> variable = Registered(m_variables[i]))
-        {
-            WritePair(i, variable);
-        }
-    }
+    Pass(HandleAs<InjectScriptableVariableIntoModelContext>(), false).Detach();
 }
 
 void InjectScriptableVariableIntoModelContext::OnVariableChanged(ScriptableVariableBase* variable)
@@ -111,60 +76,65 @@ void InjectScriptableVariableIntoModelContext::OnVariableChanged(ScriptableVaria
         std::shared_ptr<ScriptableVariableBase> registered = Registered(m_variables[i]);
         if (registered.get() == variable)
         {
-            WritePair(i, registered);
+            WritePair(HandleAs<InjectScriptableVariableIntoModelContext>(), i, std::move(registered)).Detach();
             return;
         }
     }
 }
 
-Core::Task<Core::Value> InjectScriptableVariableIntoModelContext::Read(std::shared_ptr<ScriptableVariableBase> variable)
+void InjectScriptableVariableIntoModelContext::Subscribe(const std::shared_ptr<ScriptableVariableBase>& variable)
 {
-    co_return co_await variable->GetVariableValue();
+    if (std::find(m_subscribed.begin(), m_subscribed.end(), variable) == m_subscribed.end())
+    {
+        variable->RegisterVariableChangeListener(Listener());
+        m_subscribed.push_back(variable);
+    }
 }
 
-void InjectScriptableVariableIntoModelContext::WritePair(std::size_t index,
-                                                         const std::shared_ptr<ScriptableVariableBase>& variable)
+Core::Task<> InjectScriptableVariableIntoModelContext::Pass(Self self, bool subscribe)
 {
-    m_writeStarted.resize(m_variables.size(), 0);
-    const std::uint64_t started = ++m_writeStarted[index];
-    auto write =
-        [handle = HandleAs<InjectScriptableVariableIntoModelContext>(), index, started](const Core::Value& value)
+    for (std::size_t i = 0;; ++i)
     {
-        auto* self = handle.Get();
-        // A later read of the same pair was started: its value is the one to show.
-        if (self == nullptr || self->m_writeStarted[index] != started)
+        const InjectScriptableVariableIntoModelContext* component = self.Get();
+        if (component == nullptr || i >= component->m_variables.size())
         {
-            return;
+            co_return;
         }
-        if (EngineLib::ModelContext* context = self->m_modelContext.Get())
+        std::shared_ptr<ScriptableVariableBase> variable = Registered(component->m_variables[i]);
+        if (variable == nullptr)
         {
-            Store(*context, self->m_variables[index].key, value);
+            continue;
         }
-    };
-    Core::Task<Core::Value> read = Read(variable);
-    if (read.IsCompletedSuccessfully())
-    {
-        write(read.Get());
-        return;
-    }
-    if (Object().ActiveInHierarchy())
-    {
-        StartRoutine(WhenDone(std::move(read), std::move(write)));
-        return;
-    }
-    // A disabled component still follows its variables; the read is awaited without a routine.
-    read.OnEnded(
-        [read, write]
+        co_await WritePair(self, i, variable);
+        if (InjectScriptableVariableIntoModelContext* alive = self.Get(); alive != nullptr && subscribe)
         {
-            Core::MainThreadContext::Post(
-                [read, write]
-                {
-                    if (read.IsCompletedSuccessfully())
-                    {
-                        write(read.Get());
-                    }
-                });
-        });
+            alive->Subscribe(variable);
+        }
+    }
+}
+
+Core::Task<> InjectScriptableVariableIntoModelContext::WritePair(Self self, std::size_t index,
+                                                                 std::shared_ptr<ScriptableVariableBase> variable)
+{
+    InjectScriptableVariableIntoModelContext* component = self.Get();
+    if (component == nullptr)
+    {
+        co_return;
+    }
+    component->m_writeStarted.resize(component->m_variables.size(), 0);
+    const std::uint64_t started = ++component->m_writeStarted[index];
+    const Core::Value value = co_await variable->GetVariableValue();
+    component = self.Get();
+    // A later read of the same pair was started: its value is the one to show.
+    if (component == nullptr || index >= component->m_writeStarted.size() ||
+        component->m_writeStarted[index] != started)
+    {
+        co_return;
+    }
+    if (EngineLib::ModelContext* context = component->m_modelContext.Get())
+    {
+        Store(*context, component->m_variables.at(index).key, value);
+    }
 }
 
 QUARRIN_DEFINE_RECORD(KeyToVariable, "ModelBinding.KeyToVariable", void,

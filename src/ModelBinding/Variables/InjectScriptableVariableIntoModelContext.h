@@ -1,10 +1,17 @@
 #pragma once
 /// Copies chosen scriptable variables into a model context and keeps them
 /// there: each pair's variable is written under its key (an empty key spreads
-/// a map's entries as top-level keys) when the component starts and whenever
-/// it is enabled after loading, and a variable's key is rewritten on each
-/// change of the variable. Of overlapping writes of one pair (a slow display
-/// value followed by a quick one) the last started is the one written.
+/// a map's entries, or a record's public fields, as top-level keys) when the
+/// component starts and whenever it is enabled after loading, and a variable's
+/// key is rewritten on each change of the variable.
+///
+/// A pass goes through the pairs in their order and writes each before it reads
+/// the next; a read or a write that fails ends the pass, and the pass's task
+/// logs it. Passes belong to the component, not to its object's activity: a
+/// read still pending when the object is deactivated is written when it ends,
+/// and nothing is written once the component is gone. Of overlapping writes of
+/// one pair (a slow display value followed by a quick one) the last started is
+/// the one written.
 
 #include <cstdint>
 #include <string>
@@ -45,9 +52,15 @@ protected:
     void OnDestroy() override;
 
 private:
+    using Self = Engine::Handle<InjectScriptableVariableIntoModelContext>;
+
     void OnVariableChanged(EngineLib::ScriptableVariableBase* variable);
-    void WritePair(std::size_t index, const std::shared_ptr<EngineLib::ScriptableVariableBase>& variable);
-    static Core::Task<Core::Value> Read(std::shared_ptr<EngineLib::ScriptableVariableBase> variable);
+    /// Every pair in order, each written before the next is read; with `subscribe`, each pair's variable is
+    /// subscribed once its pair has been written.
+    static Core::Task<> Pass(Self self, bool subscribe);
+    static Core::Task<> WritePair(Self self, std::size_t index,
+                                  std::shared_ptr<EngineLib::ScriptableVariableBase> variable);
+    void Subscribe(const std::shared_ptr<EngineLib::ScriptableVariableBase>& variable);
 
     Core::ActionSet<EngineLib::ScriptableVariableBase*>::Callback Listener()
     {
@@ -56,7 +69,6 @@ private:
 
     std::vector<std::uint64_t> m_writeStarted;
     std::vector<std::shared_ptr<EngineLib::ScriptableVariableBase>> m_subscribed;
-    std::shared_ptr<int> m_life = std::make_shared<int>(0);
 };
 
 } // namespace ModelBinding

@@ -229,7 +229,7 @@ Core::Task<> HelpfulEntities::PrepareHelpful(EngineLib::ModelContext& modelConte
     const auto values = shown != nullptr ? co_await ToModeContextConversions::ToModelContext(shown) : nullptr;
     if (EngineLib::ModelContext* context = held.Get())
     {
-        PrepareWithValues(*context, values, helpfulName);
+        FillWithValues(*context, values, helpfulName);
     }
 }
 

@@ -111,7 +111,7 @@ Core::Task<> PrepareWithRow(Engine::Handle<EngineLib::ModelContext> held, Core::
     const auto values = row != nullptr ? co_await ToModeContextConversions::ToModelContext(row) : nullptr;
     if (EngineLib::ModelContext* context = held.Get())
     {
-        PrepareWithValues(*context, values, helpfulName);
+        FillWithValues(*context, values, helpfulName);
     }
 }
 
@@ -119,6 +119,12 @@ void PrepareWithValues(EngineLib::ModelContext& context, const std::shared_ptr<C
                        const std::string& helpfulName)
 {
     context.ClearValues(true);
+    FillWithValues(context, values, helpfulName);
+}
+
+void FillWithValues(EngineLib::ModelContext& context, const std::shared_ptr<Core::ValueMap>& values,
+                    const std::string& helpfulName)
+{
     if (values != nullptr)
     {
         context.SetValues(*values);

@@ -61,5 +61,9 @@ Core::Task<> PrepareWithRow(Engine::Handle<EngineLib::ModelContext> held, Core::
 /// Clears the context, merges in `values` (when any), then "HelpfulName".
 void PrepareWithValues(EngineLib::ModelContext& context, const std::shared_ptr<Core::ValueMap>& values,
                        const std::string& helpfulName);
+/// The second half of a preparation whose clearing came before its wait: merges in `values` (when any), then
+/// "HelpfulName", without clearing again, so that listeners hear of one clearing per preparation.
+void FillWithValues(EngineLib::ModelContext& context, const std::shared_ptr<Core::ValueMap>& values,
+                    const std::string& helpfulName);
 
 } // namespace Scripts::Advice

@@ -1,6 +1,7 @@
 #include "Scripts/Advisor/HelpfulThings.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "ClientLib/Connection/IConnectionManager.h"
 #include "ClientLib/PvP/PVPManager.h"
@@ -19,6 +20,7 @@
 #include "SharedLib/Actions/IActionLibrary.h"
 #include "SharedLib/Buildings/BuildingCollectionInstance.h"
 #include "SharedLib/Buildings/BuildingInstance.h"
+#include "SharedLib/Combat/UtilityFunctions.h"
 #include "SharedLib/Conditions/IConditionLibrary.h"
 #include "SharedLib/Data/IGameData.h"
 #include "SharedLib/Data/RewardConversion.h"
@@ -65,10 +67,8 @@ std::vector<std::unique_ptr<IHelpfulThing>> MakeHelpfulThings()
     things.push_back(std::make_unique<HelpfulScrollPurchase>());
     things.push_back(std::make_unique<HelpfulLeaderPurchase>());
     things.push_back(std::make_unique<HelpfulPortal>());
-    things.push_back(
-        std::make_unique<HelpfulUpgrade>("PortalStrongerDungeons", "", 10, "PortalLook", "HelpfulPortalLevels"));
-    things.push_back(std::make_unique<HelpfulUpgrade>("MonsterHutCombineLevel", "PortalStrongerDungeons", 6,
-                                                      "MonsterHutLook", "HelpfulMonsterCraftLevels"));
+    things.push_back(std::make_unique<HelpfulPortalUpgrade>());
+    things.push_back(std::make_unique<HelpfulMonsterHutUpgrade>());
     things.push_back(std::make_unique<HelpfulChoiceBox>());
     things.push_back(std::make_unique<HelpfulEntities>());
     things.push_back(std::make_unique<HelpfulBuildingCollection>());
@@ -111,6 +111,17 @@ HelpfulUpgrade::HelpfulUpgrade(std::string upgrade, std::string behind, std::int
                                std::string helpfulName)
     : HelpfulScreenOpener(baseDesire, "AllBuildingUpgradesScreen"), m_upgrade(std::move(upgrade)),
       m_behind(std::move(behind)), m_aesthetic(std::move(aesthetic)), m_helpfulName(std::move(helpfulName))
+{
+}
+
+HelpfulPortalUpgrade::HelpfulPortalUpgrade()
+    : HelpfulUpgrade("PortalStrongerDungeons", "", 10, "PortalLook", "HelpfulPortalLevels")
+{
+}
+
+HelpfulMonsterHutUpgrade::HelpfulMonsterHutUpgrade()
+    : HelpfulUpgrade("MonsterHutCombineLevel", "PortalStrongerDungeons", 6, "MonsterHutLook",
+                     "HelpfulMonsterCraftLevels")
 {
 }
 
@@ -198,16 +209,24 @@ Core::Task<> HelpfulChoiceBox::PrepareHelpful(EngineLib::ModelContext& modelCont
 void HelpfulChoiceBox::BeHelpfulAsync(QuarrinHelpfulSuggestions& suggestions)
 {
     auto actions = System<Core::Actions::IActionLibrary>();
+    auto utility = System<Quarrin::UtilityFunctions>();
     EngineLib::ModelContext* context = suggestions.modelContext.Get();
-    if (actions == nullptr || context == nullptr)
+    if (actions == nullptr || utility == nullptr || context == nullptr)
     {
         return;
     }
-    // The action reads the box from the suggestion's own context under "Target".
-    Core::ContextContainer root;
-    root.Set(Consts::Source, ModelContextValue::Of(context));
-    root.Set(Consts::Target, ModelContextValue::Of(context));
-    actions->RunAction("OpenChoiceBox", Core::Actions::ActionArgument(), root);
+    // A rules context of the player (its boosts among them) in which the action reads the box from the
+    // suggestion's own context under "Target". What the action goes on with asynchronously keeps its own copy,
+    // so the context is let go of as soon as the call returns.
+    const std::shared_ptr<Core::ContextContainer> root = utility->CreateRootContext();
+    struct Release
+    {
+        Core::ContextContainer& context;
+        ~Release() { context.Dispose(); }
+    } release{*root};
+    root->Set(Consts::Source, ModelContextValue::Of(context));
+    root->Set(Consts::Target, ModelContextValue::Of(context));
+    actions->RunAction("OpenChoiceBox", Core::Actions::ActionArgument(), *root);
 }
 
 // ---------------------------------------------------------------------------
@@ -231,6 +250,10 @@ Core::Task<std::int32_t> HelpfulBuildingCollection::GetDesire()
         std::swap(buildings[i - 1],
                   buildings[static_cast<size_t>(Engine::PresentationRandom::Range(0, static_cast<int>(i)))]);
     }
+    // A collection's condition is asked in a rules context of the player, with the building as its target.
+    auto utility = System<Quarrin::UtilityFunctions>();
+    const std::shared_ptr<Core::ContextContainer> root =
+        utility != nullptr ? utility->CreateRootContext() : std::make_shared<Core::ContextContainer>();
     std::int32_t desire = 0;
     for (const auto& building : buildings)
     {
@@ -240,12 +263,17 @@ Core::Task<std::int32_t> HelpfulBuildingCollection::GetDesire()
             {
                 continue;
             }
-            const std::string condition = collection->GetNamedResource()->condition.str();
-            if (!condition.empty())
+            const auto& definition = collection->GetNamedResource();
+            if (definition == nullptr)
             {
-                Core::ContextContainer context;
-                context.Set(Consts::Target, Core::Value(building));
-                if (conditions == nullptr || !conditions->Evaluate(condition, context))
+                throw std::runtime_error("A collection of the building [" + building->DefinitionName() +
+                                         "] has no definition");
+            }
+            if (!definition->condition.str().empty())
+            {
+                const Core::ContextHandle child = root->CreateChild();
+                child->Set(Consts::Target, Core::Value(building));
+                if (conditions == nullptr || !conditions->Evaluate(definition->condition.str(), *child.Get()))
                 {
                     continue;
                 }
@@ -336,7 +364,7 @@ Core::Task<> HelpfulPvPChallenge::PrepareHelpful(EngineLib::ModelContext& modelC
     const auto values = m_cost.has_value() ? co_await ToModeContextConversions::ToModelContext(*m_cost) : nullptr;
     if (EngineLib::ModelContext* context = held.Get())
     {
-        PrepareWithValues(*context, values, "PvPScreenBeginButton");
+        FillWithValues(*context, values, "PvPScreenBeginButton");
     }
 }
 

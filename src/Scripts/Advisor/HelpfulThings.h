@@ -98,7 +98,7 @@ private:
 
 /// Upgrade a building upgrade: the portal's "PortalStrongerDungeons" (urgently while at its first level), or the
 /// monster hut's "MonsterHutCombineLevel" while the portal is ahead of it; both when the loadout has outgrown them.
-class HelpfulUpgrade final : public HelpfulScreenOpener
+class HelpfulUpgrade : public HelpfulScreenOpener
 {
 public:
     /// The portal's upgrade when `behind` is empty; else the hut's, which must stay behind `behind`.
@@ -115,6 +115,20 @@ private:
     std::string m_behind;
     std::string m_aesthetic;
     std::string m_helpfulName;
+};
+
+/// The portal's track "PortalStrongerDungeons", wanted at 10 a level the loadout is ahead of it.
+class HelpfulPortalUpgrade final : public HelpfulUpgrade
+{
+public:
+    HelpfulPortalUpgrade();
+};
+
+/// The monster hut's track "MonsterHutCombineLevel", wanted at 6 a level while the portal's track is ahead of it.
+class HelpfulMonsterHutUpgrade final : public HelpfulUpgrade
+{
+public:
+    HelpfulMonsterHutUpgrade();
 };
 
 /// Open the owned choice box of the best level for the monster hut.

@@ -1,6 +1,9 @@
 // The advisor's suggestions to buy at the village's stores: a scroll at the portal shop, a leader at the
 // head-hunter's.
 
+#include <functional>
+#include <optional>
+
 #include "CoreLib/Context/Consts.h"
 #include "CoreLib/Log/Debug.h"
 #include "CoreLib/Math/Arithmetic.h"
@@ -41,14 +44,21 @@ constexpr std::size_t STATIC_OFFERS_WEIGHED = 3;
 constexpr std::int64_t LEADERS_BEFORE_MARKUP = 3;
 constexpr std::int64_t RESOURCE_MARKUP = 5;
 
-void PushStores(int preSelectedIndex)
+/// The stores screen on the default layer; with a tab to open, through a set-up that preselects it.
+void PushStores(std::optional<int> preSelectedIndex)
 {
     auto screens = System<IScreenManager>();
-    if (IScreenStack* layer = screens != nullptr ? screens->GetLayer({}) : nullptr)
+    IScreenStack* layer = screens != nullptr ? screens->GetLayer({}) : nullptr;
+    if (layer == nullptr)
     {
-        layer->PushScreen<VillageStoresScreen>(std::string(), [preSelectedIndex](VillageStoresScreen& screen)
-                                               { screen.Setup(preSelectedIndex); });
+        return;
     }
+    std::function<void(VillageStoresScreen&)> setup;
+    if (preSelectedIndex.has_value())
+    {
+        setup = [index = *preSelectedIndex](VillageStoresScreen& screen) { screen.Setup(index); };
+    }
+    static_cast<void>(layer->PushScreen<VillageStoresScreen>(std::move(setup)));
 }
 
 } // namespace
@@ -127,7 +137,12 @@ Core::Task<std::int32_t> HelpfulScrollPurchase::GetDesire()
         loadout != nullptr && loadout->boostMap != nullptr ? loadout->boostMap : std::make_shared<Core::BoostMap>();
     const auto shop = std::make_shared<Core::StoreInstance>(merchant, services, boosts);
     const auto session = inventory->SessionData();
-    const std::shared_ptr<Core::BoostMap> limits = session != nullptr ? session->GetBoostMap() : nullptr;
+    std::shared_ptr<const Core::BoostMap> limits = session != nullptr ? session->GetBoostMap() : nullptr;
+    if (limits == nullptr)
+    {
+        // Before the session has its boosts, a limit is its base value: no boost has raised it yet.
+        limits = std::make_shared<Core::BoostMap>();
+    }
     for (const auto& bucket : shop->dynamicInventory)
     {
         for (const auto& offer : bucket->inventory)
@@ -137,7 +152,7 @@ Core::Task<std::int32_t> HelpfulScrollPurchase::GetDesire()
             {
                 continue;
             }
-            const std::int32_t limit = definition->limit.has_value() && limits != nullptr
+            const std::int32_t limit = definition->limit.has_value()
                                            ? Core::Math::Saturate<std::int32_t>(limits->GetValue(*definition->limit))
                                            : 0;
             if (offer->amountPurchased >= limit)
@@ -161,7 +176,7 @@ Core::Task<> HelpfulScrollPurchase::PrepareHelpful(EngineLib::ModelContext& mode
 
 void HelpfulScrollPurchase::BeHelpfulAsync(QuarrinHelpfulSuggestions&)
 {
-    PushStores(0);
+    PushStores(std::nullopt);
 }
 
 // ---------------------------------------------------------------------------

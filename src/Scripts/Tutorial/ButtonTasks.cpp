@@ -80,9 +80,12 @@ bool SameIgnoringCase(std::string_view a, std::string_view b)
 
 void NCClickButtonWithTag::OnExecute()
 {
-    // Each object once, through its first button: a purchase button clicked twice buys twice.
-    for (Engine::SceneObject* object : CommandTags::GetObjectsWithTag(buttonTag))
+    // Each object once, through its first button: a purchase button clicked twice buys twice. A click may open
+    // screens whose objects register under the tag, so the live list is walked by index.
+    const CommandTags::TaggedObjects& objects = CommandTags::GetObjectsWithTag(buttonTag);
+    for (std::size_t i = 0; i < objects.size(); ++i)
     {
+        Engine::SceneObject* object = objects[i];
         if (auto* button = object->GetComponent<Engine::UIButton>())
         {
             Note(*object, "NCClickButtonWithTag", "Sending OnClick message to button");
@@ -94,8 +97,10 @@ void NCClickButtonWithTag::OnExecute()
 
 void NCDisableButtons::OnExecute()
 {
-    for (Engine::SceneObject* object : CommandTags::GetObjectsWithTag(tag))
+    const CommandTags::TaggedObjects& objects = CommandTags::GetObjectsWithTag(tag);
+    for (std::size_t i = 0; i < objects.size(); ++i)
     {
+        Engine::SceneObject* object = objects[i];
         SetButtonsEnabled(*object, shouldBeEnabled);
         Note(*object, "NCDisableButtons", shouldBeEnabled ? "Enabling the button" : "Disabling the button");
     }
@@ -155,7 +160,7 @@ void NCActionLibraryCommand::OnExecute()
 
 bool NCIsObjectActive::OnCheck()
 {
-    const std::vector<Engine::SceneObject*> objects = CommandTags::GetObjectsWithTag(objectTag);
+    const CommandTags::TaggedObjects& objects = CommandTags::GetObjectsWithTag(objectTag);
     return std::any_of(objects.begin(), objects.end(),
                        [](const Engine::SceneObject* object) { return object->ActiveInHierarchy(); });
 }

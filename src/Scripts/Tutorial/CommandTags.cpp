@@ -23,14 +23,31 @@ QUARRIN_DEFINE_COMPONENT(CommandTags, "Scripts.CommandTags", Engine::Component,
 namespace
 {
 
-using Listed = std::vector<Engine::Handle<Engine::SceneObject>>;
+using Listed = CommandTags::TaggedObjects;
 using Registry = std::map<std::string, Listed, std::less<>>;
+
+/// The callbacks of one registration event, each under the number that removes it.
+struct Listeners
+{
+    std::vector<std::pair<std::uint32_t, CommandTags::TagListener>> entries;
+
+    void Raise(const std::string& tag, Engine::SceneObject& object) const
+    {
+        // A listener may add or remove listeners; those changes count from the next registration.
+        const auto called = entries;
+        for (const auto& [id, listener] : called)
+        {
+            listener(tag, object);
+        }
+    }
+};
 
 struct Registries
 {
     Registry objects;
     Registry buttons;
-    std::vector<std::pair<std::uint32_t, CommandTags::TagListener>> buttonListeners;
+    Listeners tagAdded;
+    Listeners buttonAdded;
     std::uint32_t nextListener = 1;
 };
 
@@ -40,25 +57,20 @@ Registries& Shared()
     return registries;
 }
 
-void Prune(Listed& list)
+const Listed& NoObjects()
 {
-    std::erase_if(list, [](const Engine::Handle<Engine::SceneObject>& held) { return held.Get() == nullptr; });
+    static const Listed none;
+    return none;
 }
 
-/// Adds the object to the tag's list unless it is there already; true when it was added.
-bool Enlist(Registry& registry, const std::string& tag, Engine::SceneObject& object)
+/// Adds the object to the tag's list unless it is there already.
+void Enlist(Registry& registry, const std::string& tag, Engine::SceneObject& object)
 {
     Listed& list = registry[tag];
-    Prune(list);
-    for (const auto& held : list)
+    if (std::find(list.begin(), list.end(), &object) == list.end())
     {
-        if (held.Get() == &object)
-        {
-            return false;
-        }
+        list.push_back(&object);
     }
-    list.push_back(object.GetHandle());
-    return true;
 }
 
 void Delist(Registry& registry, std::string_view tag, const Engine::SceneObject& object)
@@ -68,25 +80,23 @@ void Delist(Registry& registry, std::string_view tag, const Engine::SceneObject&
     {
         return;
     }
-    std::erase_if(found->second, [&object](const Engine::Handle<Engine::SceneObject>& held)
-                  { return held.Get() == nullptr || held.Get() == &object; });
+    std::erase(found->second, &object);
     if (found->second.empty())
     {
         registry.erase(found);
     }
 }
 
-std::vector<Engine::SceneObject*> Alive(const Listed& list)
+std::uint32_t AddListener(Listeners& listeners, CommandTags::TagListener listener)
 {
-    std::vector<Engine::SceneObject*> objects;
-    for (const auto& held : list)
-    {
-        if (Engine::SceneObject* object = held.Get(); object != nullptr && !object->IsDestroying())
-        {
-            objects.push_back(object);
-        }
-    }
-    return objects;
+    const std::uint32_t id = Shared().nextListener++;
+    listeners.entries.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void RemoveListener(Listeners& listeners, std::uint32_t id)
+{
+    std::erase_if(listeners.entries, [id](const auto& entry) { return entry.first == id; });
 }
 
 } // namespace
@@ -125,11 +135,14 @@ void CommandTags::OnStart()
 
 void CommandTags::OnDestroy()
 {
-    for (const std::string& tag : _tags)
+    // Every tag the object was listed under, even one taken out of `_tags` by hand since: the lists hold the
+    // object itself, and must not outlive it.
+    for (const std::string& tag : m_listedUnder)
     {
         Delist(Shared().objects, tag, Object());
         Delist(Shared().buttons, tag, Object());
     }
+    m_listedUnder.clear();
 }
 
 void CommandTags::AddTag(const std::string& tag, const std::string& source)
@@ -145,6 +158,7 @@ void CommandTags::AddTag(const std::string& tag, const std::string& source)
 void CommandTags::RemoveTag(const std::string& tag)
 {
     std::erase(_tags, tag);
+    std::erase(m_listedUnder, tag);
     Delist(Shared().objects, tag, Object());
     Delist(Shared().buttons, tag, Object());
 }
@@ -180,14 +194,16 @@ void CommandTags::UpdateTags()
     const bool button = CarriesButton(Object());
     for (const std::string& tag : std::vector<std::string>(_tags))
     {
-        Enlist(Shared().objects, tag, Object());
-        if (button && Enlist(Shared().buttons, tag, Object()))
+        if (std::find(m_listedUnder.begin(), m_listedUnder.end(), tag) == m_listedUnder.end())
         {
-            const auto listeners = Shared().buttonListeners;
-            for (const auto& [id, listener] : listeners)
-            {
-                listener(tag, Object());
-            }
+            m_listedUnder.push_back(tag);
+        }
+        Enlist(Shared().objects, tag, Object());
+        Shared().tagAdded.Raise(tag, Object());
+        if (button)
+        {
+            Enlist(Shared().buttons, tag, Object());
+            Shared().buttonAdded.Raise(tag, Object());
         }
     }
 }
@@ -222,39 +238,31 @@ void CommandTags::AddTagsFromModelContext()
     {
         second = "_" + second;
     }
-    const std::string tag = textOf(_modelContextKey_1) + second;
-    if (!tag.empty())
-    {
-        AddTag(tag, "AddTagsFromModelContext()");
-    }
+    // Missing values leave a tag of "_" and the second value, or an empty one; it is added all the same.
+    AddTag(textOf(_modelContextKey_1) + second, "AddTagsFromModelContext()");
 }
 
-std::vector<Engine::SceneObject*> CommandTags::GetObjectsWithTag(std::string_view tag)
+const CommandTags::TaggedObjects& CommandTags::GetObjectsWithTag(std::string_view tag)
 {
     const auto found = Shared().objects.find(tag);
-    return found == Shared().objects.end() ? std::vector<Engine::SceneObject*>() : Alive(found->second);
+    return found == Shared().objects.end() ? NoObjects() : found->second;
 }
 
-std::vector<Engine::SceneObject*> CommandTags::GetButtonsWithTag(std::string_view tag)
+const CommandTags::TaggedObjects& CommandTags::GetButtonsWithTag(std::string_view tag)
 {
-    const auto found = Shared().buttons.find(tag);
-    if (found == Shared().buttons.end() || Alive(found->second).empty())
-    {
-        return {};
-    }
-    return GetObjectsWithTag(tag);
+    return Shared().buttons.contains(tag) ? GetObjectsWithTag(tag) : NoObjects();
 }
 
-std::vector<Engine::SceneObject*> CommandTags::GetAllOtherButtons(std::string_view tag)
+CommandTags::TaggedObjects CommandTags::GetAllOtherButtons(std::string_view tag)
 {
-    std::vector<Engine::SceneObject*> others;
+    TaggedObjects others;
     for (const auto& [name, list] : Shared().buttons)
     {
         if (name == tag)
         {
             continue;
         }
-        for (Engine::SceneObject* object : Alive(list))
+        for (Engine::SceneObject* object : list)
         {
             const auto* tags = object->GetComponent<CommandTags>();
             const bool excepted = tags != nullptr && tags->HasTag(tag);
@@ -267,16 +275,24 @@ std::vector<Engine::SceneObject*> CommandTags::GetAllOtherButtons(std::string_vi
     return others;
 }
 
+std::uint32_t CommandTags::AddTagListener(TagListener listener)
+{
+    return AddListener(Shared().tagAdded, std::move(listener));
+}
+
+void CommandTags::RemoveTagListener(std::uint32_t id)
+{
+    RemoveListener(Shared().tagAdded, id);
+}
+
 std::uint32_t CommandTags::AddButtonListener(TagListener listener)
 {
-    const std::uint32_t id = Shared().nextListener++;
-    Shared().buttonListeners.emplace_back(id, std::move(listener));
-    return id;
+    return AddListener(Shared().buttonAdded, std::move(listener));
 }
 
 void CommandTags::RemoveButtonListener(std::uint32_t id)
 {
-    std::erase_if(Shared().buttonListeners, [id](const auto& entry) { return entry.first == id; });
+    RemoveListener(Shared().buttonAdded, id);
 }
 
 } // namespace Scripts

@@ -6,9 +6,11 @@
 /// click-waiting and button-disabling tasks look.
 ///
 /// What always holds: an object is listed at most once per tag, however often
-/// it is enabled; a tag removed from an object no longer finds it; a destroyed
-/// object is in no list. A tag taken from the object's model context is read
-/// on the object's first frame, once a list item has been given its values.
+/// it is enabled, yet every registration pass announces it again (`TagAdded`,
+/// and `ButtonAdded` for a button); a tag removed from an object no longer
+/// finds it; a destroyed object is in no list. A tag taken from the object's
+/// model context is read on the object's first frame, once a list item has
+/// been given its values.
 
 #include <cstdint>
 #include <functional>
@@ -51,12 +53,19 @@ public:
     std::vector<CommandInfo> GetCommandInfoFromSource(std::string_view source) const;
     std::vector<CommandInfo> GetCommandInfoFromFrame(std::int64_t frame) const;
 
-    /// The live objects under the tag, in registration order.
-    static std::vector<Engine::SceneObject*> GetObjectsWithTag(std::string_view tag);
-    /// Every object under the tag, buttons or not, when some button carries it; none otherwise.
-    static std::vector<Engine::SceneObject*> GetButtonsWithTag(std::string_view tag);
+    using TaggedObjects = std::vector<Engine::SceneObject*>;
+
+    /// The registry's own list of the objects under the tag, in registration order (an empty list for a tag that
+    /// has none). It is not a copy: an object that registers while a caller walks it is appended, so a walk that
+    /// may make objects register goes by index.
+    static const TaggedObjects& GetObjectsWithTag(std::string_view tag);
+    /// Every object under the tag, buttons or not, when some button carries it; an empty list otherwise.
+    static const TaggedObjects& GetButtonsWithTag(std::string_view tag);
     /// The buttons of every other tag that do not also carry `tag`.
-    static std::vector<Engine::SceneObject*> GetAllOtherButtons(std::string_view tag);
+    static TaggedObjects GetAllOtherButtons(std::string_view tag);
+    /// Called on each registration of an object under a tag; the number removes the listener.
+    static std::uint32_t AddTagListener(TagListener listener);
+    static void RemoveTagListener(std::uint32_t id);
     /// Called on each registration of a button object under a tag; the number removes the listener.
     static std::uint32_t AddButtonListener(TagListener listener);
     static void RemoveButtonListener(std::uint32_t id);
@@ -74,6 +83,8 @@ private:
     void AddTagsFromModelContext();
 
     std::vector<CommandInfo> m_commands;
+    /// The tags under which the registry lists this object.
+    std::vector<std::string> m_listedUnder;
     bool m_started = false;
 };
 

@@ -8,12 +8,15 @@
 #include "CoreLib/Systems/SystemDescription.h"
 #include "CoreLib/Text/StringUtil.h"
 #include "Engine/Graphs/Graph.h"
+#include "Engine/Graphs/GraphOwner.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Scene/SceneObject.h"
+#include "Engine/Templates/Cloning.h"
 #include "Engine/Templates/TemplateLibrary.h"
 #include "Scripts/Tutorial/Comics.h"
 #include "Scripts/Tutorial/Tutorial.h"
 #include "Scripts/Tutorial/TutorialTasks.h"
+#include "Scripts/UI/UITypes.h"
 #include "TypeModel/Messages/Responses.h"
 
 namespace Scripts
@@ -83,6 +86,8 @@ std::shared_ptr<Core::Dependency::JobExecutionState> UserGuideManager::StartSyst
         return Core::Dependency::JobExecutionState::Completed();
     }
     auto state = std::make_shared<Core::Dependency::JobExecutionState>();
+    // Handlers registered before the start belong to no loaded tutorial.
+    m_handlersByEventName.clear();
     m_progress->Open();
     state->AddPendingTask(LoadProgress());
     m_connection->onServerResponse.Add(Core::Delegate<void(Core::ResponsePtr)>(
@@ -225,7 +230,7 @@ void UserGuideManager::StartTutorial(const Engine::TemplateRef& tutorial, bool f
     const auto definition = tutorial.Get();
     if (definition == nullptr)
     {
-        Core::Debug::LogError("Cannot start NULL tutorial", Core::Value(std::string("TUTORIAL")));
+        Core::Debug::LogError("Cannot start NULL tutorial", Core::Value(std::string(DEBUG_LOG_FILTER)));
         return;
     }
     const std::string& name = definition->Name();
@@ -250,6 +255,7 @@ void UserGuideManager::StartTutorial(const Engine::TemplateRef& tutorial, bool f
     component->SendEvent("start");
     m_activeTutorials.push_back(component->HandleAs<Tutorial>());
     m_progress->Started(name);
+    TutorialStarted.Invoke(component);
 }
 
 void UserGuideManager::EndTutorial(Tutorial* tutorial)
@@ -266,6 +272,7 @@ void UserGuideManager::EndTutorial(Tutorial* tutorial)
                   { return held.Get() == tutorial || held.Get() == nullptr; });
     m_completedTutorials.push_back(name);
     m_progress->Completed(name);
+    TutorialEnded.Invoke(tutorial);
     Publish(static_cast<int>(Core::EventBus::Messages::TutorialMessageType::Ended), name);
 }
 
@@ -295,6 +302,11 @@ bool UserGuideManager::IsAnyTutorialActive() const
 {
     return std::any_of(m_activeTutorials.begin(), m_activeTutorials.end(),
                        [](const Engine::Handle<Tutorial>& held) { return held.Get() != nullptr; });
+}
+
+bool UserGuideManager::IsTutorialCompleted(const Tutorial* tutorial) const
+{
+    return tutorial != nullptr && IsTutorialCompleted(tutorial->Name());
 }
 
 bool UserGuideManager::IsTutorialCompleted(std::string_view tutorialName) const
@@ -386,19 +398,24 @@ void UserGuideManager::Debug_RestartTutorial(Tutorial* tutorial)
     {
         return;
     }
+    // The copy is made from the tutorial's own object, which is there whether or not the manifest still lists
+    // it; its graph starts from its first state, as the running state is no field of the copy.
     const std::string name = tutorial->Name();
-    const Engine::TemplateRef* source = FindTemplate(name, false);
+    Engine::SceneObject& copy = Engine::CloneObject(tutorial->Object(), &Object(), GameComponentRegistry());
+    Manager().Destroy(tutorial->Object());
+    copy.SetActive(true);
+    copy.SetName(name);
+    if (auto* graph = copy.GetComponent<Engine::Graphs::GraphOwner>())
+    {
+        graph->SetEnabled(true);
+    }
     std::erase_if(m_activeTutorials, [tutorial](const Engine::Handle<Tutorial>& held)
                   { return held.Get() == tutorial || held.Get() == nullptr; });
-    Manager().Destroy(tutorial->Object());
-    Engine::SceneObject* copy = source != nullptr ? source->Instantiate(Object()) : nullptr;
-    Tutorial* restarted = copy != nullptr ? copy->GetComponent<Tutorial>() : nullptr;
+    Tutorial* restarted = copy.GetComponent<Tutorial>();
     if (restarted == nullptr)
     {
         return;
     }
-    copy->SetName(name);
-    copy->SetActive(true);
     restarted->UpdateState(Tutorial::TutorialState::Active);
     restarted->SendEvent("debug_restart");
     m_activeTutorials.push_back(restarted->HandleAs<Tutorial>());

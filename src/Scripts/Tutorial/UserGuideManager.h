@@ -26,6 +26,7 @@
 #include "ClientLib/Tutorial/TutorialProgressSync.h"
 #include "CoreLib/Data/SyncManager.h"
 #include "CoreLib/DependencyLoader/JobExecutionState.h"
+#include "CoreLib/Events/ActionSet.h"
 #include "CoreLib/Events/MessageHub.h"
 #include "CoreLib/Systems/GameSystem.h"
 #include "CoreLib/Systems/ResetSettings.h"
@@ -65,6 +66,12 @@ public:
     };
     using EventHandler = std::function<void(const ObjectiveEventArgs&)>;
 
+    /// The data logged with the error of a null tutorial.
+    static constexpr const char* DEBUG_LOG_FILTER = "TUTORIAL";
+    /// Raised with the running copy once a tutorial has started, and with the copy once it has ended.
+    static inline Core::ActionSet<Tutorial*> TutorialStarted;
+    static inline Core::ActionSet<Tutorial*> TutorialEnded;
+
     /// Set on the template: the tutorials, the first being the one a player who has completed none starts with.
     std::vector<Engine::TemplateRef> tutorialManifest;
     /// Set on the template: the comic that `TestComic` shows.
@@ -92,6 +99,8 @@ public:
     bool IsTutorialActive(const Tutorial* tutorial) const;
     bool IsTutorialActive(std::string_view tutorialName) const override;
     bool IsAnyTutorialActive() const override;
+    /// Whether the tutorial's name is among the completed ones.
+    bool IsTutorialCompleted(const Tutorial* tutorial) const;
     bool IsTutorialCompleted(std::string_view tutorialName) const override;
     void SendEvent(std::string_view eventName, std::int64_t progress, Core::ContextContainer* context,
                    std::int32_t eventSubType) override;
@@ -104,7 +113,7 @@ public:
     ComicManager* Comics() const { return m_comics.Get(); }
     /// For a look at the comics: shows the example comic.
     void TestComic();
-    /// For trying a tutorial out again: a fresh copy from its template takes the place of the running one, from
+    /// For trying a tutorial out again: a fresh copy of the tutorial's object takes the place of that copy, from
     /// its first state. No progress is written.
     void Debug_RestartTutorial(Tutorial* tutorial);
     /// The names of the running and of the completed tutorials, for crash reports.

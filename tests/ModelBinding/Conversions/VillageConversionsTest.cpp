@@ -62,6 +62,22 @@ protected:
         world.entities.world.GiveRows(RESOURCE, GOLD, {25});
     }
 
+    /// The player's one building of `definition`, made by the inventory's factory with conditions at hand.
+    std::shared_ptr<Core::BuildingInstance> Build(const std::shared_ptr<Core::Data::BuildingDefinition>& definition)
+    {
+        Core::BuildingServices services;
+        services.gameDataRef = world.entities.world.data.reference;
+        services.inventory = &world.entities.world.inventory;
+        services.conditions = world.entities.conditions.get();
+        services.clock = &world.clock;
+        world.entities.world.inventory.SetBuildingFactory(Core::MakeBuildingFactory(services));
+        const std::int32_t id = Core::GetID(definition->name.str());
+        world.entities.world.GiveRows(Consts::Building, id, {1});
+        Core::ContextContainer context;
+        return world.entities.world.inventory.GetPersistentBuilding(
+            world.entities.world.inventory.GetInstances(Consts::Building, id)->at(0), nullptr, context, nullptr, true);
+    }
+
     ConversionWorld world;
 };
 
@@ -84,16 +100,7 @@ TEST_F(VillageConversionsTest, ABuildingShowsItsCollectionAndEveryUpgradeTrackWi
     farm->aesthetic = Core::RecordText("Hero");
     farm->collections.push_back(collection);
     farm->upgrades = {silo, mill, broken};
-    Core::BuildingServices services;
-    services.gameDataRef = world.entities.world.data.reference;
-    services.inventory = &world.entities.world.inventory;
-    services.clock = &world.clock;
-    world.entities.world.inventory.SetBuildingFactory(Core::MakeBuildingFactory(services));
-    world.entities.world.GiveRows(Consts::Building, Core::GetID("Farm"), {1});
-    Core::ContextContainer context;
-    const auto building = world.entities.world.inventory.GetPersistentBuilding(
-        world.entities.world.inventory.GetInstances(Consts::Building, Core::GetID("Farm"))->at(0), nullptr, context,
-        nullptr, true);
+    const auto building = Build(farm);
 
     const auto bare = world.Wait(ToModeContextConversions::ToModelContext(building, false));
     EXPECT_EQ(bare->size(), 3U) << "aesthetic, instance and name only";
@@ -116,6 +123,73 @@ TEST_F(VillageConversionsTest, ABuildingShowsItsCollectionAndEveryUpgradeTrackWi
     EXPECT_EQ(ValueAt<std::int64_t>(**ListAt(millShown, Keys::COSTS_MISSING)[0].GetMap(), Keys::AMOUNT), 5);
     EXPECT_FALSE(ValueAt<bool>(millShown, Keys::CAN_AFFORD_PREMIUM));
     EXPECT_EQ(At(**upgrades[2].GetMap(), Keys::NEXT_LEVEL), nullptr);
+}
+
+TEST_F(VillageConversionsTest, ABuiltUpgradeAlwaysShowsItsCurrentLevelAndFailsWhereItsDataIsIncomplete)
+{
+    world.entities.world.data.Put(std::make_shared<Core::Data::ConditionData>(
+        "Never",
+        std::vector<Core::Data::DefinitionPtr<Core::Data::Condition>>{
+            std::make_shared<Core::Data::Condition>("False", "", "Equal", 1)},
+        false));
+    auto silo = world.entities.world.data.Add<Core::Data::BuildingUpgradeDefinition>("Silo");
+    silo->levels.emplace();
+    Core::Data::BuildingUpgradeLevel level;
+    silo->levels->Add(1, level);
+    level.costs = Gold(10);
+    level.condition = Core::RecordText("Never");
+    silo->levels->Add(2, level);
+    auto farm = world.entities.world.data.Add<Core::Data::BuildingDefinition>("Farm");
+    farm->upgrades = {silo};
+    const auto building = Build(farm);
+    const auto track = [&](std::int32_t at)
+    {
+        auto row = std::make_shared<Core::Storage::InventoryInstance>();
+        row->type = Consts::BuildingUpgrade;
+        row->subType = Core::GetID("Silo");
+        row->level = at;
+        return std::make_shared<Core::BuildingUpgradeInstance>(row, world.entities.world.data.reference);
+    };
+
+    const auto blocked = world.Wait(ToModeContextConversions::ToModelContext(track(1), building));
+    EXPECT_NE(At(*blocked, Keys::CURRENT_LEVEL), nullptr);
+    EXPECT_EQ(TextAt(*blocked, Keys::UPGRADABLE_STATE), "ConditionFailed");
+    EXPECT_FALSE(ValueAt<bool>(*blocked, "Condition/Passed"));
+    EXPECT_EQ(At(*blocked, Keys::COSTS_MISSING), nullptr);
+    const auto top = world.Wait(ToModeContextConversions::ToModelContext(track(2), building));
+    EXPECT_EQ(TextAt(*top, Keys::UPGRADABLE_STATE), "MaxLevel");
+    EXPECT_NE(At(*top, Keys::CURRENT_LEVEL), nullptr);
+    EXPECT_EQ(At(*top, Keys::NEXT_LEVEL), nullptr);
+
+    // A level the track has no entry for, and a condition that names no definition, are faults of the data.
+    const std::function<Core::Task<ModelBinding::DisplayDictionary>()> FAULTS[] = {
+        [&] { return ToModeContextConversions::ToModelContext(track(5), building); },
+        [&]
+        {
+            silo->levels = Core::Data::NumberedDictionary<Core::Data::BuildingUpgradeLevel>();
+            silo->levels->Add(1, Core::Data::BuildingUpgradeLevel());
+            level.condition = Core::RecordText("Nowhere");
+            silo->levels->Add(2, level);
+            return ToModeContextConversions::ToModelContext(track(1), building);
+        },
+        [&]
+        {
+            farm->upgrades.push_back(nullptr);
+            return ToModeContextConversions::ToModelContext(building, true);
+        },
+        [&]
+        {
+            building->collections.push_back(std::make_shared<Core::BuildingCollectionInstance>(nullptr, 0));
+            return ToModeContextConversions::ToModelContext(building->collections.back(), building);
+        },
+    };
+    // The upgrade's own test of the missing condition logs it.
+    Testing::ExpectLog missing("Could not find resource of type [ConditionData] and name [Nowhere]");
+    for (const auto& fault : FAULTS)
+    {
+        const auto conversion = fault();
+        EXPECT_THROW(world.Wait(conversion), std::runtime_error);
+    }
 }
 
 TEST_F(VillageConversionsTest, SalvagerConditionDifficultyDungeonAndPlayerVariableConvert)

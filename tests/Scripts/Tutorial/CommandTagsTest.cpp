@@ -59,18 +59,30 @@ protected:
 
 TEST_F(CommandTagsTest, AnObjectIsListedOncePerTagUntilTheTagGoesOrTheObjectDoes)
 {
-    int added = 0;
-    const std::uint32_t listener =
-        CommandTags::AddButtonListener([&added](const std::string&, Engine::SceneObject&) { ++added; });
+    int buttonsAdded = 0;
+    int tagsAdded = 0;
+    const auto ours = [](const std::string& tag) { return tag == "Alpha" || tag == "Beta"; };
+    const std::uint32_t buttonListener = CommandTags::AddButtonListener(
+        [&](const std::string& tag, Engine::SceneObject&) { buttonsAdded += ours(tag) ? 1 : 0; });
+    const std::uint32_t tagListener = CommandTags::AddTagListener([&](const std::string& tag, Engine::SceneObject&)
+                                                                  { tagsAdded += ours(tag) ? 1 : 0; });
     Engine::SceneObject& both = Tagged("both", {"Alpha", "Beta"});
     Engine::SceneObject& label = Tagged("label", {"Beta"}, false);
+    const CommandTags::TaggedObjects& beta = CommandTags::GetObjectsWithTag("Beta");
+    EXPECT_EQ(beta, (std::vector<Engine::SceneObject*>{&both, &label}));
     world.Frames(2);
     both.SetActive(false);
     both.SetActive(true);
     EXPECT_EQ(CommandTags::GetObjectsWithTag("Alpha"), std::vector<Engine::SceneObject*>{&both});
-    EXPECT_EQ(CommandTags::GetObjectsWithTag("Beta"), (std::vector<Engine::SceneObject*>{&both, &label}));
+    EXPECT_EQ(&CommandTags::GetObjectsWithTag("Beta"), &beta) << "the registry's own list, not a copy";
+    EXPECT_EQ(beta, (std::vector<Engine::SceneObject*>{&both, &label})) << "listed once per tag";
     EXPECT_EQ(CommandTags::GetButtonsWithTag("Beta").size(), 2U) << "a tag with a button lists everything under it";
-    EXPECT_EQ(added, 2) << "once per tag";
+    EXPECT_EQ(buttonsAdded, 6) << "every pass (enabling, first frame, enabling again) announces the button per tag";
+    EXPECT_EQ(tagsAdded, 8) << "and every tag of every object";
+    Engine::SceneObject& late = Tagged("late", {"Beta"}, false);
+    EXPECT_EQ(beta.back(), &late) << "an object that registers later is seen through the same list";
+    world.stage.app.Scenes().Destroy(late);
+    world.Frames(1);
 
     both.GetComponent<CommandTags>()->RemoveTag("Alpha");
     EXPECT_TRUE(CommandTags::GetObjectsWithTag("Alpha").empty());
@@ -80,7 +92,8 @@ TEST_F(CommandTagsTest, AnObjectIsListedOncePerTagUntilTheTagGoesOrTheObjectDoes
     EXPECT_TRUE(CommandTags::GetButtonsWithTag("Beta").empty());
     world.stage.app.Scenes().Destroy(label);
     world.Frames(1);
-    CommandTags::RemoveButtonListener(listener);
+    CommandTags::RemoveButtonListener(buttonListener);
+    CommandTags::RemoveTagListener(tagListener);
 }
 
 TEST_F(CommandTagsTest, OtherButtonsLeaveOutEveryObjectThatCarriesTheExceptedTag)
@@ -111,6 +124,7 @@ TEST_F(CommandTagsTest, ATagFromTheModelContextIsReadOnTheFirstFrame)
     } CASES[] = {
         {{{"Name", Core::Value(std::string("Bow"))}, {"Index", Core::Value(std::int32_t{3})}}, "Bow_3"},
         {{{"Index", Core::Value(std::int32_t{3})}}, "_3"},
+        {{}, ""},
     };
     for (const auto& [values, tag] : CASES)
     {

@@ -102,8 +102,17 @@ protected:
 
 TEST_F(UserGuideManagerTest, AFreshPlayerRunsTheFirstTutorialToItsEndAndNotAgain)
 {
+    std::vector<std::string> heard;
+    const Core::ActionSet<Tutorial*>::Callback started(this, 1, [&heard](Tutorial* tutorial)
+                                                       { heard.push_back("started " + tutorial->Name()); });
+    const Core::ActionSet<Tutorial*>::Callback ended(this, 2, [&heard](Tutorial* tutorial)
+                                                     { heard.push_back("ended " + tutorial->Name()); });
+    UserGuideManager::TutorialStarted.Add(started);
+    UserGuideManager::TutorialEnded.Add(ended);
     Start();
     ASSERT_TRUE(guide->IsTutorialActive("Intro"));
+    Tutorial* intro = guide->ActiveTutorials().front();
+    EXPECT_FALSE(guide->IsTutorialCompleted(intro));
     world.Frames(6);
     Scripts::UIScreen* screen = TutorialTop();
     ASSERT_NE(screen, nullptr);
@@ -113,7 +122,11 @@ TEST_F(UserGuideManagerTest, AFreshPlayerRunsTheFirstTutorialToItsEndAndNotAgain
     world.Frames(4);
     EXPECT_FALSE(guide->IsAnyTutorialActive());
     EXPECT_TRUE(guide->IsTutorialCompleted("Intro"));
+    EXPECT_TRUE(guide->IsTutorialCompleted(intro)) << "asked by the ended copy";
     EXPECT_EQ(messages, std::vector<std::string>({"Intro", "Intro"})) << "a button press, then the end";
+    EXPECT_EQ(heard, std::vector<std::string>({"started Intro", "ended Intro"}));
+    UserGuideManager::TutorialStarted.Remove(started);
+    UserGuideManager::TutorialEnded.Remove(ended);
     const auto pending = guide->Progress()->Pending();
     ASSERT_EQ(pending.size(), 1U);
     EXPECT_EQ(std::make_pair(pending[0]->active, pending[0]->completed), std::make_pair(0, 1));
@@ -224,6 +237,17 @@ TEST_F(UserGuideManagerTest, ADebugRestartRunsAFreshCopyFromItsFirstStateAndWrit
     ASSERT_NE(owner->Run(), nullptr);
     EXPECT_EQ(owner->Run()->CurrentState(), "Show");
     EXPECT_EQ(guide->Progress()->Pending(), pending);
+
+    // A tutorial that the manifest no longer lists restarts all the same, from the copy itself.
+    guide->tutorialManifest.clear();
+    world.Frames(6);
+    again->Debug_RestartTutorial();
+    world.Frames(2);
+    ASSERT_EQ(guide->ActiveTutorials().size(), 1U);
+    Tutorial* third = guide->ActiveTutorials().front();
+    EXPECT_NE(third, again);
+    EXPECT_EQ(third->Name(), "Intro");
+    EXPECT_EQ(third->Object().GetComponent<Engine::Graphs::GraphOwner>()->Run()->CurrentState(), "Show");
 
     const Core::ValueMap debug = guide->ToDebugObject();
     ASSERT_TRUE(debug.contains("ActiveTutorials"));

@@ -16,6 +16,12 @@ const std::map<std::string, std::string> TEMPLATES{
   <Object name="Background"><UISprite size="500 800" depth="0"/><UIBackground/></Object>
 </Object>)"},
     {"screens/cover", R"(<Object name="Cover"><UIPanel/><UIScreen/></Object>)"},
+    {"kit/locked", R"(<Object name="Locked">
+  <UISprite size="200 80"/><UIButton/><UIButtonAudio/>
+  <UIDisabledButton m_titleLocId="LOCKED_TITLE" m_descLocId="LOCKED_DESC">
+    <m_additionalComponents><item>#:UIButtonAudio</item></m_additionalComponents>
+  </UIDisabledButton>
+</Object>)"},
 };
 
 constexpr float STEP = 0.05F;
@@ -109,21 +115,21 @@ TEST(BackgroundTest, ATapOnTheBackgroundClosesItsScreenOnlyWhileItIsOnTop)
 
 TEST(DisabledButtonTest, ALockedButtonStaysOffAndExplainsItselfInAnAlertThatItsButtonCloses)
 {
-    Testing::ScreenWorld world;
-    auto& sprite = world.stage.Add<Engine::UISprite>("Locked", {0, 0}, {200, 80});
-    auto& button = sprite.Object().AddComponent<Engine::UIButton>();
+    Testing::ScreenWorld world(TEMPLATES);
+    Engine::SceneObject& object = world.library.Get("kit/locked")->Instantiate(*world.stage.root);
+    auto& button = *object.GetComponent<Engine::UIButton>();
     int clicks = 0;
     button.onClick.AddListener([&](const Core::Value&) { ++clicks; });
-    auto& locked = sprite.Object().AddComponent<Scripts::UIDisabledButton>();
-    locked.m_titleLocId = "LOCKED_TITLE";
-    locked.m_descLocId = "LOCKED_DESC";
+    auto& locked = *object.GetComponent<Scripts::UIDisabledButton>();
+    ASSERT_EQ(locked.m_additionalComponents.size(), 1U) << "the template fills the components to switch off";
     locked.SetEnabled(false);
     locked.SetEnabled(true);
     world.Frames(1);
     EXPECT_FALSE(button.Enabled());
+    EXPECT_FALSE(object.GetComponent<Scripts::UIButtonAudio>()->Enabled());
     EXPECT_EQ(button.GetState(), Engine::UIButton::State::Disabled);
 
-    world.stage.Tap(sprite.Object());
+    world.stage.Tap(object);
     world.Frames(5);
     EXPECT_EQ(clicks, 0);
     auto* alert = dynamic_cast<Scripts::AlertScreen*>(world.Layer().GetTop());
@@ -139,9 +145,21 @@ TEST(ButtonOnOffTest, ThePressShowsTheTargetOnceAndOnlyAPressedButtonHidesIt)
 {
     Testing::ScreenWorld world;
     Engine::SceneObject& target = world.stage.root->CreateChild("Target");
-    auto& button = world.stage.root->CreateChild("Button").AddComponent<Scripts::ButtonOnOff>();
+    auto& sprite = world.stage.Add<Engine::UISprite>("Button", {0, 0}, {200, 80});
+    sprite.SetDepth(50);
+    sprite.Object().AddComponent<Engine::UICollider>();
+    auto& button = sprite.Object().AddComponent<Scripts::ButtonOnOff>();
     button.target = target.GetHandle();
     world.Frames(1);
+    EXPECT_FALSE(target.ActiveSelf());
+
+    // Held down on its own object, it shows the target until the release.
+    const glm::vec2 at = world.stage.ScreenOf(sprite.Object());
+    world.stage.app.GetInput().InjectPointerDown(at);
+    world.stage.Frame(STEP);
+    EXPECT_TRUE(target.ActiveSelf());
+    world.stage.app.GetInput().InjectPointerUp(at);
+    world.stage.Frame(STEP);
     EXPECT_FALSE(target.ActiveSelf());
 
     // Someone else shows the target: an unpress without a press leaves it.

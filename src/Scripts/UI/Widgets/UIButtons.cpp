@@ -31,13 +31,15 @@ QUARRIN_DEFINE_COMPONENT(
 
 QUARRIN_DEFINE_COMPONENT(UIDisabledButton, "Scripts.UIDisabledButton", Engine::Component,
                          QUARRIN_FIELDS(Field<&UIDisabledButton::m_button>("m_button", 0),
+                                        Field<&UIDisabledButton::m_additionalComponents>("m_additionalComponents", 0),
                                         Field<&UIDisabledButton::m_titleLocId>("m_titleLocId", 0),
                                         Field<&UIDisabledButton::m_descLocId>("m_descLocId", 0)),
                          QUARRIN_OPERATIONS())
 
 QUARRIN_DEFINE_COMPONENT(ButtonOnOff, "Scripts.ButtonOnOff", Engine::Component,
                          QUARRIN_FIELDS(Field<&ButtonOnOff::target>("target", 0),
-                                        Field<&ButtonOnOff::startActive>("startActive", 0)),
+                                        Field<&ButtonOnOff::startActive>("startActive", 0),
+                                        Field<&ButtonOnOff::isPressed>("isPressed", 0)),
                          QUARRIN_OPERATIONS(Operation<&ButtonOnOff::ButtonPressed>("ButtonPressed"),
                                             Operation<&ButtonOnOff::ButtonUnpressed>("ButtonUnpressed")))
 
@@ -194,6 +196,18 @@ void ButtonOnOff::OnStart()
     if (Engine::SceneObject* object = target.Get())
     {
         object->SetActive(startActive);
+    }
+}
+
+void ButtonOnOff::OnPress(bool pressed, const Engine::UIEventData&)
+{
+    if (pressed)
+    {
+        ButtonPressed();
+    }
+    else
+    {
+        ButtonUnpressed();
     }
 }
 

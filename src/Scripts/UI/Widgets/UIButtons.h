@@ -75,8 +75,9 @@ protected:
     void OnEnable() override;
 };
 
-/// Shows its target while pressed.
-class ButtonOnOff final : public Engine::Component
+/// Shows its target while pressed: the press and the release of its own object (which needs a collider) call
+/// `ButtonPressed` and `ButtonUnpressed`, which templates may also bind elsewhere.
+class ButtonOnOff final : public Engine::Component, public Engine::IUIEventHandler
 {
     QUARRIN_COMPONENT(ButtonOnOff)
 
@@ -87,6 +88,7 @@ public:
 
     void ButtonPressed();
     void ButtonUnpressed();
+    void OnPress(bool pressed, const Engine::UIEventData& event) override;
 
 protected:
     void OnStart() override;

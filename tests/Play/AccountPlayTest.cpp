@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ClientLib/Connection/IConnectionManager.h"
 #include "ClientLib/Offline/DebugOfflineConnectionManager.h"
 #include "CoreLib/Systems/GameSystems.h"
@@ -111,6 +113,22 @@ bool OpenPvP(PlayClient& client)
     return shown;
 }
 
+/// Whether the PvP screen's "Selected" is the entries of one of its player cards themselves, not a copy.
+bool SelectedIsACardsOwn(PlayClient& client)
+{
+    auto* screen = client.Find(PVP);
+    auto* model = screen != nullptr ? screen->GetComponent<EngineLib::ModelContext>() : nullptr;
+    const std::optional<Core::Value> selected = model != nullptr ? (*model)["Selected"] : std::nullopt;
+    const std::shared_ptr<Core::ValueMap>* entries = selected.has_value() ? selected->GetMap() : nullptr;
+    std::vector<EngineLib::ModelContext*> cards;
+    if (Engine::SceneObject* players = client.Find("PVPScreen/Page/Players"); players != nullptr)
+    {
+        players->GetComponentsInChildren<EngineLib::ModelContext>(cards, true);
+    }
+    return entries != nullptr && std::any_of(cards.begin(), cards.end(), [&](const EngineLib::ModelContext* card)
+                                             { return card->Blackboard() == *entries; });
+}
+
 /// Refreshes the list, challenges its first player and runs until the popup of the verdict is on top; counts into
 /// `framesShown` the frames in which the fight was on the combat stage under its HUD.
 bool ChallengeUntilTheVerdict(PlayClient& client, int* framesShown = nullptr)
@@ -125,7 +143,12 @@ bool ChallengeUntilTheVerdict(PlayClient& client, int* framesShown = nullptr)
         return state.has_value() && state->GetText() != nullptr && *state->GetText() == "Paid";
     };
     if (!client.Tap("PVPScreen/Page/Refreshes/Refresh") || !client.RunUntil(refreshed) ||
-        !client.Tap("PVPScreen/Page/Players/Player") || !client.Tap("PVPScreen/Page/Challenge"))
+        !client.Tap("PVPScreen/Page/Players/Player"))
+    {
+        return false;
+    }
+    EXPECT_TRUE(SelectedIsACardsOwn(client)) << "\"Selected\" holds the chosen card's own entries";
+    if (!client.Tap("PVPScreen/Page/Challenge"))
     {
         return false;
     }
@@ -240,6 +263,9 @@ TEST(AccountPlayTest, AWeeksEndPaysItsRewardsOnceWhileTheClientRuns)
         EXPECT_EQ(claimed, opening == 0) << "the finished week is claimed at the first opening only";
         if (claimed)
         {
+            auto* popup = client.Find(REWARDS)->GetComponent<Scripts::UIScreen>();
+            ASSERT_NE(popup, nullptr);
+            EXPECT_FALSE(popup->transitioner().isTransitioning()) << "the rewards come up without a push transition";
             ASSERT_TRUE(client.Tap(std::string(REWARDS) + "/Window/Close"));
             ASSERT_TRUE(client.RunUntilScreen(PVP));
             EXPECT_NE(client.Holdings(), before) << "the week's rank paid its rewards";

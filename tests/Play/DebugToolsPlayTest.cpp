@@ -2,6 +2,7 @@
 
 #include "ClientLib/Blobs/BlobManager.h"
 #include "ClientLib/Connection/IConnectionManager.h"
+#include "CoreLib/Context/ContextHandle.h"
 #include "CoreLib/Systems/GameSystems.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Scene/SceneObject.h"
@@ -12,6 +13,7 @@
 #include "Scripts/Boot/GameLoader.h"
 #include "Scripts/Debug/DebugAddToInventory.h"
 #include "Scripts/Debug/DebugWidgets.h"
+#include "SharedLib/Entities/EntityInstance.h"
 #include "Support/LogExpectations.h"
 #include "Support/TempFolder.h"
 
@@ -162,6 +164,27 @@ TEST_F(DebugToolsPlayTest, AGrantAddsADefinitionOrATreeDrawAndSaysWhatItCannotNa
     const bool sack = client.Amount("Currency", "Coins") == coins + 1500 + 120;
     const bool chip = client.Amount("Currency", "Gems") == gems + 3;
     EXPECT_NE(sack, chip);
+    client.Frames(5);
+}
+
+// A party that has no context of its own (yet) takes a grant as a client without a party does.
+TEST_F(DebugToolsPlayTest, AGrantToAPartyWithoutItsContextStillAdds)
+{
+    auto& grant = Make<Scripts::DebugAddToInventory>("Grant");
+    const ModelBinding::SessionData::EntityPtr party = session->playerLoadout.Value();
+    ASSERT_NE(party, nullptr);
+    Core::ContextHandle kept = std::move(party->context);
+    ASSERT_FALSE(party->context);
+
+    const std::int64_t coins = client.Amount("Currency", "Coins");
+    grant.SetAdd("StarterPurse");
+    {
+        // The store's views, rebuilt after the grant, say that they cannot read the party either.
+        const Testing::ExpectLog views("A store item's condition needs the player's loadout");
+        grant.AddToInventory();
+    }
+    party->context = std::move(kept);
+    EXPECT_EQ(client.Amount("Currency", "Coins"), coins + 1500);
     client.Frames(5);
 }
 

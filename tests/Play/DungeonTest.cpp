@@ -6,6 +6,8 @@
 #include <glm/geometric.hpp>
 
 #include "ClientLib/Dungeons/ExpeditionStart.h"
+#include "ClientLib/Events/EventMessages.h"
+#include "CoreLib/Events/MessageHub.h"
 #include "CoreLib/Systems/GameSystems.h"
 #include "Engine/Render/Renderer.h"
 #include "Engine/Scene/SceneManager.h"
@@ -293,6 +295,61 @@ TEST_F(DungeonWalkTest, TreasureFoundOnTheWayLandsOnTheShelfOneItemPerKind)
     EXPECT_EQ(screen->nextEmitter(), 1U) << "the hoard flew from the party";
 }
 
+// Each room on the way begins with its entry effect on its own tile, shown while its particles play and hidden
+// again before the room runs; the rooms after the first show the same pooled instance.
+TEST_F(DungeonWalkTest, ARoomBeginsWithItsEffectOnItsTileAndLaterRoomsReuseIt)
+{
+    struct Shown
+    {
+        const Engine::SceneObject* effect;
+        glm::vec3 at;
+        glm::vec3 tile;
+    };
+    std::vector<Shown> shows;
+    bool wasActive = false;
+    const auto watch = [&]
+    {
+        const auto& pool = stage->pooledOnEnterTileTemplates();
+        const auto found = pool.find("vfx/room_enter");
+        const Engine::SceneObject* effect = found != pool.end() ? found->second.Get() : nullptr;
+        const bool active = effect != nullptr && effect->ActiveSelf();
+        if (active && !wasActive)
+        {
+            shows.push_back({effect, effect->GetTransform().WorldPosition(), stage->GetCurrentTilePosition()});
+        }
+        wasActive = active;
+    };
+    for (int taps = 0; shows.size() < 2 && stage->currentTile() != exit && taps < 200; ++taps)
+    {
+        ASSERT_TRUE(client.TapTowards(exit)) << client.DescribeState();
+        ASSERT_TRUE(client.RunUntil(
+            [&]
+            {
+                watch();
+                if (client.ScreenOnTop("CombatRewardsScreen"))
+                {
+                    client.Tap("CombatRewardsScreen/Window/Continue");
+                }
+                client.CloseCelebrationOnTop();
+                return client.WalkSettled() || client.ChoiceOnTop();
+            },
+            PlayClient::FIGHT_FRAME_LIMIT))
+            << client.DescribeState();
+        if (client.ChoiceOnTop())
+        {
+            ASSERT_TRUE(client.AnswerChoice(0)) << client.DescribeState();
+        }
+    }
+    ASSERT_EQ(shows.size(), 2U) << "the way to the exit runs through two rooms";
+    EXPECT_EQ(stage->pooledOnEnterTileTemplates().size(), 1U);
+    EXPECT_EQ(shows[0].effect, shows[1].effect) << "the second room shows the pooled effect again";
+    for (const Shown& show : shows)
+    {
+        EXPECT_LT(glm::distance(show.at, show.tile), 1e-4F) << "the effect stands on the room's tile";
+    }
+    EXPECT_FALSE(wasActive) << "the effect is hidden once its room has begun";
+}
+
 // A lost fight and a fight called a stalemate end the walk alike; the stalemate first says why, in the player's
 // words.
 TEST(DungeonTest, ADefeatShowsTheFailScreenThenWindsTheWalkUpAndTheVillageReturns)
@@ -306,11 +363,29 @@ TEST(DungeonTest, ADefeatShowsTheFailScreenThenWindsTheWalkUpAndTheVillageReturn
         DungeonStage* stage = StartWalk(client);
         ASSERT_NE(stage, nullptr);
 
+        // The views bound to the party hear of it again after the fight, and the fight's end is announced.
+        auto session = Core::Systems::GameSystems::Get<ModelBinding::SessionData>();
+        int partySets = 0;
+        const Core::Delegate<void(const Core::EntityPtr&)> partySet(&partySets, 1,
+                                                                    [&](const Core::EntityPtr&) { ++partySets; });
+        session->playerLoadout.Register(partySet);
+        std::vector<const void*> finished;
+        const Core::Subscription announced =
+            Core::Systems::GameSystems::Get<Core::MessageHub>()
+                ->Subscribe<Core::EventBus::Messages::CombatEventMessage>(
+                    [&](const Core::EventBus::Messages::CombatEventMessage& message)
+                    {
+                        if (message.messageType == Core::EventBus::Messages::CombatMessageType::Finished)
+                        {
+                            finished.push_back(message.sender);
+                        }
+                    });
+
         // A fight lost: its outcome is published as a shown combat room publishes it.
         auto outcome =
             std::make_shared<Scripts::Dungeons::CombatOutcome>(Quarrin::UtilityFunctions::CombatSimulationParameters{});
         outcome->stalemate = stalemate;
-        Core::Systems::GameSystems::Get<ModelBinding::SessionData>()->quarrinCombatSim.SetValue(outcome);
+        session->quarrinCombatSim.SetValue(outcome);
         if (stalemate)
         {
             ASSERT_TRUE(client.RunUntilScreen("AlertScreen")) << client.DescribeState();
@@ -322,6 +397,7 @@ TEST(DungeonTest, ADefeatShowsTheFailScreenThenWindsTheWalkUpAndTheVillageReturn
             ASSERT_TRUE(client.TapAlertButton("Okay"));
         }
         ASSERT_TRUE(client.RunUntilScreen("CombatRewardsScreen")) << client.DescribeState();
+        EXPECT_EQ(partySets, 1) << "the party is set again before the rewards are shown";
         ASSERT_TRUE(client.Tap("CombatRewardsScreen/Window/Continue"));
         ASSERT_TRUE(client.RunUntilScreen("DungeonFailScreen")) << client.DescribeState();
         EXPECT_EQ(stage->currentTile() >= 0, true) << "the walk waits until the fail screen is closed";
@@ -330,6 +406,8 @@ TEST(DungeonTest, ADefeatShowsTheFailScreenThenWindsTheWalkUpAndTheVillageReturn
         EXPECT_EQ(stage->currentTile(), -1);
         EXPECT_EQ(Core::Systems::GameSystems::Get<ModelBinding::SessionData>()->quarrinCombatSim.Value(), nullptr);
         EXPECT_EQ(Core::Systems::GameSystems::Get<ModelBinding::SessionData>()->currentDungeonSession.Value(), nullptr);
+        EXPECT_EQ(finished, std::vector<const void*>{stage}) << "the fight's end is announced once, by the stage";
+        session->playerLoadout.Unregister(partySet);
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -226,6 +227,25 @@ TEST(StorePlayTest, TheDevelopersTestStoreListsThePacksAndBuysOneAtATime)
     EXPECT_EQ(Gems(client), before + 60);
     EXPECT_FALSE(store->LastTransactionId().empty());
     EXPECT_EQ(LabelText(client, "IAPTest/UI Root/Page/Status"), std::string("Bought ") + POUCH);
+
+    // A failure the store reports is written out with what the store says of it.
+    const size_t logged = Testing::LoggedEntries().size();
+    {
+        const Testing::ExpectLog failed("Purchase Failed -- Product Id: app.nothing");
+        manager->Controller()->InitiatePurchase("app.nothing");
+    }
+    std::vector<std::string> lines;
+    const auto entries = Testing::LoggedEntries();
+    for (size_t entry = logged; entry < entries.size(); ++entry)
+    {
+        lines.push_back(entries[entry].text);
+    }
+    for (const char* line :
+         {"Purchase failed: app.nothing", "ProductUnavailable", "Store specific error code: ProductUnavailable",
+          "Purchase failure description message: The sandbox sells no product app.nothing"})
+    {
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+    }
 
     ASSERT_TRUE(client.Tap("IAPTest/UI Root/Page/Exit"));
     ASSERT_TRUE(client.RunUntil([&] { return client.App().Scenes().FindScene("IAPTest") == nullptr; }));

@@ -93,6 +93,8 @@ public:
 
     /// A shallow copy of the top-level entries.
     ModelContextBlackboard GetBlackboardCopy() const;
+    /// The top-level entries themselves: whoever holds them sees every later change of this context's values.
+    const std::shared_ptr<ModelContextBlackboard>& Blackboard() const { return m_sharedBlackboard; }
     /// The top-level value, without paths.
     std::optional<Core::Value> operator[](std::string_view key) const;
     bool Empty() const;
@@ -140,7 +142,9 @@ private:
     template <typename T>
     bool ConvertFound(const std::string& key, const Core::Value& value, T& result, bool qualified) const;
 
-    ModelContextBlackboard m_blackboard;
+    /// The entries live in a shared map, so that a value may hold them themselves and see every later change.
+    std::shared_ptr<ModelContextBlackboard> m_sharedBlackboard = std::make_shared<ModelContextBlackboard>();
+    ModelContextBlackboard& m_blackboard = *m_sharedBlackboard;
     /// Objects met on a path, flattened for the rest of the walk; under the world lock.
     mutable std::vector<std::shared_ptr<ModelContextBlackboard>> m_flattenedOnPath;
     std::unordered_map<std::string, std::vector<ContextKeyChangedCallback>> m_registeredKeyChangeListeners;

@@ -1,17 +1,21 @@
 #include "EngineLib/Stages/EnvironmentManager.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "CoreLib/Log/Debug.h"
+#include "CoreLib/Text/Format.h"
 #include "Engine/Frame/PresentationRandom.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Scene/SceneObject.h"
+#include "Engine/Templates/TemplateLibrary.h"
+#include "EngineLib/Assets/IndirectAsset.h"
 
 namespace EngineLib
 {
 
 QUARRIN_DEFINE_RECORD(EnvironmentPropsManifest::EnvironmentTemplate, "EngineLib.EnvironmentTemplate", void,
                       {Field<&EnvironmentPropsManifest::EnvironmentTemplate::prop>("template", 0),
-                       Field<&EnvironmentPropsManifest::EnvironmentTemplate::bounds>("bounds", 0),
                        Field<&EnvironmentPropsManifest::EnvironmentTemplate::tags>("tags", 0)})
 
 QUARRIN_DEFINE_COMPONENT(EnvironmentPropsManifest, "EngineLib.EnvironmentPropsManifest", Engine::Component,
@@ -21,8 +25,12 @@ QUARRIN_DEFINE_COMPONENT(EnvironmentPropsManifest, "EngineLib.EnvironmentPropsMa
 QUARRIN_DEFINE_COMPONENT(EnvironmentManager, "EngineLib.EnvironmentManager", Engine::Component,
                          QUARRIN_FIELDS(Field<&EnvironmentManager::m_gridPartition>("m_gridPartition", 0),
                                         Field<&EnvironmentManager::m_tagFilter>("m_tagFilter", 0),
-                                        Field<&EnvironmentManager::m_spawnRoot>("m_spawnRoot", 0)),
-                         QUARRIN_OPERATIONS(Operation<&EnvironmentManager::Clear>("Clear")))
+                                        Field<&EnvironmentManager::m_spawnRoot>("m_spawnRoot", 0),
+                                        Field<&EnvironmentManager::m_camera>("m_camera", 0),
+                                        Field<&EnvironmentManager::m_debugEnvironmentData>("m_debugEnvironmentData",
+                                                                                           0)),
+                         QUARRIN_OPERATIONS(Operation<&EnvironmentManager::Clear>("Clear"),
+                                            Operation<&EnvironmentManager::SpawnWithDebugData>("SpawnWithDebugData")))
 
 namespace
 {
@@ -39,7 +47,37 @@ private:
     glm::vec3 m_position;
     glm::vec3 m_half;
 };
+
+/// The footprint a prop's template gives it: its root's `GridOccupier` as the template stands (where the template
+/// puts its root, scaled as it scales it); none, logged, for a template without one.
+std::optional<FootprintProbe> TemplateFootprint(const Engine::TemplateRef& prop)
+{
+    const std::shared_ptr<const Engine::TemplateDefinition> definition = prop.Get();
+    if (definition == nullptr)
+    {
+        return std::nullopt;
+    }
+    const Engine::TemplateDefinition::ObjectSpec& root = definition->Root();
+    for (const auto& component : root.components)
+    {
+        if (const auto* occupier = dynamic_cast<const GridOccupier*>(component.prototype.get()))
+        {
+            return FootprintProbe(root.position.value_or(glm::vec3(0.0F)),
+                                  occupier->m_bounds * root.scale.value_or(glm::vec3(1.0F)));
+        }
+    }
+    Core::Debug::LogError(Core::Format("{0} does not have a GridOccupier", prop.Address()));
+    return std::nullopt;
+}
 } // namespace
+
+void EnvironmentManager::OnStart()
+{
+    if (Engine::SceneObject* camera = m_camera.Get())
+    {
+        camera->SetActive(false);
+    }
+}
 
 std::vector<GridOccupier*> EnvironmentManager::Spawners()
 {
@@ -76,8 +114,13 @@ Engine::SceneObject* EnvironmentManager::CreateObject(const EnvironmentPropsMani
         {
             continue;
         }
-        const glm::ivec3 size = grid != nullptr ? grid->GetSize(FootprintProbe(glm::vec3(0.0F), entry.bounds))
-                                                : glm::ivec3(glm::ceil(entry.bounds));
+        const std::optional<FootprintProbe> footprint = TemplateFootprint(entry.prop);
+        if (!footprint.has_value())
+        {
+            continue;
+        }
+        const glm::ivec3 size =
+            grid != nullptr ? grid->GetSize(*footprint) : glm::ivec3(glm::ceil(footprint->worldBounds() * 2.0F));
         if (size.x <= gridSizeToFit.x && size.y <= gridSizeToFit.y && size.z <= gridSizeToFit.z)
         {
             candidates.push_back(&entry);
@@ -123,6 +166,65 @@ void EnvironmentManager::Spawn(const EnvironmentPropsManifest& environmentData)
             prop->GetTransform().SetLocalScale(scale);
         }
     }
+}
+
+void EnvironmentManager::SpawnFromCopy(Engine::SceneObject* manifestObject)
+{
+    if (manifestObject == nullptr)
+    {
+        return;
+    }
+    manifestObject->SetActive(false);
+    if (const auto* manifest = manifestObject->GetComponent<EnvironmentPropsManifest>())
+    {
+        Spawn(*manifest);
+    }
+    else
+    {
+        Core::Debug::LogError(manifestObject->Name() + " is no EnvironmentPropsManifest");
+    }
+    Manager().Destroy(*manifestObject);
+}
+
+void EnvironmentManager::Spawn(const Engine::TemplateAsset& manifestTemplate)
+{
+    SpawnFromCopy(&manifestTemplate.source.Instantiate(Object()));
+}
+
+Core::Task<> EnvironmentManager::Spawn(std::shared_ptr<AestheticData> aestheticData)
+{
+    const Engine::Handle<EnvironmentManager> self = HandleAs<EnvironmentManager>();
+    std::shared_ptr<IndirectTemplate> manifest;
+    if (aestheticData == nullptr || !aestheticData->TryGetValue(ENVIRONMENT_KEY, manifest) || manifest == nullptr)
+    {
+        Core::Debug::LogError("The look names no props under \"Environment\"; the arena stays bare");
+        co_return;
+    }
+    std::shared_ptr<Engine::TemplateAsset> loaded;
+    try
+    {
+        loaded = co_await manifest->LoadAsync();
+    }
+    catch (const Core::TaskCanceled&)
+    {
+        throw;
+    }
+    catch (const std::exception& error)
+    {
+        Core::Debug::LogException(error);
+    }
+    EnvironmentManager* alive = self.Get();
+    if (loaded == nullptr || alive == nullptr)
+    {
+        Core::Debug::LogError("The props of " + aestheticData->name + " could not be loaded; the arena stays bare");
+        co_return;
+    }
+    alive->Spawn(*loaded);
+}
+
+void EnvironmentManager::SpawnWithDebugData()
+{
+    SpawnFromCopy(m_debugEnvironmentData.Instantiate(Object()));
 }
 
 void EnvironmentManager::Clear()

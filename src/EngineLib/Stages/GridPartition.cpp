@@ -1,7 +1,9 @@
 #include "EngineLib/Stages/GridPartition.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "Engine/Render/MeshRenderer.h"
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Templates/FieldKinds.h"
 
@@ -10,7 +12,8 @@ namespace EngineLib
 
 QUARRIN_DEFINE_COMPONENT(GridOccupier, "EngineLib.GridOccupier", Engine::Component,
                          QUARRIN_FIELDS(Field<&GridOccupier::m_bounds>("m_bounds", 0)),
-                         QUARRIN_OPERATIONS(Operation<&GridOccupier::Snap>("Snap")))
+                         QUARRIN_OPERATIONS(Operation<&GridOccupier::Snap>("Snap"),
+                                            Operation<&GridOccupier::SizeFromMesh>("SizeFromMesh")))
 
 QUARRIN_DEFINE_COMPONENT(EnvironmentSpawner, "EngineLib.EnvironmentSpawner", Engine::Component,
                          QUARRIN_FIELDS(Field<&EnvironmentSpawner::m_bounds>("m_bounds", 0)), QUARRIN_OPERATIONS())
@@ -24,6 +27,23 @@ glm::vec3 WorldScale(const Engine::SceneObject& object)
 {
     const glm::mat4& world = object.GetTransform().WorldMatrix();
     return {glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])), glm::length(glm::vec3(world[2]))};
+}
+
+/// Half of the mesh's bounds in its own units; a mesh without corners has none.
+glm::vec3 MeshHalfExtents(const Engine::Mesh& mesh)
+{
+    if (mesh.positions.empty())
+    {
+        return glm::vec3(0.0F);
+    }
+    glm::vec3 low = mesh.positions.front();
+    glm::vec3 high = low;
+    for (const glm::vec3& corner : mesh.positions)
+    {
+        low = glm::min(low, corner);
+        high = glm::max(high, corner);
+    }
+    return (high - low) * 0.5F;
 }
 
 /// Halves go to the even neighbour: 0.5 gives 0, 1.5 gives 2, -0.5 gives 0.
@@ -64,6 +84,18 @@ void GridOccupier::Snap()
     }
 }
 
+void GridOccupier::SizeFromMesh()
+{
+    std::vector<Engine::MeshRenderer*> meshes;
+    Object().GetComponentsInChildren<Engine::MeshRenderer>(meshes, true);
+    const auto first = std::find_if(meshes.begin(), meshes.end(),
+                                    [](const Engine::MeshRenderer* each) { return each->mesh != nullptr; });
+    if (first != meshes.end())
+    {
+        m_bounds = MeshHalfExtents(*(*first)->mesh) * 2.0F * WorldScale((*first)->Object());
+    }
+}
+
 glm::vec3 EnvironmentSpawner::worldPosition() const
 {
     return Object().GetTransform().WorldPosition();
@@ -72,6 +104,13 @@ glm::vec3 EnvironmentSpawner::worldPosition() const
 void EnvironmentSpawner::SetPosition(const glm::vec3& worldPosition)
 {
     Object().GetTransform().SetWorldPosition(worldPosition);
+}
+
+GridPartitionObject::GridPartitionObject(const Engine::MeshRenderer& meshFilter)
+    : m_object(meshFilter.Object().GetHandle()),
+      m_halfExtents(meshFilter.mesh != nullptr ? MeshHalfExtents(*meshFilter.mesh) * WorldScale(meshFilter.Object())
+                                               : glm::vec3(0.0F))
+{
 }
 
 GridPartitionObject::GridPartitionObject(Engine::SceneObject& object, const glm::vec3& halfExtents)
@@ -165,6 +204,35 @@ void GridPartition::SnapObjectsToGrid(const std::vector<IGridPartitionObject*>& 
     }
 }
 
+std::optional<GridPartitionObject> GridPartition::FromMeshFilter(const Engine::MeshRenderer* meshFilter)
+{
+    if (meshFilter == nullptr || meshFilter->mesh == nullptr)
+    {
+        return std::nullopt;
+    }
+    return GridPartitionObject(*meshFilter);
+}
+
+void GridPartition::SnapObjectsToGrid(const std::vector<Engine::SceneObject*>& objects) const
+{
+    for (Engine::SceneObject* object : objects)
+    {
+        if (object == nullptr)
+        {
+            continue;
+        }
+        if (auto* placed = object->GetComponent<IGridPartitionObject>())
+        {
+            SnapToGrid(*placed);
+        }
+        else if (std::optional<GridPartitionObject> byMesh =
+                     FromMeshFilter(object->GetComponent<Engine::MeshRenderer>()))
+        {
+            SnapToGrid(*byMesh);
+        }
+    }
+}
+
 void GridPartition::BuildOccupiedTable(const std::vector<Engine::SceneObject*>& instances)
 {
     for (auto cell = m_occupiedByCellCoord.begin(); cell != m_occupiedByCellCoord.end(); ++cell)
@@ -177,7 +245,12 @@ void GridPartition::BuildOccupiedTable(const std::vector<Engine::SceneObject*>& 
         {
             continue;
         }
-        const auto* placed = instance->GetComponent<IGridPartitionObject>();
+        const std::optional<GridPartitionObject> byMesh =
+            instance->GetComponent<IGridPartitionObject>() == nullptr
+                ? FromMeshFilter(instance->GetComponent<Engine::MeshRenderer>())
+                : std::nullopt;
+        const IGridPartitionObject* placed =
+            byMesh.has_value() ? &*byMesh : instance->GetComponent<IGridPartitionObject>();
         if (placed == nullptr)
         {
             m_occupiedByCellCoord[TransformWorldToGridCoord(instance->GetTransform().WorldPosition())].push_back(

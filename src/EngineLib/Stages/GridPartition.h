@@ -1,13 +1,15 @@
 #pragma once
 /// A regular 3D grid of cells laid over an arena, and the things placed on
 /// it: authored objects with a box size (`GridOccupier`), plain spawn markers
-/// (`EnvironmentSpawner`), and anything else that can say where it is and how
-/// large it is (`IGridPartitionObject`).
+/// (`EnvironmentSpawner`), objects known only by their mesh
+/// (`GridPartitionObject`), and anything else that can say where it is and
+/// how large it is (`IGridPartitionObject`).
 ///
 /// Cells are found by rounding halves to the even neighbour, so a point on a
 /// cell border always lands in the same cell; an axis whose cell size is 0
 /// maps every point to cell 0 instead of dividing by zero.
 
+#include <optional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -15,6 +17,11 @@
 
 #include "Engine/Scene/Component.h"
 #include "Engine/Scene/Handle.h"
+
+namespace Engine
+{
+class MeshRenderer;
+}
 
 namespace EngineLib
 {
@@ -42,6 +49,9 @@ public:
     void SetPosition(const glm::vec3& worldPosition) override;
     /// Snaps itself on the nearest grid among its parents; nothing without one.
     void Snap();
+    /// For authoring: takes the full size of the first mesh among its children (inactive ones too), scaled by
+    /// that mesh's world scale; nothing changes without one.
+    void SizeFromMesh();
 };
 
 /// A plain marker of `m_bounds`, never scaled.
@@ -57,10 +67,12 @@ public:
     void SetPosition(const glm::vec3& worldPosition) override;
 };
 
-/// An object known only by its transform and half-extents.
+/// An object known only by its transform and half-extents, or by its mesh.
 class GridPartitionObject final : public IGridPartitionObject
 {
 public:
+    /// The mesh's object, with the half-extents of the mesh's bounds times that object's world scale.
+    explicit GridPartitionObject(const Engine::MeshRenderer& meshFilter);
     GridPartitionObject(Engine::SceneObject& object, const glm::vec3& halfExtents);
 
     glm::vec3 worldPosition() const override;
@@ -94,7 +106,12 @@ public:
     /// The position of `object`'s cell, moved back a whole cell for an odd size and half a cell for an even one.
     glm::vec3 SnapToGrid(const glm::ivec3& size, Engine::SceneObject& object) const;
     void SnapObjectsToGrid(const std::vector<IGridPartitionObject*>& objects) const;
-    /// Which objects occupy which cells: every cell a placeable object's box covers, else its position's cell.
+    /// Snaps each object by its own placement, or by its mesh without one; an object with neither is passed over.
+    void SnapObjectsToGrid(const std::vector<Engine::SceneObject*>& objects) const;
+    /// A placement for the mesh of `meshFilter`; none without a mesh filter or a mesh.
+    static std::optional<GridPartitionObject> FromMeshFilter(const Engine::MeshRenderer* meshFilter);
+    /// Which objects occupy which cells: every cell the box of an object's placement (its own, else its mesh's)
+    /// covers, else its position's cell.
     void BuildOccupiedTable(const std::vector<Engine::SceneObject*>& instances);
     const std::vector<Engine::SceneObject*>* ObjectsAt(const glm::ivec3& cell) const;
 

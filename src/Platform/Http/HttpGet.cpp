@@ -125,6 +125,12 @@ HttpResult Perform(const std::string& url, const HttpOptions& options, const std
     {
         curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
     }
+    if (postBody == nullptr && !options.contentType.empty())
+    {
+        const std::string header = "Content-Type: " + options.contentType;
+        headers = curl_slist_append(headers, header.c_str());
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    }
     if (postBody != nullptr)
     {
         const std::string header = "Content-Type: " + contentType;

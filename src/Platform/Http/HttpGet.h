@@ -38,6 +38,8 @@ struct HttpOptions
     /// public key (the DER form of its SubjectPublicKeyInfo, as hexadecimal text of either case) is this pin. An
     /// empty or malformed pin, or an address that is not "https", is refused without a request.
     std::optional<std::string> pinnedPublicKey;
+    /// Sent as the "Content-Type" header of a GET when not empty; a post names its own.
+    std::string contentType;
 };
 
 /// Fetches `url` with a whole-request time limit; bodies larger than `maximumBytes` are cut off and fail.

@@ -149,7 +149,19 @@ std::vector<StoreProduct> SandboxPurchaseStore::Products() const
     return m_products;
 }
 
-void SandboxPurchaseStore::InitiatePurchase(std::string_view productId)
+void SandboxPurchaseStore::SetDeferredPurchaseListener(std::function<void(const StoreProduct& product)> listener)
+{
+    const std::lock_guard lock(m_mutex);
+    m_deferredListener = std::move(listener);
+}
+
+TransactionHistory SandboxPurchaseStore::History() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_history;
+}
+
+void SandboxPurchaseStore::InitiatePurchase(std::string_view productId, std::string_view /*developerPayload*/)
 {
     const std::lock_guard lock(m_mutex);
     if (m_listener == nullptr)
@@ -162,6 +174,9 @@ void SandboxPurchaseStore::InitiatePurchase(std::string_view productId)
     {
         StoreProduct unknown;
         unknown.id = productId;
+        m_history.lastStoreSpecificPurchaseErrorCode =
+            PurchaseFailureReasonName(PurchaseFailureReason::ProductUnavailable);
+        m_history.lastPurchaseFailureDescription = "The sandbox sells no product " + std::string(productId);
         m_listener->OnPurchaseFailed(unknown, PurchaseFailureReason::ProductUnavailable);
         return;
     }

@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -95,6 +96,15 @@ enum class ProcessingResult : int
     Pending = 1,
 };
 
+/// What a store remembers of its last failed purchase, for the developers' diagnostics.
+struct TransactionHistory
+{
+    /// The store's own code of the last failure; "Unknown" before any.
+    std::string lastStoreSpecificPurchaseErrorCode = "Unknown";
+    /// The store's own words on the last failure, when it gave any.
+    std::optional<std::string> lastPurchaseFailureDescription;
+};
+
 class IPurchaseListener
 {
 public:
@@ -118,7 +128,13 @@ public:
     /// unconfirmed transaction is handed to `ProcessPurchase` again. The listener must outlive the store's use.
     virtual void Initialize(std::vector<CatalogProduct> products, IPurchaseListener& listener) = 0;
     virtual std::vector<StoreProduct> Products() const = 0;
-    virtual void InitiatePurchase(std::string_view productId) = 0;
+    /// Starts a purchase; `developerPayload` travels with it to a store that keeps one.
+    virtual void InitiatePurchase(std::string_view productId, std::string_view developerPayload) = 0;
+    void InitiatePurchase(std::string_view productId) { InitiatePurchase(productId, {}); }
+    /// Called with the product of a purchase that the store has put off (one waiting for a parent's consent, say);
+    /// its outcome comes later, as any other. Replaces the listener set before.
+    virtual void SetDeferredPurchaseListener(std::function<void(const StoreProduct& product)> listener) = 0;
+    virtual TransactionHistory History() const = 0;
     virtual void ConfirmPendingPurchase(std::string_view transactionId) = 0;
     /// The version of the store's purchasing service.
     virtual std::string_view Version() const = 0;
@@ -138,7 +154,12 @@ public:
     std::vector<CatalogProduct> DefaultCatalog() const override { return m_catalog; }
     void Initialize(std::vector<CatalogProduct> products, IPurchaseListener& listener) override;
     std::vector<StoreProduct> Products() const override;
-    void InitiatePurchase(std::string_view productId) override;
+    using IPurchaseStore::InitiatePurchase;
+    /// The sandbox keeps no receipts, so the payload goes nowhere.
+    void InitiatePurchase(std::string_view productId, std::string_view developerPayload) override;
+    /// The sandbox never puts a purchase off; the listener is kept all the same.
+    void SetDeferredPurchaseListener(std::function<void(const StoreProduct& product)> listener) override;
+    TransactionHistory History() const override;
     void ConfirmPendingPurchase(std::string_view transactionId) override;
     std::string_view Version() const override { return "sandbox 1"; }
     void RestoreTransactions(const std::function<void(bool restored)>& done) override;
@@ -156,6 +177,8 @@ private:
     std::vector<StoreProduct> m_products;
     std::vector<PurchaseRecord> m_pending;
     IPurchaseListener* m_listener = nullptr;
+    std::function<void(const StoreProduct& product)> m_deferredListener;
+    TransactionHistory m_history;
 };
 
 class UnavailablePurchaseStore final : public IPurchaseStore, public Core::Object
@@ -168,7 +191,10 @@ public:
         listener.OnInitializeFailed(InitializationFailureReason::PurchasingUnavailable);
     }
     std::vector<StoreProduct> Products() const override { return {}; }
-    void InitiatePurchase(std::string_view) override {}
+    using IPurchaseStore::InitiatePurchase;
+    void InitiatePurchase(std::string_view, std::string_view) override {}
+    void SetDeferredPurchaseListener(std::function<void(const StoreProduct& product)>) override {}
+    TransactionHistory History() const override { return {}; }
     void ConfirmPendingPurchase(std::string_view) override {}
     std::string_view Version() const override { return "none"; }
     void RestoreTransactions(const std::function<void(bool restored)>& done) override { done(false); }

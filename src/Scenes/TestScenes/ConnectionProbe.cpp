@@ -84,6 +84,7 @@ Core::Task<> ConnectionTest::Exchange(std::string url, bool post, std::string na
                                           options);
             }
             options.pinnedPublicKey = pin;
+            options.contentType = "application/json";
             return Platform::HttpGet(url, options);
         },
         Core::WorldAccess::Free);

@@ -111,6 +111,10 @@ void IAPStoreTest::OnDestroy()
     {
         m_manager->PurchaseSuccess.Remove(Core::Delegate<void(Platform::PurchaseRecord)>(this, 1, nullptr));
         m_manager->PurchaseFailure.Remove(Core::Delegate<void(Core::PurchaseFailureEvent)>(this, 2, nullptr));
+        if (Platform::IPurchaseStore* controller = m_manager->Controller(); controller == m_controller && controller)
+        {
+            controller->SetDeferredPurchaseListener(nullptr);
+        }
     }
 }
 
@@ -143,6 +147,11 @@ void IAPStoreTest::Initialize(Core::IAPManager& manager)
     m_manager = &manager;
     m_controller = manager.Controller();
     InitUI();
+    if (m_controller != nullptr)
+    {
+        m_controller->SetDeferredPurchaseListener([this](const Platform::StoreProduct& product)
+                                                  { OnDeferred(product); });
+    }
     const std::vector<Core::IAPProductInfo> products = manager.FetchAvailableProductInformation();
     Core::Debug::Log("Available items:");
     for (const Core::IAPProductInfo& product : products)
@@ -281,7 +290,7 @@ void IAPStoreTest::PurchaseButtonClick(const std::string& productId)
     }
     m_purchaseInProgress = true;
     SetStatus("Buying " + productId + "…");
-    m_manager->Purchase(*product);
+    m_controller->InitiatePurchase(product->id, DEVELOPER_PAYLOAD);
 }
 
 void IAPStoreTest::OnProcessPurchase(const Platform::PurchaseRecord& purchase)
@@ -299,8 +308,20 @@ void IAPStoreTest::OnPurchaseFailed(const Core::PurchaseFailureEvent& failure)
 {
     Core::Debug::Log("Purchase failed: " + failure.product.id);
     Core::Debug::Log(std::string(Platform::PurchaseFailureReasonName(failure.reason)));
+    const Platform::TransactionHistory history =
+        m_controller != nullptr ? m_controller->History() : Platform::TransactionHistory{};
+    Core::Debug::Log("Store specific error code: " + history.lastStoreSpecificPurchaseErrorCode);
+    if (history.lastPurchaseFailureDescription.has_value())
+    {
+        Core::Debug::Log("Purchase failure description message: " + *history.lastPurchaseFailureDescription);
+    }
     m_purchaseInProgress = false;
     SetStatus("Not bought: " + std::string(Platform::PurchaseFailureReasonName(failure.reason)));
+}
+
+void IAPStoreTest::OnDeferred(const Platform::StoreProduct& product)
+{
+    Core::Debug::Log("Purchase deferred: " + product.id);
 }
 
 void IAPStoreTest::RestoreButtonClick()

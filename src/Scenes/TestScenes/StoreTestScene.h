@@ -68,6 +68,8 @@ public:
     static constexpr const char* SCENE_NAME = "IAPTest";
     /// Keys of a row's model context.
     static constexpr const char* PRODUCT_ID_KEY = "ProductId";
+    /// Sent with every purchase the page starts.
+    static constexpr const char* DEVELOPER_PAYLOAD = "developerPayload";
 
     // Set on the template.
     Engine::Handle<Scripts::UICollection> m_rows;
@@ -103,6 +105,7 @@ private:
     Engine::Routine UpdateProductUI(Platform::StoreProduct product);
     void OnProcessPurchase(const Platform::PurchaseRecord& purchase);
     void OnPurchaseFailed(const Core::PurchaseFailureEvent& failure);
+    void OnDeferred(const Platform::StoreProduct& product);
     void OnTransactionsRestored(bool success);
     void LogProductDefinitions() const;
     void SetStatus(const std::string& text);

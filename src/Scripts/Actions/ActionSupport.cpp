@@ -46,21 +46,24 @@ void RefreshInventoryViews(Core::Systems::IGameSystems& systems)
 }
 
 Core::Task<> ShowConditionFailed(Core::Systems::IGameSystems& systems, std::string conditionName,
-                                 Core::ContextContainer& context, bool logMissing)
+                                 Core::ContextContainer& context, bool logMissing, MissingCondition missing)
 {
     std::shared_ptr<const Core::Data::ConditionData> condition;
     if (const auto data = ModelBinding::Conversions::GameData())
     {
         condition = data->GetData<Core::Data::ConditionData>(conditionName, logMissing);
     }
-    if (condition == nullptr)
+    if (condition == nullptr && missing == MissingCondition::Hidden)
     {
         co_return;
     }
-    // The conversion finishes after the caller's context may be gone, so it reads a copy.
-    Core::ContextHandle copy = context.CreateChild();
-    const ModelBinding::DisplayDictionary values =
-        co_await ModelBinding::ToModeContextConversions::ToModelContext(condition, copy.Get());
+    ModelBinding::DisplayDictionary values = std::make_shared<Core::ValueMap>();
+    if (condition != nullptr)
+    {
+        // The conversion finishes after the caller's context may be gone, so it reads a copy.
+        Core::ContextHandle copy = context.CreateChild();
+        values = co_await ModelBinding::ToModeContextConversions::ToModelContext(condition, copy.Get());
+    }
     IScreenStack* layer = DefaultLayer(systems);
     if (layer == nullptr || values == nullptr)
     {

@@ -54,9 +54,19 @@ Core::Task<Core::ResponsePtr> Send(Core::Systems::IGameSystems& systems, Core::R
 /// Rebuilds the session's inventory views, when there is a session.
 void RefreshInventoryViews(Core::Systems::IGameSystems& systems);
 
+/// What "ConditionFailedScreen" does for a condition that the game data lacks.
+enum class MissingCondition
+{
+    /// Nothing is shown.
+    Hidden,
+    /// The screen is shown without any of the condition's values.
+    Shown,
+};
+
 /// Shows why `conditionName` failed for `context`: its display values on "ConditionFailedScreen". A condition
-/// that the game data lacks is logged when `logMissing` is set and shows nothing.
+/// that the game data lacks is logged when `logMissing` is set, and shown or not as `missing` says.
 Core::Task<> ShowConditionFailed(Core::Systems::IGameSystems& systems, std::string conditionName,
-                                 Core::ContextContainer& context, bool logMissing = true);
+                                 Core::ContextContainer& context, bool logMissing = true,
+                                 MissingCondition missing = MissingCondition::Hidden);
 
 } // namespace Scripts::Actions

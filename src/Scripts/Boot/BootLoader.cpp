@@ -20,6 +20,8 @@
 #include "ModelBinding/Conversions/ToModeContextConversions.h"
 #include "Platform/Http/HttpGet.h"
 #include "Scripts/Flows/DungeonFlows.h"
+#include "Scripts/Screens/Account/ServerSelectionModalScreen.h"
+#include "Scripts/UI/Screens/AlertPrompts.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
 #include "SharedLib/Inventory/IInventoryManager.h"
 #include "SharedLib/Text/GameText.h"
@@ -182,6 +184,41 @@ Core::AwaitToken<ConnectionSetting> BootLoader::ChooseConnection(const ClientEnv
         },
         Core::WorldAccess::Free);
     return token;
+}
+
+Engine::Routine BootLoader::ServerSelection(Platform::Settings settings,
+                                            std::function<void(const ConnectionSetting&)> handOver)
+{
+    IScreenStack* overlay = Alerts::Layer(ScreenManager::OVERLAY_LAYER_NAME);
+    if (overlay == nullptr)
+    {
+        Core::Debug::LogError("The server selection needs the overlay layer");
+        co_return;
+    }
+    auto chosen = std::make_shared<std::optional<ConnectionSetting>>();
+    ServerSelectionModalScreen::SetupParameters parameters;
+    parameters.headerLocId = "Server Selection";
+    parameters.contentLocId = "Select an available server to connect to";
+    const auto servers = SERVERS(settings);
+    for (const char* id : SERVER_IDS)
+    {
+        const auto found = servers.find(id);
+        const std::string address = found != servers.end() ? found->second : std::string();
+        parameters.AddOption(id, {id, address, id}, [chosen](const ServerSelectionModalScreen::ServerOptions& option)
+                             { *chosen = ConnectionSetting{option.address.empty(), option.serverID, option.address}; });
+    }
+    overlay->PushScreen<ServerSelectionModalScreen>(
+        [parameters](ServerSelectionModalScreen& screen)
+        {
+            screen.transitioner().Skip();
+            screen.Setup(parameters);
+        });
+    co_yield Engine::Waits::Until{[chosen] { return chosen->has_value(); }};
+    Alerts::PopTop(ScreenManager::OVERLAY_LAYER_NAME);
+    if (handOver)
+    {
+        handOver(**chosen);
+    }
 }
 
 std::optional<std::string> BootLoader::CaptionOfJob(std::string_view jobName)

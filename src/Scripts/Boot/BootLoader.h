@@ -10,6 +10,7 @@
 /// restart can stop whatever is running, the flow included.
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@
 #include "CoreLib/DependencyLoader/IDependencyLoader.h"
 #include "CoreLib/Systems/ResetSettings.h"
 #include "CoreLib/Tasks/AwaitToken.h"
+#include "Engine/Frame/Routine.h"
 #include "Engine/Scene/Component.h"
 #include "Scripts/Boot/GameLoader.h"
 #include "Scripts/Flows/GameFlows.h"
@@ -47,6 +49,13 @@ public:
     /// The connection setting of a boot: offline without any server address; otherwise the server the status
     /// file picks (up to four attempts, "prod" when none answers or the id is unknown).
     static Core::AwaitToken<ConnectionSetting> ChooseConnection(const ClientEnvironment& environment);
+
+    /// The developer's choice of server, which the start-up sequence does not run: pushes the server-selection
+    /// modal on "overlay" (its push transition skipped) with one option per server environment, an environment
+    /// without an address playing offline. Once an option has been started, pops the overlay's top and hands
+    /// that option's setting to `handOver` (the game loader's `SetConnectionSettings`).
+    static Engine::Routine ServerSelection(Platform::Settings settings,
+                                           std::function<void(const ConnectionSetting&)> handOver);
 
     /// The caption of a job that has just started; nothing when the job leaves the caption as it was.
     static std::optional<std::string> CaptionOfJob(std::string_view jobName);

@@ -102,7 +102,8 @@ bool DebugAddToInventory::AddDefinition(std::vector<Core::Data::Obtainable>& ove
     }
     const auto loadout = m_sessionData->playerLoadout.Value();
     Core::ContextContainer ownContext;
-    Core::ContextContainer& context = loadout != nullptr ? *loadout->context : ownContext;
+    // A party still without its own context is granted to as no party is.
+    Core::ContextContainer& context = loadout != nullptr && loadout->context ? *loadout->context : ownContext;
     const std::shared_ptr<Core::BoostMap> boosts =
         loadout != nullptr && loadout->boostMap != nullptr ? loadout->boostMap : std::make_shared<Core::BoostMap>();
     {

@@ -8,6 +8,7 @@
 #include "ModelBinding/Session/SessionData.h"
 #include "Scripts/Actions/ActionSupport.h"
 #include "Scripts/Screens/Crafting/MergeOpeners.h"
+#include "Scripts/UI/Screens/AlertPrompts.h"
 #include "Scripts/UI/Screens/AlertScreen.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
 #include "SharedLib/Text/GameText.h"
@@ -46,7 +47,8 @@ void VillageScreen::QuitGame()
     }
     AlertScreen::SetupParameters question(Core::Data::GameText::Get(QUIT_TITLE_ID),
                                           Core::Data::GameText::Get(QUIT_TEXT_ID));
-    question.AddButton("NO", [layer] { layer->PopScreen(); });
+    // The layer is looked up again when the button is pressed: the screens may have been rebuilt since.
+    question.AddButton("NO", [] { Alerts::PopTop(ScreenManager::DEFAULT_LAYER_NAME); });
     Engine::Handle<Engine::Component> self = GetHandle();
     question.AddButton("YES",
                        [self]
@@ -129,9 +131,14 @@ Engine::Routine VillageScreen::CelebrateCompletedObjectivesRoutine()
     {
         co_return;
     }
-    // Runs started by several changes share the session's one list, so each entry is celebrated once.
+    // Runs started by several changes share the session's one list, so each entry is celebrated once; each run
+    // looks again before every popup, since another run may have pushed one within this frame.
     while (true)
     {
+        while (!IsSettledOnTop())
+        {
+            co_yield Engine::Waits::NextFrame{};
+        }
         const ModelBinding::DisplayList list = m_session->completedObjectiveContexts.Value();
         if (list == nullptr || list->empty())
         {

@@ -18,7 +18,22 @@ public:
     void SignIn(std::vector<std::string>, std::function<void(Platform::ProviderSignInResult)> done) override
     {
         ++signIns;
+        if (hold)
+        {
+            held = std::move(done);
+            return;
+        }
         done(result);
+    }
+    /// Answers the sign-in held back by `hold`.
+    void Release()
+    {
+        auto done = std::move(held);
+        held = nullptr;
+        if (done)
+        {
+            done(result);
+        }
     }
     std::string CurrentCode() const override { return code; }
     void RequestNewCode(std::function<void(std::string)> done) override { done({}); }
@@ -27,6 +42,9 @@ public:
     Platform::ProviderSignInResult result{.answered = true, .authenticated = true, .rawText = "ok"};
     std::string code;
     int signIns = 0;
+    /// Keeps the answer back until `Release`, as a player still choosing an account does.
+    bool hold = false;
+    std::function<void(Platform::ProviderSignInResult)> held;
 };
 
 class ScriptedSignIn final : public Platform::ISignInServices,

@@ -20,6 +20,19 @@ struct Member
 
 struct ActionSetTest : ::testing::Test
 {
+    void SetUp() override { cachedValue = 0; }
+    void TearDown() override {}
+
+    void IncrementValue() { ++cachedValue; }
+    void DecrementValue() { --cachedValue; }
+    void IncrementValue(int pInc) { cachedValue += pInc; }
+    void DecrementValue(int pInc) { cachedValue -= pInc; }
+    /// The overload of a counting callback that a set of each kind takes.
+    Core::Delegate<void()> Plain(void (ActionSetTest::*method)()) { return {this, method}; }
+    Core::Delegate<void(int)> WithAmount(void (ActionSetTest::*method)(int)) { return {this, method}; }
+
+    /// What the callbacks of the counting cases add up to.
+    int cachedValue = 0;
     std::string journal;
     Member p{"P", &journal};
     Member q{"Q", &journal};
@@ -140,4 +153,62 @@ TEST_F(ActionSetTest, RaiseFromAnotherThreadMakesItsOwnPass)
     set.Invoke();
     other.join();
     EXPECT_EQ(calls, 2);
+}
+
+// The counting cases: each makes its own set, of the capacity the game's sets start with.
+
+TEST_F(ActionSetTest, SimpleParameterLessActionTest)
+{
+    Core::ActionSet<> actions(50);
+    actions += Plain(&ActionSetTest::IncrementValue);
+    actions.Invoke();
+    EXPECT_EQ(cachedValue, 1);
+    actions += Plain(&ActionSetTest::DecrementValue);
+    actions.Invoke();
+    EXPECT_EQ(cachedValue, 1);
+    actions -= Plain(&ActionSetTest::IncrementValue);
+    actions.Invoke();
+    EXPECT_EQ(cachedValue, 0);
+    actions -= Plain(&ActionSetTest::DecrementValue);
+    actions.Invoke();
+    EXPECT_EQ(cachedValue, 0);
+}
+
+TEST_F(ActionSetTest, SimpleOneParameterActionTest)
+{
+    Core::ActionSet<int> actions(50);
+    actions += WithAmount(&ActionSetTest::IncrementValue);
+    actions.Invoke(123);
+    EXPECT_EQ(cachedValue, 123);
+    actions += WithAmount(&ActionSetTest::DecrementValue);
+    actions.Invoke(456);
+    EXPECT_EQ(cachedValue, 123);
+    actions -= WithAmount(&ActionSetTest::IncrementValue);
+    actions.Invoke(123);
+    EXPECT_EQ(cachedValue, 0);
+    actions -= WithAmount(&ActionSetTest::DecrementValue);
+    actions.Invoke(789);
+    EXPECT_EQ(cachedValue, 0);
+}
+
+TEST_F(ActionSetTest, MultiInvocationParameterlessTest)
+{
+    Core::ActionSet<> actions(50);
+    actions += Plain(&ActionSetTest::IncrementValue);
+    actions.Invoke();
+    EXPECT_EQ(cachedValue, 1);
+    actions += Core::Delegate<void()>(this, 1, [&actions] { actions.Invoke(); });
+    actions.Invoke();
+    EXPECT_EQ(cachedValue, 2) << "the nested invoke does nothing";
+}
+
+TEST_F(ActionSetTest, MultiInvocationOneParameterTest)
+{
+    Core::ActionSet<int> actions(50);
+    actions += WithAmount(&ActionSetTest::IncrementValue);
+    actions.Invoke(123);
+    EXPECT_EQ(cachedValue, 123);
+    actions += Core::Delegate<void(int)>(this, 1, [&actions](int value) { actions.Invoke(value); });
+    actions.Invoke(123);
+    EXPECT_EQ(cachedValue, 246);
 }

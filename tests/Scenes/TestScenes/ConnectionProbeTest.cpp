@@ -30,8 +30,13 @@ protected:
         : identity(Testing::MakeTestIdentity()), certificateFile(identity.WriteTo(folder.Path())),
           server(certificateFile.c_str(), (folder.Path() / "server.key").c_str())
     {
-        server.Get("/api/test/json", [](const httplib::Request&, httplib::Response& response)
-                   { response.set_content(R"({"Id":3})", "application/json"); });
+        server.Get("/api/test/json",
+                   [this](const httplib::Request& request, httplib::Response& response)
+                   {
+                       const std::lock_guard guard(mutex);
+                       askedType = request.get_header_value("Content-Type");
+                       response.set_content(R"({"Id":3})", "application/json");
+                   });
         server.Post("/api/test/json",
                     [this](const httplib::Request& request, httplib::Response& response)
                     {
@@ -93,6 +98,7 @@ protected:
     std::thread listener;
     std::mutex mutex;
     std::string posted;
+    std::string askedType;
     Engine::Application app{[]
                             {
                                 Engine::ApplicationSettings settings;
@@ -108,6 +114,7 @@ TEST_F(ConnectionProbeTest, ThePinnedGetAndThePostReachTheTestServer)
     EXPECT_TRUE(Has(Press(&ConnectionTest::Post), "Form upload complete! Status Code: 200"));
     const std::lock_guard guard(mutex);
     EXPECT_EQ(posted, R"({"Id":3,"Name":"probe"})");
+    EXPECT_EQ(askedType, "application/json") << "the GET names its content type too";
 }
 
 TEST_F(ConnectionProbeTest, AGetWithoutTheServersPinIsRefused)

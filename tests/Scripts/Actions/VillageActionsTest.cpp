@@ -352,6 +352,51 @@ TEST_F(VillageActionsTest, CompletedObjectivesAreCelebratedOneAtATimeTheLatestFi
     EXPECT_TRUE(player.session->completedObjectiveContexts.Value()->empty());
 }
 
+// A monster hut whose condition the game data lacks stays locked, and the player is shown the locked screen.
+TEST_F(VillageActionsTest, AMonsterHutWhoseConditionTheDataLacksShowsTheLockedScreen)
+{
+    screens.Layer().PushScreen(std::string("VillageScreen"));
+    screens.Frames(5);
+    auto* village = dynamic_cast<VillageScreen*>(screens.Layer().GetTop());
+    ASSERT_NE(village, nullptr);
+    const Testing::ExpectLog missing("monsterHutUnlockedScreen");
+    village->OpenMonsterMergingScreenAsync();
+    screens.Frames(8);
+    ASSERT_NE(screens.Layer().GetTop(), nullptr);
+    EXPECT_EQ(screens.Layer().GetTop()->Object().Name(), "ConditionFailedScreen");
+}
+
+// Two objectives completed within one frame start two celebration runs; they still show one popup at a time.
+TEST_F(VillageActionsTest, ObjectivesCompletedTogetherNeverStackTwoPopups)
+{
+    screens.Layer().PushScreen(std::string("VillageScreen"));
+    screens.Frames(5);
+    UIScreen* village = screens.Layer().GetTop();
+    ASSERT_NE(dynamic_cast<VillageScreen*>(village), nullptr);
+    const int underneath = screens.Layer().GetStackCount();
+
+    auto done = std::make_shared<Core::ValueList>();
+    for (const char* name : {"First steps", "Hut raised"})
+    {
+        auto values = std::make_shared<Core::ValueMap>();
+        values->emplace("Name", Core::Value(std::string(name)));
+        done->push_back(Core::Value(values));
+        player.session->completedObjectiveContexts.SetValue(done);
+    }
+    for (int closed = 0; closed < 2; ++closed)
+    {
+        SCOPED_TRACE(closed);
+        screens.Frames(8);
+        EXPECT_EQ(screens.Layer().GetStackCount(), underneath + 1) << "one popup over the village";
+        UIScreen* shown = screens.Layer().GetTop();
+        ASSERT_NE(shown, village);
+        screens.Tap(*shown, "Window/Close");
+    }
+    screens.Frames(8);
+    EXPECT_EQ(screens.Layer().GetTop(), village);
+    EXPECT_TRUE(done->empty());
+}
+
 TEST_F(VillageActionsTest, AStorePurchaseIsSentOnceWhenMadeAndAnOfferTheStoreLacksNeitherBoughtNorSent)
 {
     // The grocer sells bread for 10 gold and a cake for 100; the player has 60.

@@ -3,6 +3,7 @@
 #include "EngineLib/Audio/AudioManager.h"
 #include "EngineLib/DeviceScaler/DeviceScalerManager.h"
 #include "Platform/Preferences/Preferences.h"
+#include "Scripts/Boot/BootLoader.h"
 #include "Scripts/Boot/PackTextSource.h"
 #include "Scripts/Screens/Account/ServerSelectionModalScreen.h"
 #include "Scripts/Screens/Settings/SettingScreenOptions.h"
@@ -182,6 +183,39 @@ TEST_F(SettingsScreensTest, TheLanguageButtonShowsTheNextLanguageAndApplyingItRe
     ASSERT_EQ(world.Layer().GetStackCount(), 1);
     EXPECT_EQ(world.Layer().GetTop()->Object().Name(), "testhome") << "the base screen alone, pushed again";
     EXPECT_EQ(preferences->GetString("Language"), "FR");
+}
+
+// The boot loader's developer choice offers every server environment, one without an address playing offline;
+// starting one hands its setting over and takes the chooser away.
+TEST_F(SettingsScreensTest, TheBootLoadersServerChoiceHandsOverTheStartedServerAndCloses)
+{
+    Platform::Settings settings;
+    settings.serverAddresses["dev"] = "https://dev.quarrin.test";
+    const struct
+    {
+        const char* server;
+        bool offline;
+        const char* address;
+    } CHOICES[] = {{"dev", false, "https://dev.quarrin.test"}, {"prod", true, ""}};
+    for (const auto& [server, offline, address] : CHOICES)
+    {
+        SCOPED_TRACE(server);
+        std::vector<Core::ConnectionSetting> handed;
+        world.manager->StartRoutine(Scripts::BootLoader::ServerSelection(
+            settings, [&](const Core::ConnectionSetting& setting) { handed.push_back(setting); }));
+        world.Frames(5);
+        auto* chooser = dynamic_cast<Scripts::ServerSelectionModalScreen*>(world.Layer("overlay").GetTop());
+        ASSERT_NE(chooser, nullptr);
+        EXPECT_FALSE(chooser->transitioner().isTransitioning()) << "shown without its push transition";
+        chooser->serverSelectionList->SetValue(server);
+        world.Tap(*chooser, "Window/Start");
+        world.Frames(3);
+        ASSERT_EQ(handed.size(), 1U);
+        EXPECT_EQ(handed[0].serverID, server);
+        EXPECT_EQ(handed[0].debugOffline, offline);
+        EXPECT_EQ(handed[0].serverAddress, address);
+        EXPECT_EQ(world.Layer("overlay").GetStackCount(), 0);
+    }
 }
 
 TEST_F(SettingsScreensTest, TheServerChooserRemembersTheChoiceAndTheTypedPlayerId)

@@ -150,5 +150,32 @@ TEST_F(SocialLoginPopupTest, ABindKeepsThePopupOpenAndAnUnbindWithoutAReplySaysI
     EXPECT_EQ(screens.Layer("overlay").GetStackCount(), 1) << "the loading screen went first";
 }
 
+// The player closes the bind popup while the platform still asks for the account: a refused sign-in still says
+// so, and an accepted one still binds and says so.
+TEST_F(SocialLoginPopupTest, ABindAnsweredAfterThePopupClosedStillEndsWithItsAlert)
+{
+    connection->answer = [](const Core::BaseRequestMessage&) { return std::make_shared<Core::SuccessResponse>(); };
+    for (const bool accepted : {false, true})
+    {
+        SCOPED_TRACE(accepted ? "accepted" : "refused");
+        Testing::ScriptedProvider& provider = signIn.providers["GooglePlayGames"];
+        provider.hold = true;
+        provider.result.authenticated = accepted;
+        SocialLoginPopup& popup = Open(SocialLoginPopup::BIND_TEMPLATE, {}, "default");
+        TapRow(popup, 0, "State/SignIn");
+        screens.Layer("default").PopAllScreens();
+        screens.Frames(4);
+
+        provider.Release();
+        screens.Frames(8);
+        EXPECT_EQ(connection->sent.size(), accepted ? 1u : 0u);
+        auto* alert = dynamic_cast<AlertScreen*>(screens.Layer("overlay").GetTop());
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(screens.Layer("overlay").GetStackCount(), 1) << "the loading screen went first";
+        screens.Layer("overlay").PopAllScreens();
+        screens.Frames(4);
+    }
+}
+
 } // namespace
 } // namespace Scripts

@@ -75,11 +75,12 @@ Core::Task<> OpenMonsterMerging()
     {
         co_return;
     }
-    // A condition the game data lacks counts as not met.
+    // A condition the game data lacks counts as not met, and the hut says it is locked all the same.
     const bool unlocked = conditions->Evaluate(MONSTER_HUT_CONDITION, *loadout->context);
     if (!unlocked)
     {
-        co_await Actions::ShowConditionFailed(*systems, MONSTER_HUT_CONDITION, *loadout->context);
+        co_await Actions::ShowConditionFailed(*systems, MONSTER_HUT_CONDITION, *loadout->context, true,
+                                              Actions::MissingCondition::Shown);
         co_return;
     }
     OpenMerge(MonsterCombinerStage::STAGE_NAME, CraftingScreen::StaticComponentType().Name().data());

@@ -277,8 +277,13 @@ Core::Task<> ShowResult(std::shared_ptr<PVPScreen::Services> services, std::shar
         auto token = layer->PushScreen(std::move(popup));
         if (!rewards.empty())
         {
-            Core::ContextContainer context;
-            context.Set(Core::Data::Consts::Source, std::string("PvP"));
+            // The rewards are added in the challenge's own context (its seed, generator and "PvP"), with the
+            // verdict; a fight that could not be set up leaves a context of the challenge alone.
+            Core::ContextContainer unseen;
+            unseen.Set(Core::Data::Consts::PvP, Core::Value(true));
+            Core::ContextContainer& context = state->fight != nullptr && state->fight->callingContext != nullptr
+                                                  ? *state->fight->callingContext
+                                                  : unseen;
             context.Set(Core::GetID("Victory"), Core::Value(won));
             const Core::InventoryContext scope = services->inventoryManager->GetContext();
             services->inventoryManager->Add(rewards, context);

@@ -391,7 +391,8 @@ void PVPScreen::SelectUser(EngineLib::ModelContext* context)
         context != nullptr ? context->HandleAs<EngineLib::ModelContext>() : Engine::Handle<EngineLib::ModelContext>();
     if (EngineLib::ModelContext* model = modelContext(); model != nullptr && context != nullptr)
     {
-        model->SetValue("Selected", Core::Value(std::make_shared<Core::ValueMap>(context->GetBlackboardCopy())));
+        // The item's own entries, not a copy: what the list item comes to show, "Selected" shows too.
+        model->SetValue("Selected", Core::Value(context->Blackboard()));
     }
 }
 
@@ -557,6 +558,7 @@ Core::Task<> PVPScreen::ClaimRewards(Participant personal)
                     model->SetValue("LeaderboardName", Core::Value(name));
                     model->SetValue("Rewards", Core::Value(shown));
                 }
+                screen.transitioner().Skip();
             };
             co_await layer->PushScreen(std::move(popup));
         }

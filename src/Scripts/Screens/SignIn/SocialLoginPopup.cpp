@@ -200,18 +200,24 @@ void SocialLoginPopup::SignIn(Flow flow, EngineLib::ModelContext* context)
         return;
     }
     Engine::Handle<SocialLoginPopup> self = HandleAs<SocialLoginPopup>();
+    const std::shared_ptr<Core::ISocialAccountManager> social = m_socialAccountManager;
     m_socialAccountManager->SignIn(*platform,
-                                   [self, flow, platform](bool success, const Core::SocialAccountPtr&)
+                                   [self, social, flow, platform](bool success, const Core::SocialAccountPtr&)
                                    {
                                        PopOverlay();
                                        if (SocialLoginPopup* popup = self.Get())
                                        {
                                            popup->AfterSignIn(flow, *platform, success);
                                        }
-                                       else if (!success && flow == Flow::Login)
+                                       else if (!success)
                                        {
                                            // The popup went while the sign-in ran; the failure still needs saying.
                                            PlatformAlert("SocialLoginFailedTitle", "SocialLoginFailedDesc", *platform);
+                                       }
+                                       else if (flow == Flow::Bind)
+                                       {
+                                           // The player signed in to bind; the binding goes on without the popup.
+                                           static_cast<void>(Bind(social, *platform));
                                        }
                                    });
 }
@@ -235,7 +241,7 @@ void SocialLoginPopup::AfterSignIn(Flow flow, SocialPlatform platform, bool succ
     }
     if (flow == Flow::Bind)
     {
-        static_cast<void>(Bind(HandleAs<SocialLoginPopup>(), platform));
+        static_cast<void>(Bind(m_socialAccountManager, platform));
         return;
     }
     if (m_setupParameters.relogin)
@@ -295,9 +301,8 @@ Core::Task<> SocialLoginPopup::Relogin(Engine::Handle<SocialLoginPopup> self, So
     }
 }
 
-Core::Task<> SocialLoginPopup::Bind(Engine::Handle<SocialLoginPopup> self, SocialPlatform platform)
+Core::Task<> SocialLoginPopup::Bind(std::shared_ptr<Core::ISocialAccountManager> social, SocialPlatform platform)
 {
-    const auto social = self.Get() != nullptr ? self.Get()->m_socialAccountManager : nullptr;
     if (social == nullptr)
     {
         co_return;

@@ -67,7 +67,7 @@ private:
     void SignIn(Flow flow, EngineLib::ModelContext* context);
     void AfterSignIn(Flow flow, Core::SocialPlatform platform, bool success);
     static Core::Task<> Relogin(Engine::Handle<SocialLoginPopup> self, Core::SocialPlatform platform);
-    static Core::Task<> Bind(Engine::Handle<SocialLoginPopup> self, Core::SocialPlatform platform);
+    static Core::Task<> Bind(std::shared_ptr<Core::ISocialAccountManager> social, Core::SocialPlatform platform);
     static Core::Task<> Unbind(Engine::Handle<SocialLoginPopup> self, Core::SocialPlatform platform);
 
     std::shared_ptr<Core::IConnectionManager> m_connectionManager;

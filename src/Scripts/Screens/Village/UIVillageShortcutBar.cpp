@@ -9,6 +9,7 @@
 #include "Scripts/Screens/VillageScreen.h"
 #include "Scripts/Stages/StageManager.h"
 #include "Scripts/Stages/VillageStage.h"
+#include "Scripts/UI/Screens/AlertPrompts.h"
 #include "Scripts/UI/Screens/AlertScreen.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
 #include "SharedLib/Inventory/IInventoryManager.h"
@@ -155,13 +156,17 @@ Core::Task<> UIVillageShortcutBar::UseScroll(Engine::Handle<UIVillageShortcutBar
     {
         AlertScreen::SetupParameters alert(Core::Data::GameText::Get(NO_SCROLL_TITLE_ID),
                                            Core::Data::GameText::Get(NO_SCROLL_TEXT_ID));
+        // The buttons look the layer up again when pressed: the screens may have been rebuilt since.
         alert.AddButton("Store",
-                        [layer]
+                        []
                         {
-                            layer->PopScreen();
-                            layer->PushScreen<VillageStoresScreen>();
+                            Alerts::PopTop(ScreenManager::DEFAULT_LAYER_NAME);
+                            if (IScreenStack* game = Alerts::Layer(ScreenManager::DEFAULT_LAYER_NAME))
+                            {
+                                game->PushScreen<VillageStoresScreen>();
+                            }
                         });
-        alert.AddButton("Cancel", [layer] { layer->PopScreen(); });
+        alert.AddButton("Cancel", [] { Alerts::PopTop(ScreenManager::DEFAULT_LAYER_NAME); });
         layer->PushScreen<AlertScreen>([alert](AlertScreen& shown) { shown.Setup(alert); });
         co_return;
     }

@@ -503,14 +503,7 @@ Engine::Routine CombatStage::LoadEnvironment(std::shared_ptr<EngineLib::Aestheti
         Core::Debug::LogError("The props " + props + " could not be loaded; the arena stays bare");
         co_return;
     }
-    // The manifest is a template of its own; a copy is made, read and dropped.
-    Engine::SceneObject& manifestObject = manifestAsset->source.Instantiate(environment->Object());
-    manifestObject.SetActive(false);
-    if (auto* manifest = manifestObject.GetComponent<EngineLib::EnvironmentPropsManifest>())
-    {
-        environment->Spawn(*manifest);
-    }
-    scenes.Destroy(manifestObject);
+    environment->Spawn(*manifestAsset);
 }
 
 Core::Task<Core::ICombatSimulation*> CombatStage::StartCombat()

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ClientLib/Events/EventMessages.h"
 #include "CoreLib/Events/MessageHub.h"
 #include "CoreLib/Systems/GameSystems.h"
 #include "EngineLib/Coroutines/Coroutines.h"
@@ -145,15 +146,13 @@ Core::Task<Results> PartyValues(std::shared_ptr<Dungeons::CombatOutcome> outcome
     {
         co_return results;
     }
-    std::vector<Core::EntityPtr> enemies;
-    for (const Core::EntityPtr& fighter : simulation->GetTargetContainer().GetAll("Unit"))
-    {
-        if (std::find(units.begin(), units.end(), fighter) == units.end())
-        {
-            enemies.push_back(fighter);
-        }
-    }
-    Stats friendly = StatTotals(*at, units);
+    // Each side's standing units first, then its fallen.
+    Core::ITargetContainer& fighters = simulation->GetTargetContainer();
+    Core::EntityList friendlyUnits = fighters.GetAllies(*party, "Unit");
+    fighters.GetDeadAllies(*party, "Unit", &friendlyUnits);
+    Core::EntityList enemies = fighters.GetEnemies(*party, "Unit");
+    fighters.GetDeadEnemies(*party, "Unit", &enemies);
+    Stats friendly = StatTotals(*at, friendlyUnits);
     Stats enemy = StatTotals(*at, enemies);
     results.friendlyStats = co_await ModelBinding::ToModeContextConversions::ToModelContext(std::move(friendly));
     results.enemyStats = co_await ModelBinding::ToModeContextConversions::ToModelContext(std::move(enemy));
@@ -177,6 +176,14 @@ Engine::Routine UntilClosed(ScreenToken shown)
 Engine::Routine CombatSimulationEndedRoutine(std::shared_ptr<Dungeons::CombatOutcome> outcome)
 {
     const bool victory = outcome->victory && !outcome->stalemate;
+    // The room has granted the fight's experience by now; setting the party again tells the views bound to it.
+    if (const auto data = GameSystems::Get<ModelBinding::SessionData>(); data != nullptr)
+    {
+        if (Core::EntityPtr party = data->playerLoadout.Value())
+        {
+            data->playerLoadout.SetValue(std::move(party));
+        }
+    }
     Core::Task<Results> party = PartyValues(outcome);
     co_yield EngineLib::Coroutines::Await(party);
     co_yield Engine::Waits::Seconds{1.0};
@@ -286,6 +293,13 @@ Engine::Routine CombatSimulationEndedRoutine(std::shared_ptr<Dungeons::CombatOut
     else
     {
         windUp();
+    }
+    if (const auto hub = GameSystems::Get<Core::MessageHub>())
+    {
+        const auto stages = GameSystems::Get<IStageManager>();
+        const void* sender = stages != nullptr ? stages->GetStageInstance<DungeonStage>() : nullptr;
+        hub->Publish(Core::EventBus::Messages::CombatEventMessage{
+            sender, Core::EventBus::Messages::CombatMessageType::Finished});
     }
 }
 

@@ -5,7 +5,10 @@
 /// fail screen follows, and then the walk is wound up behind a loading
 /// transition: the fight's stage goes, the party's death runs through the
 /// walk's playback, and the dungeon stage and the walk's screens go too. After
-/// a victory only the fight's stage goes, and the room's entry resumes.
+/// a victory only the fight's stage goes, and the room's entry resumes. The
+/// party is set again in the session first, so the views bound to it show the
+/// experience the fight earned, and once the wind-up has begun the fight's end
+/// is announced on the message hub.
 
 #include <memory>
 

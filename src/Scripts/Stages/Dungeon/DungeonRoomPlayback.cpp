@@ -2,6 +2,8 @@
 
 #include "ClientLib/Dungeons/QuarrinDungeonSession.h"
 #include "CoreLib/Systems/GameSystems.h"
+#include "Engine/Particles/ParticleSystem.h"
+#include "Engine/Scene/SceneObject.h"
 #include "EngineLib/Coroutines/Coroutines.h"
 #include "EngineLib/Scheduling/BehaviourUtility.h"
 #include "Scripts/Boot/GameLoader.h"
@@ -85,9 +87,52 @@ Engine::Routine DungeonRoomPlayback::PlainTile(std::int32_t index)
     co_yield EngineLib::Coroutines::Await(m_stage.Playback().EnterTile(index));
 }
 
+Engine::Handle<Engine::SceneObject> DungeonRoomPlayback::PooledEntryEffect(std::int32_t index)
+{
+    const DungeonTileAssets::EntryEffect effect =
+        m_stage.m_assets != nullptr ? m_stage.m_assets->EntryEffectOf(index) : DungeonTileAssets::EntryEffect{};
+    if (effect.source == nullptr)
+    {
+        return {};
+    }
+    auto& pool = m_stage.m_pooledOnEnterTileTemplates;
+    if (const auto pooled = pool.find(effect.name); pooled != pool.end() && pooled->second.Get() != nullptr)
+    {
+        return pooled->second;
+    }
+    Engine::SceneObject& made = effect.source->source.Instantiate(m_stage.Object());
+    made.GetTransform().SetWorldPosition(m_stage.GetWorldPositionOfTile(index));
+    made.GetTransform().SetLocalRotation(glm::quat(1.0F, 0.0F, 0.0F, 0.0F));
+    // Shown only once the entry's timeline reaches the room.
+    made.SetActive(false);
+    pool.insert_or_assign(effect.name, made.GetHandle());
+    return made.GetHandle();
+}
+
+Engine::Routine DungeonRoomPlayback::ShowEntryEffect(Engine::Handle<Engine::SceneObject> effect, std::int32_t index)
+{
+    Engine::SceneObject* shown = effect.Get();
+    if (shown == nullptr)
+    {
+        co_return;
+    }
+    shown->GetTransform().SetWorldPosition(m_stage.GetWorldPositionOfTile(index));
+    shown->SetActive(true);
+    const auto* particles = shown->GetComponentInChildren<Engine::ParticleSystem>(true);
+    if (particles != nullptr)
+    {
+        co_yield Engine::Waits::Seconds{static_cast<double>(particles->duration) + 0.1};
+    }
+    if (Engine::SceneObject* after = effect.Get())
+    {
+        after->SetActive(false);
+    }
+}
+
 Engine::Routine DungeonRoomPlayback::RoomEntry(std::int32_t index, std::shared_ptr<Engine::TimelineAsset> timeline)
 {
     executingRoom = true;
+    const Engine::Handle<Engine::SceneObject> effect = PooledEntryEffect(index);
     Engine::TimelinePlayer* player = m_stage.m_timelinePlayer.Get();
     if (player != nullptr)
     {
@@ -100,6 +145,7 @@ Engine::Routine DungeonRoomPlayback::RoomEntry(std::int32_t index, std::shared_p
                                       const Engine::TimelinePlayer* at = m_stage.m_timelinePlayer.Get();
                                       return at == nullptr || at->State() != Engine::TimelineState::Playing;
                                   }};
+    co_yield ShowEntryEffect(effect, index);
     const double resumeAt = player != nullptr && m_stage.m_timelinePlayer.Get() != nullptr ? player->Time() : 0.0;
 
     if (GameLoader::isBootingAsDebug())

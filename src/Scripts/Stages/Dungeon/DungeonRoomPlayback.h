@@ -1,7 +1,8 @@
 #pragma once
 /// What happens on the tiles a walk ends on, played one at a time in the
-/// order the tiles were reached: a room's entry (its timeline around the
-/// room's rules), a plain tile handed to the walk, the exit's screens.
+/// order the tiles were reached: a room's entry (its timeline and effect
+/// around the room's rules), a plain tile handed to the walk, the exit's
+/// screens.
 ///
 /// Entries never overlap, so two rooms never run at once on the walk's one
 /// generator, and the exit waits for the room before it. Each entry is a
@@ -23,6 +24,7 @@
 #include "Engine/Animation/Timeline.h"
 #include "Engine/Frame/Routine.h"
 #include "Engine/Scene/Component.h"
+#include "Engine/Scene/Handle.h"
 
 namespace Scripts
 {
@@ -58,6 +60,12 @@ private:
     /// Plays the timeline up to where it pauses for the room, runs the room, waits for its screens to go, and
     /// plays the rest.
     Engine::Routine RoomEntry(std::int32_t index, std::shared_ptr<Engine::TimelineAsset> timeline);
+    /// The room's entry effect for the tile, made and pooled under its template's address the first time;
+    /// empty when the room has none.
+    Engine::Handle<Engine::SceneObject> PooledEntryEffect(std::int32_t index);
+    /// Shows the effect on the tile for as long as its particles play (and a tenth of a second more), then hides
+    /// it; an effect without particles is hidden at once.
+    Engine::Routine ShowEntryEffect(Engine::Handle<Engine::SceneObject> effect, std::int32_t index);
     Engine::Routine PlainTile(std::int32_t index);
     Engine::Routine Exit();
     /// Where the entries run: the behaviour utility, or the stage itself without one.

@@ -127,6 +127,14 @@ void DungeonStage::OnStagePopped()
         transitions->UnloadScreenTransitionObjects();
     }
     ResetState();
+    for (const auto& [name, effect] : m_pooledOnEnterTileTemplates)
+    {
+        if (Engine::SceneObject* made = effect.Get(); made != nullptr && !made->IsDestroying())
+        {
+            Manager().Destroy(*made);
+        }
+    }
+    m_pooledOnEnterTileTemplates.clear();
     Stage::OnStagePopped();
 }
 

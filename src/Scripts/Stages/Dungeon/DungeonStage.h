@@ -20,6 +20,7 @@
 /// Tile indices are x + y × width with y growing upward.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -129,6 +130,12 @@ public:
     /// The player's tile, -1 outside a walk.
     std::int32_t currentTile() const { return m_currentTile; }
     const std::vector<std::int32_t>& pendingSteps() const { return m_auxiliarMovementCoords; }
+    /// The room-enter effects made so far, by the address of their template; a second room of the same effect
+    /// shows the same instance again. They go with the stage's pop.
+    const std::map<std::string, Engine::Handle<Engine::SceneObject>>& pooledOnEnterTileTemplates() const
+    {
+        return m_pooledOnEnterTileTemplates;
+    }
 
     Engine::SceneObject* GetPlayerTransform() const { return m_player.Get(); }
     glm::vec3 GetPlayerPosition() const;
@@ -229,6 +236,7 @@ private:
     Core::DungeonMap* m_dungeonInstance = nullptr;
     std::shared_ptr<DungeonTileAssets> m_assets;
     DungeonTileStates m_tileStates;
+    std::map<std::string, Engine::Handle<Engine::SceneObject>> m_pooledOnEnterTileTemplates;
     DungeonRoomPlayback m_roomPlayback;
     DungeonTileGeometry m_geometry;
     DungeonTileReveal m_reveal{m_tileStates, m_geometry, m_tilemapLayers};

@@ -87,6 +87,21 @@ Core::Task<std::shared_ptr<Engine::TimelineAsset>> LoadTimeline(Look look, std::
     co_return asset != nullptr ? asset->timeline : nullptr;
 }
 
+Core::Task<DungeonTileAssets::EntryEffect> LoadEffect(Look look, std::string key, Wanted wanted)
+{
+    std::shared_ptr<EngineLib::IndirectTemplate> reference;
+    if (look == nullptr || !look->TryGetValue(key, reference) || reference == nullptr)
+    {
+        co_return DungeonTileAssets::EntryEffect{};
+    }
+    DungeonTileAssets::EntryEffect effect;
+    effect.name = !reference->assetAddress().empty() ? reference->assetAddress()
+                                                     : reference->assetFilePath().value_or(std::string());
+    effect.source = co_await LoadEntry<EngineLib::IndirectTemplate, Engine::TemplateAsset>(
+        std::move(look), std::move(key), std::move(wanted));
+    co_return effect;
+}
+
 Core::Task<std::string> LoadText(Look look, std::string key, Wanted wanted)
 {
     const auto asset = co_await LoadEntry<EngineLib::IndirectScriptableObject, Engine::TextAsset>(
@@ -157,6 +172,12 @@ std::shared_ptr<Engine::TimelineAsset> DungeonTileAssets::EntryTimeline(std::int
 {
     return index >= 0 && static_cast<size_t>(index) < m_tiles.size() ? m_tiles[static_cast<size_t>(index)].timeline
                                                                      : nullptr;
+}
+
+DungeonTileAssets::EntryEffect DungeonTileAssets::EntryEffectOf(std::int32_t index) const
+{
+    return index >= 0 && static_cast<size_t>(index) < m_tiles.size() ? m_tiles[static_cast<size_t>(index)].effect
+                                                                     : EntryEffect{};
 }
 
 std::shared_ptr<Engine::Tile> DungeonTileAssets::RuleTile(const std::string& key) const
@@ -238,12 +259,14 @@ Core::Task<std::shared_ptr<DungeonTileAssets>> DungeonTileAssets::LoadFor(std::v
                 loaded.roomTile = co_await LoadTile(roomLook, std::string(TILE_KEY), wanted);
                 loaded.visitedTile = co_await LoadTile(roomLook, std::string(VISITED_TILE_KEY), wanted);
                 loaded.timeline = co_await LoadTimeline(roomLook, std::string(ENTRY_TIMELINE_KEY), wanted);
+                loaded.effect = co_await LoadEffect(roomLook, std::string(ENTRY_EFFECT_KEY), wanted);
                 roomTiles.emplace(name, loaded);
             }
             const TileLook& room = roomTiles[name];
             tile.roomTile = room.roomTile;
             tile.visitedTile = room.visitedTile;
             tile.timeline = room.timeline;
+            tile.effect = room.effect;
         }
     }
     StopUnlessWanted(wanted);

@@ -2,12 +2,12 @@
 /// Everything a dungeon shows, loaded once when the stage is set up: the
 /// dungeon's look with its base tile, walkway tiles, tiling controller and
 /// fog material, and for every tile the room marker before and after the
-/// visit and the room's entry timeline.
+/// visit, the room's entry timeline and the effect its entry shows.
 ///
 /// Loading it all up front lets the walk reveal tiles within the frame that
 /// reaches them. Whatever is missing is left out: a tile type without a tile
 /// shows nothing, a rule without a tile draws nothing, a room without a
-/// timeline runs without one.
+/// timeline runs without one, a room without an effect shows none.
 
 #include <cstdint>
 #include <map>
@@ -37,6 +37,14 @@ public:
     static constexpr std::string_view TILE_KEY = "Tile";
     static constexpr std::string_view VISITED_TILE_KEY = "VisitedTile";
     static constexpr std::string_view ENTRY_TIMELINE_KEY = "OnDungeonEnterTimeline";
+    static constexpr std::string_view ENTRY_EFFECT_KEY = "OnEnterTemplate";
+
+    /// The effect a room's entry shows, with the address it is pooled under.
+    struct EntryEffect
+    {
+        std::string name;
+        std::shared_ptr<Engine::TemplateAsset> source;
+    };
 
     /// Loads the look of `dungeonAesthetic` and of every room of the map. What cannot be loaded is logged and
     /// left out. The loads go one after another over many frames and outlive any routine that awaits them, so
@@ -55,6 +63,8 @@ public:
     /// dungeon's tile of the tile's type; null when there is none.
     std::shared_ptr<Engine::Tile> RoomLayerTile(std::int32_t index, bool visited) const;
     std::shared_ptr<Engine::TimelineAsset> EntryTimeline(std::int32_t index) const;
+    /// The room's entry effect of a tile; an empty source when the room has none.
+    EntryEffect EntryEffectOf(std::int32_t index) const;
     /// The tile a tiling rule draws; null when the look has none.
     std::shared_ptr<Engine::Tile> RuleTile(const std::string& key) const;
 
@@ -71,6 +81,7 @@ private:
         std::shared_ptr<Engine::Tile> roomTile;
         std::shared_ptr<Engine::Tile> visitedTile;
         std::shared_ptr<Engine::TimelineAsset> timeline;
+        EntryEffect effect;
     };
 
     std::vector<TileLook> m_tiles;

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "Engine/Render/MeshRenderer.h"
 #include "Engine/Scene/Scene.h"
+#include "Engine/Templates/FieldKinds.h"
 #include "Engine/Widgets/UIProgressBar.h"
 #include "EngineLib/Model/ModelContext.h"
 #include "EngineLib/Stages/EnvironmentManager.h"
@@ -16,6 +18,7 @@
 #include "Scripts/Stages/Combat/CombatStageWorld.h"
 #include "Scripts/Stages/Combat/EntityHandler.h"
 #include "Scripts/Stages/Combat/TeamPlacement.h"
+#include "Scripts/UI/ScreenWorld.h"
 #include "Support/LogExpectations.h"
 
 namespace
@@ -249,6 +252,65 @@ TEST(GridPartitionTest, CellsRoundHalvesToEvenAndFootprintsSnapByTheirParity)
         grid.SnapToGrid(occupier);
         EXPECT_FLOAT_EQ(box.GetTransform().WorldPosition().x, each.to) << each.width;
     }
+}
+
+// An object known only by its mesh is snapped and counted by the size of its mesh; one with neither a placement
+// nor a mesh is left where it stands.
+TEST(GridPartitionTest, AnObjectWithOnlyAMeshIsPlacedByTheMeshesSize)
+{
+    Testing::CombatStageWorld world;
+    Engine::Scene& scene = world.screens.stage.app.Scenes().ActiveScene();
+    auto& grid = scene.CreateObject("Grid").AddComponent<GridPartition>();
+    Engine::SceneObject& rug = scene.CreateObject("Rug");
+    auto& mesh = rug.AddComponent<Engine::MeshRenderer>();
+    mesh.mesh = std::make_shared<Engine::Mesh>(Engine::Mesh::Grid({2.0F, 1.0F}, 1, 1));
+    rug.GetTransform().SetWorldPosition({0.6F, 0.0F, 0.0F});
+    Engine::SceneObject& bare = scene.CreateObject("Bare");
+    bare.GetTransform().SetWorldPosition({0.3F, 0.0F, 0.0F});
+
+    const std::optional<EngineLib::GridPartitionObject> byMesh = GridPartition::FromMeshFilter(&mesh);
+    ASSERT_TRUE(byMesh.has_value());
+    EXPECT_EQ(grid.GetSize(*byMesh), glm::ivec3(3, 1, 1));
+    EXPECT_FALSE(GridPartition::FromMeshFilter(nullptr).has_value());
+
+    grid.SnapObjectsToGrid(std::vector<Engine::SceneObject*>{&rug, &bare});
+    EXPECT_FLOAT_EQ(rug.GetTransform().WorldPosition().x, 1.0F) << "three cells wide: on its cell's centre";
+    EXPECT_FLOAT_EQ(bare.GetTransform().WorldPosition().x, 0.3F);
+
+    grid.BuildOccupiedTable({&rug});
+    for (const int cell : {0, 1, 2})
+    {
+        const std::vector<Engine::SceneObject*>* there = grid.ObjectsAt({cell, 0, 0});
+        ASSERT_NE(there, nullptr) << cell;
+        EXPECT_EQ(*there, std::vector<Engine::SceneObject*>{&rug}) << cell;
+    }
+    EXPECT_EQ(grid.ObjectsAt({3, 0, 0}), nullptr);
+}
+
+// A prop fits a marker by its own template's occupier; a template without one is logged and never chosen.
+TEST(EnvironmentManagerTest, APropFitsAMarkerByItsTemplatesOwnOccupier)
+{
+    Testing::ScreenWorld screens({{"props/wide", R"(<Object name="Wide"><GridOccupier m_bounds="2 1 1"/></Object>)"},
+                                  {"props/bare", R"(<Object name="Bare"/>)"}});
+    Engine::Scene& scene = screens.stage.app.Scenes().ActiveScene();
+    Engine::SceneObject& arena = scene.CreateObject("Arena");
+    auto& manager = arena.AddComponent<EngineLib::EnvironmentManager>();
+    manager.m_gridPartition = arena.AddComponent<GridPartition>().HandleAs<GridPartition>();
+    arena.CreateChild("Narrow").AddComponent<EngineLib::GridOccupier>().m_bounds = {1.0F, 1.0F, 1.0F};
+    arena.CreateChild("Broad").AddComponent<EngineLib::GridOccupier>().m_bounds = {3.0F, 1.0F, 1.0F};
+    auto& manifest = scene.CreateObject("Props").AddComponent<EngineLib::EnvironmentPropsManifest>();
+    for (const char* prop : {"props/wide", "props/bare"})
+    {
+        EngineLib::EnvironmentPropsManifest::EnvironmentTemplate entry;
+        entry.prop = Engine::TemplateRef(&screens.library, prop);
+        manifest.m_templates.push_back(entry);
+    }
+
+    const Testing::ExpectLog bare("props/bare does not have a GridOccupier");
+    manager.Spawn(manifest);
+    EXPECT_EQ(manager.SpawnedCount(), 1U) << "the wide prop on the broad marker alone";
+    manager.Clear();
+    EXPECT_EQ(manager.SpawnedCount(), 0U);
 }
 
 TEST(TeamPlacementTest, AnAreaLinesItsUnitsFromOriginToOpposite)

@@ -90,6 +90,14 @@ protected:
                    {
                        const std::scoped_lock guard(mutex);
                        stamps.push_back(request.get_param_value("p"));
+                       if (statusCut)
+                       {
+                           // Promises more than it sends, then closes the connection.
+                           response.set_header("Content-Length", "1000");
+                           response.set_content_provider(1000, "application/json",
+                                                         [](size_t, size_t, httplib::DataSink&) { return false; });
+                           return;
+                       }
                        if (statusText.empty())
                        {
                            response.status = 503;
@@ -295,6 +303,8 @@ protected:
     /// Replies the login endpoint gives, in order, before it logs the player in.
     std::deque<std::shared_ptr<BaseResponseMessage>> logins;
     int probeFailures = 0;
+    /// While set, the status file is cut short.
+    bool statusCut = false;
     /// Probes answered with an error status before the probe is answered.
     int probeStatuses = 0;
     /// Logins answered with bytes that are no reply before the login endpoint answers as above.
@@ -373,7 +383,26 @@ TEST_F(ConnectionRoadTest, AClosedGateSendsNoPost)
     EXPECT_TRUE(Posts().empty());
     EXPECT_EQ(alerts.shown.back().textId, "INTERNAL_ERROR");
 
-    // A status file that cannot be read lets requests through.
+    // A status file cut short did not download either.
+    {
+        const std::scoped_lock guard(mutex);
+        statusCut = true;
+    }
+    Status(R"({"serverStatus": {"prod": {"allowConnection": true, "allowRequests": true}}})");
+    {
+        Testing::ExpectLog failed("Failed to download server status json with serverID prod", 4);
+        Testing::ExpectLog network("NetworkError", 4);
+        Testing::ExpectLog refused("although the server is dissallowing it");
+        EXPECT_EQ(Ask(), nullptr);
+    }
+    EXPECT_TRUE(Posts().empty());
+    EXPECT_EQ(alerts.shown.back().textId, "INTERNAL_ERROR");
+    {
+        const std::scoped_lock guard(mutex);
+        statusCut = false;
+    }
+
+    // A status file that downloads but cannot be read lets requests through.
     Status("{ this is not json");
     {
         Testing::ExpectLog broken("parse_error", 4);

@@ -759,7 +759,7 @@ TEST_F(ConnectJobTest, AnUnreadableLoginIsTriedAgainEachSecondAndAlertsOnceTheCh
     layer.Press();
 
     // Before the checks are registered an unreadable login shows nothing and is sent again a second later.
-    const Testing::ExpectLog undecodable("", 3);
+    const Testing::ExpectLog undecodable("invalid wire type", 3);
     ASSERT_TRUE(Until([&] { return Posts().size() == 1; }));
     Settle();
     EXPECT_TRUE(layer.shown.empty());

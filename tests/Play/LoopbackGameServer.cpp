@@ -34,6 +34,11 @@ LoopbackGameServer::LoopbackGameServer() : m_server(std::make_unique<httplib::Se
             }
             if (request.path == "/api/account/login")
             {
+                if (m_garbleLogins)
+                {
+                    response.set_content(std::string("\xff\xff\xff\x0f not a reply", 16), "application/x-protobuf");
+                    return;
+                }
                 if (m_refuseLogins)
                 {
                     response.set_content(Bytes(Core::ErrorResponse(Core::ErrorCodes::SYNC_ERROR, "start again", true)),

@@ -46,6 +46,8 @@ public:
     /// While set, logins are answered with a sync error that asks the client to start again, so the connection
     /// job shows the error alert whose button restarts.
     void RefuseLogins(bool refuse) { m_refuseLogins = refuse; }
+    /// While set, logins are answered with bytes that are no reply at all.
+    void GarbleLogins(bool garble) { m_garbleLogins = garble; }
     /// While held, requests to `path` are counted when they arrive and answered only once `ReleaseReplies` (or
     /// the server's end) lets them go: a reply that is still on its way.
     void HoldReplies(const std::string& path);
@@ -60,6 +62,7 @@ private:
     std::string m_held;
     std::condition_variable m_released;
     std::atomic<bool> m_refuseLogins{false};
+    std::atomic<bool> m_garbleLogins{false};
 };
 
 } // namespace Testing

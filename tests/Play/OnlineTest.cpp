@@ -99,4 +99,33 @@ TEST(OnlineTest, ARestartAskedForFromAnAlertDuringTheConnectionJobCompletes)
     EXPECT_EQ(server.Count("/api/main/GetInventory"), 1) << "only the restarted start reached the inventory";
 }
 
+TEST(OnlineTest, AnUnreadableLoginReplyIsTriedAgainEachSecondBehindTheLoadingScreenUntilTheServerAnswers)
+{
+    LoopbackGameServer server;
+    Testing::TempFolder data;
+    server.GarbleLogins(true);
+    const std::string LOGIN = "/api/account/login";
+    PlayClient client(data.Path(), server.Address(), server.StatusFileAddress());
+    ASSERT_TRUE(client.RunUntilScreen("SocialLoginPopup", SERVER_MESSAGES, NETWORK_FRAME_LIMIT));
+    ASSERT_TRUE(client.Tap("SocialLoginPopup/Window/Close"));
+    {
+        // The codec says why each reply does not read.
+        const Testing::ExpectLog unreadable("invalid wire type", 2);
+        ASSERT_TRUE(client.RunUntil([&] { return server.Count(LOGIN) == 2; }, NETWORK_FRAME_LIMIT));
+        int frames = 0;
+        while (server.Count(LOGIN) == 2 && frames < NETWORK_FRAME_LIMIT)
+        {
+            client.Frames(1);
+            ++frames;
+        }
+        // The connect job's checks are not in yet: nothing but the loading screen shows, and a second passes.
+        EXPECT_GE(frames * PlayClient::FRAME_MILLISECONDS, 1000);
+        EXPECT_FALSE(client.ScreenOnTop("AlertScreen", SERVER_MESSAGES));
+        EXPECT_FALSE(client.InVillage());
+        server.GarbleLogins(false);
+        ASSERT_TRUE(client.BootToVillage(NETWORK_FRAME_LIMIT));
+    }
+    EXPECT_EQ(server.Count("/api/main/GetInventory"), 1);
+}
+
 } // namespace

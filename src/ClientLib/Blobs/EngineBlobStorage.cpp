@@ -5,6 +5,7 @@
 #include "ClientLib/Stores/DBUtils.h"
 #include "ClientLib/Stores/StoreError.h"
 #include "CoreLib/Log/Debug.h"
+#include "Platform/Folders/SaveFailures.h"
 #include "SharedLib/Players/SkillPoints.h"
 
 namespace Core
@@ -100,6 +101,7 @@ void EngineBlobStorage::Write(std::int64_t playerId, std::string_view key, std::
     }
     catch (const Platform::SqliteError& error)
     {
+        Platform::SaveFailures::Report(fmt::format("blob {}", key));
         throw StoreError(fmt::format("Blob {} could not be stored: {}", key, error.what()));
     }
     m_repository.Put(ToDTO(playerId, key, dataType, bytes, row.id));
@@ -193,6 +195,7 @@ std::vector<Value> EngineBlobStorage::Apply(std::span<const BlobOperationPtr> op
     }
     catch (const Platform::SqliteError& error)
     {
+        Platform::SaveFailures::Report("the server's blobs");
         throw StoreError(fmt::format("The server's blobs could not be stored: {}", error.what()));
     }
 

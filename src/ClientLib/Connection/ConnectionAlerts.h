@@ -40,6 +40,8 @@ public:
     /// Pops the top screen of the connection's layer.
     virtual void PopTop() = 0;
     virtual bool HasTopScreen() const = 0;
+    /// Whether any screen of any layer is being pushed or popped; a layer without transitions has none.
+    virtual bool AnyScreenTransitioning() const { return false; }
     /// Opens the store page of the application and quits.
     virtual void OpenStorePageAndQuit() = 0;
 };

@@ -88,12 +88,15 @@ private:
     using Check = std::function<bool(const ResponsePtr& clientResponse, const ResponsePtr& reply)>;
 
     Task<ResponsePtr> Road(RequestPtr request, std::uint64_t generation);
+    /// The connect routine; it ends quietly when a soft restart cancels the wait it is in.
     Task<> Connect(std::shared_ptr<Dependency::JobExecutionState> job, std::uint64_t generation);
+    Task<> ConnectUntilLoggedIn(std::shared_ptr<Dependency::JobExecutionState> job, std::uint64_t generation);
     /// Shows `alert` and ends once one of its buttons has been pressed; every button pops the alert.
     Task<> Acknowledge(ConnectionAlert alert);
     Task<> NextFrame();
     Task<> Seconds(int seconds);
-    Task<> WhileAlertsShow();
+    /// Waits while the connection's layer shows a screen, and with `orTransitions` also while any screen moves.
+    Task<> WhileAlertsShow(bool orTransitions);
     void PushStatusAlert(const ServerStatusDTO& record);
 
     bool CacheLatestServerResponseForGameVersioning(const ResponsePtr& reply);

@@ -53,8 +53,13 @@ std::shared_ptr<Dependency::JobExecutionState> QuarrinInventoryManager::StartSys
     catch (const StoreError& error)
     {
         Debug::LogException(error);
-        loadState = InventoryLoadState::StoreFailed;
-        return Dependency::JobExecutionState::Completed();
+        // Offline the file is the only save there is: it stays where it is until the player chooses to start
+        // again. Online the server holds the rows, and a new file takes them.
+        if (m_offline || !OpenAfresh())
+        {
+            loadState = InventoryLoadState::StoreFailed;
+            return Dependency::JobExecutionState::Completed();
+        }
     }
     job->AddPendingTask(FetchInventory(playerId));
     return job;
@@ -67,12 +72,61 @@ Task<> QuarrinInventoryManager::FetchInventory(std::int64_t playerId)
     try
     {
         LoadFetched(playerId, reply);
+        co_return;
+    }
+    catch (const StoreError& error)
+    {
+        Debug::LogException(error);
+    }
+    // Without rows in the reply the failure was a read of the stored ones: online the file is set aside and
+    // the reply loaded again over a new one. A failure to write the server's rows leaves the file alone.
+    const auto inventory = std::dynamic_pointer_cast<Shared::NetMessages::GetInventoryResponse>(reply);
+    const bool serverRows = inventory != nullptr && !inventory->inventoryItems.empty();
+    if (m_offline || serverRows || !OpenAfresh())
+    {
+        loadState = InventoryLoadState::StoreFailed;
+        co_return;
+    }
+    try
+    {
+        LoadFetched(playerId, reply);
     }
     catch (const StoreError& error)
     {
         Debug::LogException(error);
         loadState = InventoryLoadState::StoreFailed;
     }
+}
+
+bool QuarrinInventoryManager::OpenAfresh()
+{
+    const std::filesystem::path kept = SetAsideUnreadableStore();
+    if (kept.empty())
+    {
+        return false;
+    }
+    try
+    {
+        m_storage->Load();
+        return true;
+    }
+    catch (const StoreError& error)
+    {
+        Debug::LogException(error);
+        return false;
+    }
+}
+
+std::filesystem::path QuarrinInventoryManager::SetAsideUnreadableStore()
+{
+    const std::filesystem::path kept = m_storage->SetAside();
+    if (kept.empty())
+    {
+        Debug::LogError("The stored inventory cannot be read and could not be set aside");
+        return kept;
+    }
+    Debug::LogErrorF("The stored inventory cannot be read and was set aside as {}", kept.string());
+    return kept;
 }
 
 void QuarrinInventoryManager::LoadFetched(std::int64_t playerId, const ResponsePtr& reply)

@@ -6,10 +6,13 @@
 /// The server is authoritative, but the device's rows are never given up on a
 /// guess: with no inventory reply the stored rows are loaded, and with none
 /// stored the start fails as a connection failure rather than granting a new
-/// player over rows the server still has. A store that cannot be read fails
-/// the start the same way and is left as it is.
+/// player over rows the server still has. A store that cannot be read is
+/// never written over: online it is set aside under a name that says so and
+/// the server's rows fill a new one; offline, where it is the only save, the
+/// start fails and the file stays until the player chooses to start again.
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 
 #include "ClientLib/Connection/IConnectionManager.h"
@@ -27,7 +30,7 @@ enum class InventoryLoadState : std::uint8_t
     Loaded,
     /// No inventory reply and no stored rows: the player must connect to play.
     NoConnection,
-    /// The stored rows cannot be read (or the server's could not be stored); the file is kept as it was.
+    /// The stored rows cannot be read (offline) or could not be stored; the file is kept.
     StoreFailed,
 };
 
@@ -46,11 +49,17 @@ public:
     /// With WipeClientData the stored rows are deleted, except offline when KeepPlayerID is set too.
     void StopSystem(ResetSettings reset) override;
 
+    /// Moves a store that cannot be read aside ("local.damaged.db"), so that the next start begins a new one.
+    /// The new path, or empty when there was nothing to move or it could not be moved.
+    std::filesystem::path SetAsideUnreadableStore();
+
     /// How the latest start went; the screens tell the player when it failed.
     ObservedVariable<InventoryLoadState> loadState{InventoryLoadState::Loading};
 
 private:
     Task<> FetchInventory(std::int64_t playerId);
+    /// Sets the unreadable store aside and opens a new one in its place; false when either failed.
+    bool OpenAfresh();
     void LoadFetched(std::int64_t playerId, const ResponsePtr& reply);
     void InventorySyncListener(const ResponsePtr& reply);
     /// A cached live entity whose row the server changed takes the row's level, or it writes the old one back.

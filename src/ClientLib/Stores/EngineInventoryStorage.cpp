@@ -4,6 +4,8 @@
 
 #include "ClientLib/Stores/DBUtils.h"
 #include "CoreLib/Log/Debug.h"
+#include "Platform/Folders/Folders.h"
+#include "Platform/Folders/SaveFailures.h"
 
 namespace Core
 {
@@ -158,6 +160,7 @@ bool EngineInventoryStorage::SaveAll()
     catch (const std::exception& error)
     {
         Debug::LogException(error);
+        Platform::SaveFailures::Report("the inventory");
         return false;
     }
 }
@@ -175,6 +178,18 @@ void EngineInventoryStorage::Reset()
     m_database.reset();
     m_changes.clear();
     m_indexById.clear();
+}
+
+std::filesystem::path EngineInventoryStorage::SetAside()
+{
+    m_database.reset();
+    const std::filesystem::path file = DBUtils::DirectoryPath(m_dataFolder) / DBUtils::LOCAL_DB_NAME;
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, error)))
+    {
+        return {};
+    }
+    return Platform::SetAsideDamaged(file);
 }
 
 void EngineInventoryStorage::DeleteStorage()

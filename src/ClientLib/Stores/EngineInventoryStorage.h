@@ -55,6 +55,10 @@ public:
     /// Lets go of the table and drops the queue: its changes were made against rows that the next load
     /// replaces, and writing them later would put them over rows they never saw.
     void Reset() override;
+    /// Lets go of a file that cannot be read and moves it aside, under a name that says so ("local.damaged.db"),
+    /// so that the next `Load` starts a new one and the damaged one is never written over. The new path, or
+    /// empty when there was no file or it could not be moved.
+    std::filesystem::path SetAside();
     /// Deletes "local.db" and the unused text mirror "humanReadable.db"; missing files are no error.
     void DeleteStorage();
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -50,6 +51,42 @@ std::filesystem::path SettingsFile()
 std::filesystem::path PreferencesFile(const std::filesystem::path& dataFolder)
 {
     return dataFolder / "preferences.json";
+}
+
+std::filesystem::path SetAsideDamaged(const std::filesystem::path& file, std::string_view mark)
+{
+    static constexpr std::array<std::string_view, 3> JOURNALS = {"-journal", "-wal", "-shm"};
+    constexpr int MAXIMUM_COPIES = 1000;
+    std::error_code error;
+    std::filesystem::path target;
+    for (int copy = 1; copy <= MAXIMUM_COPIES && target.empty(); ++copy)
+    {
+        const std::string suffix = "." + std::string(mark) + (copy == 1 ? "" : "-" + std::to_string(copy));
+        std::filesystem::path candidate =
+            file.parent_path() / (file.stem().string() + suffix + file.extension().string());
+        if (!std::filesystem::exists(std::filesystem::symlink_status(candidate, error)))
+        {
+            target = std::move(candidate);
+        }
+    }
+    if (target.empty())
+    {
+        return {};
+    }
+    std::filesystem::rename(file, target, error);
+    if (error)
+    {
+        return {};
+    }
+    for (const std::string_view journal : JOURNALS)
+    {
+        const std::filesystem::path kept = file.string() + std::string(journal);
+        if (std::filesystem::exists(std::filesystem::symlink_status(kept, error)))
+        {
+            std::filesystem::rename(kept, target.string() + std::string(journal), error);
+        }
+    }
+    return target;
 }
 
 bool WipeClientData(const std::filesystem::path& dataFolder)

@@ -8,6 +8,7 @@
 /// or local stores.
 
 #include <filesystem>
+#include <string_view>
 
 namespace Platform
 {
@@ -21,6 +22,13 @@ std::filesystem::path OfflineDataFolder();
 std::filesystem::path SettingsFile();
 /// The preferences file of a data folder.
 std::filesystem::path PreferencesFile(const std::filesystem::path& dataFolder);
+
+/// Moves a file that cannot be read out of the way, beside itself, under a name that says so: "local.db"
+/// becomes "local.damaged.db" (then "local.damaged-2.db" and so on, so that an earlier one is never written
+/// over), together with the journal files a database keeps beside it. Nothing is copied, so it needs no room
+/// on the disk. Another `mark` names a file set aside with a damaged one. The new path, or empty when the file
+/// could not be moved.
+std::filesystem::path SetAsideDamaged(const std::filesystem::path& file, std::string_view mark = "damaged");
 
 /// Removes what the client keeps in `dataFolder`: its local stores, downloads, secrets, logs, preferences and
 /// offline play's folder. Nothing else in the folder is touched, since a player may have pointed the client

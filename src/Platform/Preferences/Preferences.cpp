@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "CoreLib/Log/Debug.h"
+#include "Platform/Folders/Folders.h"
+#include "Platform/Folders/SaveFailures.h"
 
 namespace Platform
 {
@@ -103,7 +105,12 @@ FilePreferences::FilePreferences(std::filesystem::path file) : m_file(std::move(
     catch (const std::exception& error)
     {
         m_values.clear();
-        Core::Debug::LogErrorF("Preferences file {} is damaged and was ignored: {}", m_file.string(), error.what());
+        in.close();
+        // Online the file holds the player's id: the damaged one is kept for whoever can still read it, and the
+        // next save starts a new file in its place.
+        const std::filesystem::path kept = SetAsideDamaged(m_file);
+        Core::Debug::LogErrorF("Preferences file {} is damaged and was set aside as {}: {}", m_file.string(),
+                               kept.empty() ? std::string("(it could not be moved)") : kept.string(), error.what());
     }
 }
 
@@ -137,6 +144,7 @@ void FilePreferences::Save()
         {
             Core::Debug::LogErrorF("Cannot write preferences to {}", temporary.string());
             std::filesystem::remove(temporary, error);
+            SaveFailures::Report("the preferences");
             return;
         }
     }
@@ -144,6 +152,7 @@ void FilePreferences::Save()
     if (error)
     {
         Core::Debug::LogErrorF("Cannot replace preferences file {}: {}", m_file.string(), error.message());
+        SaveFailures::Report("the preferences");
     }
 }
 

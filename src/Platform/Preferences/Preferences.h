@@ -40,7 +40,8 @@ protected:
 class FilePreferences final : public MemoryPreferences
 {
 public:
-    /// Reads the file when it exists; a damaged file is logged and starts empty.
+    /// Reads the file when it exists; a damaged file is set aside under a name that says so (`SetAsideDamaged`),
+    /// logged, and the preferences start empty.
     explicit FilePreferences(std::filesystem::path file);
     void Save() override;
 

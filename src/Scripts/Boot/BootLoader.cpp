@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "ClientLib/Connection/IConnectionManager.h"
+#include "ClientLib/Inventory/QuarrinInventoryManager.h"
+#include "ClientLib/Stores/DBUtils.h"
 #include "CoreLib/Log/Debug.h"
 #include "CoreLib/Systems/GameSystems.h"
 #include "CoreLib/Tasks/ResumeContext.h"
@@ -18,10 +20,12 @@
 #include "EngineLib/Assets/IAssetCatalogManager.h"
 #include "EngineLib/Materials/MaterialCache.h"
 #include "ModelBinding/Conversions/ToModeContextConversions.h"
+#include "Platform/Folders/Folders.h"
 #include "Platform/Http/HttpGet.h"
 #include "Scripts/Flows/DungeonFlows.h"
 #include "Scripts/Screens/Account/ServerSelectionModalScreen.h"
 #include "Scripts/UI/Screens/AlertPrompts.h"
+#include "Scripts/UI/Screens/AlertScreen.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
 #include "SharedLib/Inventory/IInventoryManager.h"
 #include "SharedLib/Text/GameText.h"
@@ -410,8 +414,55 @@ std::shared_ptr<IGameFlow> BootLoader::ChooseFlow()
     return flow;
 }
 
+bool BootLoader::AskAboutAnUnreadableSave()
+{
+    std::shared_ptr<Core::IInventoryManager> inventory;
+    GameSystems::TryGet(inventory);
+    auto* rows = dynamic_cast<Core::QuarrinInventoryManager*>(inventory.get());
+    auto connection = GameSystems::Get<Core::IConnectionManager>();
+    auto screens = GameSystems::Get<IScreenManager>();
+    IScreenStack* layer = screens != nullptr ? screens->GetLayer(ScreenManager::SERVER_MESSAGE_LAYER_NAME) : nullptr;
+    if (rows == nullptr || rows->loadState.Value() != Core::InventoryLoadState::StoreFailed || connection == nullptr ||
+        layer == nullptr)
+    {
+        return false;
+    }
+    // Playing on would start a new game over a save that is only unreadable here: the player decides. Quitting
+    // leaves the file where it is, so the next start asks again; a new game sets it aside, never deletes it, and
+    // with it the blobs of that save, whose stored walk the new player could never have made.
+    const std::filesystem::path blobs =
+        Core::DBUtils::DirectoryPath(GameLoader::Environment().dataFolder) / Core::DBUtils::BLOB_DB_NAME;
+    AlertScreen::SetupParameters alert(Core::Data::GameText::Get("SaveUnreadableTitle"),
+                                       Core::Data::GameText::Get("SaveUnreadableDesc"));
+    alert.AddButton("SaveUnreadableQuit",
+                    []
+                    {
+                        if (GameLoader::Environment().quitApplication)
+                        {
+                            GameLoader::Environment().quitApplication();
+                        }
+                    });
+    alert.AddButton("SaveUnreadableStartAgain",
+                    [rows, connection, blobs]
+                    {
+                        rows->SetAsideUnreadableStore();
+                        std::error_code error;
+                        if (std::filesystem::exists(blobs, error))
+                        {
+                            Platform::SetAsideDamaged(blobs, "of-damaged-save");
+                        }
+                        connection->ResetGame(Core::ResetSettings::WipeClientData | Core::ResetSettings::KeepPlayerID);
+                    });
+    layer->PushScreen<AlertScreen>("AlertScreen", [alert](AlertScreen& screen) { screen.Setup(alert); });
+    return true;
+}
+
 Engine::Routine BootLoader::PostLoadingComplete()
 {
+    if (AskAboutAnUnreadableSave())
+    {
+        co_return;
+    }
     std::shared_ptr<IGameFlow> flow = ChooseFlow();
     if (auto flows = GameSystems::Get<IGameFlowManager>())
     {

@@ -74,6 +74,9 @@ protected:
 private:
     Engine::Routine BootLoadingSequence();
     Engine::Routine PostLoadingComplete();
+    /// When the player's save could not be read, asks whether to quit or to start a new game, and gives true; the
+    /// flow waits for the answer.
+    static bool AskAboutAnUnreadableSave();
     Engine::Routine RestartRoutine(Core::ResetSettings resetSettings);
     Engine::Routine PushTitleScreen();
     void OnDependencyLoaderJobStarted(const std::string& jobName);

@@ -1,8 +1,13 @@
 #include "Scripts/Boot/ClientProgram.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
+#include <vector>
 
+#include "CoreLib/DependencyLoader/SystemConfigData.h"
+#include "CoreLib/Fields/Wire.h"
 #include "CoreLib/Log/Debug.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Scene/SceneManager.h"
@@ -14,6 +19,7 @@
 #include "Scripts/Boot/BootLoader.h"
 #include "Scripts/Boot/GameLoader.h"
 #include "Scripts/UI/UITypes.h"
+#include "TypeModel/Definitions/NamedResource.h"
 
 namespace Scripts
 {
@@ -47,24 +53,79 @@ Platform::Settings ReadSettings(const std::filesystem::path& chosen)
     }
 }
 
+/// Reads every game-data file and every job file of the pack once, so that a damaged one stops the start here,
+/// naming the file, before anything is written to the player's stores. Played on, a damaged file left walks
+/// without monsters, or started jobs in no order and wrote a stray row into the player's store.
+void CheckPackReadable(const std::filesystem::path& pack)
+{
+    const auto damaged = [](const std::filesystem::path& file, const std::string& why)
+    { return ClientStartError("the content pack is damaged: " + file.string() + " cannot be read (" + why + ")"); };
+    for (const std::string& address : GameLoader::GameDataFiles(pack))
+    {
+        const std::filesystem::path file = pack / std::filesystem::path(address).filename();
+        std::ifstream in(file, std::ios::binary);
+        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!in.good() && !in.eof())
+        {
+            throw damaged(file, "it does not open");
+        }
+        try
+        {
+            for (const std::shared_ptr<Core::Record>& definition :
+                 Core::Fields::Wire::DecodeList(Core::Data::NamedResource::StaticType(), bytes))
+            {
+                const auto* named = dynamic_cast<const Core::Data::NamedResource*>(definition.get());
+                if (named == nullptr || named->name.IsAbsent())
+                {
+                    throw std::runtime_error("a definition without a name");
+                }
+            }
+        }
+        catch (const std::exception& failure)
+        {
+            throw damaged(file, failure.what());
+        }
+    }
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(pack / "Config", error))
+    {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with("SystemConfig") || entry.path().extension() != ".xml")
+        {
+            continue;
+        }
+        try
+        {
+            Core::Dependency::SystemConfigData::LoadFile(entry.path());
+        }
+        catch (const std::exception& failure)
+        {
+            throw damaged(entry.path(), failure.what());
+        }
+    }
+}
+
 /// Makes the folder and writes into it once, so that a folder the player cannot write stops the start here
-/// rather than as a failed save in the middle of a game.
+/// rather than as a failed save in the middle of a game. The probe is closed before it is judged: on a full
+/// disk the few bytes written stay in the stream's buffer, and only the close finds no room for them.
 void CheckWritable(const std::filesystem::path& folder)
 {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     const std::filesystem::path probe = folder / ".write-check";
+    bool written = false;
     {
         std::ofstream stream(probe, std::ios::trunc);
         stream << "ok";
-        if (!error && stream.good())
-        {
-            stream.close();
-            std::filesystem::remove(probe, error);
-            return;
-        }
+        stream.close();
+        written = !error && !stream.fail();
     }
-    throw ClientStartError("the data folder cannot be written: " + folder.string());
+    std::error_code removed;
+    std::filesystem::remove(probe, removed);
+    if (!written)
+    {
+        throw ClientStartError("the data folder cannot be written: " + folder.string());
+    }
 }
 } // namespace
 
@@ -79,6 +140,7 @@ Client::Client(const ClientOptions& options)
                                    " (build the game with ./dev play)");
         }
     }
+    CheckPackReadable(options.pack);
     ClientEnvironment& environment = GameLoader::Environment();
     environment.pack = options.pack;
     environment.settings = ReadSettings(options.settingsFile);

@@ -31,6 +31,7 @@
 #include "Scripts/Boot/BundledContentVersion.h"
 #include "Scripts/Boot/GameLoader.h"
 #include "Scripts/Boot/OfflinePlayerSession.h"
+#include "Scripts/Boot/SaveFailureAlert.h"
 #include "Scripts/Connection/CatalogContentUpdates.h"
 #include "Scripts/Connection/ScreenConnectionAlerts.h"
 #include "Scripts/Dungeons/PlayerChoices.h"
@@ -87,6 +88,7 @@ void QuarrinGameLoader::CreateSystems()
 void QuarrinGameLoader::CreateConnection()
 {
     GameSystems& systems = *m_gameSystems;
+    ListenForFailedSaves();
     std::shared_ptr<Core::IConnectionManager> connection =
         m_connectionSettings.debugOffline ? CreateOfflineServer() : CreateOnlineRoad();
     // The player's stores are made over the connection and registered after it; the blobs as well.

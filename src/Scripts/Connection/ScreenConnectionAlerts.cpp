@@ -56,6 +56,12 @@ bool ScreenConnectionAlerts::HasTopScreen() const
     return layer != nullptr && layer->GetTop() != nullptr;
 }
 
+bool ScreenConnectionAlerts::AnyScreenTransitioning() const
+{
+    auto screens = Core::Systems::GameSystems::Get<IScreenManager>();
+    return screens != nullptr && screens->AnyScreenTransitioning();
+}
+
 void ScreenConnectionAlerts::OpenStorePageAndQuit()
 {
     const ClientEnvironment& environment = GameLoader::Environment();

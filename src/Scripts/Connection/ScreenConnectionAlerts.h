@@ -18,6 +18,7 @@ public:
     void Push(Core::ConnectionAlert alert) override;
     void PopTop() override;
     bool HasTopScreen() const override;
+    bool AnyScreenTransitioning() const override;
     void OpenStorePageAndQuit() override;
 };
 

@@ -17,6 +17,7 @@
 #include "CoreLib/Fields/ProtobufSerializer.h"
 #include "CoreLib/Log/Debug.h"
 #include "CoreLib/Tasks/MainThreadContext.h"
+#include "CoreLib/Tasks/ResumeContext.h"
 #include "Platform/Preferences/Preferences.h"
 #include "Support/FakeClock.h"
 #include "Support/LogExpectations.h"
@@ -89,6 +90,14 @@ protected:
                    {
                        const std::scoped_lock guard(mutex);
                        stamps.push_back(request.get_param_value("p"));
+                       if (statusCut)
+                       {
+                           // Promises more than it sends, then closes the connection.
+                           response.set_header("Content-Length", "1000");
+                           response.set_content_provider(1000, "application/json",
+                                                         [](size_t, size_t, httplib::DataSink&) { return false; });
+                           return;
+                       }
                        if (statusText.empty())
                        {
                            response.status = 503;
@@ -101,6 +110,12 @@ protected:
                     {
                         Record(request.body);
                         const std::scoped_lock guard(mutex);
+                        if (garbageLogins > 0)
+                        {
+                            --garbageLogins;
+                            response.set_content(std::string("\xff\xff\xff\x0f garbage", 12), "application/x-protobuf");
+                            return;
+                        }
                         if (!logins.empty())
                         {
                             response.set_content(Bytes(*logins.front()), "application/x-protobuf");
@@ -116,6 +131,13 @@ protected:
                    [this](const httplib::Request&, httplib::Response& response)
                    {
                        const std::scoped_lock guard(mutex);
+                       if (probeStatuses > 0)
+                       {
+                           --probeStatuses;
+                           response.status = 404;
+                           response.set_content("not here", "text/plain");
+                           return;
+                       }
                        if (probeFailures > 0)
                        {
                            --probeFailures;
@@ -281,6 +303,12 @@ protected:
     /// Replies the login endpoint gives, in order, before it logs the player in.
     std::deque<std::shared_ptr<BaseResponseMessage>> logins;
     int probeFailures = 0;
+    /// While set, the status file is cut short.
+    bool statusCut = false;
+    /// Probes answered with an error status before the probe is answered.
+    int probeStatuses = 0;
+    /// Logins answered with bytes that are no reply before the login endpoint answers as above.
+    int garbageLogins = 0;
     std::vector<std::string> jsonBodies;
     std::unique_ptr<QuarrinClientConnectionManager> manager;
 };
@@ -355,7 +383,26 @@ TEST_F(ConnectionRoadTest, AClosedGateSendsNoPost)
     EXPECT_TRUE(Posts().empty());
     EXPECT_EQ(alerts.shown.back().textId, "INTERNAL_ERROR");
 
-    // A status file that cannot be read lets requests through.
+    // A status file cut short did not download either.
+    {
+        const std::scoped_lock guard(mutex);
+        statusCut = true;
+    }
+    Status(R"({"serverStatus": {"prod": {"allowConnection": true, "allowRequests": true}}})");
+    {
+        Testing::ExpectLog failed("Failed to download server status json with serverID prod", 4);
+        Testing::ExpectLog network("NetworkError", 4);
+        Testing::ExpectLog refused("although the server is dissallowing it");
+        EXPECT_EQ(Ask(), nullptr);
+    }
+    EXPECT_TRUE(Posts().empty());
+    EXPECT_EQ(alerts.shown.back().textId, "INTERNAL_ERROR");
+    {
+        const std::scoped_lock guard(mutex);
+        statusCut = false;
+    }
+
+    // A status file that downloads but cannot be read lets requests through.
     Status("{ this is not json");
     {
         Testing::ExpectLog broken("parse_error", 4);
@@ -519,6 +566,7 @@ struct Layer final : IConnectionAlerts
     void PopTop() override { shown.pop_back(); }
     bool HasTopScreen() const override { return !shown.empty(); }
     void OpenStorePageAndQuit() override {}
+    bool AnyScreenTransitioning() const override { return transitioning; }
     /// A copy runs: the press pops the alert that holds the button.
     void Press()
     {
@@ -526,6 +574,7 @@ struct Layer final : IConnectionAlerts
         press();
     }
     std::vector<ConnectionAlert> shown;
+    bool transitioning = false;
 };
 } // namespace
 
@@ -642,6 +691,146 @@ TEST_F(ConnectionRoadTest, TheConnectJobWaitsForTheNetworkBacksOffAndEndsOnceThe
     EXPECT_FALSE(prompt->IsComplete());
     social.closers[0]();
     EXPECT_TRUE(prompt->IsComplete());
+}
+
+/// The connect job on its own timers, as the game pumps them once per frame.
+class ConnectJobTest : public ConnectionRoadTest
+{
+protected:
+    ConnectJobTest()
+    {
+        QuarrinClientConnectionManager::Services services = Basic(layer);
+        services.timers = &timers;
+        services.probeAddress = Base() + "/probe";
+        manager = std::make_unique<QuarrinClientConnectionManager>(services, ConnectionSetting{false, "prod", Base()},
+                                                                   Base() + "/status_v2.json");
+        manager->StartSystem();
+        manager->askedToResetGame.Add(
+            Delegate<void(ResetSettings)>(this, 1, [this](ResetSettings flags) { restarts.push_back(flags); }));
+    }
+
+    std::string Base() const { return "http://127.0.0.1:" + std::to_string(port); }
+
+    bool Until(const std::function<bool()>& done)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done() && std::chrono::steady_clock::now() < end)
+        {
+            Pump();
+        }
+        return done();
+    }
+
+    /// Long enough for a login the job should not send yet to reach the fixture.
+    void Settle()
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+        while (std::chrono::steady_clock::now() < end)
+        {
+            Pump();
+        }
+    }
+
+    void Pump()
+    {
+        MainThreadContext::RunPending();
+        timers.RunDue();
+        MainThreadContext::WaitForWork(std::chrono::milliseconds(5));
+    }
+
+    Testing::FakeClock clock;
+    Timers timers{clock};
+    Layer layer;
+};
+
+TEST_F(ConnectJobTest, AnUnreadableLoginIsTriedAgainEachSecondAndAlertsOnceTheChecksAreIn)
+{
+    {
+        const std::scoped_lock guard(mutex);
+        probeStatuses = 1;
+        garbageLogins = 3;
+    }
+    const auto job = manager->StartConnection();
+
+    // A probe answered with an error status is no internet: its alert's button names the status.
+    ASSERT_TRUE(Until([&] { return !layer.shown.empty(); }));
+    ASSERT_EQ(layer.shown.back().buttons.size(), 1U);
+    EXPECT_EQ(layer.shown.back().buttons[0].labelId, "HTTP/1.1 404");
+    layer.Press();
+
+    // Before the checks are registered an unreadable login shows nothing and is sent again a second later.
+    const Testing::ExpectLog undecodable("invalid wire type", 3);
+    ASSERT_TRUE(Until([&] { return Posts().size() == 1; }));
+    Settle();
+    EXPECT_TRUE(layer.shown.empty());
+    clock.Advance(999);
+    Settle();
+    EXPECT_EQ(Posts().size(), 1U) << "logged in again too soon";
+    clock.Advance(1);
+    ASSERT_TRUE(Until([&] { return Posts().size() == 2; }));
+    Settle();
+    EXPECT_TRUE(layer.shown.empty());
+
+    // Once they are, the next one brings the unknown-connection-error alert, whose button restarts.
+    manager->RegisterResponsePostProcessors();
+    const Testing::ExpectLog missing("both client and server returned null responses");
+    clock.Advance(1000);
+    ASSERT_TRUE(Until([&] { return Posts().size() == 3 && !layer.shown.empty(); }));
+    EXPECT_EQ(layer.shown.back().textId, "UnknownConnectionErrorDesc");
+    layer.Press();
+    EXPECT_EQ(restarts, std::vector<ResetSettings>{ResetSettings::WipeClientData | ResetSettings::KeepPlayerID});
+
+    // The restart stops the session and cancels every wait: the job of the session that ended ends with it, so
+    // the paused job loader is never left waiting for it.
+    EXPECT_FALSE(job->IsComplete());
+    manager->StopSystem(ResetSettings::WipeClientData | ResetSettings::KeepPlayerID);
+    PendingWait::CancelAll();
+    EXPECT_TRUE(Until([&] { return job->IsComplete(); }));
+}
+
+TEST_F(ConnectJobTest, ARestartDuringALoginWaitEndsTheJobAndTheNextSessionConnectsAgain)
+{
+    {
+        const std::scoped_lock guard(mutex);
+        logins.push_back(std::make_shared<LoginRejectedResponse>());
+    }
+    const auto first = manager->StartConnection();
+    ASSERT_TRUE(Until([&] { return !layer.shown.empty(); }));
+    EXPECT_EQ(layer.shown.back().titleId, "ACCOUNT_SUSPENDED_TITLE");
+    layer.Press();
+    Settle();
+
+    // The routine now waits two seconds; a soft restart stops the session without cancelling that wait.
+    manager->StopSystem(ResetSettings::WipeClientData | ResetSettings::KeepPlayerID);
+    clock.Advance(2000);
+    ASSERT_TRUE(Until([&] { return first->IsComplete(); }));
+    EXPECT_EQ(Posts().size(), 1U) << "the ended session sent no login";
+
+    manager->StartSystem();
+    const auto second = manager->StartConnection();
+    ASSERT_TRUE(Until([&] { return second->IsComplete(); }));
+    EXPECT_EQ(Posts().size(), 2U);
+    EXPECT_EQ(manager->storageData().userId.Value(), 4242);
+}
+
+TEST_F(ConnectJobTest, AfterTheLoginTheJobWaitsUntilNoScreenMoves)
+{
+    {
+        const std::scoped_lock guard(mutex);
+        auto login = std::make_shared<LoginResponse>();
+        login->assignedUserId = 77;
+        login->failedSocialAccounts.push_back(std::make_shared<SocialAccountDTO>());
+        login->failedSocialAccounts.back()->platform = SocialPlatform::Facebook;
+        logins.push_back(login);
+    }
+    const auto job = manager->StartConnection();
+    ASSERT_TRUE(Until([&] { return !layer.shown.empty(); }));
+    layer.transitioning = true;
+    layer.Press();
+    Settle();
+    EXPECT_FALSE(job->IsComplete()) << "the alert's closing transition still runs";
+    layer.transitioning = false;
+    EXPECT_TRUE(Until([&] { return job->IsComplete(); }));
 }
 
 TEST_F(ConnectionRoadTest, VersionDemandsGiveTheirAlertAndTheVersionJobWaitsForTheChoice)

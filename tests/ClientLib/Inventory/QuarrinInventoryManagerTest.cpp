@@ -139,25 +139,47 @@ TEST_F(QuarrinInventoryManagerTest, TheStartLoadsTheServersRowsTheStoredOnesOrAN
     }
 }
 
-TEST_F(QuarrinInventoryManagerTest, AnUnreadableStoreFailsTheStartAndIsKept)
+TEST_F(QuarrinInventoryManagerTest, AnUnreadableStoreIsNeverWrittenOverOnlineTheServersRowsFillANewOne)
 {
-    StoreBefore({InventoryRowOf(PLAYER, 1, 1)});
+    const std::filesystem::path setAside = DBUtils::DatabasePath(folder.Path(), "local.damaged.db");
+    for (const bool offline : {true, false})
     {
-        std::fstream damage(File(), std::ios::in | std::ios::out | std::ios::binary);
-        damage.seekp(0);
-        damage << "garbage";
+        SCOPED_TRACE(offline ? "offline" : "online");
+        std::filesystem::remove_all(folder.Path() / "LocalData");
+        StoreBefore({InventoryRowOf(PLAYER, 1, 1)});
+        {
+            std::fstream damage(File(), std::ios::in | std::ios::out | std::ios::binary);
+            damage.seekp(0);
+            damage << "garbage";
+        }
+        const auto size = std::filesystem::file_size(File());
+        connection.answer = [](const BaseRequestMessage&) { return InventoryReply({5}); };
+        const auto manager = Manager(offline);
+        {
+            Testing::ExpectLog failure("cannot be opened");
+            std::optional<Testing::ExpectLog> moved;
+            if (!offline)
+            {
+                moved.emplace("was set aside as");
+            }
+            EXPECT_TRUE(manager->StartSystem()->IsComplete());
+        }
+        if (offline)
+        {
+            // The only save stays where it is, untouched, until the player chooses what to do.
+            EXPECT_EQ(manager->loadState.Value(), InventoryLoadState::StoreFailed);
+            EXPECT_TRUE(manager->GetInstances().empty());
+            EXPECT_EQ(std::filesystem::file_size(File()), size);
+            EXPECT_FALSE(std::filesystem::exists(setAside));
+        }
+        else
+        {
+            EXPECT_EQ(manager->loadState.Value(), InventoryLoadState::Loaded);
+            EXPECT_EQ(StoredRows(File(), PLAYER), (Stored{{1, 5}}));
+            EXPECT_EQ(std::filesystem::file_size(setAside), size);
+        }
+        manager->StopSystem(ResetSettings::Default);
     }
-    const auto size = std::filesystem::file_size(File());
-    connection.answer = [](const BaseRequestMessage&) { return InventoryReply({}); };
-    const auto manager = Manager();
-    {
-        Testing::ExpectLog failure("cannot be opened");
-        EXPECT_TRUE(manager->StartSystem()->IsComplete());
-    }
-    EXPECT_EQ(manager->loadState.Value(), InventoryLoadState::StoreFailed);
-    EXPECT_TRUE(manager->GetInstances().empty());
-    EXPECT_EQ(std::filesystem::file_size(File()), size);
-    manager->StopSystem(ResetSettings::Default);
 }
 
 TEST_F(QuarrinInventoryManagerTest, SynchronisingRepliesBringTheRowsToTheServers)

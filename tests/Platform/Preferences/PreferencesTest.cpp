@@ -40,6 +40,36 @@ TEST(PreferencesTest, KindsStayApartAndSavedValuesComeBack)
     std::filesystem::remove_all(file.parent_path());
 }
 
+TEST(PreferencesTest, ADamagedFileIsKeptBesideTheNewOne)
+{
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("quarrin-prefs-damaged-" + std::to_string(::getpid()));
+    const auto file = folder / "preferences.json";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const auto read = [](const std::filesystem::path& path)
+    {
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    // Two damaged starts in a row: each damaged file is kept under a name of its own.
+    for (const std::string damage : {"{\"playerId\": {\"kind\": \"int\", \"val", "\x01\x02"})
+    {
+        std::ofstream(file) << damage;
+        {
+            Testing::ExpectLog expected("set aside as");
+            FilePreferences prefs(file);
+            EXPECT_FALSE(prefs.HasKey("playerId"));
+            prefs.SetString("Language", "fr");
+            prefs.Save();
+        }
+        EXPECT_EQ(FilePreferences(file).GetString("Language"), "fr");
+    }
+    EXPECT_EQ(read(folder / "preferences.damaged.json"), "{\"playerId\": {\"kind\": \"int\", \"val");
+    EXPECT_EQ(read(folder / "preferences.damaged-2.json"), "\x01\x02");
+    std::filesystem::remove_all(folder);
+}
+
 TEST(PreferencesTest, ASaveThatCannotBeWrittenWholeKeepsTheOldFile)
 {
     // The system's always-full device stands for a full disk; every machine this builds on has one.

@@ -122,11 +122,15 @@ Application::Application(ApplicationSettings settings)
     m_scenes->Services().Provide(*m_renderer);
     // Scene code that offers to quit the game asks the application itself.
     m_scenes->Services().Provide(*this);
+    m_frameTime = std::make_unique<EngineFrameTime>(m_scenes->Clock());
+    Core::Time::SetDefault(m_frameTime.get());
 }
 
 Application::~Application()
 {
     m_scenes->NotifyQuit();
+    // Timers that outlive the loop go back to the system clock rather than read a clock that is gone.
+    Core::Time::SetDefault(nullptr);
     // Components reach the renderer and sound as they go, so scenes go first.
     m_scenes.reset();
     m_audio.reset();

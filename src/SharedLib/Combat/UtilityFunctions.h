@@ -119,8 +119,8 @@ public:
     /// "Leaders [..] Total Health .., Average Health .., Alive .., Dead .." of a party.
     static std::string LogEntitiesStatus(const Core::EntityInstance& loadout);
 
-    /// A player-like name drawn from `random`; one caller at a time, since the builder is shared.
-    std::string GetRandomName(Core::CoreRandom& random) { return m_names.GetRandomName(random); }
+    /// A player-like name drawn from `random`; any thread may draw at any time.
+    std::string GetRandomName(Core::CoreRandom& random) const { return m_names.GetRandomName(random); }
     /// The points won (positive) or lost (negative) in a PvP fight.
     std::int64_t GetSkillBasedPoints(std::int64_t sourcePoints, std::int64_t opponentPoints, bool victory) const
     {

@@ -27,6 +27,7 @@
 #include "SharedLib/Combat/ITargetContainer.h"
 #include "SharedLib/Data/IGameData.h"
 #include "SharedLib/Dungeons/RoomPaths.h"
+#include "SharedLib/Economy/UserDataSummary.h"
 #include "SharedLib/Players/NameGenerator.h"
 #include "SharedLib/Players/SkillPoints.h"
 #include "TypeModel/Definitions/EntityLoadoutDefinition.h"
@@ -135,6 +136,11 @@ public:
     std::vector<Core::RoomPath> GenerateRoomPaths(Core::CoreRandom& random, Core::ContextContainer& context,
                                                   std::string_view tree);
 
+    /// The summary of the player's holdings that analytics sends as user properties, brought up to date
+    /// against the current game data and kept between calls; true when any entry changed (the first call
+    /// fills it).
+    bool GetCurrentUserData(Core::ValueMap& currentUserData);
+
     /// For a registry-free set-up (the server's re-run, tests): the collaborators otherwise injected.
     void SetCollaborators(Core::Systems::IGameSystems& gameSystems);
 
@@ -165,6 +171,8 @@ private:
     Core::IEntityManager* m_entityManager = nullptr;
     Core::SyncManager* m_syncManager = nullptr;
     Core::NameGenerator m_names;
+    /// Made over the inventory on first use.
+    std::unique_ptr<Core::Economy::UserDataSummary> m_userData;
 };
 
 } // namespace Quarrin

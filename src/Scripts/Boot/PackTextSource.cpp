@@ -3,14 +3,41 @@
 #include <fstream>
 #include <iterator>
 
+#include "CoreLib/Systems/GameSystems.h"
+#include "CoreLib/Tasks/IBehaviourUtility.h"
 #include "CoreLib/Text/Format.h"
+#include "Platform/Locale/DeviceLanguage.h"
 
 namespace Scripts
 {
 
-PackTextSource::PackTextSource(std::filesystem::path pack, std::shared_ptr<Platform::IPreferences> preferences)
-    : m_pack(std::move(pack)), m_preferences(std::move(preferences))
+Core::Task<> AfterOneFrameOnTheScheduler()
 {
+    std::shared_ptr<Core::IBehaviourUtility> scheduler;
+    if (!Core::Systems::GameSystems::TryGet(scheduler) || scheduler == nullptr || !scheduler->IsMainThread())
+    {
+        return Core::Tasks::Completed();
+    }
+    // Ended after this frame is drawn; the load that awaits it goes on in the next frame's update.
+    Core::TaskSource<> frame;
+    scheduler->RunOnEndOfFrame([frame]() mutable { frame.TrySetResult(); });
+    return frame.GetTask();
+}
+
+PackTextSource::PackTextSource(std::filesystem::path pack, std::shared_ptr<Platform::IPreferences> preferences,
+                               bool framed)
+    : m_pack(std::move(pack)), m_preferences(std::move(preferences)), m_framed(framed)
+{
+}
+
+int PackTextSource::DeviceLanguage()
+{
+    return Platform::CurrentDeviceLanguage();
+}
+
+Core::Task<> PackTextSource::AfterOneFrame()
+{
+    return m_framed ? AfterOneFrameOnTheScheduler() : Core::Tasks::Completed();
 }
 
 std::optional<std::vector<std::uint8_t>> PackTextSource::Read(const std::filesystem::path& file) const

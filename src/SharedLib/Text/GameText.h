@@ -74,8 +74,10 @@ public:
     static std::shared_ptr<GameLanguageData> Create(std::string_view json);
     static std::shared_ptr<GameLanguageData> Create(std::vector<std::shared_ptr<LanguageData>> entries);
 
-    /// Every entry but the fallback one.
-    const std::vector<std::shared_ptr<const LanguageData>>& GetSupportedLanguages() const { return supportedLanguages; }
+    /// A copy of every entry but the fallback one.
+    std::vector<std::shared_ptr<const LanguageData>> GetLanguageData() const { return supportedLanguages; }
+    /// The names of every entry, the fallback one's included: the list itself.
+    const std::vector<std::string>& GetSupportedLanguages() const { return supportedLanguageNames; }
     std::optional<std::string> GetSymbolByLanguage(std::string_view name) const;
     std::shared_ptr<const LanguageData> GetLanguageByName(std::string_view name) const;
     std::shared_ptr<const LanguageData> GetLanguageBySymbol(std::string_view symbol) const;
@@ -109,6 +111,8 @@ public:
 
     std::shared_ptr<const LanguageData> languageData;
     std::unordered_map<std::string, std::shared_ptr<const TextData>> textDataDictionary;
+    /// Kept with the table for the tools; nothing in the game sets or reads it.
+    bool enableMissingLocWarning = false;
 
 private:
     // A statistic only: concurrent increments may be lost.

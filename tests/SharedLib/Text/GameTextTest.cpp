@@ -146,7 +146,8 @@ TEST(GameTextTest, ALanguageTableReadsFromJsonAsFromItsFile)
         {"name": "Unknown", "Symbol": "XX", "LanguageID": 0},
         {"name": "French", "Text": "Français", "Symbol": "FR", "LanguageID": 2, "EngineID": 14}]})"));
     ASSERT_EQ(table->supportedLanguages.size(), 2u);
-    EXPECT_EQ(table->supportedLanguageNames, (std::vector<std::string>{"English", "Unknown", "French"}));
+    EXPECT_EQ(table->GetSupportedLanguages(), (std::vector<std::string>{"English", "Unknown", "French"}));
+    EXPECT_EQ(table->GetLanguageData().size(), 2u);
     EXPECT_EQ(table->fallbackLanguageData->Symbol.str(), "XX");
     EXPECT_EQ(table->GetLanguageBySymbol("FR")->EngineID, 14);
     EXPECT_EQ(table->GetLanguageBySymbol("FR")->id, Core::GetID("French"));

@@ -5,22 +5,33 @@
 
 #include "CoreLib/Systems/GameSystems.h"
 #include "CoreLib/Tasks/IBehaviourUtility.h"
+#include "CoreLib/Tasks/MainThreadContext.h"
 #include "CoreLib/Text/Format.h"
+#include "EngineLib/Scheduling/BehaviourExtensions.h"
 #include "Platform/Locale/DeviceLanguage.h"
 
 namespace Scripts
 {
 
-Core::Task<> AfterOneFrameOnTheScheduler()
+Core::Task<> AfterOneFrameOnTheScheduler(Engine::Component* host)
 {
     std::shared_ptr<Core::IBehaviourUtility> scheduler;
-    if (!Core::Systems::GameSystems::TryGet(scheduler) || scheduler == nullptr || !scheduler->IsMainThread())
+    Core::Systems::GameSystems::TryGet(scheduler);
+    if (!Core::MainThreadContext::IsMainThread() || (scheduler == nullptr && host == nullptr))
     {
         return Core::Tasks::Completed();
     }
     // Ended after this frame is drawn; the load that awaits it goes on in the next frame's update.
     Core::TaskSource<> frame;
-    scheduler->RunOnEndOfFrame([frame]() mutable { frame.TrySetResult(); });
+    auto drawn = [frame]() mutable { frame.TrySetResult(); };
+    if (host != nullptr)
+    {
+        EngineLib::BehaviourExtensions::RunOnEndOfFrameEx(*host, std::move(drawn));
+    }
+    else
+    {
+        scheduler->RunOnEndOfFrame(std::move(drawn));
+    }
     return frame.GetTask();
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "Engine/Scene/Component.h"
 #include "Platform/Preferences/IPreferences.h"
 #include "SharedLib/Text/GameText.h"
 
@@ -13,8 +14,9 @@ namespace Scripts
 {
 
 /// The one-frame wait of the client's text loads: the load goes on in the next frame once this one has been
-/// drawn. At once off the main thread or before the scheduler exists, where there are no frames to wait for.
-Core::Task<> AfterOneFrameOnTheScheduler();
+/// drawn. The end of the frame comes from the scheduler, or before it exists from `host`'s own routines; at
+/// once off the main thread or with neither, where there are no frames to wait for.
+Core::Task<> AfterOneFrameOnTheScheduler(Engine::Component* host = nullptr);
 
 class PackTextSource final : public Core::Data::IGameTextSource
 {

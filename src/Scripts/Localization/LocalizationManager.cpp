@@ -84,7 +84,11 @@ public:
         m_stored = std::string(symbol);
     }
     int DeviceLanguage() override { return Platform::CurrentDeviceLanguage(); }
-    Core::Task<> AfterOneFrame() override { return AfterOneFrameOnTheScheduler(); }
+    Core::Task<> AfterOneFrame() override
+    {
+        const auto manager = LocalizationManager::Instance();
+        return AfterOneFrameOnTheScheduler(manager ? manager.Get() : nullptr);
+    }
 
 private:
     static std::shared_ptr<Platform::IPreferences> Preferences()

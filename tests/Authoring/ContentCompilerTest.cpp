@@ -2,11 +2,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include <unistd.h>
 
 #include "Authoring/ContentCompiler.h"
+#include "CoreLib/Fields/FieldTable.h"
 #include "CoreLib/Text/StringId.h"
 #include "SharedLib/Data/GameData.h"
 #include "Support/LogExpectations.h"
@@ -38,6 +40,56 @@ void WriteAll(const fs::path& path, std::string_view text)
 {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+/// Every named definition held anywhere inside `record`, with the path that leads to it.
+void CollectNested(Core::Record& record, const std::string& path,
+                   std::vector<std::pair<std::string, const NamedResource*>>& found)
+{
+    using Core::Fields::StorageKind;
+    std::function<void(const Core::Fields::StorageType&, void*, const std::string&)> walk;
+    walk = [&](const Core::Fields::StorageType& type, void* storage, const std::string& at)
+    {
+        switch (type.kind)
+        {
+        case StorageKind::Record:
+            CollectNested(*type.ops->record(storage), at, found);
+            break;
+        case StorageKind::Shared:
+            if (type.ops->has(storage))
+            {
+                const std::shared_ptr<Core::Record> held = type.ops->getShared(storage);
+                if (const auto* named = dynamic_cast<const NamedResource*>(held.get()); named != nullptr)
+                {
+                    found.emplace_back(at, named);
+                }
+                CollectNested(*held, at, found);
+            }
+            break;
+        case StorageKind::Optional:
+            if (type.ops->has(storage))
+            {
+                walk(*type.element, type.ops->get(storage), at);
+            }
+            break;
+        case StorageKind::List:
+        case StorageKind::Map:
+            for (std::size_t i = 0; i < type.ops->size(storage); ++i)
+            {
+                walk(*type.element, type.ops->at(storage, i), at);
+            }
+            break;
+        default:
+            break;
+        }
+    };
+    for (const Core::Fields::TypeInfo* type = &record.Type(); type != nullptr; type = type->Base())
+    {
+        for (const Core::Fields::FieldInfo& field : type->fields)
+        {
+            walk(*field.type, field.address(record), path + "." + std::string(field.name));
+        }
+    }
 }
 
 class ContentCompilerTest : public ::testing::Test
@@ -99,6 +151,21 @@ TEST_F(ContentCompilerTest, TheShippedContentCompilesToTheSameBytesAndLoadsClean
     EXPECT_EQ(calendar->StartTimeMillisecondsEpochUTC, 1767571200000);
     EXPECT_EQ(calendar->DurationMilliseconds, (6 * 86400 + 23 * 3600) * 1000LL);
     EXPECT_EQ(calendar->RepeatNumber, 2147483647);
+
+    // A definition written inside another carries the id of its name, whether a sheet or a document made it.
+    std::vector<std::pair<std::string, const NamedResource*>> nested;
+    for (const auto& definition : data.GetAll())
+    {
+        CollectNested(const_cast<NamedResource&>(*definition), definition->name.str(), nested);
+    }
+    ASSERT_FALSE(nested.empty());
+    for (const auto& [path, definition] : nested)
+    {
+        if (!definition->name.empty())
+        {
+            EXPECT_EQ(definition->id, Core::GetID(definition->name.str())) << path << " " << definition->name.str();
+        }
+    }
 
     // Each language's text file carries its texts and its own entry.
     GameData french({}, {(m_root / "a" / "Text_FR.bytes").string()});

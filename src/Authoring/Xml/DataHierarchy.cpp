@@ -39,6 +39,7 @@ bool IsSelfOrBase(const TypeInfo& type, const TypeInfo* candidate)
 /// The definitions held inside others that name a source in `copyFrom`: each takes the values of the top-level
 /// definition it names, and one without a name of its own stands for that definition under its name, as a
 /// reference to it would. What a definition takes this way is walked in turn, so copies inside copies resolve.
+/// Every named definition met on the way gets the id of its name.
 class NestedCopies
 {
 public:
@@ -58,6 +59,13 @@ public:
 private:
     void WalkRecord(Core::Record& record, const std::string& where)
     {
+        // Documents give names alone; a definition inside another is looked up by the id of its name as much
+        // as a top-level one, so it takes that id here as the sheets give it theirs.
+        if (auto* named = dynamic_cast<NamedResource*>(&record);
+            named != nullptr && named->id == 0 && !named->name.empty())
+        {
+            named->SetName(named->name.str());
+        }
         for (const TypeInfo* type = &record.Type(); type != nullptr; type = type->Base())
         {
             for (const Core::Fields::FieldInfo& field : type->fields)

@@ -55,6 +55,7 @@ public:
     virtual void SetTrackedDataVersion(std::int32_t version) = 0;
     /// False when the downloaded content could not be cleared.
     virtual bool ClearDownloads() = 0;
+    /// Empties the walk in progress of its tiles, results and choices and stores it again.
     virtual void ResetDungeonSession() = 0;
     /// Whether the player has a run saved on the device, read from the store itself.
     virtual Task<bool> HasStoredDungeonSession() = 0;

@@ -83,7 +83,7 @@ void QuarrinDungeonManager::ResetSession()
     if (m_currentSession != nullptr)
     {
         m_currentSession->Reset();
-        UpdateDungeonSession(*m_currentSession);
+        UpdateDungeonSession(m_currentSession);
     }
     else if (m_storedWalk.has_value())
     {
@@ -94,15 +94,15 @@ void QuarrinDungeonManager::ResetSession()
 
 void QuarrinDungeonManager::StartDungeonSession(const std::shared_ptr<QuarrinDungeonSession>& session)
 {
-    m_currentSession = session;
-    UpdateDungeonSession(*session);
+    UpdateDungeonSession(session);
 }
 
-void QuarrinDungeonManager::UpdateDungeonSession(const QuarrinDungeonSession& session)
+void QuarrinDungeonManager::UpdateDungeonSession(const std::shared_ptr<QuarrinDungeonSession>& session)
 {
-    if (!m_savesHeld)
+    m_currentSession = session;
+    if (session != nullptr && !m_savesHeld.load(std::memory_order_acquire))
     {
-        Save(session.Stored());
+        Save(session->Stored());
     }
 }
 
@@ -135,10 +135,9 @@ std::optional<StoredWalk> QuarrinDungeonManager::RestorableWalk(Core::IInventory
                                    { return row != nullptr && row->id == m_storedWalk->itemCreatedFromID; });
     if (held == rows.end())
     {
-        Core::Debug::LogWarningF("Could not find dungeon/scroll item type from Id {} in inventory; the walk is dropped",
-                                 m_storedWalk->itemCreatedFromID);
-        m_storedWalk.reset();
-        m_blobManager->Delete(PlayerId(), STORAGE_KEY);
+        // Kept, stored and current: the row may be missing only until the next sync brings it back.
+        Core::Debug::LogErrorF("Could not find dungeon/scroll item type from Id {} in inventory",
+                               m_storedWalk->itemCreatedFromID);
         return std::nullopt;
     }
     if ((*held)->type != DUNGEON_TYPE && (*held)->type != SCROLL_TYPE)

@@ -8,6 +8,7 @@
 /// chosen after the jobs sees it. The player id is read from the connection
 /// at every blob operation.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -61,22 +62,23 @@ public:
 
     /// The walk becomes current and is stored.
     void StartDungeonSession(const std::shared_ptr<QuarrinDungeonSession>& session);
-    /// Stores the walk, unless saving is held (see HoldSaves).
-    void UpdateDungeonSession(const QuarrinDungeonSession& session);
+    /// The walk becomes current and is stored, unless saving is held (see HoldSaves). The walk's tile tasks
+    /// call it from the pool.
+    void UpdateDungeonSession(const std::shared_ptr<QuarrinDungeonSession>& session);
     /// No walk is current any more and the blob is deleted, whichever walk asks.
     void EndDungeonSession(const QuarrinDungeonSession& session);
 
     /// While held, a replay rebuilding a walk cannot overwrite the stored walk it is rebuilt from: a kill in
     /// mid-replay then finds the whole walk again.
-    void HoldSaves(bool held) { m_savesHeld = held; }
+    void HoldSaves(bool held) { m_savesHeld.store(held, std::memory_order_release); }
 
     std::shared_ptr<QuarrinDungeonSession> currentSession() const { return m_currentSession; }
     /// The walk read by the start job, or none.
     const std::optional<StoredWalk>& storedWalk() const { return m_storedWalk; }
 
     /// The walk read by the start job when it can be replayed: its origin row is held as a "Dungeon" or
-    /// "Scroll" row. A walk whose row is gone can never be replayed; its blob is deleted. A walk whose row is
-    /// of another kind is logged and kept.
+    /// "Scroll" row. A walk whose row is missing or of another kind is logged as an error and kept, stored and
+    /// current: the row may be missing only until the inventory is next synchronised.
     std::optional<StoredWalk> RestorableWalk(Core::IInventoryManager& inventory);
     /// Reads the stored walk now, then as RestorableWalk.
     std::optional<StoredWalk> LoadStoredWalk(Core::IInventoryManager& inventory);
@@ -100,7 +102,8 @@ private:
     std::shared_ptr<QuarrinDungeonSession> m_currentSession;
     std::optional<StoredWalk> m_storedWalk;
     Core::MessageHub* m_messageHub = nullptr;
-    bool m_savesHeld = false;
+    /// Set on the main thread by a replay, read by the walk's tile tasks on the pool.
+    std::atomic<bool> m_savesHeld{false};
 };
 
 } // namespace Quarrin

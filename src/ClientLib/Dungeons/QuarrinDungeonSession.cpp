@@ -47,7 +47,7 @@ void QuarrinDungeonSession::Save()
 {
     if (const auto manager = m_dungeonManager.lock())
     {
-        manager->UpdateDungeonSession(*this);
+        manager->UpdateDungeonSession(shared_from_this());
     }
 }
 

@@ -11,6 +11,7 @@
 #include "CoreLib/Tasks/MainThreadContext.h"
 #include "CoreLib/Tasks/WorldLock.h"
 #include "Engine/Render/DrawSystem.h"
+#include "Platform/Locale/DeviceLanguage.h"
 
 namespace Engine
 {
@@ -75,6 +76,23 @@ Key ToKey(SDL_Keycode key)
         return Key::Unknown;
     }
 }
+/// The device's preferred locales, best first, as the system reports them now.
+std::vector<Platform::Locale> PreferredLocales()
+{
+    std::vector<Platform::Locale> locales;
+    SDL_Locale* reported = SDL_GetPreferredLocales();
+    if (reported == nullptr)
+    {
+        return locales;
+    }
+    for (const SDL_Locale* locale = reported; locale->language != nullptr; ++locale)
+    {
+        locales.push_back({locale->language, locale->country != nullptr ? locale->country : ""});
+    }
+    SDL_free(reported);
+    return locales;
+}
+
 } // namespace
 
 Application::Application(ApplicationSettings settings)
@@ -122,11 +140,17 @@ Application::Application(ApplicationSettings settings)
     m_scenes->Services().Provide(*m_renderer);
     // Scene code that offers to quit the game asks the application itself.
     m_scenes->Services().Provide(*this);
+    m_frameTime = std::make_unique<EngineFrameTime>(m_scenes->Clock());
+    Core::Time::SetDefault(m_frameTime.get());
+    Platform::SetPreferredLocales(&PreferredLocales);
 }
 
 Application::~Application()
 {
     m_scenes->NotifyQuit();
+    // Timers that outlive the loop go back to the system clock rather than read a clock that is gone.
+    Core::Time::SetDefault(nullptr);
+    Platform::SetPreferredLocales(nullptr);
     // Components reach the renderer and sound as they go, so scenes go first.
     m_scenes.reset();
     m_audio.reset();

@@ -17,6 +17,7 @@
 
 #include "Engine/Audio/AudioSystem.h"
 #include "Engine/Frame/Display.h"
+#include "Engine/Frame/EngineFrameTime.h"
 #include "Engine/Input/Input.h"
 #include "Engine/Render/DrawList.h"
 #include "Engine/Render/Renderer.h"
@@ -101,6 +102,8 @@ private:
     std::unique_ptr<Renderer> m_renderer;
     std::unique_ptr<AudioSystem> m_audio;
     std::unique_ptr<SceneManager> m_scenes;
+    /// The default frame time of the process while this application runs.
+    std::unique_ptr<EngineFrameTime> m_frameTime;
     Input m_input;
     DrawList m_drawList;
     Display m_display;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "Platform/Locale/DeviceLanguage.h"
 #include "SharedLib/Text/GameText.h"
 
 namespace EngineLib
@@ -22,7 +23,7 @@ public:
     std::optional<std::vector<std::uint8_t>> TextTable(std::string_view symbol) override;
     std::optional<std::string> StoredLanguage() override { return m_language; }
     void StoreLanguage(std::string_view symbol) override { m_language = std::string(symbol); }
-    int DeviceLanguage() override { return 0; }
+    int DeviceLanguage() override { return Platform::CurrentDeviceLanguage(); }
 
 private:
     std::optional<std::vector<std::uint8_t>> Read(const std::string& file) const;

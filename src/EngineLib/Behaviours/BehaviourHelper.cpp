@@ -7,6 +7,10 @@
 namespace EngineLib
 {
 
+QUARRIN_DEFINE_COMPONENT(BehaviourHelper, "EngineLib.BehaviourHelper", Engine::Component, QUARRIN_FIELDS(),
+                         QUARRIN_OPERATIONS(Operation<&BehaviourHelper::RebuildPanel>("RebuildPanel"),
+                                            Operation<&BehaviourHelper::SetWidgetDirty>("SetWidgetDirty")))
+
 BehaviourHelperFunctions::BehaviourHelperFunctions(BehaviourHelper* target) : functionTarget(target)
 {
     registeredFunctions.push_back({"HelloWorld", &BehaviourHelperFunctions::HelloWorld});

@@ -1,6 +1,9 @@
 #pragma once
 /// A small component for interface work bound by name (rebuild a panel, mark a
 /// widget for redraw), with a registry of named functions run against it.
+///
+/// Templates place it as `<BehaviourHelper/>` and bind its two operations from
+/// buttons, events and animations ("#Panel/BehaviourHelper.RebuildPanel").
 
 #include <functional>
 #include <string>
@@ -9,6 +12,8 @@
 
 #include "Engine/Scene/Component.h"
 #include "Engine/Scene/SceneObject.h"
+#include "Engine/Templates/ComponentType.h"
+#include "EngineLib/Assets/IndirectAsset.h"
 
 namespace EngineLib
 {
@@ -65,12 +70,16 @@ public:
 class BehaviourHelper : public Engine::Component
 {
 public:
+    QUARRIN_COMPONENT(BehaviourHelper)
+
     /// Panels draw their widgets afresh every frame, so what is left to redo at once is the layout: with a
     /// panel on this object, every widget below it is placed by its anchors now.
     void RebuildPanel();
     /// With a widget on this object, the widget is placed by its anchors now; the next frame draws it as it is.
     void SetWidgetDirty();
 
+    /// The designers' script asset; created empty and never read by the game.
+    IndirectTextAsset script;
     std::unique_ptr<BehaviourHelperFunctions> functions;
 
 protected:

@@ -33,10 +33,16 @@ KitStage::KitStage(Engine::Application& application, const Options& options)
 {
     Core::Data::GameText::SetSource(std::make_shared<EngineLib::PackTextSource>(options.gamePack, options.language));
     Core::Data::GameText::Reset();
-    if (!Core::Data::GameText::Init() || !Core::Data::GameText::SetLanguage(options.language))
+    // The pack's source has no frames: both loads end inside their calls.
+    try
+    {
+        Core::Data::GameText::Init().Get();
+        Core::Data::GameText::SetLanguage(options.language).Get();
+    }
+    catch (const std::exception& error)
     {
         throw std::runtime_error("the texts of " + options.gamePack.string() + " cannot be read in " +
-                                 options.language);
+                                 options.language + ": " + error.what());
     }
 
     Engine::Scene& scene = app.Scenes().ActiveScene();

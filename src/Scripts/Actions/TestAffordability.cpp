@@ -1,5 +1,7 @@
 #include "Scripts/Actions/TestAffordability.h"
 
+#include <optional>
+
 #include "Scripts/Actions/ActionSupport.h"
 #include "Scripts/Screens/ResourceMissingScreen.h"
 #include "SharedLib/Inventory/IInventoryManager.h"
@@ -45,6 +47,25 @@ bool TestAffordability(Core::Systems::IGameSystems& systems, const std::vector<C
                                                      screen.Setup(missing);
                                                  }
                                              });
+    return false;
+}
+
+bool TestAffordability(Core::Systems::IGameSystems& systems, const Core::Data::Obtainable& costs)
+{
+    const auto inventory = systems.GetSystem<Core::IInventoryManager>();
+    std::optional<Core::Data::Obtainable> missing;
+    if (inventory == nullptr || inventory->CanAfford(costs, missing))
+    {
+        return inventory != nullptr;
+    }
+    IScreenStack* layer = DefaultLayer(systems);
+    if (layer == nullptr || !missing.has_value())
+    {
+        return false;
+    }
+    // The popup's costs are a list, as the collection under "CostsMissing" reads them: the one missing amount.
+    layer->PushScreen<ResourceMissingScreen>(
+        std::string(), [shown = std::vector{*missing}](ResourceMissingScreen& screen) { screen.Setup(shown); });
     return false;
 }
 

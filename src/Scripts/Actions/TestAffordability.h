@@ -19,6 +19,10 @@ namespace Scripts::Actions
 bool TestAffordability(Core::Systems::IGameSystems& systems, const std::vector<Core::Data::Obtainable>& costs,
                        const EngineLib::ModelContext* originContext, const std::string& premiumPurchaseActionName);
 
+/// True when the player can pay the one cost. Otherwise pushes the popup with the missing amount as its costs,
+/// without an alternative.
+bool TestAffordability(Core::Systems::IGameSystems& systems, const Core::Data::Obtainable& costs);
+
 /// Pushes the popup with `missing` and a premium callback (none: no alternative).
 void ShowMissingResources(Core::Systems::IGameSystems& systems, std::vector<Core::Data::Obtainable> missing,
                           std::function<void()> premiumAction, const EngineLib::ModelContext* originContext);

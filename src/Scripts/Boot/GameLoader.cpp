@@ -77,6 +77,13 @@ std::int64_t LocalTicks()
     return UNIX_EPOCH_TICKS + std::chrono::duration_cast<std::chrono::microseconds>(now).count() * 10;
 }
 
+/// Loads the tables of the language the player chose, then tells the labels.
+Core::Task<> ReadTheChosenLanguage()
+{
+    co_await Core::Data::GameText::LoadLanguageSettings();
+    Core::Data::GameText::OnLanguageChanged().Invoke();
+}
+
 } // namespace
 
 void KeepForTheProcess(Engine::SceneManager& scenes, Engine::SceneObject& object)
@@ -362,17 +369,16 @@ void GameLoader::CreateSystems()
     }
     else
     {
-        Core::Data::GameText::SetSource(std::make_shared<PackTextSource>(environment.pack, preferences));
+        Core::Data::GameText::SetSource(std::make_shared<PackTextSource>(environment.pack, preferences, true));
     }
     if (Core::Data::GameText::IsInitialized())
     {
         // The scene's localisation manager loads its first texts a frame after it starts, which may come before
         // the preferences are here: those texts are in the device's language, and the player's choice, kept with
         // the preferences, takes over now.
-        Core::Data::GameText::LoadLanguageSettings();
-        Core::Data::GameText::OnLanguageChanged().Invoke();
+        ReadTheChosenLanguage().Detach();
     }
-    Core::Data::GameText::Init();
+    Core::Data::GameText::Init().Detach();
 
     if (ScreenManager* screens = ScreenManager::Instance().Get())
     {

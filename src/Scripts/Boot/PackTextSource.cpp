@@ -3,14 +3,52 @@
 #include <fstream>
 #include <iterator>
 
+#include "CoreLib/Systems/GameSystems.h"
+#include "CoreLib/Tasks/IBehaviourUtility.h"
+#include "CoreLib/Tasks/MainThreadContext.h"
 #include "CoreLib/Text/Format.h"
+#include "EngineLib/Scheduling/BehaviourExtensions.h"
+#include "Platform/Locale/DeviceLanguage.h"
 
 namespace Scripts
 {
 
-PackTextSource::PackTextSource(std::filesystem::path pack, std::shared_ptr<Platform::IPreferences> preferences)
-    : m_pack(std::move(pack)), m_preferences(std::move(preferences))
+Core::Task<> AfterOneFrameOnTheScheduler(Engine::Component* host)
 {
+    std::shared_ptr<Core::IBehaviourUtility> scheduler;
+    Core::Systems::GameSystems::TryGet(scheduler);
+    if (!Core::MainThreadContext::IsMainThread() || (scheduler == nullptr && host == nullptr))
+    {
+        return Core::Tasks::Completed();
+    }
+    // Ended after this frame is drawn; the load that awaits it goes on in the next frame's update.
+    Core::TaskSource<> frame;
+    auto drawn = [frame]() mutable { frame.TrySetResult(); };
+    if (host != nullptr)
+    {
+        EngineLib::BehaviourExtensions::RunOnEndOfFrameEx(*host, std::move(drawn));
+    }
+    else
+    {
+        scheduler->RunOnEndOfFrame(std::move(drawn));
+    }
+    return frame.GetTask();
+}
+
+PackTextSource::PackTextSource(std::filesystem::path pack, std::shared_ptr<Platform::IPreferences> preferences,
+                               bool framed)
+    : m_pack(std::move(pack)), m_preferences(std::move(preferences)), m_framed(framed)
+{
+}
+
+int PackTextSource::DeviceLanguage()
+{
+    return Platform::CurrentDeviceLanguage();
+}
+
+Core::Task<> PackTextSource::AfterOneFrame()
+{
+    return m_framed ? AfterOneFrameOnTheScheduler() : Core::Tasks::Completed();
 }
 
 std::optional<std::vector<std::uint8_t>> PackTextSource::Read(const std::filesystem::path& file) const

@@ -39,6 +39,7 @@
 #include "Scripts/Services/OfferScreens.h"
 #include "Scripts/Tutorial/UserGuideManager.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
+#include "SharedLib/Combat/UtilityFunctions.h"
 #include "SharedLib/Conditions/IConditionLibrary.h"
 #include "SharedLib/Inventory/IInventoryManager.h"
 #include "SharedLib/Rooms/RoomLibrary.h"
@@ -124,8 +125,16 @@ void QuarrinGameLoader::CreatePlatformServices(Core::IConnectionManager& connect
         rooms->SetMessageHub(hub.get());
     }
 
-    auto analytics =
-        std::make_shared<Core::AnalyticsManager>(*analyticsService, *hub, connection, scheduler, *environment.clock);
+    // Every event first brings the summary of the player's holdings up to date; a change is sent as user
+    // properties.
+    std::weak_ptr<Quarrin::UtilityFunctions> utility = systems.GetSystem<Quarrin::UtilityFunctions>();
+    auto analytics = std::make_shared<Core::AnalyticsManager>(
+        *analyticsService, *hub, connection, scheduler, *environment.clock,
+        [utility](Core::ValueMap& summary)
+        {
+            const auto utilities = utility.lock();
+            return utilities != nullptr && utilities->GetCurrentUserData(summary);
+        });
     systems.RegisterSystem<Core::IAnalyticsManager>(analytics, true);
     systems.RegisterSystem<EngineLib::IAnalyticsEvents>(std::make_shared<EngineLib::CatalogAnalytics>(), true);
     systems.RegisterSystem<Core::IAppsFlyerManager>(

@@ -34,11 +34,11 @@ bool CatalogContentUpdates::ClearDownloads()
 
 void CatalogContentUpdates::ResetDungeonSession()
 {
-    auto blobs = GameSystems::Get<Core::IBlobManager>();
-    auto connection = GameSystems::Get<Core::IConnectionManager>();
-    if (blobs != nullptr && connection != nullptr)
+    // The walk keeps its origin row and dungeon and is stored again without its tiles, results and choices, so
+    // the next start offers it from its entrance under the new data.
+    if (auto dungeons = GameSystems::Get<Core::IDungeonManager>())
     {
-        blobs->Delete(connection->storageData().userId.Value(), Quarrin::QuarrinDungeonManager::STORAGE_KEY);
+        dungeons->ResetSession();
     }
 }
 

@@ -7,7 +7,9 @@
 #include "CoreLib/Log/Debug.h"
 #include "CoreLib/Systems/GameSystems.h"
 #include "Engine/Templates/FieldKinds.h"
+#include "Platform/Locale/DeviceLanguage.h"
 #include "Platform/Preferences/IPreferences.h"
+#include "Scripts/Boot/PackTextSource.h"
 #include "SharedLib/Data/IGameData.h"
 
 namespace Scripts
@@ -81,7 +83,12 @@ public:
         }
         m_stored = std::string(symbol);
     }
-    int DeviceLanguage() override { return 0; }
+    int DeviceLanguage() override { return Platform::CurrentDeviceLanguage(); }
+    Core::Task<> AfterOneFrame() override
+    {
+        const auto manager = LocalizationManager::Instance();
+        return AfterOneFrameOnTheScheduler(manager ? manager.Get() : nullptr);
+    }
 
 private:
     static std::shared_ptr<Platform::IPreferences> Preferences()
@@ -150,10 +157,16 @@ void LocalizationManager::BehaviourConstructor()
     StartRoutine(
         []() -> Engine::Routine
         {
-            // One frame on, so that a manager made by code has its files by then. A failed load is logged by
-            // the service and tried again by the next caller of Init.
+            // One frame on, so that a manager made by code has its files by then. A failed load is logged when
+            // its task goes and is tried again by the next caller of Init.
             co_yield Engine::Waits::NextFrame{};
-            if (!Core::Data::GameText::IsInitialized() && Core::Data::GameText::Init())
+            if (Core::Data::GameText::IsInitialized())
+            {
+                co_return;
+            }
+            const Core::Task<> loading = Core::Data::GameText::Init();
+            co_yield Engine::Waits::Until{[loading] { return loading.IsCompleted(); }};
+            if (loading.IsCompletedSuccessfully() && Core::Data::GameText::IsInitialized())
             {
                 // Labels enabled before the first texts arrived showed nothing; the first load is their switch.
                 Core::Data::GameText::OnLanguageChanged().Invoke();

@@ -9,6 +9,7 @@
 #include "Engine/Tiles/TilesTypes.h"
 #include "Engine/Widgets/WidgetTypes.h"
 #include "EngineLib/Audio/AudioTypes.h"
+#include "EngineLib/Behaviours/BehavioursTypes.h"
 #include "EngineLib/DeviceScaler/DeviceScalerTypes.h"
 #include "EngineLib/Materials/MaterialsTypes.h"
 #include "EngineLib/Model/ModelTypes.h"
@@ -124,6 +125,7 @@ const Engine::ComponentRegistry& GameComponentRegistry()
         made.Add(Engine::PhysicsComponentTypes());
         made.Add(Engine::TileComponentTypes());
         made.Add(EngineLib::AudioComponentTypes());
+        made.Add(EngineLib::BehaviourComponentTypes());
         made.Add(EngineLib::DeviceScalerComponentTypes());
         made.Add(EngineLib::MaterialComponentTypes());
         made.Add(EngineLib::ModelComponentTypes());

@@ -77,6 +77,21 @@ void UtilityFunctions::SetCollaborators(Core::Systems::IGameSystems& gameSystems
     fetch(m_syncManager);
 }
 
+bool UtilityFunctions::GetCurrentUserData(Core::ValueMap& currentUserData)
+{
+    const std::shared_ptr<Data::IGameData> gameData = m_gameData != nullptr ? m_gameData->Ref() : nullptr;
+    if (gameData == nullptr || !gameData->HasData())
+    {
+        // Analytics events come from the first frame on; until the data is loaded there is nothing to sum up.
+        return false;
+    }
+    if (m_userData == nullptr)
+    {
+        m_userData = std::make_unique<Core::Economy::UserDataSummary>(Require(m_inventory, "an inventory"));
+    }
+    return m_userData->GetCurrentUserData(currentUserData, *gameData);
+}
+
 std::shared_ptr<ContextContainer> UtilityFunctions::CreateRootContext()
 {
     auto context = std::make_shared<ContextContainer>();

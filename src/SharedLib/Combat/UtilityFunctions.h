@@ -27,6 +27,7 @@
 #include "SharedLib/Combat/ITargetContainer.h"
 #include "SharedLib/Data/IGameData.h"
 #include "SharedLib/Dungeons/RoomPaths.h"
+#include "SharedLib/Economy/UserDataSummary.h"
 #include "SharedLib/Players/NameGenerator.h"
 #include "SharedLib/Players/SkillPoints.h"
 #include "TypeModel/Definitions/EntityLoadoutDefinition.h"
@@ -119,8 +120,8 @@ public:
     /// "Leaders [..] Total Health .., Average Health .., Alive .., Dead .." of a party.
     static std::string LogEntitiesStatus(const Core::EntityInstance& loadout);
 
-    /// A player-like name drawn from `random`; one caller at a time, since the builder is shared.
-    std::string GetRandomName(Core::CoreRandom& random) { return m_names.GetRandomName(random); }
+    /// A player-like name drawn from `random`; any thread may draw at any time.
+    std::string GetRandomName(Core::CoreRandom& random) const { return m_names.GetRandomName(random); }
     /// The points won (positive) or lost (negative) in a PvP fight.
     std::int64_t GetSkillBasedPoints(std::int64_t sourcePoints, std::int64_t opponentPoints, bool victory) const
     {
@@ -134,6 +135,11 @@ public:
     /// The room paths of a generated dungeon drawn from `tree` with `random` (Core::GenerateRoomPaths).
     std::vector<Core::RoomPath> GenerateRoomPaths(Core::CoreRandom& random, Core::ContextContainer& context,
                                                   std::string_view tree);
+
+    /// The summary of the player's holdings that analytics sends as user properties, brought up to date
+    /// against the current game data and kept between calls; true when any entry changed (the first call
+    /// fills it).
+    bool GetCurrentUserData(Core::ValueMap& currentUserData);
 
     /// For a registry-free set-up (the server's re-run, tests): the collaborators otherwise injected.
     void SetCollaborators(Core::Systems::IGameSystems& gameSystems);
@@ -165,6 +171,8 @@ private:
     Core::IEntityManager* m_entityManager = nullptr;
     Core::SyncManager* m_syncManager = nullptr;
     Core::NameGenerator m_names;
+    /// Made over the inventory on first use.
+    std::unique_ptr<Core::Economy::UserDataSummary> m_userData;
 };
 
 } // namespace Quarrin

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "CoreLib/Log/Debug.h"
@@ -99,19 +100,29 @@ bool InventoryReconciliation::ReconcileInventory(const InventoryRows& serverRows
 
     if (index < localRows.size() || index < serverRows.size())
     {
-        // Every local row by id, and which of those past the common start the server has not named yet; the
-        // leftovers are removed in inventory order.
+        // Which local rows past the common start the server has not named yet; the leftovers are removed in
+        // inventory order. Each server row is looked up among the rows the inventory holds by now: the local ones
+        // and those this call added, so a row that an earlier server row of the same id added is found and
+        // compared, not added and weighed a second time. (The inventory's own look-up would log an error for
+        // every row new to the client, which is expected here.)
         const RowIndex localById(localRows, m_index);
         std::vector<bool> matched(localRows.size(), false);
+        std::unordered_map<std::int64_t, InventoryRow> added;
         for (std::size_t i = index; i < serverRows.size(); ++i)
         {
             const InventoryRow& serverRow = serverRows[i];
-            if (const std::optional<std::size_t> local = localById.Find(serverRow->id))
+            if (const std::optional<std::size_t> position = localById.Find(serverRow->id))
             {
-                matched[*local] = true;
-                ReconcileInventorySameId(*tuning, localRows[*local], serverRow, mistrust);
+                matched[*position] = true;
+                ReconcileInventorySameId(*tuning, localRows[*position], serverRow, mistrust);
                 continue;
             }
+            if (const auto earlier = added.find(serverRow->id); earlier != added.end())
+            {
+                ReconcileInventorySameId(*tuning, earlier->second, serverRow, mistrust);
+                continue;
+            }
+            added.emplace(serverRow->id, serverRow);
             m_reconciler.ReconcileAdd(serverRow);
             mistrust = Math::WrappingAdd(
                 mistrust, Math::WrappingMul(Weight(*tuning, serverRow->type, serverRow->subType), serverRow->value));

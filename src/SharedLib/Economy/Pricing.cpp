@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 #include "CoreLib/Context/Consts.h"
 #include "CoreLib/Math/Arithmetic.h"
@@ -12,12 +14,6 @@ namespace Core::Economy
 {
 namespace
 {
-
-// Halves to even, as the server's rounding does: 12.5 becomes 12, 13.5 becomes 14.
-double RoundHalfEven(double value)
-{
-    return std::nearbyint(value);
-}
 
 bool Holds(const RecordText& conditionName, IConditionLibrary& conditions, ContextContainer& context)
 {
@@ -48,21 +44,24 @@ std::int64_t AmountOf(std::string_view valueType, double value, const Data::Obta
 
 } // namespace
 
+// Halves go to the even step, as the server rounds: 12.5 becomes 10 (2.5 to 2), 13.5 becomes 15. The project's
+// rounding does not follow the floating-point rounding mode, which a library may change under us.
 double RoundToPriceStep(double value)
 {
+    using Math::RoundHalfEvenReal;
     if (value < 10.0)
     {
-        return RoundHalfEven(value);
+        return RoundHalfEvenReal(value);
     }
     if (value < 500.0)
     {
-        return RoundHalfEven(value / 5.0) * 5.0;
+        return RoundHalfEvenReal(value / 5.0) * 5.0;
     }
     if (value < 1000.0)
     {
-        return RoundHalfEven(value / 10.0) * 10.0;
+        return RoundHalfEvenReal(value / 10.0) * 10.0;
     }
-    return RoundHalfEven(value / 50.0) * 50.0;
+    return RoundHalfEvenReal(value / 50.0) * 50.0;
 }
 
 std::vector<Data::Obtainable> GetPricingPolicyCosts(const Data::PricingPolicyDefinition& policy,
@@ -118,7 +117,8 @@ std::vector<Data::Obtainable> GetPricingPolicyCosts(std::string_view policyName,
     const auto policy = gameData.GetData<Data::PricingPolicyDefinition>(policyName);
     if (policy == nullptr)
     {
-        return {};
+        // The look-up has logged the missing name; a price of nothing would read as free.
+        throw std::invalid_argument("No pricing policy is named [" + std::string(policyName) + "]");
     }
     return GetPricingPolicyCosts(*policy, item, context, random, boostMap, conditions);
 }

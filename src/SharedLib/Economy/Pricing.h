@@ -36,7 +36,7 @@ std::vector<Data::Obtainable> GetPricingPolicyCosts(const Data::PricingPolicyDef
                                                     IConditionLibrary& conditions);
 
 /// As above with the policy definition named `policyName`; a name that finds none is logged by the look-up
-/// and prices nothing.
+/// and fails (std::invalid_argument).
 std::vector<Data::Obtainable> GetPricingPolicyCosts(std::string_view policyName, const Data::IGameData& gameData,
                                                     const Data::Obtainable& item, ContextContainer& context,
                                                     CoreRandom& random, const BoostMap& boostMap,

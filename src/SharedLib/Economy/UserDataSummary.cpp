@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
 
 #include "CoreLib/Context/Consts.h"
 #include "CoreLib/Math/Arithmetic.h"
@@ -20,9 +21,11 @@ constexpr std::int32_t MONSTER_MERGING_UPGRADE = GetID("MonsterHutCombineLevel")
 } // namespace
 
 UserDataSummary::UserDataSummary(const IInventoryManager& inventory, const Data::IGameData& gameData)
-    : m_inventory(inventory), m_gameData(gameData)
+    : m_inventory(inventory), m_gameData(&gameData)
 {
 }
+
+UserDataSummary::UserDataSummary(const IInventoryManager& inventory) : m_inventory(inventory) {}
 
 bool UserDataSummary::StoreIfChanged(const std::string& key, std::int64_t count)
 {
@@ -40,6 +43,15 @@ bool UserDataSummary::StoreIfChanged(const std::string& key, std::int64_t count)
 }
 
 bool UserDataSummary::GetCurrentUserData(ValueMap& currentUserData)
+{
+    if (m_gameData == nullptr)
+    {
+        throw std::logic_error("The user summary was made without game data; hand it the data on each call");
+    }
+    return GetCurrentUserData(currentUserData, *m_gameData);
+}
+
+bool UserDataSummary::GetCurrentUserData(ValueMap& currentUserData, const Data::IGameData& gameData)
 {
     bool changed = false;
     for (const auto& [upgrade, key] :
@@ -63,7 +75,7 @@ bool UserDataSummary::GetCurrentUserData(ValueMap& currentUserData)
         std::array<std::int64_t, 4> counts{};
         for (const InventoryRow& row : entities)
         {
-            const auto definition = m_gameData.GetData<Data::EntityDefinition>(row->subType, false);
+            const auto definition = gameData.GetData<Data::EntityDefinition>(row->subType, false);
             if (definition == nullptr)
             {
                 continue;

@@ -29,15 +29,20 @@ public:
     static constexpr const char* TOTAL_CHOICE_BOXES_KEY = "ChoiceBoxes";
 
     UserDataSummary(const IInventoryManager& inventory, const Data::IGameData& gameData);
+    /// A summary that is handed the game data on every call, as the rules' utilities do with the current data.
+    explicit UserDataSummary(const IInventoryManager& inventory);
 
     /// Brings the summary up to date and hands it out; true when any entry changed (the first call fills it).
+    /// Needs the game data given at construction.
     bool GetCurrentUserData(ValueMap& currentUserData);
+    /// The same against `gameData`.
+    bool GetCurrentUserData(ValueMap& currentUserData, const Data::IGameData& gameData);
 
 private:
     bool StoreIfChanged(const std::string& key, std::int64_t count);
 
     const IInventoryManager& m_inventory;
-    const Data::IGameData& m_gameData;
+    const Data::IGameData* m_gameData = nullptr;
     ValueMap m_cachedUserData;
 };
 

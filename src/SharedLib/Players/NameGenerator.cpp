@@ -26,25 +26,27 @@ void Append(std::string& builder, std::string_view pick)
 
 } // namespace
 
-std::string NameGenerator::GetRandomName(CoreRandom& random)
+std::string NameGenerator::GetRandomName(CoreRandom& random) const
 {
-    m_builder.clear();
+    // Each call builds in a text of its own: the leaderboard screen and the offline server's worker draw names
+    // at the same time.
+    std::string name;
     const auto length = static_cast<std::size_t>(random.Range(4, 13, CALLER));
     bool vowelNext = random.Range(0, 2, CALLER) == 0;
-    while (m_builder.size() < length)
+    while (name.size() < length)
     {
         const std::int32_t rarity = random.Range(0, 20, CALLER);
         if (vowelNext)
         {
-            Append(m_builder, Pick(rarity != 0 ? std::span<const std::string_view>(VOWELS)
-                                               : std::span<const std::string_view>(RARE_VOWELS),
-                                   random));
+            Append(name, Pick(rarity != 0 ? std::span<const std::string_view>(VOWELS)
+                                          : std::span<const std::string_view>(RARE_VOWELS),
+                              random));
             vowelNext = random.Range(0, 6, CALLER) > 4;
             continue;
         }
         // A pair is only taken while two characters are still missing, so a name never runs past its length;
         // the second draw is made only then.
-        const bool pair = m_builder.size() + 1 < length && random.Range(0, 15, CALLER) > 13;
+        const bool pair = name.size() + 1 < length && random.Range(0, 15, CALLER) > 13;
         std::span<const std::string_view> table = CONTESTANTS;
         if (rarity == 0)
         {
@@ -54,10 +56,10 @@ std::string NameGenerator::GetRandomName(CoreRandom& random)
         {
             table = CONTESTANT_PAIRS;
         }
-        Append(m_builder, Pick(table, random));
+        Append(name, Pick(table, random));
         vowelNext = pair || random.Range(0, 10, CALLER) > 0;
     }
-    return m_builder;
+    return name;
 }
 
 } // namespace Core

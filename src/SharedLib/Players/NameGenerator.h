@@ -4,8 +4,8 @@
 ///
 /// The server draws the same names from the same seed, so the tables, their
 /// order and every draw below are fixed. A name alternates vowels and
-/// consonants, mostly, and is 4 to 12 characters long. One generator serves
-/// one caller at a time: it reuses its text builder.
+/// consonants, mostly, and is 4 to 12 characters long. A generator keeps no
+/// state, so any number of threads may draw names from it at once.
 
 #include <array>
 #include <string>
@@ -30,10 +30,7 @@ public:
 
     /// A new name; the first pick is upper-cased whole, so a name that starts with a pair starts with two
     /// capitals.
-    std::string GetRandomName(CoreRandom& random);
-
-private:
-    std::string m_builder;
+    std::string GetRandomName(CoreRandom& random) const;
 };
 
 } // namespace Core

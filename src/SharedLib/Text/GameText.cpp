@@ -1,7 +1,11 @@
 #include "SharedLib/Text/GameText.h"
 
-#include <fmt/format.h>
+#include <stdexcept>
 
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "CoreLib/Fields/JsonWalker.h"
 #include "CoreLib/Fields/ProtobufSerializer.h"
 #include "CoreLib/Log/Debug.h"
 #include "CoreLib/Text/StringExtensions.h"
@@ -28,14 +32,41 @@ ServiceState& State()
 }
 } // namespace
 
+Core::Task<> IGameTextSource::AfterOneFrame()
+{
+    co_return;
+}
+
 std::shared_ptr<GameLanguageData> GameLanguageData::Create(std::span<const std::uint8_t> bytes)
 {
     auto entries = Core::ProtobufSerializer::DeserializeList<LanguageData>(bytes);
     if (!entries.has_value())
     {
-        return nullptr;
+        // The codec has logged why.
+        throw std::runtime_error("The language table does not decode");
     }
     return Create(std::move(*entries));
+}
+
+std::shared_ptr<GameLanguageData> GameLanguageData::Create(std::string_view json)
+{
+    const nlohmann::ordered_json root = nlohmann::ordered_json::parse(json, nullptr, false);
+    if (root.is_discarded() || !root.is_object() || !root.contains("languageData") || !root["languageData"].is_array())
+    {
+        throw std::invalid_argument("A language table in JSON is an object whose \"languageData\" is an array");
+    }
+    std::vector<std::shared_ptr<LanguageData>> entries;
+    for (const auto& item : root["languageData"])
+    {
+        auto entry = std::make_shared<LanguageData>();
+        Core::Fields::ReadJson(*entry, item.dump());
+        if (entry->id == 0 && !entry->name.empty())
+        {
+            entry->SetName(entry->name.str());
+        }
+        entries.push_back(std::move(entry));
+    }
+    return Create(std::move(entries));
 }
 
 std::shared_ptr<GameLanguageData> GameLanguageData::Create(std::vector<std::shared_ptr<LanguageData>> entries)
@@ -138,7 +169,8 @@ std::shared_ptr<GameTextData> GameTextData::Create(std::span<const std::uint8_t>
     auto records = DecodeDataFile(bytes);
     if (!records.has_value())
     {
-        return nullptr;
+        // The codec has logged why.
+        throw std::runtime_error("The text table does not decode");
     }
     auto table = std::make_shared<GameTextData>();
     table->textDataDictionary.reserve(2048);
@@ -206,25 +238,35 @@ bool GameText::IsInitialized()
     return State().initialized;
 }
 
-bool GameText::Init()
+Core::Task<> GameText::Init()
 {
     {
         const std::lock_guard lock(State().mutex);
         if (State().initialized || State().initializing)
         {
-            return State().initialized;
+            co_return;
         }
         State().initializing = true;
     }
-    const bool loaded = LoadLanguageSettings();
+    try
+    {
+        co_await LoadLanguageSettings();
+    }
+    catch (...)
+    {
+        // A failed load must not leave the service "loading" for ever: the next Init tries again.
+        const std::lock_guard lock(State().mutex);
+        State().initializing = false;
+        throw;
+    }
     const std::lock_guard lock(State().mutex);
-    // A failed load must not leave the service "loading" for ever: the next Init tries again.
     State().initializing = false;
-    State().initialized = loaded;
-    return loaded;
+    State().initialized = true;
 }
 
-bool GameText::LoadLanguageSettings()
+namespace
+{
+std::shared_ptr<IGameTextSource> CurrentSource()
 {
     std::shared_ptr<IGameTextSource> source;
     {
@@ -233,20 +275,42 @@ bool GameText::LoadLanguageSettings()
     }
     if (source == nullptr)
     {
-        Core::Debug::LogError("GameText has no source to load its tables from");
-        return false;
+        throw std::logic_error("The text service was given no source to load its tables from");
     }
-    const auto languageBytes = source->LanguageTable();
-    auto languages = languageBytes.has_value() ? GameLanguageData::Create(*languageBytes) : nullptr;
-    if (languages == nullptr)
+    return source;
+}
+
+void Install(std::shared_ptr<const GameLanguageData> languages)
+{
+    const std::lock_guard lock(State().mutex);
+    State().languages = std::move(languages);
+}
+} // namespace
+
+std::shared_ptr<GameLanguageData> GameText::CreateGameLanguageData()
+{
+    const auto bytes = CurrentSource()->LanguageTable();
+    if (!bytes.has_value())
     {
-        Core::Debug::LogError("The language table could not be loaded");
-        return false;
+        throw std::runtime_error("There is no language table");
     }
+    return GameLanguageData::Create(*bytes);
+}
+
+std::shared_ptr<GameTextData> GameText::CreateGameTextDataForLanguage(std::string_view symbol)
+{
+    const auto bytes = CurrentSource()->TextTable(symbol);
+    if (!bytes.has_value())
     {
-        const std::lock_guard lock(State().mutex);
-        State().languages = languages;
+        throw std::runtime_error(fmt::format("There are no texts of {}", symbol));
     }
+    return GameTextData::Create(*bytes);
+}
+
+Core::Task<> GameText::LoadLanguageSettings()
+{
+    const std::shared_ptr<IGameTextSource> source = CurrentSource();
+    Install(CreateGameLanguageData());
     std::string symbol;
     if (auto stored = source->StoredLanguage(); stored.has_value())
     {
@@ -257,33 +321,27 @@ bool GameText::LoadLanguageSettings()
         symbol = GetDefaultLanguageBasedOnSystemLanguage();
         source->StoreLanguage(symbol);
     }
-    const auto textBytes = source->TextTable(symbol);
-    auto table = textBytes.has_value() ? GameTextData::Create(*textBytes) : nullptr;
-    if (table == nullptr)
-    {
-        Core::Debug::LogError(fmt::format("The texts of {} could not be loaded", symbol));
-        return false;
-    }
-    const std::lock_guard lock(State().mutex);
-    State().table = std::move(table);
-    return true;
-}
-
-bool GameText::SetLanguage(std::string_view symbol)
-{
-    const std::string sanitised = GetSanatizedSymbol(symbol);
-    std::shared_ptr<IGameTextSource> source;
+    Core::Debug::Log("Loading Language Settings for " + symbol);
+    std::shared_ptr<const GameTextData> table = CreateGameTextDataForLanguage(symbol);
     {
         const std::lock_guard lock(State().mutex);
-        source = State().source;
+        State().table = std::move(table);
     }
-    if (source != nullptr)
-    {
-        source->StoreLanguage(sanitised);
-    }
-    const bool loaded = LoadLanguageSettings();
+    Install(CreateGameLanguageData());
+    co_await source->AfterOneFrame();
+    Core::Debug::Log("Finished Loading Language Settings for " + symbol);
+}
+
+Core::Task<> GameText::SetLanguage(std::string symbol)
+{
+    Core::Debug::Log("Setting Language to " + symbol);
+    const std::shared_ptr<IGameTextSource> source = CurrentSource();
+    const std::string newSymbol = GetSanatizedSymbol(symbol);
+    Core::Debug::Log("Setting PrefKey Language to " + newSymbol);
+    source->StoreLanguage(newSymbol);
+    co_await LoadLanguageSettings();
+    co_await source->AfterOneFrame();
     OnLanguageChanged().Invoke();
-    return loaded;
 }
 
 void GameText::Reset()

@@ -57,18 +57,27 @@ public:
     virtual void StoreLanguage(std::string_view symbol) = 0;
     /// The platform's code of the device's language.
     virtual int DeviceLanguage() = 0;
+    /// The one-frame wait that ends each load of the tables. A source without frames (tools, tests) ends it
+    /// at once.
+    virtual Core::Task<> AfterOneFrame();
 };
 
 /// The languages of one table.
 class GameLanguageData
 {
 public:
-    /// A table from the language file; nothing (and the codec's log entry) when the bytes do not decode.
+    /// A table from the language file. Bytes that do not decode are logged by the codec and fail
+    /// (std::runtime_error).
     static std::shared_ptr<GameLanguageData> Create(std::span<const std::uint8_t> bytes);
+    /// A table from a JSON object whose member "languageData" is the array of entries, each named as the
+    /// fields of `LanguageData`. Fails (std::invalid_argument) without that array, or on malformed text.
+    static std::shared_ptr<GameLanguageData> Create(std::string_view json);
     static std::shared_ptr<GameLanguageData> Create(std::vector<std::shared_ptr<LanguageData>> entries);
 
-    /// Every entry but the fallback one.
-    const std::vector<std::shared_ptr<const LanguageData>>& GetSupportedLanguages() const { return supportedLanguages; }
+    /// A copy of every entry but the fallback one.
+    std::vector<std::shared_ptr<const LanguageData>> GetLanguageData() const { return supportedLanguages; }
+    /// The names of every entry, the fallback one's included: the list itself.
+    const std::vector<std::string>& GetSupportedLanguages() const { return supportedLanguageNames; }
     std::optional<std::string> GetSymbolByLanguage(std::string_view name) const;
     std::shared_ptr<const LanguageData> GetLanguageByName(std::string_view name) const;
     std::shared_ptr<const LanguageData> GetLanguageBySymbol(std::string_view symbol) const;
@@ -89,7 +98,8 @@ class GameTextData : public Core::StringUtil::IGameTextProvider
 public:
     static constexpr std::string_view TEXT_NOT_FOUND = "<b>[{0}]</b> TEXT ID DOESN'T EXIST!";
 
-    /// A table from a text file; nothing when the bytes do not decode.
+    /// A table from a text file. Bytes that do not decode are logged by the codec and fail
+    /// (std::runtime_error).
     static std::shared_ptr<GameTextData> Create(std::span<const std::uint8_t> bytes);
 
     std::string GetText(std::string_view id) const override;
@@ -101,6 +111,8 @@ public:
 
     std::shared_ptr<const LanguageData> languageData;
     std::unordered_map<std::string, std::shared_ptr<const TextData>> textDataDictionary;
+    /// Kept with the table for the tools; nothing in the game sets or reads it.
+    bool enableMissingLocWarning = false;
 
 private:
     // A statistic only: concurrent increments may be lost.
@@ -122,19 +134,28 @@ public:
     static constexpr std::string_view GAMETEXT_PREF_KEY = "Language";
     static constexpr std::string_view GAMETEXT_LANGUAGE_OUTPUT = "LanguageData.bytes";
     static constexpr std::string_view GAMETEXT_TEXT_OUTPUT_BASE = "Text_{0}.bytes";
+    static constexpr std::string_view SPACE = " ";
+    /// The names of the language family's data files, as the content compiler writes them.
+    static constexpr std::string_view LANGUAGE_OUTPUT_NAME = "LanguageData";
+    static constexpr std::string_view TEXT_OUTPUT_BASE_NAME = "Text_{0}";
+    /// Reserved for a family of word lists; nothing writes or reads a file of that name.
+    static constexpr std::string_view BAD_WORDS_OUTPUT_BASE_NAME = "BadWords_{0}";
 
     /// The source every later load reads; set before Init.
     static void SetSource(std::shared_ptr<IGameTextSource> source);
 
     static bool IsInitialized();
-    /// Loads the tables once. A load that fails leaves the service uninitialised, so a later Init tries again.
-    /// False when the tables could not be loaded.
-    static bool Init();
-    /// Loads the language table, picks the language and loads its texts; false when a table failed to load
-    /// (the table that failed keeps its previous value).
-    static bool LoadLanguageSettings();
-    /// Switches to a language (the default one when it is not supported) and tells the listeners.
-    static bool SetLanguage(std::string_view symbol);
+    /// Loads the tables once, over frames: a call while initialised or initialising ends at once, without
+    /// waiting for the first. A load that fails fails the task and leaves the service uninitialised, so a later
+    /// Init tries again.
+    static Core::Task<> Init();
+    /// Loads the language table, picks the language (the stored choice, else the device's, which is then
+    /// stored) and loads its texts, then reads the language table again and waits a frame. A table that fails
+    /// to load fails the task and keeps its previous value (a language table read before it stays replaced).
+    static Core::Task<> LoadLanguageSettings();
+    /// Switches to a language (the device's when it is not supported), loads it, waits one more frame and
+    /// tells the listeners.
+    static Core::Task<> SetLanguage(std::string symbol);
     /// Forgets that the service was initialised; the tables stay.
     static void Reset();
 
@@ -170,6 +191,10 @@ public:
     static std::string GetDefaultLanguageBasedOnSystemLanguage();
     static std::string GetSanatizedSymbol(std::string_view symbol);
     static bool BoldIsAllowedInCurrentLanguage();
+    /// The language table and a language's text table, read from the source; each fails as its Create does,
+    /// and fails (std::runtime_error) when the source has no such file.
+    static std::shared_ptr<GameLanguageData> CreateGameLanguageData();
+    static std::shared_ptr<GameTextData> CreateGameTextDataForLanguage(std::string_view symbol);
 
     /// Amounts: below 10000 in full, then truncated with k, m, b, t, q or Q ("12345" gives "12k").
     static std::string GetAmountStringOf(std::int64_t v);

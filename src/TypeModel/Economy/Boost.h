@@ -3,8 +3,9 @@
 /// reduction, each of which may be missing.
 ///
 /// A boost map keeps a boost under `BoostId()`, the string id of `boostName`.
-/// The id is fixed when the boost is read and does not follow later changes of
-/// the name; it never travels, so every reader works it out again.
+/// The id is fixed when the boost is read, or for a boost built in code when
+/// its key is first asked for, and does not follow later changes of the name;
+/// it never travels, so every reader works it out again.
 
 #include <cstdint>
 #include <optional>
@@ -34,11 +35,19 @@ struct Boost : NamedResource
     Core::RecordText valueScaleType;
     Core::RecordText valueScaleKey;
 
-    /// Set when the boost is read; absent for a boost built in code until `AfterRead` runs.
-    std::optional<Core::StringId> boostId;
+    /// Set when the boost is read; for a boost built in code, when `BoostId()` is first called (a boost built
+    /// in code is used by one thread until it is complete).
+    mutable std::optional<Core::StringId> boostId;
 
-    /// The key of the boost in a boost map.
-    Core::StringId BoostId() const { return boostId.has_value() ? *boostId : Core::GetID(boostName); }
+    /// The key of the boost in a boost map: the string id of the name it had when the key was first needed.
+    Core::StringId BoostId() const
+    {
+        if (!boostId.has_value())
+        {
+            boostId = Core::GetID(boostName);
+        }
+        return *boostId;
+    }
 
     /// The boost as a boost map adds and removes it; the view refers to this boost's texts.
     Core::BoostParts Parts() const;

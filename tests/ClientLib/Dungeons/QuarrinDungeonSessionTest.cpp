@@ -126,7 +126,7 @@ TEST(QuarrinDungeonSessionTest, AWalkAnsweredFromItsStoredChoicesAsksNothingAndR
     EXPECT_EQ(Statuses(*client.world.party), (std::vector<std::string>{"Cursed", "Blessed"}));
 }
 
-TEST(QuarrinDungeonSessionTest, AWalkTheServerDidNotTakeStaysStoredAndAWalkWithoutItsScrollIsDropped)
+TEST(QuarrinDungeonSessionTest, AWalkTheServerDidNotTakeStaysStoredAndAWalkWithoutItsScrollIsKept)
 {
     ::Testing::TempFolder folder;
     {
@@ -146,8 +146,29 @@ TEST(QuarrinDungeonSessionTest, AWalkTheServerDidNotTakeStaysStoredAndAWalkWitho
         const Core::InventoryContext scope = next.world.inventoryWorld.inventory.GetContext();
         next.world.inventoryWorld.inventory.Remove(next.scroll, next.world.context);
     }
-    EXPECT_FALSE(next.StoredNow().has_value());
-    EXPECT_TRUE(next.storage->Load(PLAYER, QuarrinDungeonManager::STORAGE_KEY).IsNone());
+    {
+        const ::Testing::ExpectLog missing("Could not find dungeon/scroll item type from Id " +
+                                           std::to_string(next.scroll->id) + " in inventory");
+        EXPECT_FALSE(next.StoredNow().has_value()) << "nothing to replay from";
+    }
+    // The row may come back with the next sync, and the walk with it.
+    EXPECT_FALSE(next.storage->Load(PLAYER, QuarrinDungeonManager::STORAGE_KEY).IsNone()) << "kept, not deleted";
+    ASSERT_TRUE(next.manager->storedWalk().has_value());
+    EXPECT_EQ(next.manager->storedWalk()->tilesEntered, (std::vector<std::int32_t>{1}));
+}
+
+TEST(QuarrinDungeonManagerTest, EverySaveOfAWalkMakesItTheCurrentOne)
+{
+    ::Testing::TempFolder folder;
+    ClientStart client(folder.Path());
+    client.session->OnEnterDungeon();
+    ASSERT_EQ(client.manager->currentSession(), client.session);
+    client.manager->EndDungeonSession(*client.session);
+    ASSERT_EQ(client.manager->currentSession(), nullptr);
+
+    client.manager->UpdateDungeonSession(client.session);
+    EXPECT_EQ(client.manager->currentSession(), client.session);
+    EXPECT_EQ(client.StoredNow(), client.session->Stored());
 }
 
 TEST(QuarrinDungeonSessionTest, EitherReplyOfSuccessForgetsTheWalkAndAnyOtherKeepsIt)

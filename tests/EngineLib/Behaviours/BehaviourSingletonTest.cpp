@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "Engine/Scene/SceneTestSupport.h"
+#include "Engine/Widgets/UISprite.h"
+#include "Engine/Widgets/WidgetTestSupport.h"
 #include "EngineLib/Behaviours/BehaviourHelper.h"
 #include "EngineLib/Behaviours/BehaviourSingleton.h"
+#include "EngineLib/Behaviours/BehavioursTypes.h"
 #include "Support/LogExpectations.h"
 
 using namespace EngineLib;
@@ -83,4 +86,32 @@ TEST(BehaviourHelperTest, FunctionsRunByNameAndChildWalksReachInactiveObjects)
     std::vector<Toggle*> visited;
     BehaviourHelperFunctions::RunActionOnChildren<Toggle>(root, [&](Toggle& t) { visited.push_back(&t); });
     EXPECT_EQ(visited, (std::vector<Toggle*>{&b, &a}));
+}
+
+TEST(BehaviourHelperTest, TemplatesCallItsOperationsByName)
+{
+    Engine::ComponentRegistry registry;
+    registry.Add(BehaviourComponentTypes());
+    const Engine::ComponentType* type = registry.Find("BehaviourHelper");
+    ASSERT_NE(type, nullptr);
+    ASSERT_NE(type->create, nullptr);
+
+    Testing::UiStage stage;
+    auto& bar = stage.Add<Engine::UISprite>("Bar", {0, 0}, {100, 40});
+    auto& badge = stage.Add<Engine::UISprite>("Badge", {0, 0}, {20, 20}, &bar.Object());
+    badge.anchorTarget = bar.HandleAs<Engine::UIWidget>();
+    badge.leftAnchor = {true, 0.0F, 0.0F};
+    badge.rightAnchor = {true, 1.0F, 0.0F};
+    stage.root->AddComponent<BehaviourHelper>();
+    badge.Object().AddComponent<BehaviourHelper>();
+    stage.Frame();
+    ASSERT_FLOAT_EQ(badge.Width(), 100.0F);
+
+    // Between frames only the operations place the widget again: the panel's on the root, the widget's own.
+    bar.SetDimensions(60.0F, 40.0F);
+    registry.CallOnComponents(*stage.root, "test", "RebuildPanel", "");
+    EXPECT_FLOAT_EQ(badge.Width(), 60.0F);
+    bar.SetDimensions(80.0F, 40.0F);
+    registry.CallOnComponents(badge.Object(), "test", "SetWidgetDirty", "");
+    EXPECT_FLOAT_EQ(badge.Width(), 80.0F);
 }

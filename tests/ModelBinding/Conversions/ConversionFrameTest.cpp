@@ -192,7 +192,8 @@ TEST_F(ConversionFrameTest, DescriptionsNameEntitiesAndStatusesByTheirPresentati
     source->texts["EN"] = Testing::TextFileOf(texts);
     Core::Data::GameText::Reset();
     Core::Data::GameText::SetSource(source);
-    ASSERT_TRUE(Core::Data::GameText::Init());
+    Core::Data::GameText::Init().Get();
+    ASSERT_TRUE(Core::Data::GameText::IsInitialized());
     auto knight = world.entities.world.data.Add<Core::Data::EntityDefinition>("Knight");
     knight->aesthetic = Core::RecordText("Hero");
     world.entities.world.data.Add<Core::Data::StatusDefinition>("Burning")->aesthetic = Core::RecordText("Flame");

@@ -246,7 +246,8 @@ TEST(WidgetViewsTest, LabelsShowLocalisedTextsAndFillWildcardsOnceEveryKeyHasCom
 {
     Core::Data::GameText::SetSource(std::make_shared<TextSource>());
     Core::Data::GameText::Reset();
-    ASSERT_TRUE(Core::Data::GameText::Init());
+    Core::Data::GameText::Init().Get();
+    ASSERT_TRUE(Core::Data::GameText::IsInitialized());
 
     Testing::ViewScreen screen;
     screen.Make(R"(<Object name="Screen"><ModelContext/>

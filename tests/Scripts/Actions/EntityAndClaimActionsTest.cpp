@@ -8,6 +8,7 @@
 #include "CoreLib/Context/Consts.h"
 #include "Scripts/Actions/ModelContextValue.h"
 #include "Scripts/Actions/QuarrinActionLibrary.h"
+#include "Scripts/Actions/TestAffordability.h"
 #include "Scripts/Screens/ResourceMissingScreen.h"
 #include "Scripts/UI/PlayerConditions.h"
 #include "Scripts/UI/ScreenWorld.h"
@@ -101,6 +102,28 @@ protected:
     std::shared_ptr<Testing::AnsweringConnection> connection = std::make_shared<Testing::AnsweringConnection>();
     std::shared_ptr<QuarrinActionLibrary> library;
 };
+
+TEST_F(EntityAndClaimActionsTest, TheTestOfOneCostShowsTheAmountThatIsMissing)
+{
+    auto& world = player.entities.world;
+    world.GiveRows(InventoryWorld::RESOURCE, InventoryWorld::GOLD, {10});
+    const Core::Data::Obtainable affordable(InventoryWorld::RESOURCE, InventoryWorld::GOLD, 10);
+    EXPECT_TRUE(Actions::TestAffordability(*screens.systems, affordable));
+    screens.Frames(6);
+    EXPECT_EQ(dynamic_cast<ResourceMissingScreen*>(screens.Layer().GetTop()), nullptr);
+
+    const Core::Data::Obtainable tooMuch(InventoryWorld::RESOURCE, InventoryWorld::GOLD, 25);
+    EXPECT_FALSE(Actions::TestAffordability(*screens.systems, tooMuch));
+    screens.Frames(6);
+    auto* shown = dynamic_cast<ResourceMissingScreen*>(screens.Layer().GetTop());
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(shown->modelContext(), nullptr);
+    const std::optional<Core::Value> costs = (*shown->modelContext())[ResourceMissingScreen::COSTS_MISSING_KEY];
+    ASSERT_TRUE(costs.has_value());
+    const auto* list = costs->GetList();
+    ASSERT_TRUE(list != nullptr && *list != nullptr);
+    EXPECT_EQ((*list)->size(), 1U);
+}
 
 TEST_F(EntityAndClaimActionsTest, APaidLevelIsSentOnlyWhenItCanBeMade)
 {

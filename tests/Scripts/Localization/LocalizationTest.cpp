@@ -119,7 +119,9 @@ TEST_F(LocalisedLabelsTest, LabelsShowTheirTextShapedAndFollowALanguageSwitchWhi
     tip.SetActive(true);
     plain.Object().SetActive(false);
 
-    ASSERT_TRUE(GameText::SetLanguage("FR"));
+    const Core::Task<> switching = GameText::SetLanguage("FR");
+    ASSERT_TRUE(FramesUntil([&] { return switching.IsCompleted(); }));
+    ASSERT_TRUE(switching.IsCompletedSuccessfully());
     ASSERT_TRUE(FramesUntil([&] { return upper.Text() == "[JOUER]"; }));
     EXPECT_TRUE(FramesUntil([&] { return lower.Text() == "touchez pour commencer"; }));
     // The disabled label is not touched by the switch...

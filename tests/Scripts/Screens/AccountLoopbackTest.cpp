@@ -104,7 +104,7 @@ protected:
     AccountLoopbackTest()
     {
         Data::GameText::SetSource(std::make_shared<Scripts::PackTextSource>(Testing::PackDir(), preferences));
-        Data::GameText::Init();
+        Data::GameText::Init().Get();
         server.Get("/status_v2.json",
                    [](const httplib::Request&, httplib::Response& response)
                    {

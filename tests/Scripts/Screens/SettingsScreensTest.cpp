@@ -77,8 +77,8 @@ protected:
     SettingsScreensTest()
     {
         Core::Data::GameText::SetSource(std::make_shared<Scripts::PackTextSource>(Testing::PackDir(), preferences));
-        Core::Data::GameText::Init();
-        Core::Data::GameText::SetLanguage("EN");
+        Core::Data::GameText::Init().Get();
+        Core::Data::GameText::SetLanguage("EN").Get();
         world.systems->RegisterSystem<Platform::IPreferences>(preferences, false);
         world.systems->RegisterSystem<EngineLib::IAudioManager>(mixers, false);
         world.systems->RegisterSystem<EngineLib::IDeviceScalerManager>(scaler, false);

@@ -78,7 +78,7 @@ TEST_F(SocialLoginPopupTest, EachRowNamesItsPlatformInThePlayersLanguage)
 {
     auto preferences = std::make_shared<Platform::MemoryPreferences>();
     Core::Data::GameText::SetSource(std::make_shared<PackTextSource>(Testing::PackDir(), preferences));
-    Core::Data::GameText::Init();
+    Core::Data::GameText::Init().Get();
     const struct
     {
         const char* language;
@@ -92,7 +92,7 @@ TEST_F(SocialLoginPopupTest, EachRowNamesItsPlatformInThePlayersLanguage)
     for (const auto& [language, names, captions] : LANGUAGES)
     {
         SCOPED_TRACE(language);
-        Core::Data::GameText::SetLanguage(language);
+        Core::Data::GameText::SetLanguage(language).Get();
         for (int popupIndex = 0; popupIndex < 2; ++popupIndex)
         {
             SCOPED_TRACE(TEMPLATES[popupIndex]);

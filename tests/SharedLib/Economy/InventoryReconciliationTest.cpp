@@ -175,6 +175,25 @@ TEST(InventoryReconciliationTest, RowsTheServerSendsInAnotherOrderAreFoundByIdOn
     }
 }
 
+TEST(InventoryReconciliationTest, AServerRowRepeatedUnderOneIdIsAddedAndWeighedOnce)
+{
+    Ledger ledger;
+    InventoryRows server = ledger.ServerCopy();
+    auto ore = std::make_shared<Storage::InventoryInstance>(*ledger.Local(GOLD));
+    ore->id = ledger.Local(GOLD)->id + 100;
+    ore->subType = ORE;
+    ore->value = 2;
+    server.insert(server.begin(), ore);
+    server.push_back(std::make_shared<Storage::InventoryInstance>(*ore));
+
+    // 3 × 2 for the ore the client never saw, below the threshold of 10; its repeat finds the row just added and
+    // changes nothing, where a second weighing would have made 12.
+    EXPECT_TRUE(ledger.reconciliation.ReconcileInventory(server, false));
+    EXPECT_EQ(ledger.world.Values(RESOURCE, ORE), (std::vector<std::int64_t>{2}));
+    EXPECT_EQ(ledger.world.Values(RESOURCE, GOLD), (std::vector<std::int64_t>{10}));
+    EXPECT_EQ(ledger.world.Values(RESOURCE, WOOD), (std::vector<std::int64_t>{4}));
+}
+
 TEST(InventoryReconciliationTest, AMistrustAtTheThresholdIsReportedAndStopsSavingUnlessForced)
 {
     for (const bool force : {false, true})

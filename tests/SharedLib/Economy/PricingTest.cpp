@@ -1,3 +1,5 @@
+#include <cfenv>
+
 #include <gtest/gtest.h>
 
 #include "CoreLib/Text/StringId.h"
@@ -25,10 +27,17 @@ TEST(PricingTest, AbsoluteRoundGoesToThePriceStepHalvesToEven)
     const std::pair<double, double> cases[] = {
         {7.5, 8}, {8.5, 8}, {12, 10}, {12.5, 10}, {13, 15}, {745, 740}, {755, 760}, {1030, 1050}, {0.4, 0},
     };
-    for (const auto& [value, expected] : cases)
+    // The steps do not follow the floating-point rounding mode, which other code may leave changed.
+    for (const int mode : {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD})
     {
-        SCOPED_TRACE(value);
-        EXPECT_EQ(RoundToPriceStep(value), expected);
+        const int previous = std::fegetround();
+        std::fesetround(mode);
+        for (const auto& [value, expected] : cases)
+        {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << ", value " << value);
+            EXPECT_EQ(RoundToPriceStep(value), expected);
+        }
+        std::fesetround(previous);
     }
 }
 
@@ -133,7 +142,7 @@ TEST_F(PricingPolicyTest, TheFirstHoldingBucketPricesAndPoliciesOfOneDefinitionS
     EXPECT_EQ(random.Seed(), expected.Seed());
 }
 
-TEST_F(PricingPolicyTest, NoHoldingBucketAndAnUnknownPolicyNamePriceNothing)
+TEST_F(PricingPolicyTest, NoHoldingBucketPricesNothingAndAnUnknownPolicyNameFails)
 {
     Data::PricingPolicyDefinition policy;
     policy.buckets.push_back(Bucket("Never", {Policy(RESOURCE, GOLD, "Absolute", 1, 1)}));
@@ -141,9 +150,9 @@ TEST_F(PricingPolicyTest, NoHoldingBucketAndAnUnknownPolicyNamePriceNothing)
     EXPECT_TRUE(Price(policy, Obtainable(RESOURCE, GOLD, 1), random).empty());
 
     const Testing::ExpectLog missing("PricingPolicyDefinition");
-    EXPECT_TRUE(GetPricingPolicyCosts("Nowhere", *game.data, Obtainable(RESOURCE, GOLD, 1), context, random, boostMap,
-                                      conditions)
-                    .empty());
+    EXPECT_THROW(GetPricingPolicyCosts("Nowhere", *game.data, Obtainable(RESOURCE, GOLD, 1), context, random, boostMap,
+                                       conditions),
+                 std::invalid_argument);
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "CoreLib/Context/Consts.h"
+#include "CoreLib/Systems/GameSystems.h"
 #include "CoreLib/Values/ValueConvert.h"
+#include "SharedLib/Combat/UtilityFunctions.h"
 #include "SharedLib/Economy/UserDataSummary.h"
 #include "SharedLib/Inventory/InventoryWorld.h"
 #include "TypeModel/Definitions/EntityDefinition.h"
@@ -49,6 +51,30 @@ TEST(UserDataSummaryTest, TheSummaryCountsHoldingsAndReportsOnlyChanges)
     world.GiveRows(Data::Consts::Scroll, InventoryWorld::CAVE, {1});
     EXPECT_TRUE(summary.GetCurrentUserData(data));
     EXPECT_EQ(Entry(data, "Scrolls"), 2);
+}
+
+TEST(UserDataSummaryTest, TheRulesUtilitiesKeepTheSummaryOnceTheDataIsLoaded)
+{
+    InventoryWorld world;
+    auto wolf = world.data.Add<Data::EntityDefinition>("Wolf");
+    wolf->tags = {"Unit"};
+    world.StartNewPlayer();
+    world.GiveRows(Data::Consts::Entity, GetID("Wolf"), {1});
+    Systems::GameSystems systems;
+    auto empty = std::make_shared<DataRef<Data::IGameData>>();
+    systems.RegisterSystem<DataRef<Data::IGameData>>(empty, false);
+    systems.RegisterSystem<IInventoryManager>(
+        std::shared_ptr<IInventoryManager>(&world.inventory, [](IInventoryManager*) {}), false);
+    Quarrin::UtilityFunctions utility;
+    utility.SetCollaborators(systems);
+    ValueMap data;
+
+    EXPECT_FALSE(utility.GetCurrentUserData(data)) << "nothing to sum up before the data is loaded";
+    EXPECT_TRUE(data.empty());
+    empty->SwapReference(world.data.reference->Ref());
+    EXPECT_TRUE(utility.GetCurrentUserData(data));
+    EXPECT_EQ(Entry(data, "Monsters"), 1);
+    EXPECT_FALSE(utility.GetCurrentUserData(data));
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "CoreLib/Text/StringId.h"
 #include "SharedLib/Players/NameGenerator.h"
@@ -78,6 +81,31 @@ TEST(NameGeneratorTest, TheSameSeedGivesTheNameTheServerDraws)
         CoreRandom random(seed);
         EXPECT_EQ(names.GetRandomName(random), name) << "seed " << seed;
     }
+}
+
+TEST(NameGeneratorTest, TwoThreadsDrawingFromOneGeneratorEachGetTheirSeedsNames)
+{
+    // The leaderboard screen and the offline server's worker share the rules' one generator of names.
+    const NameGenerator names;
+    const auto draw = [&names](std::int64_t seed)
+    {
+        CoreRandom random(seed);
+        std::vector<std::string> drawn;
+        for (int i = 0; i < 2000; ++i)
+        {
+            drawn.push_back(names.GetRandomName(random));
+        }
+        return drawn;
+    };
+    const std::vector<std::string> expectedA = draw(11);
+    const std::vector<std::string> expectedB = draw(12);
+    std::vector<std::string> gotA;
+    std::vector<std::string> gotB;
+    std::thread worker([&] { gotB = draw(12); });
+    gotA = draw(11);
+    worker.join();
+    EXPECT_EQ(gotA, expectedA);
+    EXPECT_EQ(gotB, expectedB);
 }
 
 } // namespace

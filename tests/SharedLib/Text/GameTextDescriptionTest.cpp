@@ -79,7 +79,8 @@ protected:
         source->texts["EN"] = Testing::TextFileOf(texts);
         GameText::Reset();
         GameText::SetSource(source);
-        ASSERT_TRUE(GameText::Init());
+        GameText::Init().Get();
+        ASSERT_TRUE(GameText::IsInitialized());
     }
 
     std::string Describe(const char* id)

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+
+#include "CoreLib/Text/StringId.h"
 #include "SharedLib/Text/FakeTextSource.h"
 #include "Support/LogExpectations.h"
 
@@ -26,18 +30,17 @@ TEST(GameTextTest, LoadsFromItsSourceRetriesAFailedStartAndSwitchesLanguage)
     source->languages = TextFileOf({english, fallback, french});
     source->device = 14;
 
-    // No text file for the device's language yet: the start fails and may be tried again.
-    {
-        Testing::ExpectLog missing("The texts of FR could not be loaded");
-        EXPECT_FALSE(GameText::Init());
-    }
+    // No text file for the device's language yet: the start fails and may be tried again. The language table
+    // read before the failure stays.
+    EXPECT_THROW(GameText::Init().Get(), std::runtime_error);
     EXPECT_FALSE(GameText::IsInitialized());
+    EXPECT_EQ(GameText::GetSupportedLanguages().size(), 3u);
 
     source->texts["FR"] = TextFileOf({std::make_shared<TextData>("Title", "Cabane"),
                                       std::make_shared<TextData>("Intro", "Voici la {{LocId;Title}}, {0}."),
                                       std::make_shared<TextData>("Blank", ""), french});
     source->texts["EN"] = TextFileOf({std::make_shared<TextData>("Title", "Hut"), english});
-    EXPECT_TRUE(GameText::Init());
+    GameText::Init().Get();
     EXPECT_TRUE(GameText::IsInitialized());
     EXPECT_EQ(source->stored, "FR");
 
@@ -63,13 +66,93 @@ TEST(GameTextTest, LoadsFromItsSourceRetriesAFailedStartAndSwitchesLanguage)
     } counter;
     const Core::ActionSet<>::Callback listener(&counter, &Counter::Changed);
     GameText::OnLanguageChanged().Add(listener);
-    EXPECT_TRUE(GameText::SetLanguage("EN"));
+    GameText::SetLanguage("EN").Get();
     EXPECT_EQ(GameText::Get("Title"), "Hut");
     // An unsupported choice falls back to the device's language.
-    EXPECT_TRUE(GameText::SetLanguage("XX"));
+    GameText::SetLanguage("XX").Get();
     EXPECT_EQ(GameText::GetCurrentLanguage(), "FR");
     EXPECT_EQ(counter.changes, 2);
     GameText::OnLanguageChanged().Remove(listener);
+    GameText::SetSource(nullptr);
+    GameText::Reset();
+}
+
+bool Logged(const std::string& text)
+{
+    for (const auto& entry : Testing::LoggedEntries())
+    {
+        if (entry.text == text)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST(GameTextTest, LoadsRunOverFramesAndTheLanguageTableIsReadAgainAfterTheTexts)
+{
+    auto source = std::make_shared<FakeTextSource>();
+    const auto english = std::make_shared<LanguageData>("English", "English", "EN", "", 1, "en", 10);
+    const auto french = std::make_shared<LanguageData>("French", "Français", "FR", "", 2, "fr", 14);
+    source->languages = TextFileOf({english, french});
+    source->texts["EN"] = TextFileOf({std::make_shared<TextData>("Title", "Hut"), english});
+    source->texts["FR"] = TextFileOf({std::make_shared<TextData>("Title", "Cabane"), french});
+    source->framed = true;
+    GameText::SetSource(source);
+    GameText::Reset();
+
+    // No stored choice and a device language no entry has: English, stored.
+    const Core::Task<> first = GameText::Init();
+    EXPECT_EQ(source->stored, "EN");
+    EXPECT_EQ(source->languageReads, 2) << "once to pick the language, once more after its texts";
+    EXPECT_TRUE(Logged("Loading Language Settings for EN"));
+    EXPECT_FALSE(first.IsCompleted());
+    EXPECT_EQ(GameText::Get("Title"), "Hut") << "the texts are in place before the frame";
+    // A second start while the first is loading ends at once, without waiting.
+    EXPECT_TRUE(GameText::Init().IsCompletedSuccessfully());
+    EXPECT_FALSE(GameText::IsInitialized());
+    source->EndFrame();
+    EXPECT_TRUE(first.IsCompletedSuccessfully());
+    EXPECT_TRUE(GameText::IsInitialized());
+    EXPECT_TRUE(Logged("Finished Loading Language Settings for EN"));
+
+    int changes = 0;
+    struct Counter
+    {
+        int* changes;
+        void Changed() { ++*changes; }
+    } counter{&changes};
+    const Core::ActionSet<>::Callback listener(&counter, &Counter::Changed);
+    GameText::OnLanguageChanged().Add(listener);
+    const Core::Task<> switching = GameText::SetLanguage("FR");
+    EXPECT_TRUE(Logged("Setting Language to FR"));
+    EXPECT_TRUE(Logged("Setting PrefKey Language to FR"));
+    EXPECT_EQ(GameText::Get("Title"), "Cabane");
+    // The listeners hear of it only after the load's frame and one more.
+    source->EndFrame();
+    EXPECT_EQ(changes, 0);
+    source->EndFrame();
+    EXPECT_TRUE(switching.IsCompletedSuccessfully());
+    EXPECT_EQ(changes, 1);
+    GameText::OnLanguageChanged().Remove(listener);
+    GameText::SetSource(nullptr);
+    GameText::Reset();
+}
+
+TEST(GameTextTest, ALanguageTableReadsFromJsonAsFromItsFile)
+{
+    const auto table = GameLanguageData::Create(std::string_view(R"({"languageData": [
+        {"name": "English", "Text": "English", "Symbol": "EN", "LanguageID": 1, "EngineID": 10},
+        {"name": "Unknown", "Symbol": "XX", "LanguageID": 0},
+        {"name": "French", "Text": "Français", "Symbol": "FR", "LanguageID": 2, "EngineID": 14}]})"));
+    ASSERT_EQ(table->supportedLanguages.size(), 2u);
+    EXPECT_EQ(table->GetSupportedLanguages(), (std::vector<std::string>{"English", "Unknown", "French"}));
+    EXPECT_EQ(table->GetLanguageData().size(), 2u);
+    EXPECT_EQ(table->fallbackLanguageData->Symbol.str(), "XX");
+    EXPECT_EQ(table->GetLanguageBySymbol("FR")->EngineID, 14);
+    EXPECT_EQ(table->GetLanguageBySymbol("FR")->id, Core::GetID("French"));
+    EXPECT_THROW(GameLanguageData::Create(std::string_view(R"({"languages": []})")), std::invalid_argument);
+    EXPECT_THROW(GameLanguageData::Create(std::string_view("{")), std::invalid_argument);
 }
 
 } // namespace

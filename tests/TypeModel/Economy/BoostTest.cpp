@@ -16,13 +16,16 @@ TEST(BoostTest, KeyIsFixedWhenTheBoostIsRead)
     EXPECT_EQ(boost.BoostId(), Core::GetID("Attack"));
 }
 
-TEST(BoostTest, BoostBuiltInCodeIsKeyedByItsName)
+TEST(BoostTest, BoostBuiltInCodeKeepsTheKeyOfItsNameAtFirstUse)
 {
     Boost boost;
+    EXPECT_FALSE(boost.boostId.has_value());
     boost.boostName = "Attack";
 
     EXPECT_EQ(boost.BoostId(), Core::GetID("Attack"));
-    EXPECT_FALSE(boost.boostId.has_value());
+    boost.boostName = "Defence";
+    EXPECT_EQ(boost.BoostId(), Core::GetID("Attack"));
+    EXPECT_EQ(boost.Parts().boostId, Core::GetID("Attack"));
 }
 
 TEST(BoostTest, AddsItsSetPartsToABoostMapUnderItsKey)

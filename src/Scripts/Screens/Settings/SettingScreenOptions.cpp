@@ -140,7 +140,9 @@ void SettingScreenOptions::ChangeLanguageOnClick()
 
 Engine::Routine SettingScreenOptions::ChangeLanguageRoutine(std::string languageSymbol)
 {
-    Core::Data::GameText::SetLanguage(languageSymbol);
+    // The switch runs over its own frames; the screens are pushed again at once and read the new texts when
+    // the language-changed event comes.
+    Core::Data::GameText::SetLanguage(languageSymbol).Detach();
     IScreenStack* layer = Alerts::Layer(ScreenManager::DEFAULT_LAYER_NAME);
     if (layer == nullptr)
     {

@@ -199,8 +199,9 @@ bool BuildingInstance::BuyFirstLevel(const Data::BuildingUpgradeDefinition& upgr
     const std::vector<Data::Obtainable> costs = BuildingUpgradeInstance::CostsOf(*first, *this, isPremium);
     if (!inventory.CanAfford(costs))
     {
-        Debug::LogError("Building [" + Name() + "] tried to upgrade [" + upgrade.name.str() +
-                        "] but the player couldn't afford it");
+        // An ordinary shortfall of a first level, which the rules refuse without a word: a note, not an error.
+        Debug::Log("Building [" + Name() + "] tried to upgrade [" + upgrade.name.str() +
+                   "] but the player couldn't afford it");
         return false;
     }
     const InventoryContext saveScope = inventory.GetContext();

@@ -264,8 +264,8 @@ TEST(BuildingTest, ARefusedUpgradeTakesNothingMakesNoRowAndUsesNoId)
     };
     const Refusal refusals[] = {
         {"an upgrade the building lacks", "Tower", false, 60, "with an upgrade it doesn't have defined"},
-        {"a first level short of gold", "Mill", false, 19, "couldn't afford"},
-        {"a premium first level without gems", "Mill", true, 60, "couldn't afford"},
+        {"a first level short of gold", "Mill", false, 19, nullptr},
+        {"a premium first level without gems", "Mill", true, 60, nullptr},
         {"a next level short of gold", "Silo", false, 29, "couldn't afford"},
     };
     for (const Refusal& refusal : refusals)
@@ -279,7 +279,11 @@ TEST(BuildingTest, ARefusedUpgradeTakesNothingMakesNoRowAndUsesNoId)
         const auto rows = village.world.Rows();
         const auto stored = village.world.StoredRows();
         const double granary = Read(*village.globalBoosts, GRANARY);
-        const Testing::ExpectLog logged(refusal.log);
+        std::optional<Testing::ExpectLog> logged;
+        if (refusal.log != nullptr)
+        {
+            logged.emplace(refusal.log);
+        }
 
         EXPECT_FALSE(farm->Upgrade(refusal.upgrade, village.context, refusal.premium));
 

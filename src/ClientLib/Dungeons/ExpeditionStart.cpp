@@ -32,20 +32,16 @@ StartExpeditionRun(Core::Systems::IGameSystems& gameSystems, std::shared_ptr<Cor
     std::shared_ptr<QuarrinDungeonSession> session;
     const auto inventory = gameSystems.GetSystem<Core::IInventoryManager>();
     const Core::InventoryContext scope = inventory->GetContext();
-    const std::int32_t formerType = scroll->type;
-    bool started = false;
     try
     {
+        // The row stays a "Dungeon" row whatever the server answers.
         inventory->ChangeType(scroll, DUNGEON_TYPE);
         const auto connection = gameSystems.GetSystem<Core::IConnectionManager>();
         auto start = std::make_shared<StartDungeonRequest>();
         start->scrollId = scroll->id;
-        started = Is<Core::SuccessResponse>(co_await connection->SendRequest(start));
-        if (started)
+        if (Is<Core::SuccessResponse>(co_await connection->SendRequest(start)))
         {
             auto sync = std::make_shared<SyncRequest>(SyncRequest::SyncOptions::Inventory, inventory->GetInstances());
-            // Once the server has started the dungeon its row is a "Dungeon" row, so a failed synchronisation keeps
-            // the new type: the next synchronisation then agrees with the server.
             if (Is<Shared::NetMessages::SyncResponse>(co_await connection->SendRequest(sync)))
             {
                 session =
@@ -56,11 +52,6 @@ StartExpeditionRun(Core::Systems::IGameSystems& gameSystems, std::shared_ptr<Cor
     catch (const std::exception& error)
     {
         Core::Debug::LogException(error);
-    }
-    if (!started)
-    {
-        // The server still holds a scroll; so must the player.
-        inventory->ChangeType(scroll, formerType);
     }
     co_return session;
 }

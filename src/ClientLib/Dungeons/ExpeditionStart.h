@@ -12,8 +12,8 @@ namespace Quarrin
 {
 
 /// The walk of `scroll`, or null when the server refused the start, the synchronisation failed or the walk
-/// could not be made. Always completes, so a screen waiting on it always ends its transition; a refused start
-/// gives the row its type back.
+/// could not be made. Always completes, so a screen waiting on it always ends its transition. The row stays a
+/// "Dungeon" row whatever the server answers.
 Core::Task<std::shared_ptr<QuarrinDungeonSession>>
 StartExpeditionRun(Core::Systems::IGameSystems& gameSystems, std::shared_ptr<Core::PartyVariable> playerLoadout,
                    Core::InventoryRow scroll);

@@ -5,6 +5,7 @@
 
 #include "ClientLib/Tutorial/IUserGuideManager.h"
 #include "SharedLib/Objectives/ObjectiveAnalytics.h"
+#include "SharedLib/Rooms/IRoomLibrary.h"
 #include "TypeModel/Definitions/DisplayPackageData.h"
 
 namespace Core
@@ -17,6 +18,7 @@ void EngineObjectiveSystem::Describe(Systems::SystemDescription& description)
     description.InjectOptional(&EngineObjectiveSystem::m_analytics);
     description.InjectOptional(&EngineObjectiveSystem::m_offerPush);
     description.InjectOptional(&EngineObjectiveSystem::m_userGuide);
+    description.InjectOptional(&EngineObjectiveSystem::m_rooms);
 }
 
 EngineObjectiveSystem::EngineObjectiveSystem(IDataCenter* dataCenter) : ObjectiveSystem(dataCenter) {}
@@ -24,7 +26,7 @@ EngineObjectiveSystem::EngineObjectiveSystem(IDataCenter* dataCenter) : Objectiv
 EngineObjectiveSystem::EngineObjectiveSystem(IDataCenter* dataCenter, const Services& services,
                                              const ClientServices& client)
     : ObjectiveSystem(dataCenter, services), m_behaviourUtility(client.behaviourUtility), m_analytics(client.analytics),
-      m_offerPush(client.offerPush)
+      m_offerPush(client.offerPush), m_rooms(client.rooms)
 {
 }
 
@@ -61,6 +63,10 @@ void EngineObjectiveSystem::RelayToTutorials(std::string_view eventName, std::in
 void EngineObjectiveSystem::Event(std::string_view eventName, std::int64_t progress, ContextContainer* context)
 {
     ObjectiveSystem::Event(eventName, progress, context);
+    if (m_rooms != nullptr && m_rooms->isFastForwarding())
+    {
+        return;
+    }
     Report(eventName, progress, context, nullptr);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 /// The client's objective system: the shared one, which also tells every
-/// objective event to analytics and to the real-money offer push.
+/// objective event to analytics and to the real-money offer push. While a
+/// stored walk is replayed, the events without a sub-type are not reported
+/// again: they were reported when the walk was first played.
 ///
 /// The shared progress runs on the caller's thread as the server would run it.
 /// The reports are extra: the payload is built at once from the event's context
@@ -18,6 +20,7 @@
 namespace Core
 {
 
+class IRoomLibrary;
 class IUserGuideManager;
 
 class EngineObjectiveSystem final : public ObjectiveSystem
@@ -30,6 +33,8 @@ public:
         IBehaviourUtility* behaviourUtility = nullptr;
         IAnalyticsManager* analytics = nullptr;
         IRealMoneyPushManager* offerPush = nullptr;
+        /// Tells whether a stored walk is being replayed; none never replays.
+        IRoomLibrary* rooms = nullptr;
     };
 
     explicit EngineObjectiveSystem(IDataCenter* dataCenter = nullptr);
@@ -51,6 +56,7 @@ private:
     IAnalyticsManager* m_analytics = nullptr;
     IRealMoneyPushManager* m_offerPush = nullptr;
     IUserGuideManager* m_userGuide = nullptr;
+    IRoomLibrary* m_rooms = nullptr;
 };
 
 } // namespace Core

@@ -15,19 +15,12 @@
 #include <string_view>
 #include <vector>
 
+#include "CoreLib/Data/IDebuggable.h"
 #include "CoreLib/Systems/GameSystem.h"
 #include "CoreLib/Values/Value.h"
 
 namespace Core
 {
-
-/// A system that can give a snapshot of its state for diagnostics.
-class IDebuggable
-{
-public:
-    virtual ~IDebuggable() = default;
-    virtual ValueMap ToDebugObject() const = 0;
-};
 
 class SyncManager final : public Systems::GameSystem
 {

@@ -7,9 +7,18 @@
 namespace Core
 {
 
-CoreRandom::CoreRandom(std::string name, std::uint64_t seed)
-    : m_seed((seed ^ MULTIPLIER) & MASK), m_name(std::move(name))
+namespace
 {
+
+constexpr std::size_t HISTORY_CAPACITY = 128;
+
+} // namespace
+
+CoreRandom::CoreRandom(std::string name, SyncManager* syncManager, std::uint64_t seed)
+    : m_seed((seed ^ MULTIPLIER) & MASK), m_history(std::make_shared<ValueList>()), m_name(std::move(name)),
+      m_syncManager(syncManager)
+{
+    m_history->reserve(HISTORY_CAPACITY);
 }
 
 std::uint32_t CoreRandom::Next(std::int32_t bits, std::string_view /*callerMember*/)
@@ -66,11 +75,11 @@ double CoreRandom::RangeDouble(double pStart, double pEnd, std::string_view call
     return width * NextDouble(callerMember) + pStart;
 }
 
-Value CoreRandom::ToDebugObject() const
+ValueMap CoreRandom::ToDebugObject() const
 {
-    auto snapshot = std::make_shared<ValueMap>();
-    (*snapshot)["RandomHistory"] = Value(std::make_shared<ValueList>());
-    return Value(std::move(snapshot));
+    ValueMap snapshot;
+    snapshot["RandomHistory"] = Value(m_history);
+    return snapshot;
 }
 
 } // namespace Core

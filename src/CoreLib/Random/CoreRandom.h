@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "CoreLib/Data/IDebuggable.h"
 #include "CoreLib/Values/Object.h"
 #include "CoreLib/Values/Value.h"
 
@@ -28,7 +29,9 @@ public:
     using std::invalid_argument::invalid_argument;
 };
 
-class CoreRandom : public Object
+class SyncManager;
+
+class CoreRandom : public Object, public IDebuggable
 {
 public:
     /// Decimal places of NextDouble.
@@ -43,15 +46,22 @@ public:
     /// their sign into the high bits, unsigned ones are padded with zeros.
     template <std::integral S>
         requires(!std::same_as<S, bool>)
-    explicit CoreRandom(S seed) : CoreRandom(std::string(), static_cast<std::uint64_t>(seed))
+    explicit CoreRandom(S seed) : CoreRandom(std::string(), nullptr, static_cast<std::uint64_t>(seed))
     {
     }
     template <std::integral S>
         requires(!std::same_as<S, bool>)
-    CoreRandom(std::string name, S seed) : CoreRandom(std::move(name), static_cast<std::uint64_t>(seed))
+    CoreRandom(std::string name, S seed) : CoreRandom(std::move(name), nullptr, static_cast<std::uint64_t>(seed))
     {
     }
-    CoreRandom(std::string name, std::uint64_t seed);
+    /// A named generator that keeps the sync log it was made with (none is allowed). No draw writes to the log.
+    template <std::integral S>
+        requires(!std::same_as<S, bool>)
+    CoreRandom(std::string name, SyncManager* syncManager, S seed)
+        : CoreRandom(std::move(name), syncManager, static_cast<std::uint64_t>(seed))
+    {
+    }
+    CoreRandom(std::string name, SyncManager* syncManager, std::uint64_t seed);
 
     // A copy would fork the sequence, and the fork would draw what the server's one generator does not.
     CoreRandom(const CoreRandom&) = delete;
@@ -80,7 +90,7 @@ public:
         return RangeDouble(pStart, pEnd, callerMember);
     }
 
-    /// Passes a drawn value through unchanged; the debug history it once fed is kept empty here.
+    /// Passes a drawn value through unchanged: no draw appends to the debug history.
     template <typename T>
     T Track(T value) const
     {
@@ -90,9 +100,11 @@ public:
     /// The current 48-bit state.
     std::uint64_t Seed() const { return m_seed; }
     const std::string& Name() const { return m_name; }
+    /// The sync log the generator was made with, or none.
+    SyncManager* GetSyncManager() const { return m_syncManager; }
 
-    /// A dictionary with one entry, "RandomHistory", the (always empty) history list.
-    Value ToDebugObject() const;
+    /// A dictionary with one entry, "RandomHistory", the history list (which no draw fills).
+    ValueMap ToDebugObject() const override;
 
 protected:
     virtual std::int32_t RangeInt(std::int32_t pStart, std::int32_t pEnd, std::string_view callerMember);
@@ -103,7 +115,9 @@ private:
     void Step() { m_seed = (m_seed * MULTIPLIER + ADDEND) & MASK; }
 
     std::uint64_t m_seed;
+    std::shared_ptr<ValueList> m_history;
     std::string m_name;
+    SyncManager* m_syncManager = nullptr;
 };
 
 } // namespace Core

@@ -39,7 +39,7 @@ const BlackboardValueEventData NOTHING{};
 
 ModelContext::ModelContext()
 {
-    m_blackboard.reserve(16);
+    m_blackboard->reserve(16);
     m_dirtyKeyValues.reserve(16);
 }
 
@@ -94,19 +94,19 @@ void ModelContext::Write(const std::string& key, Core::Value value)
     Core::Value before;
     if (key.find(NESTED_KEYS_SEPARATOR) == std::string::npos)
     {
-        if (const auto found = m_blackboard.find(key); found != m_blackboard.end())
+        if (const auto found = m_blackboard->find(key); found != m_blackboard->end())
         {
             before = found->second;
         }
-        m_blackboard.insert_or_assign(key, value);
+        m_blackboard->insert_or_assign(key, value);
     }
     else
     {
         const std::vector<std::string> parts = SplitPath(key);
-        auto top = m_blackboard.find(parts.front());
-        if (top == m_blackboard.end())
+        auto top = m_blackboard->find(parts.front());
+        if (top == m_blackboard->end())
         {
-            top = m_blackboard.emplace(parts.front(), NewLevel()).first;
+            top = m_blackboard->emplace(parts.front(), NewLevel()).first;
         }
         const std::shared_ptr<Core::ValueMap>* level = top->second.GetMap();
         for (std::size_t i = 1; level != nullptr && *level != nullptr && i < parts.size(); ++i)
@@ -352,14 +352,14 @@ void ModelContext::ClearValue(const std::string& key)
 {
     {
         const Core::WorldLock::Guard world;
-        const auto found = m_blackboard.find(key);
-        if (found == m_blackboard.end())
+        const auto found = m_blackboard->find(key);
+        if (found == m_blackboard->end())
         {
             return;
         }
         SetDirtyRecursive(found->second, key, UpdateValueEventType::NonExistent);
         SetDirty(key, std::nullopt, {}, UpdateValueEventType::NonExistent);
-        m_blackboard.erase(found);
+        m_blackboard->erase(found);
     }
 }
 
@@ -368,11 +368,11 @@ void ModelContext::ClearValues(bool notify)
     const Core::WorldLock::Guard world;
     if (!notify)
     {
-        m_blackboard.clear();
+        m_blackboard->clear();
         return;
     }
     SetAllKeysDirty();
-    m_blackboard.clear();
+    m_blackboard->clear();
     m_dirty = true;
     for (auto it = m_dirtyKeyValues.begin(); it != m_dirtyKeyValues.end(); ++it)
     {
@@ -384,8 +384,8 @@ void ModelContext::ClearValues(bool notify)
 void ModelContext::SetKeyDirty(const std::string& key)
 {
     const Core::WorldLock::Guard world;
-    const auto found = m_blackboard.find(key);
-    if (found != m_blackboard.end())
+    const auto found = m_blackboard->find(key);
+    if (found != m_blackboard->end())
     {
         SetDirty(key, found->second, {});
     }
@@ -395,7 +395,7 @@ void ModelContext::SetAllKeysDirty()
 {
     const Core::WorldLock::Guard world;
     PrepareNotifyChange();
-    for (const auto& [key, value] : m_blackboard)
+    for (const auto& [key, value] : *m_blackboard)
     {
         SetDirty(key, value, {});
         SetDirtyRecursive(value, key);
@@ -444,20 +444,20 @@ Core::Subscription ModelContext::SubscribeAnyChange(std::function<void()> handle
 ModelContextBlackboard ModelContext::GetBlackboardCopy() const
 {
     const Core::WorldLock::Guard world;
-    return m_blackboard;
+    return *m_blackboard;
 }
 
 std::optional<Core::Value> ModelContext::operator[](std::string_view key) const
 {
     const Core::WorldLock::Guard world;
-    const auto found = m_blackboard.find(std::string(key));
-    return found != m_blackboard.end() ? std::optional<Core::Value>(found->second) : std::nullopt;
+    const auto found = m_blackboard->find(std::string(key));
+    return found != m_blackboard->end() ? std::optional<Core::Value>(found->second) : std::nullopt;
 }
 
 bool ModelContext::Empty() const
 {
     const Core::WorldLock::Guard world;
-    return m_blackboard.empty();
+    return m_blackboard->empty();
 }
 
 const Core::Value* ModelContext::FindPath(const std::string& key, const ModelContextBlackboard& data) const

@@ -93,8 +93,8 @@ public:
 
     /// A shallow copy of the top-level entries.
     ModelContextBlackboard GetBlackboardCopy() const;
-    /// The top-level entries themselves: whoever holds them sees every later change of this context's values.
-    const std::shared_ptr<ModelContextBlackboard>& Blackboard() const { return m_sharedBlackboard; }
+    /// The live dictionary of top-level entries: later changes show through it, and it outlives the context.
+    std::shared_ptr<ModelContextBlackboard> Blackboard() const { return m_blackboard; }
     /// The top-level value, without paths.
     std::optional<Core::Value> operator[](std::string_view key) const;
     bool Empty() const;
@@ -142,9 +142,8 @@ private:
     template <typename T>
     bool ConvertFound(const std::string& key, const Core::Value& value, T& result, bool qualified) const;
 
-    /// The entries live in a shared map, so that a value may hold them themselves and see every later change.
-    std::shared_ptr<ModelContextBlackboard> m_sharedBlackboard = std::make_shared<ModelContextBlackboard>();
-    ModelContextBlackboard& m_blackboard = *m_sharedBlackboard;
+    /// Shared so that a reader can hold the live dictionary (see Blackboard); never replaced.
+    std::shared_ptr<ModelContextBlackboard> m_blackboard = std::make_shared<ModelContextBlackboard>();
     /// Objects met on a path, flattened for the rest of the walk; under the world lock.
     mutable std::vector<std::shared_ptr<ModelContextBlackboard>> m_flattenedOnPath;
     std::unordered_map<std::string, std::vector<ContextKeyChangedCallback>> m_registeredKeyChangeListeners;
@@ -196,12 +195,12 @@ bool ModelContext::SearchWithKey(const std::string& key, T& result, bool allowRe
 {
     const Core::WorldLock::Guard world;
     result = T{};
-    if (m_blackboard.empty())
+    if (m_blackboard->empty())
     {
         return false;
     }
     KeySearchType type = KeySearchType::Default;
-    if (!m_blackboard.contains(key))
+    if (!m_blackboard->contains(key))
     {
         if (key.find(NESTED_KEYS_SEPARATOR) != std::string::npos)
         {
@@ -212,7 +211,7 @@ bool ModelContext::SearchWithKey(const std::string& key, T& result, bool allowRe
             type = KeySearchType::Recursive;
         }
     }
-    return SearchWithKey(key, result, &m_blackboard, type);
+    return SearchWithKey(key, result, m_blackboard.get(), type);
 }
 
 template <typename T>
@@ -222,7 +221,7 @@ bool ModelContext::SearchWithKey(const std::string& key, T& result, const ModelC
     result = T{};
     if (data == nullptr)
     {
-        data = &m_blackboard;
+        data = m_blackboard.get();
     }
     switch (type)
     {
@@ -274,7 +273,7 @@ bool ModelContext::SearchForType(std::shared_ptr<T>& result)
 {
     const Core::WorldLock::Guard world;
     result = nullptr;
-    for (const auto& entry : m_blackboard)
+    for (const auto& entry : *m_blackboard)
     {
         if (auto object = entry.second.template GetObject<T>())
         {
@@ -282,7 +281,7 @@ bool ModelContext::SearchForType(std::shared_ptr<T>& result)
             return true;
         }
     }
-    const Core::Value* found = FindFirst(m_blackboard, [](const std::string&, const Core::Value& value)
+    const Core::Value* found = FindFirst(*m_blackboard, [](const std::string&, const Core::Value& value)
                                          { return value.template GetObject<T>() != nullptr; });
     if (found == nullptr)
     {

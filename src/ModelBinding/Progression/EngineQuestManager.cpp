@@ -168,6 +168,7 @@ EngineAchievementManager::EngineAchievementManager(const Core::ObjectiveOwnerSer
 
 void EngineAchievementManager::Initialize(std::string_view mappingXml)
 {
+    Platform::ISignInProvider* provider = m_signIn != nullptr ? m_signIn->Provider(PLATFORM) : nullptr;
     pugi::xml_document document;
     if (!document.load_buffer(mappingXml.data(), mappingXml.size()))
     {
@@ -184,6 +185,11 @@ void EngineAchievementManager::Initialize(std::string_view mappingXml)
         const std::string storeId = entry.text().as_string();
         m_googleIdToName[storeId] = name;
         m_googleNameToId[name] = storeId;
+        if (provider != nullptr)
+        {
+            provider->AddIdMapping(storeId, name);
+            provider->AddIdMapping(name, storeId);
+        }
     }
 }
 
@@ -198,11 +204,11 @@ void EngineAchievementManager::ObjectiveCompleted(const Row& objective, std::int
     {
         return;
     }
-    Report(achievement->googleId.str(), "Google Play Achievement [{0}] reporting Failed for user [{1}]");
+    Report(achievement->googleId.str());
     ShowCompletedObjective(m_session, objective, definition->targetNumber.value_or(0));
 }
 
-void EngineAchievementManager::Report(const std::string& googleName, std::string_view failureFormat)
+void EngineAchievementManager::Report(const std::string& googleName)
 {
     const auto found = m_googleNameToId.find(googleName);
     if (found == m_googleNameToId.end())
@@ -211,17 +217,23 @@ void EngineAchievementManager::Report(const std::string& googleName, std::string
         Core::Debug::LogErrorF("The achievement [{}] has no platform id and is not reported", googleName);
         return;
     }
+    Unlock(found->second, "Google Play Achievement [{0}] reporting Failed for user [{1}]", found->second);
+}
+
+void EngineAchievementManager::Unlock(const std::string& storeId, std::string_view failureFormat,
+                                      const std::string& named)
+{
     Platform::ISignInProvider* provider = m_signIn != nullptr ? m_signIn->Provider(PLATFORM) : nullptr;
     if (provider == nullptr)
     {
         return;
     }
-    provider->UnlockAchievement(found->second,
-                                [storeId = found->second, format = std::string(failureFormat)](bool unlocked)
+    provider->UnlockAchievement(storeId,
+                                [named, format = std::string(failureFormat)](bool unlocked)
                                 {
                                     if (!unlocked)
                                     {
-                                        Core::Debug::LogError(Core::Format(format, storeId, UserId()));
+                                        Core::Debug::LogError(Core::Format(format, named, UserId()));
                                     }
                                 });
 }
@@ -301,7 +313,8 @@ void EngineAchievementManager::RetroactiveAchievementGranting(SocialPlatform soc
                 }
                 if (!achievement.completed && completed.contains(name->second))
                 {
-                    Report(name->second, "Retroactive Google Play Achievement [{0}] reporting Failed for user [{1}]");
+                    Unlock(achievement.id, "Retroactive Google Play Achievement [{0}] reporting Failed for user [{1}]",
+                           name->second);
                 }
             }
         });

@@ -59,6 +59,7 @@ public:
 
     /// Reads the mapping: an XML document whose root holds one element per achievement, its "name" attribute the
     /// achievement's name and its text the platform's id. A later entry of the same key replaces an earlier one.
+    /// The platform is given both directions of every entry.
     void Initialize(std::string_view mappingXml);
 
     void ObjectiveCompleted(const std::shared_ptr<Core::Storage::InventoryInstance>& objective,
@@ -75,7 +76,10 @@ private:
     void GatherCompletedAchievements(const std::string& achievementName, std::set<std::string>& completed,
                                      bool includeGoogleId) const;
     /// Reports the achievement of that mapping name to the platform; a name the mapping lacks is logged.
-    void Report(const std::string& googleName, std::string_view failureFormat);
+    void Report(const std::string& googleName);
+    /// Unlocks the platform's achievement `storeId`; a refusal is logged with `failureFormat`, `named` standing
+    /// for {0} and the player's id for {1}.
+    void Unlock(const std::string& storeId, std::string_view failureFormat, const std::string& named);
 
     SessionData* m_session = nullptr;
     Platform::ISignInServices* m_signIn = nullptr;

@@ -1,5 +1,6 @@
 #include "ModelBinding/Rewards/EngineRewardContainer.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "CoreLib/Context/Consts.h"
@@ -133,14 +134,24 @@ void EngineRewardContainer::RefreshViews()
 Core::IRewardContainer::RowList EngineRewardContainer::AddSecureRewards(const ObtainableList& obtainables,
                                                                         Core::ContextContainer& context)
 {
-    ObtainableList granted = obtainables;
-    RowList rows = m_inventory->Add(granted, context);
-    securedRewards.Value()->insert(securedRewards.Value()->end(), granted.begin(), granted.end());
+    // The lists are told first and the inventory takes the rewards after; the inventory's top-up and clipping
+    // then show in what the lists hold, as in the records they share with the grant.
+    std::vector<Core::Data::Obtainable>& secured = *securedRewards.Value();
+    const std::size_t first = secured.size();
+    secured.insert(secured.end(), obtainables.begin(), obtainables.end());
     Notify(securedRewards);
+    const auto shown = std::make_shared<std::vector<Core::Data::Obtainable>>(obtainables);
     if (m_session != nullptr)
     {
-        Publish(m_session->rewards, std::make_shared<std::vector<Core::Data::Obtainable>>(granted));
+        Publish(m_session->rewards, shown);
     }
+    ObtainableList granted = obtainables;
+    RowList rows = m_inventory->Add(granted, context);
+    if (secured.size() >= first + granted.size())
+    {
+        std::copy(granted.begin(), granted.end(), secured.begin() + static_cast<std::ptrdiff_t>(first));
+    }
+    *shown = granted;
     return rows;
 }
 
@@ -155,13 +166,12 @@ void EngineRewardContainer::AddInsecureRewards(const ObtainableList& obtainables
             added->push_back(obtainable);
         }
     }
-    // The observers of the deltas keep the list they were given: the merge works on a copy.
+    // The observers are told of the new list before it is merged; the merge then changes that same list.
     Publish(insecureRewardDeltas, added);
     const auto gameData = GameData();
-    std::vector<Core::Data::Obtainable> merged = *added;
-    Core::Rewards::CollapseStackables(merged, *gameData);
+    Core::Rewards::CollapseStackables(*added, *gameData);
     std::vector<Core::Data::Obtainable>& held = *insecureRewards.Value();
-    held.insert(held.end(), merged.begin(), merged.end());
+    held.insert(held.end(), added->begin(), added->end());
     Core::Rewards::CollapseStackables(held, *gameData);
     Notify(insecureRewards);
 }

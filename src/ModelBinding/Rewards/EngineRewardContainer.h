@@ -54,7 +54,7 @@ public:
 
     Core::ObservedVariable<List> securedRewards;
     Core::ObservedVariable<List> insecureRewards;
-    /// The rewards of the latest insecure addition, before they were merged with those held.
+    /// The rewards of the latest insecure addition, merged among themselves once its observers have heard them.
     Core::ObservedVariable<List> insecureRewardDeltas;
 
     RowList AddSecureRewards(const ObtainableList& obtainables, Core::ContextContainer& context) override;

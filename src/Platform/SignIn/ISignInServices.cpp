@@ -29,12 +29,9 @@ void LocalSignInProvider::RequestNewCode(std::function<void(std::string)> onCode
     }
 }
 
-void LocalSignInProvider::UnlockAchievement(std::string_view, std::function<void(bool)> onDone)
+void LocalSignInProvider::UnlockAchievement(std::string_view, std::function<void(bool)>)
 {
-    if (onDone)
-    {
-        onDone(false);
-    }
+    // No platform here keeps achievements: nothing was taken and nothing refused, so nothing is answered.
 }
 
 Core::Task<CloudUser> LocalCloudAuthentication::SignInWithCredential(CloudCredential)

@@ -6,7 +6,7 @@
 ///
 /// `LocalSignInServices` is the local stand-in: it reaches no service. Its
 /// providers are ready at once and answer "not authenticated"; it never makes a
-/// credential or a token.
+/// credential or a token, and keeps no achievements.
 
 #include <functional>
 #include <map>
@@ -55,10 +55,18 @@ public:
     virtual std::string CurrentCode() const = 0;
     /// Asks for a new code without signing in again; answers once, with an empty text when none came.
     virtual void RequestNewCode(std::function<void(std::string)> onCode) = 0;
-    /// Reports an achievement as unlocked; answers once with whether the platform took it.
+    /// Reports an achievement as unlocked; answers once with whether the platform took it. A platform that keeps
+    /// no achievements never answers, as it never lists them.
     virtual void UnlockAchievement(std::string_view achievementId, std::function<void(bool)> onDone) = 0;
     /// Opens the platform's own view of the player's achievements; a platform without one shows nothing.
     virtual void ShowAchievements() {}
+    /// Tells the platform that the achievement id `from` stands for `to`; a platform without such a table
+    /// keeps nothing.
+    virtual void AddIdMapping(std::string_view from, std::string_view to)
+    {
+        static_cast<void>(from);
+        static_cast<void>(to);
+    }
     /// Lists the player's achievements as the platform knows them. A platform that keeps none never answers.
     virtual void LoadAchievements(std::function<void(std::vector<PlatformAchievement>)> onLoaded)
     {

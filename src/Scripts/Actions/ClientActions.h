@@ -25,5 +25,8 @@ std::vector<NamedAction> EntityActions();
 std::vector<NamedAction> CraftActions();
 /// StartExpedition.
 std::vector<NamedAction> ExpeditionActions();
+/// The client's "UserGuide": a rule starts the tutorial its `valueString` names, unless a stored walk is being
+/// replayed.
+std::shared_ptr<Core::Actions::IAction> EngineUserGuide();
 
 } // namespace Scripts::Actions

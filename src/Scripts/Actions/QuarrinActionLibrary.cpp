@@ -71,6 +71,7 @@ QuarrinActionLibrary::QuarrinActionLibrary(Core::Systems::IGameSystems* gameSyst
             AddAction(std::string(entry.name), found->second);
         }
     }
+    ReplaceAction("UserGuide", Actions::EngineUserGuide());
 }
 
 const std::vector<std::string_view>& QuarrinActionLibrary::ExposedToUI()

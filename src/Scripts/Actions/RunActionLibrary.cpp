@@ -1,10 +1,13 @@
 #include "Scripts/Actions/RunActionLibrary.h"
 
+#include <stdexcept>
+
 #include "CoreLib/Context/Consts.h"
 #include "CoreLib/Log/Debug.h"
 #include "CoreLib/Systems/GameSystems.h"
 #include "Engine/Templates/FieldKinds.h"
 #include "EngineLib/Coroutines/Coroutines.h"
+#include "EngineLib/Scheduling/PostLoadCallbacks.h"
 #include "ModelBinding/Conversions/ToModeContextConversions.h"
 #include "Scripts/Actions/ActionSupport.h"
 #include "Scripts/Actions/QuarrinActionLibrary.h"
@@ -24,23 +27,24 @@ QUARRIN_DEFINE_COMPONENT(
                    Field<&RunActionLibrary::m_targetKey>("m_targetKey", 0),
                    Field<&RunActionLibrary::m_condition>("m_condition", 0),
                    Field<&RunActionLibrary::m_parameterlessActionName>("m_parameterlessActionName", 0)),
-    QUARRIN_OPERATIONS(Operation<&RunActionLibrary::RunAction>("RunAction"),
-                       Operation<&RunActionLibrary::RunParameterlessAction>("RunParameterlessAction"),
-                       Operation<&RunActionLibrary::PopScreen>("PopScreen"),
-                       Operation<&RunActionLibrary::PushScreen>("PushScreen"),
-                       Operation<&RunActionLibrary::PushScreenDebug>("PushScreenDebug"),
-                       Operation<&RunActionLibrary::SetEnvironment>("SetEnvironment"),
-                       Operation<&RunActionLibrary::BuildingCollect>("BuildingCollect"),
-                       Operation<&RunActionLibrary::SetTargetAsCurrent>("SetTargetAsCurrent"),
-                       Operation<&RunActionLibrary::CopyTargetToCurrent>("CopyTargetToCurrent"),
-                       Operation<&RunActionLibrary::ClearCurrent>("ClearCurrent"),
-                       Operation<&RunActionLibrary::SetCurrentTrue>("SetCurrentTrue"),
-                       Operation<&RunActionLibrary::SetCurrentFalse>("SetCurrentFalse"),
-                       Operation<&RunActionLibrary::EquipCurrent>("EquipCurrent"),
-                       Operation<&RunActionLibrary::UnEquipCurrent>("UnEquipCurrent"),
-                       Operation<&RunActionLibrary::StorePurchaseStaticFromCurrent>("StorePurchaseStaticFromCurrent"),
-                       Operation<&RunActionLibrary::OpenEquipmentMergingScreen>("OpenEquipmentMergingScreen"),
-                       Operation<&RunActionLibrary::SetSourceAsEntityTarget>("SetSourceAsEntityTarget")))
+    QUARRIN_OPERATIONS(
+        Operation<static_cast<void (RunActionLibrary::*)(const std::string&)>(&RunActionLibrary::RunAction)>(
+            "RunAction"),
+        Operation<&RunActionLibrary::RunParameterlessAction>("RunParameterlessAction"),
+        Operation<&RunActionLibrary::PopScreen>("PopScreen"), Operation<&RunActionLibrary::PushScreen>("PushScreen"),
+        Operation<&RunActionLibrary::PushScreenDebug>("PushScreenDebug"),
+        Operation<&RunActionLibrary::SetEnvironment>("SetEnvironment"),
+        Operation<&RunActionLibrary::BuildingCollect>("BuildingCollect"),
+        Operation<&RunActionLibrary::SetTargetAsCurrent>("SetTargetAsCurrent"),
+        Operation<&RunActionLibrary::CopyTargetToCurrent>("CopyTargetToCurrent"),
+        Operation<&RunActionLibrary::ClearCurrent>("ClearCurrent"),
+        Operation<&RunActionLibrary::SetCurrentTrue>("SetCurrentTrue"),
+        Operation<&RunActionLibrary::SetCurrentFalse>("SetCurrentFalse"),
+        Operation<&RunActionLibrary::EquipCurrent>("EquipCurrent"),
+        Operation<&RunActionLibrary::UnEquipCurrent>("UnEquipCurrent"),
+        Operation<&RunActionLibrary::StorePurchaseStaticFromCurrent>("StorePurchaseStaticFromCurrent"),
+        Operation<&RunActionLibrary::OpenEquipmentMergingScreen>("OpenEquipmentMergingScreen"),
+        Operation<&RunActionLibrary::SetSourceAsEntityTarget>("SetSourceAsEntityTarget")))
 
 namespace
 {
@@ -61,12 +65,17 @@ Core::Value ItemValue(EngineLib::ModelContext* context, const std::string& key)
     return ModelContextValue::Of(context);
 }
 
-/// The entry under `key`, and only that: none when the context or the entry is missing.
-Core::Value EntryValue(EngineLib::ModelContext* context, const std::string& key)
+/// The value of a context and key as the editor sets them: none without a context, the context itself for an
+/// empty key, else the entry under the key (none when the context lacks it).
+Core::Value InspectorValue(EngineLib::ModelContext* context, const std::string& key)
 {
-    if (context == nullptr || key.empty())
+    if (context == nullptr)
     {
         return {};
+    }
+    if (key.empty())
+    {
+        return ModelContextValue::Of(context);
     }
     std::optional<Core::Value> entry = (*context)[key];
     return entry.has_value() ? *std::move(entry) : Core::Value();
@@ -93,38 +102,48 @@ bool RunActionLibrary::PlayerPasses() const
     return player != nullptr && conditions != nullptr && conditions->Evaluate(m_condition, *player);
 }
 
-void RunActionLibrary::Run(const std::string& actionName, const Core::Value& data, bool withItems)
+void RunActionLibrary::OnStart()
 {
-    const auto systems = Core::Systems::GameSystems::StaticInstance();
-    const auto library = systems != nullptr ? Actions::Optional<Core::Actions::IActionLibrary>(*systems) : nullptr;
-    if (library == nullptr || actionName.empty() || actionName == "None")
+    Engine::Handle<RunActionLibrary> self = HandleAs<RunActionLibrary>();
+    EngineLib::PostLoad::RegisterPostLoadCallback(
+        [self]
+        {
+            RunActionLibrary* component = self.Get();
+            const auto systems = Core::Systems::GameSystems::StaticInstance();
+            if (component != nullptr && systems != nullptr)
+            {
+                component->m_actionLibrary = Actions::Optional<Core::Actions::IActionLibrary>(*systems);
+            }
+        });
+}
+
+void RunActionLibrary::RunAction(const std::string& actionName, const Core::Value& actionData)
+{
+    if (!PlayerPasses() || m_actionLibrary == nullptr)
     {
         return;
     }
-    Core::ContextContainer* player = PlayerContext(*systems);
-    Core::ContextHandle context = player != nullptr ? player->CreateChild() : Core::ContextHandle();
-    Core::ContextContainer own;
-    Core::ContextContainer& used = player != nullptr ? *context : own;
-    if (withItems)
+    const auto systems = Core::Systems::GameSystems::StaticInstance();
+    Core::ContextContainer* player = systems != nullptr ? PlayerContext(*systems) : nullptr;
+    if (player == nullptr)
     {
-        if (Core::Value source = ItemValue(sourceContext.Get(), m_sourceKey); !source.IsNone())
-        {
-            used.Set(Core::Data::Consts::Source, std::move(source));
-        }
-        if (Core::Value target = ItemValue(targetContext.Get(), m_targetKey); !target.IsNone())
-        {
-            used.Set(Core::Data::Consts::Target, std::move(target));
-        }
+        throw std::logic_error("There is no player context to run [" + actionName + "] in");
     }
-    library->RunAction(actionName, Core::Actions::ActionArgument(data), used);
+    Core::ContextHandle context = player->CreateChild();
+    if (Core::Value source = ItemValue(sourceContext.Get(), m_sourceKey); !source.IsNone())
+    {
+        context->Set(Core::Data::Consts::Source, std::move(source));
+    }
+    if (Core::Value target = ItemValue(targetContext.Get(), m_targetKey); !target.IsNone())
+    {
+        context->Set(Core::Data::Consts::Target, std::move(target));
+    }
+    m_actionLibrary->RunAction(actionName, Core::Actions::ActionArgument(actionData), *context);
 }
 
 void RunActionLibrary::RunAction(const std::string& actionName)
 {
-    if (PlayerPasses())
-    {
-        Run(actionName, {}, true);
-    }
+    RunAction(actionName, Core::Value());
 }
 
 void RunActionLibrary::RunParameterlessAction()
@@ -132,11 +151,21 @@ void RunActionLibrary::RunParameterlessAction()
     RunAction(m_parameterlessActionName);
 }
 
+void RunActionLibrary::RunWithoutContext(const std::string& actionName, const Core::Value& data)
+{
+    if (m_actionLibrary == nullptr)
+    {
+        return;
+    }
+    Core::ContextContainer none;
+    m_actionLibrary->RunAction(actionName, Core::Actions::ActionArgument(data), none);
+}
+
 void RunActionLibrary::PopScreen()
 {
     if (PlayerPasses())
     {
-        Run("PopScreen", {}, false);
+        RunWithoutContext("PopScreen", {});
     }
 }
 
@@ -144,18 +173,18 @@ void RunActionLibrary::PushScreen(const std::string& screenName)
 {
     if (PlayerPasses())
     {
-        Run("PushScreen", Core::Value(screenName), true);
+        RunAction("PushScreen", Core::Value(screenName));
     }
 }
 
 void RunActionLibrary::PushScreenDebug(const std::string& screenName)
 {
-    Run("PushScreenDebug", Core::Value(screenName), false);
+    RunWithoutContext("PushScreenDebug", Core::Value(screenName));
 }
 
 void RunActionLibrary::SetEnvironment(const std::string& environmentName)
 {
-    Run("SetEnvironment", Core::Value(environmentName), false);
+    RunWithoutContext("SetEnvironment", Core::Value(environmentName));
 }
 
 void RunActionLibrary::BuildingCollect()
@@ -165,40 +194,32 @@ void RunActionLibrary::BuildingCollect()
 
 void RunActionLibrary::SetTargetAsCurrent(const std::string& keyName)
 {
-    if (PlayerPasses())
-    {
-        Run("SelectCurrentTargetContext", Core::Value(keyName), true);
-    }
+    RunAction("SelectCurrentTargetContext", Core::Value(keyName));
 }
 
 void RunActionLibrary::CopyTargetToCurrent(const std::string& keyName)
 {
-    if (PlayerPasses())
-    {
-        Run("CopyCurrentTargetBlackboard", Core::Value(keyName), true);
-    }
+    RunAction("CopyCurrentTargetBlackboard", Core::Value(keyName));
 }
 
 void RunActionLibrary::ClearCurrent(const std::string& keyName)
 {
-    Run("ClearCurrentContextKey", Core::Value(keyName), false);
+    RunWithoutContext("ClearCurrentContextKey", Core::Value(keyName));
 }
 
 void RunActionLibrary::SetCurrentTrue(const std::string& keyName)
 {
-    Run("SetTrueCurrentContextKey", Core::Value(keyName), false);
+    RunWithoutContext("SetTrueCurrentContextKey", Core::Value(keyName));
 }
 
 void RunActionLibrary::SetCurrentFalse(const std::string& keyName)
 {
-    Run("SetFalseCurrentContextKey", Core::Value(keyName), false);
+    RunWithoutContext("SetFalseCurrentContextKey", Core::Value(keyName));
 }
 
 void RunActionLibrary::RunOnOwnContext(const std::string& actionName, Core::Value source, Core::Value target)
 {
-    const auto systems = Core::Systems::GameSystems::StaticInstance();
-    const auto library = systems != nullptr ? Actions::Optional<Core::Actions::IActionLibrary>(*systems) : nullptr;
-    if (library == nullptr)
+    if (m_actionLibrary == nullptr)
     {
         return;
     }
@@ -211,23 +232,25 @@ void RunActionLibrary::RunOnOwnContext(const std::string& actionName, Core::Valu
     {
         child->Set(Core::Data::Consts::Target, std::move(target));
     }
-    library->RunAction(actionName, Core::Actions::ActionArgument(Core::Value()), *child);
+    m_actionLibrary->RunAction(actionName, Core::Actions::ActionArgument(Core::Value()), *child);
 }
 
 void RunActionLibrary::EquipCurrent(const std::string& keyName)
 {
-    RunOnOwnContext("EngineEntityEquip", EntryValue(sourceContext.Get(), m_sourceKey), FetchFromCurrentKey(keyName));
+    RunOnOwnContext("EngineEntityEquip", InspectorValue(sourceContext.Get(), m_sourceKey),
+                    FetchFromCurrentKey(keyName));
 }
 
 void RunActionLibrary::UnEquipCurrent(const std::string& keyName)
 {
-    RunOnOwnContext("EngineEntityUnEquip", EntryValue(sourceContext.Get(), m_sourceKey), FetchFromCurrentKey(keyName));
+    RunOnOwnContext("EngineEntityUnEquip", InspectorValue(sourceContext.Get(), m_sourceKey),
+                    FetchFromCurrentKey(keyName));
 }
 
 void RunActionLibrary::StorePurchaseStaticFromCurrent(const std::string& keyName)
 {
     RunOnOwnContext("EngineStorePurchaseStatic", FetchFromCurrentKey(keyName),
-                    EntryValue(targetContext.Get(), m_targetKey));
+                    InspectorValue(targetContext.Get(), m_targetKey));
 }
 
 void RunActionLibrary::OpenEquipmentMergingScreen()

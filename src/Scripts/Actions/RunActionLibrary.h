@@ -2,7 +2,8 @@
 /// Lets a button, a toggle or an animation event of a template run a named
 /// client action. The action gets "Source" and "Target" from the component's
 /// two model-context values, on a child of the player's context, and runs
-/// only while the component's condition holds for the player.
+/// only while the component's condition holds for the player. Nothing runs
+/// before the game has loaded.
 
 #include <memory>
 #include <string>
@@ -15,7 +16,11 @@
 namespace Core
 {
 class EntityInstance;
+namespace Actions
+{
+class IActionLibrary;
 }
+} // namespace Core
 
 namespace Scripts
 {
@@ -35,7 +40,10 @@ public:
     std::string m_condition;
     std::string m_parameterlessActionName = "None";
 
-    /// Runs `actionName` with no data on "Source" and "Target".
+    /// Runs `actionName` with `actionData` on a child of the player's context that holds "Source" and "Target",
+    /// when the condition holds. An unknown name (also "None") fails as the library fails it.
+    void RunAction(const std::string& actionName, const Core::Value& actionData);
+    /// The same with no data: the form a template's call names.
     void RunAction(const std::string& actionName);
     /// Runs the action the template names in `m_parameterlessActionName`.
     void RunParameterlessAction();
@@ -67,9 +75,14 @@ public:
     /// "None", then every action a template may name, in the table's order; only "None" before the library exists.
     static std::vector<std::string> GetAvailableActionNames();
 
+    /// Fetches the action library once the game has loaded; until then no operation runs an action.
+    void OnStart() override;
+
 private:
     bool PlayerPasses() const;
-    void Run(const std::string& actionName, const Core::Value& data, bool withItems);
+    /// Runs `actionName` with no condition on an empty context of its own, for the operations that hand the
+    /// action nothing.
+    void RunWithoutContext(const std::string& actionName, const Core::Value& data);
     /// Runs `actionName` with no condition on a child of the component's own context holding the two items.
     void RunOnOwnContext(const std::string& actionName, Core::Value source, Core::Value target);
     static Engine::Routine ConvertTargetIntoSource(Engine::Handle<RunActionLibrary> self,
@@ -77,6 +90,7 @@ private:
 
     /// The component's own context, whose children carry the items of the operations that take no condition.
     std::unique_ptr<Core::ContextContainer> m_rootContext = std::make_unique<Core::ContextContainer>();
+    std::shared_ptr<Core::Actions::IActionLibrary> m_actionLibrary;
     Engine::RoutineHandle m_conversion;
 };
 

@@ -1,13 +1,17 @@
 // The actions that only touch the user interface: the default screen layer,
-// the session's current model context and the real-money store's screen.
+// the session's current model context, the real-money store's screen and the
+// tutorial a rule starts.
 
 #include <memory>
 #include <string>
 
 #include "ClientLib/Purchases/IAPManager.h"
+#include "ClientLib/Tutorial/IUserGuideManager.h"
+#include "CoreLib/Tasks/IBehaviourUtility.h"
 #include "CoreLib/Values/ValueConvert.h"
 #include "Scripts/Actions/ActionSupport.h"
 #include "Scripts/Actions/ClientActions.h"
+#include "Scripts/Dungeons/QuarrinRoomLibrary.h"
 #include "Scripts/Screens/Offers/PurchaseScreen.h"
 #include "Scripts/Stages/StageManager.h"
 
@@ -123,7 +127,7 @@ public:
     void Execute(const ActionArgument&, ContextContainer&, IGameSystems&) override {}
 };
 
-/// Stores the target under the key of the current model context: the context itself, or its values.
+/// Stores the target under the key of the current model context: the context itself, or its dictionary of values.
 class StoreTarget final : public Core::Actions::IAction
 {
 public:
@@ -140,7 +144,8 @@ public:
         }
         if (m_values)
         {
-            current->SetValue(key, Core::Value(std::make_shared<Core::ValueMap>(target->GetBlackboardCopy())));
+            // The live dictionary: later changes to the target's values show through the stored one.
+            current->SetValue(key, Core::Value(target->Blackboard()));
         }
         else
         {
@@ -190,7 +195,47 @@ public:
     }
 };
 
+/// Starts the tutorial a rule names, on the main thread. A walk being replayed has shown its tutorials already.
+class UserGuideFromRule final : public Core::Actions::IAction
+{
+public:
+    void Execute(const ActionArgument& action, ContextContainer&, IGameSystems& systems) override
+    {
+        const auto* rooms =
+            dynamic_cast<const Dungeons::QuarrinRoomLibrary*>(Optional<Core::IRoomLibrary>(systems).get());
+        if (rooms != nullptr && rooms->isFastForwarding())
+        {
+            return;
+        }
+        const Core::Data::RuleDefinition* rule = action.Rule();
+        if (rule == nullptr)
+        {
+            throw std::invalid_argument("UserGuide is run by rules only, and was given a " + action.TypeName());
+        }
+        std::string tutorialName = rule->valueString.str();
+        const auto scheduler = Optional<Core::IBehaviourUtility>(systems);
+        if (scheduler == nullptr)
+        {
+            return;
+        }
+        scheduler->RunOnMainThread(
+            [&systems, tutorialName = std::move(tutorialName)]
+            {
+                if (const auto guide = Optional<Core::IUserGuideManager>(systems))
+                {
+                    guide->StartTutorial(tutorialName, true);
+                }
+            },
+            0);
+    }
+};
+
 } // namespace
+
+std::shared_ptr<Core::Actions::IAction> EngineUserGuide()
+{
+    return std::make_shared<UserGuideFromRule>();
+}
 
 std::vector<NamedAction> ScreenActions()
 {

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "ClientLib/Analytics/AnalyticsManager.h"
+#include "ClientLib/Connection/ConnectionAlerts.h"
 #include "CoreLib/Data/DataCenter.h"
 #include "CoreLib/Data/DataRef.h"
 #include "CoreLib/Data/SyncManager.h"
@@ -30,6 +31,7 @@
 #include "ModelBinding/Variables/GameObjectVariableKinds.h"
 #include "Platform/Folders/Folders.h"
 #include "Platform/Preferences/Preferences.h"
+#include "Platform/SignIn/ISignInServices.h"
 #include "Scripts/Boot/ApplicationDisplay.h"
 #include "Scripts/Boot/BundledContentVersion.h"
 #include "Scripts/Boot/PackTextSource.h"
@@ -426,7 +428,13 @@ void GameLoader::CreateSystems()
     systems.RegisterSystem(
         std::make_shared<Core::SyncManager>((environment.dataFolder / "ClientSyncLogs" / "sync").string()), true);
     systems.RegisterSystem<Core::IEntityManager>(std::make_shared<Core::EntityManager>(*dataCenter), true);
-    auto achievements = std::make_shared<ModelBinding::EngineAchievementManager>();
+    // The platforms' sign-in on this device, which also takes the achievements; the mapping is handed to it.
+    auto signIn = std::make_shared<Platform::LocalSignInServices>(
+        std::vector<std::string>{std::string(Core::SocialPlatformName(Core::SocialPlatform::GooglePlayGames)),
+                                 std::string(Core::SocialPlatformName(Core::SocialPlatform::Facebook))});
+    systems.RegisterSystem<Platform::ISignInServices>(signIn, false);
+    auto achievements =
+        std::make_shared<ModelBinding::EngineAchievementManager>(Core::ObjectiveOwnerServices{}, nullptr, signIn.get());
     if (std::ifstream mapping(environment.pack / ACHIEVEMENT_MAPPING_FILE); mapping)
     {
         achievements->Initialize(std::string(std::istreambuf_iterator<char>(mapping), {}));

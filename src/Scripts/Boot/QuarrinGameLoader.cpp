@@ -174,12 +174,9 @@ std::shared_ptr<Core::IConnectionManager> QuarrinGameLoader::CreateOnlineRoad()
 Core::SocialAccountManager& QuarrinGameLoader::CreateSocialAccounts(Core::IConnectionManager& connection,
                                                                     std::function<void(std::function<void()>)> prompt)
 {
-    auto signIn = std::make_shared<Platform::LocalSignInServices>(
-        std::vector<std::string>{std::string(Core::SocialPlatformName(Core::SocialPlatform::GooglePlayGames)),
-                                 std::string(Core::SocialPlatformName(Core::SocialPlatform::Facebook))});
-    m_systemHelpers.push_back(signIn);
+    // The sign-in services the game loader registered, which the achievements report to as well.
     Core::SocialAccountManager::Services social;
-    social.signIn = signIn.get();
+    social.signIn = m_gameSystems->GetSystem<Platform::ISignInServices>().get();
     social.connection = &connection;
     social.prompt = std::move(prompt);
     auto accounts = std::make_shared<Core::SocialAccountManager>(std::move(social));

@@ -26,7 +26,7 @@ public:
     void OnPostInjection() override;
     void StopSystem(Core::ResetSettings reset);
 
-    bool isFastForwarding() const { return m_isFastForwarding; }
+    bool isFastForwarding() const override { return m_isFastForwarding; }
     /// Set by the restoration flow before the first replayed tile, cleared after the last.
     void SetFastForwarding(bool fastForwarding) { m_isFastForwarding = fastForwarding; }
 

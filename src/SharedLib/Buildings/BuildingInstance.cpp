@@ -129,7 +129,7 @@ bool BuildingInstance::ValidateUpgrade(std::int32_t upgradeDefinitionId) const
     const auto definition = GetData();
     if (definition == nullptr || definition->upgrades.empty())
     {
-        Debug::Log("Tried to upgrade a building [" + Name() + "] with no upgrades? That seems very silly");
+        Debug::LogError("Tried to upgrade a building [" + Name() + "] with no upgrades? That seems very silly");
         return false;
     }
     return std::any_of(definition->upgrades.begin(), definition->upgrades.end(),
@@ -157,7 +157,7 @@ bool BuildingInstance::Upgrade(std::string_view upgradeName, ContextContainer& c
 {
     if (!ValidateUpgrade(upgradeName))
     {
-        Debug::Log("Tried to upgrade a building [" + Name() + "] with an upgrade it doesn't have defined");
+        Debug::LogError("Tried to upgrade a building [" + Name() + "] with an upgrade it doesn't have defined");
         return false;
     }
     if (const auto track = GetUpgradeInstance(upgradeName); track != nullptr)
@@ -168,7 +168,7 @@ bool BuildingInstance::Upgrade(std::string_view upgradeName, ContextContainer& c
             // The track's own result: a level that could not be paid after all is no purchase.
             return track->Upgrade(*m_services.inventory, m_services.objectives, context, *this, isPremium);
         }
-        Debug::Log(
+        Debug::LogError(
             "Building [" + Name() + "] tried to upgrade [" + std::string(upgradeName) +
             (cannotAfford.has_value() ? "] but the player couldn't afford it" : "] but it was already max level"));
         return false;
@@ -190,7 +190,8 @@ bool BuildingInstance::BuyFirstLevel(const Data::BuildingUpgradeDefinition& upgr
     const Data::BuildingUpgradeLevel* first = upgrade.levels.has_value() ? upgrade.levels->Find(1) : nullptr;
     if (first == nullptr)
     {
-        Debug::Log("Building [" + Name() + "] tried to upgrade [" + upgrade.name.str() + "] but it has no first level");
+        Debug::LogError("Building [" + Name() + "] tried to upgrade [" + upgrade.name.str() +
+                        "] but it has no first level");
         return false;
     }
     // The cost is tested before the track's row is made, so a first level that cannot be paid leaves no row
@@ -198,6 +199,7 @@ bool BuildingInstance::BuyFirstLevel(const Data::BuildingUpgradeDefinition& upgr
     const std::vector<Data::Obtainable> costs = BuildingUpgradeInstance::CostsOf(*first, *this, isPremium);
     if (!inventory.CanAfford(costs))
     {
+        // An ordinary shortfall of a first level, which the rules refuse without a word: a note, not an error.
         Debug::Log("Building [" + Name() + "] tried to upgrade [" + upgrade.name.str() +
                    "] but the player couldn't afford it");
         return false;

@@ -224,13 +224,14 @@ Data::DungeonPath DungeonMap::GetPathDirection(std::int32_t from, std::int32_t t
 
 std::int32_t DungeonMap::ToIndex(std::int32_t x, std::int32_t y) const
 {
-    const std::int64_t index = static_cast<std::int64_t>(x) + static_cast<std::int64_t>(y) * m_record->width;
+    // 32-bit arithmetic that wraps, as in GetPathDirection: a far coordinate wraps before it is clamped.
+    const std::int32_t index = Math::WrappingAdd(x, Math::WrappingMul(y, m_record->width));
     const std::int64_t last = static_cast<std::int64_t>(map().size()) - 1;
     if (index > last)
     {
         return static_cast<std::int32_t>(last < 0 ? 0 : last);
     }
-    return index < 0 ? 0 : static_cast<std::int32_t>(index);
+    return index < 0 ? 0 : index;
 }
 
 void DungeonMap::ToCoordinates(std::int32_t index, std::int32_t& x, std::int32_t& y) const

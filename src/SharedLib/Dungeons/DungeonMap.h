@@ -74,7 +74,7 @@ public:
 
     Data::DungeonPath GetPathDirection(std::int32_t from, std::int32_t to) const override;
 
-    /// x + y × width, clamped to the grid's first and last tile.
+    /// x + y × width in wrapping 32-bit arithmetic, clamped to the grid's first and last tile.
     std::int32_t ToIndex(std::int32_t x, std::int32_t y) const;
     void ToCoordinates(std::int32_t index, std::int32_t& x, std::int32_t& y) const;
     /// The coordinates as a pair of single-precision reals.

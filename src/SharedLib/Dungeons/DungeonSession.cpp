@@ -207,7 +207,7 @@ Value DungeonSession::ToDebugObject() const
     const auto random = m_dungeonInstance->context().At(Keys::Random).GetObject<CoreRandom>();
     auto snapshot = std::make_shared<ValueMap>();
     (*snapshot)["DungeonHistory"] = Value(trail);
-    (*snapshot)["Random"] = random != nullptr ? random->ToDebugObject() : Value();
+    (*snapshot)["Random"] = random != nullptr ? Value(std::make_shared<ValueMap>(random->ToDebugObject())) : Value();
     (*snapshot)["TileHistory"] = Value(tiles);
     return Value(snapshot);
 }

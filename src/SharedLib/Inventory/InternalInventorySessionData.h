@@ -47,7 +47,8 @@ public:
     const std::unordered_map<std::int64_t, InventoryRow>& InstanceById() const { return m_instanceById; }
     EntityCache& EntityById() { return m_entityById; }
     BuildingCache& BuildingById() { return m_buildingById; }
-    std::mutex& BuildingCacheLock() { return m_buildingLock; }
+    /// Re-entrant: building a building can complete a quest whose grant asks for a building on the same thread.
+    std::recursive_mutex& BuildingCacheLock() { return m_buildingLock; }
 
     /// Called at the end of every session load; a load's reset drops it.
     const LoadedCallback& OnLoaded() const { return m_onLoaded; }
@@ -78,7 +79,7 @@ private:
     std::unordered_map<std::int64_t, InventoryRow> m_instanceById;
     EntityCache m_entityById;
     BuildingCache m_buildingById;
-    std::mutex m_buildingLock;
+    std::recursive_mutex m_buildingLock;
     std::shared_ptr<BoostMap> m_boostMap;
     LoadedCallback m_onLoaded;
     std::int64_t m_playerId = NO_PLAYER;

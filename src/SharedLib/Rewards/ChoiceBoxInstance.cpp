@@ -44,7 +44,14 @@ Task<InventoryRows> ChoiceBoxInstance::OpenBox(Systems::IGameSystems& gameSystem
     const auto probability = gameSystems.GetSystem<IProbability>();
     const auto choices = gameSystems.GetSystem<IPlayerChoiceLibrary>();
     const auto objectives = gameSystems.GetSystem<IObjectiveSystem>();
-    const auto gameData = GameDataReference()->Ref();
+    const auto gameDataReference = GameDataReference();
+    const auto gameData = gameDataReference != nullptr ? gameDataReference->Ref() : nullptr;
+    // A missing service is a wiring fault (the registry has logged it): fail before anything changes.
+    if (inventory == nullptr || probability == nullptr || choices == nullptr || objectives == nullptr ||
+        gameData == nullptr)
+    {
+        throw std::logic_error("A choice box was opened without the services it draws, asks and grants with");
+    }
     const auto boosts = boostMap != nullptr ? boostMap : std::make_shared<BoostMap>();
 
     InventoryRows added;

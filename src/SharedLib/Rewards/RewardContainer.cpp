@@ -1,5 +1,6 @@
 #include "SharedLib/Rewards/RewardContainer.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "CoreLib/Context/Consts.h"
@@ -55,12 +56,17 @@ std::shared_ptr<Data::IGameData> RewardContainer::GameData() const
 IRewardContainer::RowList RewardContainer::AddSecureRewards(const ObtainableList& obtainables,
                                                             ContextContainer& context)
 {
+    auto& secured = State().securedRewards;
+    const std::size_t first = secured.size();
+    secured.insert(secured.end(), obtainables.begin(), obtainables.end());
     const InventoryContext saveScope = m_inventory->GetContext();
     ObtainableList granted = obtainables;
     RowList rows = m_inventory->Add(granted, context);
     // Remembered as granted: the inventory trims an amount that does not fit, and the list shows that.
-    auto& secured = State().securedRewards;
-    secured.insert(secured.end(), granted.begin(), granted.end());
+    if (secured.size() >= first + granted.size())
+    {
+        std::copy(granted.begin(), granted.end(), secured.begin() + static_cast<std::ptrdiff_t>(first));
+    }
     return rows;
 }
 
@@ -152,6 +158,10 @@ void RewardContainer::HandToSalvager(IInventoryManager& inventory, const Data::I
                                      ISalvagerStock* salvagers, ObtainableList& lost, ContextContainer& context)
 {
     const auto tuning = gameData.GetGlobalTuning();
+    if (tuning == nullptr)
+    {
+        throw std::logic_error("There are no global tuning values to name the salvager of lost rewards");
+    }
     const auto salvagerName = tuning->GetVariable<std::string>("DungeonFailSalvage");
     InventoryRow salvager;
     if (!inventory.GetUniqueInstance(Data::Consts::Salvager, GetID(salvagerName), salvager) || salvager == nullptr)

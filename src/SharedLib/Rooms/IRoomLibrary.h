@@ -52,6 +52,8 @@ public:
     virtual ~IRoomLibrary() = default;
     /// The room's result; 0, logged, for a room type without an executor.
     virtual Task<std::int32_t> RunRoom(RoomExecutionParameters parameters) = 0;
+    /// Whether a stored walk is being replayed unseen; only the client's library replays one.
+    virtual bool isFastForwarding() const { return false; }
 };
 
 /// Announced when a treasure room grants its rewards (held until the walk ends).

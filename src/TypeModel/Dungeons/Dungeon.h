@@ -64,6 +64,14 @@ struct SavedRoomInstance : Core::Record
     std::int32_t level = 1;
 };
 
+/// A tile and the indexes of the tiles it connects to, as a plain value. The map's own operations answer
+/// links through its path map and do not use it.
+struct TileConnectionData
+{
+    std::int32_t index = 0;
+    std::vector<std::int32_t> connections;
+};
+
 struct Dungeon : Core::Record
 {
     QUARRIN_RECORD(Dungeon)

@@ -279,7 +279,7 @@ TEST(QuarrinDungeonManagerTest, AStoredWalkIsReplayedOnlyFromADungeonOrScrollRow
     EXPECT_TRUE(next.StoredNow().has_value());
 }
 
-TEST(ExpeditionStartTest, AStartTheServerRefusesGivesTheScrollBackAndEveryStartEnds)
+TEST(ExpeditionStartTest, EveryStartEndsAndLeavesTheScrollADungeonRow)
 {
     struct Case
     {
@@ -288,7 +288,7 @@ TEST(ExpeditionStartTest, AStartTheServerRefusesGivesTheScrollBackAndEveryStartE
         std::int32_t typeAfter;
     };
     const Case cases[] = {
-        {"refused", false, InventoryWorld::SCROLL},
+        {"refused", false, Core::GetID("Dungeon")},
         {"started but not synchronised", true, Core::GetID("Dungeon")},
     };
     for (const Case& c : cases)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CoreLib/Data/SyncManager.h"
 #include "CoreLib/Fields/FieldTable.h"
 #include "CoreLib/Fields/Wire.h"
 #include "CoreLib/Math/Arithmetic.h"
@@ -182,14 +183,26 @@ TEST(CoreRandomTest, DebugGeneratorLogsRangedDrawsOnly)
 TEST(CoreRandomTest, DebugSnapshotHoldsTheEmptyHistory)
 {
     CoreRandom random(1);
-    const Core::Value snapshot = random.ToDebugObject();
-    ASSERT_NE(snapshot.GetMap(), nullptr);
-    const auto& map = **snapshot.GetMap();
+    random.NextDouble();
+    const Core::IDebuggable& debuggable = random;
+    const Core::ValueMap map = debuggable.ToDebugObject();
     ASSERT_EQ(map.size(), 1u);
     const auto* history = map.at("RandomHistory").GetList();
     ASSERT_NE(history, nullptr);
-    EXPECT_TRUE((*history)->empty());
+    EXPECT_TRUE((*history)->empty()) << "no draw appends to the history";
     EXPECT_EQ(random.Track(0.4567), 0.4567);
+}
+
+TEST(CoreRandomTest, ANamedGeneratorKeepsItsSyncLogAndDrawsAsAPlainOne)
+{
+    Core::SyncManager log("");
+    CoreRandom named("Crafting", &log, std::int32_t{-7});
+    CoreRandom plain(std::int32_t{-7});
+    EXPECT_EQ(named.GetSyncManager(), &log);
+    EXPECT_EQ(plain.GetSyncManager(), nullptr);
+    EXPECT_EQ(named.Name(), "Crafting");
+    EXPECT_EQ(named.Seed(), plain.Seed()) << "the seed widens as in the other constructors";
+    EXPECT_EQ(DrawInts(named, 1000, 4), DrawInts(plain, 1000, 4));
 }
 
 } // namespace

@@ -36,8 +36,9 @@ public:
     void UnlockAchievement(std::string_view id, std::function<void(bool)> done) override
     {
         unlocked.emplace_back(id);
-        done(true);
+        done(accepts);
     }
+    void AddIdMapping(std::string_view from, std::string_view to) override { mappings.emplace_back(from, to); }
     void LoadAchievements(std::function<void(std::vector<Platform::PlatformAchievement>)> onLoaded) override
     {
         onLoaded(listed);
@@ -45,6 +46,8 @@ public:
 
     std::vector<std::string> unlocked;
     std::vector<Platform::PlatformAchievement> listed;
+    std::vector<std::pair<std::string, std::string>> mappings;
+    bool accepts = true;
 };
 
 class RecordingSignIn final : public Platform::ISignInServices
@@ -235,6 +238,29 @@ TEST_F(EngineProgressionTest, RetroactiveGrantingUnlocksOnlyWhatThePlatformLacks
     signIn.provider.listed = {{"W", true}};
     achievements->RetroactiveAchievementGranting(Core::AchievementObjectiveManager::SocialPlatform::GooglePlayGames);
     EXPECT_TRUE(signIn.provider.unlocked.empty()) << "already unlocked there";
+}
+
+TEST_F(EngineProgressionTest, ThePlatformGetsTheMappingAndARefusedUnlockIsLoggedByWhatItReported)
+{
+    achievements->Initialize(R"(<a><i name="woodcutter">W</i></a>)");
+    EXPECT_EQ(signIn.provider.mappings,
+              (std::vector<std::pair<std::string, std::string>>{{"W", "woodcutter"}, {"woodcutter", "W"}}));
+
+    Achievement("Woodcutter", "GatherWood", "", "woodcutter");
+    auto newPlayer = world.entities.world.newPlayer;
+    newPlayer->obtainables.emplace_back("Achievement", "Woodcutter", Core::Data::BoostableNumber(1));
+    newPlayer->obtainables.back().AfterRead();
+    Grant(Consts::Achievement, "Woodcutter");
+    signIn.provider.accepts = false;
+    {
+        const Testing::ExpectLog refused("Google Play Achievement [W] reporting Failed for user [");
+        GiveWood(10);
+    }
+    signIn.provider.listed = {{"W", false}};
+    const Testing::ExpectLog retroactive(
+        "Retroactive Google Play Achievement [woodcutter] reporting Failed for user [");
+    achievements->RetroactiveAchievementGranting(Core::AchievementObjectiveManager::SocialPlatform::GooglePlayGames);
+    EXPECT_EQ(signIn.provider.unlocked, (std::vector<std::string>{"W", "W"}));
 }
 
 } // namespace

@@ -70,6 +70,29 @@ TEST_F(EngineRewardContainerTest, ARewardHeldOnAWorkerCountsAtOnceAndOnlyItsNoti
         << "each notice of the deltas keeps the addition it was about";
 }
 
+TEST_F(EngineRewardContainerTest, TheDeltasAreToldUnmergedAndThenMergedInTheirOwnList)
+{
+    rewards.AddInsecureRewards({Gold(2), Gold(3)});
+    EXPECT_EQ(deltas, (std::vector<std::vector<Obtainable>>{{Gold(2), Gold(3)}})) << "told before the merge";
+    EXPECT_EQ(*rewards.insecureRewardDeltas.Value(), std::vector<Obtainable>{Gold(5)}) << "merged in place";
+    EXPECT_EQ(HeldGold(), 5);
+}
+
+TEST_F(EngineRewardContainerTest, SecureRewardsAreShownBeforeTheInventoryTakesThem)
+{
+    std::vector<std::int64_t> ownedWhenTold;
+    rewards.securedRewards.Register(
+        {this, 3, [&](const EngineRewardContainer::List&)
+         {
+             ownedWhenTold.push_back(world.inventory.GetCurrent(InventoryWorld::RESOURCE, InventoryWorld::GOLD).amount);
+         }});
+    const auto rows = rewards.AddSecureRewards({Gold(6)}, context);
+    EXPECT_EQ(rows.size(), 1U);
+    EXPECT_EQ(ownedWhenTold, std::vector<std::int64_t>{0}) << "appended and told first, granted after";
+    EXPECT_EQ(world.inventory.GetCurrent(InventoryWorld::RESOURCE, InventoryWorld::GOLD).amount, 6);
+    EXPECT_EQ(*rewards.securedRewards.Value(), std::vector<Obtainable>{Gold(6)});
+}
+
 TEST_F(EngineRewardContainerTest, AppliedRewardsAreGrantedAndAStopForgetsTheRun)
 {
     world.data.Add<Core::Data::EntityDefinition>("Imp");

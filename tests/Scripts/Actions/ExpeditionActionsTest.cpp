@@ -104,7 +104,7 @@ TEST_F(ExpeditionActionsTest, ATargetWithoutAScrollStartsNothing)
     EXPECT_TRUE(connection.sent.empty());
 }
 
-TEST_F(ExpeditionActionsTest, AStartThatFailsEndsItsTransitionAndLeavesTheScrollAsTheServerHasIt)
+TEST_F(ExpeditionActionsTest, AStartThatFailsEndsItsTransitionAndLeavesTheScrollADungeonRow)
 {
     struct Case
     {
@@ -124,7 +124,7 @@ TEST_F(ExpeditionActionsTest, AStartThatFailsEndsItsTransitionAndLeavesTheScroll
          InventoryWorld::SCROLL,
          0,
          {"without a display package defined", "Could not find resources of type [DisplayPackageData]"}},
-        {"refused", true, false, false, InventoryWorld::SCROLL, 1, {}},
+        {"refused", true, false, false, Core::GetID("Dungeon"), 1, {}},
         {"started but not synchronised", true, true, false, Core::GetID("Dungeon"), 2, {}},
     };
     for (const Case& c : cases)

@@ -29,16 +29,20 @@ public:
         std::string name;
         Core::Value source;
         Core::Value target;
+        Core::Value data;
+        Core::Value marker;
     };
 
     Core::Actions::ActionMap GetActions() const override { return {}; }
-    void RunAction(std::string_view name, const Core::Actions::ActionArgument&,
+    void RunAction(std::string_view name, const Core::Actions::ActionArgument& action,
                    Core::ContextContainer& context) override
     {
         const Core::Value* source = context.Find(Core::GetID("Source"));
         const Core::Value* target = context.Find(Core::GetID("Target"));
+        const Core::Value* marker = context.Find(Core::GetID("PlayerMarker"));
         calls.push_back({std::string(name), source != nullptr ? *source : Core::Value(),
-                         target != nullptr ? *target : Core::Value()});
+                         target != nullptr ? *target : Core::Value(), action.Plain(),
+                         marker != nullptr ? *marker : Core::Value()});
     }
 
     std::vector<Call> calls;
@@ -51,7 +55,7 @@ const std::map<std::string, std::string> TEMPLATES = {
 <Object name="TestGear">
   <UIPanel/>
   <ModelContext/>
-  <UIScreen/>
+  <UIScreen m_allowMultiple="true"/>
   <Object name="Current">
     <ModelContext/>
   </Object>
@@ -90,6 +94,10 @@ protected:
     ~RunActionLibraryTest() override { EngineLib::PostLoad::ResetLoadingState(); }
 
     RunActionLibrary& Runner() { return *gear->GetComponent<RunActionLibrary>(); }
+    RunActionLibrary& Shown()
+    {
+        return *Testing::FindPath(world.Layer().GetTop()->Object(), "Shown")->GetComponent<RunActionLibrary>();
+    }
 
     Testing::ScreenWorld world{TEMPLATES};
     Testing::PlayerConditions player{*world.systems};
@@ -146,6 +154,47 @@ TEST_F(RunActionLibraryTest, AKeyTheCurrentContextLacksIsLoggedAndHandedOnAsNone
     player.session->currentContext.SetValue(nullptr);
     Testing::ExpectLog none("failed to fetch [Monster] from the current context");
     EXPECT_TRUE(Runner().FetchFromCurrentKey("Monster").IsNone());
+}
+
+TEST_F(RunActionLibraryTest, TheGeneralPathRunsOnAChildOfThePlayersContextWithItsData)
+{
+    player.session->playerLoadout.Value()->context->Set(Core::GetID("PlayerMarker"), Core::Value(7));
+    Shown().RunAction("PushScreen", Core::Value(std::string("Village")));
+    Shown().RunParameterlessAction();
+    ASSERT_EQ(library->calls.size(), 2u);
+    EXPECT_EQ(TextOf(library->calls[0].data), "Village");
+    EXPECT_EQ(TextOf(library->calls[0].marker), "7") << "a child of the player's context";
+    EXPECT_EQ(library->calls[1].name, "None") << "handed to the library, which fails it as unknown";
+
+    player.session->playerLoadout.SetValue(nullptr);
+    EXPECT_THROW(Shown().RunAction("PushScreen"), std::logic_error) << "no player, no context to run in";
+    EXPECT_EQ(library->calls.size(), 2u);
+}
+
+TEST_F(RunActionLibraryTest, AnEmptyKeyHandsTheWholeContextToTheOwnContextOperations)
+{
+    Engine::SceneObject* shown = Testing::FindPath(world.Layer().GetTop()->Object(), "Shown");
+    Shown().EquipCurrent("Monster");
+    ASSERT_EQ(library->calls.size(), 1u);
+    const auto handed = library->calls[0].source.GetObject<ModelContextValue>();
+    ASSERT_NE(handed, nullptr);
+    EXPECT_EQ(handed->context.Get(), shown->GetComponent<EngineLib::ModelContext>());
+    EXPECT_EQ(TextOf(library->calls[0].target), "Pebblet");
+}
+
+TEST_F(RunActionLibraryTest, NothingRunsUntilTheGameHasLoaded)
+{
+    EngineLib::PostLoad::ResetLoadingState();
+    world.Layer().PushScreen(ScreenRequest::Named("TestGear"));
+    world.Frames(5);
+    Shown().RunAction("PopScreen");
+    Shown().ClearCurrent("Monster");
+    EXPECT_TRUE(library->calls.empty());
+
+    EngineLib::PostLoad::MarkLoaded();
+    Shown().RunAction("PopScreen");
+    Shown().ClearCurrent("Monster");
+    EXPECT_EQ(library->calls.size(), 2u);
 }
 
 TEST_F(RunActionLibraryTest, TheNamesATemplateMayPickStartWithNoneAndFollowTheLibrary)

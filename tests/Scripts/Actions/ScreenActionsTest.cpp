@@ -4,8 +4,12 @@
 #include <memory>
 #include <string>
 
+#include "ClientLib/Tutorial/IUserGuideManager.h"
+#include "EngineLib/Scheduling/BehaviourUtility.h"
 #include "EngineLib/Scheduling/PostLoadCallbacks.h"
+#include "Scripts/Actions/ModelContextValue.h"
 #include "Scripts/Actions/QuarrinActionLibrary.h"
+#include "Scripts/Dungeons/QuarrinRoomLibrary.h"
 #include "Scripts/Stages/StageManager.h"
 #include "Scripts/UI/PlayerConditions.h"
 #include "Scripts/UI/ScreenWorld.h"
@@ -36,13 +40,33 @@ private:
     Core::ActionSet<> m_checkpoint;
 };
 
+/// Writes down the tutorials it is asked to start.
+class StartedTutorials final : public Core::Object, public Core::IUserGuideManager
+{
+public:
+    void StartTutorial(std::string_view tutorialName, bool forceStart) override
+    {
+        started.push_back(std::string(tutorialName) + (forceStart ? " forced" : ""));
+    }
+    void ResetTutorialProgress() override {}
+    bool IsTutorialActive(std::string_view) const override { return false; }
+    bool IsAnyTutorialActive() const override { return false; }
+    bool IsTutorialCompleted(std::string_view) const override { return false; }
+    void SendEvent(std::string_view, std::int64_t, Core::ContextContainer*, std::int32_t) override {}
+    void ShowNextPanel() override {}
+    void EndComic() override {}
+    Core::Task<void> SendPendingTutorialProgressToServer() override { co_return; }
+
+    std::vector<std::string> started;
+};
+
 // A strip of buttons, each running one screen or stage action as a template names it.
 const std::map<std::string, std::string> TEMPLATES = {
     {"screens/TestActions", R"(
 <Object name="TestActions">
   <UIPanel/>
   <ModelContext/>
-  <UIScreen/>
+  <UIScreen m_allowMultiple="true"/>
   <RunActionLibrary/>
   <Object name="ToDungeon" position="0 200">
     <UISprite size="100 60"/><UICollider/>
@@ -119,6 +143,64 @@ TEST_F(ScreenActionsTest, EveryClientActionIsRegisteredAfterTheRuleActions)
     {
         EXPECT_TRUE(actions.contains(name)) << name;
     }
+}
+
+TEST_F(ScreenActionsTest, ARuleStartsItsTutorialOnTheMainThreadUnlessAWalkIsReplayed)
+{
+    EngineLib::BehaviourUtility& scheduler = EngineLib::BehaviourUtility::CreateInstance(world.stage.app.Scenes());
+    scheduler.StartSystem();
+    auto guide = std::make_shared<StartedTutorials>();
+    auto rooms = std::make_shared<Dungeons::QuarrinRoomLibrary>();
+    world.systems->RegisterSystem<Core::IBehaviourUtility>(scheduler.AsShared(), false);
+    world.systems->RegisterSystem<Core::IUserGuideManager>(guide, false);
+    world.systems->RegisterSystem<Core::IRoomLibrary>(rooms, false);
+    Core::Data::RuleDefinition rule;
+    rule.function = "UserGuide";
+    rule.valueString = "FirstFight";
+    Core::ContextContainer context;
+
+    library->RunAction("UserGuide", Core::Actions::ActionArgument(rule), context);
+    world.Frames(1);
+    EXPECT_EQ(guide->started, std::vector<std::string>{"FirstFight forced"});
+
+    rooms->SetFastForwarding(true);
+    library->RunAction("UserGuide", Core::Actions::ActionArgument(rule), context);
+    world.Frames(1);
+    EXPECT_EQ(guide->started.size(), 1u) << "a replayed walk starts no tutorial";
+}
+
+TEST_F(ScreenActionsTest, TheTargetIsStoredInTheCurrentContextAsItselfOrAsItsLiveValues)
+{
+    world.Layer().PushScreen(ScreenRequest::Named("TestActions"));
+    world.Layer().PushScreen(ScreenRequest::Named("TestActions"));
+    world.Frames(5);
+    EngineLib::ModelContext* target = world.Layer().GetTop()->modelContext();
+    std::vector<UIScreen*> screens;
+    world.Layer().GetScreens(screens, nullptr);
+    ASSERT_EQ(screens.size(), 2u);
+    EngineLib::ModelContext* current = screens.front()->modelContext();
+    ASSERT_NE(target, current);
+    player.session->currentContext.SetValue(std::shared_ptr<EngineLib::ModelContext>(current, [](auto*) {}));
+    target->SetValue("Name", Core::Value(std::string("Pebblet")));
+    Core::ContextContainer context;
+    context.Set(Core::GetID("Target"), ModelContextValue::Of(target));
+
+    library->RunAction("SelectCurrentTargetContext", Core::Actions::ActionArgument(Core::Value(std::string("Chosen"))),
+                       context);
+    library->RunAction("CopyCurrentTargetBlackboard", Core::Actions::ActionArgument(Core::Value(std::string("Copied"))),
+                       context);
+    library->RunAction("CopyCurrentTargetBlackboard", Core::Actions::ActionArgument(Core::Value(std::string())),
+                       context);
+    target->SetValue("Name", Core::Value(std::string("Boulderon")));
+
+    const auto chosen = (*current)["Chosen"];
+    ASSERT_TRUE(chosen.has_value());
+    ASSERT_NE(chosen->GetObject<ModelContextValue>(), nullptr);
+    EXPECT_EQ(chosen->GetObject<ModelContextValue>()->context.Get(), target);
+    const auto copied = (*current)["Copied"];
+    ASSERT_TRUE(copied.has_value() && copied->GetMap() != nullptr);
+    EXPECT_EQ(Testing::Text((*copied->GetMap())->at("Name")), "Boulderon") << "the live dictionary, not a copy";
+    EXPECT_FALSE((*current)[""].has_value()) << "an empty key stores nothing";
 }
 
 TEST_F(ScreenActionsTest, ButtonsOfATemplateSwitchStagesAndOpenTheStore)

@@ -280,6 +280,8 @@ TEST_F(VillageActionsTest, AnUpgradeIsSentOnlyWhenItWasMadeAndAShortfallShowsWha
 
 TEST_F(VillageActionsTest, TheVillagesButtonsSendOneRequestEachAndARefusalNone)
 {
+    // A button runs actions once loading has ended.
+    EngineLib::PostLoad::MarkLoaded();
     const auto farm = Farm();
     screens.Layer().PushScreen(std::string("TestVillage"));
     screens.Frames(5);
@@ -309,6 +311,7 @@ TEST_F(VillageActionsTest, TheVillagesButtonsSendOneRequestEachAndARefusalNone)
     screens.Tap(*missing, "Window/Close");
     screens.Frames(6);
     EXPECT_EQ(screens.Layer().GetTop(), village);
+    EngineLib::PostLoad::ResetLoadingState();
 }
 
 TEST_F(VillageActionsTest, CompletedObjectivesAreCelebratedOneAtATimeTheLatestFirst)

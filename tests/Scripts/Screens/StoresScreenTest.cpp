@@ -7,6 +7,7 @@
 #include "ClientLib/Connection/AnsweringConnection.h"
 #include "ClientLib/Events/EventMessages.h"
 #include "CoreLib/Context/Consts.h"
+#include "EngineLib/Scheduling/PostLoadCallbacks.h"
 #include "EngineLib/Variables/ContextVariables.h"
 #include "Scripts/Actions/QuarrinActionLibrary.h"
 #include "Scripts/Screens/ResourceMissingScreen.h"
@@ -73,7 +74,10 @@ protected:
         Core::Systems::GameSystems::InjectDependenciesIntoTarget(*player.session);
         purchases = screens.hub.Subscribe<Messages::PurchaseEventMessage>(
             [this](const Messages::PurchaseEventMessage& message) { events.push_back(message.messageType); });
+        // The market's buttons run actions once loading has ended.
+        EngineLib::PostLoad::MarkLoaded();
     }
+    ~StoresScreenTest() override { EngineLib::PostLoad::ResetLoadingState(); }
 
     /// The market, pushed and shown with the session's stores.
     VillageStoresScreen& OpenMarket()

@@ -264,8 +264,8 @@ TEST(BuildingTest, ARefusedUpgradeTakesNothingMakesNoRowAndUsesNoId)
     };
     const Refusal refusals[] = {
         {"an upgrade the building lacks", "Tower", false, 60, "with an upgrade it doesn't have defined"},
-        {"a first level short of gold", "Mill", false, 19, "couldn't afford"},
-        {"a premium first level without gems", "Mill", true, 60, "couldn't afford"},
+        {"a first level short of gold", "Mill", false, 19, nullptr},
+        {"a premium first level without gems", "Mill", true, 60, nullptr},
         {"a next level short of gold", "Silo", false, 29, "couldn't afford"},
     };
     for (const Refusal& refusal : refusals)
@@ -279,6 +279,11 @@ TEST(BuildingTest, ARefusedUpgradeTakesNothingMakesNoRowAndUsesNoId)
         const auto rows = village.world.Rows();
         const auto stored = village.world.StoredRows();
         const double granary = Read(*village.globalBoosts, GRANARY);
+        std::optional<Testing::ExpectLog> logged;
+        if (refusal.log != nullptr)
+        {
+            logged.emplace(refusal.log);
+        }
 
         EXPECT_FALSE(farm->Upgrade(refusal.upgrade, village.context, refusal.premium));
 
@@ -296,7 +301,43 @@ TEST(BuildingTest, ARefusedUpgradeTakesNothingMakesNoRowAndUsesNoId)
     std::optional<std::vector<Obtainable>> missing;
     EXPECT_FALSE(farm->GetUpgradeInstance("Silo")->CanUpgrade(*farm, false, missing));
     EXPECT_FALSE(missing.has_value()) << "at the top level nothing is missing";
+    const Testing::ExpectLog topLevel("] but it was already max level");
     EXPECT_FALSE(farm->Upgrade("Silo", village.context, false));
+}
+
+TEST(BuildingTest, MakingABuildingMayAskForAnotherOnTheSameThread)
+{
+    // As when a free first level completes a quest whose grant asks the inventory for a building.
+    Village village;
+    village.world.GiveRows(Data::Consts::Building, FARM, {1});
+    const InventoryRow first = village.FarmRow();
+    const InventoryRow second = village.world.inventory.GetInstances(Data::Consts::Building, FARM)->at(1);
+    BuildingServices services;
+    services.gameDataRef = village.world.data.reference;
+    services.inventory = &village.world.inventory;
+    services.objectives = &village.world.objectives;
+    services.clock = &village.clock;
+    const auto make = MakeBuildingFactory(services);
+    std::shared_ptr<BuildingInstance> askedWhileMaking;
+    village.world.inventory.SetBuildingFactory(
+        [&](const InventoryRow& row, Systems::IGameSystems* systems, std::shared_ptr<BoostMap> boosts,
+            ContextContainer& context)
+        {
+            if (row == first)
+            {
+                askedWhileMaking =
+                    village.world.inventory.GetPersistentBuilding(second, systems, context, boosts, true);
+            }
+            return make(row, systems, std::move(boosts), context);
+        });
+
+    const auto farm = village.Farm();
+    ASSERT_NE(farm, nullptr);
+    ASSERT_NE(askedWhileMaking, nullptr);
+    EXPECT_EQ(
+        village.world.inventory.GetPersistentBuilding(second, nullptr, village.context, village.globalBoosts, false),
+        askedWhileMaking)
+        << "the building made on the way is the cached one";
 }
 
 TEST(BuildingTest, AReloadLeavesTheBuildingsBoostsAsTheyWere)

@@ -43,6 +43,7 @@ TEST(DungeonMapTest, TilesAreReadByIndexAndByClampedCoordinates)
     EXPECT_EQ(map.ToIndex(-1, 0), 0);
     EXPECT_EQ(map.ToIndex(4, 3), 11) << "past the grid clamps to the last tile";
     EXPECT_EQ(map.ToIndex(1, 1), 5);
+    EXPECT_EQ(map.ToIndex(1, 1 << 30), 1) << "y × width wraps in 32 bits before the clamp";
     EXPECT_EQ(map.GetTileType(5), "Room");
     EXPECT_EQ(map.GetTileType(1, 2), "Exit");
     EXPECT_EQ(map.GetTileType(6), std::nullopt) << "a tile with a room and a walkway has no single type";

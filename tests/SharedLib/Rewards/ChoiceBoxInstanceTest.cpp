@@ -218,6 +218,27 @@ TEST(ChoiceBoxInstanceTest, TheRowSeedsTheOptionsAndItsMultiplierScalesThem)
     EXPECT_EQ(scaled.granted, (std::vector<std::pair<std::int32_t, std::int64_t>>{{WOOD, 14}}));
 }
 
+TEST(ChoiceBoxInstanceTest, ABoxOpenedWithoutAServiceFailsAndChangesNothing)
+{
+    const std::string_view services[] = {
+        IInventoryManager::QuarrinSystemFullName(), IProbability::QuarrinSystemFullName(),
+        IPlayerChoiceLibrary::QuarrinSystemFullName(), IObjectiveSystem::QuarrinSystemFullName()};
+    for (const std::string_view missing : services)
+    {
+        SCOPED_TRACE(missing);
+        BoxWorld village;
+        const InventoryRow row = village.Box("Three", 1);
+        auto box = std::make_shared<ChoiceBoxInstance>(row, village.systems, std::make_shared<BoostMap>());
+        village.systems.Unregister(missing);
+        const Testing::ExpectLog unknown("Unable to find system");
+        const Testing::ExpectLog failed("A choice box was opened without the services");
+        ContextContainer context;
+        Task<InventoryRows> opening = box->OpenBox(village.systems, context);
+        EXPECT_EQ(opening.Status(), TaskStatus::Faulted);
+        EXPECT_FALSE(village.world.inventory.GetInstances(row->type, row->subType)->empty()) << "the box stays";
+    }
+}
+
 TEST(ChoiceBoxInstanceTest, ABoxWonInARunOpensWithTheRunsMultiplier)
 {
     BoxWorld village;

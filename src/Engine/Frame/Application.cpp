@@ -406,7 +406,8 @@ void Application::Draw()
 
 bool Application::DrawPicture(const PictureFrame& frame, bool bars)
 {
-    if (m_skipUnchanged && m_shownPicture.Shows(m_drawList, frame))
+    const Damage damage = m_skipUnchanged ? m_shownPicture.Compare(m_drawList, frame) : Damage{};
+    if (damage.None())
     {
         ++m_unchangedFrames;
         return false;
@@ -417,9 +418,26 @@ bool Application::DrawPicture(const PictureFrame& frame, bool bars)
     {
         m_shownPicture.Remember(m_drawList, frame);
     }
-    if (m_settings.logicalWidth > 0 && m_settings.logicalHeight > 0)
+    const Color32 background = frame.background;
+    const Color fill = Color::FromBytes(background.r, background.g, background.b);
+    SDL_Renderer* native = m_renderer->Native();
+    const bool logical = m_settings.logicalWidth > 0 && m_settings.logicalHeight > 0;
+    const SDL_Rect picture{frame.viewport.x, frame.viewport.y, frame.viewport.z, frame.viewport.w};
+    // A picture that stays on screen between frames takes only what changed:
+    // the rectangle around the triangles that moved, cleared and drawn again.
+    if (!damage.whole && m_renderer->KeepsPicture())
     {
-        const Color32 background = frame.background;
+        if (!logical)
+        {
+            SDL_RenderSetViewport(native, &picture);
+        }
+        m_renderer->Fill(damage.rect, fill);
+        m_renderer->Submit(m_drawList, damage.rect);
+        m_renderer->Present();
+        return true;
+    }
+    if (logical)
+    {
         m_renderer->Clear(Color::FromBytes(background.r, background.g, background.b, background.a));
         m_renderer->Submit(m_drawList);
         m_renderer->Present();
@@ -430,18 +448,12 @@ bool Application::DrawPicture(const PictureFrame& frame, bool bars)
     // The software renderer pays for every pixel it touches: the bars are
     // cleared only when there are bars, and the background is written, not
     // blended.
-    SDL_Renderer* native = m_renderer->Native();
     SDL_RenderSetViewport(native, nullptr);
-    const SDL_Rect picture{frame.viewport.x, frame.viewport.y, frame.viewport.z, frame.viewport.w};
-    const Color32 fill = frame.background;
-    m_renderer->Clear(bars ? Color{0.0F, 0.0F, 0.0F, 1.0F} : Color::FromBytes(fill.r, fill.g, fill.b));
+    m_renderer->Clear(bars ? Color{0.0F, 0.0F, 0.0F, 1.0F} : fill);
     SDL_RenderSetViewport(native, &picture);
     if (bars)
     {
-        SDL_SetRenderDrawColor(native, fill.r, fill.g, fill.b, 255);
-        SDL_SetRenderDrawBlendMode(native, SDL_BLENDMODE_NONE);
-        SDL_RenderFillRect(native, nullptr);
-        SDL_SetRenderDrawBlendMode(native, SDL_BLENDMODE_BLEND);
+        m_renderer->Fill({0, 0, picture.w, picture.h}, fill);
     }
     m_renderer->Submit(m_drawList);
     m_renderer->Present();

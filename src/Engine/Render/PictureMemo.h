@@ -29,11 +29,24 @@ struct PictureFrame
     bool operator==(const PictureFrame&) const = default;
 };
 
+/// The part of the picture that changed, in picture pixels; empty when nothing did.
+struct Damage
+{
+    ClipRect rect{0, 0, 0, 0};
+    /// Whether the whole picture has to be drawn again: the frame or the batches themselves differ.
+    bool whole = true;
+
+    bool None() const { return !whole && (rect.width <= 0 || rect.height <= 0); }
+};
+
 class PictureMemo
 {
 public:
     /// Whether `list`, drawn in `frame`, shows what the remembered frame showed.
     bool Shows(const DrawList& list, const PictureFrame& frame) const;
+    /// What drawing `list` in `frame` would change of the remembered picture: nothing, a rectangle around every
+    /// triangle that moved or whose texture changed (before and after), or the whole picture.
+    Damage Compare(const DrawList& list, const PictureFrame& frame) const;
     void Remember(const DrawList& list, const PictureFrame& frame);
     /// The next frame is drawn whatever it shows: the window lost its picture, or it was resized.
     void Forget() { m_known = false; }

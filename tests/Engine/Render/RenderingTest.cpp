@@ -256,3 +256,32 @@ TEST_F(RenderingTest, AFrameThatWouldDrawTheSamePictureLeavesTheLastOneOnScreen)
     frame();
     EXPECT_EQ(app.FramesDrawn(), drawn + 2);
 }
+
+TEST_F(RenderingTest, AFrameThatDrawsOnlyWhatMovedLeavesThePictureAFullDrawingWouldMake)
+{
+    app.SetSkippingUnchangedFrames(true);
+    AddSprite("Back", BLUE, {0, 0, 0}, 0);
+    SpriteRenderer& moving = AddSprite("Moving", RED, {-2, 0, 0}, 1);
+    app.Frame(1.0F / 60);
+    Renderer& r = app.GetRenderer();
+
+    // Sub-pixel steps, a colour and a texture's new pixels: each frame draws only around what changed.
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"moved", [&] { moving.Object().GetTransform().SetLocalPosition({-1.37F, 0.4F, 0}); }},
+        {"moved back", [&] { moving.Object().GetTransform().SetLocalPosition({-2.0F, 0, 0}); }},
+        {"tinted", [&] { moving.color = {0.5F, 1.0F, 1.0F, 1.0F}; }},
+        {"repainted", [&] { moving.sprite->texture->Update(std::vector<uint32_t>(100, PackRgba(GREEN))); }},
+    };
+    for (const auto& [what, change] : changes)
+    {
+        SCOPED_TRACE(what);
+        change();
+        app.Frame(1.0F / 60);
+        const std::vector<uint32_t> partly = r.ReadPixels();
+        app.SetSkippingUnchangedFrames(false);
+        app.Frame(1.0F / 60);
+        EXPECT_TRUE(r.ReadPixels() == partly) << "a full drawing of the same frame differs";
+        app.SetSkippingUnchangedFrames(true);
+        app.Frame(1.0F / 60);
+    }
+}

@@ -161,8 +161,21 @@ Application::~Application()
     }
 }
 
+void Application::SetRasterising(bool rasterise)
+{
+    m_rasterise = rasterise;
+    m_shownPicture.Forget();
+}
+
+void Application::SetSkippingUnchangedFrames(bool skip)
+{
+    m_skipUnchanged = skip;
+    m_shownPicture.Forget();
+}
+
 void Application::SetLogicalSize(int width, int height)
 {
+    m_shownPicture.Forget();
     m_settings.logicalWidth = width;
     m_settings.logicalHeight = height;
     m_renderer->SetLogicalSize(width, height);
@@ -175,6 +188,7 @@ void Application::SetLogicalSize(int width, int height)
 
 void Application::SetWindowSize(int width, int height)
 {
+    m_shownPicture.Forget();
     m_settings.width = width;
     m_settings.height = height;
     if (m_window != nullptr)
@@ -282,9 +296,11 @@ void Application::ApplyTextEntry()
 
 void Application::PumpEvents()
 {
+    m_eventsThisFrame = false;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0)
     {
+        m_eventsThisFrame = true;
         Translate(event);
     }
 }
@@ -356,6 +372,12 @@ void Application::Translate(const SDL_Event& event)
     case SDL_WINDOWEVENT:
         switch (event.window.event)
         {
+        // The window's picture may be gone or of another size: the next frame draws whatever it shows.
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            m_shownPicture.Forget();
+            break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             m_scenes->NotifyFocus(true);
             break;
@@ -367,6 +389,7 @@ void Application::Translate(const SDL_Event& event)
             m_scenes->NotifyPause(true);
             break;
         case SDL_WINDOWEVENT_RESTORED:
+            m_shownPicture.Forget();
             if (m_paused)
             {
                 m_paused = false;
@@ -385,45 +408,80 @@ void Application::Translate(const SDL_Event& event)
 void Application::Draw()
 {
     DrawSystem& draw = m_scenes->Services().Get<DrawSystem>();
+    const bool logical = m_settings.logicalWidth > 0 && m_settings.logicalHeight > 0;
     if (!m_rasterise)
     {
-        draw.Build(m_drawList,
-                   m_settings.logicalWidth > 0 && m_settings.logicalHeight > 0 ? m_renderer->Size() : m_display.Size(),
-                   m_renderer.get());
+        draw.Build(m_drawList, logical ? m_renderer->Size() : m_display.Size(), m_renderer.get());
         return;
     }
-    if (m_settings.logicalWidth > 0 && m_settings.logicalHeight > 0)
+    if (logical)
     {
         draw.Build(m_drawList, m_renderer->Size(), m_renderer.get());
-        m_renderer->Clear(draw.ClearColor());
+        const glm::ivec2 size = m_renderer->Size();
+        DrawPicture({m_renderer->OutputSize(), {0, 0, size.x, size.y}, draw.ClearColor().ToColor32()}, false);
+        return;
+    }
+    draw.Build(m_drawList, m_display.Size(), m_renderer.get());
+    const glm::ivec2 output = m_renderer->OutputSize();
+    const glm::ivec4& viewport = m_display.viewport;
+    const bool bars = viewport.x > 0 || viewport.y > 0 || viewport.z < output.x || viewport.w < output.y;
+    DrawPicture({output, viewport, draw.ClearColor().ToColor32()}, bars);
+}
+
+bool Application::DrawPicture(const PictureFrame& frame, bool bars)
+{
+    const Damage damage = m_skipUnchanged ? m_shownPicture.Compare(m_drawList, frame) : Damage{};
+    if (damage.None())
+    {
+        ++m_unchangedFrames;
+        return false;
+    }
+    m_unchangedFrames = 0;
+    ++m_framesDrawn;
+    if (m_skipUnchanged)
+    {
+        m_shownPicture.Remember(m_drawList, frame);
+    }
+    const Color32 background = frame.background;
+    const Color fill = Color::FromBytes(background.r, background.g, background.b);
+    SDL_Renderer* native = m_renderer->Native();
+    const bool logical = m_settings.logicalWidth > 0 && m_settings.logicalHeight > 0;
+    const SDL_Rect picture{frame.viewport.x, frame.viewport.y, frame.viewport.z, frame.viewport.w};
+    // A picture that stays on screen between frames takes only what changed:
+    // the rectangle around the triangles that moved, cleared and drawn again.
+    if (!damage.whole && m_renderer->KeepsPicture())
+    {
+        if (!logical)
+        {
+            SDL_RenderSetViewport(native, &picture);
+        }
+        m_renderer->Fill(damage.rect, fill);
+        m_renderer->Submit(m_drawList, damage.rect);
+        m_renderer->Present();
+        return true;
+    }
+    if (logical)
+    {
+        m_renderer->Clear(Color::FromBytes(background.r, background.g, background.b, background.a));
         m_renderer->Submit(m_drawList);
         m_renderer->Present();
-        return;
+        return true;
     }
     // Black bars over the whole output, then the picture in its own viewport,
     // where every coordinate and clip rectangle starts at its top-left corner.
     // The software renderer pays for every pixel it touches: the bars are
     // cleared only when there are bars, and the background is written, not
     // blended.
-    SDL_Renderer* native = m_renderer->Native();
     SDL_RenderSetViewport(native, nullptr);
-    const glm::ivec2 output = m_renderer->OutputSize();
-    const SDL_Rect picture{m_display.viewport.x, m_display.viewport.y, m_display.viewport.z, m_display.viewport.w};
-    const bool bars = picture.x > 0 || picture.y > 0 || picture.w < output.x || picture.h < output.y;
-    const Color background = draw.ClearColor();
-    m_renderer->Clear(bars ? Color{0.0F, 0.0F, 0.0F, 1.0F} : Color{background.r, background.g, background.b, 1.0F});
+    m_renderer->Clear(bars ? Color{0.0F, 0.0F, 0.0F, 1.0F} : fill);
     SDL_RenderSetViewport(native, &picture);
     if (bars)
     {
-        const Color32 fill = background.ToColor32();
-        SDL_SetRenderDrawColor(native, fill.r, fill.g, fill.b, 255);
-        SDL_SetRenderDrawBlendMode(native, SDL_BLENDMODE_NONE);
-        SDL_RenderFillRect(native, nullptr);
-        SDL_SetRenderDrawBlendMode(native, SDL_BLENDMODE_BLEND);
+        m_renderer->Fill({0, 0, picture.w, picture.h}, fill);
     }
-    draw.Build(m_drawList, m_display.Size(), m_renderer.get());
     m_renderer->Submit(m_drawList);
     m_renderer->Present();
+    return true;
 }
 
 void Application::Frame(float realSeconds)
@@ -476,16 +534,25 @@ int Application::Run()
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     float step = 1.0F / static_cast<float>(std::max(1, m_settings.targetFrameRate));
+    SetSkippingUnchangedFrames(true);
     while (!QuitRequested())
     {
         Frame(step);
         double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - last) / frequency;
-        // Vsync, where the display honours it, has already held the frame back;
-        // without it (software drawing, a virtual display) sleep out the rest.
-        const double sleep = FrameSleepSeconds(elapsed, m_settings.targetFrameRate, m_paused);
-        if (sleep > 0.0)
+        const double rest = FrameRestSeconds(m_unchangedFrames, m_eventsThisFrame);
+        if (rest > 0.0 && !m_paused)
         {
-            SDL_Delay(static_cast<Uint32>(sleep * 1000.0));
+            Rest(rest - elapsed);
+        }
+        else
+        {
+            // Vsync, where the display honours it, has already held the frame back;
+            // without it (software drawing, a virtual display) sleep out the rest.
+            const double sleep = FrameSleepSeconds(elapsed, m_settings.targetFrameRate, m_paused);
+            if (sleep > 0.0)
+            {
+                SDL_Delay(static_cast<Uint32>(sleep * 1000.0));
+            }
         }
         const Uint64 now = SDL_GetPerformanceCounter();
         elapsed = static_cast<double>(now - last) / frequency;
@@ -494,6 +561,24 @@ int Application::Run()
         step = static_cast<float>(std::min(elapsed, 0.25));
     }
     return 0;
+}
+
+void Application::Rest(double seconds)
+{
+    // In short naps rather than one wait on the event queue: work posted from
+    // another thread (a server's answer, a finished load) wakes no event, and
+    // some video drivers cannot wait at all.
+    constexpr Uint32 NAP_MS = 5;
+    const Uint64 until = SDL_GetTicks64() + static_cast<Uint64>(std::max(0.0, seconds) * 1000.0);
+    while (SDL_GetTicks64() < until && Core::MainThreadContext::PendingCount() == 0)
+    {
+        SDL_PumpEvents();
+        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+        {
+            return;
+        }
+        SDL_Delay(NAP_MS);
+    }
 }
 
 } // namespace Engine

@@ -8,6 +8,11 @@
 /// destructions of the frame). Run paces frames by vsync or the target frame
 /// rate and sleeps between them; tests call Frame with steps of their own. The
 /// thread that makes the application becomes the main thread.
+///
+/// Under Run, a frame that would draw the picture already on screen draws
+/// nothing, and once nothing has changed for a few frames and no event has come
+/// the loop rests: it runs a few frames a second, and wakes at once for an
+/// event or work posted to the main thread.
 
 #include <cstdint>
 #include <memory>
@@ -20,6 +25,7 @@
 #include "Engine/Frame/EngineFrameTime.h"
 #include "Engine/Input/Input.h"
 #include "Engine/Render/DrawList.h"
+#include "Engine/Render/PictureMemo.h"
 #include "Engine/Render/Renderer.h"
 #include "Engine/Scene/SceneManager.h"
 
@@ -79,7 +85,13 @@ public:
     /// Whether frames are drawn into the picture. Off, a frame still builds its draw list (every drawable's own
     /// work) but nothing is rasterised: long runs that nobody looks at, as a test's thousands of random inputs,
     /// go several times faster.
-    void SetRasterising(bool rasterise) { m_rasterise = rasterise; }
+    void SetRasterising(bool rasterise);
+    /// Whether a frame that would draw the picture already drawn leaves it as it is. Run turns it on; frames
+    /// stepped by hand draw every time unless asked, so a picture read after them is always the last frame's.
+    void SetSkippingUnchangedFrames(bool skip);
+    /// Frames rasterised so far, and how many frames in a row before this one showed nothing new.
+    uint64_t FramesDrawn() const { return m_framesDrawn; }
+    int UnchangedFrames() const { return m_unchangedFrames; }
     /// Changes the drawing size (letterboxed into the window).
     void SetLogicalSize(int width, int height);
     /// Resizes the window (or the offscreen picture).
@@ -95,6 +107,10 @@ private:
     int PointerIdOfFinger(int64_t finger, bool release);
     void ApplyTextEntry();
     void Draw();
+    /// Draws the finished draw list in `frame` unless it shows what is already there; true when it drew.
+    bool DrawPicture(const PictureFrame& frame, bool bars);
+    /// Waits up to `seconds` for an event or for work posted to the main thread.
+    void Rest(double seconds);
 
     ApplicationSettings m_settings;
     std::unique_ptr<struct SdlLibraries> m_libraries;
@@ -114,6 +130,12 @@ private:
     bool m_quit = false;
     bool m_paused = false;
     bool m_rasterise = true;
+    bool m_skipUnchanged = false;
+    PictureMemo m_shownPicture;
+    uint64_t m_framesDrawn = 0;
+    int m_unchangedFrames = 0;
+    /// Whether this frame's pump found an event of any kind.
+    bool m_eventsThisFrame = false;
 };
 
 } // namespace Engine

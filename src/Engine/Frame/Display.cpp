@@ -34,4 +34,11 @@ double FrameSleepSeconds(double elapsedSeconds, int targetFrameRate, bool paused
     return paused ? std::max(rest, 0.1) : rest;
 }
 
+double FrameRestSeconds(int unchangedFrames, bool eventsThisFrame)
+{
+    constexpr int FRAMES_BEFORE_REST = 3;
+    constexpr double STILL_FRAME_SECONDS = 0.2;
+    return unchangedFrames >= FRAMES_BEFORE_REST && !eventsThisFrame ? STILL_FRAME_SECONDS : 0.0;
+}
+
 } // namespace Engine

@@ -35,4 +35,11 @@ struct Display
 /// the loop never spins either way.
 double FrameSleepSeconds(double elapsedSeconds, int targetFrameRate, bool paused);
 
+/// How long a frame lasts while the screen is still: 0 (the ordinary pace) until
+/// `unchangedFrames` frames in a row have drawn nothing new and no event came
+/// with the last one, then a fifth of a second. A countdown that ticks once a
+/// second draws its change and rests again a few frames later; anything that
+/// moves keeps the ordinary pace.
+double FrameRestSeconds(int unchangedFrames, bool eventsThisFrame);
+
 } // namespace Engine

@@ -1,5 +1,6 @@
 #include "Engine/Render/Renderer.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <stdexcept>
@@ -185,7 +186,40 @@ void Renderer::Clear(const Color& color)
     SDL_RenderClear(m_renderer);
 }
 
-void Renderer::Submit(const DrawList& list)
+void Renderer::Fill(const ClipRect& rect, const Color& color)
+{
+    const Color32 c = color.ToColor32();
+    const SDL_Rect area{rect.x, rect.y, rect.width, rect.height};
+    SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(m_renderer, &area);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+}
+
+namespace
+{
+
+/// The part of a batch's clip that lies inside `within`; none of either means the other.
+ClipRect Intersect(const ClipRect& clip, const ClipRect& within)
+{
+    if (within.IsNone())
+    {
+        return clip;
+    }
+    if (clip.IsNone())
+    {
+        return within;
+    }
+    const int left = std::max(clip.x, within.x);
+    const int top = std::max(clip.y, within.y);
+    const int right = std::min(clip.x + clip.width, within.x + within.width);
+    const int bottom = std::min(clip.y + clip.height, within.y + within.height);
+    return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
+
+} // namespace
+
+void Renderer::Submit(const DrawList& list, const ClipRect& within)
 {
     const std::vector<Vertex>& vertices = list.Vertices();
     const std::vector<int>& indices = list.Indices();
@@ -202,9 +236,14 @@ void Renderer::Submit(const DrawList& list)
     ClipRect clip;
     for (const DrawBatch& batch : list.Batches())
     {
-        if (!(batch.clip == clip))
+        const ClipRect wanted = Intersect(batch.clip, within);
+        if (!wanted.IsNone() && (wanted.width == 0 || wanted.height == 0))
         {
-            clip = batch.clip;
+            continue;
+        }
+        if (!(wanted == clip))
+        {
+            clip = wanted;
             if (clip.IsNone())
             {
                 SDL_RenderSetClipRect(m_renderer, nullptr);

@@ -13,6 +13,7 @@
 #include <glm/glm.hpp>
 
 #include "Engine/Render/Color.h"
+#include "Engine/Render/DrawList.h"
 #include "Engine/Render/Texture.h"
 
 struct SDL_Renderer;
@@ -21,8 +22,6 @@ struct SDL_Surface;
 
 namespace Engine
 {
-
-class DrawList;
 
 constexpr uint32_t PackRgba(Color32 c)
 {
@@ -60,7 +59,13 @@ public:
     std::shared_ptr<Texture> TextureFromSurface(SDL_Surface* surface, std::string name);
 
     void Clear(const Color& color);
-    void Submit(const DrawList& list);
+    /// Draws the list; with `within`, only the pixels inside that rectangle change.
+    void Submit(const DrawList& list, const ClipRect& within = {});
+    /// Writes `color` over the rectangle, without blending.
+    void Fill(const ClipRect& rect, const Color& color);
+    /// Whether the picture stays as drawn after Present, so that a frame may draw only what changed. Software
+    /// drawing keeps it; a graphics driver's back buffer is not kept.
+    bool KeepsPicture() const { return m_software; }
     void Present();
 
     /// The drawn picture, row by row (output size).

@@ -1,5 +1,6 @@
 #include "Engine/Render/Texture.h"
 
+#include <atomic>
 #include <stdexcept>
 
 #include <SDL.h>
@@ -10,6 +11,13 @@ namespace Engine
 Texture::Texture(SDL_Texture* texture, int width, int height, std::string name, std::vector<uint32_t> pixels)
     : m_texture(texture), m_width(width), m_height(height), m_name(std::move(name)), m_pixels(std::move(pixels))
 {
+}
+
+uint64_t Texture::NextRevision()
+{
+    // Textures are made on worker threads too (baked palettes, decoded pictures).
+    static std::atomic<uint64_t> s_next{1};
+    return s_next.fetch_add(1, std::memory_order_relaxed);
 }
 
 Texture::~Texture()
@@ -28,12 +36,14 @@ void Texture::Update(const std::vector<uint32_t>& rgba)
     }
     SDL_UpdateTexture(m_texture, nullptr, rgba.data(), m_width * 4);
     m_pixels = rgba;
+    m_revision = NextRevision();
 }
 
 void Texture::SetSmooth(bool smooth)
 {
     m_smooth = smooth;
     SDL_SetTextureScaleMode(m_texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    m_revision = NextRevision();
 }
 
 std::shared_ptr<Sprite> Sprite::Whole(std::shared_ptr<Texture> texture, float pixelsPerUnit)

@@ -36,14 +36,20 @@ public:
     /// Smooth (linear) or sharp (nearest texel) scaling; smooth by default, sharp for pixel art.
     void SetSmooth(bool smooth);
     bool IsSmooth() const { return m_smooth; }
+    /// Changes whenever what the texture shows may have changed (its pixels, its scaling), and is never the same for
+    /// two textures, even one made where another was freed: a picture that names the same revisions shows the same.
+    uint64_t Revision() const { return m_revision; }
 
 private:
+    static uint64_t NextRevision();
+
     SDL_Texture* m_texture;
     int m_width;
     int m_height;
     std::string m_name;
     std::vector<uint32_t> m_pixels;
     bool m_smooth = true;
+    uint64_t m_revision = NextRevision();
 };
 
 /// A rectangle of a texture, drawn with its pivot at the object's origin.

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "Engine/Frame/Application.h"
@@ -210,4 +212,76 @@ TEST(LetterboxTest, ALogicalSizeIsCentredInTheOutputAndReadBackWhole)
     EXPECT_EQ(UnpackRgba(pixels[50 * 200 + 100]), RED);
     EXPECT_EQ(UnpackRgba(pixels[50 * 200 + 10]), (Color32{0, 0, 255, 255}));
     EXPECT_EQ(app.GetRenderer().Size(), glm::ivec2(100, 100));
+}
+
+TEST_F(RenderingTest, AFrameThatWouldDrawTheSamePictureLeavesTheLastOneOnScreen)
+{
+    app.SetSkippingUnchangedFrames(true);
+    SpriteRenderer& sprite = AddSprite("Red", RED, {0, 0, 0});
+    Renderer& r = app.GetRenderer();
+    auto frame = [&] { app.Frame(1.0F / 60); };
+
+    frame();
+    ASSERT_EQ(app.FramesDrawn(), 1U);
+    frame();
+    frame();
+    EXPECT_EQ(app.FramesDrawn(), 1U) << "nothing changed";
+    EXPECT_EQ(app.UnchangedFrames(), 2);
+    EXPECT_TRUE(Near(r.PixelAt(50, 50), RED)) << "the picture stays as it was drawn";
+
+    // Each kind of change draws again: a move, new pixels in the same texture, another texture in the same place,
+    // the background.
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"moved", [&] { sprite.Object().GetTransform().SetLocalPosition({1, 0, 0}); }},
+        {"repainted", [&] { sprite.sprite->texture->Update(std::vector<uint32_t>(100, PackRgba(BLUE))); }},
+        {"another texture", [&] { sprite.sprite = Solid(r, GREEN); }},
+        {"background", [&] { camera->backgroundColor = {0.5F, 0, 0, 1}; }},
+    };
+    uint64_t drawn = app.FramesDrawn();
+    for (const auto& [what, change] : changes)
+    {
+        SCOPED_TRACE(what);
+        change();
+        frame();
+        EXPECT_EQ(app.FramesDrawn(), ++drawn);
+        EXPECT_EQ(app.UnchangedFrames(), 0);
+        frame();
+        EXPECT_EQ(app.FramesDrawn(), drawn);
+    }
+    EXPECT_TRUE(Near(r.PixelAt(60, 50), GREEN));
+
+    // A program that steps its own frames draws every one of them.
+    app.SetSkippingUnchangedFrames(false);
+    frame();
+    frame();
+    EXPECT_EQ(app.FramesDrawn(), drawn + 2);
+}
+
+TEST_F(RenderingTest, AFrameThatDrawsOnlyWhatMovedLeavesThePictureAFullDrawingWouldMake)
+{
+    app.SetSkippingUnchangedFrames(true);
+    AddSprite("Back", BLUE, {0, 0, 0}, 0);
+    SpriteRenderer& moving = AddSprite("Moving", RED, {-2, 0, 0}, 1);
+    app.Frame(1.0F / 60);
+    Renderer& r = app.GetRenderer();
+
+    // Sub-pixel steps, a colour and a texture's new pixels: each frame draws only around what changed.
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"moved", [&] { moving.Object().GetTransform().SetLocalPosition({-1.37F, 0.4F, 0}); }},
+        {"moved back", [&] { moving.Object().GetTransform().SetLocalPosition({-2.0F, 0, 0}); }},
+        {"tinted", [&] { moving.color = {0.5F, 1.0F, 1.0F, 1.0F}; }},
+        {"repainted", [&] { moving.sprite->texture->Update(std::vector<uint32_t>(100, PackRgba(GREEN))); }},
+    };
+    for (const auto& [what, change] : changes)
+    {
+        SCOPED_TRACE(what);
+        change();
+        app.Frame(1.0F / 60);
+        const std::vector<uint32_t> partly = r.ReadPixels();
+        app.SetSkippingUnchangedFrames(false);
+        app.Frame(1.0F / 60);
+        EXPECT_TRUE(r.ReadPixels() == partly) << "a full drawing of the same frame differs";
+        app.SetSkippingUnchangedFrames(true);
+        app.Frame(1.0F / 60);
+    }
 }

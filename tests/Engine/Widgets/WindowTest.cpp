@@ -35,6 +35,15 @@ TEST(WindowTest, FrameLoopSleepsOutTheRestOfTheFrameAndLongerWhileMinimised)
     EXPECT_GT(Engine::FrameSleepSeconds(0.0, 0, false), 0.0) << "no target rate never means spinning";
 }
 
+TEST(WindowTest, AStillScreenRestsBetweenFramesUntilSomethingHappens)
+{
+    EXPECT_EQ(Engine::FrameRestSeconds(0, false), 0.0) << "a frame that drew something new keeps the pace";
+    EXPECT_EQ(Engine::FrameRestSeconds(2, false), 0.0) << "a moment of stillness keeps the pace";
+    EXPECT_EQ(Engine::FrameRestSeconds(3, true), 0.0) << "an event keeps the pace";
+    EXPECT_GE(Engine::FrameRestSeconds(3, false), 0.05);
+    EXPECT_LE(Engine::FrameRestSeconds(300, false), 0.25) << "a still screen still runs its timers";
+}
+
 TEST(WindowTest, MouseAndTouchEventsArriveAsPointersInPicturePixels)
 {
     // A landscape output for a portrait design: bars of 230 pixels on each side.

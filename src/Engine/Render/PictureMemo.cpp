@@ -1,0 +1,154 @@
+#include "Engine/Render/PictureMemo.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <type_traits>
+
+#include "Engine/Render/Texture.h"
+
+namespace Engine
+{
+
+namespace
+{
+
+static_assert(std::is_trivially_copyable_v<Vertex> && sizeof(Vertex) == 5 * sizeof(float),
+              "vertices are compared byte for byte, so they have no padding");
+
+// Byte for byte: a coordinate that differs only in the sign of a zero draws
+// again, which costs a frame and never shows a stale picture.
+bool SameVertices(const std::vector<Vertex>& a, const std::vector<Vertex>& b)
+{
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(Vertex)) == 0);
+}
+
+} // namespace
+
+PictureMemo::Batch PictureMemo::Describe(const DrawBatch& batch)
+{
+    return {batch.texture != nullptr ? batch.texture->Revision() : 0, batch.clip, batch.blend, batch.firstIndex,
+            batch.indexCount};
+}
+
+bool PictureMemo::Shows(const DrawList& list, const PictureFrame& frame) const
+{
+    return Compare(list, frame).None();
+}
+
+namespace
+{
+
+/// A growing rectangle of whole pixels around the triangles that changed.
+class DamageBounds
+{
+public:
+    void Add(const Vertex& vertex)
+    {
+        m_minX = std::min(m_minX, vertex.x);
+        m_minY = std::min(m_minY, vertex.y);
+        m_maxX = std::max(m_maxX, vertex.x);
+        m_maxY = std::max(m_maxY, vertex.y);
+    }
+    bool Empty() const { return m_minX > m_maxX; }
+    /// Two pixels wider on every side: smooth scaling reads a texel beyond a triangle's edge.
+    ClipRect Rect() const
+    {
+        constexpr float MARGIN = 2.0F;
+        const int left = static_cast<int>(std::floor(m_minX - MARGIN));
+        const int top = static_cast<int>(std::floor(m_minY - MARGIN));
+        const int right = static_cast<int>(std::ceil(m_maxX + MARGIN));
+        const int bottom = static_cast<int>(std::ceil(m_maxY + MARGIN));
+        return {left, top, right - left, bottom - top};
+    }
+
+private:
+    float m_minX = std::numeric_limits<float>::max();
+    float m_minY = std::numeric_limits<float>::max();
+    float m_maxX = std::numeric_limits<float>::lowest();
+    float m_maxY = std::numeric_limits<float>::lowest();
+};
+
+bool SameVertex(const Vertex& a, const Vertex& b)
+{
+    return std::memcmp(&a, &b, sizeof(Vertex)) == 0;
+}
+
+constexpr Damage NOTHING{.rect = {0, 0, 0, 0}, .whole = false};
+
+} // namespace
+
+Damage PictureMemo::Compare(const DrawList& list, const PictureFrame& frame) const
+{
+    const std::vector<DrawBatch>& batches = list.Batches();
+    const std::vector<Vertex>& vertices = list.Vertices();
+    const std::vector<int>& indices = list.Indices();
+    if (!m_known || !(frame == m_frame) || batches.size() != m_batches.size() || vertices.size() != m_vertices.size() ||
+        indices != m_indices)
+    {
+        return {};
+    }
+    const bool sameBatches =
+        std::equal(m_batches.begin(), m_batches.end(), batches.begin(),
+                   [](const Batch& remembered, const DrawBatch& batch) { return remembered == Describe(batch); });
+    if (sameBatches && SameVertices(vertices, m_vertices))
+    {
+        return NOTHING;
+    }
+    // The same batches over the same triangles: what changed is where some of them stand, their colours or
+    // texture coordinates, or the pictures of their textures.
+    DamageBounds bounds;
+    for (size_t b = 0; b < batches.size(); ++b)
+    {
+        Batch now = Describe(batches[b]);
+        const bool repainted = now.textureRevision != m_batches[b].textureRevision;
+        now.textureRevision = m_batches[b].textureRevision;
+        if (!(now == m_batches[b]) || static_cast<size_t>(now.firstIndex) + now.indexCount > indices.size())
+        {
+            return {};
+        }
+        const uint32_t end = now.firstIndex + now.indexCount;
+        for (uint32_t i = now.firstIndex; i + 3 <= end; i += 3)
+        {
+            const auto first = static_cast<size_t>(indices[i]);
+            const auto second = static_cast<size_t>(indices[i + 1]);
+            const auto third = static_cast<size_t>(indices[i + 2]);
+            if (!repainted && SameVertex(vertices[first], m_vertices[first]) &&
+                SameVertex(vertices[second], m_vertices[second]) && SameVertex(vertices[third], m_vertices[third]))
+            {
+                continue;
+            }
+            for (const size_t v : {first, second, third})
+            {
+                bounds.Add(vertices[v]);
+                bounds.Add(m_vertices[v]);
+            }
+        }
+    }
+    if (bounds.Empty())
+    {
+        return NOTHING;
+    }
+    const ClipRect rect = bounds.Rect();
+    const int left = std::max(rect.x, 0);
+    const int top = std::max(rect.y, 0);
+    const int right = std::min(rect.x + rect.width, frame.viewport.z);
+    const int bottom = std::min(rect.y + rect.height, frame.viewport.w);
+    return {.rect = {left, top, std::max(0, right - left), std::max(0, bottom - top)}, .whole = false};
+}
+
+void PictureMemo::Remember(const DrawList& list, const PictureFrame& frame)
+{
+    m_frame = frame;
+    m_batches.clear();
+    for (const DrawBatch& batch : list.Batches())
+    {
+        m_batches.push_back(Describe(batch));
+    }
+    m_vertices.assign(list.Vertices().begin(), list.Vertices().end());
+    m_indices.assign(list.Indices().begin(), list.Indices().end());
+    m_known = true;
+}
+
+} // namespace Engine

@@ -185,6 +185,17 @@ TEST_F(ConditionLibraryTest, ConditionPassedRunsTheNamedSetAndRefusesACycle)
     EXPECT_FALSE(library.Evaluate("Loop", context));
 }
 
+TEST_F(ConditionLibraryTest, TheDummyLibraryLetsEverySetHold)
+{
+    const auto failing = Set("Never", {Passes("False")}, false);
+    const auto unset = Set("Unset", {Passes("True")}, std::nullopt);
+    DummyConditionLibrary dummy;
+    EXPECT_FALSE(library.Evaluate(failing.get(), context));
+    EXPECT_TRUE(dummy.Evaluate(failing.get(), context));
+    EXPECT_TRUE(dummy.Evaluate(unset.get(), context));
+    EXPECT_TRUE(dummy.Evaluate("Nowhere", context));
+}
+
 TEST_F(ConditionLibraryTest, ASetAskedForByAMissingNameFails)
 {
     game.Put(Set("Yes", {Passes("True")}, false));

@@ -12,6 +12,7 @@
 #include "SharedLib/Entities/IEntityManager.h"
 #include "SharedLib/Entities/SlotInstance.h"
 #include "SharedLib/Inventory/IInventoryManager.h"
+#include "SharedLib/Rules/GameplayUtility.h"
 #include "SharedLib/Rules/IRulesSystem.h"
 #include "SharedLib/Statuses/StatusInstance.h"
 #include "SharedLib/Text/GameText.h"
@@ -30,8 +31,6 @@ namespace Consts = Core::Data::Consts;
 
 namespace
 {
-
-constexpr std::uint32_t PLAYER_TEAM = 1;
 
 bool HasTag(const Core::Data::NamedResource& definition, std::string_view tag)
 {
@@ -261,9 +260,10 @@ Core::Task<DisplayDictionary> ToModeContextConversions::ConvertEntity(EntityPtr 
                 std::shared_ptr<Core::ValueMap>(aesthetic, const_cast<Core::ValueMap*>(&aesthetic->ToDictionary()))));
     }
 
-    if ((entity->team & PLAYER_TEAM) != 0)
+    if (Core::GameplayUtility::IsOnPlayerTeam(entity->team))
     {
-        Put(*dictionary, Keys::TEAM_COLOR, Core::Value(entity->team == PLAYER_TEAM ? "SelfTeam" : "FriendlyTeam"));
+        Put(*dictionary, Keys::TEAM_COLOR,
+            Core::Value(Core::GameplayUtility::IsPlayerTeam(entity->team) ? "SelfTeam" : "FriendlyTeam"));
     }
     else
     {

@@ -79,31 +79,12 @@ Participants ResolveParticipants(const ContextContainer& rule)
     return found;
 }
 
-void ExecuteEvents(const Participants& participants, ContextContainer& context,
-                   const Data::DataList<std::string>& sourceEvents, const Data::DataList<std::string>& targetEvents,
-                   Systems::IGameSystems& gameSystems)
+void RaiseEvents(const Participants& participants, ContextContainer& context,
+                 const Data::DataList<std::string>& sourceEvents, const Data::DataList<std::string>& targetEvents,
+                 Systems::IGameSystems& gameSystems)
 {
-    // Only a single target raises events; a list of targets raises none, for no element.
-    if (participants.source == nullptr || participants.target == nullptr)
-    {
-        return;
-    }
-    for (const std::string& name : sourceEvents)
-    {
-        participants.source->RaiseStatusEvent(name, context, gameSystems);
-    }
-    if (targetEvents.empty())
-    {
-        return;
-    }
-    // The target's statuses see the acting entity as their target.
-    const ContextHandle swapped = context.CreateChild();
-    swapped->Set(Data::Consts::Target, participants.sourceObject);
-    swapped->Set(Data::Consts::Source, participants.targetObject);
-    for (const std::string& name : targetEvents)
-    {
-        participants.target->RaiseStatusEvent(name, *swapped, gameSystems);
-    }
+    RuleAction::ExecuteEvents(participants.sourceObject, participants.targetObject, participants.targets, context,
+                              sourceEvents, targetEvents, gameSystems);
 }
 
 bool HasTag(const Data::RuleDefinition& rule, const std::string& tag)
@@ -165,6 +146,36 @@ void ObjectiveProgress(const Data::RuleDefinition& rule, const IRuleParticipant&
 
 } // namespace
 
+void RuleAction::ExecuteEvents(const std::shared_ptr<Core::Object>& source, const std::shared_ptr<Core::Object>& target,
+                               const std::shared_ptr<ValueList>&, ContextContainer& context,
+                               const Data::DataList<std::string>& sourceEvents,
+                               const Data::DataList<std::string>& targetEvents, Systems::IGameSystems& gameSystems)
+{
+    // Only a single target raises events; a list of targets raises none, for no element.
+    IRuleParticipant* const acting = AsParticipant(source);
+    IRuleParticipant* const actedOn = AsParticipant(target);
+    if (acting == nullptr || actedOn == nullptr)
+    {
+        return;
+    }
+    for (const std::string& name : sourceEvents)
+    {
+        acting->RaiseStatusEvent(name, context, gameSystems);
+    }
+    if (targetEvents.empty())
+    {
+        return;
+    }
+    // The target's statuses see the acting entity as their target.
+    const ContextHandle swapped = context.CreateChild();
+    swapped->Set(Data::Consts::Target, source);
+    swapped->Set(Data::Consts::Source, target);
+    for (const std::string& name : targetEvents)
+    {
+        actedOn->RaiseStatusEvent(name, *swapped, gameSystems);
+    }
+}
+
 void RuleAction::PlayAesthetic(const Data::RuleDefinition& rule, ContextContainer& context, Systems::IGameSystems&)
 {
     if (rule.aesthetic.empty())
@@ -210,7 +221,7 @@ void RuleAction::Execute(const ActionArgument& action, ContextContainer& context
     own.Set(Data::Consts::Rule, action.RuleObject());
 
     const Participants participants = ResolveParticipants(own);
-    ExecuteEvents(participants, own, rule.beforeSourceEvents, rule.beforeTargetEvents, gameSystems);
+    RaiseEvents(participants, own, rule.beforeSourceEvents, rule.beforeTargetEvents, gameSystems);
 
     if (ExitRequested(own) || CancelRequested(rule, own))
     {
@@ -242,7 +253,7 @@ void RuleAction::Execute(const ActionArgument& action, ContextContainer& context
 
     if (participants.source != nullptr && participants.targetFound)
     {
-        ExecuteEvents(participants, own, rule.sourceEvents, rule.targetEvents, gameSystems);
+        RaiseEvents(participants, own, rule.sourceEvents, rule.targetEvents, gameSystems);
     }
     if (auto* post = dynamic_cast<IPostAction*>(this); post != nullptr)
     {

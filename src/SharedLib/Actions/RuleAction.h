@@ -19,6 +19,9 @@
 /// "Cancel" (ends the rule when one of its tags equals the text), "Value"
 /// (the amount of objective progress), "Aesthetic" (presentation).
 
+#include <memory>
+#include <string>
+
 #include "CoreLib/Context/ContextContainer.h"
 #include "CoreLib/Systems/IGameSystems.h"
 #include "SharedLib/Actions/IAction.h"
@@ -39,6 +42,15 @@ public:
     /// its `aestheticEvent`, or "Action" when it names none.
     static void PlayAesthetic(const Data::RuleDefinition& rule, ContextContainer& context,
                               Systems::IGameSystems& gameSystems);
+
+    /// Raises a rule's events: with a single `target`, `sourceEvents` on the source's statuses with `context`
+    /// itself, then `targetEvents` on the target's statuses in a child of `context` whose "Target" is the source
+    /// and whose "Source" is the target. With a list of `targets`, or with neither, no event runs for anyone.
+    /// A source or target that is no rule participant counts as absent.
+    static void ExecuteEvents(const std::shared_ptr<Core::Object>& source, const std::shared_ptr<Core::Object>& target,
+                              const std::shared_ptr<ValueList>& targets, ContextContainer& context,
+                              const Data::DataList<std::string>& sourceEvents,
+                              const Data::DataList<std::string>& targetEvents, Systems::IGameSystems& gameSystems);
 
     /// The rules system of the registry; std::logic_error when none is registered.
     static IRulesSystem& RulesOf(Systems::IGameSystems& gameSystems);

@@ -1,6 +1,8 @@
 #include "SharedLib/Conditions/DataConditions.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "CoreLib/Boosts/BoostMap.h"
 #include "CoreLib/Context/Consts.h"
@@ -13,6 +15,7 @@
 #include "TypeModel/Definitions/Obtainable.h"
 #include "TypeModel/Definitions/PlayerVariable.h"
 #include "TypeModel/Definitions/SlotsDefinition.h"
+#include "TypeModel/Stored/InventoryInstance.h"
 
 namespace Core::Conditions
 {
@@ -32,8 +35,22 @@ bool HasTag(const Data::DefinitionPtr<Data::NamedResource>& definition, std::str
            std::find(definition->tags.begin(), definition->tags.end(), tag) != definition->tags.end();
 }
 
-// The tag test of `Tag` and `SourceTag`: a definition holder first, then what an obtainable names. A holder
-// whose definition lacks the tag is not an obtainable either, so it gives 0.
+// The kind and definition ids of an obtainable, or else of an inventory row; none for anything else.
+std::optional<std::pair<std::int32_t, std::int32_t>> KindAndDefinition(const std::shared_ptr<Core::Object>& value)
+{
+    if (const auto* obtainable = dynamic_cast<const Data::Obtainable*>(value.get()); obtainable != nullptr)
+    {
+        return std::pair(obtainable->type, obtainable->subType);
+    }
+    if (const auto* row = dynamic_cast<const Storage::InventoryInstance*>(value.get()); row != nullptr)
+    {
+        return std::pair(row->type, row->subType);
+    }
+    return std::nullopt;
+}
+
+// The tag test of `Tag` and `SourceTag`: a definition holder first, then the definition that an inventory row
+// or an obtainable names. A holder whose definition lacks the tag is neither of those, so it gives 0.
 std::int32_t TagOf(const std::shared_ptr<Core::Object>& value, std::string_view tag,
                    DataRef<Data::IGameData>* gameDataRef)
 {
@@ -48,20 +65,15 @@ std::int32_t TagOf(const std::shared_ptr<Core::Object>& value, std::string_view 
             return 1;
         }
     }
-    if (const auto* obtainable = dynamic_cast<const Data::Obtainable*>(value.get()); obtainable != nullptr)
+    if (const auto named = KindAndDefinition(value); named.has_value())
     {
         const std::shared_ptr<Data::IGameData> gameData = gameDataRef->Ref();
-        if (gameData != nullptr && HasTag(gameData->GetNamedResource(obtainable->type, obtainable->subType), tag))
+        if (gameData != nullptr && HasTag(gameData->GetNamedResource(named->first, named->second), tag))
         {
             return 1;
         }
     }
     return 0;
-}
-
-const Data::Obtainable* ObtainableTarget(const std::shared_ptr<Core::Object>& target)
-{
-    return dynamic_cast<const Data::Obtainable*>(target.get());
 }
 
 } // namespace
@@ -132,25 +144,25 @@ std::int32_t ConditionPassed::Evaluate(const Data::Condition& data, ContextConta
 
 std::int32_t IsType::Evaluate(const Data::Condition& data, ContextContainer& context)
 {
-    const Data::Obtainable* obtainable = ObtainableTarget(ObjectAt(context, Data::Consts::Target));
-    return obtainable != nullptr && obtainable->type == GetID(data.SubType.str()) ? 1 : 0;
+    const auto named = KindAndDefinition(ObjectAt(context, Data::Consts::Target));
+    return named.has_value() && named->first == GetID(data.SubType.str()) ? 1 : 0;
 }
 
 std::int32_t IsSubType::Evaluate(const Data::Condition& data, ContextContainer& context)
 {
-    const Data::Obtainable* obtainable = ObtainableTarget(ObjectAt(context, Data::Consts::Target));
-    return obtainable != nullptr && obtainable->subType == GetID(data.SubType.str()) ? 1 : 0;
+    const auto named = KindAndDefinition(ObjectAt(context, Data::Consts::Target));
+    return named.has_value() && named->second == GetID(data.SubType.str()) ? 1 : 0;
 }
 
 std::int32_t SlotDataSize::Evaluate(const Data::Condition& data, ContextContainer& context)
 {
-    const Data::Obtainable* obtainable = ObtainableTarget(ObjectAt(context, Data::Consts::Target));
+    const auto named = KindAndDefinition(ObjectAt(context, Data::Consts::Target));
     const std::shared_ptr<Data::IGameData> gameData = CurrentData();
-    if (obtainable == nullptr || gameData == nullptr)
+    if (!named.has_value() || gameData == nullptr)
     {
         return 0;
     }
-    const auto entity = gameData->GetData<Data::EntityDefinition>(obtainable->subType, false);
+    const auto entity = gameData->GetData<Data::EntityDefinition>(named->second, false);
     if (entity == nullptr || entity->slotData == nullptr)
     {
         return 0;

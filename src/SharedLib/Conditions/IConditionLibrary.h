@@ -46,4 +46,13 @@ public:
     virtual bool Evaluate(std::string_view conditionName, ContextContainer& context) = 0;
 };
 
+/// A library that lets every set hold, by name or not, without looking at the set or the context. The
+/// registry holds the full library; this one stands in where conditions must not gate anything.
+class DummyConditionLibrary final : public IConditionLibrary
+{
+public:
+    bool Evaluate(const Data::ConditionData*, ContextContainer&) override { return true; }
+    bool Evaluate(std::string_view, ContextContainer&) override { return true; }
+};
+
 } // namespace Core

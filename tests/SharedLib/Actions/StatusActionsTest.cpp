@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -148,6 +149,14 @@ TEST_F(StatusActionsTest, DurationChangesRemoveWhatRunsOut)
     EXPECT_TRUE(shortWard->deleted);
     EXPECT_FALSE(longWard->deleted);
     EXPECT_EQ(longWard->duration, 3);
+
+    // A duration at the top of its range wraps round to the bottom, and so runs out.
+    const StatusPtr endless = Give(goblin, knight, 1.0, 1);
+    endless->duration = std::numeric_limits<std::int64_t>::max();
+    world.Run(Rule("StatusDuration", 1.0, "Shield"), knight, goblin);
+    EXPECT_TRUE(endless->deleted);
+    EXPECT_EQ(endless->duration, std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(longWard->duration, 4);
 }
 
 TEST_F(StatusActionsTest, ARandomDurationChangeDrawsOnlyWhenThereIsAChoice)

@@ -2,9 +2,11 @@
 
 #include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CoreLib/Tasks/ThreadPool.h"
+#include "CoreLib/Tasks/WorldLock.h"
 #include "SharedLib/Combat/FightWorld.h"
 #include "SharedLib/Combat/KeptTraces.h"
 #include "SharedLib/Combat/StalemateWatch.h"
@@ -233,6 +235,58 @@ TEST(CombatSimulationTest, FightsThatCanNoLongerEndByThemselvesStop)
         stuck.simulator->RunHere();
         EXPECT_TRUE(stuck.combatContextContainer->GetValueAs<bool>(Consts::Stalemate));
     }
+}
+
+TEST(CombatSimulationTest, APassWithoutAnActingLeaderStillGivesUpTheWorldLock)
+{
+    // The speeds drop to zero at the first turn, so a thousand passes without an acting leader follow. One of
+    // them finds another thread queued for the world lock: that thread is let in when this pass ends, long
+    // before the fight does.
+    FightWorld world(1000000);
+    FightWorld::Parameters& fight = MimeFight(world);
+    bool stilled = false;
+    std::thread waiting;
+    std::size_t overWhenLetIn = 0;
+    std::size_t progressWhenQueued = 0;
+    std::size_t progressWhenLetIn = 0;
+    world.trace->onPlay = [&](std::string_view eventName)
+    {
+        if (stilled && !waiting.joinable() && eventName == "TurnProgress")
+        {
+            progressWhenQueued = world.trace->Count("TurnProgress");
+            waiting = std::thread(
+                [&]
+                {
+                    Core::WorldLock::Lock();
+                    overWhenLetIn = world.trace->Count("CombatOver");
+                    progressWhenLetIn = world.trace->Count("TurnProgress");
+                    Core::WorldLock::Unlock();
+                });
+            // The lock serves in the order it was asked for: once queued, the thread goes before this one's
+            // next turn at it.
+            while (Core::WorldLock::WaitingCount() == 0)
+            {
+                std::this_thread::yield();
+            }
+        }
+    };
+    Core::WorldLock::Lock();
+    fight.simulator->RunHere(
+        [&](Core::ICombatSimulation& simulation)
+        {
+            for (const EntityPtr& leader : static_cast<QuarrinCombatSimulation&>(simulation).AllLeaders())
+            {
+                leader->statByName.insert_or_assign("Speed", Core::Data::BoostableNumber(0.0));
+            }
+            stilled = true;
+        });
+    Core::WorldLock::Unlock();
+    ASSERT_TRUE(waiting.joinable());
+    waiting.join();
+    EXPECT_EQ(overWhenLetIn, 0U);
+    // Let in at the end of the pass it queued in: no more than the other leader's gauge moved since.
+    EXPECT_LE(progressWhenLetIn, progressWhenQueued + 1);
+    EXPECT_TRUE(fight.combatContextContainer->GetValueAs<bool>(Consts::Stalemate));
 }
 
 TEST(CombatSimulationTest, APausedFightWaitsAndAForcedEndStillClosesIt)

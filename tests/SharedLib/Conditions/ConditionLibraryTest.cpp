@@ -16,6 +16,7 @@
 #include "TypeModel/Definitions/PlayerVariable.h"
 #include "TypeModel/Definitions/SlotsDefinition.h"
 #include "TypeModel/Definitions/StatusDefinition.h"
+#include "TypeModel/Stored/InventoryInstance.h"
 
 namespace Core
 {
@@ -184,6 +185,17 @@ TEST_F(ConditionLibraryTest, ConditionPassedRunsTheNamedSetAndRefusesACycle)
     EXPECT_FALSE(library.Evaluate("Loop", context));
 }
 
+TEST_F(ConditionLibraryTest, TheDummyLibraryLetsEverySetHold)
+{
+    const auto failing = Set("Never", {Passes("False")}, false);
+    const auto unset = Set("Unset", {Passes("True")}, std::nullopt);
+    DummyConditionLibrary dummy;
+    EXPECT_FALSE(library.Evaluate(failing.get(), context));
+    EXPECT_TRUE(dummy.Evaluate(failing.get(), context));
+    EXPECT_TRUE(dummy.Evaluate(unset.get(), context));
+    EXPECT_TRUE(dummy.Evaluate("Nowhere", context));
+}
+
 TEST_F(ConditionLibraryTest, ASetAskedForByAMissingNameFails)
 {
     game.Put(Set("Yes", {Passes("True")}, false));
@@ -206,6 +218,13 @@ TEST_F(ConditionLibraryTest, TagsOfHoldersAndOfWhatObtainablesName)
                 std::make_shared<Data::Obtainable>(Data::Consts::Entity, GetID("Dragon"), std::int64_t{1}));
     EXPECT_TRUE(Holds(Passes("SourceTag", "Fire")));
 
+    auto row = std::make_shared<Storage::InventoryInstance>();
+    row->type = Data::Consts::Entity;
+    row->subType = GetID("Dragon");
+    context.Set(Data::Consts::Target, row);
+    EXPECT_TRUE(Holds(Passes("Tag", "Fire")));
+    EXPECT_FALSE(Holds(Passes("Tag", "Ice")));
+
     context.Set(Data::Consts::Dungeon, std::make_shared<StatusHolder>("Burn", game.reference));
     EXPECT_TRUE(Holds(Passes("DungeonTag", "Fire")));
     EXPECT_FALSE(Holds(Passes("DungeonTag", "Ice")));
@@ -220,13 +239,24 @@ TEST_F(ConditionLibraryTest, WhatAnObtainableTargetIsAndItsSlotSize)
     slots->slots.push_back(weapon);
     game.Add<Data::EntityDefinition>("Knight")->slotData = slots;
 
-    context.Set(Data::Consts::Target,
-                std::make_shared<Data::Obtainable>(Data::Consts::Entity, GetID("Knight"), std::int64_t{1}));
-    EXPECT_TRUE(Holds(Passes("IsType", "Entity")));
-    EXPECT_FALSE(Holds(Passes("IsType", "Token")));
-    EXPECT_TRUE(Holds(Passes("IsSubType", "Knight")));
-    EXPECT_TRUE(Holds(Make("SlotDataSize", "Weapon", "Equal", 2)));
-    EXPECT_TRUE(Holds(Make("SlotDataSize", "Shield", "Equal", 0)));
+    auto row = std::make_shared<Storage::InventoryInstance>();
+    row->type = Data::Consts::Entity;
+    row->subType = GetID("Knight");
+    // An obtainable and an inventory row of the same kind and definition answer alike.
+    const std::vector<std::shared_ptr<Core::Object>> targets = {
+        std::make_shared<Data::Obtainable>(Data::Consts::Entity, GetID("Knight"), std::int64_t{1}), row};
+    for (const auto& target : targets)
+    {
+        context.Set(Data::Consts::Target, target);
+        EXPECT_TRUE(Holds(Passes("IsType", "Entity")));
+        EXPECT_FALSE(Holds(Passes("IsType", "Token")));
+        EXPECT_TRUE(Holds(Passes("IsSubType", "Knight")));
+        EXPECT_FALSE(Holds(Passes("IsSubType", "Entity")));
+        EXPECT_TRUE(Holds(Make("SlotDataSize", "Weapon", "Equal", 2)));
+        EXPECT_TRUE(Holds(Make("SlotDataSize", "Shield", "Equal", 0)));
+    }
+    context.Set(Data::Consts::Target, std::make_shared<StatusHolder>("Burn", game.reference));
+    EXPECT_FALSE(Holds(Passes("IsType", "Entity")));
 }
 
 TEST_F(ConditionLibraryTest, PlayerVariablesAreBoostedAndNeedABoostMap)

@@ -75,7 +75,8 @@ void RemoveAdded(EntityInstance& entity, const std::vector<StatusPtr>& added, Sy
 void AddToDuration(EntityInstance& entity, StatusInstance& status, std::int32_t change,
                    Systems::IGameSystems& gameSystems)
 {
-    status.duration += change;
+    // The duration wraps at 64 bits as the server's does, rather than overflowing.
+    status.duration = Math::WrappingAdd(status.duration, static_cast<std::int64_t>(change));
     if (status.duration <= 0)
     {
         entity.statusContainer.Remove(status, gameSystems);

@@ -384,17 +384,33 @@ TEST(MergeTest, TheSureMergePopupListsTheFiveLockStonesInTierOrderWithWhatIsOwne
     }
 }
 
-TEST(MergeTest, TheShortcutBarShowsInTheVillageOnlyAndSetsOffWithTheFirstScroll)
+TEST(MergeTest, TheShortcutBarShowsInTheVillageOnlyAndSetsOffWithTheFirstScrollOnceAsked)
 {
     Testing::TempFolder data;
     PlayClient client(data.Path());
     ASSERT_TRUE(client.BootToVillage());
     ASSERT_NE(client.Find("VillageShortcutBar"), nullptr) << "shown while the village is the stage";
+    EXPECT_EQ(client.LabelText("VillageShortcutBar/Go/Caption"), "Set out");
     const auto scrolls = client.Systems()->GetSystem<Core::IInventoryManager>()->GetInstances(Core::GetID("Scroll"));
     ASSERT_FALSE(scrolls.empty());
     const Row first = scrolls.front();
+    const auto holdings = client.Holdings();
+
+    // A tap names the scroll's dungeon and asks; declined, nothing is spent and the village stays.
+    ASSERT_TRUE(client.Tap("VillageShortcutBar/Go"));
+    ASSERT_TRUE(client.RunUntilScreen("AlertScreen"));
+    const std::string dungeon = client.LabelText("AlertScreen/Window/Title");
+    EXPECT_FALSE(dungeon.empty());
+    EXPECT_NE(client.LabelText("AlertScreen/Window/Content").find(dungeon), std::string::npos)
+        << client.LabelText("AlertScreen/Window/Content");
+    ASSERT_TRUE(client.TapAlertButton("Cancel"));
+    ASSERT_TRUE(client.RunUntil([&] { return client.InVillage() && client.ScreenOnTop("VillageScreen"); }));
+    EXPECT_EQ(client.Holdings(), holdings);
+    EXPECT_EQ(first->type, Core::GetID("Scroll"));
 
     ASSERT_TRUE(client.Tap("VillageShortcutBar/Go"));
+    ASSERT_TRUE(client.RunUntilScreen("AlertScreen"));
+    ASSERT_TRUE(client.TapAlertButton("ShortcutSetOut"));
     // A new player's party has a place free (for the monster waiting in the village): setting out asks first.
     ASSERT_TRUE(client.Tap("ExpeditionConfirmationPopup/Window/Launch"));
     auto stages = client.Systems()->GetSystem<Scripts::IStageManager>();

@@ -91,6 +91,12 @@ TEST(AccountPlayTest, TheVolumeAndTheLanguageChosenInTheOptionsSurviveARestart)
     ASSERT_TRUE(client.RunUntilScreen(OPTIONS));
     EXPECT_NEAR(SliderValue(client, "SettingScreenOptions/Page/Music/Slider"), 4.0F / 7.0F, 1e-5F);
     EXPECT_NEAR(SliderValue(client, "SettingScreenOptions/Page/Sound/Slider"), 6.0F / 7.0F, 1e-5F);
+    // The language button names the language in use, and its first press offers the other one.
+    EXPECT_EQ(LabelText(client, "SettingScreenOptions/Page/Language/Caption"), "Français");
+    ASSERT_TRUE(client.Tap("SettingScreenOptions/Page/Language"));
+    EXPECT_EQ(LabelText(client, "SettingScreenOptions/Page/Language/Caption"), "English");
+    ASSERT_TRUE(client.Tap("SettingScreenOptions/Page/Language"));
+    EXPECT_EQ(LabelText(client, "SettingScreenOptions/Page/Language/Caption"), "Français");
 }
 
 /// Opens the PvP screen from the village, as the village's PvP button does, and waits for its list; the rewards of

@@ -505,8 +505,20 @@ TEST(MergeTest, ANewPlayersTwoBladesMergeSurelyIntoThePickedPieceForALockStone)
     ASSERT_TRUE(client.Press(*picked.FindChild("Frame")));
     ASSERT_TRUE(client.RunUntil([&] { return Flag(model, "GuaranteeSelected"); }));
 
+    EXPECT_EQ(client.LabelText(std::string(GEAR_MERGE) + "/Guarantee/Button/Caption"), "Choose");
     ASSERT_TRUE(client.Tap(std::string(GEAR_MERGE) + "/Guarantee/Button"));
     ASSERT_TRUE(client.RunUntilScreen("CraftingGuaranteePopup"));
+    // The popup says what the sure merge costs, in the result's price and in gems, and what the stones are.
+    ASSERT_TRUE(
+        client.RunUntil([&] { return client.FindAll("CraftingGuaranteePopup/Window/Price/Cost").size() == 3U; }))
+        << "coins, moonstones and a copper lock stone";
+    EXPECT_EQ(client.FindAll("CraftingGuaranteePopup/Window/PremiumPrice/Cost").size(), 1U);
+    EXPECT_EQ(client.LabelText("CraftingGuaranteePopup/Window/StonesCaption"), "Your lock stones");
+    EXPECT_TRUE(client.RunUntil(
+        [&] { return client.FindAll("CraftingGuaranteePopup/Window/Currencies/Currency").size() == 5U; }));
+    client.Frames(3);
+    client.Shot("forge-sure-merge");
+    const std::int64_t coins = client.Amount("Currency", "Coins");
     ASSERT_TRUE(client.Tap("CraftingGuaranteePopup/Window/Pay"));
     ASSERT_TRUE(client.RunUntil([&] { return client.Amount("Entity", pickedName) == 1; })) << client.DescribeState();
     EXPECT_EQ(client.Amount("Entity", otherName), 0);
@@ -519,6 +531,17 @@ TEST(MergeTest, ANewPlayersTwoBladesMergeSurelyIntoThePickedPieceForALockStone)
                    screen->Selected(CombinerStageSelectionSlotType::Right) == nullptr && !Flag(model, "CanCraft");
         }))
         << "the used blades leave the sides";
+    EXPECT_EQ(client.Amount("Currency", "Coins"), coins - 150) << "the price shown is the price taken";
+    auto* stage = stages->GetStageInstance<Scripts::EquipCraftStage>();
+    ASSERT_NE(stage, nullptr);
+    EXPECT_TRUE(client.RunUntil(
+        [&]
+        {
+            return stage->EntityAt(CombinerStageSelectionSlotType::Left) == nullptr &&
+                   stage->EntityAt(CombinerStageSelectionSlotType::Right) == nullptr;
+        }))
+        << "nor are they drawn on the stones";
+    client.Shot("forge-after-sure-merge");
 }
 
 } // namespace

@@ -541,7 +541,13 @@ TEST(MergeTest, ANewPlayersTwoBladesMergeSurelyIntoThePickedPieceForALockStone)
                    stage->EntityAt(CombinerStageSelectionSlotType::Right) == nullptr;
         }))
         << "nor are they drawn on the stones";
+    client.Frames(30);
     client.Shot("forge-after-sure-merge");
+    // The sure merge's button keeps its caption whenever it shows again.
+    if (client.Find(std::string(GEAR_MERGE) + "/Guarantee/Button") != nullptr)
+    {
+        EXPECT_EQ(client.LabelText(std::string(GEAR_MERGE) + "/Guarantee/Button/Caption"), "Choose");
+    }
 }
 
 } // namespace

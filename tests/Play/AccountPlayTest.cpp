@@ -65,6 +65,7 @@ TEST(AccountPlayTest, TheVolumeAndTheLanguageChosenInTheOptionsSurviveARestart)
         ASSERT_TRUE(client.Tap("SettingScreen/Page/Options"));
         ASSERT_TRUE(client.RunUntilScreen(OPTIONS));
         EXPECT_FLOAT_EQ(SliderValue(client, "SettingScreenOptions/Page/Music/Slider"), 1.0F);
+        client.Shot("options-en");
         for (int press = 0; press < 3; ++press)
         {
             ASSERT_TRUE(client.Tap("SettingScreenOptions/Page/Music/Down"));
@@ -92,6 +93,7 @@ TEST(AccountPlayTest, TheVolumeAndTheLanguageChosenInTheOptionsSurviveARestart)
     EXPECT_NEAR(SliderValue(client, "SettingScreenOptions/Page/Music/Slider"), 4.0F / 7.0F, 1e-5F);
     EXPECT_NEAR(SliderValue(client, "SettingScreenOptions/Page/Sound/Slider"), 6.0F / 7.0F, 1e-5F);
     // The language button names the language in use, and its first press offers the other one.
+    client.Shot("options-fr");
     EXPECT_EQ(LabelText(client, "SettingScreenOptions/Page/Language/Caption"), "Français");
     ASSERT_TRUE(client.Tap("SettingScreenOptions/Page/Language"));
     EXPECT_EQ(LabelText(client, "SettingScreenOptions/Page/Language/Caption"), "English");

@@ -400,6 +400,8 @@ TEST(MergeTest, TheShortcutBarShowsInTheVillageOnlyAndSetsOffWithTheFirstScrollO
     ASSERT_TRUE(client.Tap("VillageShortcutBar/Go"));
     ASSERT_TRUE(client.RunUntilScreen("AlertScreen"));
     const std::string dungeon = client.LabelText("AlertScreen/Window/Title");
+    client.Frames(2);
+    client.Shot("shortcut-question");
     EXPECT_FALSE(dungeon.empty());
     EXPECT_NE(client.LabelText("AlertScreen/Window/Content").find(dungeon), std::string::npos)
         << client.LabelText("AlertScreen/Window/Content");

@@ -67,6 +67,7 @@ TEST(AccountPlayTest, TheVolumeAndTheLanguageChosenInTheOptionsSurviveARestart)
         ASSERT_TRUE(client.Tap("SettingScreen/Page/Options"));
         ASSERT_TRUE(client.RunUntilScreen(OPTIONS));
         EXPECT_FLOAT_EQ(SliderValue(client, "SettingScreenOptions/Page/Music/Slider"), 1.0F);
+        client.Shot("options-en");
         for (int press = 0; press < 3; ++press)
         {
             ASSERT_TRUE(client.Tap("SettingScreenOptions/Page/Music/Down"));
@@ -93,6 +94,13 @@ TEST(AccountPlayTest, TheVolumeAndTheLanguageChosenInTheOptionsSurviveARestart)
     ASSERT_TRUE(client.RunUntilScreen(OPTIONS));
     EXPECT_NEAR(SliderValue(client, "SettingScreenOptions/Page/Music/Slider"), 4.0F / 7.0F, 1e-5F);
     EXPECT_NEAR(SliderValue(client, "SettingScreenOptions/Page/Sound/Slider"), 6.0F / 7.0F, 1e-5F);
+    // The language button names the language in use, and its first press offers the other one.
+    client.Shot("options-fr");
+    EXPECT_EQ(LabelText(client, "SettingScreenOptions/Page/Language/Caption"), "Français");
+    ASSERT_TRUE(client.Tap("SettingScreenOptions/Page/Language"));
+    EXPECT_EQ(LabelText(client, "SettingScreenOptions/Page/Language/Caption"), "English");
+    ASSERT_TRUE(client.Tap("SettingScreenOptions/Page/Language"));
+    EXPECT_EQ(LabelText(client, "SettingScreenOptions/Page/Language/Caption"), "Français");
 }
 
 /// Opens the PvP screen from the village, as the village's PvP button does, and waits for its list; the rewards of
@@ -333,30 +341,42 @@ std::int64_t PlayerId()
     return Core::Systems::GameSystems::Get<Core::IConnectionManager>()->storageData().userId.Value();
 }
 
-TEST(AccountPlayTest, OfflineARenameIsAcceptedAndChangesNothing)
+TEST(AccountPlayTest, OfflineARenameShowsOnTheAccountPageAndSurvivesARestart)
 {
     Testing::TempFolder data;
+    std::int64_t player = 0;
+    {
+        PlayClient client(data.Path());
+        ASSERT_TRUE(client.BootToVillage()) << client.DescribeState();
+        client.CloseCelebrations();
+        ASSERT_TRUE(OpenSettingsPage(client, "Account", ACCOUNT));
+        ASSERT_TRUE(client.RunUntil([&] { return !LabelText(client, "SettingScreenAccount/Page/Name").empty(); }));
+        const std::string before = LabelText(client, "SettingScreenAccount/Page/Name");
+        ASSERT_NE(before, "Bramble");
+        const auto holdings = client.Holdings();
+        player = PlayerId();
+
+        ASSERT_TRUE(client.Tap("SettingScreenAccount/Page/Rename"));
+        ASSERT_TRUE(client.RunUntilScreen(RENAME));
+        ASSERT_TRUE(
+            client.RunUntil([&] { return LabelText(client, "UsernameInputScreen/Window/Field/Text") == before; }));
+        client.Find("UsernameInputScreen/Window/Field")->GetComponent<Engine::UIInput>()->SetValue("Bramble");
+        ASSERT_TRUE(client.Tap("UsernameInputScreen/Window/Confirm"));
+        ASSERT_TRUE(client.RunUntilScreen("AlertScreen"));
+        ASSERT_TRUE(client.Tap("AlertScreen/Window/Buttons/Button"));
+        ASSERT_TRUE(client.RunUntilScreen(ACCOUNT));
+        EXPECT_TRUE(client.RunUntil([&] { return LabelText(client, "SettingScreenAccount/Page/Name") == "Bramble"; }))
+            << LabelText(client, "SettingScreenAccount/Page/Name");
+        EXPECT_EQ(PlayerId(), player);
+        EXPECT_EQ(client.Holdings(), holdings);
+    }
     PlayClient client(data.Path());
     ASSERT_TRUE(client.BootToVillage()) << client.DescribeState();
     client.CloseCelebrations();
     ASSERT_TRUE(OpenSettingsPage(client, "Account", ACCOUNT));
-    const std::string before = LabelText(client, "SettingScreenAccount/Page/Name");
-    const auto holdings = client.Holdings();
-    const std::int64_t player = PlayerId();
-
-    ASSERT_TRUE(client.Tap("SettingScreenAccount/Page/Rename"));
-    ASSERT_TRUE(client.RunUntilScreen(RENAME));
-    ASSERT_TRUE(client.RunUntil([&] { return LabelText(client, "UsernameInputScreen/Window/Field/Text") == before; }));
-    client.Find("UsernameInputScreen/Window/Field")->GetComponent<Engine::UIInput>()->SetValue("Bramble");
-    ASSERT_TRUE(client.Tap("UsernameInputScreen/Window/Confirm"));
-    ASSERT_TRUE(client.RunUntilScreen("AlertScreen"));
-    ASSERT_TRUE(client.Tap("AlertScreen/Window/Buttons/Button"));
-    ASSERT_TRUE(client.RunUntilScreen(ACCOUNT));
-    // No one else plays offline, so the server inside the client keeps no names.
-    client.Frames(30);
-    EXPECT_EQ(LabelText(client, "SettingScreenAccount/Page/Name"), before);
+    EXPECT_TRUE(client.RunUntil([&] { return LabelText(client, "SettingScreenAccount/Page/Name") == "Bramble"; }))
+        << LabelText(client, "SettingScreenAccount/Page/Name");
     EXPECT_EQ(PlayerId(), player);
-    EXPECT_EQ(client.Holdings(), holdings);
 }
 
 TEST(AccountPlayTest, OfflineLoggingOutOrResettingErasesTheOnlySave)

@@ -384,17 +384,35 @@ TEST(MergeTest, TheSureMergePopupListsTheFiveLockStonesInTierOrderWithWhatIsOwne
     }
 }
 
-TEST(MergeTest, TheShortcutBarShowsInTheVillageOnlyAndSetsOffWithTheFirstScroll)
+TEST(MergeTest, TheShortcutBarShowsInTheVillageOnlyAndSetsOffWithTheFirstScrollOnceAsked)
 {
     Testing::TempFolder data;
     PlayClient client(data.Path());
     ASSERT_TRUE(client.BootToVillage());
     ASSERT_NE(client.Find("VillageShortcutBar"), nullptr) << "shown while the village is the stage";
+    EXPECT_EQ(client.LabelText("VillageShortcutBar/Go/Caption"), "Set out");
     const auto scrolls = client.Systems()->GetSystem<Core::IInventoryManager>()->GetInstances(Core::GetID("Scroll"));
     ASSERT_FALSE(scrolls.empty());
     const Row first = scrolls.front();
+    const auto holdings = client.Holdings();
+
+    // A tap names the scroll's dungeon and asks; declined, nothing is spent and the village stays.
+    ASSERT_TRUE(client.Tap("VillageShortcutBar/Go"));
+    ASSERT_TRUE(client.RunUntilScreen("AlertScreen"));
+    const std::string dungeon = client.LabelText("AlertScreen/Window/Title");
+    client.Frames(2);
+    client.Shot("shortcut-question");
+    EXPECT_FALSE(dungeon.empty());
+    EXPECT_NE(client.LabelText("AlertScreen/Window/Content").find(dungeon), std::string::npos)
+        << client.LabelText("AlertScreen/Window/Content");
+    ASSERT_TRUE(client.TapAlertButton("Cancel"));
+    ASSERT_TRUE(client.RunUntil([&] { return client.InVillage() && client.ScreenOnTop("VillageScreen"); }));
+    EXPECT_EQ(client.Holdings(), holdings);
+    EXPECT_EQ(first->type, Core::GetID("Scroll"));
 
     ASSERT_TRUE(client.Tap("VillageShortcutBar/Go"));
+    ASSERT_TRUE(client.RunUntilScreen("AlertScreen"));
+    ASSERT_TRUE(client.TapAlertButton("ShortcutSetOut"));
     // A new player's party has a place free (for the monster waiting in the village): setting out asks first.
     ASSERT_TRUE(client.Tap("ExpeditionConfirmationPopup/Window/Launch"));
     auto stages = client.Systems()->GetSystem<Scripts::IStageManager>();
@@ -489,8 +507,20 @@ TEST(MergeTest, ANewPlayersTwoBladesMergeSurelyIntoThePickedPieceForALockStone)
     ASSERT_TRUE(client.Press(*picked.FindChild("Frame")));
     ASSERT_TRUE(client.RunUntil([&] { return Flag(model, "GuaranteeSelected"); }));
 
+    EXPECT_EQ(client.LabelText(std::string(GEAR_MERGE) + "/Guarantee/Button/Caption"), "Choose");
     ASSERT_TRUE(client.Tap(std::string(GEAR_MERGE) + "/Guarantee/Button"));
     ASSERT_TRUE(client.RunUntilScreen("CraftingGuaranteePopup"));
+    // The popup says what the sure merge costs, in the result's price and in gems, and what the stones are.
+    ASSERT_TRUE(
+        client.RunUntil([&] { return client.FindAll("CraftingGuaranteePopup/Window/Price/Cost").size() == 3U; }))
+        << "coins, moonstones and a copper lock stone";
+    EXPECT_EQ(client.FindAll("CraftingGuaranteePopup/Window/PremiumPrice/Cost").size(), 1U);
+    EXPECT_EQ(client.LabelText("CraftingGuaranteePopup/Window/StonesCaption"), "Your lock stones");
+    EXPECT_TRUE(client.RunUntil(
+        [&] { return client.FindAll("CraftingGuaranteePopup/Window/Currencies/Currency").size() == 5U; }));
+    client.Frames(3);
+    client.Shot("forge-sure-merge");
+    const std::int64_t coins = client.Amount("Currency", "Coins");
     ASSERT_TRUE(client.Tap("CraftingGuaranteePopup/Window/Pay"));
     ASSERT_TRUE(client.RunUntil([&] { return client.Amount("Entity", pickedName) == 1; })) << client.DescribeState();
     EXPECT_EQ(client.Amount("Entity", otherName), 0);
@@ -503,6 +533,23 @@ TEST(MergeTest, ANewPlayersTwoBladesMergeSurelyIntoThePickedPieceForALockStone)
                    screen->Selected(CombinerStageSelectionSlotType::Right) == nullptr && !Flag(model, "CanCraft");
         }))
         << "the used blades leave the sides";
+    EXPECT_EQ(client.Amount("Currency", "Coins"), coins - 150) << "the price shown is the price taken";
+    auto* stage = stages->GetStageInstance<Scripts::EquipCraftStage>();
+    ASSERT_NE(stage, nullptr);
+    EXPECT_TRUE(client.RunUntil(
+        [&]
+        {
+            return stage->EntityAt(CombinerStageSelectionSlotType::Left) == nullptr &&
+                   stage->EntityAt(CombinerStageSelectionSlotType::Right) == nullptr;
+        }))
+        << "nor are they drawn on the stones";
+    client.Frames(30);
+    client.Shot("forge-after-sure-merge");
+    // The sure merge's button keeps its caption whenever it shows again.
+    if (client.Find(std::string(GEAR_MERGE) + "/Guarantee/Button") != nullptr)
+    {
+        EXPECT_EQ(client.LabelText(std::string(GEAR_MERGE) + "/Guarantee/Button/Caption"), "Choose");
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "Play/PlayClient.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <fstream>
 #include <optional>
@@ -171,6 +172,14 @@ Scripts::IScreenStack* Layer(std::string_view name)
                               : nullptr;
 }
 
+/// No screen moves, and none has just been closed by a tap: the screens ignore taps for a moment after one.
+bool ScreensTakeTaps(Scripts::IScreenManager* screens)
+{
+    const Scripts::ScreenManager* manager = Scripts::ScreenManager::Instance().Get();
+    return (screens == nullptr || !screens->AnyScreenTransitioning()) &&
+           (manager == nullptr || !manager->HoldsTapThroughGuard());
+}
+
 } // namespace
 
 PlayClient::PlayClient(const std::filesystem::path& dataFolder, Tutorials tutorials)
@@ -301,7 +310,18 @@ bool PlayClient::BootToVillage(int limit)
     }
     // What the first walk and the first grants completed is celebrated as the village comes back.
     m_bootCelebrations += CloseCelebrations();
-    return RunUntil([this] { return InVillage(); });
+    if (!RunUntil([this] { return InVillage(); }))
+    {
+        return false;
+    }
+    // Pictures of the screens in another language (QUARRIN_PLAY_SHOTS_LANGUAGE, a symbol such as "FR") are taken
+    // from a village that has switched to it, as the options do.
+    if (const char* language = std::getenv("QUARRIN_PLAY_SHOTS_LANGUAGE"); language != nullptr)
+    {
+        Core::Data::GameText::SetLanguage(language);
+        Frames(10);
+    }
+    return true;
 }
 
 bool PlayClient::WalkFirstWalk(int limit)
@@ -744,8 +764,7 @@ bool PlayClient::Hold(std::string_view path, int frames, int limit)
             auto screens = GameSystems::Get<Scripts::IScreenManager>();
             target = Find(path);
             const Engine::UIButton* button = target != nullptr ? target->GetComponent<Engine::UIButton>() : nullptr;
-            return target != nullptr && (button == nullptr || button->IsEnabled()) &&
-                   (screens == nullptr || !screens->AnyScreenTransitioning());
+            return target != nullptr && (button == nullptr || button->IsEnabled()) && ScreensTakeTaps(screens.get());
         },
         limit);
     if (!ready)
@@ -758,6 +777,13 @@ bool PlayClient::Hold(std::string_view path, int frames, int limit)
 
 bool PlayClient::Press(const Engine::SceneObject& target, int frames)
 {
+    // A player's next tap comes a moment after the one that closed a screen, once the screens take taps again.
+    RunUntil(
+        []
+        {
+            const Scripts::ScreenManager* manager = Scripts::ScreenManager::Instance().Get();
+            return manager == nullptr || !manager->HoldsTapThroughGuard();
+        });
     const std::optional<glm::vec2> at = ScreenPointOf(target);
     if (!at.has_value())
     {
@@ -781,7 +807,7 @@ bool PlayClient::Drag(std::string_view from, std::string_view to, int limit)
             auto screens = GameSystems::Get<Scripts::IScreenManager>();
             source = Find(from);
             target = Find(to);
-            return source != nullptr && target != nullptr && (screens == nullptr || !screens->AnyScreenTransitioning());
+            return source != nullptr && target != nullptr && ScreensTakeTaps(screens.get());
         },
         limit);
     if (!ready)
@@ -817,6 +843,26 @@ bool PlayClient::DragObject(const Engine::SceneObject& source, const Engine::Sce
     App().GetInput().InjectPointerUp(*end);
     Frames(1);
     return true;
+}
+
+void PlayClient::Shot(std::string_view name) const
+{
+    const char* folder = std::getenv("QUARRIN_PLAY_SHOTS");
+    if (folder == nullptr)
+    {
+        return;
+    }
+    if (const auto* renderer = m_client->App().Scenes().Services().Find<Engine::Renderer>())
+    {
+        renderer->SavePng((std::filesystem::path(folder) / (std::string(name) + ".png")).string());
+    }
+}
+
+std::string PlayClient::LabelText(std::string_view path) const
+{
+    Engine::SceneObject* object = Find(path);
+    const auto* label = object != nullptr ? object->GetComponent<Engine::UILabel>() : nullptr;
+    return label != nullptr ? label->Text() : std::string();
 }
 
 bool PlayClient::ScreenOnTop(std::string_view screenName, std::string_view layer) const

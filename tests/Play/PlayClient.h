@@ -177,10 +177,13 @@ public:
     bool Tap(std::string_view path, int limit = DEFAULT_FRAME_LIMIT);
     /// The same press, held for `frames` frames before it is let go (a hold button's hold).
     bool Hold(std::string_view path, int frames, int limit = DEFAULT_FRAME_LIMIT);
-    /// Presses over an object found otherwise (one of several of the same name) for `frames` frames and lets go.
+    /// Presses over an object found otherwise (one of several of the same name) for `frames` frames and lets go,
+    /// once the screens take taps again after a tap that closed one.
     bool Press(const Engine::SceneObject& target, int frames = 1);
     /// Where the object shows on the picture; none when no camera draws it.
     std::optional<glm::vec2> ScreenPointOf(const Engine::SceneObject& target) const;
+    /// The text of the label on the object that `Find` gives for the path; empty when there is none.
+    std::string LabelText(std::string_view path) const;
     /// Every active object that `Find` would consider for the path, in scene order.
     std::vector<Engine::SceneObject*> FindAll(std::string_view path) const;
     /// The buttons a player could tap now: active, enabled, and drawn by a camera.
@@ -213,6 +216,9 @@ public:
     std::vector<std::pair<std::string, std::string>> CurrencyChips() const;
     /// Everything the player holds, as (kind, definition, amount) in a fixed order.
     std::vector<std::tuple<std::int32_t, std::int32_t, std::int64_t>> Holdings() const;
+
+    /// Saves the picture as `name`.png in the folder that QUARRIN_PLAY_SHOTS names; nothing without it.
+    void Shot(std::string_view name) const;
 
     /// Asks for a soft restart as the connection's alerts do, and runs until the village takes input again.
     bool SoftRestart();

@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
+#include <set>
+#include <string>
 
 #include <glm/glm.hpp>
 
+#include "CoreLib/Systems/GameSystems.h"
 #include "Engine/Scene/SceneObject.h"
+#include "Engine/Widgets/UILabel.h"
 #include "Engine/Widgets/UISprite.h"
 #include "EngineLib/Model/ModelContext.h"
 #include "Play/PlayClient.h"
 #include "Scripts/UI/Rewards/UIRewardEmitter.h"
+#include "Scripts/UI/Screens/ScreenManager.h"
 #include "Scripts/UI/Widgets/UICommonHUD.h"
 #include "Support/TempFolder.h"
 
@@ -16,6 +23,20 @@ namespace
 {
 
 using Testing::PlayClient;
+
+/// Boots a new player into the village and collects what the hut made, closing the list of what came.
+bool CollectFromTheHut(PlayClient& client)
+{
+    if (!client.BootToVillage())
+    {
+        return false;
+    }
+    client.CloseCelebrations();
+    return client.RunUntil([&] { return client.Find("MonsterHutSign/Body/Content/Ready") != nullptr; }) &&
+           client.Tap("VillageStage/MonsterHut") && client.RunUntilScreen("RecentRewardsCollectionPopup") &&
+           client.Tap("RecentRewardsCollectionPopup/Strip/Close") &&
+           client.RunUntil([&] { return client.InVillage(); });
+}
 
 // A new player's village as a player meets it: nothing is celebrated before the player has done anything, then a
 // tap on the coin press collects its coins, lists them in the recent rewards, and its sign counts down.
@@ -87,14 +108,7 @@ TEST(VillageTest, UpgradingTheHutFromItsScreenCompletesTheFirstQuest)
 {
     Testing::TempFolder data;
     PlayClient client(data.Path());
-    ASSERT_TRUE(client.BootToVillage());
-    client.CloseCelebrations();
-    ASSERT_TRUE(client.RunUntil([&] { return client.Find("MonsterHutSign/Body/Content/Ready") != nullptr; }));
-
-    ASSERT_TRUE(client.Tap("VillageStage/MonsterHut"));
-    ASSERT_TRUE(client.RunUntilScreen("RecentRewardsCollectionPopup"));
-    ASSERT_TRUE(client.Tap("RecentRewardsCollectionPopup/Strip/Close"));
-    ASSERT_TRUE(client.RunUntil([&] { return client.InVillage(); })) << client.DescribeState();
+    ASSERT_TRUE(CollectFromTheHut(client));
 
     const std::int64_t coins = client.Amount("Currency", "Coins");
     ASSERT_TRUE(client.Tap("VillageStage/MonsterHut"));
@@ -108,6 +122,112 @@ TEST(VillageTest, UpgradingTheHutFromItsScreenCompletesTheFirstQuest)
     EXPECT_TRUE(client.RunUntil([&] { return client.InVillage(); })) << client.DescribeState();
     EXPECT_EQ(client.Amount("Quest", "FirstHut"), 0) << "the quest's row is retired";
     EXPECT_EQ(client.SocketsOpened(), 0);
+}
+
+// A building's sheet counts down to its next collection as the building's sign does, says how much the building
+// holds of its room, and offers to collect only once something is ready, as it becomes ready while the sheet is up.
+TEST(VillageTest, ABuildingsSheetCountsDownAndOffersToCollectOnlyWhenReady)
+{
+    Testing::TempFolder data;
+    PlayClient client(data.Path());
+    ASSERT_TRUE(CollectFromTheHut(client));
+
+    ASSERT_TRUE(client.Tap("VillageStage/MonsterHut"));
+    ASSERT_TRUE(client.RunUntilScreen("BuildingScreen"));
+    constexpr const char* ROW = "BuildingScreen/Window/Collections/Collection";
+    const std::string timer = std::string(ROW) + "/Timer";
+    ASSERT_TRUE(client.RunUntil([&] { return !client.LabelText(timer).empty(); }));
+    client.Shot("building-sheet");
+    const std::string first = client.LabelText(timer);
+    EXPECT_EQ(client.LabelText(std::string(ROW) + "/Holds"), "Holds 0/6");
+    EXPECT_EQ(client.Find(std::string(ROW) + "/Collect"), nullptr) << "nothing is ready, so nothing to collect";
+    EXPECT_EQ(client.Find("BuildingScreen/Window/Collect"), nullptr);
+    EXPECT_EQ(client.Find("BuildingScreen/Window/Upgrades/Upgrade/Frame/Badge"), nullptr)
+        << "a track not built yet shows no level";
+    EXPECT_NE(first, "Ready!");
+    client.Wait(3);
+    client.Frames(2);
+    EXPECT_NE(client.LabelText(timer), first) << "the sheet counts down";
+
+    // The hut fills while the sheet is up: its row says so and offers to collect.
+    client.Wait(60);
+    ASSERT_TRUE(client.RunUntil([&] { return client.Find(std::string(ROW) + "/Collect") != nullptr; }))
+        << client.LabelText(timer);
+    EXPECT_TRUE(client.RunUntil([&] { return client.LabelText(timer) == "Ready!"; })) << client.LabelText(timer);
+    const std::int64_t coins = client.Amount("Currency", "Coins");
+    ASSERT_TRUE(client.Tap(std::string(ROW) + "/Collect"));
+    EXPECT_TRUE(client.RunUntil([&] { return client.Amount("Currency", "Coins") > coins; }));
+    EXPECT_TRUE(client.RunUntil([&] { return client.Find(std::string(ROW) + "/Collect") == nullptr; }))
+        << "collected, the row counts down again";
+}
+
+// The advisor's banner leaves the portal free: a tap on the portal reaches the portal, not the collections' list.
+TEST(VillageTest, ATapOnThePortalReachesThePortal)
+{
+    Testing::TempFolder data;
+    PlayClient client(data.Path());
+    ASSERT_TRUE(client.BootToVillage());
+    client.CloseCelebrations();
+    ASSERT_TRUE(client.RunUntil([&] { return client.InVillage(); }));
+    client.Shot("village");
+    ASSERT_TRUE(client.Tap("VillageStage/Portal"));
+    EXPECT_TRUE(client.RunUntil(
+        [&] { return client.ScreenOnTop("BuildingScreen") || client.ScreenOnTop("RecentRewardsCollectionPopup"); }))
+        << client.DescribeState();
+    EXPECT_FALSE(client.ScreenOnTop("AllBuildingCollectionsScreen"));
+}
+
+// The list of collections, where the advisor leads when something is ready: each row names its building, says
+// what it holds and how long until it is ready, and offers to collect only the rows that are; the first row stands
+// clear of the title.
+TEST(VillageTest, TheCollectionsListNamesEachBuildingAndOffersOnlyWhatIsReady)
+{
+    Testing::TempFolder data;
+    PlayClient client(data.Path());
+    ASSERT_TRUE(client.BootToVillage());
+    client.CloseCelebrations();
+    ASSERT_TRUE(client.RunUntil([&] { return client.InVillage(); }));
+    auto screens = Core::Systems::GameSystems::Get<Scripts::IScreenManager>();
+    screens->GetLayer(Scripts::ScreenManager::DEFAULT_LAYER_NAME)
+        ->PushScreen(std::string("AllBuildingCollectionsScreen"));
+    ASSERT_TRUE(client.RunUntilScreen("AllBuildingCollectionsScreen"));
+    constexpr const char* ROWS = "AllBuildingCollectionsScreen/Window/Buildings/Building";
+    ASSERT_TRUE(client.RunUntil([&] { return client.FindAll(ROWS).size() >= 2U; }));
+    client.Frames(3);
+    client.Shot("collections");
+    const Engine::SceneObject* title = client.Find("AllBuildingCollectionsScreen/Window/Title/Banner");
+    ASSERT_NE(title, nullptr);
+    // On the picture, which grows downward and may be drawn smaller: rows stand 104 units apart, the banner is 64
+    // units tall and a row 96.
+    const std::vector<Engine::SceneObject*> rows = client.FindAll(ROWS);
+    const std::optional<glm::vec2> banner = client.ScreenPointOf(*title);
+    const std::optional<glm::vec2> first = client.ScreenPointOf(*rows[0]);
+    const std::optional<glm::vec2> second = client.ScreenPointOf(*rows[1]);
+    ASSERT_TRUE(banner.has_value() && first.has_value() && second.has_value());
+    const float unit = std::abs(second->y - first->y) / 104.0F;
+    const float titleBottom = banner->y + 32.0F * unit;
+    std::set<std::string> names;
+    int ready = 0;
+    for (Engine::SceneObject* row : client.FindAll(ROWS))
+    {
+        const auto* name = row->FindChild("Name")->GetComponent<Engine::UILabel>();
+        const auto* holds = row->FindChild("Description")->GetComponent<Engine::UILabel>();
+        ASSERT_TRUE(name != nullptr && holds != nullptr);
+        SCOPED_TRACE(name->Text());
+        EXPECT_FALSE(name->Text().empty());
+        names.insert(name->Text());
+        EXPECT_EQ(holds->Text().rfind("Holds ", 0), 0U) << holds->Text();
+        const std::optional<glm::vec2> at = client.ScreenPointOf(*row);
+        ASSERT_TRUE(at.has_value());
+        EXPECT_GT(at->y - 48.0F * unit, titleBottom) << "the row stands below the title";
+        const Engine::SceneObject* side = row->FindChild("Side");
+        const bool collect = side->FindChild("Collect")->ActiveSelf();
+        const bool waiting = side->FindChild("Waiting")->ActiveSelf();
+        EXPECT_NE(collect, waiting) << "a row either offers to collect or counts down";
+        ready += collect ? 1 : 0;
+    }
+    EXPECT_EQ(names.size(), client.FindAll(ROWS).size()) << "each row names its own building";
+    EXPECT_GT(ready, 0) << "a new village has something ready";
 }
 
 } // namespace

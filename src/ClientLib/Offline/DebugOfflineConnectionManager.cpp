@@ -572,9 +572,22 @@ Task<ResponsePtr> DebugOfflineConnectionManager::SocialAccountLogin(const Reques
     co_return reply;
 }
 
-Task<ResponsePtr> DebugOfflineConnectionManager::SendUsernameChange(const RequestPtr&)
+Task<ResponsePtr> DebugOfflineConnectionManager::SendUsernameChange(const RequestPtr& request)
 {
-    co_return std::make_shared<SendUsernameChangeResponse>();
+    // The reply carries the player's record under the new name, as a server's does: the user service keeps the
+    // records that replies carry, so the name shows everywhere and is still there after a restart.
+    const auto& asked = static_cast<const SendUsernameChangeRequest&>(*request);
+    const std::int64_t playerId = m_storage.userId.Value();
+    std::shared_ptr<DTO::UserDTO> user = PretendUser(playerId);
+    if (user == nullptr)
+    {
+        user = std::make_shared<DTO::UserDTO>();
+        user->userId = playerId;
+    }
+    user->userName = asked.userName;
+    auto reply = std::make_shared<SendUsernameChangeResponse>();
+    reply->userDTO = std::move(user);
+    co_return reply;
 }
 
 Task<ResponsePtr> DebugOfflineConnectionManager::StartDungeon(const RequestPtr&)

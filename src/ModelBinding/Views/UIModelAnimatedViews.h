@@ -129,7 +129,7 @@ public:
     Engine::Handle<Engine::UIProgressBar> m_progressBar;
     TimerDisplayType labelDisplayType = TimerDisplayType::cooldown;
     std::string locTimerCompleteText = "collectButton";
-    /// The time of day; the device's clock unless a test gives another.
+    /// The time of day where no calendar service runs; the device's clock unless a test gives another.
     const Core::IClock* clock = &Core::SystemClock::Instance();
 
 protected:
@@ -137,6 +137,9 @@ protected:
     void OnUpdate() override;
 
 private:
+    /// The calendar service's time when it runs, else the clock's.
+    std::int64_t NowMilliseconds() const;
+
     std::optional<DeltaTime> m_deltaTime;
 };
 

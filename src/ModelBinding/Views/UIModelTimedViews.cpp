@@ -4,8 +4,10 @@
 
 #include <fmt/format.h>
 
+#include "CoreLib/Systems/GameSystems.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Templates/FieldKinds.h"
+#include "SharedLib/Calendar/ICalendarService.h"
 #include "SharedLib/Text/GameText.h"
 
 namespace ModelBinding
@@ -41,13 +43,25 @@ void UIModelTimerView::HandleMainSearchKeyUpdated(const BlackboardValueEventData
                                            });
 }
 
+std::int64_t UIModelTimerView::NowMilliseconds() const
+{
+    // The spans are cut by the conversions on the calendar service's time, which may carry the server's offset
+    // from this device's clock; they are read on the same time.
+    std::shared_ptr<Core::Calendar::ICalendarService> calendar;
+    if (Core::Systems::GameSystems::TryGet(calendar) && calendar != nullptr)
+    {
+        return calendar->GetTicksFromEpoch();
+    }
+    return clock->UtcNowMilliseconds();
+}
+
 void UIModelTimerView::OnUpdate()
 {
     if (!m_deltaTime.has_value())
     {
         return;
     }
-    const std::int64_t now = clock->UtcNowMilliseconds();
+    const std::int64_t now = NowMilliseconds();
     const float progress = m_deltaTime->Progress(now);
     const std::int64_t remaining = m_deltaTime->TimeRemaining(now);
     if (Engine::UIProgressBar* bar = m_progressBar.Get())

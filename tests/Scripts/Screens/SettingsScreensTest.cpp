@@ -174,6 +174,7 @@ TEST_F(SettingsScreensTest, TheLanguageButtonShowsTheNextLanguageAndApplyingItRe
     EXPECT_EQ(Core::Data::GameText::GetCurrentLanguage(), "EN") << "the current language changes nothing";
     EXPECT_EQ(world.Layer().GetTop(), options);
 
+    EXPECT_EQ(options->_languageButtonLabel->Text(), "English") << "the language in use";
     world.Tap(*options, "Page/Language");
     EXPECT_EQ(options->_languageButtonLabel->Text(), "Français");
     world.Tap(*options, "Page/ApplyLanguage");

@@ -15,6 +15,7 @@
 #include "SharedLib/Stores/StoreInstance.h"
 #include "Support/FakeClock.h"
 #include "TypeModel/Buildings/BuildingDefinition.h"
+#include "TypeModel/Progression/ObjectiveDefinition.h"
 
 namespace Core
 {
@@ -116,6 +117,24 @@ TEST(StarterPlayerTest, ANewPlayerStartsWithWrensPartyTheVillageAndTheFirstExped
     }
     EXPECT_EQ(player.inventory.GetInstances(GetID("Currency"), GetID("Coins"))->front()->value, 900);
     EXPECT_EQ(player.inventory.GetInstances(GetID("Currency"), GetID("Moonstones"))->front()->value, 3);
+}
+
+// The dungeon's end counts for the drake's achievement only when the party comes out alive: a walk ends with the
+// same event whether it was left, paid out of or lost, and says which in its context.
+TEST(StarterPlayerTest, OnlyAPartyThatLivesSlaysTheDrake)
+{
+    NewStarterPlayer player;
+    const auto objective = player.data.data->GetData<Data::ObjectiveDefinition>(GetID("DrakeSlain"));
+    ASSERT_NE(objective, nullptr);
+    ASSERT_FALSE(objective->condition.empty());
+    const std::pair<std::int32_t, bool> ENDINGS[] = {{0, false}, {1, true}, {2, true}};
+    for (const auto& [success, counts] : ENDINGS)
+    {
+        SCOPED_TRACE(success);
+        ContextContainer walk;
+        walk.Set(Data::Consts::Success, Value(success));
+        EXPECT_EQ(player.conditions->Evaluate(std::string_view(objective->condition), walk), counts);
+    }
 }
 
 // A new village has something to collect within its first minute.

@@ -1,12 +1,16 @@
 #include "Scripts/Screens/Buildings/BuildingScreen.h"
 
+#include <algorithm>
+
 #include "CoreLib/Systems/GameSystems.h"
 #include "Engine/Templates/FieldKinds.h"
 #include "EngineLib/Model/ModelContext.h"
+#include "ModelBinding/Conversions/ConversionServices.h"
 #include "ModelBinding/Conversions/ToModeContextConversions.h"
 #include "ModelBinding/Session/SessionData.h"
 #include "Scripts/Actions/ActionSupport.h"
 #include "Scripts/Screens/ResourceMissingScreen.h"
+#include "SharedLib/Buildings/BuildingCollectionInstance.h"
 #include "SharedLib/Buildings/BuildingInstance.h"
 
 namespace Scripts
@@ -80,6 +84,34 @@ Core::Task<> BuildingScreen::Show(Engine::Handle<BuildingScreen> self, std::shar
         co_return;
     }
     model->SetValues(*values);
+    screen->m_refreshAt = NextReady(*building);
+}
+
+std::optional<std::int64_t> BuildingScreen::NextReady(const Core::BuildingInstance& building)
+{
+    std::optional<std::int64_t> next;
+    const std::int64_t now = ModelBinding::Conversions::UtcNowMilliseconds();
+    for (const auto& collection : building.collections)
+    {
+        const std::int64_t seconds = collection != nullptr ? collection->SecondsForNextCollection(building) : 0;
+        if (seconds > 0)
+        {
+            const std::int64_t at = now + seconds * 1000;
+            next = next.has_value() ? std::min(*next, at) : at;
+        }
+    }
+    return next;
+}
+
+void BuildingScreen::OnUpdate()
+{
+    UIScreen::OnUpdate();
+    if (!m_refreshAt.has_value() || !isPushed() || ModelBinding::Conversions::UtcNowMilliseconds() < *m_refreshAt)
+    {
+        return;
+    }
+    m_refreshAt.reset();
+    UpdateScreen();
 }
 
 void BuildingScreen::PushResourceMissingScreenn(EngineLib::ModelContext* other)

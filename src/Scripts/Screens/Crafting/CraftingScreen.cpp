@@ -228,6 +228,15 @@ Engine::Routine CraftingScreen::AfterRequests(bool fromRewards)
     {
         co_return;
     }
+    // The merge consumed the rows on the stones, so the stage cannot find their entities to take them off: it is
+    // cleared whole, as after a drawn merge.
+    if (!fromRewards)
+    {
+        if (ICombinerStage* combiner = stage())
+        {
+            combiner->Clear();
+        }
+    }
     UnselectItemLeft();
     UnselectItemRight();
     CurrentComponents()->clear();

@@ -59,6 +59,12 @@ void SettingScreenOptions::Initialize()
     }
     _supportedLanguages = Core::Data::GameText::GetSupportedLanguages();
     std::erase_if(_supportedLanguages, IsUnknown);
+    // The button starts on the language in use, so its first press offers another one.
+    const std::string current = Core::Data::GameText::GetCurrentLanguage();
+    const auto inUse = std::ranges::find_if(_supportedLanguages, [&](const std::string& name)
+                                            { return Core::Data::GameText::GetSymbolByLanguage(name) == current; });
+    _selectedLanguageIndex =
+        inUse != _supportedLanguages.end() ? static_cast<int>(inUse - _supportedLanguages.begin()) : 0;
     const auto preferences = Preferences();
     // The sliders show the stored values without applying them again: the audio handler applied them at start.
     if (Engine::UISlider* music = _bgmSlider.Get())
@@ -75,6 +81,18 @@ void SettingScreenOptions::OnPush()
 {
     UIScreen::OnPush();
     ShowQualityLevel();
+    ShowSelectedLanguage();
+}
+
+void SettingScreenOptions::ShowSelectedLanguage()
+{
+    Engine::UILabel* label = _languageButtonLabel.Get();
+    if (label == nullptr || _supportedLanguages.empty())
+    {
+        return;
+    }
+    label->SetText(Core::Data::GameText::Get(
+        _supportedLanguages[static_cast<std::size_t>(_selectedLanguageIndex) % _supportedLanguages.size()]));
 }
 
 void SettingScreenOptions::ShowQualityLevel()
@@ -108,11 +126,7 @@ void SettingScreenOptions::LanguageOnClick()
         return;
     }
     _selectedLanguageIndex = (_selectedLanguageIndex + 1) % static_cast<int>(_supportedLanguages.size());
-    if (Engine::UILabel* label = _languageButtonLabel.Get())
-    {
-        label->SetText(
-            Core::Data::GameText::Get(_supportedLanguages[static_cast<std::size_t>(_selectedLanguageIndex)]));
-    }
+    ShowSelectedLanguage();
 }
 
 void SettingScreenOptions::ChangeLanguageOnClick()

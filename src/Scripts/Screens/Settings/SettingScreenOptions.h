@@ -63,7 +63,7 @@ public:
     void LowGraphicsOnClick() { ApplyGraphicsLevel(LOW_GRAPHICS_INDEX); }
     void MediumGraphicsOnClick() { ApplyGraphicsLevel(MEDIUM_GRAPHICS_INDEX); }
     void HighGraphicsOnClick() { ApplyGraphicsLevel(HIGH_GRAPHICS_INDEX); }
-    /// Shows the next supported language on the language button.
+    /// Shows the next supported language on the language button, counting from the one shown.
     void LanguageOnClick();
     /// Switches to the language shown, when it is not the current one.
     void ChangeLanguageOnClick();
@@ -83,6 +83,8 @@ public:
 private:
     void ApplyGraphicsLevel(int level);
     void ShowQualityLevel();
+    /// The language button names the language chosen so far: the one in use until it is pressed.
+    void ShowSelectedLanguage();
     void StepVolume(Engine::Handle<Engine::UISlider>& slider, const char* key, float step);
     static void ApplyVolume(const char* key, float value);
 

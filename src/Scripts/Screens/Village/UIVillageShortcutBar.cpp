@@ -180,11 +180,38 @@ Core::Task<> UIVillageShortcutBar::UseScroll(Engine::Handle<UIVillageShortcutBar
     }
     context->SetValues(*values);
     bar->scrollVariable().SetContext(context);
-    if (RunActionLibrary* action = bar->m_useAction.Get())
+    if (bar->m_useAction.Get() != nullptr)
     {
-        action->targetContext = context->HandleAs<EngineLib::ModelContext>();
-        action->RunParameterlessAction();
+        bar->AskToSetOut(*layer, *context);
     }
+}
+
+void UIVillageShortcutBar::AskToSetOut(IScreenStack& layer, EngineLib::ModelContext& scroll)
+{
+    // The walk spends the scroll, so the player is told which dungeon it opens and agrees first.
+    std::string nameId;
+    const std::string dungeon = scroll.SearchWithKey(std::string(SCROLL_NAME_KEY), nameId) && !nameId.empty()
+                                    ? Core::Data::GameText::Get(nameId)
+                                    : std::string();
+    AlertScreen::SetupParameters alert(
+        dungeon, Core::Data::GameText::GetSubstitution(
+                     SET_OUT_TEXT_ID, tsl::ordered_map<std::string, std::string>{{"{Dungeon}", dungeon}}));
+    const Engine::Handle<UIVillageShortcutBar> self = HandleAs<UIVillageShortcutBar>();
+    const Engine::Handle<EngineLib::ModelContext> target = scroll.HandleAs<EngineLib::ModelContext>();
+    alert.AddButton(SET_OUT_BUTTON_ID,
+                    [&layer, self, target]
+                    {
+                        layer.PopScreen();
+                        UIVillageShortcutBar* bar = self.Get();
+                        RunActionLibrary* action = bar != nullptr ? bar->m_useAction.Get() : nullptr;
+                        if (action != nullptr && target.Get() != nullptr)
+                        {
+                            action->targetContext = target;
+                            action->RunParameterlessAction();
+                        }
+                    });
+    alert.AddButton("Cancel", [&layer] { layer.PopScreen(); });
+    layer.PushScreen<AlertScreen>([alert](AlertScreen& shown) { shown.Setup(alert); });
 }
 
 } // namespace Scripts

@@ -6,7 +6,8 @@
 ///
 /// The chosen scroll's values go into the bar's context, which is published
 /// through the scroll variable; the bar's use action, when the template gives
-/// one, then runs on that context (the portal's way into an expedition). Every
+/// one, then runs on that context (the portal's way into an expedition) once
+/// the player has agreed to the question that names the dungeon. Every
 /// screen push plays the bar's tweens back to their start, and the bar starts
 /// from there whenever it shows again.
 
@@ -36,13 +37,19 @@ class UIVillageShortcutBar final : public EngineLib::BehaviourSingleton<UIVillag
 public:
     static inline const char* const NO_SCROLL_TITLE_ID = "NOT_ENOUGH_SCROLLS";
     static inline const char* const NO_SCROLL_TEXT_ID = "CANNOT_CREATE_PORTAL_WITHOUT_SCROLLS";
+    /// The question before the use action spends the chosen scroll: its text names the dungeon as "{Dungeon}".
+    static inline const char* const SET_OUT_TEXT_ID = "ShortcutSetOutQuestion";
+    static inline const char* const SET_OUT_BUTTON_ID = "ShortcutSetOut";
+    /// Where the chosen scroll's values hold the text id of its name.
+    static inline const char* const SCROLL_NAME_KEY = "Aesthetic/locNameId";
 
     /// The bar's own context when the template names none.
     Engine::Handle<EngineLib::ModelContext> m_modelContext;
     /// The bar's own variable when the template names none.
     Engine::Shared<EngineLib::ModelContextVariable> m_scrollVariable;
     std::vector<Engine::Handle<Engine::UITweener>> m_shortcutBarTweens;
-    /// Run on the bar's context once a scroll is chosen; none only publishes.
+    /// Run on the bar's context once a scroll is chosen and the player has agreed to spend it; none only
+    /// publishes.
     Engine::Handle<RunActionLibrary> m_useAction;
 
     void BehaviourConstructor() override {}
@@ -61,6 +68,8 @@ protected:
 private:
     static Core::Task<> UseScroll(Engine::Handle<UIVillageShortcutBar> self);
     void AfterLoad();
+    /// Names the scroll's dungeon and runs the use action only once the player agrees.
+    void AskToSetOut(IScreenStack& layer, EngineLib::ModelContext& scroll);
     void RunActionOnTweens(void (*action)(Engine::UITweener&));
 
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

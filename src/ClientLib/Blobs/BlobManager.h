@@ -56,12 +56,18 @@ public:
         SaveValue(playerId, storageKey, Value(std::move(data)));
     }
 
-    /// The record stored under the key as a T; null for a key never saved or a record of another kind.
+    /// The record stored under the key as a T; null for a key never saved or a record of another kind. From the
+    /// cache, a record of another kind is a BlobCacheMiss, as an uncached key is.
     template <typename T>
     Task<std::shared_ptr<T>> Load(std::int64_t playerId, std::string storageKey, LoadRequestOptions loadType)
     {
-        const Value value = co_await LoadValue(playerId, std::move(storageKey), loadType);
-        co_return value.GetObject<T>();
+        const Value value = co_await LoadValue(playerId, storageKey, loadType);
+        std::shared_ptr<T> record = value.GetObject<T>();
+        if (record == nullptr && !value.IsNone() && loadType == LoadRequestOptions::FetchFromCache)
+        {
+            throw BlobCacheMiss("Blob " + storageKey + " is not cached as a " + std::string(T::StaticType().name));
+        }
+        co_return record;
     }
 };
 

@@ -3,6 +3,7 @@
 #include "ClientLib/Blobs/BlobManager.h"
 #include "ClientLib/Connection/IConnectionManager.h"
 #include "ClientLib/Dungeons/QuarrinDungeonManager.h"
+#include "CoreLib/Log/Debug.h"
 #include "CoreLib/Systems/GameSystems.h"
 #include "EngineLib/Assets/IAssetCatalogManager.h"
 #include "Scripts/Boot/GameLoader.h"
@@ -36,9 +37,18 @@ void CatalogContentUpdates::ResetDungeonSession()
 {
     auto blobs = GameSystems::Get<Core::IBlobManager>();
     auto connection = GameSystems::Get<Core::IConnectionManager>();
-    if (blobs != nullptr && connection != nullptr)
+    if (blobs == nullptr || connection == nullptr)
+    {
+        return;
+    }
+    try
     {
         blobs->Delete(connection->storageData().userId.Value(), Quarrin::QuarrinDungeonManager::STORAGE_KEY);
+    }
+    catch (const std::exception& error)
+    {
+        // The update goes on; the walk left behind is one the new content may not restore, which its flow handles.
+        Core::Debug::LogException(error);
     }
 }
 
@@ -50,10 +60,19 @@ Core::Task<bool> CatalogContentUpdates::HasStoredDungeonSession()
     {
         co_return false;
     }
-    const Core::Value stored = co_await blobs->LoadValue(connection->storageData().userId.Value(),
-                                                         std::string(Quarrin::QuarrinDungeonManager::STORAGE_KEY),
-                                                         Core::LoadRequestOptions::FetchFromStorage);
-    co_return !stored.IsNone();
+    try
+    {
+        const Core::Value stored = co_await blobs->LoadValue(connection->storageData().userId.Value(),
+                                                             std::string(Quarrin::QuarrinDungeonManager::STORAGE_KEY),
+                                                             Core::LoadRequestOptions::FetchFromStorage);
+        co_return !stored.IsNone();
+    }
+    catch (const std::exception& error)
+    {
+        // Read as no walk stored, as a read that finds nothing: the update restarts without touching the store.
+        Core::Debug::LogException(error);
+        co_return false;
+    }
 }
 
 void CatalogContentUpdates::QuitApplication()

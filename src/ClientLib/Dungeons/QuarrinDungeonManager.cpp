@@ -129,16 +129,14 @@ std::optional<StoredWalk> QuarrinDungeonManager::RestorableWalk(Core::IInventory
     {
         return std::nullopt;
     }
-    // Looked for among all rows rather than by id: a row being gone is expected here, not an error.
+    // Looked for among all rows rather than by id, which would fail on a row that is gone.
     const Core::InventoryRows rows = inventory.GetInstances();
     const auto held = std::find_if(rows.begin(), rows.end(), [this](const Core::InventoryRow& row)
                                    { return row != nullptr && row->id == m_storedWalk->itemCreatedFromID; });
     if (held == rows.end())
     {
-        Core::Debug::LogWarningF("Could not find dungeon/scroll item type from Id {} in inventory; the walk is dropped",
-                                 m_storedWalk->itemCreatedFromID);
-        m_storedWalk.reset();
-        m_blobManager->Delete(PlayerId(), STORAGE_KEY);
+        Core::Debug::LogErrorF("Could not find dungeon/scroll item type from Id {} in inventory",
+                               m_storedWalk->itemCreatedFromID);
         return std::nullopt;
     }
     if ((*held)->type != DUNGEON_TYPE && (*held)->type != SCROLL_TYPE)

@@ -75,8 +75,7 @@ public:
     const std::optional<StoredWalk>& storedWalk() const { return m_storedWalk; }
 
     /// The walk read by the start job when it can be replayed: its origin row is held as a "Dungeon" or
-    /// "Scroll" row. A walk whose row is gone can never be replayed; its blob is deleted. A walk whose row is
-    /// of another kind is logged and kept.
+    /// "Scroll" row. A walk whose row is gone, or is of another kind, is logged and kept as it is stored.
     std::optional<StoredWalk> RestorableWalk(Core::IInventoryManager& inventory);
     /// Reads the stored walk now, then as RestorableWalk.
     std::optional<StoredWalk> LoadStoredWalk(Core::IInventoryManager& inventory);

@@ -126,7 +126,7 @@ TEST(QuarrinDungeonSessionTest, AWalkAnsweredFromItsStoredChoicesAsksNothingAndR
     EXPECT_EQ(Statuses(*client.world.party), (std::vector<std::string>{"Cursed", "Blessed"}));
 }
 
-TEST(QuarrinDungeonSessionTest, AWalkTheServerDidNotTakeStaysStoredAndAWalkWithoutItsScrollIsDropped)
+TEST(QuarrinDungeonSessionTest, AWalkTheServerDidNotTakeStaysStoredAndAWalkWithoutItsScrollIsNotReplayed)
 {
     ::Testing::TempFolder folder;
     {
@@ -146,8 +146,11 @@ TEST(QuarrinDungeonSessionTest, AWalkTheServerDidNotTakeStaysStoredAndAWalkWitho
         const Core::InventoryContext scope = next.world.inventoryWorld.inventory.GetContext();
         next.world.inventoryWorld.inventory.Remove(next.scroll, next.world.context);
     }
-    EXPECT_FALSE(next.StoredNow().has_value());
-    EXPECT_TRUE(next.storage->Load(PLAYER, QuarrinDungeonManager::STORAGE_KEY).IsNone());
+    {
+        const ::Testing::ExpectLog missing("Could not find dungeon/scroll item type from Id");
+        EXPECT_FALSE(next.StoredNow().has_value());
+    }
+    EXPECT_FALSE(next.storage->Load(PLAYER, QuarrinDungeonManager::STORAGE_KEY).IsNone()) << "the walk stays stored";
 }
 
 TEST(QuarrinDungeonSessionTest, EitherReplyOfSuccessForgetsTheWalkAndAnyOtherKeepsIt)

@@ -34,10 +34,12 @@
 #include "Platform/Preferences/IPreferences.h"
 #include "Platform/Purchases/IPurchaseStore.h"
 #include "Scripts/Boot/BootLoader.h"
+#include "Scripts/Boot/BuildVersion.h"
 #include "Scripts/Boot/GameLoader.h"
 #include "Scripts/Services/EventBusCallbacks.h"
 #include "Scripts/Services/OfferScreens.h"
 #include "Scripts/Tutorial/UserGuideManager.h"
+#include "Scripts/UI/Screens/AlertPrompts.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
 #include "SharedLib/Conditions/IConditionLibrary.h"
 #include "SharedLib/Inventory/IInventoryManager.h"
@@ -73,6 +75,36 @@ std::string ServiceKey(const Platform::Settings& settings, std::string_view name
 {
     const auto found = settings.serviceKeys.find(name);
     return found != settings.serviceKeys.end() ? found->second : std::string();
+}
+
+/// The developer upload's light loading screen on the overlay, awaited until it is shown.
+Core::Task<> ShowUploadLoading()
+{
+    IScreenStack* overlay = Alerts::Layer(ScreenManager::OVERLAY_LAYER_NAME);
+    if (overlay == nullptr)
+    {
+        co_return;
+    }
+    co_await overlay->PushScreen(ScreenRequest::Named(Alerts::LIGHT_LOADING_SCREEN));
+}
+
+/// The developer upload's closing alert: texts shown as they are, one "OKAY" that pops it.
+Core::Task<> ShowUploadAlert(std::string title, std::string text, std::function<void()> closed)
+{
+    IScreenStack* layer = Alerts::Layer(ScreenManager::DEFAULT_LAYER_NAME);
+    if (layer == nullptr)
+    {
+        closed();
+        co_return;
+    }
+    AlertScreen::SetupParameters alert(std::move(title), std::move(text));
+    alert.AddButton("OKAY",
+                    [closed]
+                    {
+                        Alerts::PopTop(ScreenManager::DEFAULT_LAYER_NAME);
+                        closed();
+                    });
+    co_await layer->PushScreen<AlertScreen>([alert](AlertScreen& shown) { shown.Setup(alert); });
 }
 } // namespace
 
@@ -140,7 +172,24 @@ void QuarrinGameLoader::CreatePlatformServices(Core::IConnectionManager& connect
     crash.preferences = preferences;
     crash.scheduler = &scheduler;
     crash.systems = &systems;
-    crash.clientVersion = std::to_string(environment.buildVersionNumber);
+    crash.clientVersion = BuildVersion::Text();
+    crash.cloudBackend = cloud.get();
+    crash.subscribeScreenPushed = [screens](std::function<void(std::string)> pushed) -> std::function<void()>
+    {
+        if (screens == nullptr)
+        {
+            return {};
+        }
+        const auto key = screens->onScreenPushedEvent().Add(
+            [pushed](UIScreen*, UIScreen* to, IScreenStack*)
+            {
+                if (to != nullptr)
+                {
+                    pushed(to->Object().Name());
+                }
+            });
+        return [screens, key] { screens->onScreenPushedEvent().Remove(key); };
+    };
     auto session = systems.GetSystem<ModelBinding::SessionData>();
     crash.playerLevel = [session] { return session->playerLevel.Value(); };
     crash.restartCount = [] { return BootLoader::restartCount(); };
@@ -152,6 +201,9 @@ void QuarrinGameLoader::CreatePlatformServices(Core::IConnectionManager& connect
     backend.backend = cloud.get();
     backend.clock = environment.clock;
     backend.dataFolder = folder;
+    backend.showLoading = &ShowUploadLoading;
+    backend.hideLoading = [] { Alerts::PopTop(ScreenManager::OVERLAY_LAYER_NAME); };
+    backend.showAlert = &ShowUploadAlert;
     systems.RegisterSystem<Core::IFirebaseManager>(std::make_shared<Core::FirebaseManager>(std::move(backend)), true);
 
     systems.RegisterSystem<Core::IAdsManager>(

@@ -122,7 +122,6 @@ void QuarrinGameLoader::CreatePlatformServices(Core::IConnectionManager& connect
 
     // The hub of the game's messages, which the screens publish on and the analytics and sounds hear.
     auto hub = std::make_shared<Core::MessageHub>();
-    systems.RegisterSystem<Core::MessageHub>(hub, false);
     auto frameTime = std::make_shared<Core::ClockTime>(*environment.clock);
     auto analyticsService = std::make_shared<Platform::LocalAnalyticsServices>(folder);
     auto attributionService = std::make_shared<Platform::LocalAttribution>(folder);
@@ -158,13 +157,16 @@ void QuarrinGameLoader::CreatePlatformServices(Core::IConnectionManager& connect
 
     auto analytics =
         std::make_shared<Core::AnalyticsManager>(*analyticsService, *hub, connection, scheduler, *environment.clock);
-    systems.RegisterSystem<Core::IAnalyticsManager>(analytics, true);
-    systems.RegisterSystem<EngineLib::IAnalyticsEvents>(std::make_shared<EngineLib::CatalogAnalytics>(), true);
+    // Registered in the order of the loader's table, so that a restart stops them in that order: attribution,
+    // PvP, the cloud backend, the crash reports, the hub and its callbacks, purchases, users, analytics, offers
+    // and adverts.
     systems.RegisterSystem<Core::IAppsFlyerManager>(
         std::make_shared<Core::AppsFlyerManager>(*attributionService, connection,
                                                  ServiceKey(settings, "appsFlyerAppId"),
                                                  ServiceKey(settings, "appsFlyerDeveloperKey")),
         true);
+    systems.RegisterSystem<Core::IPVPManager>(
+        std::make_shared<Core::PVPManager>(connection, *inventory, blobs, gameData, *environment.clock), true);
 
     Core::CrashlyticsManager::Services crash;
     crash.service = crashService.get();
@@ -194,8 +196,6 @@ void QuarrinGameLoader::CreatePlatformServices(Core::IConnectionManager& connect
     crash.playerLevel = [session] { return session->playerLevel.Value(); };
     crash.restartCount = [] { return BootLoader::restartCount(); };
     crash.runTime = [frameTime] { return frameTime->RealTime(); };
-    systems.RegisterSystem<Core::ICrashlyticsManager>(std::make_shared<Core::CrashlyticsManager>(std::move(crash)),
-                                                      true);
 
     Core::FirebaseManager::Services backend;
     backend.backend = cloud.get();
@@ -205,14 +205,15 @@ void QuarrinGameLoader::CreatePlatformServices(Core::IConnectionManager& connect
     backend.hideLoading = [] { Alerts::PopTop(ScreenManager::OVERLAY_LAYER_NAME); };
     backend.showAlert = &ShowUploadAlert;
     systems.RegisterSystem<Core::IFirebaseManager>(std::make_shared<Core::FirebaseManager>(std::move(backend)), true);
-
-    systems.RegisterSystem<Core::IAdsManager>(
-        std::make_shared<Core::AdsManager>(*advertService, scheduler, *frameTime, ServiceKey(settings, "adsAppKey")),
-        true);
-
+    systems.RegisterSystem<Core::ICrashlyticsManager>(std::make_shared<Core::CrashlyticsManager>(std::move(crash)),
+                                                      true);
+    systems.RegisterSystem<Core::MessageHub>(hub, false);
+    systems.RegisterSystem(
+        std::make_shared<EventBusCallbacks>(*hub, *analytics, *systems.GetSystem<EngineLib::IAudioManager>()), true);
+    CreatePurchases(gameData, *inventory);
     systems.RegisterSystem<Core::IUserManager>(std::make_shared<Core::UserManager>(connection, *userStore), true);
-    systems.RegisterSystem<Core::IPVPManager>(
-        std::make_shared<Core::PVPManager>(connection, *inventory, blobs, gameData, *environment.clock), true);
+    systems.RegisterSystem<Core::IAnalyticsManager>(analytics, true);
+    systems.RegisterSystem<EngineLib::IAnalyticsEvents>(std::make_shared<EngineLib::CatalogAnalytics>(), true);
 
     auto offerScreens = std::make_shared<OfferScreens>(*screens, gameData);
     m_systemHelpers.push_back(offerScreens);
@@ -225,11 +226,9 @@ void QuarrinGameLoader::CreatePlatformServices(Core::IConnectionManager& connect
     offers.screens = offerScreens.get();
     systems.RegisterSystem<Core::IRealMoneyPushManager>(std::make_shared<Core::RealMoneyPushManager>(std::move(offers)),
                                                         true);
-
-    CreatePurchases(gameData, *inventory);
-
-    systems.RegisterSystem(
-        std::make_shared<EventBusCallbacks>(*hub, *analytics, *systems.GetSystem<EngineLib::IAudioManager>()), true);
+    systems.RegisterSystem<Core::IAdsManager>(
+        std::make_shared<Core::AdsManager>(*advertService, scheduler, *frameTime, ServiceKey(settings, "adsAppKey")),
+        true);
 }
 
 void QuarrinGameLoader::CreatePurchases(const std::shared_ptr<Core::DataRef<Core::Data::IGameData>>& gameData,

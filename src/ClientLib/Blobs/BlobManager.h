@@ -71,8 +71,8 @@ public:
     }
 };
 
-/// Registered as `IBlobManager`; its start job is "BlobManager.StartSystem". It is made with the connection it
-/// listens to, so the connection is registered and made first.
+/// Registered as `IBlobManager`; its start job is "BlobManager.StartSystem". The connection it listens to and
+/// sends through is injected, or given when the manager is made without a registry.
 class BlobManager final : public IBlobManager, public Systems::GameSystem
 {
 public:
@@ -80,6 +80,8 @@ public:
 
     /// `offline`: the store is the only copy of the blobs (see StopSystem).
     BlobManager(IConnectionManager& connection, std::shared_ptr<EngineBlobStorage> storage, bool offline = false);
+    /// The connection comes with the injection, before the start.
+    explicit BlobManager(std::shared_ptr<EngineBlobStorage> storage, bool offline = false);
     ~BlobManager() override;
 
     /// Listens to replies and opens the store.
@@ -99,7 +101,7 @@ private:
     void BlobOperationsListener(const ResponsePtr& reply);
     void ApplyOperations(const std::vector<BlobOperationPtr>& operations);
 
-    IConnectionManager& m_connectionManager;
+    IConnectionManager* m_connectionManager = nullptr;
     std::shared_ptr<EngineBlobStorage> m_storage;
     /// Decoded values by storage key.
     tsl::ordered_map<std::string, Value> m_deserializedCache;

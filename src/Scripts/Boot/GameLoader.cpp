@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "ClientLib/Analytics/AnalyticsManager.h"
+#include "ClientLib/Blobs/BlobManager.h"
 #include "CoreLib/Data/DataCenter.h"
 #include "CoreLib/Data/DataRef.h"
 #include "CoreLib/Data/SyncManager.h"
@@ -419,6 +420,11 @@ void GameLoader::CreateSystems()
                                                        true);
     systems.RegisterSystem<IStageManager>(std::make_shared<StageManager>(), true);
     systems.RegisterSystem<EngineLib::IFXManager>(std::make_shared<EngineLib::FXManager>(scenes), true);
+    // The connection that the blobs keep in step with is made later and injected.
+    systems.RegisterSystem<Core::IBlobManager>(
+        std::make_shared<Core::BlobManager>(std::make_shared<Core::EngineBlobStorage>(environment.dataFolder),
+                                            m_connectionSettings.debugOffline),
+        true);
     systems.RegisterSystem<Core::IProbability>(std::make_shared<Core::Probability>(), true);
     systems.RegisterSystem<IGameFlowManager>(std::make_shared<GameFlowManager>(), true);
     systems.RegisterSystem<Core::ICrafting>(std::make_shared<Core::Crafting>(), true);

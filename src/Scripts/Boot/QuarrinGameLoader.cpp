@@ -102,13 +102,10 @@ void QuarrinGameLoader::CreateConnection()
     {
         connection->sessionData().buildVersion = *build;
     }
-    // The player's stores are made over the connection and registered after it; the blobs as well.
+    // The player's stores are made over the connection and registered before it; the blobs were made earlier.
     CreatePlayerState(*connection);
     systems.RegisterSystem<Core::IConnectionManager>(connection, true);
-    auto blobs = std::make_shared<Core::BlobManager>(
-        *connection, std::make_shared<Core::EngineBlobStorage>(Environment().dataFolder),
-        m_connectionSettings.debugOffline);
-    systems.RegisterSystem<Core::IBlobManager>(blobs, true);
+    auto blobs = systems.GetSystem<Core::IBlobManager>();
     // The choices, the request handler and the dungeons follow the connection and go before the services.
     CreateDungeons();
     CreateUserGuide(*connection);

@@ -4,6 +4,7 @@
 
 #include "CoreLib/Fields/ProtobufSerializer.h"
 #include "Support/LoopbackListener.h"
+#include "TypeModel/Messages/BaseRequestMessage.h"
 #include "TypeModel/Messages/Responses.h"
 
 namespace Testing
@@ -28,8 +29,11 @@ LoopbackGameServer::LoopbackGameServer() : m_server(std::make_unique<httplib::Se
         [this](const httplib::Request& request, httplib::Response& response)
         {
             {
+                const auto sent = Core::ProtobufSerializer::Deserialize<Core::BaseRequestMessage>(
+                    std::span(reinterpret_cast<const std::uint8_t*>(request.body.data()), request.body.size()));
                 std::unique_lock guard(m_mutex);
                 ++m_counts[request.path];
+                m_buildVersions.insert(sent != nullptr ? sent->gameBuildVersion : -1);
                 m_released.wait(guard, [&] { return m_held != request.path; });
             }
             if (request.path == "/api/account/login")
@@ -105,6 +109,12 @@ std::map<std::string, int> LoopbackGameServer::Counts() const
 {
     const std::scoped_lock guard(m_mutex);
     return m_counts;
+}
+
+std::set<std::int32_t> LoopbackGameServer::BuildVersions() const
+{
+    const std::scoped_lock guard(m_mutex);
+    return m_buildVersions;
 }
 
 } // namespace Testing

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 
 namespace httplib
@@ -41,6 +42,9 @@ public:
     /// Requests received so far by path ("/api/main/GetInventory").
     int Count(const std::string& path) const;
     std::map<std::string, int> Counts() const;
+    /// The build numbers that the requests received so far carried, each once; a request that cannot be read
+    /// counts as build -1.
+    std::set<std::int32_t> BuildVersions() const;
     /// "<address>/status_v2.json": the server-status file, open to this build's platform.
     std::string StatusFileAddress() const { return m_address + "/status_v2.json"; }
     /// While set, logins are answered with a sync error that asks the client to start again, so the connection
@@ -59,6 +63,7 @@ private:
     std::string m_address;
     mutable std::mutex m_mutex;
     std::map<std::string, int> m_counts;
+    std::set<std::int32_t> m_buildVersions;
     std::string m_held;
     std::condition_variable m_released;
     std::atomic<bool> m_refuseLogins{false};

@@ -5,6 +5,7 @@
 #include "Play/LoopbackGameServer.h"
 #include "Play/PlayClient.h"
 #include "Scripts/Boot/BootLoader.h"
+#include "Scripts/Boot/BuildVersion.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
 #include "Support/LogExpectations.h"
 #include "Support/TempFolder.h"
@@ -33,6 +34,8 @@ TEST(OnlineTest, TheClientSignsInToTheGameServerFetchesItsInventoryAndOpensTheVi
     EXPECT_EQ(server.Count("/api/account/login"), 1);
     EXPECT_EQ(server.Count("/api/main/GetInventory"), 1);
     EXPECT_GT(client.Amount("Currency", "Coins"), 0) << "the server's empty inventory makes a new player";
+    EXPECT_EQ(server.BuildVersions(), std::set<std::int32_t>{Scripts::BuildVersion::Number()})
+        << "every request carries this build's number";
 }
 
 TEST(OnlineTest, ASoftRestartSignsInAgainAndFetchesTheInventoryAgain)

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Scenes/TestScenes/ModelContextProbe.h"
+#include "Scripts/Boot/BuildVersion.h"
 #include "Scripts/Boot/ClientProgram.h"
 
 namespace
@@ -49,7 +50,7 @@ int main(int argc, char** argv)
         }
         if (option == "--version")
         {
-            std::printf("quarrin %s\n", QUARRIN_VERSION);
+            std::printf("quarrin %s (build %d)\n", Scripts::BuildVersion::Text(), Scripts::BuildVersion::Number());
             return 0;
         }
         if (option == "--scene" && i + 1 < argc)

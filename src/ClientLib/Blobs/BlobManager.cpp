@@ -13,12 +13,18 @@ constexpr std::uint64_t LISTENER_KEY = 1;
 
 void BlobManager::Describe(Systems::SystemDescription& description)
 {
+    description.Inject(&BlobManager::m_connectionManager);
     description.Start("StartSystem", &BlobManager::StartSystem);
     description.Stop("StopSystem", &BlobManager::StopSystem);
 }
 
 BlobManager::BlobManager(IConnectionManager& connection, std::shared_ptr<EngineBlobStorage> storage, bool offline)
-    : m_connectionManager(connection), m_storage(std::move(storage)), m_offline(offline)
+    : m_connectionManager(&connection), m_storage(std::move(storage)), m_offline(offline)
+{
+}
+
+BlobManager::BlobManager(std::shared_ptr<EngineBlobStorage> storage, bool offline)
+    : m_storage(std::move(storage)), m_offline(offline)
 {
 }
 
@@ -26,14 +32,14 @@ BlobManager::~BlobManager()
 {
     if (m_listening)
     {
-        m_connectionManager.onServerResponse.Remove(
+        m_connectionManager->onServerResponse.Remove(
             Delegate<void(ResponsePtr)>(this, LISTENER_KEY, [](const ResponsePtr&) {}));
     }
 }
 
 std::shared_ptr<Dependency::JobExecutionState> BlobManager::StartSystem()
 {
-    m_connectionManager.onServerResponse.Add(Delegate<void(ResponsePtr)>(
+    m_connectionManager->onServerResponse.Add(Delegate<void(ResponsePtr)>(
         this, LISTENER_KEY, [this](const ResponsePtr& reply) { BlobOperationsListener(reply); }));
     m_listening = true;
     try
@@ -52,7 +58,7 @@ void BlobManager::StopSystem(ResetSettings reset)
 {
     if (m_listening)
     {
-        m_connectionManager.onServerResponse.Remove(
+        m_connectionManager->onServerResponse.Remove(
             Delegate<void(ResponsePtr)>(this, LISTENER_KEY, [](const ResponsePtr&) {}));
         m_listening = false;
     }
@@ -61,7 +67,7 @@ void BlobManager::StopSystem(ResetSettings reset)
     {
         try
         {
-            m_storage->DeletePlayer(m_connectionManager.storageData().userId.Value());
+            m_storage->DeletePlayer(m_connectionManager->storageData().userId.Value());
         }
         catch (const StoreError& error)
         {
@@ -100,7 +106,7 @@ Task<Value> BlobManager::LoadValue(std::int64_t playerId, std::string storageKey
     {
         auto request = std::make_shared<Shared::NetMessages::FetchBlobDataRequest>(
             std::vector<std::int64_t>{EngineBlobStorage::GetBlobId(playerId, storageKey)});
-        const ResponsePtr reply = co_await m_connectionManager.SendRequest(request);
+        const ResponsePtr reply = co_await m_connectionManager->SendRequest(request);
         // The listener has applied a fetch reply's operations already, as it does for every reply.
         (void)reply;
         const auto cached = m_deserializedCache.find(storageKey);
@@ -132,7 +138,7 @@ Task<ResponsePtr> BlobManager::SendBlobDataToServer()
     }
     auto request = std::make_shared<Shared::NetMessages::SendBlobDataRequest>();
     request->blobOperations = std::move(operations);
-    ResponsePtr reply = co_await m_connectionManager.SendRequest(request);
+    ResponsePtr reply = co_await m_connectionManager->SendRequest(request);
     if (std::dynamic_pointer_cast<SuccessResponse>(reply) != nullptr)
     {
         // Only what went out and has not changed since is what the server now holds.

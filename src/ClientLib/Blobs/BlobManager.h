@@ -56,17 +56,23 @@ public:
         SaveValue(playerId, storageKey, Value(std::move(data)));
     }
 
-    /// The record stored under the key as a T; null for a key never saved or a record of another kind.
+    /// The record stored under the key as a T; null for a key never saved or a record of another kind. From the
+    /// cache, a record of another kind is a BlobCacheMiss, as an uncached key is.
     template <typename T>
     Task<std::shared_ptr<T>> Load(std::int64_t playerId, std::string storageKey, LoadRequestOptions loadType)
     {
-        const Value value = co_await LoadValue(playerId, std::move(storageKey), loadType);
-        co_return value.GetObject<T>();
+        const Value value = co_await LoadValue(playerId, storageKey, loadType);
+        std::shared_ptr<T> record = value.GetObject<T>();
+        if (record == nullptr && !value.IsNone() && loadType == LoadRequestOptions::FetchFromCache)
+        {
+            throw BlobCacheMiss("Blob " + storageKey + " is not cached as a " + std::string(T::StaticType().name));
+        }
+        co_return record;
     }
 };
 
-/// Registered as `IBlobManager`; its start job is "BlobManager.StartSystem". It is made with the connection it
-/// listens to, so the connection is registered and made first.
+/// Registered as `IBlobManager`; its start job is "BlobManager.StartSystem". The connection it listens to and
+/// sends through is injected, or given when the manager is made without a registry.
 class BlobManager final : public IBlobManager, public Systems::GameSystem
 {
 public:
@@ -74,6 +80,8 @@ public:
 
     /// `offline`: the store is the only copy of the blobs (see StopSystem).
     BlobManager(IConnectionManager& connection, std::shared_ptr<EngineBlobStorage> storage, bool offline = false);
+    /// The connection comes with the injection, before the start.
+    explicit BlobManager(std::shared_ptr<EngineBlobStorage> storage, bool offline = false);
     ~BlobManager() override;
 
     /// Listens to replies and opens the store.
@@ -93,7 +101,7 @@ private:
     void BlobOperationsListener(const ResponsePtr& reply);
     void ApplyOperations(const std::vector<BlobOperationPtr>& operations);
 
-    IConnectionManager& m_connectionManager;
+    IConnectionManager* m_connectionManager = nullptr;
     std::shared_ptr<EngineBlobStorage> m_storage;
     /// Decoded values by storage key.
     tsl::ordered_map<std::string, Value> m_deserializedCache;

@@ -142,7 +142,17 @@ Value EngineBlobStorage::Load(std::int64_t playerId, std::string_view key)
     }
     const Storage::BlobStorageEntity& row = *rows.front();
     static const std::vector<std::uint8_t> NO_BYTES;
-    return Decode(row.dataType.str(), row.data.has_value() ? *row.data : NO_BYTES);
+    try
+    {
+        return Decode(row.dataType.str(), row.data.has_value() ? *row.data : NO_BYTES);
+    }
+    catch (const std::exception& error)
+    {
+        // The codec reports bytes it cannot read itself; anything else that goes wrong reads as a key never saved.
+        Debug::LogError("Error while deserializing " + std::string(key) + " from blob");
+        Debug::LogException(error);
+        return Value();
+    }
 }
 
 void EngineBlobStorage::Delete(std::int64_t playerId, std::string_view key)

@@ -97,6 +97,21 @@ Task<ResponsePtr> ClientConnectionManager::SendRequest(RequestPtr request)
     return Track(generation, [this, request, generation] { return Send(request, generation); });
 }
 
+std::string ClientConnectionManager::EndpointOf(const BaseRequestMessage& request)
+{
+    const std::string_view name = request.Type().name;
+    if (!m_endpointsLookedUp.contains(name))
+    {
+        m_endpointsLookedUp.emplace(name);
+        if (request.GetNetworkRequestAttribute() == nullptr)
+        {
+            Debug::LogError("No NetworkRequestAttribute found for request " +
+                            std::string(name.substr(name.rfind('.') + 1)));
+        }
+    }
+    return request.EndpointPath();
+}
+
 Task<ResponsePtr> ClientConnectionManager::Send(RequestPtr request, std::uint64_t generation)
 {
     pendingRequestCount = pendingRequestCount.Value() + 1;
@@ -106,7 +121,7 @@ Task<ResponsePtr> ClientConnectionManager::Send(RequestPtr request, std::uint64_
     {
         request->userId = m_storage.userId.Value();
         request->sessionToken = m_storage.sessionToken.Value();
-        const std::string url = m_session.serverAddress.Value() + "/" + request->EndpointPath();
+        const std::string url = m_session.serverAddress.Value() + "/" + EndpointOf(*request);
         std::optional<ProtobufSerializer::Bytes> body;
         std::string contentType = "application/x-protobuf";
         if (m_format == ProtocolFormat::JSON)

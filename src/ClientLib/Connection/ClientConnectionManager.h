@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "ClientLib/Connection/ConnectionStorage.h"
@@ -82,7 +83,13 @@ private:
     /// A JSON reply read as the reply class it names; none when it names no reply class.
     static ResponsePtr ReadJsonReply(std::string_view text);
 
+    /// The endpoint of the request's class. A class that declares none goes to "api/main", which is logged on its
+    /// first send only.
+    std::string EndpointOf(const BaseRequestMessage& request);
+
     ProtocolFormat m_format = PROTOCOL_FORMAT;
+    /// The request classes whose declaration has been looked up, by full name.
+    std::set<std::string, std::less<>> m_endpointsLookedUp;
     std::uint64_t m_generation = 1;
     std::uint64_t m_nextSend = 0;
     std::map<std::uint64_t, TaskSource<ResponsePtr>> m_inFlight;

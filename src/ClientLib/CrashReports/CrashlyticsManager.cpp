@@ -60,6 +60,17 @@ std::shared_ptr<Dependency::JobExecutionState> CrashlyticsManager::StartSystem()
             });
         m_services.connection->storageData().userId.RegisterAndInvoke(Delegate<void(const std::int64_t&)>(
             this, PLAYER_ID_KEY, [this](const std::int64_t&) { m_services.service->SetUserId(CrashReportUserId()); }));
+        if (m_services.subscribeScreenPushed)
+        {
+            m_endScreenPushes = m_services.subscribeScreenPushed(
+                [this, alive](std::string screenName)
+                {
+                    if (!alive.expired())
+                    {
+                        OnScreenPushed(std::move(screenName));
+                    }
+                });
+        }
     }
     return Dependency::JobExecutionState::Completed();
 }
@@ -71,6 +82,11 @@ void CrashlyticsManager::StopSystem(ResetSettings)
         return;
     }
     m_started = false;
+    if (m_endScreenPushes)
+    {
+        m_endScreenPushes();
+        m_endScreenPushes = nullptr;
+    }
     m_services.connection->storageData().userId.Unregister(
         Delegate<void(const std::int64_t&)>(this, PLAYER_ID_KEY, [](const std::int64_t&) {}));
     Debug::RemoveListener(m_listener);
@@ -79,13 +95,25 @@ void CrashlyticsManager::StopSystem(ResetSettings)
 
 void CrashlyticsManager::CreateTestException()
 {
-    m_services.service->SetDebugLogging(true);
+    if (m_services.cloudBackend != nullptr)
+    {
+        m_services.cloudBackend->SetDebugLogging(true);
+    }
     throw std::runtime_error("Test Crashlytics Reporting");
 }
 
 void CrashlyticsManager::Log(std::string_view text)
 {
-    m_services.service->Log(Scrub(std::string(text)));
+    // The session token is read where it lives, on the main thread.
+    std::weak_ptr<bool> alive = m_alive;
+    m_services.scheduler->RunOnMainThread(
+        [this, alive, line = std::string(text)]
+        {
+            if (!alive.expired())
+            {
+                m_services.service->Log(Scrub(line));
+            }
+        });
 }
 
 void CrashlyticsManager::OnScreenPushed(std::string screenName)
@@ -122,9 +150,9 @@ void CrashlyticsManager::OnLogEntry(const ReportEntry& entry)
     {
         return;
     }
+    // Only errors and exceptions are reported; the log facility hands nothing else to the report's log.
     if (entry.severity == Debug::Severity::Info || entry.severity == Debug::Severity::Warning)
     {
-        m_services.service->Log(Scrub(entry.text));
         return;
     }
     const std::string kind = entry.severity == Debug::Severity::Exception ? "exception" : "error";

@@ -2,7 +2,8 @@
 /// Feeds the crash-report service: every error and exception of the log
 /// becomes a non-fatal report, sent with keys that describe the client at that
 /// moment (versions, player, screens entered, restarts, run time, and the
-/// debug snapshots of the systems). Plain log lines travel as the report's log.
+/// debug snapshots of the systems). Information and warning lines are not
+/// sent; the report's log holds only the lines given to `Log`.
 ///
 /// The session token never reaches the service: every text sent is cleared of
 /// it. An error raised while a report is being made is not reported in turn.
@@ -22,6 +23,7 @@
 #include "CoreLib/Systems/SystemName.h"
 #include "CoreLib/Tasks/IBehaviourUtility.h"
 #include "CoreLib/Values/Object.h"
+#include "Platform/CloudStorage/ICloudBackend.h"
 #include "Platform/CrashReports/ICrashReportService.h"
 #include "Platform/Preferences/IPreferences.h"
 
@@ -34,9 +36,9 @@ class ICrashlyticsManager
 
 public:
     virtual ~ICrashlyticsManager() = default;
-    /// Turns the service's debug logging on and throws "Test Crashlytics Reporting".
+    /// Turns the cloud backend's debug logging on and throws "Test Crashlytics Reporting".
     virtual void CreateTestException() = 0;
-    /// Adds a line to the log that goes with the next report.
+    /// Adds a line to the log that goes with the next report; from any thread.
     virtual void Log(std::string_view text) = 0;
 };
 
@@ -61,6 +63,11 @@ public:
         std::function<std::int32_t()> restartCount;
         /// Real seconds since the application started.
         std::function<float()> runTime;
+        /// The cloud backend, whose debug logging the test exception turns on; may be null.
+        Platform::ICloudBackend* cloudBackend = nullptr;
+        /// Subscribes to the screen manager's push event with the name of each pushed screen's object and gives
+        /// what ends the subscription; may be empty.
+        std::function<std::function<void()>(std::function<void(std::string)>)> subscribeScreenPushed;
     };
 
     explicit CrashlyticsManager(Services services);
@@ -71,7 +78,7 @@ public:
     void CreateTestException() override;
     void Log(std::string_view text) override;
 
-    /// The name of a pushed screen; the screen manager's push event is wired here.
+    /// The name of a pushed screen; the screen manager's push event is wired here while the system runs.
     void OnScreenPushed(std::string screenName);
     std::vector<std::string> ScreenHistory() const;
     /// The user id the reports carry, as sent.
@@ -85,6 +92,7 @@ private:
 
     Services m_services;
     int m_listener = -1;
+    std::function<void()> m_endScreenPushes;
     bool m_started = false;
     mutable std::mutex m_historyLock;
     std::vector<std::string> m_screenHistory;

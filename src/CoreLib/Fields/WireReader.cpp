@@ -300,7 +300,6 @@ private:
         const StorageType& valueType = *map.element;
         std::unique_ptr<void, void (*)(void*)> key(map.ops->newKey(), map.ops->destroyKey);
         bool hasKey = false;
-        bool hasValue = false;
         WireInput scan = in;
         while (!scan.AtEnd())
         {
@@ -311,7 +310,6 @@ private:
                 hasKey = true;
                 continue;
             }
-            hasValue = hasValue || header.number == 2;
             scan.Skip(header);
         }
 
@@ -321,12 +319,8 @@ private:
         {
             throw WireError("a map entry has no key");
         }
-        // A valueless entry keeps its key with a zero, empty or default value; only a
-        // record that cannot be made (an abstract declared class) drops the entry.
-        if (!hasValue && valueType.kind == StorageKind::Shared && valueType.record().IsAbstract())
-        {
-            return;
-        }
+        // A valueless entry keeps its key with a zero or empty value, and a record value stays absent, so the
+        // entry is written back as it came.
         const bool existed = map.ops->contains(p, key.get());
         if (existed && pairRecord)
         {
@@ -348,10 +342,6 @@ private:
             {
                 in.Skip(header);
             }
-        }
-        if (!hasValue && valueType.kind == StorageKind::Shared)
-        {
-            valueType.ops->emplace(value);
         }
     }
 

@@ -15,6 +15,20 @@ std::string ToLower(std::string_view text)
     return lower;
 }
 
+namespace
+{
+/// Drops the file name's extension; a dot in a folder's name is not one.
+void CutExtension(std::string& path)
+{
+    const size_t dot = path.rfind('.');
+    const size_t slash = path.find_last_of("/\\");
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+    {
+        path.erase(dot);
+    }
+}
+} // namespace
+
 std::string GetValidatedAddress(std::string_view raw)
 {
     std::string address = ToLower(raw);
@@ -44,10 +58,7 @@ std::string FromLocation(std::string_view internalId)
         return {};
     }
     std::string address(internalId.substr(start));
-    if (const size_t dot = address.rfind('.'); dot != std::string::npos)
-    {
-        address.erase(dot);
-    }
+    CutExtension(address);
     std::replace(address.begin(), address.end(), ' ', '_');
     return ToLower(address);
 }
@@ -65,10 +76,7 @@ std::string FromDataFilePath(std::string_view filePath)
     {
         path.erase(0, found);
     }
-    if (const size_t dot = path.rfind('.'); dot != std::string::npos)
-    {
-        path.erase(dot);
-    }
+    CutExtension(path);
     return ToLower(path);
 }
 

@@ -9,9 +9,25 @@
 namespace EngineLib
 {
 
-Core::AwaitToken<EngineFileLoader::Definitions> EngineFileLoader::LoadFileAsync(std::string filePath)
+namespace
 {
-    Core::AwaitToken<Definitions> token;
+/// A blocking load waits for frames of the main thread, so it cannot run there.
+bool CanWait(const std::string& filePath)
+{
+    std::shared_ptr<Core::IBehaviourUtility> utility = Core::Systems::GameSystems::Get<Core::IBehaviourUtility>();
+    if (utility != nullptr && utility->IsMainThread())
+    {
+        Core::Debug::LogError("Failed to load file at path : " + filePath +
+                              " (a blocking load cannot run on the main thread)");
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+Core::AwaitToken<EngineFileLoader::Bytes> EngineFileLoader::LoadBytesAsync(std::string filePath)
+{
+    Core::AwaitToken<Bytes> token;
     std::shared_ptr<Core::IBehaviourUtility> utility = Core::Systems::GameSystems::Get<Core::IBehaviourUtility>();
     if (utility == nullptr)
     {
@@ -19,25 +35,13 @@ Core::AwaitToken<EngineFileLoader::Definitions> EngineFileLoader::LoadFileAsync(
         token.SetResult(std::nullopt);
         return token;
     }
-    auto complete = [token, filePath](std::optional<std::vector<uint8_t>> bytes) mutable
+    auto complete = [token, filePath](Bytes bytes) mutable
     {
         if (!bytes.has_value())
         {
             Core::Debug::LogError("Failed to load file at path : " + filePath);
-            token.SetResult(std::nullopt);
-            return;
         }
-        Definitions result;
-        try
-        {
-            result = Core::Data::DecodeDataFile(*bytes);
-        }
-        catch (...)
-        {
-            Core::Debug::LogException(std::current_exception());
-            result.reset();
-        }
-        token.SetResult(std::move(result));
+        token.SetResult(std::move(bytes));
     };
     utility->RunOnMainThread(
         [utility, filePath, complete]
@@ -48,16 +52,49 @@ Core::AwaitToken<EngineFileLoader::Definitions> EngineFileLoader::LoadFileAsync(
     return token;
 }
 
+Core::AwaitToken<EngineFileLoader::Definitions> EngineFileLoader::LoadFileAsync(std::string filePath)
+{
+    Core::AwaitToken<Definitions> token;
+    LoadBytesAsync(std::move(filePath))
+        .RegisterOnComplete(
+            [token](const Bytes& bytes) mutable
+            {
+                if (!bytes.has_value())
+                {
+                    token.SetResult(std::nullopt);
+                    return;
+                }
+                Definitions result;
+                try
+                {
+                    result = Core::Data::DecodeDataFile(*bytes);
+                }
+                catch (...)
+                {
+                    Core::Debug::LogException(std::current_exception());
+                    result.reset();
+                }
+                token.SetResult(std::move(result));
+            });
+    return token;
+}
+
 EngineFileLoader::Definitions EngineFileLoader::LoadFile(const std::string& filePath)
 {
-    std::shared_ptr<Core::IBehaviourUtility> utility = Core::Systems::GameSystems::Get<Core::IBehaviourUtility>();
-    if (utility != nullptr && utility->IsMainThread())
+    if (!CanWait(filePath))
     {
-        Core::Debug::LogError("Failed to load file at path : " + filePath +
-                              " (a blocking load cannot run on the main thread)");
         return std::nullopt;
     }
     return LoadFileAsync(filePath).Get();
+}
+
+EngineFileLoader::Bytes EngineFileLoader::LoadBytes(const std::string& filePath)
+{
+    if (!CanWait(filePath))
+    {
+        return std::nullopt;
+    }
+    return LoadBytesAsync(filePath).Get();
 }
 
 } // namespace EngineLib

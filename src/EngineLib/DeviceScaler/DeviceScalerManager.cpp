@@ -145,11 +145,34 @@ DeviceRow DeviceScalerManager::GetBestMatchingSetting() const
     }
     if (chosen == nullptr)
     {
-        Core::Debug::LogErrorF("Could not find a matching device setting (model {}, {} MB, platform {})",
-                               m_stats.deviceModel, m_stats.memory, m_stats.currentPlatform);
+        Core::Debug::LogError("Could not find a matching device setting", ToValue(m_stats));
         return m_rows.empty() ? nullptr : m_rows.front();
     }
     return chosen;
+}
+
+Core::Value ToValue(const DeviceStats& stats)
+{
+    auto fields = std::make_shared<Core::ValueMap>();
+    fields->emplace("deviceModel", Core::Value(stats.deviceModel));
+    fields->emplace("memory", Core::Value(stats.memory));
+    fields->emplace("maxTextureSize", Core::Value(stats.maxTextureSize));
+    fields->emplace("graphicsDeviceName", Core::Value(stats.graphicsDeviceName));
+    fields->emplace("graphicsDeviceType", Core::Value(stats.graphicsDeviceType));
+    fields->emplace("graphicsMemorySize", Core::Value(stats.graphicsMemorySize));
+    fields->emplace("currentPlatform", Core::Value(stats.currentPlatform));
+    return Core::Value(std::move(fields));
+}
+
+Core::ValueMap DeviceScalerManager::ToDebugObject() const
+{
+    Core::ValueMap snapshot;
+    snapshot.emplace("CurrentDeviceStats", ToValue(m_stats));
+    snapshot.emplace("CurrentSettings",
+                     m_current != nullptr
+                         ? Core::Value(std::const_pointer_cast<Core::Data::DeviceScalerDataDefinition>(m_current))
+                         : Core::Value());
+    return snapshot;
 }
 
 void DeviceScalerManager::ApplySettings(const DeviceRow& row)

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "CoreLib/Data/DataRef.h"
+#include "CoreLib/Data/SyncManager.h"
 #include "CoreLib/DependencyLoader/JobExecutionState.h"
 #include "CoreLib/Systems/GameSystem.h"
 #include "CoreLib/Systems/ResetSettings.h"
@@ -81,7 +82,12 @@ public:
     virtual void UnregisterForDeviceScalingChanges(int key) = 0;
 };
 
-class DeviceScalerManager final : public IDeviceScalerManager, public Core::Systems::GameSystem
+/// The report as a map of its fields, in their order, for logs and debug snapshots.
+Core::Value ToValue(const DeviceStats& stats);
+
+class DeviceScalerManager final : public IDeviceScalerManager,
+                                  public Core::IDebuggable,
+                                  public Core::Systems::GameSystem
 {
 public:
     QUARRIN_SYSTEM(DeviceScalerManager, "EngineLib.DeviceScalerManager")
@@ -110,6 +116,8 @@ public:
     void SetDeviceInfo(DeviceStats testStats) { m_stats = std::move(testStats); }
     /// Rows to choose from when no game data is registered (tests, tools).
     void SetRows(std::vector<DeviceRow> rows);
+    /// {"CurrentDeviceStats": the report, "CurrentSettings": the applied row, none before one}.
+    Core::ValueMap ToDebugObject() const override;
 
 private:
     DeviceRow Find(const Core::RecordText& name) const;

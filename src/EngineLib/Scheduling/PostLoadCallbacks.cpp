@@ -1,6 +1,7 @@
 #include "EngineLib/Scheduling/PostLoadCallbacks.h"
 
 #include <exception>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ namespace
 {
 struct State
 {
+    std::mutex mutex;
     bool loaded = false;
     std::vector<std::function<void()>> waiting;
 };
@@ -42,33 +44,49 @@ void RegisterPostLoadCallback(std::function<void()> callback)
     {
         return;
     }
-    if (Shared().loaded)
     {
-        Run(callback);
-        return;
+        const std::scoped_lock guard(Shared().mutex);
+        if (!Shared().loaded)
+        {
+            Shared().waiting.push_back(std::move(callback));
+            return;
+        }
     }
-    Shared().waiting.push_back(std::move(callback));
+    Run(callback);
 }
 
 void MarkLoaded()
 {
-    Shared().loaded = true;
-    // Callbacks may register more; those run at once now that the state is loaded.
-    std::vector<std::function<void()>> due;
-    due.swap(Shared().waiting);
-    for (const auto& callback : due)
+    // The load counts as complete only once no callback waits: one registered while these run, here or on another
+    // thread, runs in this pass too rather than being forgotten.
+    for (;;)
     {
-        Run(callback);
+        std::vector<std::function<void()>> due;
+        {
+            const std::scoped_lock guard(Shared().mutex);
+            if (Shared().waiting.empty())
+            {
+                Shared().loaded = true;
+                return;
+            }
+            due.swap(Shared().waiting);
+        }
+        for (const auto& callback : due)
+        {
+            Run(callback);
+        }
     }
 }
 
 void ResetLoadingState()
 {
+    const std::scoped_lock guard(Shared().mutex);
     Shared().loaded = false;
 }
 
 bool IsLoaded()
 {
+    const std::scoped_lock guard(Shared().mutex);
     return Shared().loaded;
 }
 

@@ -48,6 +48,21 @@ bool HasTag(const Core::Data::NamedResource& definition, std::string_view tag)
 {
     return std::find(definition.tags.begin(), definition.tags.end(), tag) != definition.tags.end();
 }
+
+/// Saves the discovered recipes. A save that fails is logged: the recipes stay discovered for this session and
+/// whatever found them goes on; the next save of the set writes them too.
+void SaveRecipes(Core::IBlobManager& blobs, std::int64_t userId, std::shared_ptr<Core::Storage::StoredRecipies> stored)
+{
+    try
+    {
+        blobs.Save(userId, SessionData::RECIPES_BLOB, std::move(stored));
+    }
+    catch (const std::exception& error)
+    {
+        Core::Debug::LogException(error);
+    }
+}
+
 } // namespace
 
 void SessionData::Describe(Core::Systems::SystemDescription& description)
@@ -229,15 +244,24 @@ Core::Task<> SessionData::LoadRecipes(std::int64_t userId)
     {
         stored = std::make_shared<Core::Storage::StoredRecipies>();
         stored->discovered = {Core::GetID(FIRST_RECIPE)};
-        m_blobs->Save(userId, RECIPES_BLOB, stored);
+        SaveRecipes(*m_blobs, userId, stored);
     }
     discoveredRecipies = std::set<std::int32_t>(stored->discovered.begin(), stored->discovered.end());
 }
 
 Core::Task<> SessionData::LoadSkipCombatAnimations(std::int64_t userId)
 {
-    const Core::Value value = co_await m_blobs->LoadValue(userId, std::string(SKIP_COMBAT_ANIMATIONS_BLOB),
-                                                          Core::LoadRequestOptions::FetchFromStorage);
+    Core::Value value;
+    try
+    {
+        value = co_await m_blobs->LoadValue(userId, std::string(SKIP_COMBAT_ANIMATIONS_BLOB),
+                                            Core::LoadRequestOptions::FetchFromStorage);
+    }
+    catch (const std::exception& error)
+    {
+        // The animations play, as they do for a player who never asked to skip them.
+        Core::Debug::LogException(error);
+    }
     const bool* flag = value.Get<bool>();
     skipCombatAnimations = flag != nullptr && *flag;
 }
@@ -295,7 +319,7 @@ bool SessionData::AddDiscoveredRecipe(std::int32_t recipe)
     {
         auto stored = std::make_shared<Core::Storage::StoredRecipies>();
         stored->discovered.assign(discoveredRecipies.begin(), discoveredRecipies.end());
-        m_blobs->Save(UserId(), RECIPES_BLOB, stored);
+        SaveRecipes(*m_blobs, UserId(), stored);
     }
     return true;
 }

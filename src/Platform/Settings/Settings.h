@@ -21,7 +21,8 @@ public:
 
 struct Settings
 {
-    /// The game server of each environment ("prod", "staging", "dev", "eval"), without a trailing "/".
+    /// The game server of each environment ("prod", "staging", "dev"), without a trailing "/"; "eval" is the
+    /// staging server.
     std::map<std::string, std::string, std::less<>> serverAddresses;
     std::string statusFileAddress;
     std::string connectivityProbeAddress;

@@ -22,6 +22,7 @@
 #include "ModelBinding/Conversions/ToModeContextConversions.h"
 #include "Platform/Folders/Folders.h"
 #include "Platform/Http/HttpGet.h"
+#include "Scripts/Boot/BuildVersion.h"
 #include "Scripts/Flows/DungeonFlows.h"
 #include "Scripts/Screens/Account/ServerSelectionModalScreen.h"
 #include "Scripts/UI/Screens/AlertPrompts.h"
@@ -73,6 +74,18 @@ UIScreen* TopLoadingScreen(IScreenStack& overlay)
     return nullptr;
 }
 
+/// The online setting of the server `id`; a server this build has no address for falls back to production.
+ConnectionSetting SettingOf(const std::map<std::string, std::string, std::less<>>& servers, std::string id)
+{
+    auto found = servers.find(id);
+    if (found == servers.end())
+    {
+        found = servers.find(DEFAULT_SERVER);
+        id = DEFAULT_SERVER;
+    }
+    return ConnectionSetting{false, std::move(id), found != servers.end() ? found->second : std::string()};
+}
+
 /// One fetch of the status file and the server it names; none when the attempt failed.
 std::optional<std::string> FetchServerChoice(const std::string& address, const std::string& platform,
                                              std::int64_t build)
@@ -117,12 +130,8 @@ std::map<std::string, std::string, std::less<>> BootLoader::SERVERS(const Platfo
     std::map<std::string, std::string, std::less<>> servers;
     for (const char* id : SERVER_IDS)
     {
-        std::string address = settings.ServerAddress(id);
-        // The evaluation server shares the staging server's address unless the settings give it one.
-        if (address.empty() && std::string_view(id) == "eval")
-        {
-            address = settings.ServerAddress("staging");
-        }
+        // The evaluation server is the staging server under another id: it always has the staging address.
+        std::string address = settings.ServerAddress(std::string_view(id) == "eval" ? "staging" : id);
         if (!address.empty())
         {
             servers.emplace(id, std::move(address));
@@ -161,9 +170,16 @@ Core::AwaitToken<ConnectionSetting> BootLoader::ChooseConnection(const ClientEnv
         token.SetResult(ConnectionSetting{true, DEFAULT_SERVER, {}});
         return token;
     }
+    const std::optional<std::int32_t> buildNumber = BuildVersion::Read();
+    if (!buildNumber.has_value())
+    {
+        Core::Debug::LogError("Could not get build version number");
+        token.SetResult(SettingOf(servers, DEFAULT_SERVER));
+        return token;
+    }
     const std::string statusAddress = environment.settings.statusFileAddress;
     const std::string platform = environment.platform;
-    const std::int64_t build = environment.buildVersionNumber;
+    const std::int64_t build = *buildNumber;
     // The boot waits on the token, not on the pool job.
     (void)Core::ThreadPool::Shared().Run(
         [token, servers, statusAddress, platform, build]() mutable
@@ -177,14 +193,7 @@ Core::AwaitToken<ConnectionSetting> BootLoader::ChooseConnection(const ClientEnv
                     break;
                 }
             }
-            // A redirect to a server this build has no address for falls back to production.
-            auto found = servers.find(id);
-            if (found == servers.end())
-            {
-                found = servers.find(DEFAULT_SERVER);
-                id = DEFAULT_SERVER;
-            }
-            token.SetResult(ConnectionSetting{false, id, found != servers.end() ? found->second : std::string()});
+            token.SetResult(SettingOf(servers, id));
         },
         Core::WorldAccess::Free);
     return token;

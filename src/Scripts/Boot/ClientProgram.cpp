@@ -17,6 +17,7 @@
 #include "Platform/Folders/Folders.h"
 #include "Platform/Settings/Settings.h"
 #include "Scripts/Boot/BootLoader.h"
+#include "Scripts/Boot/BuildVersion.h"
 #include "Scripts/Boot/GameLoader.h"
 #include "Scripts/UI/UITypes.h"
 #include "TypeModel/Definitions/NamedResource.h"
@@ -182,6 +183,7 @@ Client::Client(const ClientOptions& options)
     m_templates = std::make_unique<Engine::TemplateLibrary>(m_registry);
     m_templates->ServeCatalog(catalog.Content());
     GameLoader::InstallScriptableVariables(options.pack);
+    BuildVersion::Publish();
     m_templates->SetSharedVariables(EngineLib::ScriptableVariableDatabase::SharedLookup());
     try
     {

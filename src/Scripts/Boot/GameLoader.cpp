@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 
 #include "ClientLib/Analytics/AnalyticsManager.h"
+#include "ClientLib/Blobs/BlobManager.h"
 #include "ClientLib/Connection/ConnectionAlerts.h"
 #include "CoreLib/Data/DataCenter.h"
 #include "CoreLib/Data/DataRef.h"
@@ -75,8 +77,13 @@ using Core::Systems::GameSystems;
 std::int64_t LocalTicks()
 {
     constexpr std::int64_t UNIX_EPOCH_TICKS = 621355968000000000LL;
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    return UNIX_EPOCH_TICKS + std::chrono::duration_cast<std::chrono::microseconds>(now).count() * 10;
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    // The zone's offset at this moment, summer time included; none when the zone cannot be read.
+    const std::int64_t offsetSeconds = localtime_r(&seconds, &local) != nullptr ? local.tm_gmtoff : 0;
+    const std::int64_t micros = std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count();
+    return UNIX_EPOCH_TICKS + (micros + offsetSeconds * 1000000) * 10;
 }
 
 /// Loads the tables of the language the player chose, then tells the labels.
@@ -273,8 +280,8 @@ void GameLoader::OpenSceneAdditive(std::string name, std::string address)
 
 void GameLoader::RunLoadCompleteCallbacks()
 {
-    m_loadingState = LoadingState::Loaded;
     EngineLib::PostLoad::MarkLoaded();
+    m_loadingState = LoadingState::Loaded;
 }
 
 Engine::Routine GameLoader::LoadDependenciesOnlyRoutine()
@@ -296,6 +303,13 @@ void GameLoader::StopGameSystems(Core::ResetSettings resetSettings)
         return;
     }
     m_gameSystems->EndSystems(resetSettings);
+    DisposeSystems();
+    m_gameSystems->dependencyLoader().Reset();
+}
+
+void GameLoader::DisposeSystems()
+{
+    // The systems stay registered: a disposed one is made ready again by its start job.
     for (const auto& system : m_gameSystems->GetAllSystems())
     {
         if (auto* data = dynamic_cast<Core::Data::GameData*>(system.get()))
@@ -303,7 +317,6 @@ void GameLoader::StopGameSystems(Core::ResetSettings resetSettings)
             data->Dispose();
         }
     }
-    m_gameSystems->dependencyLoader().Reset();
 }
 
 void GameLoader::OnApplicationQuit()
@@ -317,6 +330,7 @@ void GameLoader::OnApplicationQuit()
     // advisor, say) start nothing more on systems that are going.
     EngineLib::PostLoad::ResetLoadingState();
     m_gameSystems->EndSystems(Core::ResetSettings::Default | Core::ResetSettings::KeepPlayerID);
+    DisposeSystems();
     Core::Debug::WriteLogHistoryToFile();
 }
 
@@ -363,6 +377,10 @@ void GameLoader::CreateSystems()
 
     auto preferences = std::make_shared<Platform::FilePreferences>(Platform::PreferencesFile(environment.dataFolder));
     systems.RegisterSystem<Platform::IPreferences>(preferences, false);
+    if (ScreenManager* screens = ScreenManager::Instance().Get())
+    {
+        systems.RegisterSystem<IScreenManager>(screens->AsShared(), true);
+    }
     // The scene's localisation manager hands the text service the tables it names; without one, the service
     // reads them from the pack itself.
     if (LocalizationManager* localization = LocalizationManager::Instance().Get())
@@ -382,10 +400,6 @@ void GameLoader::CreateSystems()
     }
     Core::Data::GameText::Init().Detach();
 
-    if (ScreenManager* screens = ScreenManager::Instance().Get())
-    {
-        systems.RegisterSystem<IScreenManager>(screens->AsShared(), true);
-    }
     EngineLib::BehaviourUtility& utility = EngineLib::BehaviourUtility::CreateInstance(scenes);
     KeepForTheProcess(scenes, utility.Engine::Component::Object());
     SceneTransitionManager& transitions = SceneTransitionManager::CreateInstance(scenes);
@@ -414,6 +428,11 @@ void GameLoader::CreateSystems()
                                                        true);
     systems.RegisterSystem<IStageManager>(std::make_shared<StageManager>(), true);
     systems.RegisterSystem<EngineLib::IFXManager>(std::make_shared<EngineLib::FXManager>(scenes), true);
+    // The connection that the blobs keep in step with is made later and injected.
+    systems.RegisterSystem<Core::IBlobManager>(
+        std::make_shared<Core::BlobManager>(std::make_shared<Core::EngineBlobStorage>(environment.dataFolder),
+                                            m_connectionSettings.debugOffline),
+        true);
     systems.RegisterSystem<Core::IProbability>(std::make_shared<Core::Probability>(), true);
     systems.RegisterSystem<IGameFlowManager>(std::make_shared<GameFlowManager>(), true);
     systems.RegisterSystem<Core::ICrafting>(std::make_shared<Core::Crafting>(), true);

@@ -70,7 +70,6 @@ struct ClientEnvironment
     Platform::Settings settings;
     /// The platform name as the server-status file spells it.
     std::string platform = "Linux";
-    std::int64_t buildVersionNumber = 0;
     /// The application's identifier; the store's product ids are it, a point and the offer's name.
     std::string applicationId = "com.quarrin.client";
     /// The wall clock of the game's rules (timers, calendars, the offline server); tests give a fake one.
@@ -172,6 +171,8 @@ private:
     void OpenErrorLog();
     std::shared_ptr<Core::Dependency::SystemConfigData> ReadSystemConfig() const;
     void RunLoadCompleteCallbacks();
+    /// Disposes every disposable system, which stays registered.
+    void DisposeSystems();
 
     static inline GameLoader* m_instance = nullptr;
     static inline std::atomic<LoadingState> m_loadingState{LoadingState::None};
@@ -196,6 +197,8 @@ private:
     /// The offline server, or the game server's connection; then the stores of the player's state over it.
     void CreateConnection();
     std::shared_ptr<Core::IConnectionManager> CreateOfflineServer();
+    /// The player's choices in dungeons, the request handler, the pre-made maps and the dungeon manager.
+    void CreateDungeons();
     /// Initialises and registers the tutorial service of the loader's template, when it has one.
     void CreateUserGuide(Core::IConnectionManager& connection);
     /// The road to the game server, with its alerts, content checks, timers and the social sign-in.

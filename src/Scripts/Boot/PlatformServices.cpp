@@ -34,10 +34,12 @@
 #include "Platform/Preferences/IPreferences.h"
 #include "Platform/Purchases/IPurchaseStore.h"
 #include "Scripts/Boot/BootLoader.h"
+#include "Scripts/Boot/BuildVersion.h"
 #include "Scripts/Boot/GameLoader.h"
 #include "Scripts/Services/EventBusCallbacks.h"
 #include "Scripts/Services/OfferScreens.h"
 #include "Scripts/Tutorial/UserGuideManager.h"
+#include "Scripts/UI/Screens/AlertPrompts.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
 #include "SharedLib/Combat/UtilityFunctions.h"
 #include "SharedLib/Conditions/IConditionLibrary.h"
@@ -75,6 +77,36 @@ std::string ServiceKey(const Platform::Settings& settings, std::string_view name
     const auto found = settings.serviceKeys.find(name);
     return found != settings.serviceKeys.end() ? found->second : std::string();
 }
+
+/// The developer upload's light loading screen on the overlay, awaited until it is shown.
+Core::Task<> ShowUploadLoading()
+{
+    IScreenStack* overlay = Alerts::Layer(ScreenManager::OVERLAY_LAYER_NAME);
+    if (overlay == nullptr)
+    {
+        co_return;
+    }
+    co_await overlay->PushScreen(ScreenRequest::Named(Alerts::LIGHT_LOADING_SCREEN));
+}
+
+/// The developer upload's closing alert: texts shown as they are, one "OKAY" that pops it.
+Core::Task<> ShowUploadAlert(std::string title, std::string text, std::function<void()> closed)
+{
+    IScreenStack* layer = Alerts::Layer(ScreenManager::DEFAULT_LAYER_NAME);
+    if (layer == nullptr)
+    {
+        closed();
+        co_return;
+    }
+    AlertScreen::SetupParameters alert(std::move(title), std::move(text));
+    alert.AddButton("OKAY",
+                    [closed]
+                    {
+                        Alerts::PopTop(ScreenManager::DEFAULT_LAYER_NAME);
+                        closed();
+                    });
+    co_await layer->PushScreen<AlertScreen>([alert](AlertScreen& shown) { shown.Setup(alert); });
+}
 } // namespace
 
 void QuarrinGameLoader::CreatePlatformServices(Core::IConnectionManager& connection, Core::IBlobManager& blobs)
@@ -91,7 +123,6 @@ void QuarrinGameLoader::CreatePlatformServices(Core::IConnectionManager& connect
 
     // The hub of the game's messages, which the screens publish on and the analytics and sounds hear.
     auto hub = std::make_shared<Core::MessageHub>();
-    systems.RegisterSystem<Core::MessageHub>(hub, false);
     auto frameTime = std::make_shared<Core::ClockTime>(*environment.clock);
     auto analyticsService = std::make_shared<Platform::LocalAnalyticsServices>(folder);
     auto attributionService = std::make_shared<Platform::LocalAttribution>(folder);
@@ -135,13 +166,16 @@ void QuarrinGameLoader::CreatePlatformServices(Core::IConnectionManager& connect
             const auto utilities = utility.lock();
             return utilities != nullptr && utilities->GetCurrentUserData(summary);
         });
-    systems.RegisterSystem<Core::IAnalyticsManager>(analytics, true);
-    systems.RegisterSystem<EngineLib::IAnalyticsEvents>(std::make_shared<EngineLib::CatalogAnalytics>(), true);
+    // Registered in the order of the loader's table, so that a restart stops them in that order: attribution,
+    // PvP, the cloud backend, the crash reports, the hub and its callbacks, purchases, users, analytics, offers
+    // and adverts.
     systems.RegisterSystem<Core::IAppsFlyerManager>(
         std::make_shared<Core::AppsFlyerManager>(*attributionService, connection,
                                                  ServiceKey(settings, "appsFlyerAppId"),
                                                  ServiceKey(settings, "appsFlyerDeveloperKey")),
         true);
+    systems.RegisterSystem<Core::IPVPManager>(
+        std::make_shared<Core::PVPManager>(connection, *inventory, blobs, gameData, *environment.clock), true);
 
     Core::CrashlyticsManager::Services crash;
     crash.service = crashService.get();
@@ -149,27 +183,46 @@ void QuarrinGameLoader::CreatePlatformServices(Core::IConnectionManager& connect
     crash.preferences = preferences;
     crash.scheduler = &scheduler;
     crash.systems = &systems;
-    crash.clientVersion = std::to_string(environment.buildVersionNumber);
+    crash.clientVersion = BuildVersion::Text();
+    crash.cloudBackend = cloud.get();
+    crash.subscribeScreenPushed = [screens](std::function<void(std::string)> pushed) -> std::function<void()>
+    {
+        if (screens == nullptr)
+        {
+            return {};
+        }
+        const auto key = screens->onScreenPushedEvent().Add(
+            [pushed](UIScreen*, UIScreen* to, IScreenStack*)
+            {
+                if (to != nullptr)
+                {
+                    pushed(to->Object().Name());
+                }
+            });
+        return [screens, key] { screens->onScreenPushedEvent().Remove(key); };
+    };
     auto session = systems.GetSystem<ModelBinding::SessionData>();
     crash.playerLevel = [session] { return session->playerLevel.Value(); };
     crash.restartCount = [] { return BootLoader::restartCount(); };
     crash.runTime = [frameTime] { return frameTime->RealTime(); };
-    systems.RegisterSystem<Core::ICrashlyticsManager>(std::make_shared<Core::CrashlyticsManager>(std::move(crash)),
-                                                      true);
 
     Core::FirebaseManager::Services backend;
     backend.backend = cloud.get();
     backend.clock = environment.clock;
     backend.dataFolder = folder;
+    backend.showLoading = &ShowUploadLoading;
+    backend.hideLoading = [] { Alerts::PopTop(ScreenManager::OVERLAY_LAYER_NAME); };
+    backend.showAlert = &ShowUploadAlert;
     systems.RegisterSystem<Core::IFirebaseManager>(std::make_shared<Core::FirebaseManager>(std::move(backend)), true);
-
-    systems.RegisterSystem<Core::IAdsManager>(
-        std::make_shared<Core::AdsManager>(*advertService, scheduler, *frameTime, ServiceKey(settings, "adsAppKey")),
-        true);
-
+    systems.RegisterSystem<Core::ICrashlyticsManager>(std::make_shared<Core::CrashlyticsManager>(std::move(crash)),
+                                                      true);
+    systems.RegisterSystem<Core::MessageHub>(hub, false);
+    systems.RegisterSystem(
+        std::make_shared<EventBusCallbacks>(*hub, *analytics, *systems.GetSystem<EngineLib::IAudioManager>()), true);
+    CreatePurchases(gameData, *inventory);
     systems.RegisterSystem<Core::IUserManager>(std::make_shared<Core::UserManager>(connection, *userStore), true);
-    systems.RegisterSystem<Core::IPVPManager>(
-        std::make_shared<Core::PVPManager>(connection, *inventory, blobs, gameData, *environment.clock), true);
+    systems.RegisterSystem<Core::IAnalyticsManager>(analytics, true);
+    systems.RegisterSystem<EngineLib::IAnalyticsEvents>(std::make_shared<EngineLib::CatalogAnalytics>(), true);
 
     auto offerScreens = std::make_shared<OfferScreens>(*screens, gameData);
     m_systemHelpers.push_back(offerScreens);
@@ -182,11 +235,9 @@ void QuarrinGameLoader::CreatePlatformServices(Core::IConnectionManager& connect
     offers.screens = offerScreens.get();
     systems.RegisterSystem<Core::IRealMoneyPushManager>(std::make_shared<Core::RealMoneyPushManager>(std::move(offers)),
                                                         true);
-
-    CreatePurchases(gameData, *inventory);
-
-    systems.RegisterSystem(
-        std::make_shared<EventBusCallbacks>(*hub, *analytics, *systems.GetSystem<EngineLib::IAudioManager>()), true);
+    systems.RegisterSystem<Core::IAdsManager>(
+        std::make_shared<Core::AdsManager>(*advertService, scheduler, *frameTime, ServiceKey(settings, "adsAppKey")),
+        true);
 }
 
 void QuarrinGameLoader::CreatePurchases(const std::shared_ptr<Core::DataRef<Core::Data::IGameData>>& gameData,

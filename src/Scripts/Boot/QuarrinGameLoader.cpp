@@ -20,6 +20,7 @@
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Templates/FieldKinds.h"
 #include "EngineLib/Assets/AssetCatalogManager.h"
+#include "EngineLib/Assets/EngineFileLoader.h"
 #include "EngineLib/Audio/AudioManager.h"
 #include "EngineLib/DeviceScaler/ConnectionDeviceReports.h"
 #include "EngineLib/Variables/ScriptableVariableManager.h"
@@ -28,6 +29,7 @@
 #include "Platform/Preferences/SecretStore.h"
 #include "Platform/SignIn/ISignInServices.h"
 #include "Scripts/Actions/QuarrinActionLibrary.h"
+#include "Scripts/Boot/BuildVersion.h"
 #include "Scripts/Boot/BundledContentVersion.h"
 #include "Scripts/Boot/GameLoader.h"
 #include "Scripts/Boot/OfflinePlayerSession.h"
@@ -69,16 +71,22 @@ void QuarrinGameLoader::CreateSystems()
     systems.RegisterSystem<EngineLib::IAssetCatalogManager>(catalog.AsShared(), true);
     systems.RegisterSystem<Core::Actions::IActionLibrary>(std::make_shared<QuarrinActionLibrary>(&systems), true);
     systems.RegisterSystem<Core::IRoomLibrary>(std::make_shared<Dungeons::QuarrinRoomLibrary>(), true);
-    auto choices = std::make_shared<Quarrin::QuarrinChoiceLibrary>();
-    Dungeons::AddPlayerChoices(*choices, systems);
-    systems.RegisterSystem<Core::IPlayerChoiceLibrary>(choices, false);
     systems.RegisterSystem<EngineLib::IScriptableVariableManager>(
         std::make_shared<EngineLib::ScriptableVariableManager>(), true);
     systems.RegisterSystem<EngineLib::IAudioManager>(std::make_shared<EngineLib::AudioManager>(), true);
     CreateConnection();
-    // The pre-made maps, beside the game data in the pack.
-    auto maps = std::make_shared<Core::DungeonData>("", [pack = Environment().pack.string()]
-                                                    { return std::make_unique<Core::DungeonFolderLoader>(pack); });
+}
+
+void QuarrinGameLoader::CreateDungeons()
+{
+    GameSystems& systems = *m_gameSystems;
+    auto choices = std::make_shared<Quarrin::QuarrinChoiceLibrary>();
+    Dungeons::AddPlayerChoices(*choices, systems);
+    systems.RegisterSystem<Core::IPlayerChoiceLibrary>(choices, false);
+    systems.RegisterSystem<Core::IClientRequestHandler>(std::make_shared<Core::QuarrinClientRequestHandler>(), true);
+    // The pre-made maps and their manifest come through the content, as the game data does, downloads included.
+    auto maps =
+        std::make_shared<Core::DungeonData>("", [] { return std::make_unique<EngineLib::EngineDungeonFileLoader>(); });
     systems.RegisterSystem<Core::DataRef<Core::IDungeonData>>(std::make_shared<Core::DataRef<Core::IDungeonData>>(maps),
                                                               false);
     // Registered after the blobs, in which it keeps the walk in progress.
@@ -91,14 +99,17 @@ void QuarrinGameLoader::CreateConnection()
     ListenForFailedSaves();
     std::shared_ptr<Core::IConnectionManager> connection =
         m_connectionSettings.debugOffline ? CreateOfflineServer() : CreateOnlineRoad();
-    // The player's stores are made over the connection and registered after it; the blobs as well.
+    // The connection's session takes the build's number from its scriptable variable, 0 when there is none.
+    if (const std::optional<std::int32_t> build = BuildVersion::Read())
+    {
+        connection->sessionData().buildVersion = *build;
+    }
+    // The player's stores are made over the connection and registered before it; the blobs were made earlier.
     CreatePlayerState(*connection);
     systems.RegisterSystem<Core::IConnectionManager>(connection, true);
-    auto blobs = std::make_shared<Core::BlobManager>(
-        *connection, std::make_shared<Core::EngineBlobStorage>(Environment().dataFolder),
-        m_connectionSettings.debugOffline);
-    systems.RegisterSystem<Core::IBlobManager>(blobs, true);
-    systems.RegisterSystem<Core::IClientRequestHandler>(std::make_shared<Core::QuarrinClientRequestHandler>(), true);
+    auto blobs = systems.GetSystem<Core::IBlobManager>();
+    // The choices, the request handler and the dungeons follow the connection and go before the services.
+    CreateDungeons();
     CreateUserGuide(*connection);
     CreatePlatformServices(*connection, *blobs);
 }

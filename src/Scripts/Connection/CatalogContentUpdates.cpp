@@ -3,6 +3,7 @@
 #include "ClientLib/Blobs/BlobManager.h"
 #include "ClientLib/Connection/IConnectionManager.h"
 #include "ClientLib/Dungeons/QuarrinDungeonManager.h"
+#include "CoreLib/Log/Debug.h"
 #include "CoreLib/Systems/GameSystems.h"
 #include "EngineLib/Assets/IAssetCatalogManager.h"
 #include "Scripts/Boot/GameLoader.h"
@@ -36,9 +37,19 @@ void CatalogContentUpdates::ResetDungeonSession()
 {
     // The walk keeps its origin row and dungeon and is stored again without its tiles, results and choices, so
     // the next start offers it from its entrance under the new data.
-    if (auto dungeons = GameSystems::Get<Core::IDungeonManager>())
+    auto dungeons = GameSystems::Get<Core::IDungeonManager>();
+    if (dungeons == nullptr)
+    {
+        return;
+    }
+    try
     {
         dungeons->ResetSession();
+    }
+    catch (const std::exception& error)
+    {
+        // The update goes on; the walk left behind is one the new content may not restore, which its flow handles.
+        Core::Debug::LogException(error);
     }
 }
 
@@ -50,10 +61,19 @@ Core::Task<bool> CatalogContentUpdates::HasStoredDungeonSession()
     {
         co_return false;
     }
-    const Core::Value stored = co_await blobs->LoadValue(connection->storageData().userId.Value(),
-                                                         std::string(Quarrin::QuarrinDungeonManager::STORAGE_KEY),
-                                                         Core::LoadRequestOptions::FetchFromStorage);
-    co_return !stored.IsNone();
+    try
+    {
+        const Core::Value stored = co_await blobs->LoadValue(connection->storageData().userId.Value(),
+                                                             std::string(Quarrin::QuarrinDungeonManager::STORAGE_KEY),
+                                                             Core::LoadRequestOptions::FetchFromStorage);
+        co_return !stored.IsNone();
+    }
+    catch (const std::exception& error)
+    {
+        // Read as no walk stored, as a read that finds nothing: the update restarts without touching the store.
+        Core::Debug::LogException(error);
+        co_return false;
+    }
 }
 
 void CatalogContentUpdates::QuitApplication()

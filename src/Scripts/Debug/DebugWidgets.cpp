@@ -4,6 +4,7 @@
 
 #include "ClientLib/Blobs/BlobManager.h"
 #include "ClientLib/Connection/IConnectionManager.h"
+#include "CoreLib/Log/Debug.h"
 #include "CoreLib/Systems/GameSystems.h"
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Templates/FieldKinds.h"
@@ -48,8 +49,16 @@ bool SaveSkipCombatAnimations(bool skip)
     std::shared_ptr<Core::IConnectionManager> connection;
     if (Core::Systems::GameSystems::TryGet(blobs) && Core::Systems::GameSystems::TryGet(connection))
     {
-        blobs->SaveValue(connection->storageData().userId.Value(),
-                         ModelBinding::SessionData::SKIP_COMBAT_ANIMATIONS_BLOB, Core::Value(skip));
+        try
+        {
+            blobs->SaveValue(connection->storageData().userId.Value(),
+                             ModelBinding::SessionData::SKIP_COMBAT_ANIMATIONS_BLOB, Core::Value(skip));
+        }
+        catch (const std::exception& error)
+        {
+            // The choice holds for this session only.
+            Core::Debug::LogException(error);
+        }
     }
     return true;
 }

@@ -227,7 +227,15 @@ Engine::Routine CancelWalk(Quarrin::StoredWalk walk, std::shared_ptr<bool> cance
     }
     if (auto blobs = GameSystems::Get<Core::IBlobManager>())
     {
-        blobs->Delete(connection->storageData().userId.Value(), Quarrin::QuarrinDungeonManager::STORAGE_KEY);
+        try
+        {
+            blobs->Delete(connection->storageData().userId.Value(), Quarrin::QuarrinDungeonManager::STORAGE_KEY);
+        }
+        catch (const std::exception& error)
+        {
+            // The server has let go of the walk; the row of the item it came from is still taken off below.
+            Core::Debug::LogException(error);
+        }
     }
     if (auto inventory = GameSystems::Get<Core::IInventoryManager>())
     {
@@ -372,12 +380,12 @@ Engine::Routine DungeonRestorationFromErrorFlow::ApplicationStart()
 std::shared_ptr<IGameFlow> ChooseDungeonFlow(Core::IInventoryManager& inventory)
 {
     auto manager = std::dynamic_pointer_cast<Quarrin::QuarrinDungeonManager>(GameSystems::Get<Core::IDungeonManager>());
-    if (manager != nullptr)
+    if (manager != nullptr && manager->storedWalk().has_value())
     {
-        if (std::optional<Quarrin::StoredWalk> walk = manager->RestorableWalk(inventory))
-        {
-            return std::make_shared<DungeonRestorationFlow>(std::move(*walk));
-        }
+        // A stored walk that cannot be replayed (its row gone or of another kind) has been logged: the player
+        // starts in the village.
+        std::optional<Quarrin::StoredWalk> walk = manager->RestorableWalk(inventory);
+        return walk.has_value() ? std::make_shared<DungeonRestorationFlow>(std::move(*walk)) : nullptr;
     }
     const Core::InventoryRows dungeons = inventory.GetInstances(DUNGEON_TYPE);
     if (!dungeons.empty())

@@ -50,7 +50,8 @@ public:
 };
 
 /// The flow into a dungeon that the player's state calls for: the restoration of a stored walk whose row is
-/// held, else the restart of the first dungeon row; null when neither applies.
+/// held; without a stored walk, the restart of the first dungeon row; null otherwise, also for a stored walk
+/// that cannot be replayed.
 std::shared_ptr<IGameFlow> ChooseDungeonFlow(Core::IInventoryManager& inventory);
 
 } // namespace Scripts

@@ -58,6 +58,12 @@ public:
     static constexpr NetworkRequestAttribute NETWORK_REQUEST{"api/main/Sync", RequestAuthorizationType::OnlineOnly,
                                                              true};
 
+    RequestCollectionRequest() = default;
+    explicit RequestCollectionRequest(std::vector<std::shared_ptr<Core::BaseRequestMessage>> collected)
+        : requests(std::move(collected))
+    {
+    }
+
     std::vector<std::shared_ptr<Core::BaseRequestMessage>> requests;
 };
 
@@ -241,6 +247,12 @@ public:
     static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{"api/main/LeaderboardParticipant",
                                                                    Core::RequestAuthorizationType::OnlineOnly, true};
 
+    LeaderboardParticipantRequest() = default;
+    LeaderboardParticipantRequest(std::int32_t participant, std::int32_t leaderboard)
+        : participantId(participant), leaderboardId(leaderboard)
+    {
+    }
+
     std::int32_t participantId = 0;
     std::int32_t leaderboardId = 0;
 };
@@ -266,6 +278,9 @@ public:
     static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{"api/main/LeaderboardParticipation",
                                                                    Core::RequestAuthorizationType::OnlineOnly, true};
 
+    LeaderboardParticipationRequest() = default;
+    explicit LeaderboardParticipationRequest(std::int32_t participant) : participantId(participant) {}
+
     std::int32_t participantId = 0;
 };
 
@@ -289,6 +304,9 @@ public:
     static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{"api/main/ChallengePlayer",
                                                                    Core::RequestAuthorizationType::OnlineOnly, true};
 
+    ChallengeUserRequest() = default;
+    explicit ChallengeUserRequest(std::int64_t userId) : targetUserId(userId) {}
+
     std::int64_t targetUserId = 0;
 };
 
@@ -306,6 +324,9 @@ public:
         FreeRefresh = 1,
         PaidRefresh = 2,
     };
+
+    FetchChallengeableUsersRequest() = default;
+    explicit FetchChallengeableUsersRequest(FetchType type) : updateType(type) {}
 
     FetchType updateType = FetchType::Default;
 };
@@ -327,6 +348,9 @@ public:
     static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{"api/main/GetUserInfo",
                                                                    Core::RequestAuthorizationType::OnlineOnly, true};
 
+    GetUserInfoRequest() = default;
+    explicit GetUserInfoRequest(std::vector<std::int64_t> userIds) : targetUserIDs(std::move(userIds)) {}
+
     std::vector<std::int64_t> targetUserIDs;
 };
 
@@ -337,6 +361,12 @@ class BindSocialAccountRequest : public Core::Request<BindSocialAccountRequest>
 public:
     static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{"api/account/BindSocialAccount",
                                                                    Core::RequestAuthorizationType::OnlineOnly, true};
+
+    BindSocialAccountRequest() = default;
+    explicit BindSocialAccountRequest(std::shared_ptr<Core::SocialAccountDTO> account)
+        : socialAccountDTO(std::move(account))
+    {
+    }
 
     std::shared_ptr<Core::SocialAccountDTO> socialAccountDTO;
 };
@@ -349,6 +379,12 @@ public:
     static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{"api/account/UnbindSocialAccount",
                                                                    Core::RequestAuthorizationType::OnlineOnly, true};
 
+    UnbindSocialAccountRequest() = default;
+    explicit UnbindSocialAccountRequest(std::shared_ptr<Core::SocialAccountDTO> account)
+        : socialAccountDTO(std::move(account))
+    {
+    }
+
     std::shared_ptr<Core::SocialAccountDTO> socialAccountDTO;
 };
 
@@ -359,6 +395,12 @@ class SocialAccountLoginRequest : public Core::Request<SocialAccountLoginRequest
 public:
     static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{"api/account/SocialAccountLogin",
                                                                    Core::RequestAuthorizationType::OnlineOnly, true};
+
+    SocialAccountLoginRequest() = default;
+    explicit SocialAccountLoginRequest(std::shared_ptr<Core::SocialAccountDTO> account)
+        : socialAccountDTO(std::move(account))
+    {
+    }
 
     std::shared_ptr<Core::SocialAccountDTO> socialAccountDTO;
 };
@@ -422,6 +464,12 @@ public:
     static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{"", Core::RequestAuthorizationType::OfflineCapable,
                                                                    true};
 
+    SetEntityLoadoutRequest() = default;
+    SetEntityLoadoutRequest(std::int64_t source, std::vector<std::int64_t> unequip, std::vector<std::int64_t> equip)
+        : sourceId(source), unequipIds(std::move(unequip)), equipIds(std::move(equip))
+    {
+    }
+
     std::int64_t sourceId = 0;
     std::vector<std::int64_t> unequipIds;
     std::vector<std::int64_t> equipIds;
@@ -471,6 +519,12 @@ public:
     static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{"api/main/SendBlobData",
                                                                    Core::RequestAuthorizationType::OnlineOnly, true};
 
+    SendBlobDataRequest() = default;
+    explicit SendBlobDataRequest(std::vector<std::shared_ptr<Shared::DTO::BlobDataOperation>> operations)
+        : blobOperations(std::move(operations))
+    {
+    }
+
     std::vector<std::shared_ptr<Shared::DTO::BlobDataOperation>> blobOperations;
 };
 
@@ -481,6 +535,9 @@ class SendUsernameChangeRequest : public Core::Request<SendUsernameChangeRequest
 public:
     static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{"api/account/SendUsernameChange",
                                                                    Core::RequestAuthorizationType::OnlineOnly, true};
+
+    SendUsernameChangeRequest() = default;
+    explicit SendUsernameChangeRequest(std::string name) : userName(std::move(name)) {}
 
     Core::RecordText userName;
 };
@@ -530,6 +587,9 @@ class CancelCurrentDungeonRequest : public Core::Request<CancelCurrentDungeonReq
 public:
     static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{
         "api/main/CancelCurrentDungeon", Core::RequestAuthorizationType::OfflineCapable, true};
+
+    CancelCurrentDungeonRequest() = default;
+    explicit CancelCurrentDungeonRequest(std::int64_t id) : originItemId(id) {}
 
     std::int64_t originItemId = 0;
 };

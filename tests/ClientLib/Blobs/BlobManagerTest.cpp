@@ -7,6 +7,7 @@
 #include "Support/TempFolder.h"
 #include "TypeModel/Messages/Requests.h"
 #include "TypeModel/Messages/Responses.h"
+#include "TypeModel/Stored/PersistedRecords.h"
 #include "TypeModel/Stored/StoredData.h"
 
 using namespace Core;
@@ -130,6 +131,16 @@ TEST_F(BlobManagerTest, SavedBlobsComeBackAfterARestartAndMissingOnesAreNone)
     EXPECT_EQ(other.Get(), nullptr);
     auto uncached = again.LoadValue(PLAYER, "PVP", LoadRequestOptions::FetchFromCache);
     EXPECT_THROW(uncached.Get(), BlobCacheMiss);
+    // From the cache a record of another kind fails as an uncached key does; a never-saved key cached as none
+    // reads as null. The cache is kept by key alone, so the player's recipes are read again first.
+    (void)again.Load<StoredRecipies>(PLAYER, "StoredRecipies", LoadRequestOptions::FetchFromStorage).Get();
+    auto otherKind =
+        again.Load<InternalPVPManagerStorageData>(PLAYER, "StoredRecipies", LoadRequestOptions::FetchFromCache);
+    EXPECT_THROW(otherKind.Get(), BlobCacheMiss);
+    auto cachedRecipes = again.Load<StoredRecipies>(PLAYER, "StoredRecipies", LoadRequestOptions::FetchFromCache);
+    ASSERT_NE(cachedRecipes.Get(), nullptr);
+    (void)again.LoadValue(PLAYER, "PVP", LoadRequestOptions::FetchFromStorage).Get();
+    EXPECT_EQ(again.Load<StoredRecipies>(PLAYER, "PVP", LoadRequestOptions::FetchFromCache).Get(), nullptr);
 
     EXPECT_THROW(again.SaveValue(PLAYER, "Anything", Value(3)), std::invalid_argument);
 }

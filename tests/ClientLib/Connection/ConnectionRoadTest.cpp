@@ -972,3 +972,17 @@ TEST_F(ConnectionRoadTest, InJsonTheRequestGoesAsJsonAndOnlyAReplyClassIsReadBac
     EXPECT_EQ(alerts.shown.back().titleId, "UnknownConnectionErrorTitle");
     EXPECT_EQ(manager->pendingRequestCount.Value(), 0);
 }
+
+namespace
+{
+TEST_F(ConnectionRoadTest, ARequestClassWithoutADeclarationGoesToTheMainPathAndIsLoggedOnce)
+{
+    // The server knows no "api/main", so each send ends in its not-found status.
+    const Testing::ExpectLog undeclared("No NetworkRequestAttribute found for request BaseRequestMessage");
+    const Testing::ExpectLog notFound("HTTPError [404]", 2);
+    const Testing::ExpectLog noReply("both client and server returned null responses", 2);
+    EXPECT_EQ(Await(manager->SendRequest(std::make_shared<BaseRequestMessage>())), nullptr);
+    EXPECT_EQ(Await(manager->SendRequest(std::make_shared<BaseRequestMessage>())), nullptr);
+    EXPECT_EQ(undeclared.Count(), 1);
+}
+} // namespace

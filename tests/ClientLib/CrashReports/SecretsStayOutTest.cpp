@@ -79,7 +79,9 @@ TEST(SecretsStayOutTest, NoSignInCodeTokenOrSessionTokenReachesTheLogCrashReport
                                       .clientVersion = "1.0.0",
                                       .playerLevel = {},
                                       .restartCount = {},
-                                      .runTime = {}});
+                                      .runTime = {},
+                                      .cloudBackend = nullptr,
+                                      .subscribeScreenPushed = {}});
     crashes.StartSystem();
 
     // A sign-in whose cloud step fails and one that succeeds, with marked code and token.

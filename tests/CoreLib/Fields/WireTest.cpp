@@ -472,10 +472,13 @@ TEST(WireTest, ValuelessMapEntriesKeepTheirKey)
                                       0x08, 0x06, 0x62, 0x07, 0x08, 0x07, 0x12, 0x03, 0xAA, 0x06, 0x00}));
     EXPECT_EQ(read->mistrust.at(2), 3);
     ASSERT_TRUE(read->samples.contains(4));
-    ASSERT_TRUE(read->samples.at(4));
-    EXPECT_EQ(read->samples.at(4)->i32, 0);
-    EXPECT_FALSE(read->shapes.contains(6));
-    EXPECT_EQ(read->shapes.size(), 1u);
+    EXPECT_EQ(read->samples.at(4), nullptr) << "a record value that did not come stays absent";
+    ASSERT_TRUE(read->shapes.contains(6));
+    EXPECT_EQ(read->shapes.at(6), nullptr);
+    EXPECT_EQ(read->shapes.size(), 2u);
+    // Written back, the valueless entries carry no value either.
+    EXPECT_EQ(Wire::Encode(*read), B({0x52, 0x04, 0x08, 0x02, 0x10, 0x03, 0x5A, 0x02, 0x08, 0x04, 0x62, 0x02,
+                                      0x08, 0x06, 0x62, 0x07, 0x08, 0x07, 0x12, 0x03, 0xAA, 0x06, 0x00}));
     EXPECT_THROW(Read<Tuning>(B({0x62, 0x06, 0x08, 0x07, 0x12, 0x02, 0x28, 0x01})), WireError);
 }
 

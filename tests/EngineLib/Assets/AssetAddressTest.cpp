@@ -18,6 +18,7 @@ TEST(AssetAddressTest, ValidatedAddressesAndLocationsAgree)
         {"Assets/Data/GameData/Entities.bytes", "gamedata/entities"},
         {"Assets/AssetCatalog/Aesthetic/", "aesthetic/"},
         {"Other/Thing.png", "other/thing"},
+        {"Assets/AssetCatalog/Aesthetic/Set.2/Icon", "aesthetic/set.2/icon"},
     };
     for (const auto& [path, address] : locations)
     {
@@ -36,7 +37,8 @@ TEST(AssetAddressTest, DataFilePathsNormaliseBelowGameData)
         {"Build\\GameData\\Text\\Text_en.bytes", "gamedata/text/text_en"},
         {"Data\\GameData\\Items\\Swords.json", "gamedata/items/swords"},
         {"gamedata/items", "gamedata/gamedata/items"},
-        {"GameData/Set.2/File", "gamedata/set"},
+        {"GameData/Set.2/File", "gamedata/set.2/file"},
+        {"GameData/Set.2/File.bytes", "gamedata/set.2/file"},
     };
     for (const auto& [path, address] : paths)
     {

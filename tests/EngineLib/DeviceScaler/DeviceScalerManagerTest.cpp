@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "CoreLib/Systems/GameSystems.h"
 #include "Engine/Frame/Application.h"
 #include "Engine/Scene/SceneManager.h"
@@ -9,6 +11,7 @@
 #include "EngineLib/Scheduling/PostLoadCallbacks.h"
 #include "Platform/Preferences/Preferences.h"
 #include "Support/LogExpectations.h"
+#include "Support/TempFolder.h"
 
 using namespace EngineLib;
 using Core::Data::DeviceScalerDataDefinition;
@@ -92,8 +95,34 @@ TEST_F(DeviceScalerTest, PrefixRowsMustAlsoMatchThePlatform)
     EXPECT_EQ(manager.GetBestMatchingSetting()->name.str(), "Second");
 
     manager.SetRows({Row({"Only", "", "iOS", "", "", ""})});
-    Testing::ExpectLog expected("Could not find a matching device setting");
-    EXPECT_EQ(manager.GetBestMatchingSetting()->name.str(), "Only");
+    // The line carries the report it could not match.
+    const Testing::TempFolder folder;
+    Core::Debug::SetOutputTextFileLocation(folder.Path().string(), "log.txt");
+    {
+        Testing::ExpectLog expected("Could not find a matching device setting");
+        EXPECT_EQ(manager.GetBestMatchingSetting()->name.str(), "Only");
+    }
+    Core::Debug::WriteLogHistoryToFile();
+    Core::Debug::SetOutputTextFileLocation({}, {});
+    std::ifstream file(folder.Path() / "log.txt");
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\"deviceModel\": \"SM-G960F\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"currentPlatform\": \"Android\""), std::string::npos) << text;
+}
+
+TEST_F(DeviceScalerTest, TheDebugSnapshotHoldsTheReportAndTheAppliedRow)
+{
+    manager.SetRows({Row({"Medium", "", "Android", "", "", ""})});
+    manager.FetchDeviceStats();
+    EXPECT_TRUE(manager.ToDebugObject().at("CurrentSettings").IsNone()) << "no row applied yet";
+    manager.ApplySettings(manager.GetBestMatchingSetting());
+    const Core::ValueMap snapshot = manager.ToDebugObject();
+    const auto* stats = snapshot.at("CurrentDeviceStats").GetMap();
+    ASSERT_NE(stats, nullptr);
+    EXPECT_EQ((*stats)->at("deviceModel"), Core::Value(std::string("SM-G960F")));
+    const auto applied = snapshot.at("CurrentSettings").GetObject<Core::Data::DeviceScalerDataDefinition>();
+    ASSERT_NE(applied, nullptr);
+    EXPECT_EQ(applied->name.str(), "Medium");
 }
 
 TEST_F(DeviceScalerTest, LevelsRunFromLowestToHighestAndAStoredLevelIsApplied)

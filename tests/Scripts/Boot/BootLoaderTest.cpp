@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "EngineLib/Variables/ScriptableVariableDatabase.h"
 #include "Scripts/Boot/BootLoader.h"
+#include "Scripts/Boot/BuildVersion.h"
+#include "Support/LogExpectations.h"
 
 namespace
 {
@@ -54,6 +57,46 @@ TEST(BootLoaderTest, WithoutAServerAddressTheClientPlaysOfflineAndAsksNoStatusFi
     ASSERT_TRUE(offline.IsComplete()) << "nothing is fetched";
     EXPECT_TRUE(offline.Get().debugOffline);
     EXPECT_TRUE(offline.Get().serverAddress.empty());
+}
+
+TEST(BootLoaderTest, TheEvaluationServerIsAlwaysTheStagingServer)
+{
+    Platform::Settings settings;
+    settings.serverAddresses = {{"prod", "http://prod.test:5000"},
+                                {"staging", "http://staging.test:5000"},
+                                {"eval", "http://elsewhere.test:5000"}};
+    const auto servers = BootLoader::SERVERS(settings);
+    EXPECT_EQ(servers.at("eval"), "http://staging.test:5000");
+    EXPECT_EQ(servers.at("prod"), "http://prod.test:5000");
+    EXPECT_FALSE(servers.contains("dev")) << "a server without an address is left out";
+}
+
+TEST(BootLoaderTest, TheBuildNumberIsReadFromItsVariableAndWithoutItTheClientGoesToProduction)
+{
+    using EngineLib::ScriptableVariableDatabase;
+    Scripts::ClientEnvironment environment;
+    environment.settings.serverAddresses = {{"prod", "http://127.0.0.1:9"}, {"staging", "http://127.0.0.1:8"}};
+    environment.settings.statusFileAddress = "http://127.0.0.1:9/status_v2.json";
+
+    ScriptableVariableDatabase::LoadInstance(std::make_shared<ScriptableVariableDatabase>());
+    {
+        const Testing::ExpectLog missing("Could not get build version number");
+        const auto chosen = BootLoader::ChooseConnection(environment);
+        ASSERT_TRUE(chosen.IsComplete()) << "no status file is asked for without a build number";
+        EXPECT_FALSE(chosen.Get().debugOffline);
+        EXPECT_EQ(chosen.Get().serverID, "prod");
+        EXPECT_EQ(chosen.Get().serverAddress, "http://127.0.0.1:9");
+    }
+    EXPECT_EQ(Scripts::BuildVersion::Read(), std::nullopt);
+
+    auto variable = std::make_shared<EngineLib::IntScriptableVariable>(Scripts::BuildVersion::VARIABLE_NAME);
+    ScriptableVariableDatabase::LoadInstance(
+        std::make_shared<ScriptableVariableDatabase>(ScriptableVariableDatabase::Variables{variable}));
+    Scripts::BuildVersion::Publish();
+    EXPECT_GT(Scripts::BuildVersion::Number(), 0);
+    EXPECT_EQ(Scripts::BuildVersion::Read(), Scripts::BuildVersion::Number());
+    EXPECT_EQ(variable->GetDefaultValue(), Scripts::BuildVersion::Number()) << "a reset keeps the number";
+    ScriptableVariableDatabase::LoadInstance(nullptr);
 }
 
 } // namespace

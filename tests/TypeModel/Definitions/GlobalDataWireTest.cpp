@@ -8,6 +8,7 @@
 #include "CoreLib/Fields/Wire.h"
 #include "CoreLib/Fields/WireFormat.h"
 #include "TypeModel/Definitions/GlobalData.h"
+#include "TypeModel/Definitions/RewardLevelPolicy.h"
 #include "TypeModel/Definitions/RuleDefinition.h"
 
 namespace Core::Data
@@ -103,6 +104,31 @@ TEST(GlobalDataWireTest, ValuelessEntriesKeepTheirKey)
     ASSERT_TRUE(data->itemPolicyByType.contains(9));
     EXPECT_EQ(data->globalVariables.at("A"), "");
     EXPECT_EQ(data->defaultItemPolicy.valueLimit->value, GlobalData::DEFAULT_VALUE_LIMIT);
+}
+
+TEST(GlobalDataWireTest, PolicyEntriesWithoutAPolicyStayAbsentAndAreWrittenBackAsTheyCame)
+{
+    GlobalData data;
+    auto major = std::make_shared<RewardLevelMajorPolicy>();
+    major->minorPolicies[3] = nullptr;
+    data.rewardPolicyByMajorId[5] = major;
+    data.rewardPolicyByMajorId[6] = nullptr;
+    const std::string body = BodyOf(data);
+
+    const auto back = FromBody(
+        [&]
+        {
+            const Bytes message = Core::Fields::Wire::Encode(data);
+            return Bytes(message.begin() + 3, message.end());
+        }());
+    ASSERT_NE(back, nullptr);
+    ASSERT_TRUE(back->rewardPolicyByMajorId.contains(6));
+    EXPECT_EQ(back->rewardPolicyByMajorId.at(6), nullptr);
+    const auto* readMajor = back->rewardPolicyByMajorId.at(5).get();
+    ASSERT_NE(readMajor, nullptr);
+    ASSERT_TRUE(readMajor->minorPolicies.contains(3));
+    EXPECT_EQ(readMajor->minorPolicies.at(3), nullptr);
+    EXPECT_EQ(BodyOf(*back), body);
 }
 
 TEST(GlobalDataWireTest, DefinitionRootCarriesTheIncludeFirst)

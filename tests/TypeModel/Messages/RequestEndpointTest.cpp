@@ -20,4 +20,33 @@ TEST(RequestEndpointTest, PathsFollowTheDeclarations)
               Core::RequestAuthorizationType::OnlineOnly);
 }
 
+TEST(RequestEndpointTest, ConvenienceConstructorsFillTheirFieldsAndKeepTheMessageType)
+{
+    auto account = std::make_shared<Core::SocialAccountDTO>();
+    EXPECT_EQ(BindSocialAccountRequest(account).socialAccountDTO, account);
+    EXPECT_EQ(UnbindSocialAccountRequest(account).socialAccountDTO, account);
+    const SocialAccountLoginRequest login(account);
+    EXPECT_EQ(login.socialAccountDTO, account);
+    EXPECT_EQ(login.messageType, "Shared.NetMessages.SocialAccountLoginRequest");
+
+    const Core::RequestCollectionRequest collection({std::make_shared<SyncRequest>()});
+    ASSERT_EQ(collection.requests.size(), 1U);
+    EXPECT_EQ(CancelCurrentDungeonRequest(9).originItemId, 9);
+    EXPECT_EQ(ChallengeUserRequest(4242).targetUserId, 4242);
+    EXPECT_EQ(FetchChallengeableUsersRequest(FetchChallengeableUsersRequest::FetchType::PaidRefresh).updateType,
+              FetchChallengeableUsersRequest::FetchType::PaidRefresh);
+    EXPECT_EQ(GetUserInfoRequest({1, 2}).targetUserIDs, (std::vector<std::int64_t>{1, 2}));
+    const LeaderboardParticipantRequest participant(3, 7);
+    EXPECT_EQ(participant.participantId, 3);
+    EXPECT_EQ(participant.leaderboardId, 7);
+    EXPECT_EQ(LeaderboardParticipationRequest(3).participantId, 3);
+    EXPECT_EQ(SendBlobDataRequest({nullptr}).blobOperations.size(), 1U);
+    EXPECT_EQ(SendUsernameChangeRequest("Wren").userName, "Wren");
+    const SetEntityLoadoutRequest loadout(5, {6}, {7, 8});
+    EXPECT_EQ(loadout.sourceId, 5);
+    EXPECT_EQ(loadout.unequipIds, (std::vector<std::int64_t>{6}));
+    EXPECT_EQ(loadout.equipIds, (std::vector<std::int64_t>{7, 8}));
+    EXPECT_EQ(loadout.messageType, "Shared.NetMessages.SetEntityLoadoutRequest");
+}
+
 } // namespace

@@ -162,6 +162,10 @@ const Case CASES[] = {
              });
      },
      "0A 06 08 05 12 02 08 0A"},
+    {"boost map entry without its instance", [] { return Make<Core::BoostMap>([](auto& m) { m.map[5] = nullptr; }); },
+     "0A 02 08 05"},
+    {"cached user without a profile",
+     [] { return Make<Core::InternalUserManagerStorageData>([](auto& u) { u.users[7] = nullptr; }); }, "0A 02 08 07"},
     {"null equipment skipped",
      []
      {

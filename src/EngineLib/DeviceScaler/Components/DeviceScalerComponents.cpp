@@ -48,7 +48,9 @@ void DeviceScalerComponent::OnEnable()
             {
                 return;
             }
-            if (auto manager = Core::Systems::GameSystems::Get<IDeviceScalerManager>())
+            // A client without a display has no manager (tests, tools): the component then keeps what it has.
+            std::shared_ptr<IDeviceScalerManager> manager;
+            if (Core::Systems::GameSystems::TryGet(manager) && manager != nullptr)
             {
                 component->m_key = manager->RegisterForDeviceScalingChanges(
                     [self](const DeviceRow& row)
@@ -69,7 +71,8 @@ void DeviceScalerComponent::OnDisable()
     {
         return;
     }
-    if (auto manager = Core::Systems::GameSystems::Get<IDeviceScalerManager>())
+    std::shared_ptr<IDeviceScalerManager> manager;
+    if (Core::Systems::GameSystems::TryGet(manager) && manager != nullptr)
     {
         manager->UnregisterForDeviceScalingChanges(m_key);
     }

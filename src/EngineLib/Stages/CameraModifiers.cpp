@@ -133,11 +133,9 @@ void CameraModifierPanner::OnLateUpdate()
     const glm::vec4 viewport = m_cameraComponent->PixelViewport(screen);
     glm::vec3 move{delta.x / viewport.z, -delta.y / viewport.w, 0.0F};
     move *= m_dragSpeed * m_cameraComponent->orthographicSize;
+    // Along the world's axes, however the camera is turned.
     Engine::Transform& transform = Object().GetTransform();
-    const glm::mat4& world = transform.WorldMatrix();
-    const glm::vec3 right = glm::normalize(glm::vec3(world[0]));
-    const glm::vec3 up = glm::normalize(glm::vec3(world[1]));
-    transform.SetWorldPosition(transform.WorldPosition() + right * move.x + up * move.y);
+    transform.SetWorldPosition(transform.WorldPosition() + move);
     m_lastPosition = current;
 }
 

@@ -36,6 +36,22 @@ size_t Write(char* data, size_t size, size_t count, void* user)
     return bytes;
 }
 
+/// Keeps the status line of each answer read, so that the last one (after redirects) stays.
+size_t Header(char* data, size_t size, size_t count, void* user)
+{
+    const size_t bytes = size * count;
+    std::string_view line(data, bytes);
+    if (line.starts_with("HTTP/"))
+    {
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
+        {
+            line.remove_suffix(1);
+        }
+        *static_cast<std::string*>(user) = std::string(line);
+    }
+    return bytes;
+}
+
 std::string Hex(const unsigned char* bytes, size_t length)
 {
     static const char* const HEX = "0123456789abcdef";
@@ -113,6 +129,8 @@ HttpResult Perform(const std::string& url, const HttpOptions& options, const std
     }
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Write);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &Header);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &result.statusLine);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, options.timeoutSeconds);
     if (options.connectTimeoutSeconds > 0)
     {
@@ -153,6 +171,15 @@ HttpResult Perform(const std::string& url, const HttpOptions& options, const std
     return result;
 }
 } // namespace
+
+std::string HttpResult::ErrorText() const
+{
+    if (!error.empty() || Ok())
+    {
+        return error;
+    }
+    return statusLine.empty() ? "HTTP " + std::to_string(status) : statusLine;
+}
 
 HttpResult HttpGet(const std::string& url, long timeoutSeconds, size_t maximumBytes)
 {

@@ -19,7 +19,12 @@ struct HttpResult
     long status = 0;
     std::vector<uint8_t> body;
     std::string error;
+    /// The status line of the last answer, such as "HTTP/1.1 404 Not Found", without its line end.
+    std::string statusLine;
     bool Ok() const { return status >= 200 && status < 300 && error.empty(); }
+    /// Why the request failed, for a log: the error when there is one, otherwise the status line of an answer
+    /// that is not a success (or its bare status when the line did not come); empty for a success.
+    std::string ErrorText() const;
 };
 
 struct HttpOptions

@@ -91,7 +91,7 @@ Core::Task<> ConnectionTest::Exchange(std::string url, bool post, std::string na
     co_await Core::ToMainThread();
     if (!result.Ok())
     {
-        Core::Debug::Log(result.error.empty() ? "HTTP status " + std::to_string(result.status) : result.error);
+        Core::Debug::Log(result.ErrorText());
         co_return;
     }
     Core::Debug::Log("Form upload complete! Status Code: " + std::to_string(result.status));

@@ -408,6 +408,8 @@ void EngineIAPTest::OnInitialized()
 {
     m_initialized = true;
     EnginePurchasingInitialized.Invoke();
+    // Says so in the log when the store sells nothing.
+    static_cast<void>(FetchAvailableProductInformation());
     ShowProducts({});
 }
 

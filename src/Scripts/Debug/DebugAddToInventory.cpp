@@ -52,15 +52,23 @@ void DebugAddToInventory::OnCreate()
 
 void DebugAddToInventory::TakeServices()
 {
+    // A panel shown without a running game finds none of them, and its grant then does nothing.
     using Core::Systems::GameSystems;
-    m_inventory = GameSystems::Get<Core::IInventoryManager>().get();
-    if (const auto reference = GameSystems::Get<Core::DataRef<Core::Data::IGameData>>())
-    {
-        m_gameData = reference->Ref();
-    }
-    m_probability = GameSystems::Get<Core::IProbability>().get();
-    m_sessionData = GameSystems::Get<ModelBinding::SessionData>().get();
-    m_rulesManager = GameSystems::Get<Core::IRulesSystem>().get();
+    std::shared_ptr<Core::IInventoryManager> inventory;
+    std::shared_ptr<Core::DataRef<Core::Data::IGameData>> reference;
+    std::shared_ptr<Core::IProbability> probability;
+    std::shared_ptr<ModelBinding::SessionData> session;
+    std::shared_ptr<Core::IRulesSystem> rules;
+    GameSystems::TryGet(inventory);
+    GameSystems::TryGet(reference);
+    GameSystems::TryGet(probability);
+    GameSystems::TryGet(session);
+    GameSystems::TryGet(rules);
+    m_inventory = inventory.get();
+    m_gameData = reference != nullptr ? reference->Ref() : nullptr;
+    m_probability = probability.get();
+    m_sessionData = session.get();
+    m_rulesManager = rules.get();
 }
 
 void DebugAddToInventory::AddToInventory()

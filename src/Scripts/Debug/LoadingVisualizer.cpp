@@ -175,6 +175,13 @@ void LoadingVisualizer::MarkData(std::string_view Id, float progress, std::optio
     }
 }
 
+void LoadingVisualizer::MarkData(float progress, std::optional<std::string> message, std::source_location caller)
+{
+    static_cast<void>(progress);
+    static_cast<void>(message);
+    static_cast<void>(caller);
+}
+
 void LoadingVisualizer::AddMetaData(std::string_view Id, const std::string& key, MetaValue value)
 {
     const auto found = State().steps.find(Id);

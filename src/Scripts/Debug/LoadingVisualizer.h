@@ -10,8 +10,10 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <source_location>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 
 #include "CoreLib/Tasks/Task.h"
@@ -51,8 +53,20 @@ public:
     /// Records a report of step `Id`. A first report with progress 0 and no message reads "Started", one with
     /// progress 1 and no message "Finished"; progress only rises. Each message is noted with the time it came.
     static void MarkData(std::string_view Id, float progress, std::optional<std::string> message);
+    /// A report named by the place that calls it rather than by a step id records nothing.
+    static void MarkData(float progress, std::optional<std::string> message,
+                         std::source_location caller = std::source_location::current());
     /// Sets note `key` of step `Id`; a step not yet reported is left alone.
     static void AddMetaData(std::string_view Id, const std::string& key, MetaValue value);
+    /// A note keyed by a manager object rather than by a step id records nothing.
+    template <typename Manager>
+        requires(!std::is_convertible_v<const Manager&, std::string_view>)
+    static void AddMetaData(const Manager& manager, const std::string& key, MetaValue value)
+    {
+        static_cast<void>(manager);
+        static_cast<void>(key);
+        static_cast<void>(value);
+    }
     static void Clear();
     static const Steps& Data();
 

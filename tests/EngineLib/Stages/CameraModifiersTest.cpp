@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "Engine/Frame/Application.h"
 #include "Engine/Render/Camera.h"
 #include "Engine/Render/SpriteRenderer.h"
@@ -54,6 +56,17 @@ TEST_F(CameraModifiersTest, ADragPansOnlyAfterATenthOfASecondAndCoversTheWholeWa
     Frame(0.2F);
     // 20 pixels of 200 is a tenth of the viewport, times the size of 5.
     EXPECT_NEAR(object.GetTransform().LocalPosition().x, 0.5F, 1e-5F);
+    input().InjectPointerUp({80, 50});
+    Frame();
+
+    // A turned camera still moves along the world's x axis.
+    object.GetTransform().SetLocalRotation(glm::angleAxis(glm::radians(90.0F), glm::vec3(0, 0, 1)));
+    input().InjectPointerDown({100, 50});
+    Frame();
+    input().InjectPointerMove({80, 50});
+    Frame(0.2F);
+    EXPECT_NEAR(object.GetTransform().LocalPosition().x, 1.0F, 1e-5F);
+    EXPECT_NEAR(object.GetTransform().LocalPosition().y, 0.0F, 1e-5F);
 }
 
 TEST_F(CameraModifiersTest, PinchAndWheelZoomWithinLimitsAndEdgesStopIt)

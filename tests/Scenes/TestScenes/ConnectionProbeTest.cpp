@@ -138,4 +138,16 @@ TEST_F(ConnectionProbeTest, AGetWithoutTheServersPinIsRefused)
     }
 }
 
+TEST_F(ConnectionProbeTest, AnHttpErrorWritesTheAnswersStatusLine)
+{
+    auto& keys = Scripts::GameLoader::Environment().settings.serviceKeys;
+    std::string& address = keys[ConnectionTest::ADDRESS_SETTING];
+    address.replace(address.rfind('/'), std::string::npos, "/missing");
+    for (void (ConnectionTest::*button)() : {&ConnectionTest::Get, &ConnectionTest::Post})
+    {
+        const std::vector<std::string> lines = Press(button);
+        EXPECT_EQ(lines, std::vector<std::string>{"HTTP/1.1 404 Not Found"});
+    }
+}
+
 } // namespace

@@ -66,6 +66,11 @@ TEST_F(LoadingVisualizerTest, ReportsStartRiseAndFinishAStep)
     LoadingVisualizer::AddMetaData("nobody", "server", std::string("eval"));
     EXPECT_EQ(std::get<std::string>(Step("login").metadata.at("server")), "eval");
     EXPECT_EQ(LoadingVisualizer::Data().count("nobody"), 0U);
+
+    const LoadingVisualizer::Steps before = LoadingVisualizer::Data();
+    LoadingVisualizer::MarkData(0.5F, "from a caller");
+    LoadingVisualizer::AddMetaData(before, "server", std::string("other"));
+    EXPECT_EQ(LoadingVisualizer::Data(), before) << "the forms without a step id record nothing";
 }
 
 TEST_F(LoadingVisualizerTest, AnExportReadsBackAsTheStepsOfItsMoment)

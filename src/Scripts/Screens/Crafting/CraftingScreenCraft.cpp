@@ -6,6 +6,7 @@
 #include "ModelBinding/Conversions/ConversionServices.h"
 #include "Scripts/Actions/ChoiceRecording.h"
 #include "Scripts/Screens/Crafting/CraftingScreenSupport.h"
+#include "Scripts/UI/Screens/AlertPrompts.h"
 #include "Scripts/UI/Screens/AlertScreen.h"
 #include "Scripts/UI/Widgets/UIButtons.h"
 #include "SharedLib/Combat/UtilityFunctions.h"
@@ -149,7 +150,8 @@ Core::Task<> CraftingScreen::Craft(Self self)
         {
             AlertScreen::SetupParameters alert(Core::Data::GameText::Get(FAILED_TITLE_ID),
                                                Core::Data::GameText::Get(FAILED_TEXT_ID));
-            alert.AddButton(FAILED_BUTTON_ID, [layer] { layer->PopScreen(); });
+            // The button looks the layer up when pressed: the screens may have been rebuilt since.
+            alert.AddButton(FAILED_BUTTON_ID, [] { Alerts::PopTop(ScreenManager::DEFAULT_LAYER_NAME); });
             layer->PushScreen<AlertScreen>([alert](AlertScreen& shown) { shown.Setup(alert); });
         }
         co_return;

@@ -10,7 +10,9 @@ namespace Scripts
 {
 
 QUARRIN_DEFINE_COMPONENT(ChoiceScreen, "Scripts.ChoiceScreen", UIScreen,
-                         QUARRIN_FIELDS(Field<&ChoiceScreen::m_choiceCollectionWidget>("m_choiceCollectionWidget", 0)),
+                         QUARRIN_FIELDS(Field<&ChoiceScreen::m_choiceCollectionWidget>("m_choiceCollectionWidget", 0),
+                                        Field<&ChoiceScreen::m_onClickScriptableVariable>("m_onClickScriptableVariable",
+                                                                                          0)),
                          QUARRIN_OPERATIONS(Operation<&ChoiceScreen::OnAcceptButtonPressed>("OnAcceptButtonPressed")))
 
 QUARRIN_DEFINE_COMPONENT(ChoiceListItem, "Scripts.ChoiceListItem", Engine::Component, QUARRIN_FIELDS(),
@@ -88,8 +90,14 @@ void ChoiceScreen::OnAcceptButtonPressed()
     {
         return;
     }
+    // The pop forgets the last pick, so it is taken first.
+    const Engine::Handle<EngineLib::ModelContext> picked = m_lastSelectedContext;
     Answer();
     PopScreenWithLayer();
+    if (m_onClickScriptableVariable && picked.Get() != nullptr)
+    {
+        m_onClickScriptableVariable->SetContext(picked.Get());
+    }
 }
 
 void ChoiceScreen::OnPop()

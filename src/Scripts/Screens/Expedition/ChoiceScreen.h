@@ -40,6 +40,8 @@ public:
     using Accepted = std::function<void(const std::vector<std::int32_t>&)>;
 
     Engine::Handle<UICollection> m_choiceCollectionWidget;
+    /// Given the last picked item's context on accept, when set.
+    Engine::Shared<EngineLib::ModelContextVariable> m_onClickScriptableVariable;
 
     void Setup(SetupParameters parameters);
     /// Bound to each item: toggles it.

@@ -5,6 +5,11 @@
 
 #include "Scripts/UI/Screens/UIScreen.h"
 
+namespace EngineLib
+{
+class ModelContext;
+}
+
 namespace Scripts
 {
 
@@ -33,8 +38,8 @@ class ItemSelectionPopupScreen final : public UIScreen
     QUARRIN_COMPONENT(ItemSelectionPopupScreen)
 
 public:
-    /// Bound to the template's items; choosing is the template's own business.
-    void OnItemSelected() {}
+    /// Bound to the template's items, each passing its own context; choosing is the template's own business.
+    void OnItemSelected(EngineLib::ModelContext* /*item*/) {}
 };
 
 } // namespace Scripts

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "CoreLib/Context/Consts.h"
@@ -158,8 +159,25 @@ void CombatStage::Play(std::string_view aestheticName, std::string_view eventNam
             if (target != nullptr && amount.has_value())
             {
                 const std::lock_guard lock(m_resultsMutex);
-                auto& results = eventName == "TotalExperience" ? m_totalExperienceById : m_startingExperienceById;
-                results[target->instanceId] = *amount;
+                if (eventName == "TotalExperience")
+                {
+                    m_totalExperienceById[target->instanceId] = *amount;
+                }
+                else
+                {
+                    // A unit told again keeps its place and takes the new amount.
+                    auto& starting = m_startingExperienceByEntity;
+                    const auto known = std::find_if(starting.begin(), starting.end(),
+                                                    [&](const auto& entry) { return entry.first == target; });
+                    if (known != starting.end())
+                    {
+                        known->second = *amount;
+                    }
+                    else
+                    {
+                        starting.emplace_back(std::move(target), *amount);
+                    }
+                }
             }
         }
         else if (eventName == "NewEquipment")

@@ -620,7 +620,7 @@ void CombatStage::Clear()
     m_pacing.ClearQueue();
     {
         const std::lock_guard lock(m_resultsMutex);
-        m_startingExperienceById.clear();
+        m_startingExperienceByEntity.clear();
         m_totalExperienceById.clear();
         m_newEquipmentById.clear();
         m_unitStatsById.clear();

@@ -22,6 +22,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Engine/Render/CameraControllers.h"
@@ -109,7 +110,11 @@ public:
 
     // Results, read after the fight's task has ended.
     const std::map<std::int64_t, std::int64_t>& totalExperienceById() const { return m_totalExperienceById; }
-    const std::map<std::int64_t, std::int64_t>& startingExperienceById() const { return m_startingExperienceById; }
+    /// Each unit's experience before the fight, in the order the fight first told it.
+    const std::vector<std::pair<Core::EntityPtr, std::int64_t>>& startingExperienceByEntity() const
+    {
+        return m_startingExperienceByEntity;
+    }
     const std::map<std::int64_t, std::vector<Core::EntityPtr>>& newEquipmentById() const { return m_newEquipmentById; }
     const std::map<std::int64_t, std::map<std::string, UnitStat>>& unitStatsById() const { return m_unitStatsById; }
 
@@ -188,7 +193,7 @@ private:
 
     std::mutex m_resultsMutex;
     std::map<std::int64_t, std::int64_t> m_totalExperienceById;
-    std::map<std::int64_t, std::int64_t> m_startingExperienceById;
+    std::vector<std::pair<Core::EntityPtr, std::int64_t>> m_startingExperienceByEntity;
     std::map<std::int64_t, std::vector<Core::EntityPtr>> m_newEquipmentById;
     std::map<std::int64_t, std::map<std::string, UnitStat>> m_unitStatsById;
     /// A status's looping effect, with the effect's count of returns when the status got it.

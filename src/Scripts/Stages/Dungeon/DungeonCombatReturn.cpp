@@ -90,11 +90,19 @@ Core::Task<Results> PartyValues(std::shared_ptr<Dungeons::CombatOutcome> outcome
     {
         co_return results;
     }
-    std::vector<Core::EntityPtr> units;
-    party->GetChildren("Unit", units);
     const CombatStage* stage = ShownOn();
     const Engine::Handle<CombatStage> shown =
         stage != nullptr ? const_cast<CombatStage*>(stage)->HandleAs<CombatStage>() : Engine::Handle<CombatStage>();
+    // The units the fight told their starting experience of, in the order it told them; the list is copied, as
+    // the stage may go while the conversions are awaited.
+    std::vector<Core::EntityPtr> units;
+    if (stage != nullptr)
+    {
+        for (const auto& [unit, experience] : stage->startingExperienceByEntity())
+        {
+            units.push_back(unit);
+        }
+    }
     for (const Core::EntityPtr& unit : units)
     {
         ModelBinding::DisplayDictionary values = co_await ModelBinding::ToModeContextConversions::ToModelContext(unit);

@@ -30,7 +30,7 @@ bool TexturePatternLayer::GenerateRandomBool()
 void TexturePatternLayer::Build(std::vector<std::int32_t>& map, std::int32_t width, std::int32_t height,
                                 std::int32_t mask, std::int32_t blockedBy)
 {
-    if (m_textureMaps.empty() || map.empty())
+    if (m_textureMaps.empty())
     {
         return;
     }
@@ -45,7 +45,9 @@ void TexturePatternLayer::Build(std::vector<std::int32_t>& map, std::int32_t wid
         offsetX = NearestInteger(m_random->Range(-m_randomOffsetRangeX, m_randomOffsetRangeX, BUILD));
         offsetY = NearestInteger(m_random->Range(-m_randomOffsetRangeY, m_randomOffsetRangeY, BUILD));
     }
-    if (height < 1 || width < 1 || texture.width < 1 || texture.height < 1)
+    // The draws above are taken whatever the map, so the layers after this one draw the same. A map or a
+    // picture without tiles marks nothing.
+    if (height < 1 || width < 1 || map.empty() || texture.width < 1 || texture.height < 1)
     {
         return;
     }

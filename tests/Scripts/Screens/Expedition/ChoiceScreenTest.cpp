@@ -85,8 +85,12 @@ TEST(ChoiceScreenTest, TheAskerHearsOnceWhetherTheScreenIsAcceptedOrClosed)
         std::vector<Picks> answers;
         ChoiceScreen* screen = PushChoices(world, 4, 2, answers);
         ASSERT_NE(screen, nullptr);
+        const auto lastPick = std::make_shared<EngineLib::ModelContextVariable>("lastPick");
+        screen->m_onClickScriptableVariable = {"lastPick", lastPick};
         Pick(world, *screen, 1);
         Pick(world, *screen, 3);
+        EngineLib::ModelContext* third =
+            (*screen->m_choiceCollectionWidget.Get())[3]->GetComponent<EngineLib::ModelContext>();
         if (test.accept)
         {
             screen->OnAcceptButtonPressed();
@@ -98,6 +102,7 @@ TEST(ChoiceScreenTest, TheAskerHearsOnceWhetherTheScreenIsAcceptedOrClosed)
         world.Frames(5);
         EXPECT_EQ(answers, (std::vector<Picks>{test.heard}));
         EXPECT_TRUE(screen->selected().empty()) << "a closed screen forgets its picks";
+        EXPECT_EQ(lastPick->Context(), test.accept ? third : nullptr) << "only an accept hands over the last pick";
     }
 
     Testing::ScreenWorld world;

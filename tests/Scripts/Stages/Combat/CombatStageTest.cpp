@@ -286,4 +286,24 @@ TEST(CombatStageTest, ASkippedFightShowsNothingMoreAndHoldsTheWorkerNoLonger)
     EXPECT_TRUE(world.stage->totalExperienceById().empty());
 }
 
+TEST(CombatStageTest, StartingExperienceKeepsTheOrderInWhichTheFightToldIt)
+{
+    CombatStageWorld world;
+    world.Push();
+    std::vector<Core::EntityPtr> units;
+    world.fights.Party("Brawlers")->GetChildren("Unit", units);
+    ASSERT_GE(units.size(), 2U);
+    // Told last unit first, then the first, then the last again with a new amount.
+    const std::pair<Core::EntityPtr, std::int64_t> TOLD[] = {{units.back(), 5}, {units.front(), 7}, {units.back(), 9}};
+    for (const auto& [unit, experience] : TOLD)
+    {
+        Core::ContextContainer context;
+        context.Set(Core::Data::Consts::Target, Core::Value(unit));
+        context.Set(Core::Data::Consts::Value, Core::Value(experience));
+        world.stage->Play("Unit", "StartingExperience", context);
+    }
+    const std::vector<std::pair<Core::EntityPtr, std::int64_t>> expected{{units.back(), 9}, {units.front(), 7}};
+    EXPECT_EQ(world.stage->startingExperienceByEntity(), expected);
+}
+
 } // namespace

@@ -49,6 +49,7 @@ TEST(DungeonLayersTest, ATexturePatternStampsItsChannelsOutsideBlockedTilesWithT
         Map before;
         Map after;
         int draws;
+        std::int32_t size = 2;
     } cases[] = {
         {"one picture, no draw", {Picture({"r.", ".g"})}, TexturePatternLayer::R, Map(4, 0), {0, 0, MARK, 0}, 0},
         {"both channels", {Picture({"r.", ".g"})}, TexturePatternLayer::Everything, Map(4, 0), {0, MARK, MARK, 0}, 0},
@@ -64,6 +65,13 @@ TEST(DungeonLayersTest, ATexturePatternStampsItsChannelsOutsideBlockedTilesWithT
          Map(4, 0),
          Map(4, 0),
          1},
+        {"an empty map still takes the picture's draw",
+         {Picture({".."}), Picture({".."})},
+         TexturePatternLayer::R,
+         Map(),
+         Map(),
+         1,
+         0},
     };
     for (const auto& test : cases)
     {
@@ -74,7 +82,7 @@ TEST(DungeonLayersTest, ATexturePatternStampsItsChannelsOutsideBlockedTilesWithT
         auto random = std::make_shared<Core::CoreRandom>(5);
         layer.SetRandom(random);
         Map map = test.before;
-        layer.Build(map, 2, 2, MARK, BLOCK);
+        layer.Build(map, test.size, test.size, MARK, BLOCK);
         EXPECT_EQ(map, test.after);
         EXPECT_EQ(random->Seed(), AfterDraws(test.draws));
     }

@@ -110,14 +110,6 @@ bool NCIsComicOpen::OnCheck()
     return guide != nullptr && guide->Comics() != nullptr && guide->Comics()->CurrentComic() != nullptr;
 }
 
-NCEventHandler::~NCEventHandler()
-{
-    if (UserGuideManager* guide = FindUserGuide())
-    {
-        guide->UnregisterEvents(m_received.get());
-    }
-}
-
 std::string NCEventHandler::OnInit()
 {
     UserGuideManager* guide = FindUserGuide();
@@ -125,10 +117,10 @@ std::string NCEventHandler::OnInit()
     {
         return "UserGuideManager NOT Found";
     }
-    // Once heard, the event stays heard for the life of this run.
+    // Once heard, the event stays heard for the life of this run. The handler shares the flag, so it stays
+    // harmless in the service's list once this condition is gone.
     const std::shared_ptr<bool> received = m_received;
-    guide->RegisterForEvent(eventName, received.get(),
-                            [received](const UserGuideManager::ObjectiveEventArgs&) { *received = true; });
+    guide->RegisterForEvent(eventName, [received](const UserGuideManager::ObjectiveEventArgs&) { *received = true; });
     return {};
 }
 

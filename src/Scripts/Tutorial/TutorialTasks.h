@@ -442,8 +442,6 @@ class NCEventHandler final : public Engine::Graphs::GraphCondition
 public:
     std::string eventName;
 
-    ~NCEventHandler() override;
-
 protected:
     std::string OnInit() override;
     bool OnCheck() override { return *m_received; }

@@ -99,10 +99,11 @@ TEST_F(CommandTagsTest, AnObjectIsListedOncePerTagUntilTheTagGoesOrTheObjectDoes
 TEST_F(CommandTagsTest, OtherButtonsLeaveOutEveryObjectThatCarriesTheExceptedTag)
 {
     Engine::SceneObject& next = Tagged("next", {"Next", "Dialog"});
-    Engine::SceneObject& store = Tagged("store", {"Store"});
+    Engine::SceneObject& store = Tagged("store", {"Store", "Dialog"});
     Engine::SceneObject& close = Tagged("close", {"Dialog"});
     world.Frames(1);
-    EXPECT_EQ(CommandTags::GetAllOtherButtons("Next"), (std::vector<Engine::SceneObject*>{&close, &store}));
+    EXPECT_EQ(CommandTags::GetAllOtherButtons("Next"), (std::vector<Engine::SceneObject*>{&store, &close, &store}))
+        << "in the order of the tags, once per listing";
 
     RunGraph(R"(<Graph><State name="a"><NCDisableOtherButtons buttonTag="Next"/></State></Graph>)");
     EXPECT_TRUE(next.GetComponent<Engine::UIButton>()->IsEnabled()) << "the tutorial would lock itself out";

@@ -205,17 +205,16 @@ TEST_F(UserGuideManagerTest, EventsReachTheirOwnHandlersOnly)
 {
     Start();
     std::vector<std::string> heard;
-    int owner = 0;
     for (const char* name : {"Acquire", "Acquire", "Collect", "Acquire"})
     {
-        guide->RegisterForEvent(name, &owner, [&heard, name](const UserGuideManager::ObjectiveEventArgs& args)
+        guide->RegisterForEvent(name, [&heard, name](const UserGuideManager::ObjectiveEventArgs& args)
                                 { heard.push_back(std::string(name) + std::to_string(args.progress)); });
     }
     guide->SendEvent("Acquire", 3, nullptr, 0);
     EXPECT_EQ(heard, std::vector<std::string>({"Acquire3", "Acquire3", "Acquire3"}));
-    guide->UnregisterEvents(&owner);
     guide->SendEvent("Collect", 1, nullptr, 0);
-    EXPECT_EQ(heard.size(), 3U);
+    guide->SendEvent("Unheard", 1, nullptr, 0);
+    EXPECT_EQ(heard, std::vector<std::string>({"Acquire3", "Acquire3", "Acquire3", "Collect1"}));
 }
 
 TEST_F(UserGuideManagerTest, ADebugRestartRunsAFreshCopyFromItsFirstStateAndWritesNoProgress)

@@ -110,18 +110,19 @@ bool NCIsComicOpen::OnCheck()
     return guide != nullptr && guide->Comics() != nullptr && guide->Comics()->CurrentComic() != nullptr;
 }
 
-std::string NCEventHandler::OnInit()
+void NCEventHandler::OnEnable()
 {
+    // Every enabling registers once more; the handlers stay with the service.
     UserGuideManager* guide = FindUserGuide();
     if (guide == nullptr)
     {
-        return "UserGuideManager NOT Found";
+        Core::Debug::LogError("UserGuideManager NOT Found");
+        return;
     }
-    // Once heard, the event stays heard for the life of this run. The handler shares the flag, so it stays
+    // Once heard, the event stays heard for the life of this task. The handler shares the flag, so it stays
     // harmless in the service's list once this condition is gone.
     const std::shared_ptr<bool> received = m_received;
     guide->RegisterForEvent(eventName, [received](const UserGuideManager::ObjectiveEventArgs&) { *received = true; });
-    return {};
 }
 
 bool NCIsAnyTutorialActive::OnCheck()

@@ -242,3 +242,38 @@ TEST(PointerPlacementTest, APointerSitsOutwardOfItsAttachmentPoint)
 }
 
 } // namespace
+
+TEST(TutorialTaskInfoTest, EachTaskDescribesItselfFromItsFields)
+{
+    Scripts::NCDisableButtons disable;
+    disable.tag = "Shop";
+    disable.shouldBeEnabled = false;
+    Scripts::NCClickButtonWithTag click;
+    Scripts::NCAttachSceneObject attach;
+    attach.arrowTemplate = "Arrow";
+    attach.targetObjectTag = "Build";
+    attach.attachmentPoint = Scripts::NCAttachSceneObject::AttachmentPoint::BottomRight;
+    Scripts::NCSetObjectActive show;
+    show.shouldBeActive = true;
+    Scripts::NCIsTutorialComplete complete;
+    Scripts::NCEndTutorial end;
+    Scripts::NCOnlyRunOnce once;
+    const struct
+    {
+        const Engine::Graphs::GraphTask& task;
+        const char* info;
+    } CASES[] = {
+        {disable, "Find all buttons with tag Shop and disable it's input"},
+        {click, "Invoke callback on button tagged as Unknown"},
+        {attach, "Attach Arrow to object tagged as \"Build\" at the BottomRight"},
+        {show, "Set the objects Active"},
+        {complete, "NULL is completed"},
+        // Outside a running graph there is no tutorial to name.
+        {end, "Component missing"},
+        {once, "Tutorial Component missing"},
+    };
+    for (const auto& [task, info] : CASES)
+    {
+        EXPECT_EQ(task.Info(), info);
+    }
+}

@@ -17,7 +17,9 @@ namespace Scripts
 QUARRIN_DEFINE_RECORD(NCEndTutorial, "Scripts.Tutorial.NCEndTutorial", Engine::Graphs::GraphAction, {})
 QUARRIN_DEFINE_RECORD(NCOnlyRunOnce, "Scripts.Tutorial.NCOnlyRunOnce", Engine::Graphs::GraphAction, {})
 QUARRIN_DEFINE_RECORD(NCStartTutorial, "Scripts.Tutorial.NCStartTutorial", Engine::Graphs::GraphAction,
-                      {Field<&NCStartTutorial::tutorialName>("tutorialName", 0)})
+                      {Field<&NCStartTutorial::tutorialToStart>("tutorialToStart", 0),
+                       Field<&NCStartTutorial::tutorialName>("tutorialName", 0),
+                       Field<&NCStartTutorial::startByName>("startByName", 0)})
 QUARRIN_DEFINE_RECORD(NCStartComic, "Scripts.Tutorial.NCStartComic", Engine::Graphs::GraphAction,
                       {Field<&NCStartComic::comicTemplate>("comicTemplate", 0)})
 QUARRIN_DEFINE_RECORD(NCShowNextPanel, "Scripts.Tutorial.NCShowNextPanel", Engine::Graphs::GraphAction, {})
@@ -68,9 +70,19 @@ void NCOnlyRunOnce::OnExecute()
 void NCStartTutorial::OnExecute()
 {
     UserGuideManager* guide = FindUserGuide();
+    const auto* owner = Agent().GetComponent<Engine::Graphs::GraphOwner>();
+    const Engine::TemplateRef* tutorial = owner != nullptr ? owner->TemplateOf(tutorialToStart) : nullptr;
     if (guide == nullptr)
     {
         Core::Debug::LogError("Failed to find the UserGuideManager");
+    }
+    else if (tutorial == nullptr)
+    {
+        // Nothing to start.
+    }
+    else if (!startByName)
+    {
+        guide->StartTutorial(*tutorial, false);
     }
     else if (tutorialName.empty())
     {
@@ -79,6 +91,7 @@ void NCStartTutorial::OnExecute()
     }
     else
     {
+        // By name, the manifest's entry of that name is started rather than the template.
         guide->StartTutorial(tutorialName, false);
     }
     EndAction(true);

@@ -131,7 +131,7 @@ std::string NCOnlyRunOnce::Info() const
 
 std::string NCStartTutorial::Info() const
 {
-    return tutorialName.empty() ? "No Tutorial component found" : "Start Tutorial: [" + tutorialName + "]";
+    return tutorialToStart.empty() ? "No Tutorial component found" : "Start Tutorial: [" + tutorialToStart + "]";
 }
 
 std::string NCStartComic::Info() const

@@ -442,7 +442,10 @@ class NCStartTutorial final : public Engine::Graphs::GraphAction
     QUARRIN_RECORD(NCStartTutorial)
 
 public:
+    /// A graph variable naming the tutorial's template.
+    std::string tutorialToStart;
     std::string tutorialName;
+    bool startByName = false;
 
     std::string Info() const override;
 

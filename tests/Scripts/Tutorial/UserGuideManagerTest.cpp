@@ -35,7 +35,16 @@ const char* const WATCH_GRAPH = R"(<Graph start="Wait">
   <State name="Seen"/>
 </Graph>)";
 
+// Starts the tutorial its variable names, from its template or by a name, as its fields say.
+const char* const STARTER_GRAPH = R"(<Graph><Variable name="Next" template="tutorial/watch"/>
+  <State name="a"><NCStartTutorial tutorialToStart="Next"/><NCStartTutorial tutorialToStart="Next" startByName="true"
+    tutorialName="Idle"/><NCStartTutorial tutorialToStart="Next" startByName="true"/><NCStartTutorial/></State>
+</Graph>)";
+
 const std::map<std::string, std::string> TEMPLATES = {
+    {"tutorial/starter", R"(<Object name="Starter" active="false"><Tutorial/>
+       <GraphOwner graph="tutorial/graphs/starter"><templates><item>tutorial/watch</item></templates></GraphOwner>
+     </Object>)"},
     {"tutorial/intro",
      R"(<Object name="Intro" active="false"><Tutorial/><GraphOwner graph="tutorial/graphs/intro"/></Object>)"},
     {"tutorial/idle",
@@ -92,7 +101,8 @@ protected:
     Testing::ScreenWorld world{TEMPLATES,
                                {{"tutorial/graphs/intro", INTRO_GRAPH},
                                 {"tutorial/graphs/idle", IDLE_GRAPH},
-                                {"tutorial/graphs/watch", WATCH_GRAPH}}};
+                                {"tutorial/graphs/watch", WATCH_GRAPH},
+                                {"tutorial/graphs/starter", STARTER_GRAPH}}};
     Testing::TempFolder folder;
     Testing::AnsweringConnection connection;
     UserGuideManager* guide = nullptr;
@@ -286,3 +296,13 @@ TEST_F(UserGuideManagerTest, DisabledTutorialsStartNothingAndAskNothing)
 }
 
 } // namespace
+
+TEST_F(UserGuideManagerTest, ATutorialStartsAnotherFromItsTemplateOrByNameAndSaysWhenTheNameIsMissing)
+{
+    Start();
+    const Testing::ExpectLog missing("is set to start a tutorial by name, but the name was not provided.");
+    guide->StartTutorial(Engine::TemplateRef(&world.library, "tutorial/starter"), true);
+    world.Frames(3);
+    EXPECT_TRUE(guide->IsTutorialActive("Watch")) << "from its template";
+    EXPECT_EQ(guide->ActiveTutorials().back()->Name(), "IDLE") << "by the name, the manifest's last entry of it";
+}

@@ -249,6 +249,16 @@ TEST_F(ModelContextTest, SearchesByKeyPathAndDepthFirst)
     EXPECT_EQ(word, 0);
 }
 
+TEST_F(ModelContextTest, AMatchThatDoesNotConvertEndsOnlyTheSearchOfItsOwnMap)
+{
+    context.SetValue("X", Map({{"K", "abc"}, {"Later", Map({{"K", 5}})}}));
+    context.SetValue("Y", Map({{"K", 2}}));
+    const Testing::ExpectLog cast("Error while trying to cast element from type");
+    int k = 0;
+    EXPECT_TRUE(context.SearchWithKey("K", k, true));
+    EXPECT_EQ(k, 2) << "past the rest of the map that failed, on with the next entry around it";
+}
+
 TEST_F(ModelContextTest, SearchForTypeFindsTheTopLevelFirstThenLooksDeeper)
 {
     struct Marker : Core::Object

@@ -36,6 +36,7 @@ public:
 
     /// The run the task belongs to; only valid while it is bound to one.
     GraphRun& Run() const;
+    bool IsBound() const { return m_run != nullptr; }
     /// The object whose graph runs the task.
     SceneObject& Agent() const;
 

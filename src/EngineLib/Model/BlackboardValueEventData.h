@@ -48,7 +48,7 @@ struct BlackboardValueEventData
     bool IsModified() const { return eventType == UpdateValueEventType::Modified; }
 
     /// The value as T when it is one, or when it is a primitive (or `attemptConversion` is set) that converts;
-    /// otherwise `defaultValue`. A pending value is not waited for here; see `PendingTask`.
+    /// otherwise `defaultValue`. A pending value is not waited for here; see `UnBoxValueAsync`.
     template <typename T>
     T UnBoxValue(T defaultValue, bool attemptConversion = false) const
     {
@@ -58,6 +58,14 @@ struct BlackboardValueEventData
         }
         std::optional<T> result = ModelContextUtility::UnBox<T>(*value, attemptConversion);
         return result.has_value() ? std::move(*result) : std::move(defaultValue);
+    }
+
+    /// The same, waiting first for a pending value and reading its result the same way. The wait keeps its own
+    /// copy of this record; a failed task fails the returned one with its error.
+    template <typename T>
+    Core::Task<T> UnBoxValueAsync(T defaultValue, bool attemptConversion = false) const
+    {
+        return UnBoxAsync<T>(*this, std::move(defaultValue), attemptConversion);
     }
 
     /// The task behind a pending value, or none.
@@ -72,6 +80,19 @@ struct BlackboardValueEventData
             return pending->GetTask();
         }
         return std::nullopt;
+    }
+
+private:
+    template <typename T>
+    static Core::Task<T> UnBoxAsync(BlackboardValueEventData event, T defaultValue, bool attemptConversion)
+    {
+        if (std::optional<Core::Task<Core::Value>> pending = event.PendingTask())
+        {
+            const Core::Value produced = co_await *pending;
+            std::optional<T> result = ModelContextUtility::UnBox<T>(produced, attemptConversion);
+            co_return result.has_value() ? std::move(*result) : std::move(defaultValue);
+        }
+        co_return event.UnBoxValue<T>(std::move(defaultValue), attemptConversion);
     }
 };
 

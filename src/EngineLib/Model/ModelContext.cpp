@@ -494,11 +494,6 @@ const Core::Value* ModelContext::FindPath(const std::string& key, const ModelCon
     return nullptr;
 }
 
-const Core::Value* ModelContext::FindRecursive(const ModelContextBlackboard& data, const std::string& key) const
-{
-    return FindFirst(data, [&key](const std::string& name, const Core::Value&) { return name == key; });
-}
-
 void ModelContext::OnEnable()
 {
     if (m_dirty)

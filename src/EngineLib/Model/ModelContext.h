@@ -136,9 +136,12 @@ private:
     void RaiseKeyChanged();
 
     const Core::Value* FindPath(const std::string& key, const ModelContextBlackboard& data) const;
-    const Core::Value* FindRecursive(const ModelContextBlackboard& data, const std::string& key) const;
     template <typename Match>
     const Core::Value* FindFirst(const ModelContextBlackboard& data, const Match& match) const;
+    /// The first entry of the key, depth first, converted to T. A match that does not convert is logged and ends
+    /// the search of its own map only: the map around it goes on with its next entry.
+    template <typename T>
+    bool SearchRecursive(const ModelContextBlackboard& data, const std::string& key, T& result) const;
     template <typename T>
     bool ConvertFound(const std::string& key, const Core::Value& value, T& result, bool qualified) const;
 
@@ -237,8 +240,7 @@ bool ModelContext::SearchWithKey(const std::string& key, T& result, const ModelC
     }
     case KeySearchType::Recursive:
     {
-        const Core::Value* found = FindRecursive(*data, key);
-        return found != nullptr && ConvertFound({}, *found, result, true);
+        return SearchRecursive(*data, key, result);
     }
     case KeySearchType::Smart:
         return SearchWithKey(key, result, data, KeySearchType::Default) ||
@@ -266,6 +268,24 @@ const Core::Value* ModelContext::FindFirst(const ModelContextBlackboard& data, c
         }
     }
     return nullptr;
+}
+
+template <typename T>
+bool ModelContext::SearchRecursive(const ModelContextBlackboard& data, const std::string& key, T& result) const
+{
+    for (const auto& [name, value] : data)
+    {
+        if (name == key)
+        {
+            return ConvertFound({}, value, result, true);
+        }
+        if (const auto* nested = value.GetMap();
+            nested != nullptr && *nested != nullptr && SearchRecursive(**nested, key, result))
+        {
+            return true;
+        }
+    }
+    return false;
 }
 
 template <typename T>

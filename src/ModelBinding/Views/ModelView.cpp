@@ -167,6 +167,11 @@ Engine::Routine ModelView::WaitForPending(Core::Task<Core::Value> task, std::fun
     {
         then(task.Get());
     }
+    else if (task.IsFaulted())
+    {
+        // The view is told nothing; the error is not lost.
+        Core::Debug::LogException(task.Exception());
+    }
 }
 
 void ModelKeySearchView::StartView()

@@ -5,6 +5,7 @@
 #include "CoreLib/Log/Debug.h"
 #include "CoreLib/Systems/GameSystems.h"
 #include "Engine/Animation/Animator.h"
+#include "Engine/Render/Camera.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Templates/TemplateLibrary.h"
@@ -16,15 +17,15 @@
 namespace Scripts
 {
 
-QUARRIN_DEFINE_COMPONENT(ComicPanel, "Scripts.ComicPanel", Engine::Component,
-                         QUARRIN_FIELDS(Field<&ComicPanel::duration>("duration", 0),
-                                        Field<&ComicPanel::PanelEnter>("PanelEnter", 0),
-                                        Field<&ComicPanel::PanelExit>("PanelExit", 0)),
-                         QUARRIN_OPERATIONS(Operation<&ComicPanel::Enter>("Enter"),
-                                            Operation<&ComicPanel::Exit>("Exit")))
+QUARRIN_DEFINE_COMPONENT(
+    ComicPanel, "Scripts.ComicPanel", Engine::Component,
+    QUARRIN_FIELDS(Field<&ComicPanel::svgImages>("svgImages", 0), Field<&ComicPanel::duration>("duration", 0),
+                   Field<&ComicPanel::PanelEnter>("PanelEnter", 0), Field<&ComicPanel::PanelExit>("PanelExit", 0)),
+    QUARRIN_OPERATIONS(Operation<&ComicPanel::Enter>("Enter"), Operation<&ComicPanel::Exit>("Exit")))
 
 QUARRIN_DEFINE_COMPONENT(Comic, "Scripts.Comic", Engine::Component,
                          QUARRIN_FIELDS(Field<&Comic::comicAnimator>("comicAnimator", 0),
+                                        Field<&Comic::comicCamera>("comicCamera", 0),
                                         Field<&Comic::comicName>("comicName", 0), Field<&Comic::panels>("panels", 0)),
                          QUARRIN_OPERATIONS(Operation<&Comic::OnPanelClicked>("OnPanelClicked")))
 
@@ -41,6 +42,25 @@ void ComicPanel::Enter()
 void ComicPanel::Exit()
 {
     PanelExit.Invoke();
+}
+
+void Comic::OnCreate()
+{
+    if (!comicCamera)
+    {
+        if (auto* camera = Object().GetComponentInChildren<Engine::Camera>(true))
+        {
+            comicCamera = camera->HandleAs<Engine::Camera>();
+        }
+    }
+}
+
+void Comic::EndComic(const std::function<void()>& done)
+{
+    if (done)
+    {
+        done();
+    }
 }
 
 void Comic::StartComic()
@@ -168,7 +188,7 @@ void ComicManager::EndComic()
         return;
     }
     m_currentComic = {};
-    Manager().Destroy(comic->Object());
+    comic->EndComic([this, comic] { Manager().Destroy(comic->Object()); });
     SetScreenCamera(true);
     if (auto stages = OptionalSystem<IStageManager>())
     {

@@ -9,6 +9,7 @@
 /// the screens' camera back on.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,8 @@
 namespace Engine
 {
 class Animator;
-}
+class Camera;
+} // namespace Engine
 
 namespace Scripts
 {
@@ -32,6 +34,8 @@ class ComicPanel final : public Engine::Component
     QUARRIN_COMPONENT(ComicPanel)
 
 public:
+    /// The panel's images.
+    std::vector<Engine::Handle<Engine::SceneObject>> svgImages;
     float duration = 0.0F;
     Engine::CallList PanelEnter;
     Engine::CallList PanelExit;
@@ -51,6 +55,8 @@ public:
 
     /// The comic's own animator when unset.
     Engine::Handle<Engine::Animator> comicAnimator;
+    /// The comic's own camera: the first among its children when unset.
+    Engine::Handle<Engine::Camera> comicCamera;
     std::string comicName;
     /// In order; the one whose number is shown is active, the others inactive.
     std::vector<Engine::Handle<Engine::SceneObject>> panels;
@@ -60,8 +66,13 @@ public:
     std::int32_t CurrentPanel() const { return m_currentPanelIndex; }
     void StartComic();
     void ShowNextPanel();
+    /// Ends the comic: calls `done` when there is one.
+    void EndComic(const std::function<void()>& done);
     /// The tap handler of the comic's full-screen button.
     void OnPanelClicked();
+
+protected:
+    void OnCreate() override;
 
 private:
     void ShowPanel();

@@ -265,8 +265,8 @@ CommandTags::TaggedObjects CommandTags::GetAllOtherButtons(std::string_view tag)
         for (Engine::SceneObject* object : list)
         {
             const auto* tags = object->GetComponent<CommandTags>();
-            const bool excepted = tags != nullptr && tags->HasTag(tag);
-            if (!excepted && std::find(others.begin(), others.end(), object) == others.end())
+            // Every listing counts, so an object listed twice is in the answer twice.
+            if (tags == nullptr || !tags->HasTag(tag))
             {
                 others.push_back(object);
             }

@@ -61,7 +61,7 @@ public:
     static const TaggedObjects& GetObjectsWithTag(std::string_view tag);
     /// Every object under the tag, buttons or not, when some button carries it; an empty list otherwise.
     static const TaggedObjects& GetButtonsWithTag(std::string_view tag);
-    /// The buttons of every other tag that do not also carry `tag`.
+    /// The buttons of every other tag that do not also carry `tag`, in the order of the tags, once per listing.
     static TaggedObjects GetAllOtherButtons(std::string_view tag);
     /// Called on each registration of an object under a tag; the number removes the listener.
     static std::uint32_t AddTagListener(TagListener listener);

@@ -17,7 +17,9 @@ namespace Scripts
 QUARRIN_DEFINE_RECORD(NCEndTutorial, "Scripts.Tutorial.NCEndTutorial", Engine::Graphs::GraphAction, {})
 QUARRIN_DEFINE_RECORD(NCOnlyRunOnce, "Scripts.Tutorial.NCOnlyRunOnce", Engine::Graphs::GraphAction, {})
 QUARRIN_DEFINE_RECORD(NCStartTutorial, "Scripts.Tutorial.NCStartTutorial", Engine::Graphs::GraphAction,
-                      {Field<&NCStartTutorial::tutorialName>("tutorialName", 0)})
+                      {Field<&NCStartTutorial::tutorialToStart>("tutorialToStart", 0),
+                       Field<&NCStartTutorial::tutorialName>("tutorialName", 0),
+                       Field<&NCStartTutorial::startByName>("startByName", 0)})
 QUARRIN_DEFINE_RECORD(NCStartComic, "Scripts.Tutorial.NCStartComic", Engine::Graphs::GraphAction,
                       {Field<&NCStartComic::comicTemplate>("comicTemplate", 0)})
 QUARRIN_DEFINE_RECORD(NCShowNextPanel, "Scripts.Tutorial.NCShowNextPanel", Engine::Graphs::GraphAction, {})
@@ -68,9 +70,19 @@ void NCOnlyRunOnce::OnExecute()
 void NCStartTutorial::OnExecute()
 {
     UserGuideManager* guide = FindUserGuide();
+    const auto* owner = Agent().GetComponent<Engine::Graphs::GraphOwner>();
+    const Engine::TemplateRef* tutorial = owner != nullptr ? owner->TemplateOf(tutorialToStart) : nullptr;
     if (guide == nullptr)
     {
         Core::Debug::LogError("Failed to find the UserGuideManager");
+    }
+    else if (tutorial == nullptr)
+    {
+        // Nothing to start.
+    }
+    else if (!startByName)
+    {
+        guide->StartTutorial(*tutorial, false);
     }
     else if (tutorialName.empty())
     {
@@ -79,6 +91,7 @@ void NCStartTutorial::OnExecute()
     }
     else
     {
+        // By name, the manifest's entry of that name is started rather than the template.
         guide->StartTutorial(tutorialName, false);
     }
     EndAction(true);
@@ -110,26 +123,19 @@ bool NCIsComicOpen::OnCheck()
     return guide != nullptr && guide->Comics() != nullptr && guide->Comics()->CurrentComic() != nullptr;
 }
 
-NCEventHandler::~NCEventHandler()
+void NCEventHandler::OnEnable()
 {
-    if (UserGuideManager* guide = FindUserGuide())
-    {
-        guide->UnregisterEvents(m_received.get());
-    }
-}
-
-std::string NCEventHandler::OnInit()
-{
+    // Every enabling registers once more; the handlers stay with the service.
     UserGuideManager* guide = FindUserGuide();
     if (guide == nullptr)
     {
-        return "UserGuideManager NOT Found";
+        Core::Debug::LogError("UserGuideManager NOT Found");
+        return;
     }
-    // Once heard, the event stays heard for the life of this run.
+    // Once heard, the event stays heard for the life of this task. The handler shares the flag, so it stays
+    // harmless in the service's list once this condition is gone.
     const std::shared_ptr<bool> received = m_received;
-    guide->RegisterForEvent(eventName, received.get(),
-                            [received](const UserGuideManager::ObjectiveEventArgs&) { *received = true; });
-    return {};
+    guide->RegisterForEvent(eventName, [received](const UserGuideManager::ObjectiveEventArgs&) { *received = true; });
 }
 
 bool NCIsAnyTutorialActive::OnCheck()

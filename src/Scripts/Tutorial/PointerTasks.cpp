@@ -183,6 +183,11 @@ void NCAttachSceneObject::OnExecute()
     if (widget != nullptr)
     {
         place = PointerPlacementFor(attachmentPoint, widget->LocalRect(), own != nullptr ? own->Width() : 0.0F, known);
+        if (!known)
+        {
+            Core::Debug::LogError("Unhandled AttachmentPoint type: " +
+                                  std::to_string(static_cast<std::int32_t>(attachmentPoint)));
+        }
     }
     else
     {

@@ -77,6 +77,8 @@ class NCPopScreen final : public Engine::Graphs::GraphAction
 public:
     std::string layerName = "tutorial";
 
+    std::string Info() const override;
+
 protected:
     void OnExecute() override;
 };
@@ -88,6 +90,8 @@ class NCPopScreenIfOnTop final : public Engine::Graphs::GraphAction
 public:
     std::string screenName;
     std::string layerName = "tutorial";
+
+    std::string Info() const override;
 
 protected:
     void OnExecute() override;
@@ -101,6 +105,8 @@ public:
     std::string screenName;
     std::string layerName = "tutorial";
     bool includeScreen = false;
+
+    std::string Info() const override;
 
 protected:
     void OnExecute() override;
@@ -116,6 +122,8 @@ public:
     std::string mainDialogKey;
     std::string subDialogKey;
 
+    std::string Info() const override;
+
 protected:
     void OnExecute() override;
 };
@@ -127,6 +135,8 @@ class NCIsScreenOnTop final : public Engine::Graphs::GraphCondition
 public:
     std::string screenName;
     std::string layerName;
+
+    std::string Info() const override;
 
 protected:
     bool OnCheck() override;
@@ -140,6 +150,8 @@ public:
     std::string screenName;
     std::string layerName = "tutorial";
 
+    std::string Info() const override;
+
 protected:
     bool OnCheck() override;
 };
@@ -147,6 +159,9 @@ protected:
 class NCIsScreenTransitioning final : public Engine::Graphs::GraphCondition
 {
     QUARRIN_RECORD(NCIsScreenTransitioning)
+
+public:
+    std::string Info() const override;
 
 protected:
     bool OnCheck() override;
@@ -162,6 +177,8 @@ class NCClickButtonWithTag final : public Engine::Graphs::GraphAction
 public:
     std::string buttonTag;
 
+    std::string Info() const override;
+
 protected:
     void OnExecute() override;
 };
@@ -173,6 +190,8 @@ class NCDisableButtons final : public Engine::Graphs::GraphAction
 public:
     std::string tag;
     bool shouldBeEnabled = true;
+
+    std::string Info() const override;
 
 protected:
     void OnExecute() override;
@@ -186,6 +205,8 @@ public:
     std::string buttonTag;
     bool shouldBeEnabled = false;
 
+    std::string Info() const override;
+
 protected:
     void OnExecute() override;
 };
@@ -197,6 +218,8 @@ class NCSetObjectActive final : public Engine::Graphs::GraphAction
 public:
     std::string objectTag;
     bool shouldBeActive = false;
+
+    std::string Info() const override;
 
 protected:
     void OnExecute() override;
@@ -212,6 +235,8 @@ class NCHighlightObject final : public Engine::Graphs::GraphAction
 public:
     std::string tag;
     std::string modelContext;
+
+    std::string Info() const override;
 
 protected:
     void OnExecute() override;
@@ -240,6 +265,8 @@ class NCIsObjectActive final : public Engine::Graphs::GraphCondition
 public:
     std::string objectTag;
 
+    std::string Info() const override;
+
 protected:
     bool OnCheck() override;
 };
@@ -266,6 +293,8 @@ public:
     std::string buttonTag;
 
     ~NCWaitForButtonClick() override;
+
+    std::string Info() const override;
 
 protected:
     std::string OnInit() override;
@@ -305,6 +334,8 @@ public:
     std::string arrowInstance;
     std::string targetObjectTag;
 
+    std::string Info() const override;
+
 protected:
     void OnExecute() override;
 };
@@ -323,6 +354,8 @@ class NCDetachSceneObject final : public Engine::Graphs::GraphAction
 
 public:
     std::string arrowInstance;
+
+    std::string Info() const override;
 
 protected:
     void OnExecute() override;
@@ -347,6 +380,8 @@ public:
     std::string buttonTemplate;
     glm::vec2 tileCoord{0.0F};
     std::string buttonTag = "DungeonButton";
+
+    std::string Info() const override;
 
 protected:
     void OnExecute() override;
@@ -384,6 +419,9 @@ class NCEndTutorial final : public Engine::Graphs::GraphAction
 {
     QUARRIN_RECORD(NCEndTutorial)
 
+public:
+    std::string Info() const override;
+
 protected:
     void OnExecute() override;
 };
@@ -391,6 +429,9 @@ protected:
 class NCOnlyRunOnce final : public Engine::Graphs::GraphAction
 {
     QUARRIN_RECORD(NCOnlyRunOnce)
+
+public:
+    std::string Info() const override;
 
 protected:
     void OnExecute() override;
@@ -401,7 +442,12 @@ class NCStartTutorial final : public Engine::Graphs::GraphAction
     QUARRIN_RECORD(NCStartTutorial)
 
 public:
+    /// A graph variable naming the tutorial's template.
+    std::string tutorialToStart;
     std::string tutorialName;
+    bool startByName = false;
+
+    std::string Info() const override;
 
 protected:
     void OnExecute() override;
@@ -415,6 +461,8 @@ public:
     /// A graph variable naming the comic's template.
     std::string comicTemplate;
 
+    std::string Info() const override;
+
 protected:
     void OnExecute() override;
 };
@@ -422,6 +470,9 @@ protected:
 class NCShowNextPanel final : public Engine::Graphs::GraphAction
 {
     QUARRIN_RECORD(NCShowNextPanel)
+
+public:
+    std::string Info() const override;
 
 protected:
     void OnExecute() override;
@@ -442,10 +493,10 @@ class NCEventHandler final : public Engine::Graphs::GraphCondition
 public:
     std::string eventName;
 
-    ~NCEventHandler() override;
+    std::string Info() const override;
 
 protected:
-    std::string OnInit() override;
+    void OnEnable() override;
     bool OnCheck() override { return *m_received; }
 
 private:
@@ -455,6 +506,9 @@ private:
 class NCIsAnyTutorialActive final : public Engine::Graphs::GraphCondition
 {
     QUARRIN_RECORD(NCIsAnyTutorialActive)
+
+public:
+    std::string Info() const override;
 
 protected:
     bool OnCheck() override;
@@ -483,6 +537,8 @@ class NCIsTutorialComplete final : public Engine::Graphs::GraphCondition
 public:
     std::string tutorialName;
 
+    std::string Info() const override;
+
 protected:
     bool OnCheck() override;
 };
@@ -493,6 +549,8 @@ class NCConditionLibraryCommand final : public Engine::Graphs::GraphCondition
 
 public:
     std::string conditionName;
+
+    std::string Info() const override;
 
 protected:
     bool OnCheck() override;

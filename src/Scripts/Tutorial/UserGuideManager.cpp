@@ -328,17 +328,9 @@ std::vector<Tutorial*> UserGuideManager::ActiveTutorials() const
     return alive;
 }
 
-void UserGuideManager::RegisterForEvent(const std::string& eventName, const void* owner, EventHandler handler)
+void UserGuideManager::RegisterForEvent(const std::string& eventName, EventHandler handler)
 {
-    m_handlersByEventName[eventName].push_back({owner, std::move(handler)});
-}
-
-void UserGuideManager::UnregisterEvents(const void* owner)
-{
-    for (auto& [name, handlers] : m_handlersByEventName)
-    {
-        std::erase_if(handlers, [owner](const Handler& handler) { return handler.owner == owner; });
-    }
+    m_handlersByEventName[eventName].push_back(std::move(handler));
 }
 
 void UserGuideManager::SendEvent(std::string_view eventName, std::int64_t progress, Core::ContextContainer* context,
@@ -350,12 +342,12 @@ void UserGuideManager::SendEvent(std::string_view eventName, std::int64_t progre
         return;
     }
     // A handler may register more; those hear the next event.
-    const std::vector<Handler> handlers = found->second;
-    for (const Handler& handler : handlers)
+    const std::vector<EventHandler> handlers = found->second;
+    for (const EventHandler& handler : handlers)
     {
-        if (handler.call)
+        if (handler)
         {
-            handler.call({std::string(eventName), progress, context, eventSubType});
+            handler({std::string(eventName), progress, context, eventSubType});
         }
     }
 }

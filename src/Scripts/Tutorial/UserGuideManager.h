@@ -104,9 +104,8 @@ public:
     bool IsTutorialCompleted(std::string_view tutorialName) const override;
     void SendEvent(std::string_view eventName, std::int64_t progress, Core::ContextContainer* context,
                    std::int32_t eventSubType) override;
-    /// Adds a handler for a game event; `owner` names it, so that it can be removed with its owner.
-    void RegisterForEvent(const std::string& eventName, const void* owner, EventHandler handler);
-    void UnregisterEvents(const void* owner);
+    /// Adds a handler for a game event. Handlers stay for the life of the service; one added twice runs twice.
+    void RegisterForEvent(const std::string& eventName, EventHandler handler);
     void StartComic(const Engine::TemplateRef& comicTemplate);
     void ShowNextPanel() override;
     void EndComic() override;
@@ -136,12 +135,7 @@ private:
 
     std::vector<Engine::Handle<Tutorial>> m_activeTutorials;
     std::vector<std::string> m_completedTutorials;
-    struct Handler
-    {
-        const void* owner = nullptr;
-        EventHandler call;
-    };
-    std::map<std::string, std::vector<Handler>, std::less<>> m_handlersByEventName;
+    std::map<std::string, std::vector<EventHandler>, std::less<>> m_handlersByEventName;
     std::unique_ptr<Core::TutorialProgressSync> m_progress;
     Engine::Handle<ComicManager> m_comics;
     Core::IConnectionManager* m_connection = nullptr;

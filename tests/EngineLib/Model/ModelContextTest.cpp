@@ -249,6 +249,16 @@ TEST_F(ModelContextTest, SearchesByKeyPathAndDepthFirst)
     EXPECT_EQ(word, 0);
 }
 
+TEST_F(ModelContextTest, AMatchThatDoesNotConvertEndsOnlyTheSearchOfItsOwnMap)
+{
+    context.SetValue("X", Map({{"K", "abc"}, {"Later", Map({{"K", 5}})}}));
+    context.SetValue("Y", Map({{"K", 2}}));
+    const Testing::ExpectLog cast("Error while trying to cast element from type");
+    int k = 0;
+    EXPECT_TRUE(context.SearchWithKey("K", k, true));
+    EXPECT_EQ(k, 2) << "past the rest of the map that failed, on with the next entry around it";
+}
+
 TEST_F(ModelContextTest, SearchForTypeFindsTheTopLevelFirstThenLooksDeeper)
 {
     struct Marker : Core::Object
@@ -320,4 +330,34 @@ TEST_F(ModelContextTest, ObjectsAreShownThroughTheirFieldsAndTextMapsAsTexts)
     Frame();
     EXPECT_EQ(amount, (std::vector<Heard>{{UpdateValueEventType::Modified, "amount", Core::Value(std::int64_t{250})}}));
     EXPECT_EQ(context["Title"], Core::Value("Chest"));
+}
+
+TEST(BlackboardValueEventDataTest, UnboxingConvertsPrimitivesAlwaysAndOtherValuesOnlyWhenAsked)
+{
+    using EngineLib::BlackboardValueEventData;
+    const auto event = [](Core::Value value)
+    { return BlackboardValueEventData{EngineLib::UpdateValueEventType::Modified, "Key", std::move(value)}; };
+    EXPECT_EQ(event(Core::Value(std::int64_t{7})).UnBoxValue<std::int32_t>(-1), 7);
+    EXPECT_EQ(event(Core::Value(std::int64_t{7})).UnBoxValue<std::string>("none"), "7");
+    EXPECT_EQ(event(Core::Value(std::string("12"))).UnBoxValue<std::int32_t>(-1), -1) << "text is no primitive";
+    EXPECT_EQ(event(Core::Value(std::string("12"))).UnBoxValue<std::int32_t>(-1, true), 12);
+    EXPECT_EQ(event(Core::Value(2.5)).UnBoxValue<std::int32_t>(-1), 2);
+    EXPECT_EQ(event(Core::Value(3.5)).UnBoxValue<std::int32_t>(-1), 4);
+    EXPECT_EQ(event(Core::Value(std::make_shared<Core::ValueList>())).UnBoxValue<float>(5.0F), 5.0F);
+
+    // A pending value is waited for, and its result read by the same rules; the wait keeps its own record.
+    Core::TaskSource<Core::Value> text;
+    Core::Task<std::string> waited = [&text, &event]
+    {
+        const BlackboardValueEventData pending =
+            event(Core::Value(std::make_shared<EngineLib::PendingValue>(text.GetTask())));
+        return pending.UnBoxValueAsync<std::string>("none");
+    }();
+    EXPECT_FALSE(waited.IsCompleted());
+    text.TrySetResult(Core::Value(std::string("A description")));
+    ASSERT_TRUE(waited.IsCompletedSuccessfully());
+    EXPECT_EQ(waited.Get(), "A description");
+    Core::Task<std::int32_t> ready = event(Core::Value(std::int32_t{3})).UnBoxValueAsync<std::int32_t>(0);
+    ASSERT_TRUE(ready.IsCompletedSuccessfully()) << "nothing to wait for: done before it returns";
+    EXPECT_EQ(ready.Get(), 3);
 }

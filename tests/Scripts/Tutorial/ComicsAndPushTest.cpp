@@ -24,6 +24,7 @@ const std::map<std::string, std::string> TEMPLATES = {
     {"tutorial/comic", R"(<Object name="Comic">
        <Comic><panels><item>#One</item><item>#Two</item><item>#Three</item></panels></Comic>
        <Object name="One"/><Object name="Two" active="false"/><Object name="Three" active="false"/>
+       <Object name="Lens" active="false"><Camera/></Object>
      </Object>)"},
     {"tutorial/nocomic", R"(<Object name="NotAComic"/>)"},
     {"tutorial/pusher", R"(<Object name="Pusher" active="false"><Tutorial/>
@@ -75,6 +76,7 @@ TEST_F(ComicsAndPushTest, AComicShowsItsPanelsTapByTapAndGivesTheScreensBack)
     ASSERT_NE(comic, nullptr);
     EXPECT_FALSE(CameraOn());
     Engine::SceneObject& root = comic->Object();
+    EXPECT_EQ(&comic->comicCamera->Object(), root.FindChild("Lens")) << "its own camera, found also when inactive";
     // The template's animation follows each advance, the last one included.
     auto& animator = root.AddComponent<Engine::Animator>();
     animator.SetController(Engine::ReadAnimatorController(R"(<AnimatorController name="comic">

@@ -99,10 +99,11 @@ TEST_F(CommandTagsTest, AnObjectIsListedOncePerTagUntilTheTagGoesOrTheObjectDoes
 TEST_F(CommandTagsTest, OtherButtonsLeaveOutEveryObjectThatCarriesTheExceptedTag)
 {
     Engine::SceneObject& next = Tagged("next", {"Next", "Dialog"});
-    Engine::SceneObject& store = Tagged("store", {"Store"});
+    Engine::SceneObject& store = Tagged("store", {"Store", "Dialog"});
     Engine::SceneObject& close = Tagged("close", {"Dialog"});
     world.Frames(1);
-    EXPECT_EQ(CommandTags::GetAllOtherButtons("Next"), (std::vector<Engine::SceneObject*>{&close, &store}));
+    EXPECT_EQ(CommandTags::GetAllOtherButtons("Next"), (std::vector<Engine::SceneObject*>{&store, &close, &store}))
+        << "in the order of the tags, once per listing";
 
     RunGraph(R"(<Graph><State name="a"><NCDisableOtherButtons buttonTag="Next"/></State></Graph>)");
     EXPECT_TRUE(next.GetComponent<Engine::UIButton>()->IsEnabled()) << "the tutorial would lock itself out";
@@ -241,3 +242,38 @@ TEST(PointerPlacementTest, APointerSitsOutwardOfItsAttachmentPoint)
 }
 
 } // namespace
+
+TEST(TutorialTaskInfoTest, EachTaskDescribesItselfFromItsFields)
+{
+    Scripts::NCDisableButtons disable;
+    disable.tag = "Shop";
+    disable.shouldBeEnabled = false;
+    Scripts::NCClickButtonWithTag click;
+    Scripts::NCAttachSceneObject attach;
+    attach.arrowTemplate = "Arrow";
+    attach.targetObjectTag = "Build";
+    attach.attachmentPoint = Scripts::NCAttachSceneObject::AttachmentPoint::BottomRight;
+    Scripts::NCSetObjectActive show;
+    show.shouldBeActive = true;
+    Scripts::NCIsTutorialComplete complete;
+    Scripts::NCEndTutorial end;
+    Scripts::NCOnlyRunOnce once;
+    const struct
+    {
+        const Engine::Graphs::GraphTask& task;
+        const char* info;
+    } CASES[] = {
+        {disable, "Find all buttons with tag Shop and disable it's input"},
+        {click, "Invoke callback on button tagged as Unknown"},
+        {attach, "Attach Arrow to object tagged as \"Build\" at the BottomRight"},
+        {show, "Set the objects Active"},
+        {complete, "NULL is completed"},
+        // Outside a running graph there is no tutorial to name.
+        {end, "Component missing"},
+        {once, "Tutorial Component missing"},
+    };
+    for (const auto& [task, info] : CASES)
+    {
+        EXPECT_EQ(task.Info(), info);
+    }
+}

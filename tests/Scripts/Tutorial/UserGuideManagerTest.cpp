@@ -35,7 +35,16 @@ const char* const WATCH_GRAPH = R"(<Graph start="Wait">
   <State name="Seen"/>
 </Graph>)";
 
+// Starts the tutorial its variable names, from its template or by a name, as its fields say.
+const char* const STARTER_GRAPH = R"(<Graph><Variable name="Next" template="tutorial/watch"/>
+  <State name="a"><NCStartTutorial tutorialToStart="Next"/><NCStartTutorial tutorialToStart="Next" startByName="true"
+    tutorialName="Idle"/><NCStartTutorial tutorialToStart="Next" startByName="true"/><NCStartTutorial/></State>
+</Graph>)";
+
 const std::map<std::string, std::string> TEMPLATES = {
+    {"tutorial/starter", R"(<Object name="Starter" active="false"><Tutorial/>
+       <GraphOwner graph="tutorial/graphs/starter"><templates><item>tutorial/watch</item></templates></GraphOwner>
+     </Object>)"},
     {"tutorial/intro",
      R"(<Object name="Intro" active="false"><Tutorial/><GraphOwner graph="tutorial/graphs/intro"/></Object>)"},
     {"tutorial/idle",
@@ -92,7 +101,8 @@ protected:
     Testing::ScreenWorld world{TEMPLATES,
                                {{"tutorial/graphs/intro", INTRO_GRAPH},
                                 {"tutorial/graphs/idle", IDLE_GRAPH},
-                                {"tutorial/graphs/watch", WATCH_GRAPH}}};
+                                {"tutorial/graphs/watch", WATCH_GRAPH},
+                                {"tutorial/graphs/starter", STARTER_GRAPH}}};
     Testing::TempFolder folder;
     Testing::AnsweringConnection connection;
     UserGuideManager* guide = nullptr;
@@ -205,17 +215,16 @@ TEST_F(UserGuideManagerTest, EventsReachTheirOwnHandlersOnly)
 {
     Start();
     std::vector<std::string> heard;
-    int owner = 0;
     for (const char* name : {"Acquire", "Acquire", "Collect", "Acquire"})
     {
-        guide->RegisterForEvent(name, &owner, [&heard, name](const UserGuideManager::ObjectiveEventArgs& args)
+        guide->RegisterForEvent(name, [&heard, name](const UserGuideManager::ObjectiveEventArgs& args)
                                 { heard.push_back(std::string(name) + std::to_string(args.progress)); });
     }
     guide->SendEvent("Acquire", 3, nullptr, 0);
     EXPECT_EQ(heard, std::vector<std::string>({"Acquire3", "Acquire3", "Acquire3"}));
-    guide->UnregisterEvents(&owner);
     guide->SendEvent("Collect", 1, nullptr, 0);
-    EXPECT_EQ(heard.size(), 3U);
+    guide->SendEvent("Unheard", 1, nullptr, 0);
+    EXPECT_EQ(heard, std::vector<std::string>({"Acquire3", "Acquire3", "Acquire3", "Collect1"}));
 }
 
 TEST_F(UserGuideManagerTest, ADebugRestartRunsAFreshCopyFromItsFirstStateAndWritesNoProgress)
@@ -287,3 +296,13 @@ TEST_F(UserGuideManagerTest, DisabledTutorialsStartNothingAndAskNothing)
 }
 
 } // namespace
+
+TEST_F(UserGuideManagerTest, ATutorialStartsAnotherFromItsTemplateOrByNameAndSaysWhenTheNameIsMissing)
+{
+    Start();
+    const Testing::ExpectLog missing("is set to start a tutorial by name, but the name was not provided.");
+    guide->StartTutorial(Engine::TemplateRef(&world.library, "tutorial/starter"), true);
+    world.Frames(3);
+    EXPECT_TRUE(guide->IsTutorialActive("Watch")) << "from its template";
+    EXPECT_EQ(guide->ActiveTutorials().back()->Name(), "IDLE") << "by the name, the manifest's last entry of it";
+}

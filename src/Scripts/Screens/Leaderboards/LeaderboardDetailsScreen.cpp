@@ -88,17 +88,7 @@ void LeaderboardDetailsScreen::HandleLeaderboardIdUpdatedAsync(const EngineLib::
 Core::Task<> LeaderboardDetailsScreen::SetupFromValue(EngineLib::BlackboardValueEventData eventData)
 {
     const auto self = HandleAs<LeaderboardDetailsScreen>();
-    std::int32_t id = 0;
-    if (const auto pending = eventData.PendingTask())
-    {
-        const Core::Value value = co_await *pending;
-        const auto converted = Core::ConvertValue<std::int32_t>(value);
-        id = converted.Ok() ? converted.value : 0;
-    }
-    else
-    {
-        id = eventData.UnBoxValue<std::int32_t>(0, true);
-    }
+    const std::int32_t id = co_await eventData.UnBoxValueAsync<std::int32_t>(0, true);
     if (LeaderboardDetailsScreen* screen = self.Get())
     {
         co_await screen->Setup(id, true);

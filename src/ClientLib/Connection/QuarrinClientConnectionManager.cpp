@@ -4,6 +4,8 @@
 #include <atomic>
 #include <chrono>
 
+#include "CoreLib/Fields/FieldTable.h"
+#include "CoreLib/Fields/Record.h"
 #include "CoreLib/Log/Debug.h"
 #include "CoreLib/Tasks/ThreadPool.h"
 #include "CoreLib/Tasks/ThreadSwitch.h"
@@ -21,6 +23,20 @@ constexpr int STATUS_ATTEMPTS = 4;
 constexpr long STATUS_TIMEOUT = 1000;
 /// Reaching the host of the status file must not take the whole long time-out.
 constexpr long STATUS_CONNECT_TIMEOUT = 10;
+
+/// The status record as a closed gate's log line shows it: its three fields as JSON under the record's name.
+struct LoggedServerStatus final : Record
+{
+    QUARRIN_RECORD(LoggedServerStatus)
+    bool allowConnection = false;
+    bool allowRequests = false;
+    std::string messageLocId;
+};
+
+QUARRIN_DEFINE_RECORD(LoggedServerStatus, "ServerStatusDTO", void,
+                      {Field<&LoggedServerStatus::allowConnection>("allowConnection", 0),
+                       Field<&LoggedServerStatus::allowRequests>("allowRequests", 0),
+                       Field<&LoggedServerStatus::messageLocId>("messageLocId", 0)})
 
 /// A cache-defeating stamp: 100-nanosecond ticks since the year 1, never the same twice in a run.
 std::int64_t StatusStamp()
@@ -102,8 +118,11 @@ Task<ResponsePtr> QuarrinClientConnectionManager::Road(RequestPtr request, std::
     {
         const std::string name(request->Type().name);
         const std::string shortName = name.substr(name.find_last_of('.') + 1);
-        Debug::LogErrorF("Attempting to send {} request although the server is dissallowing it (message \"{}\")",
-                         shortName, record.messageLocId);
+        LoggedServerStatus logged;
+        logged.allowConnection = record.allowConnection;
+        logged.allowRequests = record.allowRequests;
+        logged.messageLocId = record.messageLocId;
+        Debug::LogError("Attempting to send " + shortName + " request although the server is dissallowing it", logged);
         if (record.HasMessage())
         {
             PushStatusAlert(record);

@@ -54,6 +54,16 @@ struct Content final : IContentUpdates
     int runsReset = 0;
 };
 
+/// Keeps the console's lines, for the data objects that the entries' texts leave out.
+struct ConsoleLines final : Debug::IConsoleOutputRouter
+{
+    std::string_view ThreadIdFormat() const override { return "[{0}]"; }
+    std::string_view HeaderFormat() const override { return "[{0}]"; }
+    void Error(std::string_view line) override { lines.emplace_back(line); }
+    void SetColorAndOutput(std::string_view line, std::string_view, const Output& output) override { output(line); }
+    std::vector<std::string> lines;
+};
+
 std::string Bytes(const Record& record)
 {
     const auto bytes = ProtobufSerializer::Serialize(record);
@@ -360,10 +370,23 @@ TEST_F(ConnectionRoadTest, AClosedGateSendsNoPost)
 {
     Status(R"({"serverStatus": {"prod": {"allowConnection": true, "allowRequests": false,
                                           "messageLocId": "MAINTENANCE"}}})");
+    const auto console = std::make_shared<ConsoleLines>();
+    Debug::SetOutputRouter(console);
+    Debug::SetConsoleOutput(true);
     {
         Testing::ExpectLog refused("Attempting to send GetUserInfoRequest request although the server is dissallowing");
         EXPECT_EQ(Ask(), nullptr);
     }
+    Debug::SetConsoleOutput(false);
+    Debug::SetOutputRouter(std::make_shared<Debug::DefaultOutput>());
+    // The status record rides along as the entry's data object.
+    ASSERT_EQ(console->lines.size(), 1U);
+    EXPECT_NE(
+        console->lines[0].find("Attempting to send GetUserInfoRequest request although the server is dissallowing "
+                               "it\nServerStatusDTO\n{\n  \"allowConnection\": true,\n  \"allowRequests\": "
+                               "false,\n  \"messageLocId\": \"MAINTENANCE\"\n}"),
+        std::string::npos)
+        << console->lines[0];
     EXPECT_TRUE(Posts().empty());
     ASSERT_EQ(alerts.shown.size(), 1U);
     EXPECT_EQ(alerts.shown[0].textId, "MAINTENANCE");

@@ -21,6 +21,7 @@
 #include "SharedLib/Stores/StoreInstance.h"
 #include "Support/FakeClock.h"
 #include "TypeModel/Definitions/CalendarData.h"
+#include "TypeModel/Definitions/DisplayPackageData.h"
 #include "TypeModel/Messages/Requests.h"
 
 namespace Scripts
@@ -58,6 +59,9 @@ protected:
                                              BoostableNumber(0)),
         };
         grocer->dynamicRefreshCost = {Goods("Currency", "Gems", 2)};
+        auto gems = data.Add<Core::Data::DisplayPackageData>("Gems");
+        gems->contents.emplace();
+        gems->contents->Add("aesthetic", "GemsLook");
         grocer->levels.emplace();
         grocer->levels->Add(1, Core::Data::StoreLevel{});
         auto& world = player.entities.world;
@@ -203,6 +207,12 @@ TEST_F(StoresScreenTest, APaidRefreshPaysOnceEvenWhenConfirmedTwiceAndClosesOnly
     auto* missing = Top<ResourceMissingScreen>();
     ASSERT_NE(missing, nullptr);
     EXPECT_EQ(Testing::Text((*missing->modelContext())["CanAffordPremium"]), "False");
+    // The premium currency's display package is read into the popup for its gem button.
+    Core::Value value;
+    ASSERT_TRUE(missing->modelContext()->SearchWithKey("Premium/DataName", value));
+    EXPECT_EQ(Testing::Text(value), "Gems");
+    ASSERT_TRUE(missing->modelContext()->SearchWithKey("Premium/Aesthetic/icon", value));
+    EXPECT_EQ(value.TypeName(), "IndirectSprite") << "the look of the package, for the button's icon view";
     EXPECT_EQ(SentCount<Net::StorePaidRefreshRequest>(), 2u);
 }
 

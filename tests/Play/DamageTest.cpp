@@ -102,6 +102,7 @@ TEST(DamageTest, UnreadableGameDataOrAFullDataFolderStopsTheStartWithOneLineBefo
         const char* named;
     } cases[] = {
         {"zeroed game data", "Entities.bytes", std::string(entities.size(), '\0'), false, "Entities.bytes"},
+        {"damaged language file", "Text_FR.bytes", "\x0a\xff\xff\xff\x7f", false, "Text_FR.bytes"},
         {"cut job file", "Config/SystemConfigOffline.xml", "<SystemConfigData><function name=", false,
          "SystemConfigOffline.xml"},
         {"full data folder", {}, {}, true, "data folder cannot be written"},

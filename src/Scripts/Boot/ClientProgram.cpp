@@ -54,16 +54,30 @@ Platform::Settings ReadSettings(const std::filesystem::path& chosen)
     }
 }
 
-/// Reads every game-data file and every job file of the pack once, so that a damaged one stops the start here,
+/// Reads every game-data file, text file and job file of the pack once, so that a damaged one stops the start here,
 /// naming the file, before anything is written to the player's stores. Played on, a damaged file left walks
 /// without monsters, or started jobs in no order and wrote a stray row into the player's store.
 void CheckPackReadable(const std::filesystem::path& pack)
 {
     const auto damaged = [](const std::filesystem::path& file, const std::string& why)
     { return ClientStartError("the content pack is damaged: " + file.string() + " cannot be read (" + why + ")"); };
+    // The texts are definitions too: a damaged language file would show every text as missing.
+    std::vector<std::filesystem::path> files;
     for (const std::string& address : GameLoader::GameDataFiles(pack))
     {
-        const std::filesystem::path file = pack / std::filesystem::path(address).filename();
+        files.push_back(pack / std::filesystem::path(address).filename());
+    }
+    std::error_code listing;
+    for (const auto& entry : std::filesystem::directory_iterator(pack, listing))
+    {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() == ".bytes" && (name.starts_with("Text_") || name == "LanguageData.bytes"))
+        {
+            files.push_back(entry.path());
+        }
+    }
+    for (const std::filesystem::path& file : files)
+    {
         std::ifstream in(file, std::ios::binary);
         const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         if (!in.good() && !in.eof())

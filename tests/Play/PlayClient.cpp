@@ -318,7 +318,8 @@ bool PlayClient::BootToVillage(int limit)
     // from a village that has switched to it, as the options do.
     if (const char* language = std::getenv("QUARRIN_PLAY_SHOTS_LANGUAGE"); language != nullptr)
     {
-        Core::Data::GameText::SetLanguage(language);
+        const Core::Task<> switching = Core::Data::GameText::SetLanguage(language);
+        RunUntil([&switching] { return switching.IsCompleted(); });
         Frames(10);
     }
     return true;

@@ -14,7 +14,7 @@ TEST(ConnectionTextsTest, EveryAlertOfTheConnectionHasItsTextsInEveryLanguage)
 {
     GameText::SetSource(
         std::make_shared<Scripts::PackTextSource>(Testing::PackDir(), std::make_shared<Platform::MemoryPreferences>()));
-    GameText::Init();
+    GameText::Init().Get();
     std::vector<std::string> ids = {
         "ErrorResponseTitle",
         "DungeonSessionDetectedTitle",
@@ -44,7 +44,7 @@ TEST(ConnectionTextsTest, EveryAlertOfTheConnectionHasItsTextsInEveryLanguage)
     for (const char* language : {"EN", "FR"})
     {
         SCOPED_TRACE(language);
-        GameText::SetLanguage(language);
+        GameText::SetLanguage(language).Get();
         for (const std::string& id : ids)
         {
             EXPECT_TRUE(GameText::HasID(id)) << id;

@@ -1,5 +1,6 @@
 #include "CoreLib/Fields/WireFormat.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <fmt/format.h>
@@ -26,34 +27,29 @@ constexpr std::uint64_t SCALE_MINMAX = 15;
 // ---------------------------------------------------------------------------
 // Output
 
-void WireOutput::Varint(std::uint64_t value)
+void WireOutput::Grow(std::size_t count)
 {
-    char buffer[10];
-    const int size = protozero::write_varint(buffer, value);
-    m_bytes.insert(m_bytes.end(), buffer, buffer + size);
+    m_bytes.resize(std::max({m_bytes.size() * 2, m_size + count, std::size_t{256}}));
 }
 
 void WireOutput::Fixed32(std::uint32_t value)
 {
+    std::uint8_t* at = Room(4);
     for (int i = 0; i < 4; ++i)
     {
-        m_bytes.push_back(std::uint8_t(value >> (8 * i)));
+        at[i] = std::uint8_t(value >> (8 * i));
     }
+    m_size += 4;
 }
 
 void WireOutput::Fixed64(std::uint64_t value)
 {
+    std::uint8_t* at = Room(8);
     for (int i = 0; i < 8; ++i)
     {
-        m_bytes.push_back(std::uint8_t(value >> (8 * i)));
+        at[i] = std::uint8_t(value >> (8 * i));
     }
-}
-
-void WireOutput::Bytes(const void* data, std::size_t size)
-{
-    Varint(size);
-    const auto* bytes = static_cast<const std::uint8_t*>(data);
-    m_bytes.insert(m_bytes.end(), bytes, bytes + size);
+    m_size += 8;
 }
 
 std::size_t WireOutput::BeginMessage()
@@ -65,18 +61,20 @@ std::size_t WireOutput::BeginMessage()
     }
     // Most bodies are shorter than 128 bytes, so one byte is kept for the
     // length and widened only when the body turns out longer.
-    m_bytes.push_back(0);
-    return m_bytes.size() - 1;
+    *Room(1) = 0;
+    return m_size++;
 }
 
 void WireOutput::EndMessage(std::size_t mark)
 {
     --m_depth;
-    const std::size_t size = m_bytes.size() - mark - 1;
+    const std::size_t size = m_size - mark - 1;
     const int width = protozero::length_of_varint(size);
     if (width > 1)
     {
-        m_bytes.insert(m_bytes.begin() + std::ptrdiff_t(mark + 1), std::size_t(width - 1), std::uint8_t{0});
+        Room(std::size_t(width - 1));
+        std::memmove(m_bytes.data() + mark + width, m_bytes.data() + mark + 1, size);
+        m_size += std::size_t(width - 1);
     }
     protozero::write_varint(reinterpret_cast<char*>(m_bytes.data() + mark), size);
 }

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <stdexcept>
 #include <string_view>
@@ -42,16 +43,35 @@ inline constexpr int WIRE_MAX_DEPTH = 256;
 /// The largest field number the format allows.
 inline constexpr std::uint32_t WIRE_MAX_FIELD_NUMBER = (1u << 29) - 1;
 
-/// Appends fields to a growing byte buffer.
+/// Appends fields to a growing byte buffer. The buffer grows ahead of the bytes written (by
+/// doubling), so that each field is written in place without a resize of its own.
 class WireOutput
 {
 public:
-    void Varint(std::uint64_t value);
+    void Varint(std::uint64_t value)
+    {
+        std::uint8_t* at = Room(10);
+        while (value >= 0x80)
+        {
+            *at++ = std::uint8_t(value | 0x80);
+            value >>= 7;
+        }
+        *at++ = std::uint8_t(value);
+        m_size = std::size_t(at - m_bytes.data());
+    }
     void Header(std::uint32_t number, WireType type) { Varint((std::uint64_t{number} << 3) | std::uint8_t(type)); }
     void Fixed32(std::uint32_t value);
     void Fixed64(std::uint64_t value);
     /// A length prefix and the bytes.
-    void Bytes(const void* data, std::size_t size);
+    void Bytes(const void* data, std::size_t size)
+    {
+        Varint(size);
+        if (size != 0)
+        {
+            std::memcpy(Room(size), data, size);
+            m_size += size;
+        }
+    }
     void Bytes(std::string_view text) { Bytes(text.data(), text.size()); }
 
     /// Opens a length-delimited body; returns the mark that EndMessage takes. Fails beyond WIRE_MAX_DEPTH.
@@ -59,11 +79,33 @@ public:
     /// Closes the body opened at `mark`, writing its length in front of it.
     void EndMessage(std::size_t mark);
 
-    const std::vector<std::uint8_t>& Data() const { return m_bytes; }
-    std::vector<std::uint8_t> Take() { return std::move(m_bytes); }
+    const std::vector<std::uint8_t>& Data() const
+    {
+        m_bytes.resize(m_size);
+        return m_bytes;
+    }
+    std::vector<std::uint8_t> Take()
+    {
+        m_bytes.resize(m_size);
+        m_size = 0;
+        return std::move(m_bytes);
+    }
 
 private:
-    std::vector<std::uint8_t> m_bytes;
+    /// Where the next `count` bytes go, with room for them.
+    std::uint8_t* Room(std::size_t count)
+    {
+        if (m_bytes.size() - m_size < count)
+        {
+            Grow(count);
+        }
+        return m_bytes.data() + m_size;
+    }
+    void Grow(std::size_t count);
+
+    // Sized ahead of the bytes written; the first m_size of them are the output.
+    mutable std::vector<std::uint8_t> m_bytes;
+    std::size_t m_size = 0;
     int m_depth = 0;
 };
 

@@ -1,5 +1,7 @@
 // Reading records through their field tables (the rules are in Wire.h).
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "CoreLib/Fields/Wire.h"
@@ -28,6 +30,33 @@ const IncludeInfo* FindInclude(const TypeInfo& level, std::uint32_t number)
         }
     }
     return nullptr;
+}
+
+/// The lowest and highest include tags of a level: a field number outside them is no include.
+struct IncludeTags
+{
+    std::uint32_t low = 0;
+    std::uint32_t high = 0;
+
+    bool Holds(std::uint32_t number) const { return number >= low && number <= high; }
+};
+
+/// The include tags of `level`, found once and kept while the thread reads bodies of that level.
+IncludeTags TagsOf(const TypeInfo& level)
+{
+    thread_local const TypeInfo* last = nullptr;
+    thread_local IncludeTags tags;
+    if (last != &level)
+    {
+        tags = {level.includes.front().tag, level.includes.front().tag};
+        for (const IncludeInfo& include : level.includes)
+        {
+            tags.low = std::min(tags.low, include.tag);
+            tags.high = std::max(tags.high, include.tag);
+        }
+        last = &level;
+    }
+    return tags;
 }
 
 const FieldInfo* FindOwnField(const TypeInfo& level, std::uint32_t number)
@@ -90,10 +119,12 @@ public:
             Fields(level, target, in);
             return;
         }
+        const IncludeTags tags = TagsOf(level);
         while (!in.AtEnd())
         {
             const FieldHeader header = in.ReadHeader();
-            if (const IncludeInfo* include = FindInclude(level, header.number))
+            const IncludeInfo* include = tags.Holds(header.number) ? FindInclude(level, header.number) : nullptr;
+            if (include != nullptr)
             {
                 WireInput body = in.Nested(in.ReadMessage(header));
                 Include(include->type(), target, body);

@@ -1,5 +1,8 @@
 // Writing records through their field tables (the rules are in Wire.h).
 
+#include <typeinfo>
+#include <vector>
+
 #include <fmt/format.h>
 
 #include "CoreLib/Fields/Wire.h"
@@ -20,15 +23,7 @@ public:
     /// first when `level` lists subtypes, then the fields of `level` itself.
     void Body(const TypeInfo& level, const Record& record)
     {
-        const IncludeInfo* include = nullptr;
-        for (const IncludeInfo& candidate : level.includes)
-        {
-            if (candidate.type().isInstance(record))
-            {
-                include = &candidate;
-                break;
-            }
-        }
+        const IncludeInfo* include = level.includes.empty() ? nullptr : IncludeOf(level, record);
         if (include != nullptr)
         {
             m_out.Header(include->tag, WireType::Length);
@@ -144,13 +139,26 @@ public:
             }
             return;
         }
-        default:
+        case StorageKind::Float:
+        case StorageKind::Double:
             if ((flags & ALWAYS_WRITE) == 0 && WireScalar::IsZero(type, p))
             {
                 return;
             }
             WireScalar::Write(m_out, number, type, p);
             return;
+        default:
+        {
+            // Integers, enums and flags: one load, tested against zero and written as a varint.
+            const std::uint64_t value = WireScalar::Load(type, p);
+            if (value == 0 && (flags & ALWAYS_WRITE) == 0)
+            {
+                return;
+            }
+            m_out.Header(number, WireType::Varint);
+            m_out.Varint(value);
+            return;
+        }
         }
     }
 
@@ -201,7 +209,41 @@ public:
     }
 
 private:
+    /// The first include of `level` that `record` is an instance of, or null. Which one it is
+    /// depends only on the record's class, so the list is tried once per level and class in a
+    /// writing and the answer kept.
+    const IncludeInfo* IncludeOf(const TypeInfo& level, const Record& record)
+    {
+        const std::type_info& exact = typeid(record);
+        for (const Resolved& resolved : m_resolved)
+        {
+            if (resolved.level == &level && *resolved.exact == exact)
+            {
+                return resolved.include;
+            }
+        }
+        const IncludeInfo* include = nullptr;
+        for (const IncludeInfo& candidate : level.includes)
+        {
+            if (candidate.type().isInstance(record))
+            {
+                include = &candidate;
+                break;
+            }
+        }
+        m_resolved.push_back({&level, &exact, include});
+        return include;
+    }
+
+    struct Resolved
+    {
+        const TypeInfo* level;
+        const std::type_info* exact;
+        const IncludeInfo* include;
+    };
+
     WireOutput& m_out;
+    std::vector<Resolved> m_resolved;
 };
 
 } // namespace

@@ -93,6 +93,31 @@ WireInput::WireInput(std::span<const std::uint8_t> bytes, int depth)
 
 std::uint64_t WireInput::ReadVarintSlow()
 {
+    // With ten bytes or more left the varint cannot run past the end: read it in place.
+    if (m_end - m_pos >= 10)
+    {
+        const std::uint8_t* at = m_pos;
+        std::uint64_t value = 0;
+        for (int shift = 0; shift < 63; shift += 7)
+        {
+            const std::uint64_t byte = *at++;
+            value |= (byte & 0x7F) << shift;
+            if (byte < 0x80)
+            {
+                m_pos = at;
+                return value;
+            }
+        }
+        // The tenth byte holds the top bit alone.
+        const std::uint64_t byte = *at++;
+        value |= (byte & 0x01) << 63;
+        if (byte >= 0x80)
+        {
+            throw WireError("a varint is longer than ten bytes");
+        }
+        m_pos = at;
+        return value;
+    }
     const char* pos = reinterpret_cast<const char*>(m_pos);
     try
     {

@@ -176,12 +176,37 @@ private:
     {
         if (const FieldInfo* field = FindOwnField(level, header.number))
         {
-            Field(in, header, field->flags, *field->type, field->address(record));
+            void* member = field->address(record);
+            if (!Integer(in, header, *field->type, member))
+            {
+                Field(in, header, field->flags, *field->type, member);
+            }
         }
         else
         {
             in.Skip(header);
         }
+    }
+
+    /// The bulk of every message, 64-bit and 32-bit integers as varints, read in the loop over
+    /// the fields; false for any other member or wire type, which the call for the rest reads.
+    static bool Integer(WireInput& in, const FieldHeader& header, const StorageType& type, void* p)
+    {
+        if (header.type != WireType::Varint)
+        {
+            return false;
+        }
+        if (type.kind == StorageKind::Int64)
+        {
+            *static_cast<std::int64_t*>(p) = std::int64_t(in.ReadVarint());
+            return true;
+        }
+        if (type.kind == StorageKind::Int32)
+        {
+            WireScalar::StoreChecked<std::int32_t>(p, std::int64_t(in.ReadVarint()), header.number);
+            return true;
+        }
+        return false;
     }
 
     static void Include(const TypeInfo& sub, Target& target, WireInput& body)
@@ -209,19 +234,9 @@ private:
 
     static void Field(WireInput& in, const FieldHeader& header, std::uint32_t flags, const StorageType& type, void* p)
     {
-        // The bulk of every message: 64-bit and 32-bit integers as varints.
-        if (header.type == WireType::Varint)
+        if (Integer(in, header, type, p))
         {
-            if (type.kind == StorageKind::Int64)
-            {
-                *static_cast<std::int64_t*>(p) = std::int64_t(in.ReadVarint());
-                return;
-            }
-            if (type.kind == StorageKind::Int32)
-            {
-                WireScalar::StoreChecked<std::int32_t>(p, std::int64_t(in.ReadVarint()), header.number);
-                return;
-            }
+            return;
         }
         switch (type.kind)
         {

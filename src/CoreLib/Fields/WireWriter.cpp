@@ -41,7 +41,11 @@ public:
             {
                 continue;
             }
-            Field(field.number, field.flags, *field.type, field.Address(record));
+            const void* member = field.Address(record);
+            if (!Integer(field.number, field.flags, *field.type, member))
+            {
+                Field(field.number, field.flags, *field.type, member);
+            }
         }
     }
 
@@ -57,6 +61,10 @@ public:
     /// One member under `number`, skipped when the zero or absence test says so.
     void Field(std::uint32_t number, std::uint32_t flags, const StorageType& type, const void* p)
     {
+        if (Integer(number, flags, type, p))
+        {
+            return;
+        }
         switch (type.kind)
         {
         case StorageKind::Text:
@@ -160,6 +168,26 @@ public:
             return;
         }
         }
+    }
+
+    /// The bulk of every message, 64-bit and 32-bit integers, written as varints unless zero; false
+    /// for members of other kinds. Tried in the loop over a table's fields, before the call for the rest.
+    [[gnu::always_inline]] bool Integer(std::uint32_t number, std::uint32_t flags, const StorageType& type,
+                                        const void* p)
+    {
+        if (type.kind != StorageKind::Int64 && type.kind != StorageKind::Int32)
+        {
+            return false;
+        }
+        const std::uint64_t value = type.kind == StorageKind::Int64
+                                        ? std::uint64_t(*static_cast<const std::int64_t*>(p))
+                                        : std::uint64_t(std::int64_t{*static_cast<const std::int32_t*>(p)});
+        if (value != 0 || (flags & ALWAYS_WRITE) != 0)
+        {
+            m_out.Header(number, WireType::Varint);
+            m_out.Varint(value);
+        }
+        return true;
     }
 
     /// A list item or a present optional: written whatever its value, but never absent.

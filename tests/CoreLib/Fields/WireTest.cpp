@@ -296,6 +296,24 @@ TEST(WireTest, ReadsEveryAcceptedFormOfAField)
          B({0xF8, 0x01, 0x05, 0xF9, 0x01, 0,    0,    0,    0,    0, 0, 0, 0, 0xFA, 0x01, 0x01,
             0x00, 0xFB, 0x01, 0x08, 0x01, 0xFC, 0x01, 0xFD, 0x01, 0, 0, 0, 0, 0x08, 0x07}),
          [](const Sample& s) { EXPECT_EQ(s.i32, 7); }},
+        // A varint with ten bytes or more left is read in place, one nearer the end with the
+        // end checked at every byte: both read alike.
+        {"multi-byte varints in place and near the end",
+         B({0x10, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0x08, 0x07, 0x18, 0x80, 0x80, 0x80, 0x80,
+            0x08}),
+         [](const Sample& s)
+         {
+             EXPECT_EQ(s.i64, -1);
+             EXPECT_EQ(s.i32, 7);
+             EXPECT_EQ(s.u32, 0x8000'0000u);
+         }},
+        {"tenth byte beyond the top bit",
+         B({0x10, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x7F, 0x08, 0x07}),
+         [](const Sample& s)
+         {
+             EXPECT_EQ(s.i64, std::numeric_limits<std::int64_t>::min());
+             EXPECT_EQ(s.i32, 7);
+         }},
         {"enums come as they are", B({0x70, 0x07, 0x78, 0xFF, 0x01}),
          [](const Sample& s)
          {

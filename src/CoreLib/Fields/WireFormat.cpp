@@ -27,6 +27,35 @@ constexpr std::uint64_t SCALE_MINMAX = 15;
 // ---------------------------------------------------------------------------
 // Output
 
+namespace
+{
+// The thread's working buffer, and whether an output holds it.
+thread_local std::vector<std::uint8_t> t_working;
+thread_local bool t_workingHeld = false;
+} // namespace
+
+WireOutput::WireOutput()
+{
+    if (!t_workingHeld)
+    {
+        m_bytes = std::move(t_working);
+        t_workingHeld = true;
+        m_working = true;
+    }
+}
+
+WireOutput::~WireOutput()
+{
+    if (m_working)
+    {
+        if (m_bytes.size() <= WIRE_KEPT_BUFFER)
+        {
+            t_working = std::move(m_bytes);
+        }
+        t_workingHeld = false;
+    }
+}
+
 void WireOutput::Grow(std::size_t count)
 {
     m_bytes.resize(std::max({m_bytes.size() * 2, m_size + count, std::size_t{256}}));

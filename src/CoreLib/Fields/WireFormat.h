@@ -44,10 +44,18 @@ inline constexpr int WIRE_MAX_DEPTH = 256;
 inline constexpr std::uint32_t WIRE_MAX_FIELD_NUMBER = (1u << 29) - 1;
 
 /// Appends fields to a growing byte buffer. The buffer grows ahead of the bytes written (by
-/// doubling), so that each field is written in place without a resize of its own.
+/// doubling), so that each field is written in place without a resize of its own. An output
+/// writes into its thread's working buffer when no other output of the thread holds it, and
+/// Take copies out exactly the bytes written; the working buffer stays with the thread (up to
+/// WIRE_KEPT_BUFFER bytes), so writing a large message again grows nothing.
 class WireOutput
 {
 public:
+    WireOutput();
+    ~WireOutput();
+    WireOutput(const WireOutput&) = delete;
+    WireOutput& operator=(const WireOutput&) = delete;
+
     void Varint(std::uint64_t value)
     {
         std::uint8_t* at = Room(10);
@@ -86,9 +94,9 @@ public:
     }
     std::vector<std::uint8_t> Take()
     {
-        m_bytes.resize(m_size);
+        std::vector<std::uint8_t> bytes(m_bytes.begin(), m_bytes.begin() + std::ptrdiff_t(m_size));
         m_size = 0;
-        return std::move(m_bytes);
+        return bytes;
     }
 
 private:
@@ -107,7 +115,12 @@ private:
     mutable std::vector<std::uint8_t> m_bytes;
     std::size_t m_size = 0;
     int m_depth = 0;
+    // Whether m_bytes is the thread's working buffer, to be handed back.
+    bool m_working = false;
 };
+
+/// The largest working buffer a thread keeps between outputs.
+inline constexpr std::size_t WIRE_KEPT_BUFFER = std::size_t{4} << 20;
 
 struct FieldHeader
 {

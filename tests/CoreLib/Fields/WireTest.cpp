@@ -167,6 +167,30 @@ std::shared_ptr<T> Read(const Bytes& bytes)
     return std::static_pointer_cast<T>(Wire::Decode(T::StaticType(), bytes));
 }
 
+TEST(WireTest, OutputsKeepTheirOwnBytes)
+{
+    // A long message first leaves the thread's working buffer long and full of its bytes.
+    Sample big;
+    big.text.Set(std::string(100'000, 'x'));
+    const Bytes first = Wire::Encode(big);
+    ASSERT_EQ(first.size(), 100'004u);
+    Sample small;
+    small.i32 = 5;
+    EXPECT_EQ(Wire::Encode(small), B({0x08, 0x05}));
+
+    // Outputs side by side: one writes into the working buffer, the other into its own.
+    WireOutput outer;
+    outer.Varint(1);
+    {
+        WireOutput inner;
+        inner.Varint(2);
+        EXPECT_EQ(inner.Take(), B({0x02}));
+    }
+    outer.Varint(3);
+    EXPECT_EQ(outer.Take(), B({0x01, 0x03}));
+    EXPECT_EQ(Wire::Encode(big), first);
+}
+
 TEST(WireTest, WritesScalarsByTheZeroTest)
 {
     struct Case

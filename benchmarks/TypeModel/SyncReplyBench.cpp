@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
+#include <TypeModel/Stock/wire_bench.pb.h>
 #include <benchmark/benchmark.h>
+#include <google/protobuf/arena.h>
 
 #include "CoreLib/Fields/ProtobufSerializer.h"
 #include "CoreLib/Text/StringId.h"
+#include "StockRatio.h"
 #include "TypeModel/Messages/Responses.h"
 #include "TypeModel/Stored/StoredData.h"
 
@@ -82,5 +85,58 @@ void BM_EncodeSyncReply(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(size));
 }
 BENCHMARK(BM_EncodeSyncReply)->Unit(benchmark::kMillisecond);
+
+// The same bytes through the stock runtime: decoded into an arena of its own each time,
+// encoded from one decoded message.
+void BM_DecodeSyncReplyAgainstStock(benchmark::State& state)
+{
+    const std::vector<std::uint8_t> bytes = SyncReply(5000);
+    {
+        google::protobuf::Arena arena;
+        auto* check = google::protobuf::Arena::CreateMessage<quarrin::bench::BaseResponseMessage>(&arena);
+        if (!check->ParseFromArray(bytes.data(), static_cast<int>(bytes.size())) ||
+            check->sync().inventoryitems_size() != 5000 || check->ByteSizeLong() != bytes.size())
+        {
+            state.SkipWithError("the stock runtime does not read the reply as the client writes it");
+            return;
+        }
+    }
+    Bench::CompareWithStock(
+        state,
+        [&]
+        {
+            auto reply = Core::ProtobufSerializer::Deserialize<Core::BaseResponseMessage>(bytes);
+            benchmark::DoNotOptimize(reply);
+        },
+        [&]
+        {
+            google::protobuf::Arena arena;
+            auto* reply = google::protobuf::Arena::CreateMessage<quarrin::bench::BaseResponseMessage>(&arena);
+            benchmark::DoNotOptimize(reply->ParseFromArray(bytes.data(), static_cast<int>(bytes.size())));
+        });
+}
+BENCHMARK(BM_DecodeSyncReplyAgainstStock)->Unit(benchmark::kMillisecond);
+
+void BM_EncodeSyncReplyAgainstStock(benchmark::State& state)
+{
+    const std::vector<std::uint8_t> bytes = SyncReply(5000);
+    const auto reply = Core::ProtobufSerializer::Deserialize<Core::BaseResponseMessage>(bytes);
+    quarrin::bench::BaseResponseMessage stock;
+    stock.ParseFromArray(bytes.data(), static_cast<int>(bytes.size()));
+    Bench::CompareWithStock(
+        state,
+        [&]
+        {
+            auto written = Core::ProtobufSerializer::Serialize(*reply);
+            benchmark::DoNotOptimize(written);
+        },
+        [&]
+        {
+            std::string written;
+            stock.SerializeToString(&written);
+            benchmark::DoNotOptimize(written);
+        });
+}
+BENCHMARK(BM_EncodeSyncReplyAgainstStock)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
+#include <TypeModel/Stock/wire_bench.pb.h>
 #include <benchmark/benchmark.h>
+#include <google/protobuf/arena.h>
 
 #include "CoreLib/Fields/ProtobufSerializer.h"
 #include "CoreLib/Text/StringId.h"
+#include "StockRatio.h"
 #include "TypeModel/Localisation/LanguageData.h"
 #include "TypeModel/Localisation/TextData.h"
 
@@ -30,6 +33,12 @@ std::vector<std::uint8_t> TextFile(int texts)
     return *Core::ProtobufSerializer::SerializeList(records);
 }
 
+std::vector<std::shared_ptr<Core::Record>> Decoded(const std::vector<std::uint8_t>& bytes)
+{
+    auto items = Core::ProtobufSerializer::DeserializeList<NamedResource>(bytes);
+    return {items->begin(), items->end()};
+}
+
 void BM_DecodeTextFile(benchmark::State& state)
 {
     const std::vector<std::uint8_t> bytes = TextFile(10000);
@@ -41,5 +50,72 @@ void BM_DecodeTextFile(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes.size()));
 }
 BENCHMARK(BM_DecodeTextFile)->Unit(benchmark::kMillisecond);
+
+void BM_EncodeTextFile(benchmark::State& state)
+{
+    const std::vector<std::shared_ptr<Core::Record>> records = Decoded(TextFile(10000));
+    std::size_t size = 0;
+    for (auto _ : state)
+    {
+        auto bytes = Core::ProtobufSerializer::SerializeList(records);
+        size = bytes->size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(size));
+}
+BENCHMARK(BM_EncodeTextFile)->Unit(benchmark::kMillisecond);
+
+// The same bytes through the stock runtime: decoded into an arena of its own each time,
+// encoded from one decoded message.
+void BM_DecodeTextFileAgainstStock(benchmark::State& state)
+{
+    const std::vector<std::uint8_t> bytes = TextFile(10000);
+    {
+        google::protobuf::Arena arena;
+        auto* check = google::protobuf::Arena::CreateMessage<quarrin::bench::TextFile>(&arena);
+        if (!check->ParseFromArray(bytes.data(), static_cast<int>(bytes.size())) || check->items_size() != 10001 ||
+            check->ByteSizeLong() != bytes.size())
+        {
+            state.SkipWithError("the stock runtime does not read the file as the client writes it");
+            return;
+        }
+    }
+    Bench::CompareWithStock(
+        state,
+        [&]
+        {
+            auto records = Core::ProtobufSerializer::DeserializeList<NamedResource>(bytes);
+            benchmark::DoNotOptimize(records);
+        },
+        [&]
+        {
+            google::protobuf::Arena arena;
+            auto* file = google::protobuf::Arena::CreateMessage<quarrin::bench::TextFile>(&arena);
+            benchmark::DoNotOptimize(file->ParseFromArray(bytes.data(), static_cast<int>(bytes.size())));
+        });
+}
+BENCHMARK(BM_DecodeTextFileAgainstStock)->Unit(benchmark::kMillisecond);
+
+void BM_EncodeTextFileAgainstStock(benchmark::State& state)
+{
+    const std::vector<std::uint8_t> bytes = TextFile(10000);
+    const std::vector<std::shared_ptr<Core::Record>> records = Decoded(bytes);
+    quarrin::bench::TextFile stock;
+    stock.ParseFromArray(bytes.data(), static_cast<int>(bytes.size()));
+    Bench::CompareWithStock(
+        state,
+        [&]
+        {
+            auto written = Core::ProtobufSerializer::SerializeList(records);
+            benchmark::DoNotOptimize(written);
+        },
+        [&]
+        {
+            std::string written;
+            stock.SerializeToString(&written);
+            benchmark::DoNotOptimize(written);
+        });
+}
+BENCHMARK(BM_EncodeTextFileAgainstStock)->Unit(benchmark::kMillisecond);
 
 } // namespace

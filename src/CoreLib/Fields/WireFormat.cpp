@@ -1,5 +1,6 @@
 #include "CoreLib/Fields/WireFormat.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <fmt/format.h>
@@ -26,34 +27,58 @@ constexpr std::uint64_t SCALE_MINMAX = 15;
 // ---------------------------------------------------------------------------
 // Output
 
-void WireOutput::Varint(std::uint64_t value)
+namespace
 {
-    char buffer[10];
-    const int size = protozero::write_varint(buffer, value);
-    m_bytes.insert(m_bytes.end(), buffer, buffer + size);
+// The thread's working buffer, and whether an output holds it.
+thread_local std::vector<std::uint8_t> t_working;
+thread_local bool t_workingHeld = false;
+} // namespace
+
+WireOutput::WireOutput()
+{
+    if (!t_workingHeld)
+    {
+        m_bytes = std::move(t_working);
+        t_workingHeld = true;
+        m_working = true;
+    }
+}
+
+WireOutput::~WireOutput()
+{
+    if (m_working)
+    {
+        if (m_bytes.size() <= WIRE_KEPT_BUFFER)
+        {
+            t_working = std::move(m_bytes);
+        }
+        t_workingHeld = false;
+    }
+}
+
+void WireOutput::Grow(std::size_t count)
+{
+    m_bytes.resize(std::max({m_bytes.size() * 2, m_size + count, std::size_t{256}}));
 }
 
 void WireOutput::Fixed32(std::uint32_t value)
 {
+    std::uint8_t* at = Room(4);
     for (int i = 0; i < 4; ++i)
     {
-        m_bytes.push_back(std::uint8_t(value >> (8 * i)));
+        at[i] = std::uint8_t(value >> (8 * i));
     }
+    m_size += 4;
 }
 
 void WireOutput::Fixed64(std::uint64_t value)
 {
+    std::uint8_t* at = Room(8);
     for (int i = 0; i < 8; ++i)
     {
-        m_bytes.push_back(std::uint8_t(value >> (8 * i)));
+        at[i] = std::uint8_t(value >> (8 * i));
     }
-}
-
-void WireOutput::Bytes(const void* data, std::size_t size)
-{
-    Varint(size);
-    const auto* bytes = static_cast<const std::uint8_t*>(data);
-    m_bytes.insert(m_bytes.end(), bytes, bytes + size);
+    m_size += 8;
 }
 
 std::size_t WireOutput::BeginMessage()
@@ -65,18 +90,20 @@ std::size_t WireOutput::BeginMessage()
     }
     // Most bodies are shorter than 128 bytes, so one byte is kept for the
     // length and widened only when the body turns out longer.
-    m_bytes.push_back(0);
-    return m_bytes.size() - 1;
+    *Room(1) = 0;
+    return m_size++;
 }
 
 void WireOutput::EndMessage(std::size_t mark)
 {
     --m_depth;
-    const std::size_t size = m_bytes.size() - mark - 1;
+    const std::size_t size = m_size - mark - 1;
     const int width = protozero::length_of_varint(size);
     if (width > 1)
     {
-        m_bytes.insert(m_bytes.begin() + std::ptrdiff_t(mark + 1), std::size_t(width - 1), std::uint8_t{0});
+        Room(std::size_t(width - 1));
+        std::memmove(m_bytes.data() + mark + width, m_bytes.data() + mark + 1, size);
+        m_size += std::size_t(width - 1);
     }
     protozero::write_varint(reinterpret_cast<char*>(m_bytes.data() + mark), size);
 }
@@ -95,6 +122,31 @@ WireInput::WireInput(std::span<const std::uint8_t> bytes, int depth)
 
 std::uint64_t WireInput::ReadVarintSlow()
 {
+    // With ten bytes or more left the varint cannot run past the end: read it in place.
+    if (m_end - m_pos >= 10)
+    {
+        const std::uint8_t* at = m_pos;
+        std::uint64_t value = 0;
+        for (int shift = 0; shift < 63; shift += 7)
+        {
+            const std::uint64_t byte = *at++;
+            value |= (byte & 0x7F) << shift;
+            if (byte < 0x80)
+            {
+                m_pos = at;
+                return value;
+            }
+        }
+        // The tenth byte holds the top bit alone.
+        const std::uint64_t byte = *at++;
+        value |= (byte & 0x01) << 63;
+        if (byte >= 0x80)
+        {
+            throw WireError("a varint is longer than ten bytes");
+        }
+        m_pos = at;
+        return value;
+    }
     const char* pos = reinterpret_cast<const char*>(m_pos);
     try
     {

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <stdexcept>
 #include <string_view>
@@ -42,16 +43,43 @@ inline constexpr int WIRE_MAX_DEPTH = 256;
 /// The largest field number the format allows.
 inline constexpr std::uint32_t WIRE_MAX_FIELD_NUMBER = (1u << 29) - 1;
 
-/// Appends fields to a growing byte buffer.
+/// Appends fields to a growing byte buffer. The buffer grows ahead of the bytes written (by
+/// doubling), so that each field is written in place without a resize of its own. An output
+/// writes into its thread's working buffer when no other output of the thread holds it, and
+/// Take copies out exactly the bytes written; the working buffer stays with the thread (up to
+/// WIRE_KEPT_BUFFER bytes), so writing a large message again grows nothing.
 class WireOutput
 {
 public:
-    void Varint(std::uint64_t value);
+    WireOutput();
+    ~WireOutput();
+    WireOutput(const WireOutput&) = delete;
+    WireOutput& operator=(const WireOutput&) = delete;
+
+    void Varint(std::uint64_t value)
+    {
+        std::uint8_t* at = Room(10);
+        while (value >= 0x80)
+        {
+            *at++ = std::uint8_t(value | 0x80);
+            value >>= 7;
+        }
+        *at++ = std::uint8_t(value);
+        m_size = std::size_t(at - m_bytes.data());
+    }
     void Header(std::uint32_t number, WireType type) { Varint((std::uint64_t{number} << 3) | std::uint8_t(type)); }
     void Fixed32(std::uint32_t value);
     void Fixed64(std::uint64_t value);
     /// A length prefix and the bytes.
-    void Bytes(const void* data, std::size_t size);
+    void Bytes(const void* data, std::size_t size)
+    {
+        Varint(size);
+        if (size != 0)
+        {
+            std::memcpy(Room(size), data, size);
+            m_size += size;
+        }
+    }
     void Bytes(std::string_view text) { Bytes(text.data(), text.size()); }
 
     /// Opens a length-delimited body; returns the mark that EndMessage takes. Fails beyond WIRE_MAX_DEPTH.
@@ -59,13 +87,40 @@ public:
     /// Closes the body opened at `mark`, writing its length in front of it.
     void EndMessage(std::size_t mark);
 
-    const std::vector<std::uint8_t>& Data() const { return m_bytes; }
-    std::vector<std::uint8_t> Take() { return std::move(m_bytes); }
+    const std::vector<std::uint8_t>& Data() const
+    {
+        m_bytes.resize(m_size);
+        return m_bytes;
+    }
+    std::vector<std::uint8_t> Take()
+    {
+        std::vector<std::uint8_t> bytes(m_bytes.begin(), m_bytes.begin() + std::ptrdiff_t(m_size));
+        m_size = 0;
+        return bytes;
+    }
 
 private:
-    std::vector<std::uint8_t> m_bytes;
+    /// Where the next `count` bytes go, with room for them.
+    std::uint8_t* Room(std::size_t count)
+    {
+        if (m_bytes.size() - m_size < count)
+        {
+            Grow(count);
+        }
+        return m_bytes.data() + m_size;
+    }
+    void Grow(std::size_t count);
+
+    // Sized ahead of the bytes written; the first m_size of them are the output.
+    mutable std::vector<std::uint8_t> m_bytes;
+    std::size_t m_size = 0;
     int m_depth = 0;
+    // Whether m_bytes is the thread's working buffer, to be handed back.
+    bool m_working = false;
 };
+
+/// The largest working buffer a thread keeps between outputs.
+inline constexpr std::size_t WIRE_KEPT_BUFFER = std::size_t{4} << 20;
 
 struct FieldHeader
 {

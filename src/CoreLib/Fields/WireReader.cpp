@@ -1,5 +1,7 @@
 // Reading records through their field tables (the rules are in Wire.h).
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "CoreLib/Fields/Wire.h"
@@ -28,6 +30,33 @@ const IncludeInfo* FindInclude(const TypeInfo& level, std::uint32_t number)
         }
     }
     return nullptr;
+}
+
+/// The lowest and highest include tags of a level: a field number outside them is no include.
+struct IncludeTags
+{
+    std::uint32_t low = 0;
+    std::uint32_t high = 0;
+
+    bool Holds(std::uint32_t number) const { return number >= low && number <= high; }
+};
+
+/// The include tags of `level`, found once and kept while the thread reads bodies of that level.
+IncludeTags TagsOf(const TypeInfo& level)
+{
+    thread_local const TypeInfo* last = nullptr;
+    thread_local IncludeTags tags;
+    if (last != &level)
+    {
+        tags = {level.includes.front().tag, level.includes.front().tag};
+        for (const IncludeInfo& include : level.includes)
+        {
+            tags.low = std::min(tags.low, include.tag);
+            tags.high = std::max(tags.high, include.tag);
+        }
+        last = &level;
+    }
+    return tags;
 }
 
 const FieldInfo* FindOwnField(const TypeInfo& level, std::uint32_t number)
@@ -90,10 +119,12 @@ public:
             Fields(level, target, in);
             return;
         }
+        const IncludeTags tags = TagsOf(level);
         while (!in.AtEnd())
         {
             const FieldHeader header = in.ReadHeader();
-            if (const IncludeInfo* include = FindInclude(level, header.number))
+            const IncludeInfo* include = tags.Holds(header.number) ? FindInclude(level, header.number) : nullptr;
+            if (include != nullptr)
             {
                 WireInput body = in.Nested(in.ReadMessage(header));
                 Include(include->type(), target, body);
@@ -145,12 +176,37 @@ private:
     {
         if (const FieldInfo* field = FindOwnField(level, header.number))
         {
-            Field(in, header, field->flags, *field->type, field->address(record));
+            void* member = field->address(record);
+            if (!Integer(in, header, *field->type, member))
+            {
+                Field(in, header, field->flags, *field->type, member);
+            }
         }
         else
         {
             in.Skip(header);
         }
+    }
+
+    /// The bulk of every message, 64-bit and 32-bit integers as varints, read in the loop over
+    /// the fields; false for any other member or wire type, which the call for the rest reads.
+    static bool Integer(WireInput& in, const FieldHeader& header, const StorageType& type, void* p)
+    {
+        if (header.type != WireType::Varint)
+        {
+            return false;
+        }
+        if (type.kind == StorageKind::Int64)
+        {
+            *static_cast<std::int64_t*>(p) = std::int64_t(in.ReadVarint());
+            return true;
+        }
+        if (type.kind == StorageKind::Int32)
+        {
+            WireScalar::StoreChecked<std::int32_t>(p, std::int64_t(in.ReadVarint()), header.number);
+            return true;
+        }
+        return false;
     }
 
     static void Include(const TypeInfo& sub, Target& target, WireInput& body)
@@ -178,19 +234,9 @@ private:
 
     static void Field(WireInput& in, const FieldHeader& header, std::uint32_t flags, const StorageType& type, void* p)
     {
-        // The bulk of every message: 64-bit and 32-bit integers as varints.
-        if (header.type == WireType::Varint)
+        if (Integer(in, header, type, p))
         {
-            if (type.kind == StorageKind::Int64)
-            {
-                *static_cast<std::int64_t*>(p) = std::int64_t(in.ReadVarint());
-                return;
-            }
-            if (type.kind == StorageKind::Int32)
-            {
-                WireScalar::StoreChecked<std::int32_t>(p, std::int64_t(in.ReadVarint()), header.number);
-                return;
-            }
+            return;
         }
         switch (type.kind)
         {

@@ -1,5 +1,8 @@
 // Writing records through their field tables (the rules are in Wire.h).
 
+#include <typeinfo>
+#include <vector>
+
 #include <fmt/format.h>
 
 #include "CoreLib/Fields/Wire.h"
@@ -20,15 +23,7 @@ public:
     /// first when `level` lists subtypes, then the fields of `level` itself.
     void Body(const TypeInfo& level, const Record& record)
     {
-        const IncludeInfo* include = nullptr;
-        for (const IncludeInfo& candidate : level.includes)
-        {
-            if (candidate.type().isInstance(record))
-            {
-                include = &candidate;
-                break;
-            }
-        }
+        const IncludeInfo* include = level.includes.empty() ? nullptr : IncludeOf(level, record);
         if (include != nullptr)
         {
             m_out.Header(include->tag, WireType::Length);
@@ -46,7 +41,11 @@ public:
             {
                 continue;
             }
-            Field(field.number, field.flags, *field.type, field.Address(record));
+            const void* member = field.Address(record);
+            if (!Integer(field.number, field.flags, *field.type, member))
+            {
+                Field(field.number, field.flags, *field.type, member);
+            }
         }
     }
 
@@ -62,6 +61,10 @@ public:
     /// One member under `number`, skipped when the zero or absence test says so.
     void Field(std::uint32_t number, std::uint32_t flags, const StorageType& type, const void* p)
     {
+        if (Integer(number, flags, type, p))
+        {
+            return;
+        }
         switch (type.kind)
         {
         case StorageKind::Text:
@@ -144,14 +147,47 @@ public:
             }
             return;
         }
-        default:
+        case StorageKind::Float:
+        case StorageKind::Double:
             if ((flags & ALWAYS_WRITE) == 0 && WireScalar::IsZero(type, p))
             {
                 return;
             }
             WireScalar::Write(m_out, number, type, p);
             return;
+        default:
+        {
+            // Integers, enums and flags: one load, tested against zero and written as a varint.
+            const std::uint64_t value = WireScalar::Load(type, p);
+            if (value == 0 && (flags & ALWAYS_WRITE) == 0)
+            {
+                return;
+            }
+            m_out.Header(number, WireType::Varint);
+            m_out.Varint(value);
+            return;
         }
+        }
+    }
+
+    /// The bulk of every message, 64-bit and 32-bit integers, written as varints unless zero; false
+    /// for members of other kinds. Tried in the loop over a table's fields, before the call for the rest.
+    [[gnu::always_inline]] bool Integer(std::uint32_t number, std::uint32_t flags, const StorageType& type,
+                                        const void* p)
+    {
+        if (type.kind != StorageKind::Int64 && type.kind != StorageKind::Int32)
+        {
+            return false;
+        }
+        const std::uint64_t value = type.kind == StorageKind::Int64
+                                        ? std::uint64_t(*static_cast<const std::int64_t*>(p))
+                                        : std::uint64_t(std::int64_t{*static_cast<const std::int32_t*>(p)});
+        if (value != 0 || (flags & ALWAYS_WRITE) != 0)
+        {
+            m_out.Header(number, WireType::Varint);
+            m_out.Varint(value);
+        }
+        return true;
     }
 
     /// A list item or a present optional: written whatever its value, but never absent.
@@ -201,7 +237,41 @@ public:
     }
 
 private:
+    /// The first include of `level` that `record` is an instance of, or null. Which one it is
+    /// depends only on the record's class, so the list is tried once per level and class in a
+    /// writing and the answer kept.
+    const IncludeInfo* IncludeOf(const TypeInfo& level, const Record& record)
+    {
+        const std::type_info& exact = typeid(record);
+        for (const Resolved& resolved : m_resolved)
+        {
+            if (resolved.level == &level && *resolved.exact == exact)
+            {
+                return resolved.include;
+            }
+        }
+        const IncludeInfo* include = nullptr;
+        for (const IncludeInfo& candidate : level.includes)
+        {
+            if (candidate.type().isInstance(record))
+            {
+                include = &candidate;
+                break;
+            }
+        }
+        m_resolved.push_back({&level, &exact, include});
+        return include;
+    }
+
+    struct Resolved
+    {
+        const TypeInfo* level;
+        const std::type_info* exact;
+        const IncludeInfo* include;
+    };
+
     WireOutput& m_out;
+    std::vector<Resolved> m_resolved;
 };
 
 } // namespace

@@ -167,6 +167,30 @@ std::shared_ptr<T> Read(const Bytes& bytes)
     return std::static_pointer_cast<T>(Wire::Decode(T::StaticType(), bytes));
 }
 
+TEST(WireTest, OutputsKeepTheirOwnBytes)
+{
+    // A long message first leaves the thread's working buffer long and full of its bytes.
+    Sample big;
+    big.text.Set(std::string(100'000, 'x'));
+    const Bytes first = Wire::Encode(big);
+    ASSERT_EQ(first.size(), 100'004u);
+    Sample small;
+    small.i32 = 5;
+    EXPECT_EQ(Wire::Encode(small), B({0x08, 0x05}));
+
+    // Outputs side by side: one writes into the working buffer, the other into its own.
+    WireOutput outer;
+    outer.Varint(1);
+    {
+        WireOutput inner;
+        inner.Varint(2);
+        EXPECT_EQ(inner.Take(), B({0x02}));
+    }
+    outer.Varint(3);
+    EXPECT_EQ(outer.Take(), B({0x01, 0x03}));
+    EXPECT_EQ(Wire::Encode(big), first);
+}
+
 TEST(WireTest, WritesScalarsByTheZeroTest)
 {
     struct Case
@@ -296,6 +320,24 @@ TEST(WireTest, ReadsEveryAcceptedFormOfAField)
          B({0xF8, 0x01, 0x05, 0xF9, 0x01, 0,    0,    0,    0,    0, 0, 0, 0, 0xFA, 0x01, 0x01,
             0x00, 0xFB, 0x01, 0x08, 0x01, 0xFC, 0x01, 0xFD, 0x01, 0, 0, 0, 0, 0x08, 0x07}),
          [](const Sample& s) { EXPECT_EQ(s.i32, 7); }},
+        // A varint with ten bytes or more left is read in place, one nearer the end with the
+        // end checked at every byte: both read alike.
+        {"multi-byte varints in place and near the end",
+         B({0x10, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0x08, 0x07, 0x18, 0x80, 0x80, 0x80, 0x80,
+            0x08}),
+         [](const Sample& s)
+         {
+             EXPECT_EQ(s.i64, -1);
+             EXPECT_EQ(s.i32, 7);
+             EXPECT_EQ(s.u32, 0x8000'0000u);
+         }},
+        {"tenth byte beyond the top bit",
+         B({0x10, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x7F, 0x08, 0x07}),
+         [](const Sample& s)
+         {
+             EXPECT_EQ(s.i64, std::numeric_limits<std::int64_t>::min());
+             EXPECT_EQ(s.i32, 7);
+         }},
         {"enums come as they are", B({0x70, 0x07, 0x78, 0xFF, 0x01}),
          [](const Sample& s)
          {

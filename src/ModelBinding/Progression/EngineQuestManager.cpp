@@ -86,6 +86,19 @@ std::int64_t UserId()
     return 0;
 }
 
+/// Runs `step` on the main thread: at once there, else queued for the next frame. Without a frame scheduler (a
+/// tool, a test without frames) it runs where it is.
+void OnMainThread(Core::IBehaviourUtility::Action step)
+{
+    std::shared_ptr<Core::IBehaviourUtility> utility;
+    if (Core::Systems::GameSystems::TryGet(utility) && utility != nullptr)
+    {
+        utility->RunOnMainThread(std::move(step));
+        return;
+    }
+    step();
+}
+
 } // namespace
 
 void ShowCompletedObjective(SessionData* session, Row objective, std::int64_t target)
@@ -103,12 +116,6 @@ void ShowCompletedObjective(SessionData* session, Row objective, std::int64_t ta
         return;
     }
     std::weak_ptr<SessionData> held = registered;
-    Core::IBehaviourUtility* scheduler = nullptr;
-    std::shared_ptr<Core::IBehaviourUtility> utility;
-    if (Core::Systems::GameSystems::TryGet(utility) && utility != nullptr)
-    {
-        scheduler = utility.get();
-    }
     auto show = [held, objective = std::move(objective), target]
     {
         EngineLib::PostLoad::RegisterPostLoadCallback(
@@ -120,14 +127,7 @@ void ShowCompletedObjective(SessionData* session, Row objective, std::int64_t ta
                 }
             });
     };
-    if (scheduler != nullptr)
-    {
-        scheduler->RunOnMainThread(show);
-    }
-    else
-    {
-        show();
-    }
+    OnMainThread(std::move(show));
 }
 
 void EngineQuestManager::Describe(Core::Systems::SystemDescription& description)
@@ -204,8 +204,19 @@ void EngineAchievementManager::ObjectiveCompleted(const Row& objective, std::int
     {
         return;
     }
-    Report(achievement->googleId.str());
-    ShowCompletedObjective(m_session, objective, definition->targetNumber.value_or(0));
+    // The platform is told on the main thread, where its plug-in lives, and the completion is shown after it.
+    std::weak_ptr<int> alive = m_life;
+    OnMainThread(
+        [this, alive, googleName = achievement->googleId.str(), objective,
+         target = definition->targetNumber.value_or(0)]
+        {
+            if (alive.expired())
+            {
+                return;
+            }
+            Report(googleName);
+            ShowCompletedObjective(m_session, objective, target);
+        });
 }
 
 void EngineAchievementManager::Report(const std::string& googleName)

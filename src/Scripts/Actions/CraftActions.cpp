@@ -159,7 +159,8 @@ std::string LeaderboardName(std::int32_t leaderboardId)
         package != nullptr && package->contents.has_value() ? package->contents->Find("locNameId") : nullptr;
     if (textId == nullptr)
     {
-        Core::Debug::LogError("Leaderboard " + std::to_string(leaderboardId) + " has no locNameId to show");
+        // As a display package's look-up of a missing key warns: the popup shows without the name.
+        Core::Debug::LogWarning("Leaderboard " + std::to_string(leaderboardId) + " has no locNameId to show");
         return {};
     }
     return Core::Data::GameText::Get(*textId);

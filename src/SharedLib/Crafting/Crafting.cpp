@@ -301,8 +301,9 @@ Task<InventoryRow> Crafting::Craft(InventoryRows components, Systems::IGameSyste
         const std::vector<Data::Obtainable> price =
             priceDefinition != nullptr ? Data::DictionaryExtensions::Convert(priceDefinition->obtainables, *boostMap)
                                        : std::vector<Data::Obtainable>();
-        // The whole price is tested before anything is taken, so a craft that cannot be paid changes nothing.
-        if (!inventory->Pay(price, *context))
+        // The price is taken entry by entry, as the server takes it: entries paid before one the player falls
+        // short of stay paid, and no component is touched.
+        if (!inventory->Remove(price, *context))
         {
             Debug::LogError("Guaranteed Crafting occured but couldn't be afforded, please investigate");
             co_return nullptr;

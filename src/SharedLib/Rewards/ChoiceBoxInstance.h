@@ -43,6 +43,8 @@ public:
     std::int32_t level = 0;
     /// The row's id; seeds the option draw.
     std::uint64_t seed = 0;
+    /// Kept with the box's state for its stored shape; an opening neither sets nor reads it.
+    std::int64_t amount = 0;
     InventoryRow inventoryInstance;
     /// The reward multiplier of the run that won the box, else 1.
     float rewardMultiplier = 1.0f;

@@ -139,8 +139,9 @@ bool SalvagerInstance::Buy(std::int32_t itemIndex, bool premium, IInventoryManag
     }
     const auto offer = offers[static_cast<std::size_t>(itemIndex)];
     const InventoryContext saveScope = inventory.GetContext();
-    // The whole price is tested before anything is taken, so a price the player cannot pay changes nothing.
-    if (!inventory.Pay(Plain(premium ? offer->premiumCosts : offer->costs), context))
+    // The price is taken entry by entry, as the server takes it: entries paid before one the player falls short
+    // of stay paid, and the offer stays.
+    if (!inventory.Remove(Plain(premium ? offer->premiumCosts : offer->costs), context))
     {
         return false;
     }

@@ -47,8 +47,8 @@ public:
                   ContextContainer& context, IConditionLibrary& conditions, IInventoryManager& inventory);
 
     /// Buys the offer at `itemIndex` for its normal price and raises "StorePurchase" with the bought thing's
-    /// definition. False, with nothing taken and the offer kept, when the index names no offer (logged) or the
-    /// price cannot be paid whole.
+    /// definition. False, with the offer kept, when the index names no offer (logged, nothing taken) or the
+    /// player falls short of a price entry: the entries before it stay paid, as the inventory's removal leaves them.
     bool Purchase(std::int32_t itemIndex, IInventoryManager& inventory, ContextContainer& context,
                   IObjectiveSystem* objectives);
     /// The same for the premium price, with no objective event.

@@ -2,9 +2,11 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CoreLib/Context/Consts.h"
+#include "EngineLib/Scheduling/BehaviourUtility.h"
 #include "EngineLib/Scheduling/PostLoadCallbacks.h"
 #include "ModelBinding/Conversions/ConversionWorld.h"
 #include "ModelBinding/Progression/EngineQuestManager.h"
@@ -36,6 +38,7 @@ public:
     void UnlockAchievement(std::string_view id, std::function<void(bool)> done) override
     {
         unlocked.emplace_back(id);
+        onMainThread.push_back(Core::MainThreadContext::IsMainThread());
         done(accepts);
     }
     void AddIdMapping(std::string_view from, std::string_view to) override { mappings.emplace_back(from, to); }
@@ -45,6 +48,7 @@ public:
     }
 
     std::vector<std::string> unlocked;
+    std::vector<bool> onMainThread;
     std::vector<Platform::PlatformAchievement> listed;
     std::vector<std::pair<std::string, std::string>> mappings;
     bool accepts = true;
@@ -199,6 +203,34 @@ TEST_F(EngineProgressionTest, AnAchievementIsReportedByItsMappedIdAndShownEvenWi
         EXPECT_EQ(signIn.provider.unlocked, test.unlocked);
         EXPECT_EQ(Shown(), 1U);
     }
+}
+
+TEST_F(EngineProgressionTest, AnAchievementDoneOnAWorkerIsReportedAndShownOnTheMainThread)
+{
+    EngineLib::BehaviourUtility& scheduler = EngineLib::BehaviourUtility::CreateInstance(world.scenes);
+    scheduler.StartSystem();
+    world.registry->RegisterSystem<Core::IBehaviourUtility>(scheduler.AsShared(), false);
+    achievements->Initialize(R"(<a><i name="woodcutter">W</i></a>)");
+    Achievement("Woodcutter", "GatherWood", "", "woodcutter");
+    Grant(Consts::Achievement, "Woodcutter");
+
+    std::thread worker(
+        [this]
+        {
+            Core::Data::Obtainable wood(RESOURCE, Testing::InventoryWorld::WOOD, 10);
+            world.entities.world.inventory.Add(wood, context);
+        });
+    worker.join();
+    EXPECT_TRUE(signIn.provider.unlocked.empty()) << "the worker leaves the report to the main thread";
+
+    for (int i = 0; i < 10; ++i)
+    {
+        world.frames.Frame();
+        Core::MainThreadContext::RunPending();
+    }
+    EXPECT_EQ(signIn.provider.unlocked, std::vector<std::string>{"W"});
+    EXPECT_EQ(signIn.provider.onMainThread, std::vector<bool>{true});
+    EXPECT_EQ(Shown(), 1U);
 }
 
 TEST_F(EngineProgressionTest, AnAchievementCountsAsDoneOnlyOnceItsObjectiveRowIsGone)

@@ -209,7 +209,7 @@ TEST_F(SalvagerTest, ARefusedPurchaseTakesNothingAndKeepsEveryOffer)
         {"an index past the offers", 3, false, 25, "was asked to purchase item [3]"},
         {"a negative index", -1, false, 25, "was asked to purchase item [-1]"},
         {"a negative premium index", -2, true, 25, "was asked to premium purchase item [-2]"},
-        {"a price short of one gold", 0, false, 9, nullptr},
+        {"a price short of one gold", 0, false, 9, "Tried to remove more of a thing than a player had"},
     };
     for (const Refusal& refusal : refusals)
     {
@@ -227,9 +227,12 @@ TEST_F(SalvagerTest, ARefusedPurchaseTakesNothingAndKeepsEveryOffer)
         const auto offered = fresh.Offered();
         fresh.world.objectives.events.clear();
         std::optional<Testing::ExpectLog> logged;
-        if (refusal.log != nullptr)
+        std::optional<Testing::ExpectLog> detected;
+        logged.emplace(refusal.log);
+        if (refusal.gold < 25)
         {
-            logged.emplace(refusal.log);
+            // A shortfall is the inventory's own refusal, which marks the inventory for its error check.
+            detected.emplace("Error detected");
         }
         SalvagerInstance salvager = fresh.Salvager();
 
@@ -241,6 +244,30 @@ TEST_F(SalvagerTest, ARefusedPurchaseTakesNothingAndKeepsEveryOffer)
         EXPECT_EQ(fresh.Offered(), offered);
         EXPECT_TRUE(fresh.world.objectives.events.empty());
     }
+}
+
+TEST_F(SalvagerTest, APriceFallingShortOfItsSecondEntryKeepsTheFirstPaidAndTheOffer)
+{
+    // The premium price is 10 gold and then 4 gems, of which the player holds 3.
+    Data::PricingPolicyBucket bucket;
+    bucket.condition = "Priced";
+    bucket.policies.push_back(FlatPrice(GOLD, 10)->buckets[0].policies[0]);
+    bucket.policies.push_back(FlatPrice(GEMS, 4)->buckets[0].policies[0]);
+    auto premium = std::make_shared<Data::PricingPolicyDefinition>();
+    premium->buckets.push_back(bucket);
+    definition->pricingPolicyPremium = premium;
+    Stock({Thing("Ore")}, 1);
+    SalvagerInstance salvager = Salvager();
+    ASSERT_EQ(salvager.StoredData().items.at(0)->premiumCosts.size(), 2U);
+
+    const Testing::ExpectLog shortfall("Tried to remove more of a thing than a player had");
+    const Testing::ExpectLog detected("Error detected");
+    EXPECT_FALSE(salvager.PurchasePremium(0, world.inventory, context));
+
+    EXPECT_EQ(world.inventory.GetCurrent(RESOURCE, GOLD).amount, 15) << "the server takes the gold too";
+    EXPECT_EQ(world.inventory.GetCurrent(RESOURCE, GEMS).amount, 3);
+    EXPECT_EQ(Offered(), std::vector<Obtainable>{Thing("Ore")});
+    EXPECT_EQ(world.inventory.GetCurrent(RESOURCE, GetID("Ore")).amount, 0);
 }
 
 TEST_F(SalvagerTest, WhatAFailedRunStillHeldIsSoldBack)

@@ -64,6 +64,11 @@ TEST(ExpeditionLoopTest, TheFirstWalkIsWonThenABoughtScrollIsWalkedAndItsRewards
     {
         PlayClient client(data.Path());
         ASSERT_TRUE(client.BootToWalk());
+        if (client.RunUntilScreen("ExpeditionScreen"))
+        {
+            client.Frames(30);
+            client.Shot("walk");
+        }
         EXPECT_EQ(client.Amount("Dungeon", "ScrollVillageIntro"), 1) << "the introductory scroll is a running walk";
         const std::int64_t coins = client.Amount("Currency", "Coins");
         // The first walk cannot be left early: the back key offers to close the game instead, and its exit goes
@@ -76,6 +81,8 @@ TEST(ExpeditionLoopTest, TheFirstWalkIsWonThenABoughtScrollIsWalkedAndItsRewards
         ASSERT_TRUE(client.RunUntil([&] { return client.InWalk(); })) << "\"NO\" goes on with the walk";
         ASSERT_GE(client.WalkToExit(), 1);
         EXPECT_TRUE(client.RunUntilScreen("DungeonRewardScreen"));
+        client.Frames(30);
+        client.Shot("walk-reward");
         ASSERT_TRUE(client.LeaveThroughExit());
         EXPECT_EQ(client.Amount("Dungeon", "ScrollVillageIntro"), 0) << "the won walk spent its scroll";
         EXPECT_GT(client.Amount("Currency", "Coins"), coins) << "the walk's cache paid out";
@@ -115,9 +122,16 @@ TEST(ExpeditionLoopTest, ADefeatTakesThePlayerHomeAndASecondWalkIsWon)
         ASSERT_TRUE(client.UseScroll("Geodrake Deep"));
         for (int tap = 0; tap < 50 && !client.ScreenOnTop("DungeonFailScreen"); ++tap)
         {
-            ASSERT_TRUE(client.StepTowards(client.ExitTile())) << "tap " << tap;
+            ASSERT_TRUE(client.StepTowards(client.ExitTile(),
+                                           [&](Scripts::UIScreen&)
+                                           {
+                                               client.Frames(30);
+                                               client.Shot("fight-lost");
+                                           }))
+                << "tap " << tap;
         }
         ASSERT_TRUE(client.ScreenOnTop("DungeonFailScreen")) << client.DescribeState();
+        client.Shot("walk-lost");
         ASSERT_TRUE(client.Tap("DungeonFailScreen/Window/Home"));
         ASSERT_TRUE(client.RunUntil([&] { return client.InVillage(); })) << client.DescribeState();
         EXPECT_EQ(client.Amount("Dungeon", "GeodrakeDeep"), 0) << "the lost walk spent its scroll";

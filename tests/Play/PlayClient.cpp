@@ -314,15 +314,20 @@ bool PlayClient::BootToVillage(int limit)
     {
         return false;
     }
+    UseShotsLanguage();
+    return true;
+}
+
+void PlayClient::UseShotsLanguage()
+{
     // Pictures of the screens in another language (QUARRIN_PLAY_SHOTS_LANGUAGE, a symbol such as "FR") are taken
-    // from a village that has switched to it, as the options do.
+    // from a village or a walk that has switched to it, as the options do.
     if (const char* language = std::getenv("QUARRIN_PLAY_SHOTS_LANGUAGE"); language != nullptr)
     {
         const Core::Task<> switching = Core::Data::GameText::SetLanguage(language);
         RunUntil([&switching] { return switching.IsCompleted(); });
         Frames(10);
     }
-    return true;
 }
 
 bool PlayClient::WalkFirstWalk(int limit)
@@ -363,6 +368,10 @@ bool PlayClient::BootToWalk()
             return InWalk();
         });
     EXPECT_TRUE(started) << "no walk took input: " << DescribeState();
+    if (started)
+    {
+        UseShotsLanguage();
+    }
     return started;
 }
 
@@ -441,9 +450,17 @@ bool PlayClient::StepTowards(std::int32_t tile, const std::function<void(Scripts
 bool PlayClient::SettleWalk(const std::function<void(Scripts::UIScreen&)>& onFightRewards, std::int32_t target)
 {
     // The walk ends on the exit's popup or results, or after a lost fight on its fail screen.
+    // A fight's picture is taken once, as its end banner has grown whole.
+    bool fightShot = false;
     const bool settled = RunUntil(
         [&]
         {
+            if (const Engine::SceneObject* end = Find("CombatHUDScreen/Banners/End");
+                !fightShot && end != nullptr && end->ActiveInHierarchy() && end->GetTransform().LocalScale().y >= 1.0F)
+            {
+                Shot("fight");
+                fightShot = true;
+            }
             if (ScreenOnTop("CombatRewardsScreen"))
             {
                 if (Scripts::UIScreen* rewards = Layer({})->GetTop(); rewards != nullptr && onFightRewards)

@@ -232,6 +232,8 @@ private:
                const std::string& testScene = {});
     /// Frames until the walk is idle, asks a question or ends, closing each fight's rewards.
     bool SettleWalk(const std::function<void(Scripts::UIScreen&)>& onFightRewards, std::int32_t target);
+    /// Switches to the language asked for the pictures, if any.
+    void UseShotsLanguage();
 
     FakeClock m_clock;
     int m_bootCelebrations = 0;

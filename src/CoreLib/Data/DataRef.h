@@ -37,6 +37,9 @@ public:
         return m_ref;
     }
 
+    /// The target, so that a reference can stand where its target is expected.
+    operator std::shared_ptr<T>() const { return Ref(); } // NOLINT(google-explicit-constructor)
+
     /// Replaces the target, then raises the swapped event (also for the same target). A failing listener fails
     /// into the caller; the target stays swapped and later listeners are not called.
     void SwapReference(std::shared_ptr<T> newReference)

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
+#include <nlohmann/json.hpp>
 
 #include "CoreLib/Log/Debug.h"
 
@@ -194,37 +195,70 @@ std::shared_ptr<JobData> DependencyLoader::CurrentJob() const
     return m_running.empty() ? nullptr : m_running.back();
 }
 
+bool DependencyLoader::AreDependencyNamesValid(const std::vector<std::string>& /*names*/)
+{
+    return true;
+}
+
+void DependencyLoader::Log(std::string_view /*text*/, LoggingLevel /*loggingLevel*/) {}
+
+std::string DependencyLoader::LogRemainingJobs() const
+{
+    using Json = nlohmann::ordered_json;
+    Json completed = Json::array();
+    Json remaining = Json::array();
+    Json pending = Json::array();
+    Json details = Json::array();
+    for (const std::string& name : m_finished)
+    {
+        completed.push_back(name);
+    }
+    for (const auto& [name, job] : m_jobs)
+    {
+        if (!IsJobFinished(name))
+        {
+            remaining.push_back(name);
+        }
+    }
+    for (const auto& job : m_running)
+    {
+        pending.push_back(job->Name());
+    }
+    for (const auto& [name, job] : m_jobs)
+    {
+        const bool waits = std::any_of(job->Dependencies().begin(), job->Dependencies().end(),
+                                       [this](const std::string& dependency) { return !IsJobFinished(dependency); });
+        if (!IsJobFinished(name) && !IsRunning(name) && waits)
+        {
+            details.push_back("Unable to start " + name + ", it is missing dependenencies of " +
+                              Json(job->Dependencies()).dump());
+        }
+    }
+    const Json report = {
+        {"Completed", completed}, {"Remaining", remaining}, {"Pending", pending}, {"PendingDetails", details}};
+    std::string text = report.dump();
+    Log(text, LoggingLevel::Desperate);
+    return text;
+}
+
 // ---------------------------------------------------------------------------
 // Running.
 
 void DependencyLoader::RunPasses()
 {
-    if (m_inPass)
-    {
-        // A job completed inside a pass: its dependents start once the current pass is through.
-        m_passRequested = true;
-        return;
-    }
-    m_inPass = true;
+    // A job that completes inside a pass runs its own pass at once, nested in this one, so the jobs it unblocked
+    // start before this pass moves on to the next job. Each pass guards itself, inside a completion too.
     try
     {
         do
         {
-            m_passRequested = false;
             StartPass();
-            if (!m_passRequested && StartBlockedJob())
-            {
-                m_passRequested = true;
-            }
-        } while (m_passRequested && m_state == DependencyLoaderState::Running);
+        } while (m_state == DependencyLoaderState::Running && StartBlockedJob());
     }
     catch (...)
     {
-        m_inPass = false;
         Debug::LogException(std::current_exception());
-        return;
     }
-    m_inPass = false;
 }
 
 void DependencyLoader::StartPass()
@@ -401,6 +435,11 @@ bool DependencyLoader::StartBlockedJob()
     {
         const std::vector<std::string> cycle = FindCycle(blocked);
         chosen = m_jobs.at(cycle.empty() ? blocked.front()->Name() : cycle.front());
+    }
+    if (m_forced.contains(chosen->Name()))
+    {
+        // Let go already and still not started: the loader runs as many jobs as it may.
+        return false;
     }
     std::vector<std::string> missing;
     for (const std::string& name : chosen->Dependencies())

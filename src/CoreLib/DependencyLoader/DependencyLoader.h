@@ -19,6 +19,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <tsl/ordered_map.h>
@@ -32,6 +33,16 @@ namespace Core::Dependency
 class DependencyLoader final : public IDependencyLoader
 {
 public:
+    /// How much the diagnostic hook `Log` is asked to write.
+    enum class LoggingLevel : std::uint8_t
+    {
+        Normal = 0,
+        Desperate = 1,
+    };
+
+    static constexpr std::string_view DEBUG_FILTER = "DependencyLoader";
+    static constexpr LoggingLevel LOGGING_LEVEL = LoggingLevel::Normal;
+
     explicit DependencyLoader(int maxSimultaneousJobs);
     ~DependencyLoader() override;
     DependencyLoader(const DependencyLoader&) = delete;
@@ -66,6 +77,15 @@ public:
     /// The job started last among the running ones, or null.
     std::shared_ptr<JobData> CurrentJob() const;
     int GetRunningJobCount() const { return static_cast<int>(m_running.size()); }
+    /// Dependency names are never compared with the registered jobs: always true.
+    static bool AreDependencyNamesValid(const std::vector<std::string>& names);
+
+    /// The diagnostic hook of debugging builds (CORE_DEBUG); it writes nothing. The client is built without
+    /// CORE_DEBUG, so nothing calls it there.
+    static void Log(std::string_view text, LoggingLevel loggingLevel = LoggingLevel::Normal);
+    /// Hands `Log` a JSON report of the jobs: "Completed", "Remaining" (registered, not finished), "Pending"
+    /// (running) and "PendingDetails" (why each job that neither finished nor runs cannot start); the report.
+    std::string LogRemainingJobs() const;
 
     SubscriptionId AddJobStarted(JobStatusDelegate callback) override;
     void RemoveJobStarted(SubscriptionId id) override;
@@ -90,7 +110,7 @@ private:
         void Raise(const Args&... args) const;
     };
 
-    /// Runs start passes until none is asked for; a pass asked for from inside one runs after it.
+    /// Runs a start pass, and another after each job started without what it waited for in vain.
     void RunPasses();
     void StartPass();
     void StartJob(const std::shared_ptr<JobData>& job);
@@ -114,8 +134,6 @@ private:
     DependencyLoaderState m_state = DependencyLoaderState::Reset;
     /// Counts the runs: a completion carries the run it belongs to.
     std::uint64_t m_run = 0;
-    bool m_inPass = false;
-    bool m_passRequested = false;
     /// Completion callbacks outlive the loader in the states that hold them; they check this first.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 

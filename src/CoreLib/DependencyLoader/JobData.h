@@ -55,3 +55,13 @@ private:
 };
 
 } // namespace Core::Dependency
+
+/// Jobs hash by name, as they compare.
+template <>
+struct std::hash<Core::Dependency::JobData>
+{
+    std::size_t operator()(const Core::Dependency::JobData& job) const noexcept
+    {
+        return std::hash<std::string>{}(job.Name());
+    }
+};

@@ -198,4 +198,31 @@ private:
     std::unordered_map<Callback, std::size_t, typename Callback::Hasher> m_index;
 };
 
+/// Adds to an event held by pointer, making the set (with RECOMMENDED_MAX_ACTIONS) when there is none yet; the
+/// owner stores the result back into its event.
+template <typename... Args>
+std::shared_ptr<ActionSet<Args...>> operator+(std::shared_ptr<ActionSet<Args...>> set,
+                                              typename ActionSet<Args...>::Callback callback)
+{
+    if (set == nullptr)
+    {
+        set = std::make_shared<ActionSet<Args...>>(ActionSet<Args...>::RECOMMENDED_MAX_ACTIONS);
+    }
+    set->Add(std::move(callback));
+    return set;
+}
+
+/// Removes from an event held by pointer; an absent set becomes an empty one.
+template <typename... Args>
+std::shared_ptr<ActionSet<Args...>> operator-(std::shared_ptr<ActionSet<Args...>> set,
+                                              const typename ActionSet<Args...>::Callback& callback)
+{
+    if (set == nullptr)
+    {
+        set = std::make_shared<ActionSet<Args...>>(ActionSet<Args...>::RECOMMENDED_MAX_ACTIONS);
+    }
+    set->Remove(callback);
+    return set;
+}
+
 } // namespace Core

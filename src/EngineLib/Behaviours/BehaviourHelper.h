@@ -2,8 +2,11 @@
 /// A small component for interface work bound by name (rebuild a panel, mark a
 /// widget for redraw), with a registry of named functions run against it.
 ///
-/// Templates place it as `<BehaviourHelper/>` and bind its two operations from
-/// buttons, events and animations ("#Panel/BehaviourHelper.RebuildPanel").
+/// A template places it as `<BehaviourHelper/>` and binds its two operations from
+/// buttons, events and animations (`<Call target="#Panel:BehaviourHelper"
+/// operation="RebuildPanel"/>`). The starter game places none: the interface
+/// places every widget by its anchors before each frame and draws panels afresh,
+/// so none of its screens has to ask for either in between.
 
 #include <functional>
 #include <string>

@@ -249,6 +249,7 @@ void GameData::AppendAllOfType(const Core::Fields::TypeInfo& kind,
     {
         return;
     }
+    const std::lock_guard lock(m_getAllOfTypeLock);
     for (const auto& [name, definition] : byName->second)
     {
         into.push_back(definition);

@@ -57,6 +57,11 @@ public:
     /// An empty factory reads files from the file system (DefaultFileLoader).
     GameData(FileLoaderFactory fileLoaderFactory, std::vector<std::string> dataFilePaths,
              int maxSimultaneousLoads = INT_MAX);
+    /// At most `maxSimultaneousLoads` files are read at once.
+    GameData(FileLoaderFactory fileLoaderFactory, int maxSimultaneousLoads, std::vector<std::string> dataFilePaths)
+        : GameData(std::move(fileLoaderFactory), std::move(dataFilePaths), maxSimultaneousLoads)
+    {
+    }
 
     Core::Task<> LoadFromAllProtoFiles() override;
     Core::Task<> LoadFromProtoFile(const std::string& filePath) override;
@@ -94,6 +99,8 @@ private:
     int m_maxSimultaneousLoads;
 
     mutable std::mutex m_mergeLock;
+    /// Callers on different threads that gather the definitions of a kind do so one after another.
+    mutable std::recursive_mutex m_getAllOfTypeLock;
     DataFromFileResult m_data;
     /// The first GlobalData merged, kept from the merge on, forgotten by a stop.
     DefinitionPtr<GlobalData> m_tuning;

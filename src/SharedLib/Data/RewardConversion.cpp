@@ -97,4 +97,11 @@ std::string ToString(const Obtainable& obtainable, const IGameData& gameData)
                        DisplayName(obtainable.subType, gameData), obtainable.amount);
 }
 
+std::string ToString(const Core::Storage::InventoryInstance& inventoryInstance, const IGameData& gameData)
+{
+    return fmt::format("type[{}] subType[{}] level[{}] value[{}]", DisplayName(inventoryInstance.type, gameData),
+                       DisplayName(inventoryInstance.subType, gameData), inventoryInstance.level,
+                       inventoryInstance.value);
+}
+
 } // namespace Core::Data::DictionaryExtensions

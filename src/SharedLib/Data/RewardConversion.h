@@ -11,6 +11,7 @@
 #include "SharedLib/Data/IGameData.h"
 #include "TypeModel/Definitions/BoostableObtainable.h"
 #include "TypeModel/Definitions/Obtainable.h"
+#include "TypeModel/Stored/InventoryInstance.h"
 
 namespace Core::Data::DictionaryExtensions
 {
@@ -36,5 +37,7 @@ std::string DisplayName(std::int32_t id, const IGameData& gameData);
 
 /// "type[{0}] subType[{1}] amount[{2}]", the ids named by the display packages that have them.
 std::string ToString(const Obtainable& obtainable, const IGameData& gameData);
+/// "type[{0}] subType[{1}] level[{2}] value[{3}]", the ids named as above.
+std::string ToString(const Core::Storage::InventoryInstance& inventoryInstance, const IGameData& gameData);
 
 } // namespace Core::Data::DictionaryExtensions

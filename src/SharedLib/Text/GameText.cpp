@@ -166,6 +166,7 @@ bool GameLanguageData::IsLanguageSupported(std::int32_t id) const
 
 std::shared_ptr<GameTextData> GameTextData::Create(std::span<const std::uint8_t> bytes)
 {
+    NoteUse();
     auto records = DecodeDataFile(bytes);
     if (!records.has_value())
     {
@@ -196,6 +197,7 @@ std::shared_ptr<GameTextData> GameTextData::Create(std::span<const std::uint8_t>
 
 std::string GameTextData::GetText(std::string_view id) const
 {
+    NoteUse();
     ++getTextCount;
     if (id.empty())
     {
@@ -211,6 +213,7 @@ std::string GameTextData::GetText(std::string_view id) const
 
 bool GameTextData::HasText(std::string_view id) const
 {
+    NoteUse();
     return !id.empty() && textDataDictionary.find(std::string(id)) != textDataDictionary.end();
 }
 

@@ -17,6 +17,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -106,8 +107,19 @@ public:
     bool HasText(std::string_view id) const override;
     int GetTotalCount() const { return static_cast<int>(textDataDictionary.size()); }
 
-    static void ResetGetTextCounter() { getTextCount = 0; }
-    static int GetTextCounter() { return getTextCount; }
+    static void ResetGetTextCounter()
+    {
+        NoteUse();
+        getTextCount = 0;
+    }
+    static int GetTextCounter()
+    {
+        NoteUse();
+        return getTextCount;
+    }
+    /// The thread that first used the class. Kept for whoever debugs the text service; the look-ups are made
+    /// from any thread and never consult it.
+    static std::thread::id mainThread() { return s_mainThread.load(); }
 
     std::shared_ptr<const LanguageData> languageData;
     std::unordered_map<std::string, std::shared_ptr<const TextData>> textDataDictionary;
@@ -115,8 +127,16 @@ public:
     bool enableMissingLocWarning = false;
 
 private:
+    /// Records the calling thread as `mainThread` when the class has not been used before.
+    static void NoteUse()
+    {
+        std::thread::id none;
+        s_mainThread.compare_exchange_strong(none, std::this_thread::get_id());
+    }
+
     // A statistic only: concurrent increments may be lost.
     static inline std::atomic<int> getTextCount{0};
+    static inline std::atomic<std::thread::id> s_mainThread{};
 };
 
 /// The display-name text id ("locNameId") of the presentation entry of that name, or nothing when it has none.

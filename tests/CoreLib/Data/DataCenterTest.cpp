@@ -75,6 +75,9 @@ TEST(DataCenterTest, AFailingSwapListenerFailsIntoTheCallerAfterTheSwap)
     EXPECT_THROW(reference.SwapReference(std::make_shared<int>(2)), std::runtime_error);
     EXPECT_EQ(*reference.Ref(), 2);
     EXPECT_EQ(later, 0);
+
+    const std::shared_ptr<int> target = reference;
+    EXPECT_EQ(target, reference.Ref()) << "the reference stands for its target";
 }
 
 } // namespace

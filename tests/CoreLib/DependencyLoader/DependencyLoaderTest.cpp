@@ -73,6 +73,31 @@ TEST_F(LoaderTest, CompletedJobsFinishInsideTheirPassAndUnblockDependents)
     EXPECT_EQ(starts["a"], 1);
 }
 
+TEST_F(LoaderTest, AJobThatCompletesAtOnceStartsItsDependentsBeforeThePassMovesOn)
+{
+    AddCompleted("b", {"a"});
+    AddCompleted("a");
+    AddPending("c");
+    loader.Start();
+
+    const std::vector<std::string> expected = {"started a",  "finished a", "started b",
+                                               "finished b", "started c",  "loader started"};
+    EXPECT_EQ(events, expected) << "b starts in a pass nested in the one that started a, before c";
+}
+
+TEST_F(LoaderTest, TheReportOfRemainingJobsSaysWhatEachWaitingJobMisses)
+{
+    AddCompleted("a");
+    AddPending("b", {"a"});
+    AddPending("c", {"b", "a"});
+    loader.Start();
+
+    EXPECT_EQ(loader.LogRemainingJobs(), R"({"Completed":["a"],"Remaining":["b","c"],"Pending":["b"],)"
+                                         R"("PendingDetails":["Unable to start c, it is missing dependenencies of )"
+                                         R"([\"b\",\"a\"]"]})");
+    EXPECT_TRUE(DependencyLoader::AreDependencyNamesValid({"no such job"}));
+}
+
 TEST_F(LoaderTest, PendingJobsStartDependentsWhenTheyComplete)
 {
     AddPending("a");

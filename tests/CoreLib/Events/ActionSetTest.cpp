@@ -64,6 +64,22 @@ TEST_F(ActionSetTest, BoundMethodIsOneMemberHoweverOftenItIsMade)
     EXPECT_EQ(journal, "PQ7");
 }
 
+TEST_F(ActionSetTest, AnEventHeldByPointerIsMadeOnItsFirstChange)
+{
+    std::shared_ptr<Core::ActionSet<>> added;
+    added = added + Core::Delegate<void()>{&p, &Member::Run};
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->RecommendedMaxActions(), Core::ActionSet<>::RECOMMENDED_MAX_ACTIONS);
+    added = added + Core::Delegate<void()>{&p, &Member::Run};
+    added->Invoke();
+    EXPECT_EQ(journal, "P");
+
+    std::shared_ptr<Core::ActionSet<int>> removed;
+    removed = removed - Core::Delegate<void(int)>{&q, &Member::RunWith};
+    ASSERT_NE(removed, nullptr) << "removing from no set still gives the owner an empty one";
+    EXPECT_EQ(removed->InvocationCount(), 0);
+}
+
 TEST_F(ActionSetTest, NestedRaiseIsDroppedAndChangesWaitForTheNextPass)
 {
     bool raisedAgain = false;

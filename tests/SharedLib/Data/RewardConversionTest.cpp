@@ -89,6 +89,12 @@ TEST(RewardConversionTest, TextNamesTheIdsThatDisplayPackagesKnow)
 
     EXPECT_EQ(DictionaryExtensions::ToString(Obtainable(Core::GetID("Gold"), 77, 5), *data),
               "type[Gold] subType[77] amount[5]");
+    Core::Storage::InventoryInstance row;
+    row.type = Core::GetID("Gold");
+    row.subType = 77;
+    row.level = 3;
+    row.value = 12;
+    EXPECT_EQ(DictionaryExtensions::ToString(row, *data), "type[Gold] subType[77] level[3] value[12]");
 }
 
 TEST(ItemPolicyTest, FirstMatchingTableWins)

@@ -393,7 +393,8 @@ TEST_F(VillageActionsTest, ObjectivesCompletedTogetherNeverStackTwoPopups)
     for (int closed = 0; closed < 2; ++closed)
     {
         SCOPED_TRACE(closed);
-        screens.Frames(8);
+        // The tap that closed the first popup holds taps near it back for a moment, as a player's next tap comes.
+        screens.Frames(20);
         EXPECT_EQ(screens.Layer().GetStackCount(), underneath + 1) << "one popup over the village";
         UIScreen* shown = screens.Layer().GetTop();
         ASSERT_NE(shown, village);

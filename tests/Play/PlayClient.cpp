@@ -172,12 +172,10 @@ Scripts::IScreenStack* Layer(std::string_view name)
                               : nullptr;
 }
 
-/// No screen moves, and none has just been closed by a tap: the screens ignore taps for a moment after one.
+/// No screen moves.
 bool ScreensTakeTaps(Scripts::IScreenManager* screens)
 {
-    const Scripts::ScreenManager* manager = Scripts::ScreenManager::Instance().Get();
-    return (screens == nullptr || !screens->AnyScreenTransitioning()) &&
-           (manager == nullptr || !manager->HoldsTapThroughGuard());
+    return screens == nullptr || !screens->AnyScreenTransitioning();
 }
 
 } // namespace
@@ -795,13 +793,6 @@ bool PlayClient::Hold(std::string_view path, int frames, int limit)
 
 bool PlayClient::Press(const Engine::SceneObject& target, int frames)
 {
-    // A player's next tap comes a moment after the one that closed a screen, once the screens take taps again.
-    RunUntil(
-        []
-        {
-            const Scripts::ScreenManager* manager = Scripts::ScreenManager::Instance().Get();
-            return manager == nullptr || !manager->HoldsTapThroughGuard();
-        });
     const std::optional<glm::vec2> at = ScreenPointOf(target);
     if (!at.has_value())
     {

@@ -17,6 +17,7 @@
 #include "Engine/Templates/TemplateLibrary.h"
 #include "Engine/Tiles/TileMap.h"
 #include "Support/LogExpectations.h"
+#include "Support/OffscreenSettings.h"
 
 using namespace Engine;
 
@@ -80,11 +81,7 @@ TEST(ContentCatalogTest, LoadsFinishInTheNextStepAndLaterPacksOverride)
 
 TEST(ContentCatalogTest, SheetsGiveTheirSpritesAndBadCatalogsAreRefused)
 {
-    ApplicationSettings settings;
-    settings.window = false;
-    settings.width = 16;
-    settings.height = 16;
-    Application app(settings);
+    Application app(Testing::OffscreenSettings(16, 16));
     Pack pack("sheet");
     // Writing a picture goes through the renderer's own PNG writer via an offscreen copy.
     auto writer = Renderer::CreateOffscreen(8, 4);
@@ -137,11 +134,7 @@ TEST(ContentCatalogTest, SheetsGiveTheirSpritesAndBadCatalogsAreRefused)
 
 TEST(ContentCatalogTest, TemplatesNameOneSpriteOfASheetAndAMaterialOfThePack)
 {
-    ApplicationSettings settings;
-    settings.window = false;
-    settings.width = 16;
-    settings.height = 16;
-    Application app(settings);
+    Application app(Testing::OffscreenSettings(16, 16));
     Pack pack("materials");
     auto writer = Renderer::CreateOffscreen(8, 4);
     writer->Clear({0.0F, 1.0F, 0.0F, 1.0F});

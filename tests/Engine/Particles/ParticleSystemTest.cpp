@@ -4,6 +4,7 @@
 #include "Engine/Particles/ParticleSystem.h"
 #include "Engine/Render/Camera.h"
 #include "Engine/Scene/SceneObject.h"
+#include "Support/OffscreenSettings.h"
 
 using namespace Engine;
 
@@ -21,14 +22,7 @@ protected:
         dot = Sprite::Whole(app.GetRenderer().CreateTexture(4, 4, white, "dot"), 4.0F);
     }
 
-    static ApplicationSettings Settings()
-    {
-        ApplicationSettings settings;
-        settings.window = false;
-        settings.width = 100;
-        settings.height = 100;
-        return settings;
-    }
+    static ApplicationSettings Settings() { return Testing::OffscreenSettings(100, 100); }
 
     ParticleSystem& Make(uint32_t seed, const std::function<void(ParticleSystem&)>& setUp)
     {

@@ -5,6 +5,7 @@
 #include "Engine/Render/Camera.h"
 #include "Engine/Render/CameraControllers.h"
 #include "Engine/Scene/SceneObject.h"
+#include "Support/OffscreenSettings.h"
 
 using namespace Engine;
 
@@ -21,14 +22,7 @@ protected:
         camera->orthographicSize = 5.0F;
     }
 
-    static ApplicationSettings Settings()
-    {
-        ApplicationSettings settings;
-        settings.window = false;
-        settings.width = 100;
-        settings.height = 100;
-        return settings;
-    }
+    static ApplicationSettings Settings() { return Testing::OffscreenSettings(100, 100); }
 
     glm::vec3 Position() const { return cameraObject->GetTransform().WorldPosition(); }
 

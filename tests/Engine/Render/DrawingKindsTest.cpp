@@ -9,6 +9,7 @@
 #include "Engine/Render/SpriteMask.h"
 #include "Engine/Render/SpriteRenderer.h"
 #include "Engine/Scene/SceneObject.h"
+#include "Support/OffscreenSettings.h"
 
 using namespace Engine;
 
@@ -34,14 +35,7 @@ protected:
         cameraObject.AddComponent<Camera>().orthographicSize = 5.0F;
     }
 
-    static ApplicationSettings Settings()
-    {
-        ApplicationSettings settings;
-        settings.window = false;
-        settings.width = 100;
-        settings.height = 100;
-        return settings;
-    }
+    static ApplicationSettings Settings() { return Testing::OffscreenSettings(100, 100); }
 
     Engine::Scene& Scene() { return app.Scenes().ActiveScene(); }
     Color32 At(int x, int y) { return app.GetRenderer().PixelAt(x, y); }

@@ -16,16 +16,13 @@
 #include "Engine/Templates/TemplateLibrary.h"
 #include "Engine/Tiles/TileMap.h"
 #include "Engine/Tiles/TilesTypes.h"
+#include "Support/OffscreenSettings.h"
 
 using namespace Engine;
 
 TEST(DrawingTemplateTest, ATemplateSetsDrawingFieldsAssetsAndReferencesAndTheSceneDraws)
 {
-    ApplicationSettings settings;
-    settings.window = false;
-    settings.width = 100;
-    settings.height = 100;
-    Application app(settings);
+    Application app(Testing::OffscreenSettings(100, 100));
     ComponentRegistry registry;
     registry.Add(RenderComponentTypes());
     registry.Add(ParticleComponentTypes());

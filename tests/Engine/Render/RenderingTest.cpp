@@ -8,6 +8,7 @@
 #include "Engine/Render/SpriteRenderer.h"
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Text/TextRenderer.h"
+#include "Support/OffscreenSettings.h"
 
 using namespace Engine;
 
@@ -42,14 +43,7 @@ protected:
         camera->backgroundColor = {0, 0, 0, 1};
     }
 
-    static ApplicationSettings Settings()
-    {
-        ApplicationSettings settings;
-        settings.window = false;
-        settings.width = 100;
-        settings.height = 100;
-        return settings;
-    }
+    static ApplicationSettings Settings() { return Testing::OffscreenSettings(100, 100); }
 
     SpriteRenderer& AddSprite(const std::string& name, Color32 color, glm::vec3 position, int order = 0)
     {
@@ -191,10 +185,7 @@ TEST_F(RenderingTest, StillTextIsLaidOutOnceAndTintedWithoutRelayout)
 
 TEST(LetterboxTest, ALogicalSizeIsCentredInTheOutputAndReadBackWhole)
 {
-    ApplicationSettings settings;
-    settings.window = false;
-    settings.width = 200;
-    settings.height = 100;
+    ApplicationSettings settings = Testing::OffscreenSettings(200, 100);
     settings.logicalWidth = 100;
     settings.logicalHeight = 100;
     Application app(settings);

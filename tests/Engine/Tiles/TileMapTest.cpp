@@ -6,6 +6,7 @@
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Tiles/TileMap.h"
 #include "Support/LogExpectations.h"
+#include "Support/OffscreenSettings.h"
 
 using namespace Engine;
 
@@ -24,14 +25,7 @@ protected:
         collider = &object.AddComponent<TilemapCollider2D>();
     }
 
-    static ApplicationSettings Settings()
-    {
-        ApplicationSettings settings;
-        settings.window = false;
-        settings.width = 100;
-        settings.height = 100;
-        return settings;
-    }
+    static ApplicationSettings Settings() { return Testing::OffscreenSettings(100, 100); }
 
     std::shared_ptr<Tile> MakeTile(Color32 color, Tile::Collider blocking = Tile::Collider::None)
     {
@@ -107,11 +101,7 @@ TEST(TileMapSeamTest, NeighbouringTilesLeaveNoGapAtAnyColumn)
 {
     // Twelve tiles across a 540-pixel view put edges at 77.99999 and 78 pixels
     // on either side of one cell border unless corners are snapped.
-    ApplicationSettings settings;
-    settings.window = false;
-    settings.width = 540;
-    settings.height = 960;
-    Application app(settings);
+    Application app(Testing::OffscreenSettings(540, 960));
     SceneObject& cameraObject = app.Scenes().ActiveScene().CreateObject("Camera");
     cameraObject.GetTransform().SetLocalPosition({0, 0, 10});
     auto& camera = cameraObject.AddComponent<Camera>();

@@ -11,20 +11,12 @@
 #include "Engine/Widgets/UIPanel.h"
 #include "Engine/Widgets/UIRoot.h"
 #include "Engine/Widgets/UIWidget.h"
+#include "Support/OffscreenSettings.h"
 
 namespace Testing
 {
 
 constexpr int UI_LAYER = 5;
-
-inline Engine::ApplicationSettings OffscreenSettings(int width, int height)
-{
-    Engine::ApplicationSettings settings;
-    settings.window = false;
-    settings.width = width;
-    settings.height = height;
-    return settings;
-}
 
 class UiStage
 {

@@ -15,6 +15,7 @@
 #include "EngineLib/Scheduling/BehaviourUtility.h"
 #include "Platform/Preferences/Preferences.h"
 #include "Support/LogExpectations.h"
+#include "Support/OffscreenSettings.h"
 
 using namespace EngineLib;
 
@@ -252,11 +253,7 @@ TEST_F(AudioManagerTest, AudioContentIsReadFromDocumentsAndItsItemsPlayThroughTh
 
 TEST(AudioHandlerTest, ATemplateWritesTheHandlersSourcesAndMixersWithTheirGroupsAndSnapshots)
 {
-    Engine::ApplicationSettings settings;
-    settings.window = false;
-    settings.width = 8;
-    settings.height = 8;
-    Engine::Application app(settings);
+    Engine::Application app(Testing::OffscreenSettings(8, 8));
     auto loading = std::make_shared<AudioItemDefinition>();
     loading->clip = Tone("loading");
     loading->mixerGroupName = "GlobalMixer/Music";

@@ -11,6 +11,7 @@
 #include "EngineLib/Scheduling/PostLoadCallbacks.h"
 #include "Platform/Preferences/Preferences.h"
 #include "Support/LogExpectations.h"
+#include "Support/OffscreenSettings.h"
 #include "Support/TempFolder.h"
 
 using namespace EngineLib;
@@ -216,11 +217,7 @@ TEST_F(DeviceScalerTest, TheUiRootTakesARowsDesignSizeAndAScreenReferenceFillsTh
     manager.SystemStart();
     PostLoad::MarkLoaded();
 
-    Engine::ApplicationSettings settings;
-    settings.window = false;
-    settings.width = 200;
-    settings.height = 400;
-    Engine::Application app(settings);
+    Engine::Application app(Testing::OffscreenSettings(200, 400));
     Engine::SceneObject& rootObject = app.Scenes().ActiveScene().CreateObject("UI Root");
     auto& root = rootObject.AddComponent<Engine::UIRoot>();
     rootObject.AddComponent<UIRootDeviceScaler>();

@@ -6,6 +6,7 @@
 #include "EngineLib/Materials/MaterialCache.h"
 #include "EngineLib/Materials/SpriteRendererExtensions.h"
 #include "Support/LogExpectations.h"
+#include "Support/OffscreenSettings.h"
 
 using namespace EngineLib;
 using Engine::Color32;
@@ -33,14 +34,7 @@ protected:
     }
     ~MaterialCacheTest() override { MaterialCache::Clear(); }
 
-    static Engine::ApplicationSettings Settings()
-    {
-        Engine::ApplicationSettings settings;
-        settings.window = false;
-        settings.width = 100;
-        settings.height = 100;
-        return settings;
-    }
+    static Engine::ApplicationSettings Settings() { return Testing::OffscreenSettings(100, 100); }
 
     std::shared_ptr<Engine::Texture> Palette(const std::string& name, Color32 first, Color32 second)
     {

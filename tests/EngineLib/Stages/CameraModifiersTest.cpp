@@ -9,6 +9,7 @@
 #include "Engine/Widgets/UIPanel.h"
 #include "Engine/Widgets/UISprite.h"
 #include "EngineLib/Stages/CameraModifiers.h"
+#include "Support/OffscreenSettings.h"
 
 using namespace EngineLib;
 
@@ -21,14 +22,7 @@ protected:
         camera.orthographicSize = 5.0F;
     }
 
-    static Engine::ApplicationSettings Settings()
-    {
-        Engine::ApplicationSettings settings;
-        settings.window = false;
-        settings.width = 200;
-        settings.height = 100;
-        return settings;
-    }
+    static Engine::ApplicationSettings Settings() { return Testing::OffscreenSettings(200, 100); }
 
     void Frame(float seconds = 0.05F) { app.Frame(seconds); }
     Engine::Input& input() { return app.GetInput(); }

@@ -15,6 +15,7 @@
 #include "EngineLib/Stages/BoneCollection.h"
 #include "EngineLib/Stages/CharacterRenderer.h"
 #include "Support/LogExpectations.h"
+#include "Support/OffscreenSettings.h"
 
 using namespace EngineLib;
 
@@ -89,14 +90,7 @@ protected:
         std::filesystem::remove_all(pack);
     }
 
-    static Engine::ApplicationSettings Settings()
-    {
-        Engine::ApplicationSettings settings;
-        settings.window = false;
-        settings.width = 32;
-        settings.height = 32;
-        return settings;
-    }
+    static Engine::ApplicationSettings Settings() { return Testing::OffscreenSettings(32, 32); }
 
     AestheticData::Dictionary Entries(const std::string& bonesPath)
     {

@@ -25,6 +25,7 @@
 #include "Scripts/UI/Widgets/UICommonHUD.h"
 #include "SharedLib/Text/GameText.h"
 #include "Support/LogExpectations.h"
+#include "Support/OffscreenSettings.h"
 #include "Support/TestPaths.h"
 
 namespace
@@ -34,12 +35,8 @@ using Core::Data::GameText;
 
 Engine::ApplicationSettings Portrait()
 {
-    Engine::ApplicationSettings settings;
-    settings.window = false;
     // Half the design size: the layout is the same and the picture costs a quarter.
-    settings.width = Scenes::KitStage::DESIGN_WIDTH / 2;
-    settings.height = Scenes::KitStage::DESIGN_HEIGHT / 2;
-    return settings;
+    return Testing::OffscreenSettings(Scenes::KitStage::DESIGN_WIDTH / 2, Scenes::KitStage::DESIGN_HEIGHT / 2);
 }
 
 std::unique_ptr<Scenes::KitStage> MakeStage(Engine::Application& app, const std::string& language)

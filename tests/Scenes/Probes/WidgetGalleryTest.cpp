@@ -10,6 +10,7 @@
 #include "Engine/Widgets/UIFloatingText.h"
 #include "Engine/Widgets/WidgetTypes.h"
 #include "Scenes/Probes/WidgetGallery.h"
+#include "Support/OffscreenSettings.h"
 #include "Support/TestPaths.h"
 
 namespace
@@ -29,9 +30,7 @@ void Collect(const Engine::SceneObject& object, std::set<std::string>& names)
 
 TEST(WidgetGalleryTest, TheGalleryTemplateShowsEveryWidgetAndItsButtonsWork)
 {
-    Engine::ApplicationSettings settings;
-    settings.window = false;
-    Engine::Application app(settings);
+    Engine::Application app(Testing::OffscreenSettings());
     Scenes::BuildWidgetGallery(app, Testing::ContentDir());
     app.Frame(1.0F / 60.0F);
 

@@ -14,6 +14,7 @@
 #include "Scenes/TestScenes/ConnectionProbe.h"
 #include "Scripts/Boot/GameLoader.h"
 #include "Support/LogExpectations.h"
+#include "Support/OffscreenSettings.h"
 #include "Support/TempFolder.h"
 #include "Support/TestCertificate.h"
 
@@ -99,12 +100,7 @@ protected:
     std::mutex mutex;
     std::string posted;
     std::string askedType;
-    Engine::Application app{[]
-                            {
-                                Engine::ApplicationSettings settings;
-                                settings.window = false;
-                                return settings;
-                            }()};
+    Engine::Application app{Testing::OffscreenSettings()};
     ConnectionTest* probe = nullptr;
 };
 

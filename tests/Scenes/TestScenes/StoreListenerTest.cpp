@@ -9,6 +9,7 @@
 #include "Scenes/TestScenes/StoreTestScene.h"
 #include "Scripts/Boot/GameLoader.h"
 #include "Support/LogExpectations.h"
+#include "Support/OffscreenSettings.h"
 #include "Support/TempFolder.h"
 
 namespace
@@ -35,12 +36,7 @@ struct ListenerWorld
 
     Testing::TempFolder folder;
     Scripts::ClientEnvironment saved;
-    Engine::Application app{[]
-                            {
-                                Engine::ApplicationSettings settings;
-                                settings.window = false;
-                                return settings;
-                            }()};
+    Engine::Application app{Testing::OffscreenSettings()};
     EngineIAPTest* listener = nullptr;
 };
 

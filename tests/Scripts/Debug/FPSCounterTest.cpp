@@ -6,6 +6,7 @@
 #include "Engine/Widgets/UILabel.h"
 #include "Engine/Widgets/UIRoot.h"
 #include "Scripts/Debug/FPSCounter.h"
+#include "Support/OffscreenSettings.h"
 
 namespace
 {
@@ -39,11 +40,7 @@ TEST(FPSCounterTest, TheRateCountsAsNearTheTargetOnlyAboveTenFramesBelowIt)
 
 TEST(FPSCounterTest, TheSmoothedTimeMovesATenthOfTheWayEachFrameAndTheLabelFollowsIt)
 {
-    Engine::ApplicationSettings settings;
-    settings.window = false;
-    settings.width = 270;
-    settings.height = 480;
-    Engine::Application app(settings);
+    Engine::Application app(Testing::OffscreenSettings(270, 480));
     Engine::SceneObject& object = app.Scenes().ActiveScene().CreateObject("FPSCounter");
     FPSCounter& counter = object.AddComponent<FPSCounter>();
     counter.targetFrameRate = 60;

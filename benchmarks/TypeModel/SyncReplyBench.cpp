@@ -86,20 +86,15 @@ void BM_EncodeSyncReply(benchmark::State& state)
 }
 BENCHMARK(BM_EncodeSyncReply)->Unit(benchmark::kMillisecond);
 
-// The same bytes through the stock runtime: decoded into an arena of its own each time,
-// encoded from one decoded message.
+// The same bytes through the stock runtime.
 void BM_DecodeSyncReplyAgainstStock(benchmark::State& state)
 {
     const std::vector<std::uint8_t> bytes = SyncReply(5000);
+    if (!Bench::StockReadsAsWritten<quarrin::bench::BaseResponseMessage>(
+            bytes, [](const auto& read) { return read.sync().inventoryitems_size() == 5000; }))
     {
-        google::protobuf::Arena arena;
-        auto* check = google::protobuf::Arena::CreateMessage<quarrin::bench::BaseResponseMessage>(&arena);
-        if (!check->ParseFromArray(bytes.data(), static_cast<int>(bytes.size())) ||
-            check->sync().inventoryitems_size() != 5000 || check->ByteSizeLong() != bytes.size())
-        {
-            state.SkipWithError("the stock runtime does not read the reply as the client writes it");
-            return;
-        }
+        state.SkipWithError("the stock runtime does not read the reply as the client writes it");
+        return;
     }
     Bench::CompareWithStock(
         state,
@@ -108,12 +103,7 @@ void BM_DecodeSyncReplyAgainstStock(benchmark::State& state)
             auto reply = Core::ProtobufSerializer::Deserialize<Core::BaseResponseMessage>(bytes);
             benchmark::DoNotOptimize(reply);
         },
-        [&]
-        {
-            google::protobuf::Arena arena;
-            auto* reply = google::protobuf::Arena::CreateMessage<quarrin::bench::BaseResponseMessage>(&arena);
-            benchmark::DoNotOptimize(reply->ParseFromArray(bytes.data(), static_cast<int>(bytes.size())));
-        });
+        [&] { Bench::StockDecode<quarrin::bench::BaseResponseMessage>(bytes); });
 }
 BENCHMARK(BM_DecodeSyncReplyAgainstStock)->Unit(benchmark::kMillisecond);
 
@@ -130,12 +120,7 @@ void BM_EncodeSyncReplyAgainstStock(benchmark::State& state)
             auto written = Core::ProtobufSerializer::Serialize(*reply);
             benchmark::DoNotOptimize(written);
         },
-        [&]
-        {
-            std::string written;
-            stock.SerializeToString(&written);
-            benchmark::DoNotOptimize(written);
-        });
+        [&] { Bench::StockEncode(stock); });
 }
 BENCHMARK(BM_EncodeSyncReplyAgainstStock)->Unit(benchmark::kMillisecond);
 

@@ -65,20 +65,15 @@ void BM_EncodeTextFile(benchmark::State& state)
 }
 BENCHMARK(BM_EncodeTextFile)->Unit(benchmark::kMillisecond);
 
-// The same bytes through the stock runtime: decoded into an arena of its own each time,
-// encoded from one decoded message.
+// The same bytes through the stock runtime.
 void BM_DecodeTextFileAgainstStock(benchmark::State& state)
 {
     const std::vector<std::uint8_t> bytes = TextFile(10000);
+    if (!Bench::StockReadsAsWritten<quarrin::bench::TextFile>(bytes, [](const auto& read)
+                                                              { return read.items_size() == 10001; }))
     {
-        google::protobuf::Arena arena;
-        auto* check = google::protobuf::Arena::CreateMessage<quarrin::bench::TextFile>(&arena);
-        if (!check->ParseFromArray(bytes.data(), static_cast<int>(bytes.size())) || check->items_size() != 10001 ||
-            check->ByteSizeLong() != bytes.size())
-        {
-            state.SkipWithError("the stock runtime does not read the file as the client writes it");
-            return;
-        }
+        state.SkipWithError("the stock runtime does not read the file as the client writes it");
+        return;
     }
     Bench::CompareWithStock(
         state,
@@ -87,12 +82,7 @@ void BM_DecodeTextFileAgainstStock(benchmark::State& state)
             auto records = Core::ProtobufSerializer::DeserializeList<NamedResource>(bytes);
             benchmark::DoNotOptimize(records);
         },
-        [&]
-        {
-            google::protobuf::Arena arena;
-            auto* file = google::protobuf::Arena::CreateMessage<quarrin::bench::TextFile>(&arena);
-            benchmark::DoNotOptimize(file->ParseFromArray(bytes.data(), static_cast<int>(bytes.size())));
-        });
+        [&] { Bench::StockDecode<quarrin::bench::TextFile>(bytes); });
 }
 BENCHMARK(BM_DecodeTextFileAgainstStock)->Unit(benchmark::kMillisecond);
 
@@ -109,12 +99,7 @@ void BM_EncodeTextFileAgainstStock(benchmark::State& state)
             auto written = Core::ProtobufSerializer::SerializeList(records);
             benchmark::DoNotOptimize(written);
         },
-        [&]
-        {
-            std::string written;
-            stock.SerializeToString(&written);
-            benchmark::DoNotOptimize(written);
-        });
+        [&] { Bench::StockEncode(stock); });
 }
 BENCHMARK(BM_EncodeTextFileAgainstStock)->Unit(benchmark::kMillisecond);
 

@@ -1,5 +1,6 @@
 // Writing 2,000 inventory rows through the store, against the same rows written by a bare loop of one prepared
-// statement in one transaction. The store may cost at most twice the bare loop.
+// statement in one transaction. The store may cost at most twice the bare loop that opens the file for each
+// batch, and at most 1.1 times a loop that keeps one connection to a write-ahead journal.
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 
 #include "ClientLib/Stores/DBUtils.h"
 #include "ClientLib/Stores/EngineInventoryStorage.h"
+#include "Common/SideBySide.h"
 
 namespace
 {
@@ -46,6 +48,17 @@ Core::InventoryRows Rows(std::int64_t value)
         rows.push_back(row);
     }
     return rows;
+}
+
+void BindRow(sqlite3_stmt* statement, const Core::Storage::InventoryInstance& row)
+{
+    sqlite3_bind_int64(statement, 1, row.id);
+    sqlite3_bind_int64(statement, 2, row.playerId);
+    sqlite3_bind_int64(statement, 3, row.type);
+    sqlite3_bind_int64(statement, 4, row.subType);
+    sqlite3_bind_int64(statement, 5, row.level);
+    sqlite3_bind_int64(statement, 6, row.value);
+    sqlite3_bind_blob(statement, 7, row.data->data(), static_cast<int>(row.data->size()), SQLITE_STATIC);
 }
 
 void Check(int code, sqlite3* database, benchmark::State& state)
@@ -114,13 +127,7 @@ void BareLoop(benchmark::State& state, const char* sql, bool deleteFirst)
         Check(sqlite3_prepare_v2(database, sql, -1, &statement, nullptr), database, state);
         for (const Core::InventoryRow& row : rows)
         {
-            sqlite3_bind_int64(statement, 1, row->id);
-            sqlite3_bind_int64(statement, 2, row->playerId);
-            sqlite3_bind_int64(statement, 3, row->type);
-            sqlite3_bind_int64(statement, 4, row->subType);
-            sqlite3_bind_int64(statement, 5, row->level);
-            sqlite3_bind_int64(statement, 6, row->value);
-            sqlite3_bind_blob(statement, 7, row->data->data(), static_cast<int>(row->data->size()), SQLITE_STATIC);
+            BindRow(statement, *row);
             Check(sqlite3_step(statement), database, state);
             sqlite3_reset(statement);
         }
@@ -145,5 +152,69 @@ void BM_BareUpdateLoop(benchmark::State& state)
              false);
 }
 BENCHMARK(BM_BareUpdateLoop)->Unit(benchmark::kMillisecond);
+
+// The fastest plain way to write the batch: one connection kept open on a write-ahead journal that syncs
+// only at checkpoints, one prepared statement, one transaction a batch.
+class WriteAheadLoop
+{
+public:
+    WriteAheadLoop(const std::filesystem::path& dataFolder, benchmark::State& state) : m_state(state)
+    {
+        {
+            Core::EngineInventoryStorage storage(dataFolder);
+            storage.Load();
+            storage.Save(PLAYER, Rows(1));
+        }
+        const std::string file = Core::DBUtils::DatabasePath(dataFolder, "local.db").string();
+        Check(sqlite3_open_v2(file.c_str(), &m_database, SQLITE_OPEN_READWRITE, nullptr), m_database, m_state);
+        Run("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL");
+        Check(sqlite3_prepare_v2(m_database, "INSERT OR REPLACE INTO Inventory VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)", -1,
+                                 &m_insert, nullptr),
+              m_database, m_state);
+    }
+    ~WriteAheadLoop()
+    {
+        sqlite3_finalize(m_insert);
+        sqlite3_close(m_database);
+    }
+    WriteAheadLoop(const WriteAheadLoop&) = delete;
+    WriteAheadLoop& operator=(const WriteAheadLoop&) = delete;
+
+    void Write(const Core::InventoryRows& rows)
+    {
+        Run("BEGIN IMMEDIATE");
+        Run("DELETE FROM Inventory WHERE playerId = 42");
+        for (const Core::InventoryRow& row : rows)
+        {
+            BindRow(m_insert, *row);
+            Check(sqlite3_step(m_insert), m_database, m_state);
+            sqlite3_reset(m_insert);
+        }
+        Run("COMMIT");
+    }
+
+private:
+    void Run(const char* sql) { Check(sqlite3_exec(m_database, sql, nullptr, nullptr, nullptr), m_database, m_state); }
+
+    benchmark::State& m_state;
+    sqlite3* m_database = nullptr;
+    sqlite3_stmt* m_insert = nullptr;
+};
+
+// The store's write of the player's 2,000 rows and the write-ahead loop's, turn about in every iteration;
+// "ratio" is the store's time over the loop's.
+void BM_StoreAgainstWriteAheadLoop(benchmark::State& state)
+{
+    Folder storeFolder;
+    Folder loopFolder;
+    std::filesystem::create_directories(loopFolder.path / "loop");
+    Core::EngineInventoryStorage storage(storeFolder.path);
+    storage.Load();
+    WriteAheadLoop loop(loopFolder.path / "loop", state);
+    const Core::InventoryRows rows = Rows(1);
+    Bench::CompareSideBySide(state, "loop", [&] { storage.Save(PLAYER, rows); }, [&] { loop.Write(rows); });
+    state.SetItemsProcessed(state.iterations() * ROWS);
+}
+BENCHMARK(BM_StoreAgainstWriteAheadLoop)->Unit(benchmark::kMillisecond);
 
 } // namespace

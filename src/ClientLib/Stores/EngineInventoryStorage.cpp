@@ -20,7 +20,7 @@ EngineInventoryStorage::EngineInventoryStorage(std::filesystem::path dataFolder)
 
 void EngineInventoryStorage::Load()
 {
-    m_database.reset();
+    Close();
     const std::filesystem::path folder = DBUtils::DirectoryPath(m_dataFolder);
     const bool fresh = !std::filesystem::exists(folder / DBUtils::LOCAL_DB_NAME);
     try
@@ -32,6 +32,8 @@ void EngineInventoryStorage::Load()
         {
             table->CreateTable();
         }
+        // The journal mode is kept in the file; a file from before it gets it at its first load.
+        table->Open()->Execute("PRAGMA journal_mode=WAL");
         m_database = std::move(table);
     }
     catch (const std::exception& error)
@@ -49,12 +51,31 @@ Platform::DatabaseTable<Storage::InventoryInstance>& EngineInventoryStorage::Tab
     return *m_database;
 }
 
+Platform::SqliteConnection& EngineInventoryStorage::Connection()
+{
+    auto& table = Table();
+    if (m_connection == nullptr)
+    {
+        m_connection = table.Open();
+        m_connection->Execute("PRAGMA synchronous=FULL");
+    }
+    return *m_connection;
+}
+
+void EngineInventoryStorage::Close()
+{
+    const std::lock_guard lock(m_connectionMutex);
+    m_connection.reset();
+    m_database.reset();
+}
+
 InventoryRows EngineInventoryStorage::Retrieve(std::int64_t playerId)
 {
     Platform::DatabaseTable<Storage::InventoryInstance>::Records rows;
     try
     {
-        Table().SelectWhere("playerId", Value(playerId), rows);
+        const std::lock_guard lock(m_connectionMutex);
+        Table().SelectWhere(Connection(), "playerId", Value(playerId), rows);
     }
     catch (const Platform::SqliteError& error)
     {
@@ -65,15 +86,16 @@ InventoryRows EngineInventoryStorage::Retrieve(std::int64_t playerId)
 
 void EngineInventoryStorage::Save(std::int64_t playerId, const InventoryRows& rows)
 {
+    const std::lock_guard lock(m_connectionMutex);
     auto& table = Table();
     try
     {
-        const auto connection = table.Open();
-        Platform::SqliteTransaction transaction(*connection);
-        table.Delete(*connection, "playerId", Value(playerId));
+        Platform::SqliteConnection& connection = Connection();
+        Platform::SqliteTransaction transaction(connection);
+        table.Delete(connection, "playerId", Value(playerId));
         for (const InventoryRow& row : rows)
         {
-            table.Insert(*connection, *row);
+            table.Insert(connection, *row);
         }
         transaction.Commit();
     }
@@ -134,21 +156,22 @@ bool EngineInventoryStorage::SaveAll()
     m_indexById.clear();
     try
     {
+        const std::lock_guard lock(m_connectionMutex);
         auto& table = Table();
-        const auto connection = table.Open();
-        Platform::SqliteTransaction transaction(*connection);
+        Platform::SqliteConnection& connection = Connection();
+        Platform::SqliteTransaction transaction(connection);
         for (const InventoryChange& change : changes)
         {
             switch (change.changeType)
             {
             case ChangeType::Add:
-                table.Insert(*connection, *change.instance);
+                table.Insert(connection, *change.instance);
                 break;
             case ChangeType::Update:
-                table.Update(*connection, *change.instance);
+                table.Update(connection, *change.instance);
                 break;
             case ChangeType::Remove:
-                table.Delete(*connection, *change.instance);
+                table.Delete(connection, *change.instance);
                 break;
             case ChangeType::Skip:
                 break;
@@ -175,14 +198,14 @@ void EngineInventoryStorage::ClearSaveQueue()
 void EngineInventoryStorage::Reset()
 {
     m_dirty = false;
-    m_database.reset();
+    Close();
     m_changes.clear();
     m_indexById.clear();
 }
 
 std::filesystem::path EngineInventoryStorage::SetAside()
 {
-    m_database.reset();
+    Close();
     const std::filesystem::path file = DBUtils::DirectoryPath(m_dataFolder) / DBUtils::LOCAL_DB_NAME;
     std::error_code error;
     if (!std::filesystem::exists(std::filesystem::symlink_status(file, error)))
@@ -194,12 +217,17 @@ std::filesystem::path EngineInventoryStorage::SetAside()
 
 void EngineInventoryStorage::DeleteStorage()
 {
+    Close();
     const std::filesystem::path folder = DBUtils::DirectoryPath(m_dataFolder);
     std::error_code ignored;
     std::filesystem::remove(folder / DBUtils::LOCAL_DB_NAME, ignored);
     std::filesystem::remove(folder / HUMAN_READABLE_DB_NAME, ignored);
-    // A journal left by a write that never finished belongs to the file that is gone.
-    std::filesystem::remove(folder / (std::string(DBUtils::LOCAL_DB_NAME) + "-journal"), ignored);
+    // A journal left by a write that never finished belongs to the file that is gone: one left beside a later
+    // file of the same name would be played into it.
+    for (const std::string_view journal : {"-journal", "-wal", "-shm"})
+    {
+        std::filesystem::remove(folder / (std::string(DBUtils::LOCAL_DB_NAME) + std::string(journal)), ignored);
+    }
 }
 
 } // namespace Core

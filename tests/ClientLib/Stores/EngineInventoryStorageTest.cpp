@@ -38,9 +38,66 @@ TEST_F(EngineInventoryStorageTest, AFirstLoadMakesAnEmptyTableAndDeletingMissing
     EXPECT_TRUE(storage.Retrieve(PLAYER).empty());
 
     storage.Reset();
+    // A journal left behind by a killed process goes with its file: beside a new file it would be played into it.
+    std::ofstream(File().string() + "-wal") << "left over";
     storage.DeleteStorage();
     EXPECT_FALSE(std::filesystem::exists(File()));
+    EXPECT_FALSE(std::filesystem::exists(File().string() + "-wal"));
     storage.DeleteStorage();
+}
+
+TEST_F(EngineInventoryStorageTest, WhatAKillOrALossOfPowerLeavesOnDiskHoldsTheLastWholeBatch)
+{
+    storage.Load();
+    Core::InventoryRows rows;
+    Stored first;
+    Stored second;
+    for (std::uint32_t i = 1; i <= 40; ++i)
+    {
+        rows.push_back(InventoryRowOf(PLAYER, i, 1));
+        first.emplace_back(i, 1);
+        second.emplace_back(i, 2);
+    }
+    storage.Save(PLAYER, rows);
+    for (std::uint32_t i = 1; i <= 40; ++i)
+    {
+        storage.QueueUpdate(InventoryRowOf(PLAYER, i, 2));
+    }
+    ASSERT_TRUE(storage.SaveAll());
+
+    // The files as they are while the store still holds them, which is what a killed process leaves.
+    const std::filesystem::path journal = File().string() + "-wal";
+    ASSERT_TRUE(std::filesystem::exists(journal)) << "committed batches wait in the journal until a checkpoint";
+    const auto journalSize = std::filesystem::file_size(journal);
+    struct Case
+    {
+        const char* what;
+        std::uintmax_t cut;
+        const Stored& expected;
+    };
+    const Case cases[] = {
+        {"killed after the commit", 0, second},
+        // A loss of power can leave the journal's last write short by any amount within its last page.
+        {"the commit's last byte lost", 1, first},
+        {"the commit's last page half written", 2048, first},
+        {"the commit's last page lost but its header", 4096, first},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Testing::TempFolder left;
+        const std::filesystem::path file = left.Path() / File().filename();
+        std::filesystem::copy_file(File(), file);
+        std::filesystem::copy_file(journal, file.string() + "-wal");
+        std::filesystem::resize_file(file.string() + "-wal", journalSize - c.cut);
+        EXPECT_EQ(Testing::IntegrityOf(file), "ok");
+        EXPECT_EQ(StoredRows(file, PLAYER), c.expected);
+    }
+
+    // A store that closes writes the journal back into the file and leaves nothing beside it.
+    storage.Reset();
+    EXPECT_FALSE(std::filesystem::exists(journal));
+    EXPECT_EQ(StoredRows(File(), PLAYER), second);
 }
 
 TEST_F(EngineInventoryStorageTest, QueuedChangesOfOneRowMergeIntoOneWrite)

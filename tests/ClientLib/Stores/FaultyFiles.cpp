@@ -87,8 +87,26 @@ int DeviceCharacteristics(sqlite3_file* file)
     return Real(file)->pMethods->xDeviceCharacteristics(Real(file));
 }
 
-// Version 1: no shared memory and no mapping, so the files use the rollback journal the stores rely on.
-const sqlite3_io_methods FAULTY_METHODS = {1,
+// The write-ahead journal's index lives in shared memory, which is not the disk: it passes through.
+int ShmMap(sqlite3_file* file, int page, int pageSize, int extend, void volatile** memory)
+{
+    return Real(file)->pMethods->xShmMap(Real(file), page, pageSize, extend, memory);
+}
+int ShmLock(sqlite3_file* file, int offset, int count, int flags)
+{
+    return Real(file)->pMethods->xShmLock(Real(file), offset, count, flags);
+}
+void ShmBarrier(sqlite3_file* file)
+{
+    Real(file)->pMethods->xShmBarrier(Real(file));
+}
+int ShmUnmap(sqlite3_file* file, int deleteFlag)
+{
+    return Real(file)->pMethods->xShmUnmap(Real(file), deleteFlag);
+}
+
+// Version 2: shared memory for the write-ahead journal, and no mapping of files, so every write is a call here.
+const sqlite3_io_methods FAULTY_METHODS = {2,
                                            Close,
                                            Read,
                                            Write,
@@ -101,10 +119,10 @@ const sqlite3_io_methods FAULTY_METHODS = {1,
                                            FileControl,
                                            SectorSize,
                                            DeviceCharacteristics,
-                                           nullptr,
-                                           nullptr,
-                                           nullptr,
-                                           nullptr,
+                                           ShmMap,
+                                           ShmLock,
+                                           ShmBarrier,
+                                           ShmUnmap,
                                            nullptr,
                                            nullptr};
 

@@ -72,6 +72,8 @@ Key ToKey(SDL_Keycode key)
         return Key::Home;
     case SDLK_END:
         return Key::End;
+    case SDLK_F11:
+        return Key::F11;
     default:
         return Key::Unknown;
     }
@@ -93,12 +95,19 @@ std::vector<Platform::Locale> PreferredLocales()
     return locales;
 }
 
+/// Neither full screen nor maximised: its size is one the player chose.
+bool Windowed(SDL_Window* window)
+{
+    return (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) == 0;
+}
+
 } // namespace
 
 Application::Application(ApplicationSettings settings)
     : m_settings(std::move(settings)), m_libraries(std::make_unique<SdlLibraries>())
 {
     Core::MainThreadContext::BindCurrentThread();
+    m_windowedSize = {m_settings.width, m_settings.height};
     if (m_settings.window)
     {
         Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (m_settings.resizable ? SDL_WINDOW_RESIZABLE : 0U);
@@ -205,6 +214,41 @@ void Application::SetWindowSize(int width, int height)
         m_renderer->SetLogicalSize(m_settings.logicalWidth, m_settings.logicalHeight);
     }
     UpdateDisplay();
+}
+
+void Application::SetFullScreen(bool fullScreen)
+{
+    if (m_window != nullptr && fullScreen != FullScreen())
+    {
+        if (fullScreen && Windowed(m_window))
+        {
+            SDL_GetWindowSize(m_window, &m_windowedSize.x, &m_windowedSize.y);
+        }
+        // The desktop's own mode: the screen is not switched, the window covers it and the picture is
+        // letterboxed into it like into any other size.
+        SDL_SetWindowFullscreen(m_window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0U);
+        if (!fullScreen && m_windowedSize.x > 0 && m_windowedSize.y > 0)
+        {
+            // Not every desktop gives the window its size back by itself.
+            SDL_SetWindowSize(m_window, m_windowedSize.x, m_windowedSize.y);
+        }
+        m_shownPicture.Forget();
+    }
+}
+
+bool Application::FullScreen() const
+{
+    return m_window != nullptr && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+glm::ivec2 Application::WindowedSize() const
+{
+    glm::ivec2 size = m_windowedSize;
+    if (m_window != nullptr && Windowed(m_window))
+    {
+        SDL_GetWindowSize(m_window, &size.x, &size.y);
+    }
+    return size;
 }
 
 void Application::UpdateDisplay()
@@ -377,6 +421,10 @@ void Application::Translate(const SDL_Event& event)
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             m_shownPicture.Forget();
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && Windowed(m_window))
+            {
+                m_windowedSize = {event.window.data1, event.window.data2};
+            }
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             m_scenes->NotifyFocus(true);
@@ -499,6 +547,10 @@ void Application::Frame(float realSeconds)
     clock.phase = FramePhase::Input;
     UpdateDisplay();
     PumpEvents();
+    if (m_input.KeyPressed(Key::F11))
+    {
+        SetFullScreen(!FullScreen());
+    }
     // Widgets hear this frame's pointers and keys before any update runs.
     m_scenes->RunSystems(FramePhase::Input);
     m_scenes->RunStart();

@@ -96,6 +96,12 @@ public:
     void SetLogicalSize(int width, int height);
     /// Resizes the window (or the offscreen picture).
     void SetWindowSize(int width, int height);
+    /// The window fills its screen, or goes back to the size it had; F11 does the same.
+    void SetFullScreen(bool fullScreen);
+    bool FullScreen() const;
+    /// The window's size the last time it was neither full screen nor maximised, in screen points: the size to
+    /// open it at next time.
+    glm::ivec2 WindowedSize() const;
 
 private:
     void PumpEvents();
@@ -115,6 +121,7 @@ private:
     ApplicationSettings m_settings;
     std::unique_ptr<struct SdlLibraries> m_libraries;
     SDL_Window* m_window = nullptr;
+    glm::ivec2 m_windowedSize{0, 0};
     std::unique_ptr<Renderer> m_renderer;
     std::unique_ptr<AudioSystem> m_audio;
     std::unique_ptr<SceneManager> m_scenes;

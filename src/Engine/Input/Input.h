@@ -30,6 +30,8 @@ enum class Key
     Down,
     Home,
     End,
+    /// The desktop's key for full screen.
+    F11,
 };
 
 struct Pointer

@@ -15,6 +15,7 @@
 #include "EngineLib/Assets/AssetCatalogManager.h"
 #include "EngineLib/Variables/ScriptableVariableDatabase.h"
 #include "Platform/Folders/Folders.h"
+#include "Platform/Preferences/Preferences.h"
 #include "Platform/Settings/Settings.h"
 #include "Scripts/Boot/BootLoader.h"
 #include "Scripts/Boot/BuildVersion.h"
@@ -24,9 +25,20 @@
 
 namespace Scripts
 {
-
 namespace
 {
+constexpr std::string_view WINDOW_FILE = "window.json";
+constexpr std::string_view WINDOW_WIDTH = "WindowWidth";
+constexpr std::string_view WINDOW_HEIGHT = "WindowHeight";
+// A kept size outside these bounds (a file edited by hand, a screen since gone) opens the design size.
+constexpr int SMALLEST_WINDOW = 160;
+constexpr int LARGEST_WINDOW = 16384;
+
+bool PlausibleWindow(int width, int height)
+{
+    return width >= SMALLEST_WINDOW && height >= SMALLEST_WINDOW && width <= LARGEST_WINDOW && height <= LARGEST_WINDOW;
+}
+
 /// The portrait size the screens are laid out for.
 constexpr int DESIGN_WIDTH = 540;
 constexpr int DESIGN_HEIGHT = 960;
@@ -172,6 +184,18 @@ Client::Client(const ClientOptions& options)
     settings.title = "Quarrin";
     settings.width = options.width;
     settings.height = options.height;
+    if (options.window)
+    {
+        m_windowFile = root / WINDOW_FILE;
+        const Platform::FilePreferences kept(m_windowFile);
+        const int width = kept.GetInt(WINDOW_WIDTH);
+        const int height = kept.GetInt(WINDOW_HEIGHT);
+        if (PlausibleWindow(width, height))
+        {
+            settings.width = width;
+            settings.height = height;
+        }
+    }
     settings.designWidth = DESIGN_WIDTH;
     settings.designHeight = DESIGN_HEIGHT;
     settings.window = options.window;
@@ -238,12 +262,27 @@ Client::~Client()
     EngineLib::ScriptableVariableDatabase::LoadInstance(nullptr);
 }
 
+void Client::KeepWindowSize()
+{
+    const glm::ivec2 size = m_app->WindowedSize();
+    if (m_windowFile.empty() || !PlausibleWindow(size.x, size.y))
+    {
+        return;
+    }
+    Platform::FilePreferences kept(m_windowFile);
+    kept.SetInt(WINDOW_WIDTH, size.x);
+    kept.SetInt(WINDOW_HEIGHT, size.y);
+    kept.Save();
+}
+
 int RunClient(const ClientOptions& options)
 {
     try
     {
         Client client(options);
-        return client.App().Run();
+        const int code = client.App().Run();
+        client.KeepWindowSize();
+        return code;
     }
     catch (const ClientStartError& failure)
     {

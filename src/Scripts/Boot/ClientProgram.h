@@ -62,9 +62,14 @@ public:
     /// The data folder this run keeps its state in (offline play has its own).
     const std::filesystem::path& DataFolder() const { return m_dataFolder; }
     bool Offline() const { return m_offline; }
+    /// Keeps the window's size for the next start (its size before it was last made full screen or maximised).
+    void KeepWindowSize();
 
 private:
     std::filesystem::path m_dataFolder;
+    /// Where the window's size is kept: beside the data of both online and offline play, apart from the game's
+    /// own preferences, which a reset of the game wipes.
+    std::filesystem::path m_windowFile;
     bool m_offline = true;
     // The game's component types and the test scenes'; the template library reads through it.
     Engine::ComponentRegistry m_registry;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CoreLib/Data/DataRef.h"
+#include "CoreLib/Data/SyncManager.h"
 #include "CoreLib/Systems/GameSystems.h"
 #include "Play/LoopbackGameServer.h"
 #include "Play/PlayClient.h"
@@ -8,6 +9,7 @@
 #include "Scripts/UI/Screens/ScreenManager.h"
 #include "SharedLib/Data/IGameData.h"
 #include "SharedLib/Dungeons/DungeonData.h"
+#include "SharedLib/Inventory/IInventoryManager.h"
 #include "Support/TempFolder.h"
 
 namespace
@@ -72,6 +74,24 @@ constexpr const char* SYSTEMS[] = {
 // Where the device scaler sends its report: registered on a game server's road only.
 constexpr const char* DEVICE_REPORTS = "EngineLib.IDeviceReportSink";
 
+// The sync log lies in the player's data folder under the player's id, and knows the inventory as its one debuggable.
+void ExpectTheSyncLogOfThePlayer(Testing::PlayClient& client, const std::filesystem::path& dataFolder)
+{
+    const auto systems = client.Systems();
+    const auto sync = systems->GetSystem<Core::SyncManager>();
+    const auto inventory = systems->GetSystem<Core::IInventoryManager>();
+    ASSERT_NE(sync, nullptr);
+    ASSERT_NE(inventory, nullptr);
+    const std::int64_t playerId = inventory->SessionData()->PlayerId();
+    EXPECT_NE(playerId, 0);
+    const std::filesystem::path path = sync->OutputPath();
+    EXPECT_EQ(path.filename().string(), "ClientSyncLogs_" + std::to_string(playerId) + ".txt");
+    EXPECT_TRUE(path.string().starts_with(dataFolder.string())) << path;
+    EXPECT_TRUE(std::filesystem::is_directory(path.parent_path())) << path;
+    ASSERT_EQ(sync->DebuggableSystems().size(), 1U);
+    EXPECT_EQ(dynamic_cast<Core::IInventoryManager*>(sync->DebuggableSystems()[0].get()), inventory.get());
+}
+
 void ExpectTheLoadersSystems(Testing::PlayClient& client)
 {
     const auto systems = client.Systems();
@@ -98,6 +118,7 @@ TEST(LoaderSystemsTest, EverySystemOfTheLoadersTableIsRegisteredOfflineAndOnline
         Testing::PlayClient client(data.Path());
         ASSERT_TRUE(client.BootToVillage());
         ExpectTheLoadersSystems(client);
+        ExpectTheSyncLogOfThePlayer(client, data.Path());
         EXPECT_FALSE(client.Systems()->HasSystem(DEVICE_REPORTS)) << "only a game server hears of the device";
     }
     {

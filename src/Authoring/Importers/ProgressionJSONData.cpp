@@ -96,18 +96,16 @@ void CalendarJSONData::Populate(DataBag& bag)
         {
             continue;
         }
-        auto calendar = std::make_shared<CalendarData>();
-        calendar->SetName(name);
         // A date without its zone would mean the local time of whichever machine builds the pack.
         const auto start = ParseZonedDate(sheet.GetCell("StartDateTime", y));
         sheet.StopIf(!start.has_value(),
                      "expected a date and time with its zone, such as 2026-01-01 09:00Z or 2026-01-01 09:00+02:00 " +
                          sheet.GetLocString(sheet.HeaderToXValue("StartDateTime"), y));
-        calendar->StartTimeMillisecondsEpochUTC = *start;
-        calendar->DurationMilliseconds = sheet.GetCellAsTimeInSeconds("Duration", y) * 1000;
-        calendar->RepeatNumber = sheet.IsCellEmpty("RepeatNumber", y) ? INT_MAX : sheet.GetCellAsInt("RepeatNumber", y);
-        calendar->RepeatCooldownMilliseconds = sheet.GetCellAsTimeInSeconds("RepeatCooldownDuration", y) * 1000;
-        calendars.push_back(std::move(calendar));
+        const std::int64_t duration = sheet.GetCellAsTimeInSeconds("Duration", y);
+        const std::int64_t repeats =
+            sheet.IsCellEmpty("RepeatNumber", y) ? INT_MAX : sheet.GetCellAsInt("RepeatNumber", y);
+        const std::int64_t cooldown = sheet.GetCellAsTimeInSeconds("RepeatCooldownDuration", y);
+        calendars.push_back(std::make_shared<CalendarData>(name, *start, duration, repeats, cooldown));
     }
 }
 

@@ -120,6 +120,16 @@ Engine::Routine WaitForAsyncOperation(std::shared_ptr<Engine::LoadOperation> ope
     onCompleteCallback();
 }
 
+Engine::Routine PlayTimeline(Engine::Handle<Engine::TimelinePlayer> director,
+                             std::function<void(Engine::TimelineState)> callback)
+{
+    while (director != nullptr && director->State() == Engine::TimelineState::Playing)
+    {
+        co_yield Engine::Waits::NextFrame{};
+    }
+    callback(director != nullptr ? director->State() : Engine::TimelineState::Stopped);
+}
+
 Engine::Routine AwaitOperation(std::shared_ptr<Engine::LoadOperation> operation)
 {
     if (!operation->IsDone())

@@ -12,12 +12,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "CoreLib/Log/Debug.h"
 #include "CoreLib/Systems/GameSystems.h"
 #include "CoreLib/Tasks/AwaitToken.h"
 #include "CoreLib/Tasks/Task.h"
+#include "Engine/Animation/Timeline.h"
 #include "Engine/Content/LoadOperation.h"
 #include "Engine/Frame/Routine.h"
 #include "EngineLib/Assets/AssetAddress.h"
@@ -90,6 +92,12 @@ Engine::Routine Await(std::vector<Core::Task<T>> tasks)
     }
 }
 
+/// Always complete: ends at its first step.
+inline Engine::Routine Await(std::vector<Core::DummyAwait> /*awaiters*/)
+{
+    co_return;
+}
+
 /// Always one frame first, then until every task has completed.
 template <typename T>
 Engine::Routine WaitForTasks(std::vector<Core::Task<T>> tasks)
@@ -130,8 +138,8 @@ Engine::Routine WaitForAssetCatalogLoad(std::string address, std::function<void(
     }
     if (operation->Status() != Engine::LoadStatus::Succeeded)
     {
-        Core::Debug::LogError("AssetCatalog Asset Load Operation Failed to load asset from address. " + address +
-                              " [ASSETCATALOG]");
+        Core::Debug::LogError("AssetCatalog Asset Load Operation Failed to load asset from address. " + address,
+                              Core::Value("ASSETCATALOG"));
         co_return;
     }
     if (onCompleteCallback)
@@ -139,6 +147,34 @@ Engine::Routine WaitForAssetCatalogLoad(std::string address, std::function<void(
         onCompleteCallback(std::dynamic_pointer_cast<T>(operation->Result()));
     }
 }
+
+/// Waits one frame at a time until the load is done, then calls back, when present, with `receiver` and the
+/// load's result as a T. A result of another kind fails the step; a missing one passes as null.
+template <typename T, typename TReceiver>
+Engine::Routine WaitForAysncOperationHandle(std::shared_ptr<Engine::LoadOperation> opHandle, TReceiver receiver,
+                                            std::function<void(TReceiver, std::shared_ptr<T>)> onCompleteCallback)
+{
+    while (!opHandle->IsDone())
+    {
+        co_yield Engine::Waits::NextFrame{};
+    }
+    if (!onCompleteCallback)
+    {
+        co_return;
+    }
+    const std::shared_ptr<Engine::Asset>& result = opHandle->Result();
+    std::shared_ptr<T> typed = std::dynamic_pointer_cast<T>(result);
+    if (result != nullptr && typed == nullptr)
+    {
+        throw std::bad_cast();
+    }
+    onCompleteCallback(std::move(receiver), std::move(typed));
+}
+
+/// Next-frame waits while the timeline plays, then the (required) callback with the player's state. A player
+/// destroyed meanwhile reads as stopped.
+Engine::Routine PlayTimeline(Engine::Handle<Engine::TimelinePlayer> director,
+                             std::function<void(Engine::TimelineState)> callback);
 
 /// Waits while the catalog manager counts loads in flight.
 Engine::Routine WaitForAssetLoads(Callback onCompleteCallback = {});

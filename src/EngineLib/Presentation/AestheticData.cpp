@@ -23,7 +23,7 @@ bool AestheticData::StartsWithIgnoringCase(std::string_view text, std::string_vi
         { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); });
 }
 
-void AestheticData::Apply(const std::vector<KeyValuePair>& entries)
+void AestheticData::Apply(const std::vector<KeyValuePair>& entries, Dictionary& into) const
 {
     for (const KeyValuePair& entry : entries)
     {
@@ -42,7 +42,7 @@ void AestheticData::Apply(const std::vector<KeyValuePair>& entries)
             {
                 subAsset = entry.subAsset;
             }
-            m_cachedContext.insert_or_assign(entry.key, Core::Value((*factory)(entry.value, subAsset)));
+            into.insert_or_assign(entry.key, Core::Value((*factory)(entry.value, subAsset)));
             continue;
         }
         if (entry.typeName == "Boolean")
@@ -50,10 +50,10 @@ void AestheticData::Apply(const std::vector<KeyValuePair>& entries)
             std::string lower = entry.value;
             std::transform(lower.begin(), lower.end(), lower.begin(),
                            [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-            m_cachedContext.insert_or_assign(entry.key, Core::Value(lower == "true"));
+            into.insert_or_assign(entry.key, Core::Value(lower == "true"));
             continue;
         }
-        m_cachedContext.insert_or_assign(entry.key, Core::Value(entry.value));
+        into.insert_or_assign(entry.key, Core::Value(entry.value));
     }
 }
 
@@ -63,6 +63,23 @@ void AestheticData::Load()
     {
         return;
     }
+    Merge(m_cachedContext);
+}
+
+std::string AestheticData::PreviewPopulation() const
+{
+    Dictionary preview;
+    Merge(preview);
+    std::string text;
+    for (const auto& [key, value] : preview)
+    {
+        text += key + " is type " + value.TypeName() + "\n";
+    }
+    return text;
+}
+
+void AestheticData::Merge(Dictionary& into) const
+{
     std::vector<const AestheticData*> chain;
     for (const AestheticData* at = m_inheritFrom.get(); at != nullptr; at = at->m_inheritFrom.get())
     {
@@ -76,9 +93,9 @@ void AestheticData::Load()
     }
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
     {
-        Apply((*it)->m_data);
+        Apply((*it)->m_data, into);
     }
-    Apply(m_data);
+    Apply(m_data, into);
     using Core::Systems::GameSystems;
     if (!m_displayPackageKey.empty() && GameSystems::Exists<Core::Data::IGameData>())
     {
@@ -90,13 +107,13 @@ void AestheticData::Load()
                 {
                     for (const auto& pair : package->contents->pairs)
                     {
-                        m_cachedContext.insert_or_assign(pair.key.str(), Core::Value(pair.value.str()));
+                        into.insert_or_assign(pair.key.str(), Core::Value(pair.value.str()));
                     }
                 }
             }
         }
     }
-    m_cachedContext.insert_or_assign("SourceAsset", Core::Value(name));
+    into.insert_or_assign("SourceAsset", Core::Value(name));
 }
 
 const AestheticData::Dictionary& AestheticData::ToDictionary()

@@ -47,6 +47,8 @@ public:
 
     void Load();
     const Dictionary& ToDictionary();
+    /// For the author: the merge done afresh, one line per key ("Scale is type String"); nothing is kept.
+    std::string PreviewPopulation() const;
     bool HasValue(std::string_view key);
 
     /// The value as T; the default when missing, and with one error line when it does not convert.
@@ -124,7 +126,8 @@ private:
     }
 
     static bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix);
-    void Apply(const std::vector<KeyValuePair>& entries);
+    void Merge(Dictionary& into) const;
+    void Apply(const std::vector<KeyValuePair>& entries, Dictionary& into) const;
 
     Dictionary m_cachedContext;
 };

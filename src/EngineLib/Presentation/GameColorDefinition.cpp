@@ -3,11 +3,10 @@
 #include <cmath>
 #include <sstream>
 
-#include <fmt/format.h>
-
 #include "CoreLib/Log/Debug.h"
 #include "CoreLib/Math/Arithmetic.h"
 #include "CoreLib/Systems/GameSystems.h"
+#include "CoreLib/Text/Format.h"
 #include "EngineLib/Assets/IAssetCatalogManager.h"
 
 namespace EngineLib
@@ -21,6 +20,12 @@ std::shared_ptr<GameColorDefinition>& Cached()
     return cached;
 }
 
+std::shared_ptr<GameColorDefinition> Announce(std::shared_ptr<GameColorDefinition> definition)
+{
+    GameColorDefinition::ColorDefinitionLoaded().Invoke(definition);
+    return definition;
+}
+
 Core::Task<std::shared_ptr<GameColorDefinition>> LoadFrom(std::shared_ptr<IAssetCatalogManager> catalog)
 {
     std::shared_ptr<Engine::Asset> asset =
@@ -30,20 +35,26 @@ Core::Task<std::shared_ptr<GameColorDefinition>> LoadFrom(std::shared_ptr<IAsset
     {
         Cached()->Init();
     }
-    co_return Cached();
+    co_return Announce(Cached());
 }
 } // namespace
+
+Core::ActionSet<std::shared_ptr<GameColorDefinition>>& GameColorDefinition::ColorDefinitionLoaded()
+{
+    static Core::ActionSet<std::shared_ptr<GameColorDefinition>> loaded;
+    return loaded;
+}
 
 Core::Task<std::shared_ptr<GameColorDefinition>> GameColorDefinition::Load()
 {
     if (Cached() != nullptr)
     {
-        return Core::Tasks::FromResult(Cached());
+        return Core::Tasks::FromResult(Announce(Cached()));
     }
     std::shared_ptr<IAssetCatalogManager> catalog = Core::Systems::GameSystems::Get<IAssetCatalogManager>();
     if (catalog == nullptr)
     {
-        return Core::Tasks::FromResult(std::shared_ptr<GameColorDefinition>());
+        return Core::Tasks::FromResult(Announce(nullptr));
     }
     return LoadFrom(catalog);
 }
@@ -56,13 +67,16 @@ void GameColorDefinition::ClearCache()
 void GameColorDefinition::Init()
 {
     m_byId.clear();
+    m_idOrder.clear();
     m_hexById.clear();
     for (const GameColorEntry& entry : GameColors)
     {
         if (!m_byId.emplace(entry.ID, entry).second)
         {
             Core::Debug::LogError("Duplicate Color key : " + entry.ID);
+            continue;
         }
+        m_idOrder.push_back(entry.ID);
     }
 }
 
@@ -99,7 +113,7 @@ std::string GameColorDefinition::ColorCodeText(std::string_view text, std::strin
     {
         return std::string(text);
     }
-    return fmt::format("[{}]{}[-]", GetHexColorOfColorID(colorId), text);
+    return Core::Format(RICHTEXT_COLOR_TAG, GetHexColorOfColorID(colorId), text);
 }
 
 void GameColorDefinition::GetColorCodesInString(std::string_view text, std::string& builder,
@@ -179,12 +193,18 @@ std::string GameColorDefinition::ColorToHex(const Engine::Color& color)
 
 std::vector<std::string> GameColorDefinition::Keys() const
 {
-    std::vector<std::string> keys;
-    for (const auto& [id, entry] : m_byId)
+    return m_idOrder;
+}
+
+std::vector<GameColorDefinition::GameColorEntry> GameColorDefinition::Values() const
+{
+    std::vector<GameColorEntry> values;
+    values.reserve(m_idOrder.size());
+    for (const std::string& id : m_idOrder)
     {
-        keys.push_back(id);
+        values.push_back(m_byId.find(id)->second);
     }
-    return keys;
+    return values;
 }
 
 std::shared_ptr<GameColorDefinition> GameColorDefinition::Parse(std::string name, std::string_view text)

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "CoreLib/Events/ActionSet.h"
 #include "CoreLib/Tasks/Task.h"
 #include "Engine/Content/Asset.h"
 #include "Engine/Render/Color.h"
@@ -25,6 +26,9 @@ public:
     static inline const char* const ASSET_ADDRESS = "scriptableobjects/gamecolordefinition";
     static inline const char* const PositiveColorID = "PositiveColor";
     static inline const char* const NegativeColorID = "NegativeColor";
+    /// The colour tag of the UI text markup: {0} the six hexadecimal digits, {1} the text.
+    static inline const char* const RICHTEXT_COLOR_TAG = "[{0}]{1}[-]";
+    static inline const char* const NO_COLOR_TAG = "{1}";
 
     struct GameColorEntry
     {
@@ -36,8 +40,10 @@ public:
 
     std::string_view Kind() const override { return "GameColorDefinition"; }
 
-    /// The cached definition, loaded once through the catalog manager.
+    /// The cached definition, loaded once through the catalog manager. Every call, also one answered from the
+    /// cache, raises ColorDefinitionLoaded with what it answers (none when there is no catalog manager).
     static Core::Task<std::shared_ptr<GameColorDefinition>> Load();
+    static Core::ActionSet<std::shared_ptr<GameColorDefinition>>& ColorDefinitionLoaded();
     static void ClearCache();
 
     void Init();
@@ -51,13 +57,17 @@ public:
     static std::string ColorToHex(const Engine::Color& color);
     static std::string ChannelToHex(float value);
     static std::string GetSingleHexDigit(int value);
+    /// The ids and the entries, in the order of their first entries.
     std::vector<std::string> Keys() const;
+    std::vector<GameColorEntry> Values() const;
 
     /// Reads lines "ID<TAB>r<TAB>g<TAB>b[<TAB>a]".
     static std::shared_ptr<GameColorDefinition> Parse(std::string name, std::string_view text);
 
 private:
     std::map<std::string, GameColorEntry, std::less<>> m_byId;
+    /// The ids of m_byId in the order they were added.
+    std::vector<std::string> m_idOrder;
     std::map<std::string, std::string, std::less<>> m_hexById;
 };
 

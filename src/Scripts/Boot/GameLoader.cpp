@@ -444,8 +444,8 @@ void GameLoader::CreateSystems()
     systems.RegisterSystem<Core::ILeaderboardManager>(std::make_shared<Core::LeaderboardManager>(dataCenter.get()),
                                                       true);
     systems.RegisterSystem(std::make_shared<Core::CoreLeaderboardObjectiveManager>(), LEADERBOARD_OBJECTIVES, true);
-    systems.RegisterSystem(
-        std::make_shared<Core::SyncManager>((environment.dataFolder / "ClientSyncLogs" / "sync").string()), true);
+    systems.RegisterSystem(std::make_shared<Core::SyncManager>((environment.dataFolder / "ClientSyncLogs").string()),
+                           true);
     systems.RegisterSystem<Core::IEntityManager>(std::make_shared<Core::EntityManager>(*dataCenter), true);
     // The platforms' sign-in on this device, which also takes the achievements; the mapping is handed to it.
     auto signIn = std::make_shared<Platform::LocalSignInServices>(

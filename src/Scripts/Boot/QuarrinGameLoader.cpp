@@ -226,8 +226,10 @@ void QuarrinGameLoader::CreatePlayerState(Core::IConnectionManager& connection)
             [reader]() -> std::int64_t
             {
                 auto held = reader.lock();
-                return held != nullptr ? held->SessionData()->PlayerId() : 0;
+                auto session = held != nullptr ? held->SessionData() : nullptr;
+                return session != nullptr ? session->PlayerId() : 0;
             });
+        sync->SetDebuggables({inventory});
     }
     systems.RegisterSystem<Core::IInventoryManager>(inventory, true);
     systems.RegisterSystem<Core::IObjectiveSystem>(objectives, true);

@@ -92,7 +92,8 @@ void UtilityFunctions::BuildCombatSimulationParameters(const EntityPtr& team1, c
     simulation->SetContext(combatContext);
 
     const std::uint32_t seed = CombatSeed(callingContext);
-    combatContext->Set(Consts::Random, Value(std::make_shared<Core::CoreRandom>("CombatSim", std::uint64_t{seed})));
+    combatContext->Set(Consts::Random,
+                       Value(std::make_shared<Core::CoreRandom>("CombatSim", m_syncManager, std::uint64_t{seed})));
     combatContext->Set(Consts::Seed, Value(seed));
     combatContext->Set(Consts::CombatSim, Value(simulation));
     callingContext.Set(Consts::CombatSim, Value(simulation));

@@ -282,7 +282,10 @@ Task<InventoryRow> Crafting::Craft(InventoryRows components, Systems::IGameSyste
     std::size_t chosenIndex = 0;
     if (static_cast<std::int64_t>(results.size()) < resultIndex)
     {
-        CoreRandom random("Crafting", Seed(components));
+        // The sync log is optional: a server or a test may run without one.
+        const std::shared_ptr<SyncManager> sync =
+            gameSystems->SystemExists<SyncManager>() ? gameSystems->GetSystem<SyncManager>() : nullptr;
+        CoreRandom random("Crafting", sync.get(), Seed(components));
         // Kept as the server draws: the first double of the generator is thrown away, so the range draw is the
         // second one.
         random.NextDouble();

@@ -22,6 +22,11 @@ struct CalendarData : NamedResource
     static constexpr std::int32_t PROTO_INCLUDE_ID = 104;
     static constexpr std::int32_t ROOT_DATA_ID = 10;
 
+    CalendarData() = default;
+    /// Named `pReference`; the durations are given in seconds and kept in milliseconds, the start as it is.
+    CalendarData(std::string pReference, std::int64_t pStartTimeMillisecondsUTC, std::int64_t pDurationSeconds,
+                 std::int64_t pRepeatNumber, std::int64_t pRepeatCooldownDurationSeconds);
+
     std::int64_t StartTimeMillisecondsEpochUTC = 0;
     std::int64_t DurationMilliseconds = 0;
     std::int64_t RepeatNumber = 0;

@@ -27,6 +27,16 @@ struct DisplayPackageData : NamedResource
     DisplayPackageData();
 
     std::optional<DataDictionary<std::string>> contents;
+
+    bool HasKey(std::string_view pKey) const { return Find(pKey) != nullptr; }
+    /// The value of the key, or none when it is missing.
+    std::optional<std::string> operator[](std::string_view pKey) const { return Get(pKey); }
+    bool TryGet(std::string_view key, std::string& output) const;
+    /// The value of the key, or `defaultValue` when it is missing.
+    std::optional<std::string> Get(std::string_view key, std::optional<std::string> defaultValue = std::nullopt) const;
+
+private:
+    const std::string* Find(std::string_view key) const { return contents.has_value() ? contents->Find(key) : nullptr; }
 };
 
 } // namespace Core::Data

@@ -11,6 +11,7 @@
 #include "Engine/Scene/SceneTestSupport.h"
 #include "EngineLib/Assets/AssetCatalogManager.h"
 #include "EngineLib/Assets/EngineFileLoader.h"
+#include "EngineLib/Coroutines/Coroutines.h"
 #include "EngineLib/Scheduling/BehaviourUtility.h"
 #include "Support/LogExpectations.h"
 
@@ -107,4 +108,28 @@ TEST_F(EngineFileLoaderTest, AWorkerWaitsWhileTheMainThreadRunsFrames)
 
     Testing::ExpectLog refused("cannot run on the main thread");
     EXPECT_FALSE(loader.LoadFile("GameData/Entities.bytes").has_value());
+}
+
+TEST_F(EngineFileLoaderTest, AFailedCatalogLoadLogsTheAddressAsPassedAndCallsNothingBack)
+{
+    constexpr std::string_view ADDRESS = "Scenes/Missing";
+    Testing::ExpectLog failed("Failed to load asset from address.");
+    Testing::ExpectLog missing("scenes/missing", 0);
+    bool called = false;
+    utility.StartRoutine(Coroutines::WaitForAssetCatalogLoad<Engine::TemplateAsset>(
+        std::string(ADDRESS), [&](std::shared_ptr<Engine::TemplateAsset>) { called = true; }));
+    for (int i = 0; i < 10 && failed.Count() == 0; ++i)
+    {
+        frames.Frame();
+        Core::MainThreadContext::RunPending();
+    }
+    EXPECT_FALSE(called);
+    // The data object goes on the line after the text; the text itself, which the crash reports get, is exact.
+    bool exact = false;
+    for (const Core::Debug::LogEntry& entry : Testing::LoggedEntries())
+    {
+        exact = exact || entry.text == "AssetCatalog Asset Load Operation Failed to load asset from address. " +
+                                           std::string(ADDRESS);
+    }
+    EXPECT_TRUE(exact);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "CoreLib/Systems/GameSystems.h"
 #include "CoreLib/Tasks/MainThreadContext.h"
 #include "Engine/Scene/SceneTestSupport.h"
@@ -122,6 +124,53 @@ TEST_F(CoroutinesTest, AfterWaitsForAHandleAndAMissingRequiredCallbackFails)
 
     Testing::ExpectLog expected("bad_function_call");
     host.StartRoutine(C::After(Engine::RoutineHandle(), nullptr));
+}
+
+TEST_F(CoroutinesTest, OperationHandlesTimelinesAndDummyAwaits)
+{
+    {
+        SCOPED_TRACE("operation handle");
+        auto operation = std::make_shared<Engine::LoadOperation>("scenes/village");
+        std::optional<std::pair<int, bool>> got;
+        host.StartRoutine(C::WaitForAysncOperationHandle<Engine::TemplateAsset, int>(
+            operation, 7, [&](int receiver, std::shared_ptr<Engine::TemplateAsset> asset)
+            { got = std::pair{receiver, asset != nullptr}; }));
+        frames.Frame();
+        EXPECT_FALSE(got.has_value());
+        operation->Succeed({std::make_shared<Engine::TemplateAsset>()});
+        frames.Frame();
+        EXPECT_EQ(got, (std::pair{7, true}));
+
+        // A result of another kind fails the last step instead of calling back with it.
+        auto other = std::make_shared<Engine::LoadOperation>("text");
+        other->Succeed({std::make_shared<Engine::TextAsset>()});
+        bool called = false;
+        Testing::ExpectLog wrongKind("bad_cast");
+        host.StartRoutine(C::WaitForAysncOperationHandle<Engine::TemplateAsset, int>(
+            other, 0, [&](int, std::shared_ptr<Engine::TemplateAsset>) { called = true; }));
+        EXPECT_FALSE(called);
+    }
+    {
+        SCOPED_TRACE("timeline");
+        auto& player = manager.ActiveScene().CreateObject("Intro").AddComponent<Engine::TimelinePlayer>();
+        auto timeline = std::make_shared<Engine::TimelineAsset>();
+        timeline->duration = 10.0F;
+        player.SetTimeline(timeline);
+        player.Play();
+        std::optional<Engine::TimelineState> ended;
+        host.StartRoutine(C::PlayTimeline(player.HandleAs<Engine::TimelinePlayer>(),
+                                          [&](Engine::TimelineState state) { ended = state; }));
+        frames.Frame();
+        EXPECT_FALSE(ended.has_value());
+        player.Pause();
+        frames.Frame();
+        EXPECT_EQ(ended, Engine::TimelineState::Paused);
+    }
+    {
+        SCOPED_TRACE("dummy awaits");
+        Engine::RoutineHandle dummies = host.StartRoutine(C::Await(std::vector<Core::DummyAwait>(3)));
+        EXPECT_FALSE(dummies.IsRunning());
+    }
 }
 
 class BehaviourExtensionsTest : public CoroutinesTest

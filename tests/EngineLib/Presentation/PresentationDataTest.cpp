@@ -110,6 +110,42 @@ TEST(GameColorDefinitionTest, HexTagsRoundHalvesToEvenAndClampChannels)
     EXPECT_EQ(colours->GetHexColorOfColorID("Nope"), "FFFFFF");
 }
 
+TEST(GameColorDefinitionTest, KeysKeepTheAuthoredOrderAndEveryLoadIsAnnounced)
+{
+    auto colours = GameColorDefinition::Parse("Colours", "Zinc\t0\t0\t0\nAmber\t1\t0.5\t0\nZinc\t1\t1\t1\n");
+    {
+        Testing::ExpectLog duplicate("Duplicate Color key : Zinc");
+        colours->Init();
+    }
+    EXPECT_EQ(colours->Keys(), (std::vector<std::string>{"Zinc", "Amber"}));
+    const auto values = colours->Values();
+    ASSERT_EQ(values.size(), 2U);
+    EXPECT_EQ(values[0].Color.r, 0.0F) << "the first entry of an id wins";
+    EXPECT_EQ(values[1].ID, "Amber");
+
+    // Without a catalog the load answers none, and says so to its listeners each time.
+    GameColorDefinition::ClearCache();
+    int announced = 0;
+    const Core::ActionSet<std::shared_ptr<GameColorDefinition>>::Callback listener(
+        &announced, 1,
+        [&announced](std::shared_ptr<GameColorDefinition> loaded) { announced += loaded == nullptr ? 1 : 100; });
+    GameColorDefinition::ColorDefinitionLoaded().Add(listener);
+    EXPECT_EQ(GameColorDefinition::Load().Get(), nullptr);
+    EXPECT_EQ(GameColorDefinition::Load().Get(), nullptr);
+    GameColorDefinition::ColorDefinitionLoaded().Remove(listener);
+    EXPECT_EQ(announced, 2);
+}
+
+TEST(AestheticDataTest, ThePreviewNamesEachMergedKeyWithItsType)
+{
+    auto base = Data("BASE", {E("Scale", "String", "1")});
+    auto goblin = Data("Goblin", {E("Flying", "Boolean", "True")});
+    goblin->m_inheritFrom = base;
+    EXPECT_EQ(goblin->PreviewPopulation(),
+              "Scale is type String\nFlying is type Boolean\nSourceAsset is type String\n");
+    EXPECT_FALSE(goblin->HasValue("Nothing")) << "the asset merges on its own first read";
+}
+
 class PresentationLoadTest : public ::testing::Test
 {
 protected:

@@ -38,7 +38,7 @@ void ConditionJSONData::Populate(DataBag& bag)
     for (auto& [name, conditions] : groups)
     {
         bool succeedOnAny = false;
-        if (success.CellExists("Name", name))
+        if (success.CellExistsUnderHeader("Name", name))
         {
             succeedOnAny = success.GetCellAsBool("SucceedOnAny", success.GetAllRowsOf("Name", name).front());
             used.insert(name);
@@ -66,7 +66,7 @@ void ConditionJSONData::Populate(DataBag& bag)
 void ConditionJSONData::ConditionCodeRequired(const TSVData& conditions, std::string_view conditionRef,
                                               std::map<std::string, std::set<std::string>>& conditionCode)
 {
-    if (conditionRef.empty() || !conditions.CellExists("Name", conditionRef))
+    if (conditionRef.empty() || !conditions.CellExistsUnderHeader("Name", conditionRef))
     {
         return;
     }

@@ -127,7 +127,7 @@ void ObjectiveJSONData::Populate(DataBag& bag)
             continue;
         }
         const std::string condition = sheet.GetCell("Condition", y);
-        sheet.StopIf(!condition.empty() && !conditions.CellExists("Name", condition),
+        sheet.StopIf(!condition.empty() && !conditions.CellExistsUnderHeader("Name", condition),
                      fmt::format("Objective [{}] has a condition that doesn't exist: [{}] {}", name, condition,
                                  sheet.GetLocString(sheet.HeaderToXValue("Condition"), y)));
         auto objective = std::make_shared<ObjectiveDefinition>();
@@ -240,7 +240,7 @@ void QuestJSONData::PopulateAchievements(DataBag& bag)
         // A chain that names a missing link would end there without a word, so the child must exist.
         if (const std::string child = sheet.GetCell("Child", y); !child.empty())
         {
-            sheet.StopIf(!sheet.CellExists("Name", child),
+            sheet.StopIf(!sheet.CellExistsUnderHeader("Name", child),
                          fmt::format("Achievement [{}] has a child that doesn't exist: [{}] {}", name, child,
                                      ImportRules::At(sheet, "Child", y)));
             achievement->child = child;

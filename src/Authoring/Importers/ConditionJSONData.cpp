@@ -58,8 +58,10 @@ void ConditionJSONData::Populate(DataBag& bag)
     }
     if (!unused.empty())
     {
-        throw ImportError(fmt::format("{}: expected only names of {}; not found there: {}", SUCCESS_SOURCE,
-                                      CONDITIONS_SOURCE, unused));
+        throw ImportError(
+            fmt::format("Condition JSON Data had bad data, please see above error logs and correct ({} names what {} "
+                        "lacks: {})",
+                        SUCCESS_SOURCE, CONDITIONS_SOURCE, unused));
     }
 }
 

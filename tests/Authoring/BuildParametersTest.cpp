@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "Authoring/Sheets/ImportError.h"
+#include "Support/LogExpectations.h"
 
 namespace Core::Data::Automation
 {
@@ -42,6 +46,24 @@ TEST(BuildParametersTest, SigningPasswordsNeverShow)
     EXPECT_EQ(json.find("swordfish"), std::string::npos) << json;
     EXPECT_NE(json.find("\"keystorePass\": \"***\""), std::string::npos) << json;
     EXPECT_NE(json.find("\"buildProfile\": \"Play\""), std::string::npos) << json;
+}
+
+TEST(BuildParametersTest, ADevelopersBuildReadsTheFileAboveTheDataFolderAndSaysSo)
+{
+    const std::filesystem::path root = std::filesystem::path(::testing::TempDir()) / "BuildParametersLocal";
+    std::filesystem::create_directories(root / "Assets");
+    std::ofstream(root / BuildParameters::LOCAL_PARAMETERS_FILE) << R"({"buildProfile": "Local"})";
+    const std::vector<std::string> ARGS = {"-buildProfile", "Unattended"};
+
+    EXPECT_EQ(BuildParameters::Load(true, ARGS, root / "Assets").GetValue<std::string>("-buildProfile"), "Unattended");
+    const auto local = BuildParameters::Load(false, ARGS, root / "Assets");
+    EXPECT_EQ(local.GetValue<std::string>(BuildParameters::BUILD_PROFILE_PARAMETER), "Local");
+    EXPECT_FALSE(local.Has("-buildProfile")) << "the command line is not read";
+    const std::vector<Core::Debug::LogEntry> logged = Testing::LoggedEntries();
+    ASSERT_FALSE(logged.empty());
+    EXPECT_EQ(logged.back().text,
+              "Using build parameters from " + (root / BuildParameters::LOCAL_PARAMETERS_FILE).generic_string());
+    std::filesystem::remove_all(root);
 }
 
 } // namespace

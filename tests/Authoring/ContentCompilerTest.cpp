@@ -203,7 +203,7 @@ TEST_F(ContentCompilerTest, BrokenSourcesNameTheirPlaceAndLeaveThePreviousPackWh
         {"a language without its text column", "Data/TSV/Localisation/Text_Localization.tsv", "Text_ID\tEN\nA\ta\n",
          "Text_Localization.tsv: expected a column headed FR"},
         {"success data for no condition", "Data/TSV/Global/Conditions_SuccessData.tsv",
-         "Name\tSucceedOnAny\nGhost\ttrue\n", "not found there: Ghost",
+         "Name\tSucceedOnAny\nGhost\ttrue\n", "Conditions.tsv lacks: Ghost",
          "Conditions_SuccessData is defined but not used: [Ghost]"},
         {"a date without its zone", "Data/TSV/Progression/Calendars.tsv",
          "Name\tStartDateTime\tDuration\tRepeatNumber\tRepeatCooldownDuration\nWeekly\t2026-01-05 00:00\t1d\t\t1h\n",

@@ -226,12 +226,21 @@ TEST(ImportersTest, TreesResolveFlattenAndRefuseToContainThemselves)
     EXPECT_DOUBLE_EQ(holder->children[2]->Weight->value, 8);
     EXPECT_NE(dynamic_cast<const ProbabilityBranch*>(holder->children[2].get()), nullptr);
 
+    // A chain of a thousand distinct trees, T0 naming T1 and so on, reaches the depth that no authored tree has.
+    std::string chain;
+    for (int i = 0; i < ProbabilityTreeJSONData::MAX_DEPTH; ++i)
+    {
+        const std::string next = i + 1 < ProbabilityTreeJSONData::MAX_DEPTH ? "T" + std::to_string(i + 1) : "Coins";
+        chain += "T" + std::to_string(i) + "\t" + next + "\t1\t\t1\t\tfalse\t\n";
+    }
     const struct
     {
         const char* what;
         const char* trees;
         const char* logged;
     } BROKEN[] = {
+        {"a chain too deep to draw", chain.c_str(),
+         "Either there's a gigantic probability tree, or there's a recursive loop. Current reference: Coins"},
         {"a tree naming itself", "Loop\tLoop\t1\t\t1\t\tfalse\t\n",
          "ProbabilityTree [Loop] contains itself: Loop -> Loop"},
         {"two trees naming each other", "A\tB\t1\t\t1\t\tfalse\t\nB\tA\t1\t\t1\t\tfalse\t\n", "A -> B"},

@@ -109,9 +109,47 @@ TEST(SheetReaderTest, RepeatedHeadersAndRowLookUps)
     EXPECT_EQ(sheet.GetCell("Tag", 2), "");
     EXPECT_EQ(sheet.GetAllCells("Tag", 3), (std::vector<std::string>{"z", "w"}));
     EXPECT_EQ(sheet.GetAllRowsOf("Name", "A"), (std::vector<int>{1, 3}));
-    EXPECT_FALSE(sheet.CellExists("Name", "C"));
+    EXPECT_FALSE(sheet.CellExistsUnderHeader("Name", "C"));
     EXPECT_THROW(sheet.GetAllRowsOf("Name", "C"), ImportError);
     EXPECT_THROW(sheet.GetCell("Missing", 1), ImportError);
+    EXPECT_TRUE(sheet.CellExistsUnderHeader("Tag", "y")) << "any column of the header counts";
+    EXPECT_THROW(sheet.CellExistsUnderHeader("Tag", "y", true), ImportError) << "the first column lacks it";
+    EXPECT_TRUE(sheet.CellExistsUnderHeader("Tag", "x", true));
+    EXPECT_EQ(sheet.GetFirstRowOf("Name", "A"), 1);
+    const std::vector<Core::Debug::LogEntry> logged = Testing::LoggedEntries();
+    ASSERT_FALSE(logged.empty());
+    EXPECT_EQ(logged.back().severity, Core::Debug::Severity::Info) << "a notice, not an error";
+    EXPECT_EQ(logged.back().text,
+              "Multiple cells illegally sharing a name in file: [Cells.tsv] name: [A], column: [Name], row indecies: "
+              "[1,3]");
+}
+
+TEST(SheetReaderTest, NumberedColumnPairsAreReadUntilAPairIsIncomplete)
+{
+    const TSVData sheet = SheetOf("Name\tKey1\tValue1\tKey2\tValue2\tKey3\n"
+                                  "A\tgold\t5\tgems\t2\twood\n");
+    EXPECT_EQ(sheet.FindInColumnPairList("gems", "Key", "Value", 1), 4);
+    EXPECT_EQ(sheet.FindInColumnPairList("gold", "Key", "Value", 1), 2);
+    EXPECT_EQ(sheet.FindInColumnPairList("wood", "Key", "Value", 1), -1) << "Key3 has no Value3";
+    EXPECT_EQ(sheet.GetColumnPairListKeys("Key", 1), (std::vector<std::string>{"gold", "gems", "wood"}));
+}
+
+TEST(SheetReaderTest, ACellPastItsLinesEndIsLoggedWithTheLinesWidthAndFails)
+{
+    const TSVData sheet = SheetOf("A\tB\tC\nx\ty\n");
+    {
+        Testing::ExpectLog logged("Error occured at 2,1");
+        EXPECT_THROW(sheet.GetCell("C", 1), ImportError);
+    }
+    try
+    {
+        sheet.GetCell(3, 1);
+        ADD_FAILURE() << "past the header's width";
+    }
+    catch (const ImportError& error)
+    {
+        EXPECT_STREQ(error.what(), "cell [3:1] doesn't exist!");
+    }
 }
 
 TEST(SheetReaderTest, ASheetIsItsExactFileNameAtAnyDepthCaseIgnored)

@@ -8,6 +8,7 @@
 
 #include "Authoring/Sheets/ImportError.h"
 #include "CoreLib/Fields/JsonWalker.h"
+#include "CoreLib/Log/Debug.h"
 #include "CoreLib/Text/StringExtensions.h"
 
 namespace Core::Data::Automation
@@ -93,6 +94,19 @@ BuildParameters BuildParameters::FromLocalFile(const std::filesystem::path& path
         }
         parameters.Add(name, value.get<std::string>());
     }
+    return parameters;
+}
+
+BuildParameters BuildParameters::Load(bool unattended, std::span<const std::string> arguments,
+                                      const std::filesystem::path& applicationDataFolder)
+{
+    if (unattended)
+    {
+        return FromCommandLine(arguments);
+    }
+    const std::filesystem::path path = applicationDataFolder.parent_path() / LOCAL_PARAMETERS_FILE;
+    BuildParameters parameters = FromLocalFile(path);
+    Core::Debug::Log("Using build parameters from " + path.generic_string());
     return parameters;
 }
 

@@ -39,6 +39,10 @@ public:
     static BuildParameters FromCommandLine(std::span<const std::string> arguments);
     /// From a JSON object of name → text; a missing file or another shape is an ImportError.
     static BuildParameters FromLocalFile(const std::filesystem::path& path);
+    /// The parameters of this build: an unattended build's command line, or else the developer's local file in
+    /// the folder above `applicationDataFolder`, whose path is written to the log.
+    static BuildParameters Load(bool unattended, std::span<const std::string> arguments,
+                                const std::filesystem::path& applicationDataFolder);
 
     /// The value as T (text, whole number, real or flag), or T's empty value when the name is absent; a value that
     /// does not convert is an ImportError.

@@ -23,8 +23,8 @@ void BoostsJSONData::ValidateBoostsData(DataBag& bag)
     // Blank rows are compared too: two of them are a duplicate of the empty pair.
     for (int y = 1; y < sheet.Height(); ++y)
     {
-        const std::string name = sheet.GetCell("Name", y);
-        const std::string boost = sheet.GetCell("Boost", y);
+        const std::string name = sheet.GetCell(COLUMN_NAME, y);
+        const std::string boost = sheet.GetCell(COLUMN_BOOST, y);
         if (!seen.insert(name + "\t" + boost).second)
         {
             Core::Debug::LogError(fmt::format("Duplicate Boost Data found, Reference: {}, Boost: {} ({} line {})", name,

@@ -11,6 +11,10 @@ class BoostsJSONData
 {
 public:
     static constexpr std::string_view BOOST_GROUP_SOURCE = "BoostGroup.tsv";
+    /// Named for the boosts' display packages, which the check does not read.
+    static constexpr std::string_view BOOST_DISPLAY_PACKAGE_SOURCE = "BoostDisplayPackage.tsv";
+    static constexpr std::string_view COLUMN_NAME = "Name";
+    static constexpr std::string_view COLUMN_BOOST = "Boost";
 
     /// Logs every repeated pair of group and boost, then stops when there was one.
     static void ValidateBoostsData(DataBag& bag);

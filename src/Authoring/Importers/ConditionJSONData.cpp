@@ -38,7 +38,7 @@ void ConditionJSONData::Populate(DataBag& bag)
     for (auto& [name, conditions] : groups)
     {
         bool succeedOnAny = false;
-        if (success.CellExists("Name", name))
+        if (success.CellExistsUnderHeader("Name", name))
         {
             succeedOnAny = success.GetCellAsBool("SucceedOnAny", success.GetAllRowsOf("Name", name).front());
             used.insert(name);
@@ -58,15 +58,17 @@ void ConditionJSONData::Populate(DataBag& bag)
     }
     if (!unused.empty())
     {
-        throw ImportError(fmt::format("{}: expected only names of {}; not found there: {}", SUCCESS_SOURCE,
-                                      CONDITIONS_SOURCE, unused));
+        throw ImportError(
+            fmt::format("Condition JSON Data had bad data, please see above error logs and correct ({} names what {} "
+                        "lacks: {})",
+                        SUCCESS_SOURCE, CONDITIONS_SOURCE, unused));
     }
 }
 
 void ConditionJSONData::ConditionCodeRequired(const TSVData& conditions, std::string_view conditionRef,
                                               std::map<std::string, std::set<std::string>>& conditionCode)
 {
-    if (conditionRef.empty() || !conditions.CellExists("Name", conditionRef))
+    if (conditionRef.empty() || !conditions.CellExistsUnderHeader("Name", conditionRef))
     {
         return;
     }

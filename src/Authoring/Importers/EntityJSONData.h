@@ -26,6 +26,8 @@ public:
     static constexpr std::string_view EQUIP_SLOTS_SOURCE = "Entity_EquipSlots.tsv";
     static constexpr std::string_view LEVEL_REQUIREMENTS_SOURCE = "Entity_LevelRequirements.tsv";
     static constexpr std::string_view LEVEL_STATS_SOURCE = "Entity_LevelStats.tsv";
+    /// Named for the entities' display packages, which this importer does not read.
+    static constexpr std::string_view DISPLAY_PACKAGE_SOURCE = "Entity_DisplayPackage.tsv";
 
     std::vector<std::string> RelevantImportedData() const override
     {

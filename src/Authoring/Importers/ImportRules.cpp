@@ -27,7 +27,7 @@ void ReadTags(const TSVData& sheet, std::string_view header, int y, NamedResourc
 bool NamesRow(DataBag& bag, std::string_view sheetName, std::string_view name, std::string_view header)
 {
     // The empty text names nothing, even where a sheet has a row with an empty key.
-    return !name.empty() && bag.HasSheet(sheetName) && bag.GetTSVData(sheetName).CellExists(header, name);
+    return !name.empty() && bag.HasSheet(sheetName) && bag.GetTSVData(sheetName).CellExistsUnderHeader(header, name);
 }
 
 std::string At(const TSVData& sheet, std::string_view column, int y)

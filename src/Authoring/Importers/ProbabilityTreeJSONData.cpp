@@ -173,12 +173,21 @@ bool ProbabilityTreeJSONData::CheckCondition(DataBag& bag, const Child& child)
 DefinitionPtr<ProbabilityTreeData> ProbabilityTreeJSONData::CreateTreeData(DataBag& bag, const Child& child,
                                                                            std::vector<std::string>& path)
 {
-    if (std::find(path.begin(), path.end(), child.reference) != path.end() ||
-        static_cast<int>(path.size()) >= MAX_DEPTH)
+    if (std::find(path.begin(), path.end(), child.reference) != path.end())
     {
         Core::Debug::LogError(fmt::format("ProbabilityTree [{}] contains itself: {} -> {} ({} line {})",
                                           child.reference, fmt::join(path, " -> "), child.reference, TREE_SOURCE,
                                           child.line));
+        anyErrors = true;
+        return nullptr;
+    }
+    // Without a loop, only a chain of a thousand distinct trees gets this deep. The path holds the top tree too, so
+    // its length is the child's depth plus one.
+    if (static_cast<int>(path.size()) >= MAX_DEPTH)
+    {
+        Core::Debug::LogError(
+            "Either there's a gigantic probability tree, or there's a recursive loop. Current reference: " +
+            child.reference);
         anyErrors = true;
         return nullptr;
     }

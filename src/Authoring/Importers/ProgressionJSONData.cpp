@@ -125,7 +125,7 @@ void ObjectiveJSONData::Populate(DataBag& bag)
             continue;
         }
         const std::string condition = sheet.GetCell("Condition", y);
-        sheet.StopIf(!condition.empty() && !conditions.CellExists("Name", condition),
+        sheet.StopIf(!condition.empty() && !conditions.CellExistsUnderHeader("Name", condition),
                      fmt::format("Objective [{}] has a condition that doesn't exist: [{}] {}", name, condition,
                                  sheet.GetLocString(sheet.HeaderToXValue("Condition"), y)));
         auto objective = std::make_shared<ObjectiveDefinition>();
@@ -238,7 +238,7 @@ void QuestJSONData::PopulateAchievements(DataBag& bag)
         // A chain that names a missing link would end there without a word, so the child must exist.
         if (const std::string child = sheet.GetCell("Child", y); !child.empty())
         {
-            sheet.StopIf(!sheet.CellExists("Name", child),
+            sheet.StopIf(!sheet.CellExistsUnderHeader("Name", child),
                          fmt::format("Achievement [{}] has a child that doesn't exist: [{}] {}", name, child,
                                      ImportRules::At(sheet, "Child", y)));
             achievement->child = child;
@@ -254,6 +254,77 @@ std::vector<std::shared_ptr<NamedResource>> QuestJSONData::GetProtobufSerializab
     AppendRecords(records, quests);
     AppendRecords(records, achievements);
     return records;
+}
+
+tsl::ordered_map<std::string, std::vector<ObjectivePoints>>
+LeaderboardJSONData::GenerateObjectiveData(DataBag& bag, const Problem& problem)
+{
+    tsl::ordered_map<std::string, std::vector<ObjectivePoints>> objectivesByBoard;
+    if (!bag.HasSheet(OBJECTIVES_SOURCE))
+    {
+        return objectivesByBoard;
+    }
+    const TSVData& sheet = bag.GetTSVData(OBJECTIVES_SOURCE);
+    for (int y = 1; y < sheet.Height(); ++y)
+    {
+        const std::string name = sheet.GetCell("Name", y);
+        if (name.empty())
+        {
+            continue;
+        }
+        const std::string objective = sheet.GetCell("Objective", y);
+        if (!ImportRules::NamesRow(bag, ObjectiveJSONData::OBJECTIVE_SOURCE, objective))
+        {
+            problem(fmt::format("Leaderboard [{}] Error. Invalid <b>Objective</b> data: [{}] does not exist {}", name,
+                                objective, ImportRules::At(sheet, "Objective", y)));
+        }
+        objectivesByBoard[name].emplace_back(
+            objective,
+            ImportRules::Boosted(bag, sheet, static_cast<double>(sheet.GetCellAsLong("Points", y)), "PointsBoosts", y));
+    }
+    return objectivesByBoard;
+}
+
+tsl::ordered_map<std::string, std::vector<LeaderboardReward>>
+LeaderboardJSONData::PopulateRewards(DataBag& bag, const Problem& problem)
+{
+    tsl::ordered_map<std::string, std::vector<LeaderboardReward>> rewardLists;
+    if (!bag.HasSheet(REWARDS_SOURCE))
+    {
+        return rewardLists;
+    }
+    const TSVData& sheet = bag.GetTSVData(REWARDS_SOURCE);
+    for (int y = 1; y < sheet.Height(); ++y)
+    {
+        const std::string name = sheet.GetCell("Name", y);
+        if (name.empty())
+        {
+            continue;
+        }
+        LeaderboardReward reward;
+        reward.rewardTree = sheet.GetCell("RewardTree", y);
+        if (!ImportRules::NamesRow(bag, "Probability_Trees.tsv", reward.rewardTree))
+        {
+            problem(fmt::format("Bad Leaderboard <b>Reward Tree</b> reference: [{}] {}", reward.rewardTree.str(),
+                                ImportRules::At(sheet, "RewardTree", y)));
+        }
+        if (!sheet.IsCellEmpty("RankThreshold", y))
+        {
+            reward.rankThreshold = sheet.GetCellAsLong("RankThreshold", y);
+        }
+        if (!sheet.IsCellEmpty("RankPercentThreshold", y))
+        {
+            reward.rankPercentThreshold = sheet.GetCellAsPercent("RankPercentThreshold", y);
+        }
+        if (!reward.rankThreshold.has_value() && !reward.rankPercentThreshold.has_value())
+        {
+            problem(fmt::format("Bad Leaderboard {} reward rank data, no specific or percent threshold set, can't "
+                                "give rewards ({} line {})",
+                                name, sheet.FileName(), y + 1));
+        }
+        rewardLists[name].push_back(std::move(reward));
+    }
+    return rewardLists;
 }
 
 void LeaderboardJSONData::Populate(DataBag& bag)
@@ -278,64 +349,8 @@ void LeaderboardJSONData::PopulateStandalone(DataBag& bag, bool& anyErrors)
         anyErrors = true;
     };
 
-    tsl::ordered_map<std::string, std::vector<ObjectivePoints>> objectivesByBoard;
-    if (bag.HasSheet(OBJECTIVES_SOURCE))
-    {
-        const TSVData& sheet = bag.GetTSVData(OBJECTIVES_SOURCE);
-        for (int y = 1; y < sheet.Height(); ++y)
-        {
-            const std::string name = sheet.GetCell("Name", y);
-            if (name.empty())
-            {
-                continue;
-            }
-            const std::string objective = sheet.GetCell("Objective", y);
-            if (!ImportRules::NamesRow(bag, ObjectiveJSONData::OBJECTIVE_SOURCE, objective))
-            {
-                problem(fmt::format("Leaderboard [{}] Error. Invalid <b>Objective</b> data: [{}] does not exist {}",
-                                    name, objective, ImportRules::At(sheet, "Objective", y)));
-            }
-            objectivesByBoard[name].emplace_back(
-                objective, ImportRules::Boosted(bag, sheet, static_cast<double>(sheet.GetCellAsLong("Points", y)),
-                                                "PointsBoosts", y));
-        }
-    }
-
-    tsl::ordered_map<std::string, std::vector<LeaderboardReward>> rewardLists;
-    if (bag.HasSheet(REWARDS_SOURCE))
-    {
-        const TSVData& sheet = bag.GetTSVData(REWARDS_SOURCE);
-        for (int y = 1; y < sheet.Height(); ++y)
-        {
-            const std::string name = sheet.GetCell("Name", y);
-            if (name.empty())
-            {
-                continue;
-            }
-            LeaderboardReward reward;
-            reward.rewardTree = sheet.GetCell("RewardTree", y);
-            if (!ImportRules::NamesRow(bag, "Probability_Trees.tsv", reward.rewardTree))
-            {
-                problem(fmt::format("Bad Leaderboard <b>Reward Tree</b> reference: [{}] {}", reward.rewardTree.str(),
-                                    ImportRules::At(sheet, "RewardTree", y)));
-            }
-            if (!sheet.IsCellEmpty("RankThreshold", y))
-            {
-                reward.rankThreshold = sheet.GetCellAsLong("RankThreshold", y);
-            }
-            if (!sheet.IsCellEmpty("RankPercentThreshold", y))
-            {
-                reward.rankPercentThreshold = sheet.GetCellAsPercent("RankPercentThreshold", y);
-            }
-            if (!reward.rankThreshold.has_value() && !reward.rankPercentThreshold.has_value())
-            {
-                problem(fmt::format("Bad Leaderboard {} reward rank data, no specific or percent threshold set, can't "
-                                    "give rewards ({} line {})",
-                                    name, sheet.FileName(), y + 1));
-            }
-            rewardLists[name].push_back(std::move(reward));
-        }
-    }
+    const auto objectivesByBoard = GenerateObjectiveData(bag, problem);
+    const auto rewardLists = PopulateRewards(bag, problem);
 
     const TSVData& sheet = bag.GetTSVData(LEADERBOARD_SOURCE);
     for (int y = 1; y < sheet.Height(); ++y)

@@ -1,6 +1,7 @@
 #pragma once
 /// Importers of player progression: calendars, objectives, quests with
 /// achievements, and leaderboards.
+#include <functional>
 #include <string>
 
 #include <tsl/ordered_map.h>
@@ -20,6 +21,8 @@ class CalendarJSONData : public IProtobufDataProvider, public IJSONDataProvider
 {
 public:
     static constexpr std::string_view CALENDAR_SOURCE = "Calendars.tsv";
+    /// Named for the calendars' display packages, which this importer does not read.
+    static constexpr std::string_view DISPLAY_PACKAGE_SOURCE = "Calendars_DisplayPackage.tsv";
 
     std::vector<std::string> RelevantImportedData() const override { return {std::string(CALENDAR_SOURCE)}; }
     void Populate(DataBag& bag) override;
@@ -108,6 +111,15 @@ public:
     std::string ToJson() const override { return RecordsToJson(GetProtobufSerializableObject()); }
 
     std::vector<std::shared_ptr<LeaderboardDefinition>> leaderboards;
+
+private:
+    using Problem = std::function<void(const std::string&)>;
+    /// The objectives that score on each board, by board name.
+    static tsl::ordered_map<std::string, std::vector<ObjectivePoints>> GenerateObjectiveData(DataBag& bag,
+                                                                                             const Problem& problem);
+    /// The ordered reward tiers, by reward list name.
+    static tsl::ordered_map<std::string, std::vector<LeaderboardReward>> PopulateRewards(DataBag& bag,
+                                                                                         const Problem& problem);
 };
 
 } // namespace Core::Data

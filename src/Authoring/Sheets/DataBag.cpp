@@ -111,7 +111,7 @@ std::vector<std::int32_t> DataBag::BoostIdsOfCell(const TSVData& sheet, int x, i
     {
         return {};
     }
-    if (!GetTSVData("BoostGroup.tsv").CellExists("Name", group))
+    if (!GetTSVData("BoostGroup.tsv").CellExistsUnderHeader("Name", group))
     {
         throw ImportError(fmt::format("expected a boost group of BoostGroup.tsv {}", sheet.GetLocString(x, y)));
     }
@@ -125,7 +125,7 @@ std::shared_ptr<ObtainablesDefinition> DataBag::GetObtainablesFromName(std::stri
         return nullptr;
     }
     const TSVData& sheet = GetTSVData("Global_Obtainables.tsv");
-    if (!sheet.CellExists("Name", costName))
+    if (!sheet.CellExistsUnderHeader("Name", costName))
     {
         throw ImportError(fmt::format("{}: expected a list of obtainables named [{}]", sheet.FileName(), costName));
     }

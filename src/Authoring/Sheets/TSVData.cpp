@@ -11,6 +11,7 @@
 #include "Authoring/Sheets/ImportError.h"
 #include "CoreLib/Log/Debug.h"
 #include "CoreLib/Text/StringExtensions.h"
+#include "CoreLib/Values/Value.h"
 
 namespace Core::Data
 {
@@ -186,12 +187,17 @@ const std::string& TSVData::RawCell(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= m_width || y >= Height())
     {
-        throw ImportError(fmt::format("{}: cell [{}:{}] doesn't exist!", m_fileName, x, y));
+        throw ImportError(fmt::format("cell [{}:{}] doesn't exist!", x, y));
     }
     const auto& line = m_data[static_cast<std::size_t>(y)];
     if (x >= static_cast<int>(line.size()))
     {
-        Core::Debug::LogError(fmt::format("Error occured at {},{}", x, y));
+        auto where = std::make_shared<Core::ValueMap>();
+        where->emplace("X", Core::Value(x));
+        where->emplace("Y", Core::Value(y));
+        where->emplace("height", Core::Value(Height()));
+        where->emplace("width", Core::Value(static_cast<int>(line.size())));
+        Core::Debug::LogError(fmt::format("Error occured at {},{}", x, y), Core::Value(std::move(where)));
         throw ImportError(fmt::format("{}: line {} has {} cells, and column \"{}\" needs {}", m_fileName, y + 1,
                                       line.size(), GetHeaderFromX(x), x + 1));
     }
@@ -211,8 +217,7 @@ std::int32_t TSVData::GetCellAsInt(int x, int y) const
     {
         return value;
     }
-    Core::Debug::LogError(
-        fmt::format("cell [{}:{}] failed to be parsed as INT! value = {} {}", x, y, cell, GetLocString(x, y)));
+    Core::Debug::LogError(fmt::format("cell [{}:{}] failed to be parsed as INT! value = {}", x, y, cell));
     return 0;
 }
 
@@ -224,8 +229,7 @@ std::int64_t TSVData::GetCellAsLong(int x, int y) const
     {
         return value;
     }
-    Core::Debug::LogError(
-        fmt::format("cell [{}:{}] failed to be parsed as LONG! value = {} {}", x, y, cell, GetLocString(x, y)));
+    Core::Debug::LogError(fmt::format("cell [{}:{}] failed to be parsed as LONG! value = {}", x, y, cell));
     return 0;
 }
 
@@ -427,7 +431,11 @@ TSVData::ColumnData& TSVData::IndexedColumn(std::string_view header, std::string
             fmt::format("Asked for a Cell in a Header that didn't exist! FileName: [{}], Header: [{}], CellName: [{}]",
                         m_fileName, header, content));
     }
-    ColumnData& column = found->second.front();
+    return IndexedColumn(found->second.front());
+}
+
+TSVData::ColumnData& TSVData::IndexedColumn(ColumnData& column) const
+{
     if (!column.indexed)
     {
         for (int y = 1; y < Height(); ++y)
@@ -445,10 +453,56 @@ TSVData::ColumnData& TSVData::IndexedColumn(std::string_view header, std::string
     return column;
 }
 
-bool TSVData::CellExists(std::string_view header, std::string_view content) const
+bool TSVData::CellExistsUnderHeader(std::string_view header, std::string_view content, bool error) const
 {
-    const ColumnData& column = IndexedColumn(header, content);
-    return column.cellsByContent.find(content) != column.cellsByContent.end();
+    // The first look-up fails for a header the sheet lacks; every column of the header is indexed on its use.
+    static_cast<void>(IndexedColumn(header, content));
+    for (ColumnData& column : m_columnsByName.find(header)->second)
+    {
+        const ColumnData& indexed = IndexedColumn(column);
+        if (indexed.cellsByContent.find(content) != indexed.cellsByContent.end())
+        {
+            return true;
+        }
+        if (error)
+        {
+            throw ImportError(fmt::format("Asked for a Cell that didn't exist in file: [{}] name: [{}], column: [{}]",
+                                          m_fileName, content, indexed.name));
+        }
+    }
+    return false;
+}
+
+int TSVData::FindInColumnPairList(std::string_view key, std::string_view keyHeaderBase,
+                                  std::string_view valueHeaderBase, int row) const
+{
+    for (int n = 1;; ++n)
+    {
+        const std::string keyHeader = fmt::format("{}{}", keyHeaderBase, n);
+        const std::string valueHeader = fmt::format("{}{}", valueHeaderBase, n);
+        if (!HasHeader(keyHeader) || !HasHeader(valueHeader))
+        {
+            return -1;
+        }
+        if (GetCell(keyHeader, row) == key)
+        {
+            return HeaderToXValue(valueHeader);
+        }
+    }
+}
+
+std::vector<std::string> TSVData::GetColumnPairListKeys(std::string_view keyHeaderBase, int row) const
+{
+    std::vector<std::string> keys;
+    for (int n = 1;; ++n)
+    {
+        const std::string keyHeader = fmt::format("{}{}", keyHeaderBase, n);
+        if (!HasHeader(keyHeader))
+        {
+            return keys;
+        }
+        keys.push_back(GetCell(keyHeader, row));
+    }
 }
 
 std::vector<int> TSVData::GetAllRowsOf(std::string_view header, std::string_view content) const
@@ -468,7 +522,7 @@ int TSVData::GetFirstRowOf(std::string_view header, std::string_view content) co
     const std::vector<int> rows = GetAllRowsOf(header, content);
     if (rows.size() > 1)
     {
-        Core::Debug::LogError(fmt::format(
+        Core::Debug::Log(fmt::format(
             "Multiple cells illegally sharing a name in file: [{}] name: [{}], column: [{}], row indecies: [{}]",
             m_fileName, content, header, fmt::join(rows, ",")));
     }

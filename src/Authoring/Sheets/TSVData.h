@@ -104,10 +104,18 @@ public:
     /// The filled cells under every `header` column, read as GetCellAsLong and GetCellAsPercent read them.
     std::vector<std::int64_t> GetAllCellsAsLong(std::string_view header, int y) const;
     std::vector<float> GetAllCellsAsPercent(std::string_view header, int y) const;
-    /// Whether the first column of `header` holds `content` in some data row.
-    bool CellExists(std::string_view header, std::string_view content) const;
+    /// Whether a column of `header` holds `content` in some data row. With `error`, the first column that lacks it
+    /// is an ImportError instead.
+    bool CellExistsUnderHeader(std::string_view header, std::string_view content, bool error = false) const;
     int GetFirstRowOf(std::string_view header, std::string_view content) const;
     std::vector<int> GetAllRowsOf(std::string_view header, std::string_view content) const;
+
+    /// In a row of numbered column pairs ("Key1", "Value1", "Key2", "Value2" ...): the column of the value whose key
+    /// cell is `key`, or -1 once either header of the next pair is missing.
+    int FindInColumnPairList(std::string_view key, std::string_view keyHeaderBase, std::string_view valueHeaderBase,
+                             int row) const;
+    /// The cells of a row under "Key1", "Key2" ... for as long as the next header exists.
+    std::vector<std::string> GetColumnPairListKeys(std::string_view keyHeaderBase, int row) const;
 
     /// The location that conversion errors end with.
     std::string GetLocString(int x, int y) const;
@@ -123,6 +131,8 @@ public:
 private:
     const std::string& RawCell(int x, int y) const;
     ColumnData& IndexedColumn(std::string_view header, std::string_view content) const;
+    /// Builds the column's content index on its first use.
+    ColumnData& IndexedColumn(ColumnData& column) const;
 
     std::string m_fileName;
     int m_width = 0;

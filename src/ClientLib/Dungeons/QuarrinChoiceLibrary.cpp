@@ -6,6 +6,7 @@
 
 #include "CoreLib/Context/Consts.h"
 #include "CoreLib/Log/Debug.h"
+#include "CoreLib/Systems/SystemDescription.h"
 
 namespace Quarrin
 {
@@ -20,6 +21,22 @@ std::shared_ptr<Core::RecordedChoices> QueueAt(const Core::ContextContainer& con
 }
 
 } // namespace
+
+void QuarrinChoiceLibrary::Describe(Core::Systems::SystemDescription& description)
+{
+    description.Start("StartSystem", &QuarrinChoiceLibrary::StartSystem);
+    description.Stop("StopSystem", &QuarrinChoiceLibrary::StopSystem);
+}
+
+std::shared_ptr<Core::Dependency::JobExecutionState> QuarrinChoiceLibrary::StartSystem()
+{
+    return Core::Dependency::JobExecutionState::Completed();
+}
+
+void QuarrinChoiceLibrary::StopSystem(Core::ResetSettings /*reset*/)
+{
+    StopRecordingChoices();
+}
 
 bool QuarrinChoiceLibrary::HasNextUserChoice(const Core::ContextContainer& context)
 {

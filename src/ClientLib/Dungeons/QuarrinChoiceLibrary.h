@@ -10,16 +10,23 @@
 #include <string>
 #include <vector>
 
-#include "CoreLib/Values/Object.h"
+#include "CoreLib/DependencyLoader/JobExecutionState.h"
+#include "CoreLib/Systems/GameSystem.h"
+#include "CoreLib/Systems/ResetSettings.h"
 #include "SharedLib/Choices/PlayerChoiceLibrary.h"
 
 namespace Quarrin
 {
 
-class QuarrinChoiceLibrary : public Core::Object, public Core::PlayerChoiceLibrary
+class QuarrinChoiceLibrary : public Core::Systems::GameSystem, public Core::PlayerChoiceLibrary
 {
 public:
-    QUARRIN_SYSTEM_NAME(QuarrinChoiceLibrary, "Core.QuarrinChoiceLibrary")
+    QUARRIN_SYSTEM(QuarrinChoiceLibrary, "Core.QuarrinChoiceLibrary")
+
+    /// Nothing to prepare: the questions are set before the library is registered.
+    std::shared_ptr<Core::Dependency::JobExecutionState> StartSystem();
+    /// A restart ends any recording, so a walk cut off by it no longer collects the answers of the next.
+    void StopSystem(Core::ResetSettings reset);
 
     /// The queue of stored answers that a replay takes its answers from.
     static constexpr std::string_view REPLAY_QUEUE = "ChoicesRecorded";

@@ -179,7 +179,10 @@ Engine::Routine LoadCombatRoutine(IGameSystems* gameSystems, Core::RoomExecution
 
     co_yield Engine::Waits::Until{[load]
                                   { return load->screens == nullptr || !load->screens->AnyScreenTransitioning(); }};
-    if (ICombatPresentationScreen* hud = TopHud(load->screens))
+    // The HUD found on top now is the one that closes the fight too; one pushed only during the fight played no
+    // opening and plays no closing.
+    ICombatPresentationScreen* const hud = TopHud(load->screens);
+    if (hud != nullptr)
     {
         co_yield hud->CombatStartPresentation();
     }
@@ -194,7 +197,7 @@ Engine::Routine LoadCombatRoutine(IGameSystems* gameSystems, Core::RoomExecution
                                                       : std::make_exception_ptr(Core::TaskCanceled()));
         co_return;
     }
-    if (ICombatPresentationScreen* hud = TopHud(load->screens))
+    if (hud != nullptr && TopHud(load->screens) == hud)
     {
         co_yield hud->CombatFinishedPresentation();
     }

@@ -10,6 +10,8 @@
 #include "CoreLib/Log/Debug.h"
 #include "CoreLib/Tasks/AwaitToken.h"
 #include "CoreLib/Tasks/IBehaviourUtility.h"
+#include "Engine/Frame/FrameRoutine.h"
+#include "EngineLib/Coroutines/Coroutines.h"
 #include "ModelBinding/Conversions/ToModeContextConversions.h"
 #include "Scripts/Screens/Expedition/AbilityChoiceScreen.h"
 #include "Scripts/Screens/Expedition/ChoiceScreen.h"
@@ -388,26 +390,40 @@ public:
         IGameSystems* systems = &m_gameSystems;
         Core::EntityPtr unitEntity = unit;
         Core::EntityPtr abilityEntity = ability;
-        ShowWhenSafe(m_gameSystems,
-                     [systems, unitEntity, abilityEntity, queue = ChoicesQueue(context), answer]
-                     {
-                         const auto stages = Find<IStageManager>(*systems);
-                         const IStage* current = stages != nullptr ? stages->GetCurrentStage() : nullptr;
-                         const bool inCombat = current != nullptr && current->debugSceneName() == "CombatStage";
-                         IScreenStack* layer =
-                             Find<IScreenManager>(*systems) != nullptr
-                                 ? Find<IScreenManager>(*systems)->GetLayer(ScreenManager::OVERLAY_LAYER_NAME)
-                                 : nullptr;
-                         if (layer == nullptr)
-                         {
-                             Core::AwaitToken<std::int32_t>(answer).SetResult(-1);
-                             return;
-                         }
-                         layer->PushScreen<AbilityChoiceScreen>(
-                             inCombat ? "CombatAbilityChoiceScreen" : "AbilityChoiceScreen",
-                             [unitEntity, abilityEntity, queue, answer](AbilityChoiceScreen& screen)
-                             { screen.Setup(unitEntity, abilityEntity, answer, queue); });
-                     });
+        auto show = [systems, unitEntity, abilityEntity, queue = ChoicesQueue(context), answer]
+        {
+            const auto stages = Find<IStageManager>(*systems);
+            const IStage* current = stages != nullptr ? stages->GetCurrentStage() : nullptr;
+            const bool inCombat = current != nullptr && current->debugSceneName() == "CombatStage";
+            const auto screens = Find<IScreenManager>(*systems);
+            IScreenStack* layer = screens != nullptr ? screens->GetLayer(ScreenManager::OVERLAY_LAYER_NAME) : nullptr;
+            if (layer == nullptr)
+            {
+                Core::AwaitToken<std::int32_t>(answer).SetResult(-1);
+                return;
+            }
+            layer->PushScreen<AbilityChoiceScreen>(
+                inCombat ? "CombatAbilityChoiceScreen" : "AbilityChoiceScreen",
+                [unitEntity, abilityEntity, queue, answer](AbilityChoiceScreen& screen)
+                { screen.Setup(unitEntity, abilityEntity, answer, queue); });
+        };
+        // The screen waits for every screen transition to settle, so it is never pushed under one that is
+        // still opening or closing.
+        const auto scheduler = Find<Core::IBehaviourUtility>(m_gameSystems);
+        if (scheduler == nullptr)
+        {
+            show();
+        }
+        else
+        {
+            scheduler->StartCoroutineEx(std::make_shared<Core::FrameRoutine>(EngineLib::Coroutines::WaitForCondition(
+                [systems]
+                {
+                    const auto screens = Find<IScreenManager>(*systems);
+                    return screens == nullptr || !screens->AnyScreenTransitioning();
+                },
+                std::move(show))));
+        }
         co_return co_await answer;
     }
 

@@ -31,7 +31,26 @@ TargetPolicyLibrary::~TargetPolicyLibrary() = default;
 
 Core::TargetPolicyInstance TargetPolicyLibrary::GetPolicyInstance(const EntityPtr& entity)
 {
-    return Core::TargetPolicyInstance{entity, 1.0};
+    Core::TargetPolicyInstance instance;
+    {
+        const std::lock_guard lock(m_poolLock);
+        if (!m_policyInstancePool.empty())
+        {
+            instance = std::move(m_policyInstancePool.back());
+            m_policyInstancePool.pop_back();
+        }
+    }
+    instance.entity = entity;
+    instance.currentWeight = 1.0;
+    return instance;
+}
+
+void TargetPolicyLibrary::ReleasePolicyInstance(Core::TargetPolicyInstance policyInstance)
+{
+    // A pooled record holds no candidate, so the pool keeps no entity alive.
+    policyInstance.entity.reset();
+    const std::lock_guard lock(m_poolLock);
+    m_policyInstancePool.push_back(std::move(policyInstance));
 }
 
 void TargetPolicyLibrary::ExecutePolicies(const Core::Data::TargetDefinition& targetDefinition, EntityList& entities,

@@ -9,7 +9,9 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "CoreLib/Systems/GameSystem.h"
 #include "SharedLib/Combat/ITargetPolicyLibrary.h"
@@ -29,7 +31,10 @@ public:
 
     void ExecutePolicies(const Core::Data::TargetDefinition& targetDefinition, Core::EntityList& entities,
                          std::int32_t targetLimit, Core::ContextContainer& context) override;
+    /// A spare record from the pool, or a new one, for `entity` with weight 1.
     Core::TargetPolicyInstance GetPolicyInstance(const Core::EntityPtr& entity) override;
+    /// Gives a record back to the pool. The weighting keeps its records per call and gives none back.
+    void ReleasePolicyInstance(Core::TargetPolicyInstance policyInstance);
 
 private:
     void RunFilters(const Core::Data::TargetDefinition& targetDefinition, Core::EntityList& entities,
@@ -41,6 +46,9 @@ private:
     Core::IRulesSystem* m_rulesManager = nullptr;
     std::map<std::string, std::unique_ptr<Core::IWeightPolicy>, std::less<>> m_weightPoliciesByName;
     std::map<std::string, std::unique_ptr<Core::IFilterPolicy>, std::less<>> m_filterPoliciesByName;
+    /// Guarded, since several combats may take records at once.
+    std::mutex m_poolLock;
+    std::vector<Core::TargetPolicyInstance> m_policyInstancePool;
 };
 
 } // namespace Quarrin::Simulation

@@ -216,6 +216,13 @@ public:
     static std::shared_ptr<GameLanguageData> CreateGameLanguageData();
     static std::shared_ptr<GameTextData> CreateGameTextDataForLanguage(std::string_view symbol);
 
+    /// The text ids of the digit patterns for amounts beyond 64 bits end in their digit count.
+    static constexpr std::string_view AMOUNTSTRINGFORMATDIGITSPREFIX = "AMOUNTSTRING_FORMAT_DIGITS_";
+    static constexpr std::int64_t weekSeconds = 604800;
+    static constexpr std::int64_t daySeconds = 86400;
+    static constexpr std::int64_t hourSeconds = 3600;
+    static constexpr std::int64_t minuteSeconds = 60;
+
     /// Amounts: below 10000 in full, then truncated with k, m, b, t, q or Q ("12345" gives "12k").
     static std::string GetAmountStringOf(std::int64_t v);
     static std::string GetAmountStringOf(int v) { return GetAmountStringOf(static_cast<std::int64_t>(v)); }
@@ -226,7 +233,13 @@ public:
     static std::string BuildLocalizedAmountStringOf(std::string_view digits, std::string_view pattern, bool isNegative);
     /// Durations in their two largest units: "2m 0s", "1d 3h".
     static std::string GetTimeAmountStringFrom(std::int64_t seconds);
+    /// "" for 0 and below.
     static std::string GetRomanNumeral(int n);
+    /// Appends `symbol` to `result` for each whole `symbolValue` in `value`, taking them out of `value`.
+    static void AppendRomanNumeral(std::string& result, int& value, std::string_view symbol, int symbolValue);
+    /// The number followed by its English suffix: "1st", "12th", "22nd", "-1th".
+    static std::string GetOrdinalNumberOf(int n);
+    static std::string GetOrdinalNumberOf(std::int64_t n);
     static std::string GetOrdinalSuffix(int n);
 
     /// The text of `descriptionName` with its data wildcards filled, coloured: "{rule;Bite;value}" gives the rule's

@@ -11,6 +11,7 @@
 #include "CoreLib/Context/Consts.h"
 #include "CoreLib/Context/ContextContainer.h"
 #include "CoreLib/Log/Debug.h"
+#include "CoreLib/Math/Arithmetic.h"
 #include "CoreLib/Systems/GameSystems.h"
 #include "CoreLib/Text/Format.h"
 #include "SharedLib/Conditions/IConditionLibrary.h"
@@ -88,7 +89,9 @@ const T& Required(const std::optional<T>& value, std::string_view what)
 
 std::string IntAmount(double value)
 {
-    return GameText::GetAmountStringOf(static_cast<int>(value));
+    // A percentage of a large condition value leaves the int range; it is held at the range's end rather than
+    // cast, which is undefined.
+    return GameText::GetAmountStringOf(Core::Math::Saturate<std::int32_t>(value));
 }
 
 /// Fills the wildcards of one description.

@@ -89,7 +89,7 @@ std::string GameText::GetAmountStringOf(double v)
 
 std::string GameText::LocalizedAmountStringFormatKeyForNDigits(int digits)
 {
-    return fmt::format("AMOUNTSTRING_FORMAT_DIGITS_{}", digits);
+    return fmt::format("{}{}", AMOUNTSTRINGFORMATDIGITSPREFIX, digits);
 }
 
 std::string GameText::BuildLocalizedAmountStringOf(std::string_view digits, std::string_view pattern, bool isNegative)
@@ -113,21 +113,21 @@ std::string GameText::BuildLocalizedAmountStringOf(std::string_view digits, std:
 
 std::string GameText::GetTimeAmountStringFrom(std::int64_t s)
 {
-    if (s >= 604800)
+    if (s >= weekSeconds)
     {
-        return fmt::format("{}w {}d", s / 604800, (s % 604800) / 86400);
+        return fmt::format("{}w {}d", s / weekSeconds, (s % weekSeconds) / daySeconds);
     }
-    if (s >= 86400)
+    if (s >= daySeconds)
     {
-        return fmt::format("{}d {}h", s / 86400, (s % 86400) / 3600);
+        return fmt::format("{}d {}h", s / daySeconds, (s % daySeconds) / hourSeconds);
     }
-    if (s >= 3600)
+    if (s >= hourSeconds)
     {
-        return fmt::format("{}h {}m", s / 3600, (s % 3600) / 60);
+        return fmt::format("{}h {}m", s / hourSeconds, (s % hourSeconds) / minuteSeconds);
     }
-    if (s >= 60)
+    if (s >= minuteSeconds)
     {
-        return fmt::format("{}m {}s", s / 60, s % 60);
+        return fmt::format("{}m {}s", s / minuteSeconds, s % minuteSeconds);
     }
     return fmt::format("{}s", s);
 }
@@ -145,13 +145,28 @@ std::string GameText::GetRomanNumeral(int n)
     std::string text;
     for (const Symbol& symbol : SYMBOLS)
     {
-        while (n >= symbol.value)
-        {
-            text += symbol.text;
-            n -= symbol.value;
-        }
+        AppendRomanNumeral(text, n, symbol.text, symbol.value);
     }
     return text;
+}
+
+void GameText::AppendRomanNumeral(std::string& result, int& value, std::string_view symbol, int symbolValue)
+{
+    while (value >= symbolValue)
+    {
+        value -= symbolValue;
+        result += symbol;
+    }
+}
+
+std::string GameText::GetOrdinalNumberOf(int n)
+{
+    return GetOrdinalNumberOf(static_cast<std::int64_t>(n));
+}
+
+std::string GameText::GetOrdinalNumberOf(std::int64_t n)
+{
+    return fmt::format("{}{}", n, GetOrdinalSuffix(static_cast<int>(n % 100)));
 }
 
 std::string GameText::GetOrdinalSuffix(int n)

@@ -102,3 +102,17 @@ TEST(QuarrinChoiceLibraryTest, SeveralAnswersAreAskedTogetherOrOneByOneAndRecord
     }
     EXPECT_EQ(*recording, (std::vector<std::int32_t>{1, 0, 1, 5, 6, 7})) << "an unknown question records nothing";
 }
+
+TEST(QuarrinChoiceLibraryTest, ARestartEndsTheRecording)
+{
+    QuarrinChoiceLibrary library;
+    library.SetChoice("StatusChoice", std::make_unique<Counting>());
+    auto recording = std::make_shared<std::vector<std::int32_t>>();
+    library.StartRecordChoices(recording);
+    Core::ContextContainer context;
+    EXPECT_EQ(library.GetChoice("StatusChoice", context).Get(), 5);
+
+    library.StopSystem(Core::ResetSettings::Default);
+    EXPECT_EQ(library.GetChoice("StatusChoice", context).Get(), 6) << "questions are still asked";
+    EXPECT_EQ(*recording, (std::vector<std::int32_t>{5})) << "but the cut-off walk's list takes no more answers";
+}

@@ -4,6 +4,7 @@
 #include "ClientLib/Dungeons/QuarrinChoiceLibrary.h"
 #include "Scripts/Dungeons/PlayerChoices.h"
 #include "Scripts/Dungeons/ShownWalkWorld.h"
+#include "Scripts/Screens/Expedition/AbilityChoiceScreen.h"
 #include "Scripts/Screens/Expedition/ChoiceScreen.h"
 #include "SharedLib/Choices/RecordedChoices.h"
 #include "SharedLib/Combat/FightWorld.h"
@@ -70,6 +71,35 @@ TEST(PlayerChoicesTest, NewAbilitiesThatAllFitAreTakenWithoutAskingAndTheUnitIsL
     ASSERT_EQ(queue->Count(), 2U) << "the queue holds this question's answers only";
     EXPECT_EQ(queue->Dequeue(), 1);
     EXPECT_EQ(queue->Dequeue(), 1);
+}
+
+TEST(PlayerChoicesTest, AnAbilityQuestionWaitsForTheScreensToSettleBeforeItShows)
+{
+    ShownWalkWorld world;
+    Quarrin::QuarrinChoiceLibrary library;
+    Scripts::Dungeons::AddPlayerChoices(library, world.walk.systems);
+    Scripts::IScreenStack& overlay = world.screens.Layer(Scripts::ScreenManager::OVERLAY_LAYER_NAME);
+    Scripts::IScreenStack& underneath = world.screens.Layer();
+
+    static_cast<void>(underneath.PushScreen(Scripts::ScreenRequest::Named("ChoiceScreen")));
+    ASSERT_TRUE(world.screens.manager->AnyScreenTransitioning());
+    Core::ContextContainer context;
+    context.Set(Core::Data::Consts::Target,
+                Core::Value(std::make_shared<Core::EntityInstance>(Core::GetID("Thornlash"), nullptr)));
+    context.Set(Core::Data::Consts::Choices, Core::Value(std::make_shared<Core::RecordedChoices>()));
+    Core::Task<std::int32_t> answer = library.GetChoice("AbilityChoice", context);
+    bool overlapped = false;
+    ASSERT_TRUE(world.FramesUntil(
+        [&]
+        {
+            overlapped = overlapped || (overlay.IsPendingScreenPush() && underneath.IsPendingScreenPush());
+            return dynamic_cast<Scripts::AbilityChoiceScreen*>(overlay.GetTop()) != nullptr;
+        }));
+    EXPECT_FALSE(overlapped) << "the question was put while another screen was still on its way in";
+    EXPECT_NE(underneath.GetTop(), nullptr);
+    EXPECT_FALSE(answer.IsCompleted()) << "the answer waits for the player";
+    overlay.PopScreen();
+    world.screens.Frames(5);
 }
 
 } // namespace

@@ -191,5 +191,16 @@ TEST_F(TargetPolicyLibraryTest, UnknownPoliciesAreLoggedAndSkipped)
     EXPECT_EQ(list.size(), 1U);
 }
 
+TEST_F(TargetPolicyLibraryTest, AReturnedRecordComesBackFreshForItsNextCandidate)
+{
+    Core::TargetPolicyInstance used = world.policies->GetPolicyInstance(candidates[0]);
+    used.currentWeight = 9.0;
+    world.policies->ReleasePolicyInstance(used);
+
+    const Core::TargetPolicyInstance reused = world.policies->GetPolicyInstance(candidates[1]);
+    EXPECT_EQ(reused.entity, candidates[1]);
+    EXPECT_DOUBLE_EQ(reused.currentWeight, 1.0) << "no weight of its last candidate is carried over";
+}
+
 } // namespace
 } // namespace Quarrin::Simulation

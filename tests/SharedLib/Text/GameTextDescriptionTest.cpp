@@ -107,12 +107,20 @@ protected:
         {"Backwards", "a } b {rule;Bite;value}{"},
         {"Ghost", "{rule;Ghost;value} {status;Ghost;duration}"},
         {"BadIndex", "{condition;Strong;value;x}"},
+        {"Huge", "{currentCondition;valuePercent;0}"},
     };
 
     EntityWorld world{Definitions()};
     ContextContainer context;
     BoostMap boosts;
 };
+
+TEST_F(GameTextDescriptionTest, APercentBeyondTheIntRangeShowsTheRangesEnd)
+{
+    context.Set(GetID("Condition"),
+                ConditionSet("Picked", {std::make_shared<Condition>("Stat", "Might", "Equal", 30'000'000)}));
+    EXPECT_EQ(Describe("Huge"), "[DEB887]" + GameText::GetAmountStringOf(std::int32_t{2147483647}) + "[-]");
+}
 
 TEST_F(GameTextDescriptionTest, WildcardsTakeTheirValuesFromTheDataTheContextAndTheBoosts)
 {

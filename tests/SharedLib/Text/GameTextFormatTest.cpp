@@ -47,6 +47,18 @@ TEST(GameTextFormatTest, AmountsTimesNumeralsAndOrdinals)
     {
         EXPECT_EQ(GameText::GetOrdinalSuffix(n), suffix) << n;
     }
+    const std::pair<std::int64_t, const char*> NUMBERED[] = {{0, "0th"},
+                                                             {11, "11th"},
+                                                             {22, "22nd"},
+                                                             {113, "113th"},
+                                                             {101, "101st"},
+                                                             {-1, "-1th"},
+                                                             {4'000'000'002, "4000000002nd"}};
+    for (const auto& [n, text] : NUMBERED)
+    {
+        EXPECT_EQ(GameText::GetOrdinalNumberOf(n), text) << n;
+    }
+    EXPECT_EQ(GameText::GetOrdinalNumberOf(111), "111th") << "the suffix of 11, not of 1";
     EXPECT_EQ(GameText::BuildLocalizedAmountStringOf("123456789", "000.000 Sx", false), "123.456 Sx");
 }
 

@@ -192,9 +192,9 @@ Core::Task<> EquipScreen::ShowReason(Engine::Handle<EquipScreen> self, std::stri
     Core::ContextContainer context;
     context.Set(Core::Data::Consts::Target, Core::Value(entity));
     context.Set(Core::Data::Consts::Source, Core::Value(screen->m_editor.Equipee()));
-    const Core::BoostMap none;
-    const std::string text = co_await Core::Data::GameText::GetDataDescription(
-        description, context, entity->boostMap != nullptr ? *entity->boostMap : none, *gameData);
+    // Through the conversions, which load the looks an entity or status wildcard names.
+    const std::string text =
+        co_await ModelBinding::Conversions::DataDescription(description, &context, entity->boostMap, gameData);
     screen = self.Get();
     if (screen == nullptr)
     {

@@ -445,8 +445,12 @@ TEST_F(VillageActionsTest, AStorePurchaseIsSentOnceWhenMadeAndAnOfferTheStoreLac
     ASSERT_NE(player.session->rewards.Value(), nullptr);
     EXPECT_EQ(player.session->rewards.Value()->at(0).subType, Core::GetID("Bread"));
 
-    // Too dear: nothing taken, nothing sent, and the last purchase still shown.
-    Run("EngineStorePurchaseStatic", &shop, &cake);
+    // Too dear: the store reports the shortfall, nothing is taken or sent, and the last purchase is still shown.
+    {
+        Testing::ExpectLog shortfall("Tried to remove more of a thing than a player had");
+        Testing::ExpectLog savingStopped("Error detected");
+        Run("EngineStorePurchaseStatic", &shop, &cake);
+    }
     EXPECT_EQ(connection->sent.size(), 1u);
     EXPECT_EQ(Gold(), (std::vector<std::int64_t>{50}));
     EXPECT_EQ(player.session->rewards.Value()->at(0).subType, Core::GetID("Bread"));

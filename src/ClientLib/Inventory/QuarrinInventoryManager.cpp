@@ -177,6 +177,10 @@ void QuarrinInventoryManager::InventorySyncListener(const ResponsePtr& reply)
     {
         Economy::InventoryReconciliation(*this, *this, *gameData->Ref()).ReconcileInventory(serverRows, false);
         RefreshCachedEntities(serverRows);
+        if (updateInventoryViews)
+        {
+            updateInventoryViews();
+        }
     }
     catch (const std::exception& error)
     {

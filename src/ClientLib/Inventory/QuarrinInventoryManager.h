@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "ClientLib/Connection/IConnectionManager.h"
@@ -55,6 +56,9 @@ public:
 
     /// How the latest start went; the screens tell the player when it failed.
     ObservedVariable<InventoryLoadState> loadState{InventoryLoadState::Loading};
+    /// Rebuilds the session's views of the inventory (the session data lives in a layer above this one); run
+    /// once the rows of a synchronising reply have been taken over.
+    std::function<void()> updateInventoryViews;
 
 private:
     Task<> FetchInventory(std::int64_t playerId);

@@ -56,11 +56,12 @@ void ApplyCollectReply(const Core::ResponsePtr& reply, BuildingInstance& buildin
     inventory.Update(building.ConvertToInventory());
 }
 
-/// Tells the screens that the building's rewards were collected, so that they fly from it to the currencies.
+/// Tells the screens what one collection of the building granted, so that it flies from the building to the
+/// currencies.
 void AnnounceGranted(Engine::Handle<Engine::SceneObject> origin, std::vector<Core::Data::Obtainable> rewards)
 {
     ScreenManager* screens = ScreenManager::Instance().Get();
-    if (rewards.empty() || screens == nullptr || screens->messageHub == nullptr)
+    if (screens == nullptr || screens->messageHub == nullptr)
     {
         return;
     }
@@ -111,7 +112,6 @@ Core::Task<> Collect(BuildingPtr building, Core::ContextHandle own, IGameSystems
         co_return;
     }
     bool collectedAny = false;
-    std::vector<Core::Data::Obtainable> granted;
     // The request carries one flag for the whole building; the server treats it as "an advert was watched
     // for this collect", so it is set when any collection followed one.
     bool adWatched = false;
@@ -137,7 +137,7 @@ Core::Task<> Collect(BuildingPtr building, Core::ContextHandle own, IGameSystems
         child->Set(Core::Data::Consts::Target, Core::Value(building));
         if (auto rewards = collection->Collect(*building, *child, watched))
         {
-            granted.insert(granted.end(), rewards->begin(), rewards->end());
+            AnnounceGranted(origin, *rewards);
             RecentRewardsCollectionScreen::AddRecentRewards(*rewards);
         }
         else
@@ -149,7 +149,6 @@ Core::Task<> Collect(BuildingPtr building, Core::ContextHandle own, IGameSystems
     {
         co_return;
     }
-    AnnounceGranted(std::move(origin), std::move(granted));
     auto request = std::make_shared<Shared::NetMessages::BuildingCollectRequest>();
     request->buildingId = building->persistentId;
     request->adWatched = adWatched;

@@ -217,6 +217,17 @@ void QuarrinGameLoader::CreatePlayerState(Core::IConnectionManager& connection)
         systems.GetSystem<Core::CoreLeaderboardObjectiveManager>(GameLoader::LEADERBOARD_OBJECTIVES).get();
     buildings.clock = environment.clock;
     inventory->SetBuildingFactory(Core::MakeBuildingFactory(buildings));
+    if (const auto session = systems.GetSystem<ModelBinding::SessionData>())
+    {
+        std::weak_ptr<ModelBinding::SessionData> views = session;
+        inventory->updateInventoryViews = [views]
+        {
+            if (const auto held = views.lock())
+            {
+                static_cast<void>(held->UpdateInventoryScriptables());
+            }
+        };
+    }
 
     // The sync log is written per player, once the inventory knows who plays.
     if (auto sync = systems.GetSystem<Core::SyncManager>())

@@ -292,7 +292,8 @@ Task<bool> DungeonSession::OnPaidExit()
             costs = Data::DictionaryExtensions::Convert(definition->safeExitCost->obtainables,
                                                         boostMap != nullptr ? *boostMap : BoostMap());
         }
-        paid = inventory->Pay(costs, context);
+        // Removed entry by entry, as the server removes it: the withdraw screen tests the whole cost first.
+        paid = inventory->Remove(costs, context);
         if (paid)
         {
             SettleWithLoot(2);

@@ -76,7 +76,8 @@ Task<> EntityManager::LevelUp(EntityPtr instance, ContextContainer& context)
 
     const ContextHandle levelContext = context.CreateChild();
     levelContext->Set(Keys::Level, instance->level);
-    SetSelf(instance, *levelContext);
+    levelContext->Set(Keys::Source, instance);
+    levelContext->Set(Keys::Target, instance);
     if (const Core::Value* stored = context.Find(Keys::Aesthetic); stored != nullptr)
     {
         if (const auto aesthetic = stored->GetObject<ICombatAesthetic>(); aesthetic != nullptr)
@@ -210,8 +211,9 @@ Task<> EntityManager::RunPaidLevel(EntityPtr instance, ContextHandle entityConte
     const InventoryContext saveScope = m_inventoryManager->GetContext();
     const std::vector<Data::Obtainable> costs =
         Data::DictionaryExtensions::Convert(progression->cost->obtainables, *instance->boostMap);
-    // The whole cost is tested before anything is taken, so a player who cannot pay loses nothing.
-    if (!m_inventoryManager->Pay(costs, *entityContext))
+    // The cost is taken entry by entry, as the server takes it: entries paid before one the player falls short of
+    // stay paid. The paid-level action tests the whole cost first and shows what is missing instead.
+    if (!m_inventoryManager->Remove(costs, *entityContext))
     {
         co_return;
     }

@@ -2,6 +2,7 @@
 
 #include "CoreLib/Context/Consts.h"
 #include "CoreLib/Log/Debug.h"
+#include "CoreLib/Math/Arithmetic.h"
 #include "SharedLib/Data/RewardConversion.h"
 #include "TypeModel/Progression/AchievementDefinition.h"
 #include "TypeModel/Progression/ObjectiveDefinition.h"
@@ -90,7 +91,8 @@ void AchievementObjectiveManager::ObjectiveCompleted(const std::shared_ptr<Stora
         {
             const auto definition = gameData->GetData<Data::ObjectiveDefinition>(objective->subType, true);
             const std::int64_t target = definition != nullptr ? definition->targetNumber.value_or(0) : 0;
-            childRow->value = objective->value + target * numTimesCompleted;
+            childRow->value =
+                Math::WrappingAdd(objective->value, Math::WrappingMul(target, std::int64_t{numTimesCompleted}));
             m_inventory->Update(childRow);
         }
     }

@@ -221,9 +221,11 @@ bool StoreInstance::PaidDynamicRefresh(ContextContainer& context)
     const auto session = inventory.SessionData();
     const auto playerBoosts = session != nullptr ? session->GetBoostMap() : nullptr;
     const BoostMap unboosted;
-    if (!inventory.Pay(Data::DictionaryExtensions::Convert(definition->dynamicRefreshCost,
-                                                           playerBoosts != nullptr ? *playerBoosts : unboosted),
-                       context))
+    // Prices are taken entry by entry, as the server takes them: entries paid before one the player falls short
+    // of stay paid.
+    if (!inventory.Remove(Data::DictionaryExtensions::Convert(definition->dynamicRefreshCost,
+                                                              playerBoosts != nullptr ? *playerBoosts : unboosted),
+                          context))
     {
         return false;
     }
@@ -266,8 +268,8 @@ std::optional<Data::Obtainable> StoreInstance::PurchaseStatic(std::int32_t stati
     }
     IInventoryManager& inventory = *m_services.inventory;
     const InventoryContext saveScope = inventory.GetContext();
-    if (!inventory.Pay(Data::DictionaryExtensions::Convert(isPremium ? entry.premiumCosts : entry.costs, *boostMap),
-                       *child))
+    if (!inventory.Remove(Data::DictionaryExtensions::Convert(isPremium ? entry.premiumCosts : entry.costs, *boostMap),
+                          *child))
     {
         return std::nullopt;
     }
@@ -310,7 +312,7 @@ std::optional<Data::Obtainable> StoreInstance::PurchaseDynamic(StoreDynamicInsta
         child->Set(Data::Consts::Source, Value(self));
     }
     child->Set(Data::Consts::Level, Value(level));
-    if (!inventory.Pay(costs, *child))
+    if (!inventory.Remove(costs, *child))
     {
         return std::nullopt;
     }

@@ -187,17 +187,21 @@ TEST_F(QuarrinInventoryManagerTest, SynchronisingRepliesBringTheRowsToTheServers
     StoreBefore({InventoryRowOf(PLAYER, 1, 1), InventoryRowOf(PLAYER, 2, 1)});
     connection.answer = [](const BaseRequestMessage&) { return InventoryReply({}); };
     const auto manager = Manager();
+    int viewsRebuilt = 0;
+    manager->updateInventoryViews = [&viewsRebuilt] { ++viewsRebuilt; };
     manager->StartSystem();
 
     auto empty = std::make_shared<SyncResponse>();
     connection.onServerResponse.Invoke(empty);
     EXPECT_EQ(StoredRows(File(), PLAYER), (Stored{{1, 1}, {2, 1}}));
+    EXPECT_EQ(viewsRebuilt, 0) << "a reply without rows leaves the views alone";
 
     auto sync = std::make_shared<SyncResponse>();
     sync->inventoryItems = {InventoryRowOf(PLAYER, 1, 4), InventoryRowOf(PLAYER, 3, 2)};
     connection.onServerResponse.Invoke(sync);
     EXPECT_EQ(StoredRows(File(), PLAYER), (Stored{{1, 4}, {3, 2}}));
     EXPECT_EQ(manager->GetInstances().size(), 2u);
+    EXPECT_EQ(viewsRebuilt, 1) << "the views show the server's rows";
     manager->StopSystem(ResetSettings::Default);
 }
 

@@ -22,7 +22,9 @@
 #include "Scripts/Screens/VillageScreen.h"
 #include "Scripts/Stages/Village/BuildingHotspots.h"
 #include "Scripts/UI/PlayerConditions.h"
+#include "Scripts/UI/Rewards/RewardMessages.h"
 #include "Scripts/UI/ScreenWorld.h"
+#include "Scripts/UI/Screens/ScreenManager.h"
 #include "SharedLib/Buildings/BuildingFactory.h"
 #include "SharedLib/Buildings/BuildingInstance.h"
 #include "SharedLib/Calendar/CalendarService.h"
@@ -108,6 +110,7 @@ protected:
         auto farm = data.Add<Core::Data::BuildingDefinition>("Farm");
         farm->collections.push_back(collection);
         farmCollection = collection;
+        farmDefinition = farm;
         farm->upgrades.push_back(silo);
 
         auto& inventory = player.entities.world.inventory;
@@ -203,6 +206,7 @@ protected:
     std::shared_ptr<QuarrinActionLibrary> library;
     std::vector<std::int64_t> serverTimes;
     std::shared_ptr<Core::Data::BuildingCollectionDefinition> farmCollection;
+    std::shared_ptr<Core::Data::BuildingDefinition> farmDefinition;
 };
 
 /// Holds the answer of the video it was asked to show until the test gives it.
@@ -242,6 +246,38 @@ TEST_F(VillageActionsTest, CollectingAReadyBuildingSendsOneRequestAndTakesTheSer
     // Now on its cooldown: nothing more is collected or sent.
     Run("EngineBuildingCollect", nullptr, &item);
     EXPECT_EQ(connection->sent.size(), 1u);
+}
+
+TEST_F(VillageActionsTest, EachReadyCollectionAnnouncesWhatItGrantedAndOneRequestIsSent)
+{
+    // A second collection of the farm yields a gold piece an hour.
+    auto gold = std::make_shared<Core::Data::BuildingCollectionDefinition>(*farmCollection);
+    auto rewards = std::make_shared<Core::Data::ObtainablesDefinition>();
+    rewards->obtainables.push_back(BoostableObtainable("Resource", "Gold", BoostableNumber(1)));
+    rewards->obtainables.back().AfterRead();
+    gold->rewards = rewards;
+    farmDefinition->collections.push_back(gold);
+    const auto farm = Farm();
+    serverTimes = {clock.UtcNowMilliseconds() / 1000, clock.UtcNowMilliseconds() / 1000};
+    auto& item = Item("FarmItem", {{"Instance", Core::Value(farm)}});
+    std::vector<std::vector<std::int32_t>> announced;
+    const auto subscription = ScreenManager::Instance()->messageHub->Subscribe<BuildingCollectionGrantedMessage>(
+        [&announced](const BuildingCollectionGrantedMessage& message)
+        {
+            std::vector<std::int32_t>& kinds = announced.emplace_back();
+            for (const auto& reward : message.rewards)
+            {
+                kinds.push_back(reward.subType);
+            }
+        });
+
+    Run("EngineBuildingCollect", nullptr, &item);
+
+    const std::vector<std::int32_t> wood(5, InventoryWorld::WOOD);
+    const std::vector<std::int32_t> coins(5, InventoryWorld::GOLD);
+    EXPECT_EQ(announced, (std::vector<std::vector<std::int32_t>>{wood, coins})) << "one message per collection";
+    EXPECT_EQ(Sent<Net::BuildingCollectRequest>().size(), 1u);
+    EXPECT_EQ(Gold(), (std::vector<std::int64_t>{65}));
 }
 
 TEST_F(VillageActionsTest, AnUpgradeIsSentOnlyWhenItWasMadeAndAShortfallShowsWhatIsMissing)
@@ -445,8 +481,12 @@ TEST_F(VillageActionsTest, AStorePurchaseIsSentOnceWhenMadeAndAnOfferTheStoreLac
     ASSERT_NE(player.session->rewards.Value(), nullptr);
     EXPECT_EQ(player.session->rewards.Value()->at(0).subType, Core::GetID("Bread"));
 
-    // Too dear: nothing taken, nothing sent, and the last purchase still shown.
-    Run("EngineStorePurchaseStatic", &shop, &cake);
+    // Too dear: the store reports the shortfall, nothing is taken or sent, and the last purchase is still shown.
+    {
+        Testing::ExpectLog shortfall("Tried to remove more of a thing than a player had");
+        Testing::ExpectLog savingStopped("Error detected");
+        Run("EngineStorePurchaseStatic", &shop, &cake);
+    }
     EXPECT_EQ(connection->sent.size(), 1u);
     EXPECT_EQ(Gold(), (std::vector<std::int64_t>{50}));
     EXPECT_EQ(player.session->rewards.Value()->at(0).subType, Core::GetID("Bread"));

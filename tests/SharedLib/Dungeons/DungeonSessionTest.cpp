@@ -154,7 +154,12 @@ TEST_F(DungeonSessionTest, AFallenPartyLosesTheLootToTheSalvagerAndAnUnpaidExitC
     EXPECT_EQ(Enter(2), 1);
 
     world.party->health = 7.0;
-    EXPECT_FALSE(session->OnPaidExit().Get());
+    {
+        // The exit cost is removed as the server removes it, and a shortfall is the inventory's failure.
+        const Testing::ExpectLog shortfall("Tried to remove more of a thing than a player had");
+        const Testing::ExpectLog savingStopped("Error detected");
+        EXPECT_FALSE(session->OnPaidExit().Get());
+    }
     EXPECT_DOUBLE_EQ(world.party->health, 50.0) << "a refused exit still heals the party fully";
     EXPECT_TRUE(ScrollHeld());
     EXPECT_EQ(world.rewards.GetInsecureAmount(InventoryWorld::RESOURCE, InventoryWorld::GOLD), 5);

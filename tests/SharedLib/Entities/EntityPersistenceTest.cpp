@@ -52,18 +52,29 @@ TEST_F(EntityPersistenceTest, AnEntityTakesItsLevelAndHolderBackFromItsRow)
     loose->Release();
 }
 
-TEST_F(EntityPersistenceTest, APaidLevelTakesTheWholeCostOrNothing)
+TEST_F(EntityPersistenceTest, APaidLevelTakesItsCostEntryByEntryAndAShortfallKeepsWhatWasPaid)
 {
     world.StartNewPlayer();
     world.SetPolicy(InventoryWorld::RESOURCE, InventoryWorld::GOLD, 1000, 1);
     world.GiveRows(InventoryWorld::RESOURCE, InventoryWorld::GOLD, {50});
     const EntityPtr hero = Hero();
-
-    manager->PaidLevel(hero, context);
+    {
+        const Testing::ExpectLog shortfall("Tried to remove more of a thing than a player had");
+        const Testing::ExpectLog savingStopped("Error detected");
+        manager->PaidLevel(hero, context);
+    }
     EXPECT_EQ(hero->level, 3) << "50 gold cannot pay two costs of 30";
-    EXPECT_EQ(world.Values(InventoryWorld::RESOURCE, InventoryWorld::GOLD), (std::vector<std::int64_t>{50}));
+    EXPECT_EQ(world.Values(InventoryWorld::RESOURCE, InventoryWorld::GOLD), (std::vector<std::int64_t>{20}))
+        << "the first cost stays paid, as on the server";
+}
 
-    world.GiveRows(InventoryWorld::RESOURCE, InventoryWorld::GOLD, {20});
+TEST_F(EntityPersistenceTest, APaidLevelThatCanBePaidRaisesTheLevelAndSavesTheRow)
+{
+    world.StartNewPlayer();
+    world.SetPolicy(InventoryWorld::RESOURCE, InventoryWorld::GOLD, 1000, 1);
+    world.GiveRows(InventoryWorld::RESOURCE, InventoryWorld::GOLD, {70});
+    const EntityPtr hero = Hero();
+
     manager->PaidLevel(hero, context);
     EXPECT_EQ(hero->level, 4);
     EXPECT_EQ(hero->health, 400.0) << "a full hero stays full";

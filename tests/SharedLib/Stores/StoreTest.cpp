@@ -210,6 +210,7 @@ TEST(StoreTest, ExperienceCanRaiseSeveralLevelsAndStopsAtTheTop)
 
 TEST(StoreTest, ARefusedPurchaseOrRefreshTakesNothingAndGrantsNothing)
 {
+    constexpr const char* SHORT = "Tried to remove more of a thing than a player had";
     struct Refusal
     {
         const char* name;
@@ -225,11 +226,11 @@ TEST(StoreTest, ARefusedPurchaseOrRefreshTakesNothingAndGrantsNothing)
         {"a static condition that fails", 60,
          [](Market& m, StoreInstance& s) { return s.PurchaseStatic(1, false, m.context).has_value(); }, nullptr},
         {"bread short of gold", 9,
-         [](Market& m, StoreInstance& s) { return s.PurchaseStatic(0, false, m.context).has_value(); }, nullptr},
+         [](Market& m, StoreInstance& s) { return s.PurchaseStatic(0, false, m.context).has_value(); }, SHORT},
         {"apples short of gold", 4, [](Market& m, StoreInstance& s)
-         { return s.PurchaseDynamic(*m.Offer(s, "Apples"), false, m.context).has_value(); }, nullptr},
+         { return s.PurchaseDynamic(*m.Offer(s, "Apples"), false, m.context).has_value(); }, SHORT},
         {"a refresh short of gold", 19, [](Market& m, StoreInstance& s) { return s.PaidDynamicRefresh(m.context); },
-         nullptr},
+         SHORT},
     };
     for (const Refusal& refusal : refusals)
     {
@@ -242,15 +243,66 @@ TEST(StoreTest, ARefusedPurchaseOrRefreshTakesNothingAndGrantsNothing)
         market.world.objectives.events.clear();
         const auto rows = market.world.Rows();
         std::optional<Testing::ExpectLog> logged;
+        std::optional<Testing::ExpectLog> savingStopped;
         if (refusal.log != nullptr)
         {
             logged.emplace(refusal.log);
+        }
+        if (refusal.log == SHORT)
+        {
+            savingStopped.emplace("Error detected");
         }
 
         EXPECT_FALSE(refusal.attempt(market, *store));
 
         EXPECT_EQ(market.world.Rows(), rows);
         EXPECT_TRUE(market.world.objectives.events.empty());
+    }
+}
+
+TEST(StoreTest, APriceIsTakenEntryByEntryAndAShortfallKeepsTheEntriesPaidBeforeIt)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(Market&)> price;
+        std::function<bool(Market&, StoreInstance&)> attempt;
+    };
+    const std::vector<Case> cases = {
+        {"bread", [](Market& m) { m.definition->staticInventory[0].costs = {Goods("Gold", 10), Goods("Gem", 1)}; },
+         [](Market& m, StoreInstance& s) { return s.PurchaseStatic(0, false, m.context).has_value(); }},
+        {"apples",
+         [](Market& m)
+         {
+             auto apples = Drawn("Apples", "Apple", 5, 3, 0);
+             apples->costs = {Goods("Gold", 10), Goods("Gem", 1)};
+             m.world.data.Put(apples);
+         },
+         [](Market& m, StoreInstance& s)
+         { return s.PurchaseDynamic(*m.Offer(s, "Apples"), false, m.context).has_value(); }},
+        {"a refresh", [](Market& m) { m.definition->dynamicRefreshCost = {Goods("Gold", 10), Goods("Gem", 1)}; },
+         [](Market& m, StoreInstance& s) { return s.PaidDynamicRefresh(m.context); }},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        Market market;
+        test.price(market);
+        auto store = market.Store();
+        store->PopulateInventory(market.context, false);
+        const std::int32_t timesGen = store->timesGen;
+        const Testing::ExpectLog shortfall("Tried to remove more of a thing than a player had");
+        const Testing::ExpectLog savingStopped("Error detected");
+
+        EXPECT_FALSE(test.attempt(market, *store));
+
+        EXPECT_EQ(market.world.inventory.GetCurrent(RESOURCE, GOLD).amount, 50) << "the gold stays paid";
+        EXPECT_EQ(store->experience, 0);
+        EXPECT_EQ(store->timesGen, timesGen);
+        for (const char* goods : {"Bread", "Apple"})
+        {
+            EXPECT_EQ(market.world.inventory.GetCurrent(RESOURCE, GetID(goods)).amount, 0) << goods;
+        }
     }
 }
 

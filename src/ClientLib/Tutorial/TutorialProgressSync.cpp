@@ -48,7 +48,7 @@ std::int64_t TutorialProgressSync::PlayerId() const
     return m_connection.storageData().userId.Value();
 }
 
-std::int64_t TutorialProgressSync::RowId(std::string_view tutorialName) const
+std::int64_t TutorialProgressSync::GetTutorialId(std::string_view tutorialName) const
 {
     return GetHashedIdForUser(PlayerId(), tutorialName);
 }
@@ -56,7 +56,7 @@ std::int64_t TutorialProgressSync::RowId(std::string_view tutorialName) const
 TutorialRow TutorialProgressSync::Row(std::string_view tutorialName, std::int32_t active, std::int32_t completed) const
 {
     auto row = std::make_shared<TutorialProgress>();
-    row->id = RowId(tutorialName);
+    row->id = GetTutorialId(tutorialName);
     row->playerId = PlayerId();
     row->name = std::string(tutorialName);
     row->active = active;
@@ -83,7 +83,7 @@ TutorialRows TutorialProgressSync::LocalRows() const
     return rows;
 }
 
-void TutorialProgressSync::Merge(const TutorialRows& local, TutorialRows& server)
+void TutorialProgressSync::UpdateCurrentProgress(const TutorialRows& local, TutorialRows& server)
 {
     TutorialRows unmatched;
     for (const TutorialRow& mine : local)
@@ -134,8 +134,8 @@ Task<TutorialRows> TutorialProgressSync::Load()
         server = loaded->tutorialProgressDTO->tutorialProgress;
     }
     const TutorialRows local = LocalRows();
-    Merge(local, server);
-    QueueAll(local);
+    UpdateCurrentProgress(local, server);
+    UpdatePendingProgress(local);
     co_return server;
 }
 
@@ -149,8 +149,8 @@ bool TutorialProgressSync::FromSync(const ISyncContainer& reply, TutorialRows& m
     }
     merged = dto->tutorialProgress;
     const TutorialRows local = LocalRows();
-    Merge(local, merged);
-    QueueAll(local);
+    UpdateCurrentProgress(local, merged);
+    UpdatePendingProgress(local);
     return true;
 }
 
@@ -168,12 +168,16 @@ void TutorialProgressSync::Started(std::string_view tutorialName)
             Debug::LogException(error);
         }
     }
-    Queue(row);
+    UpdatePendingProgress(row);
 }
 
 void TutorialProgressSync::Completed(std::string_view tutorialName)
 {
-    TutorialRow row = Row(tutorialName, 0, 1);
+    SavedTutorialProgress(Row(tutorialName, 0, 1));
+}
+
+void TutorialProgressSync::SavedTutorialProgress(const TutorialRow& row)
+{
     if (m_table != nullptr)
     {
         try
@@ -185,10 +189,10 @@ void TutorialProgressSync::Completed(std::string_view tutorialName)
             Debug::LogException(error);
         }
     }
-    Queue(row);
+    UpdatePendingProgress(row);
 }
 
-void TutorialProgressSync::Queue(const TutorialRow& row)
+void TutorialProgressSync::UpdatePendingProgress(const TutorialRow& row)
 {
     for (Queued& queued : m_pending)
     {
@@ -203,11 +207,11 @@ void TutorialProgressSync::Queue(const TutorialRow& row)
     m_pending.push_back({row, m_nextVersion++});
 }
 
-void TutorialProgressSync::QueueAll(const TutorialRows& rows)
+void TutorialProgressSync::UpdatePendingProgress(const TutorialRows& rows)
 {
     for (const TutorialRow& row : rows)
     {
-        Queue(row);
+        UpdatePendingProgress(row);
     }
 }
 

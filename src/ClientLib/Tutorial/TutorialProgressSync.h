@@ -47,6 +47,12 @@ public:
     void Started(std::string_view tutorialName);
     /// A tutorial ended or was marked completed: its row {active 0, completed 1} is updated and queued.
     void Completed(std::string_view tutorialName);
+    /// Updates the row in the table (a row never inserted stays absent there), then queues it all the same.
+    void SavedTutorialProgress(const TutorialRow& row);
+    /// Queues a row: a queued row of the same id takes its `active` and `completed`, else the row itself joins.
+    void UpdatePendingProgress(const TutorialRow& row);
+    /// Queues each row, in order.
+    void UpdatePendingProgress(const TutorialRows& rows);
 
     Task<void> SendPending();
     /// Forgets the queue, for a stop: the next load queues the stored rows again.
@@ -55,16 +61,15 @@ public:
     TutorialRows Pending() const;
 
     /// The row id of a tutorial for the current player.
-    std::int64_t RowId(std::string_view tutorialName) const;
+    std::int64_t GetTutorialId(std::string_view tutorialName) const;
     std::int64_t PlayerId() const;
 
-    /// Merges `local` into `server` (see the header); only `active` and `completed` are copied.
-    static void Merge(const TutorialRows& local, TutorialRows& server);
+    /// Merges the local rows into the server's (see the header), which receive the result; only `active` and
+    /// `completed` are copied.
+    static void UpdateCurrentProgress(const TutorialRows& clientProgress, TutorialRows& playerProgress);
 
 private:
     TutorialRows LocalRows() const;
-    void Queue(const TutorialRow& row);
-    void QueueAll(const TutorialRows& rows);
     TutorialRow Row(std::string_view tutorialName, std::int32_t active, std::int32_t completed) const;
 
     IConnectionManager& m_connection;

@@ -76,6 +76,20 @@ void KeepSome(Core::EntityPtr& kept, const Core::EntityPtr& candidate)
     }
 }
 
+/// The monster merge, then a new run of the advisor at once, while the merge's transition plays; none when the
+/// hut is still locked and its condition's screen comes up instead.
+Core::Task<> MergeThenRunAgain(Engine::Handle<QuarrinHelpfulSuggestions> suggestions)
+{
+    if (!co_await OpenMonsterMerging())
+    {
+        co_return;
+    }
+    if (QuarrinHelpfulSuggestions* advisor = suggestions.Get())
+    {
+        advisor->Execute();
+    }
+}
+
 } // namespace
 
 Core::Task<std::int32_t> HelpfulEntities::GetDesire()
@@ -243,8 +257,8 @@ void HelpfulEntities::BeHelpfulAsync(QuarrinHelpfulSuggestions& suggestions)
         PushOnDefaultLayer("PlayerEquipScreen");
         return;
     case HelpfulEntityType::CraftUnit:
-        static_cast<void>(OpenMonsterMerging());
-        break;
+        static_cast<void>(MergeThenRunAgain(suggestions.HandleAs<QuarrinHelpfulSuggestions>()));
+        return;
     case HelpfulEntityType::CraftEquipment:
         OpenEquipmentMerging();
         break;

@@ -119,18 +119,24 @@ bool AttachmentPointOf(NCAttachSceneObject::AttachmentPoint point, const glm::ve
     return false;
 }
 
+/// How far out from its attachment point a pointer sits: half its own width, even a width of 0, and 45 only
+/// when the pointer has no widget to measure.
+float PointerDistance(std::optional<float> pointerWidth)
+{
+    return pointerWidth.has_value() ? 0.5F * *pointerWidth : 45.0F;
+}
+
 } // namespace
 
-glm::vec3 PointerPlacementFor(NCAttachSceneObject::AttachmentPoint point, const glm::vec4& rect, float pointerWidth,
-                              bool& known)
+glm::vec3 PointerPlacementFor(NCAttachSceneObject::AttachmentPoint point, const glm::vec4& rect,
+                              std::optional<float> pointerWidth, bool& known)
 {
     glm::vec2 attach{0.0F};
     known = AttachmentPointOf(point, rect, attach);
     const glm::vec2 centre{0.5F * (rect.x + rect.z), 0.5F * (rect.y + rect.w)};
     glm::vec2 direction = attach - centre;
     direction = glm::length(direction) > 0.0F ? glm::normalize(direction) : glm::vec2(0.0F, -1.0F);
-    const float distance = pointerWidth > 0.0F ? 0.5F * pointerWidth : 45.0F;
-    return glm::vec3(attach + direction * distance, 0.0F);
+    return glm::vec3(attach + direction * PointerDistance(pointerWidth), 0.0F);
 }
 
 void NCAttachSceneObject::OnExecute()
@@ -178,11 +184,12 @@ void NCAttachSceneObject::OnExecute()
     }
     const auto* widget = target->GetComponent<Engine::UIWidget>();
     const auto* own = pointer->GetComponent<Engine::UIWidget>();
+    const std::optional<float> ownWidth = own != nullptr ? std::optional<float>(own->Width()) : std::nullopt;
     bool known = true;
-    glm::vec3 place{0.0F, -45.0F, 0.0F};
+    glm::vec3 place{0.0F, -PointerDistance(ownWidth), 0.0F};
     if (widget != nullptr)
     {
-        place = PointerPlacementFor(attachmentPoint, widget->LocalRect(), own != nullptr ? own->Width() : 0.0F, known);
+        place = PointerPlacementFor(attachmentPoint, widget->LocalRect(), ownWidth, known);
         if (!known)
         {
             Core::Debug::LogError("Unhandled AttachmentPoint type: " +

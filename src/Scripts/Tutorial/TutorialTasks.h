@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -343,10 +344,11 @@ protected:
 std::span<const Core::Fields::EnumName> QuarrinEnumNames(NCAttachSceneObject::AttachmentPoint);
 
 /// Where a pointer sits on a widget of local rectangle `rect` (left, bottom, right, top): out from the centre
-/// through the attachment point by half the pointer's width (45 without one). `known` is false for a point
-/// that is no attachment point, which places the pointer below the centre.
-glm::vec3 PointerPlacementFor(NCAttachSceneObject::AttachmentPoint point, const glm::vec4& rect, float pointerWidth,
-                              bool& known);
+/// through the attachment point by half the pointer's width (45 when the pointer has no widget, `nullopt`).
+/// `known` is false for a point that is no attachment point, which places the pointer out from the widget's
+/// own origin, on the line from the centre through it.
+glm::vec3 PointerPlacementFor(NCAttachSceneObject::AttachmentPoint point, const glm::vec4& rect,
+                              std::optional<float> pointerWidth, bool& known);
 
 class NCDetachSceneObject final : public Engine::Graphs::GraphAction
 {

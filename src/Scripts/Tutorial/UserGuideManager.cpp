@@ -440,6 +440,11 @@ Core::Task<void> UserGuideManager::SendPendingTutorialProgressToServer()
     return m_progress->SendPending();
 }
 
+std::int64_t UserGuideManager::GetTutorialId(std::string_view tutorialName) const
+{
+    return m_progress != nullptr ? m_progress->GetTutorialId(tutorialName) : 0;
+}
+
 void UserGuideManager::Publish(int type, const std::string& tutorialName)
 {
     if (messageHub != nullptr)

@@ -118,6 +118,8 @@ public:
     /// The names of the running and of the completed tutorials, for crash reports.
     Core::ValueMap ToDebugObject() const override;
     Core::Task<void> SendPendingTutorialProgressToServer() override;
+    /// The id of a tutorial's progress row for the current player; 0 when no connection gives a player.
+    std::int64_t GetTutorialId(std::string_view tutorialName) const;
 
     /// The running copies, in start order.
     std::vector<Tutorial*> ActiveTutorials() const;

@@ -86,7 +86,7 @@ TEST_F(TutorialProgressSyncTest, MergeLetsCompletionWinThenLocalRunning)
         SCOPED_TRACE(testing::Message() << local.first << local.second << " " << server.first << server.second);
         const TutorialRows mine = {Row(1, local.first, local.second)};
         TutorialRows theirs = {Row(1, server.first, server.second), Row(2, 0, 1)};
-        TutorialProgressSync::Merge(mine, theirs);
+        TutorialProgressSync::UpdateCurrentProgress(mine, theirs);
         ASSERT_EQ(theirs.size(), 2U);
         EXPECT_EQ(std::make_pair(theirs[0]->active, theirs[0]->completed), merged);
         EXPECT_EQ(theirs[1]->completed, 1);
@@ -97,7 +97,7 @@ TEST_F(TutorialProgressSyncTest, MergeLetsCompletionWinThenLocalRunning)
     }
     const TutorialRows mine = {Row(3, 1, 0)};
     TutorialRows theirs;
-    TutorialProgressSync::Merge(mine, theirs);
+    TutorialProgressSync::UpdateCurrentProgress(mine, theirs);
     ASSERT_EQ(theirs.size(), 1U);
     EXPECT_EQ(theirs[0], mine[0]);
 }
@@ -154,10 +154,10 @@ TEST_F(TutorialProgressSyncTest, AnotherPlayerSeesNoneOfTheRows)
     connection.storage.userId.SetValue(8);
     EXPECT_TRUE(Finish(sync.Load()).empty());
     EXPECT_TRUE(sync.Pending().empty());
-    EXPECT_NE(sync.RowId("Intro"), Row(0, 0, 0)->id);
+    EXPECT_NE(sync.GetTutorialId("Intro"), Row(0, 0, 0)->id);
 
     connection.storage.userId.SetValue(7);
-    ServerHas({Row(sync.RowId("Intro"), 0, 1)});
+    ServerHas({Row(sync.GetTutorialId("Intro"), 0, 1)});
     const TutorialRows merged = Finish(sync.Load());
     ASSERT_EQ(merged.size(), 1U);
     EXPECT_EQ(merged[0]->completed, 1) << "the server's completion wins over the running local row";

@@ -220,12 +220,13 @@ TEST(PointerPlacementTest, APointerSitsOutwardOfItsAttachmentPoint)
     const struct
     {
         Point point;
-        float width;
+        std::optional<float> width;
         glm::vec2 expected;
     } CASES[] = {
         {Point::TopRight, 60.0F, {126.83F, 63.42F}},
         {Point::BottomMiddle, 60.0F, {0.0F, -80.0F}},
-        {Point::CenterLeft, 0.0F, {-145.0F, 0.0F}},
+        {Point::CenterLeft, std::nullopt, {-145.0F, 0.0F}},
+        {Point::CenterLeft, 0.0F, {-100.0F, 0.0F}},
     };
     for (const auto& [point, width, expected] : CASES)
     {

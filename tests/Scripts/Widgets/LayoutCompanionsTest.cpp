@@ -9,6 +9,7 @@
 #include "Scripts/UI/Collections/UICollection.h"
 #include "Scripts/UI/Widgets/ScreenInputEffects.h"
 #include "Scripts/UI/Widgets/WidgetUtilities.h"
+#include "Support/LogExpectations.h"
 
 namespace
 {
@@ -109,6 +110,30 @@ TEST(LayoutCompanionsTest, StaggeredTweensStartOneAfterAnotherAndReplayAfterEach
     collection.Generate(4);
     stage.Frames(2);
     EXPECT_TRUE(targets[3]->IsPlaying()) << "a regeneration replays the entrance";
+}
+
+TEST(LayoutCompanionsTest, AMappingThatClearsItsCollectionEndsTheMappingWithTheCollectionsOwnLine)
+{
+    Testing::UiStage stage;
+    Engine::SceneObject& list = stage.root->CreateChild("List");
+    auto& collection = list.AddComponent<Scripts::UICollection>();
+    collection.m_template = list.CreateChild("Item").GetHandle();
+    stage.Frame();
+
+    std::vector<int> mapped;
+    const std::vector<int> data{10, 20, 30};
+    {
+        const Testing::ExpectLog line(
+            "Model Collection massive-failure-dodge. \U0001F99F Wanted 3 things, got null trying to do 1'th thing");
+        collection.Generate<int>(data,
+                                 [&](const int& value, Engine::SceneObject&, int)
+                                 {
+                                     mapped.push_back(value);
+                                     collection.Clear();
+                                 });
+    }
+    EXPECT_EQ(mapped, std::vector<int>{10});
+    EXPECT_EQ(collection.Length(), 0);
 }
 
 TEST(LayoutCompanionsTest, AGridFoldsIntoALineOnceAndReturnsOnlyWhenItsTimerHasRun)

@@ -65,7 +65,7 @@ void OpenEquipmentMerging()
     OpenMerge(EquipCraftStage::STAGE_NAME, CraftingScreen::EQUIPMENT_SCREEN_NAME);
 }
 
-Core::Task<> OpenMonsterMerging()
+Core::Task<bool> OpenMonsterMerging()
 {
     const auto systems = Core::Systems::GameSystems::StaticInstance();
     const auto session = systems != nullptr ? Actions::Session(*systems) : nullptr;
@@ -73,7 +73,7 @@ Core::Task<> OpenMonsterMerging()
     const Core::EntityPtr loadout = session != nullptr ? session->playerLoadout.Value() : nullptr;
     if (conditions == nullptr || loadout == nullptr || !loadout->context)
     {
-        co_return;
+        co_return false;
     }
     // A condition the game data lacks counts as not met, and the hut says it is locked all the same.
     const bool unlocked = conditions->Evaluate(MONSTER_HUT_CONDITION, *loadout->context);
@@ -81,9 +81,10 @@ Core::Task<> OpenMonsterMerging()
     {
         co_await Actions::ShowConditionFailed(*systems, MONSTER_HUT_CONDITION, *loadout->context, true,
                                               Actions::MissingCondition::Shown);
-        co_return;
+        co_return false;
     }
     OpenMerge(MonsterCombinerStage::STAGE_NAME, CraftingScreen::StaticComponentType().Name().data());
+    co_return true;
 }
 
 } // namespace Scripts

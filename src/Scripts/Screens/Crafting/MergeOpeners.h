@@ -12,8 +12,9 @@
 namespace Scripts
 {
 
-/// The monster merge, once the monster hut is unlocked; else the condition's screen says why.
-Core::Task<> OpenMonsterMerging();
+/// The monster merge, once the monster hut is unlocked; else the condition's screen says why. True when the
+/// merge's transition was started, which happens before the task's first wait.
+Core::Task<bool> OpenMonsterMerging();
 /// The equipment merge, under the screen name "CraftingEquipmentScreen".
 void OpenEquipmentMerging();
 /// A merge on the stage registered as `stageName`, shown by the screen `screenName`.

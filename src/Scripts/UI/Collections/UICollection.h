@@ -52,9 +52,10 @@ public:
             // A mapping function may clear the collection under the loop.
             if (static_cast<size_t>(index) >= m_items.size() || !m_items[static_cast<size_t>(index)])
             {
-                Core::Debug::LogErrorF("Model Collection massive-failure-dodge. Wanted {} things, got null trying to "
-                                       "do {}'th thing",
-                                       m_size, index);
+                Core::Debug::LogErrorF(
+                    "Model Collection massive-failure-dodge. \U0001F99F Wanted {} things, got null trying to "
+                    "do {}'th thing",
+                    m_size, index);
                 return;
             }
             map(data[static_cast<size_t>(index)], *m_items[static_cast<size_t>(index)], index);

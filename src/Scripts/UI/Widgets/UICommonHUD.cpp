@@ -164,8 +164,6 @@ Core::Task<> UICommonHUD::FlyRewards(Engine::Handle<UICommonHUD> self, BuildingC
         {
             co_await ModelBinding::ToModeContextConversions::GetAestheticData(look);
         }
-        const ModelBinding::DisplayDictionary values =
-            co_await ModelBinding::ToModeContextConversions::ToModelContext(reward);
         bar = self.Get();
         UIRewardEmitter* flying = emitter.Get();
         if (bar == nullptr || flying == nullptr)
@@ -176,14 +174,22 @@ Core::Task<> UICommonHUD::FlyRewards(Engine::Handle<UICommonHUD> self, BuildingC
         {
             bar->PlaceOver(*flying, *origin);
         }
+        const glm::vec3 target = bar->TargetOf(*flying, reward);
+        const int count =
+            reward.type == Core::GetID("Resource") ? static_cast<int>(static_cast<std::int32_t>(reward.amount)) : 1;
+        const ModelBinding::DisplayDictionary values =
+            co_await ModelBinding::ToModeContextConversions::ToModelContext(reward);
+        flying = emitter.Get();
+        if (self.Get() == nullptr || flying == nullptr)
+        {
+            co_return;
+        }
         if (auto* model = flying->Object().GetComponent<EngineLib::ModelContext>();
             model != nullptr && values != nullptr)
         {
             model->SetValues(*values);
         }
-        const int count =
-            reward.type == Core::GetID("Resource") ? static_cast<int>(static_cast<std::int32_t>(reward.amount)) : 1;
-        flying->EmitTo(bar->TargetOf(*flying, reward), count,
+        flying->EmitTo(target, count,
                        [emitter]
                        {
                            if (UIRewardEmitter* done = emitter.Get())

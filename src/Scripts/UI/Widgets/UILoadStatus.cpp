@@ -143,7 +143,9 @@ void UIAppStatus::OnEnable()
             {
                 return;
             }
-            status->m_connectionManager = Core::Systems::GameSystems::Get<Core::IConnectionManager>();
+            // The title bar carries the status into screen-only worlds (galleries, test scenes) that have no
+            // connection; there the request flag is simply never written.
+            Core::Systems::GameSystems::TryGet(status->m_connectionManager);
             if (status->m_connectionManager != nullptr)
             {
                 status->m_connectionManager->pendingRequestCount.RegisterAndInvoke(

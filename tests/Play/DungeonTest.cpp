@@ -174,15 +174,16 @@ TEST_F(DungeonWalkTest, AWalkIsTappedThroughTheFogToTheExitAndItsRewardsComeHome
     // Each tap goes as far along the way as the player can see; rooms on the way stop the walk.
     int taps = 0;
     std::vector<std::pair<double, double>> damage;
-    // Every unit shown on a fight's rewards has its experience bar, tied to its bar and its level label.
+    // Every unit shown on a fight's rewards has its experience bar, tied to its bar, its level label and its sound.
     std::vector<std::pair<std::size_t, std::size_t>> bars;
     const auto fightRewards = [&](Scripts::UIScreen& rewards)
     {
         damage.push_back(DamageShown(rewards));
         std::vector<ModelBinding::UIModelAnimatedXpBarView*> views;
         rewards.Object().GetComponentsInChildren(views);
-        const auto tied = std::ranges::count_if(views, [](const ModelBinding::UIModelAnimatedXpBarView* view)
-                                                { return view->m_progressBar && view->levelLabel; });
+        const auto tied =
+            std::ranges::count_if(views, [](const ModelBinding::UIModelAnimatedXpBarView* view)
+                                  { return view->m_progressBar && view->levelLabel && view->levelUpSFX; });
         const std::optional<Core::Value> entities = (*rewards.modelContext())["Entities"];
         bars.emplace_back(static_cast<std::size_t>(tied), entities.has_value() ? (*entities->GetList())->size() : 0);
     };

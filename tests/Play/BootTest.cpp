@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "ClientLib/Connection/IConnectionManager.h"
 #include "CoreLib/Systems/GameSystems.h"
 #include "ModelBinding/Session/SessionData.h"
@@ -14,6 +17,19 @@ namespace
 {
 
 using Testing::PlayClient;
+
+/// How many times the cloud analytics were given `event`, as the local stand-in wrote it down.
+int CloudEvents(const std::filesystem::path& dataFolder, std::string_view event)
+{
+    std::ifstream file(dataFolder / "analytics.jsonl");
+    const std::string named = "\"event\":\"" + std::string(event) + "\"";
+    int count = 0;
+    for (std::string line; std::getline(file, line);)
+    {
+        count += line.find("\"service\":\"cloud\"") != std::string::npos && line.find(named) != std::string::npos;
+    }
+    return count;
+}
 
 TEST(BootTest, AFreshClientBootsOfflineIntoTheVillageWithoutASocketAndBootsAgainFromItsOwnData)
 {
@@ -49,11 +65,17 @@ TEST(BootTest, ASoftRestartStopsAndRestartsEverySystemAndKeepsThePlayer)
     ASSERT_TRUE(client.BootToVillage());
     const auto holdings = client.Holdings();
     ASSERT_FALSE(holdings.empty());
+    // What the game announces on its message hub reaches the analytics: the starts, and every screen pushed.
+    EXPECT_EQ(CloudEvents(client.Client().DataFolder(), "application_start"), 1);
+    EXPECT_EQ(CloudEvents(client.Client().DataFolder(), "system_start"), 1);
+    EXPECT_GT(CloudEvents(client.Client().DataFolder(), "screen_push"), 0);
     for (int restart = 0; restart < 2; ++restart)
     {
         SCOPED_TRACE(restart);
         ASSERT_TRUE(client.SoftRestart());
         EXPECT_EQ(client.Holdings(), holdings);
+        EXPECT_EQ(CloudEvents(client.Client().DataFolder(), "system_stop"), restart + 1);
+        EXPECT_EQ(CloudEvents(client.Client().DataFolder(), "system_start"), restart + 2);
     }
     EXPECT_EQ(client.SocketsOpened(), 0);
 }

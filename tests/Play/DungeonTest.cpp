@@ -16,6 +16,7 @@
 #include "EngineLib/Model/ModelContext.h"
 #include "ModelBinding/Conversions/ToModeContextConversions.h"
 #include "ModelBinding/Session/SessionData.h"
+#include "ModelBinding/Views/UIModelAnimatedViews.h"
 #include "Play/PlayClient.h"
 #include "Scripts/Dungeons/CombatOutcome.h"
 #include "Scripts/Screens/Expedition/ExpeditionScreen.h"
@@ -173,7 +174,19 @@ TEST_F(DungeonWalkTest, AWalkIsTappedThroughTheFogToTheExitAndItsRewardsComeHome
     // Each tap goes as far along the way as the player can see; rooms on the way stop the walk.
     int taps = 0;
     std::vector<std::pair<double, double>> damage;
-    const auto fightRewards = [&](Scripts::UIScreen& rewards) { damage.push_back(DamageShown(rewards)); };
+    // Every unit shown on a fight's rewards has its experience bar, tied to its bar, its level label and its sound.
+    std::vector<std::pair<std::size_t, std::size_t>> bars;
+    const auto fightRewards = [&](Scripts::UIScreen& rewards)
+    {
+        damage.push_back(DamageShown(rewards));
+        std::vector<ModelBinding::UIModelAnimatedXpBarView*> views;
+        rewards.Object().GetComponentsInChildren(views);
+        const auto tied =
+            std::ranges::count_if(views, [](const ModelBinding::UIModelAnimatedXpBarView* view)
+                                  { return view->m_progressBar && view->levelLabel && view->levelUpSFX; });
+        const std::optional<Core::Value> entities = (*rewards.modelContext())["Entities"];
+        bars.emplace_back(static_cast<std::size_t>(tied), entities.has_value() ? (*entities->GetList())->size() : 0);
+    };
     while (stage->currentTile() != exit && taps < 200)
     {
         ASSERT_TRUE(client.StepTowards(exit, fightRewards)) << "tap " << taps;
@@ -196,6 +209,11 @@ TEST_F(DungeonWalkTest, AWalkIsTappedThroughTheFogToTheExitAndItsRewardsComeHome
     {
         EXPECT_GT(side, 0.0) << "the party's side dealt damage";
         EXPECT_DOUBLE_EQ(side, units) << "the side's damage is its units' damage";
+    }
+    for (const auto& [tied, units] : bars)
+    {
+        EXPECT_GT(units, 0U);
+        EXPECT_EQ(tied, units);
     }
     ASSERT_TRUE(client.LeaveThroughExit());
     EXPECT_EQ(stage->currentTile(), -1) << "the stage forgot the walk";

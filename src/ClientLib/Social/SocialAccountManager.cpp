@@ -41,6 +41,31 @@ SocialLoginCallback Once(SocialLoginCallback callback)
     };
 }
 
+/// The name of a platform value as a flag set: the names of its bits joined by ", ", or its number when a bit
+/// has no name.
+std::string FlagSetName(SocialPlatform platform)
+{
+    const auto bits = static_cast<std::int32_t>(platform);
+    std::string names;
+    std::int32_t named = 0;
+    for (const SocialPlatform flag :
+         {SocialPlatform::GooglePlayGames, SocialPlatform::GameCenter, SocialPlatform::Facebook})
+    {
+        const auto bit = static_cast<std::int32_t>(flag);
+        if ((bits & bit) != 0)
+        {
+            names += names.empty() ? "" : ", ";
+            names += SocialPlatformName(flag);
+            named |= bit;
+        }
+    }
+    if (bits == 0)
+    {
+        return "None";
+    }
+    return named == bits ? names : std::to_string(bits);
+}
+
 } // namespace
 
 void InternalSocialAccountManagerSessionData::AddUserLoginData(const Platform::CloudUser& user,
@@ -204,7 +229,7 @@ void SocialAccountManager::SignIn(SocialPlatform platform, SocialLoginCallback c
         case SocialPlatform::None:
             break;
         }
-        Debug::LogError(std::string(SocialPlatformName(platform)) + " platform not supported");
+        Debug::LogError(FlagSetName(platform) + " platform not supported");
         answer(false, nullptr);
     }
     catch (const std::exception& error)

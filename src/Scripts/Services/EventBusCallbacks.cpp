@@ -12,6 +12,10 @@ namespace Scripts
 
 void EventBusCallbacks::Describe(Core::Systems::SystemDescription& description)
 {
+    description.Inject(&EventBusCallbacks::m_hub);
+    description.Inject(&EventBusCallbacks::m_analytics);
+    description.Inject(&EventBusCallbacks::m_audio);
+    description.PostInjection(&EventBusCallbacks::OnPostInjection);
     description.Start("StartSystem", &EventBusCallbacks::StartSystem);
     description.Stop("StopSystem", &EventBusCallbacks::StopSystem);
 }
@@ -66,48 +70,57 @@ std::shared_ptr<Core::ValueMap> Payload(std::initializer_list<std::pair<const ch
 
 EventBusCallbacks::EventBusCallbacks(Core::MessageHub& hub, Core::IAnalyticsManager& analytics,
                                      EngineLib::IAudioManager& audio)
-    : m_hub(hub), m_analytics(analytics), m_audio(audio)
+    : m_hub(&hub), m_analytics(&analytics), m_audio(&audio)
 {
 }
 
 EventBusCallbacks::~EventBusCallbacks()
 {
-    m_hub.UnsubscribeAll(this);
+    if (m_hub != nullptr)
+    {
+        m_hub->UnsubscribeAll(this);
+    }
 }
 
 void EventBusCallbacks::OnPostInjection()
 {
-    m_hub.Subscribe<CraftingItemPlacedMessage>(this, PLACED, [this](const CraftingItemPlacedMessage&)
-                                               { Play("CraftingItemPlaced"); });
-    m_hub.Subscribe<CraftingItemRemovedMessage>(this, REMOVED, [this](const CraftingItemRemovedMessage&)
-                                                { Play("CraftingItemRemoved"); });
-    m_hub.Subscribe<CraftingCompleteMessage>(this, COMPLETE,
-                                             [this](const CraftingCompleteMessage&) { Play("CraftingComplete"); });
-    m_hub.Subscribe<ApplicationEventMessage>(this, APPLICATION, [this](const ApplicationEventMessage& message)
-                                             { Log("application_" + Lower(NameOf(message.messageType)), nullptr); });
-    m_hub.Subscribe<SystemEventMessage>(this, SYSTEM, [this](const SystemEventMessage& message)
-                                        { Log("system_" + Lower(NameOf(message.messageType)), nullptr); });
-    m_hub.Subscribe<PurchaseEventMessage>(
+    if (m_hub == nullptr || m_analytics == nullptr || m_audio == nullptr)
+    {
+        // The injection has logged what it did not find; the messages then have no one to turn them into anything.
+        return;
+    }
+    m_hub->Subscribe<CraftingItemPlacedMessage>(this, PLACED, [this](const CraftingItemPlacedMessage&)
+                                                { Play("CraftingItemPlaced"); });
+    m_hub->Subscribe<CraftingItemRemovedMessage>(this, REMOVED, [this](const CraftingItemRemovedMessage&)
+                                                 { Play("CraftingItemRemoved"); });
+    m_hub->Subscribe<CraftingCompleteMessage>(this, COMPLETE,
+                                              [this](const CraftingCompleteMessage&) { Play("CraftingComplete"); });
+    m_hub->Subscribe<ApplicationEventMessage>(this, APPLICATION, [this](const ApplicationEventMessage& message)
+                                              { Log("application_" + Lower(NameOf(message.messageType)), nullptr); });
+    m_hub->Subscribe<SystemEventMessage>(this, SYSTEM, [this](const SystemEventMessage& message)
+                                         { Log("system_" + Lower(NameOf(message.messageType)), nullptr); });
+    m_hub->Subscribe<PurchaseEventMessage>(
         this, PURCHASE,
         [this](const PurchaseEventMessage& message)
         {
             Log("purchase_" + Lower(NameOf(message.storeType)) + "_" + Lower(NameOf(message.messageType)),
                 Payload({{"StoreType", NameOf(message.storeType)}, {"ItemType", NameOf(message.itemType)}}));
         });
-    m_hub.Subscribe<ScreenEventMessage>(
+    m_hub->Subscribe<ScreenEventMessage>(
         this, SCREEN, [this](const ScreenEventMessage& message)
         { Log("screen_" + Lower(ScreenTypeName(message.type)), Payload({{"ScreenName", message.screenName}})); });
-    m_hub.Subscribe<TutorialEventMessage>(
+    m_hub->Subscribe<TutorialEventMessage>(
         this, TUTORIAL, [this](const TutorialEventMessage& message)
         { Log("tutorial_" + Lower(NameOf(message.messageType)), Payload({{"TutorialName", message.tutorialName}})); });
-    m_hub.Subscribe<DungeonEventMessage>(
+    m_hub->Subscribe<DungeonEventMessage>(
         this, DUNGEON, [this](const DungeonEventMessage& message)
         { Log("dungeon_" + Lower(NameOf(message.messageType)), Payload({{"DungeonName", message.dungeonName}})); });
-    m_hub.Subscribe<CombatEventMessage>(this, COMBAT, [this](const CombatEventMessage& message)
-                                        { Log("combat_" + Lower(NameOf(message.messageType)), nullptr); });
-    m_hub.Subscribe<RewardEmitterStart>(this, EMITTER_START,
-                                        [this](const RewardEmitterStart&) { Play("RewardEmitterStart"); });
-    m_hub.Subscribe<RewardEmitterEnd>(this, EMITTER_END, [this](const RewardEmitterEnd&) { Play("RewardEmitterEnd"); });
+    m_hub->Subscribe<CombatEventMessage>(this, COMBAT, [this](const CombatEventMessage& message)
+                                         { Log("combat_" + Lower(NameOf(message.messageType)), nullptr); });
+    m_hub->Subscribe<RewardEmitterStart>(this, EMITTER_START,
+                                         [this](const RewardEmitterStart&) { Play("RewardEmitterStart"); });
+    m_hub->Subscribe<RewardEmitterEnd>(this, EMITTER_END,
+                                       [this](const RewardEmitterEnd&) { Play("RewardEmitterEnd"); });
 }
 
 std::shared_ptr<Core::Dependency::JobExecutionState> EventBusCallbacks::StartSystem()
@@ -122,13 +135,13 @@ void EventBusCallbacks::StopSystem(Core::ResetSettings)
 
 void EventBusCallbacks::Log(std::string name, std::shared_ptr<Core::ValueMap> payload)
 {
-    m_analytics.LogEvent(name, true, std::move(payload));
+    m_analytics->LogEvent(name, true, std::move(payload));
 }
 
 void EventBusCallbacks::Play(const char* audioItem)
 {
     // A sound that fails to play is logged by its task; the message has no one else to tell.
-    const Core::Task<> played = m_audio.PlayAudioItem(audioItem);
+    const Core::Task<> played = m_audio->PlayAudioItem(audioItem);
 }
 
 } // namespace Scripts

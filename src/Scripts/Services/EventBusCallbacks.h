@@ -32,10 +32,13 @@ class EventBusCallbacks final : public IEventBusCallbacks, public Core::Systems:
 public:
     QUARRIN_SYSTEM(EventBusCallbacks, "Scripts.EventBusCallbacks")
 
+    /// The hub, the analytics and the audio come with the injection, which then subscribes the handlers.
+    EventBusCallbacks() = default;
+    /// Made without a registry: `OnPostInjection` is left to the maker.
     EventBusCallbacks(Core::MessageHub& hub, Core::IAnalyticsManager& analytics, EngineLib::IAudioManager& audio);
     ~EventBusCallbacks() override;
 
-    /// Subscribes the twelve handlers; called once the systems are injected. Nothing published before reaches them.
+    /// Subscribes the twelve handlers; run once the systems are injected. Nothing published before reaches them.
     void OnPostInjection();
     std::shared_ptr<Core::Dependency::JobExecutionState> StartSystem();
     void StopSystem(Core::ResetSettings reset);
@@ -44,9 +47,9 @@ private:
     void Log(std::string name, std::shared_ptr<Core::ValueMap> payload);
     void Play(const char* audioItem);
 
-    Core::MessageHub& m_hub;
-    Core::IAnalyticsManager& m_analytics;
-    EngineLib::IAudioManager& m_audio;
+    Core::MessageHub* m_hub = nullptr;
+    Core::IAnalyticsManager* m_analytics = nullptr;
+    EngineLib::IAudioManager* m_audio = nullptr;
 };
 
 } // namespace Scripts

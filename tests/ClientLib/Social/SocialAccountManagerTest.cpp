@@ -140,6 +140,9 @@ TEST(SocialAccountManagerTest, EveryFailedSignInAnswersOnceWithNoAccount)
          "Facebook Login Failed"},
         {"game center", SocialPlatform::GameCenter, [](auto&) {}, nullptr},
         {"none", SocialPlatform::None, [](auto&) {}, "None platform not supported"},
+        {"undefined value", static_cast<SocialPlatform>(16), [](auto&) {}, "16 platform not supported"},
+        {"two platforms", static_cast<SocialPlatform>(10), [](auto&) {},
+         "GooglePlayGames, Facebook platform not supported"},
     };
     for (const Case& c : cases)
     {

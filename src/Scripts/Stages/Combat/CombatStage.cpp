@@ -3,7 +3,9 @@
 #include "Scripts/Stages/Combat/CombatStageSupport.h"
 #include <algorithm>
 
+#include "ClientLib/Events/EventMessages.h"
 #include "CoreLib/Context/Consts.h"
+#include "CoreLib/Events/MessageHub.h"
 #include "CoreLib/Log/Debug.h"
 #include "CoreLib/Systems/GameSystems.h"
 #include "CoreLib/Tasks/IBehaviourUtility.h"
@@ -525,6 +527,11 @@ Core::Task<Core::ICombatSimulation*> CombatStage::StartCombat()
             }
         });
     m_combatSimTask = task;
+    if (std::shared_ptr<Core::MessageHub> hub; Core::Systems::GameSystems::TryGet(hub))
+    {
+        hub->Publish(
+            Core::EventBus::Messages::CombatEventMessage{this, Core::EventBus::Messages::CombatMessageType::Started});
+    }
     const Engine::Handle<CombatStage> self = HandleAs<CombatStage>();
     task.OnEnded(
         [self, relay]

@@ -7,7 +7,9 @@
 
 #include "Engine/Render/Renderer.h"
 
+#include "ClientLib/Events/EventMessages.h"
 #include "CoreLib/Context/Consts.h"
+#include "CoreLib/Events/MessageHub.h"
 #include "Scripts/Dungeons/HeadlessCombatPresenter.h"
 #include "Scripts/Screens/Combat/CombatHUDScreen.h"
 #include "Scripts/Stages/Combat/CombatStageWorld.h"
@@ -307,3 +309,19 @@ TEST(CombatStageTest, StartingExperienceKeepsTheOrderInWhichTheFightToldIt)
 }
 
 } // namespace
+
+TEST(CombatStageTest, AFightThatStartsIsAnnouncedOnce)
+{
+    CombatStageWorld world;
+    const auto hub = std::make_shared<Core::MessageHub>();
+    world.screens.systems->RegisterSystem<Core::MessageHub>(hub, false);
+    std::vector<Core::EventBus::Messages::CombatMessageType> told;
+    const Core::Subscription listening = hub->Subscribe<Core::EventBus::Messages::CombatEventMessage>(
+        [&](const Core::EventBus::Messages::CombatEventMessage& message) { told.push_back(message.messageType); });
+    world.Push();
+    ASSERT_TRUE(world.SetUp(9));
+    EXPECT_TRUE(told.empty()) << "setting a fight up starts nothing";
+    world.stage->SkipCombat();
+    ASSERT_TRUE(world.PlayToTheEnd());
+    EXPECT_EQ(told, std::vector{Core::EventBus::Messages::CombatMessageType::Started});
+}

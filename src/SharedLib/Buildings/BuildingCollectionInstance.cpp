@@ -118,8 +118,9 @@ BuildingCollectionInstance::Collect(BuildingInstance& building, ContextContainer
     }
     if (adWatched && !data->adViewCost.empty() && !data->adViewRewards.empty())
     {
-        // An ad cost that cannot be paid skips only the exchange; the collection itself stands.
-        if (inventory.Pay(Data::DictionaryExtensions::Convert(data->adViewCost, boosts), *child))
+        // An ad cost that cannot be paid skips only the exchange; the collection itself stands. The cost is taken
+        // entry by entry, as the server takes it; the action offers the advert only when the cost is affordable.
+        if (inventory.Remove(Data::DictionaryExtensions::Convert(data->adViewCost, boosts), *child))
         {
             std::vector<Data::Obtainable> adRewards = Data::DictionaryExtensions::Convert(data->adViewRewards, boosts);
             inventory.Add(adRewards, *child);

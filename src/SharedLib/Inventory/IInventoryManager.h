@@ -16,7 +16,8 @@
 ///
 /// An impossible state (removing more than is owned, a massive mistrust of
 /// the server's rows) calls `ErrorDetected`, which stops saving for the rest
-/// of the run. An ordinary "can't afford" never gets that far: `Pay` tests the
+/// of the run. An ordinary "can't afford" should not get that far: callers
+/// test `CanAfford` before they remove a price, or use `Pay`, which tests the
 /// whole cost first and takes nothing when it falls short.
 ///
 /// Used from one thread at a time, except the two live-object caches, which

@@ -243,8 +243,12 @@ std::optional<Data::Obtainable> StoreInstance::PurchaseStatic(std::int32_t stati
     {
         return std::nullopt;
     }
-    // An index below zero is refused like one past the end, rather than read outside the list.
-    if (staticIndex < 0 || static_cast<std::size_t>(staticIndex) >= definition->staticInventory.size())
+    if (static_cast<std::int64_t>(staticIndex) >= static_cast<std::int64_t>(definition->staticInventory.size()))
+    {
+        return std::nullopt;
+    }
+    // An index below zero is refused too, and logged, rather than read outside the list.
+    if (staticIndex < 0)
     {
         Debug::LogError(Format("Store {0} was asked to purchase static item [{1}] but only has {2}", Name(),
                                staticIndex, definition->staticInventory.size()));

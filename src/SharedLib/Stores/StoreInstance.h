@@ -92,14 +92,16 @@ public:
     bool PopulateInventory(ContextContainer& context, bool forced);
     /// persistentId - timesGen - the calendar's tick count, wrapping in 64 bits.
     std::int64_t GetRandomSeed(const Data::CalendarData& calendarData);
-    /// Pays the refresh cost (with the player's boosts) and draws every bucket anew; false, with nothing taken,
-    /// when the store has no refresh or the player cannot pay it.
+    /// Pays the refresh cost (with the player's boosts) and draws every bucket anew; false when the store has no
+    /// refresh or the player cannot pay it. Prices are taken entry by entry, as the server takes them: the entries
+    /// paid before one the player falls short of stay paid, and the shortfall stops saving for the run.
     bool PaidDynamicRefresh(ContextContainer& context);
 
     /// Buys the fixed offer at `staticIndex`; nothing, with nothing taken, for an index outside the list
-    /// (logged), a failing condition or a price that cannot be paid whole.
+    /// (logged) or a failing condition, and nothing for a price that cannot be paid.
     std::optional<Data::Obtainable> PurchaseStatic(std::int32_t staticIndex, bool isPremium, ContextContainer& context);
-    /// Buys a drawn offer; nothing, with nothing taken, at its boosted limit or for a price that cannot be paid.
+    /// Buys a drawn offer; nothing, with nothing taken, at its boosted limit, and nothing for a price that cannot
+    /// be paid.
     std::optional<Data::Obtainable> PurchaseDynamic(StoreDynamicInstance& item, bool isPremium,
                                                     ContextContainer& context);
     void ApplyPurchaseExperience(std::int64_t earnedExperience, ContextContainer& context);

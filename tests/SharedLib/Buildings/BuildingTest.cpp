@@ -195,7 +195,14 @@ TEST(BuildingTest, CollectingGrantsEveryReadyPeriodAndRestartsTheWholeInterval)
         auto& collection = *farm->collections.at(0);
 
         // Never collected: the limit of five periods is ready. An ad whose cost cannot be paid skips only the
-        // exchange.
+        // exchange; the shortfall is the inventory's impossible removal, as on the server, and saving stops.
+        std::optional<Testing::ExpectLog> shortfall;
+        std::optional<Testing::ExpectLog> savingStopped;
+        if (!adPaid)
+        {
+            shortfall.emplace("Tried to remove more of a thing than a player had");
+            savingStopped.emplace("Error detected");
+        }
         const auto granted = collection.Collect(*farm, village.context, true);
 
         ASSERT_TRUE(granted.has_value());
@@ -206,7 +213,10 @@ TEST(BuildingTest, CollectingGrantsEveryReadyPeriodAndRestartsTheWholeInterval)
         const auto stored = village.FarmRow()->GetMetaData<Storage::BuildingStoredData>();
         ASSERT_NE(stored, nullptr);
         EXPECT_EQ(stored->lastCollectSeconds, std::vector<std::int64_t>{village.clock.UtcNowMilliseconds() / 1000});
-        EXPECT_EQ(Sorted(village.world.StoredRows()), Sorted(village.world.Rows()));
+        if (adPaid)
+        {
+            EXPECT_EQ(Sorted(village.world.StoredRows()), Sorted(village.world.Rows()));
+        }
 
         village.clock.AdvanceSeconds(HOUR + 1800);
         EXPECT_EQ(collection.GetAmountCollectable(*farm), 1);

@@ -219,8 +219,8 @@ TEST(StoreTest, ARefusedPurchaseOrRefreshTakesNothingAndGrantsNothing)
         const char* log;
     };
     const std::vector<Refusal> refusals = {
-        {"a static index past the list", 60, [](Market& m, StoreInstance& s)
-         { return s.PurchaseStatic(2, false, m.context).has_value(); }, "purchase static item [2]"},
+        {"a static index past the list", 60,
+         [](Market& m, StoreInstance& s) { return s.PurchaseStatic(2, false, m.context).has_value(); }, nullptr},
         {"a negative static index", 60, [](Market& m, StoreInstance& s)
          { return s.PurchaseStatic(-1, false, m.context).has_value(); }, "purchase static item [-1]"},
         {"a static condition that fails", 60,

@@ -148,7 +148,7 @@ TEST(SheetReaderTest, ACellPastItsLinesEndIsLoggedWithTheLinesWidthAndFails)
     }
     catch (const ImportError& error)
     {
-        EXPECT_STREQ(error.what(), "cell [3:1] doesn't exist!");
+        EXPECT_EQ(std::string(error.what()), "cell [3:1] doesn't exist! (@file:[Cells.tsv])");
     }
 }
 

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "ClientLib/Connection/IConnectionManager.h"
+#include "ClientLib/Dungeons/QuarrinChoiceLibrary.h"
 #include "CoreLib/Systems/GameSystems.h"
 #include "ModelBinding/Session/SessionData.h"
 #include "Play/PlayClient.h"
@@ -78,6 +79,35 @@ TEST(BootTest, ASoftRestartStopsAndRestartsEverySystemAndKeepsThePlayer)
         EXPECT_EQ(CloudEvents(client.Client().DataFolder(), "system_start"), restart + 2);
     }
     EXPECT_EQ(client.SocketsOpened(), 0);
+}
+
+/// A question that answers 1, 2, 3 ... without a screen.
+class Counting final : public Core::IPlayerChoice
+{
+public:
+    Core::Task<std::int32_t> GetChoice(Core::ContextContainer&) override { co_return ++m_asked; }
+
+private:
+    std::int32_t m_asked = 0;
+};
+
+TEST(BootTest, ASoftRestartEndsTheRecordingOfAWalksAnswers)
+{
+    Testing::TempFolder data;
+    PlayClient client(data.Path());
+    ASSERT_TRUE(client.BootToVillage());
+    const auto library = std::dynamic_pointer_cast<Quarrin::QuarrinChoiceLibrary>(
+        Core::Systems::GameSystems::Get<Core::IPlayerChoiceLibrary>());
+    ASSERT_NE(library, nullptr);
+    library->SetChoice("Counted", std::make_unique<Counting>());
+    auto recorded = std::make_shared<std::vector<std::int32_t>>();
+    library->StartRecordChoices(recorded);
+    Core::ContextContainer context;
+    EXPECT_EQ(library->GetChoice("Counted", context).Get(), 1);
+
+    ASSERT_TRUE(client.SoftRestart());
+    EXPECT_EQ(library->GetChoice("Counted", context).Get(), 2);
+    EXPECT_EQ(*recorded, (std::vector<std::int32_t>{1})) << "the walk cut off by the restart takes no later answer";
 }
 
 // The market converts its stores when it opens, and the session data converts them after every change of the

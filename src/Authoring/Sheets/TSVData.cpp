@@ -187,7 +187,8 @@ const std::string& TSVData::RawCell(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= m_width || y >= Height())
     {
-        throw ImportError(fmt::format("cell [{}:{}] doesn't exist!", x, y));
+        // The sheet is named after the text, so that the compiler's report says where.
+        throw ImportError(fmt::format("cell [{}:{}] doesn't exist! (@file:[{}])", x, y, m_fileName));
     }
     const auto& line = m_data[static_cast<std::size_t>(y)];
     if (x >= static_cast<int>(line.size()))
@@ -217,7 +218,8 @@ std::int32_t TSVData::GetCellAsInt(int x, int y) const
     {
         return value;
     }
-    Core::Debug::LogError(fmt::format("cell [{}:{}] failed to be parsed as INT! value = {}", x, y, cell));
+    Core::Debug::LogError(
+        fmt::format("cell [{}:{}] failed to be parsed as INT! value = {} {}", x, y, cell, GetLocString(x, y)));
     return 0;
 }
 
@@ -229,7 +231,8 @@ std::int64_t TSVData::GetCellAsLong(int x, int y) const
     {
         return value;
     }
-    Core::Debug::LogError(fmt::format("cell [{}:{}] failed to be parsed as LONG! value = {}", x, y, cell));
+    Core::Debug::LogError(
+        fmt::format("cell [{}:{}] failed to be parsed as LONG! value = {} {}", x, y, cell, GetLocString(x, y)));
     return 0;
 }
 
@@ -276,8 +279,9 @@ float TSVData::GetCellAsPercent(int x, int y) const
             return value;
         }
     }
-    throw ImportError(fmt::format("GetCell: Asked for a Float, got something that wasn't a float or percent: {} {}",
-                                  cell, GetLocString(x, y)));
+    throw ImportError(
+        fmt::format("GetCell: Asked for a Float, got something that wasn't a float or percent: {} cell: {},{} {}", cell,
+                    x, y, GetLocString(x, y)));
 }
 
 std::int64_t TSVData::GetCellAsTimeInSeconds(int x, int y) const

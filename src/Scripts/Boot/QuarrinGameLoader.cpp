@@ -82,7 +82,7 @@ void QuarrinGameLoader::CreateDungeons()
     GameSystems& systems = *m_gameSystems;
     auto choices = std::make_shared<Quarrin::QuarrinChoiceLibrary>();
     Dungeons::AddPlayerChoices(*choices, systems);
-    systems.RegisterSystem<Core::IPlayerChoiceLibrary>(choices, false);
+    systems.RegisterSystem<Core::IPlayerChoiceLibrary>(choices, true);
     systems.RegisterSystem<Core::IClientRequestHandler>(std::make_shared<Core::QuarrinClientRequestHandler>(), true);
     // The pre-made maps and their manifest come through the content, as the game data does, downloads included.
     auto maps =

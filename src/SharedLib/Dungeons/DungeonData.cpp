@@ -203,8 +203,13 @@ std::shared_ptr<DungeonMap> DungeonData::GetDungeonByName(std::string_view name)
 
 void DungeonData::Reset()
 {
-    const std::lock_guard lock(m_dungeonRepositoryLock);
-    m_current = std::make_shared<const DungeonDictionary>();
+    {
+        const std::lock_guard lock(m_dungeonRepositoryLock);
+        m_current = std::make_shared<const DungeonDictionary>();
+    }
+    // The observed dictionary reads as empty too, as an emptied dictionary would; emptying is no new load, so
+    // nobody is told.
+    m_observed.Reset();
 }
 
 } // namespace Core

@@ -174,6 +174,8 @@ TEST(DungeonDataTest, ALoadReplacesTheWholeDictionaryAndResetEmptiesIt)
 
     repository->Reset();
     EXPECT_EQ(repository->GetDungeonByName("Crypt"), nullptr);
+    EXPECT_TRUE(repository->dungeonDataByName().Value()->empty()) << "the observed dictionary is emptied as well";
+    EXPECT_EQ(published, 1) << "without a new load to tell of";
 
     files.Manifest({});
     EXPECT_NO_THROW(repository->LoadDungeonData().Get()) << "an empty manifest is an empty repository";

@@ -102,6 +102,13 @@ void ExpectTheLoadersSystems(Testing::PlayClient& client)
     }
     EXPECT_TRUE(systems->SystemExists<Core::DataRef<Core::Data::IGameData>>());
     EXPECT_TRUE(systems->SystemExists<Core::DataRef<Core::IDungeonData>>());
+    // The jobs wait for what the pack's job file names: it was read from the streaming assets.
+    const auto inventoryJob = systems->dependencyLoader().GetJobData("InventoryManager.StartSystem");
+    ASSERT_NE(inventoryJob, nullptr);
+    EXPECT_EQ(inventoryJob->Dependencies(),
+              (std::vector<std::string>{"BehaviourUtility.StartSystem", "CONNECT", "RealMoneyPushManager.StartSystem",
+                                        "RulesSystem.StartSystem", "ConditionLibrary.StartSystem",
+                                        "EntityManager.StartSystem", "RewardContainer.StartSystem"}));
     // The pre-made maps of the pack are loaded by the dungeon manager's start.
     const auto maps = systems->GetSystem<Core::DataRef<Core::IDungeonData>>()->Ref();
     ASSERT_NE(maps, nullptr);

@@ -39,22 +39,24 @@ bool Contains(const Array& arrayCollection, const Item& item)
 namespace Core::ListExtensions
 {
 
-/// The same exchange pattern as the shared shuffle, drawn from this client's own random source;
-/// for presentation only, never for anything the server repeats.
+/// The same exchange pattern as the shared shuffle, with `draw(count)` giving each j in [0, count): the client
+/// passes its presentation generator. For presentation only, never for anything the server repeats.
+template <typename List, typename Draw>
+void Shuffle(List& source, Draw&& draw)
+{
+    const std::size_t count = source.size();
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        std::swap(source[i], source[static_cast<std::size_t>(draw(count))]);
+    }
+}
+
+/// The same, drawn from a generator of this thread's own.
 template <typename List>
 void Shuffle(List& source)
 {
     thread_local std::mt19937 engine{std::random_device{}()};
-    const std::size_t count = source.size();
-    if (count == 0)
-    {
-        return;
-    }
-    std::uniform_int_distribution<std::size_t> pick(0, count - 1);
-    for (std::size_t i = 0; i < count; ++i)
-    {
-        std::swap(source[i], source[pick(engine)]);
-    }
+    Shuffle(source, [](std::size_t count) { return std::uniform_int_distribution<std::size_t>(0, count - 1)(engine); });
 }
 
 } // namespace Core::ListExtensions

@@ -171,4 +171,31 @@ AwaitToken<T> ContinueWithInMainThread(const Task<T>& task, std::function<void(T
     return token;
 }
 
+/// The cloud backend's way of going on: `function` runs with the task's value in a later pump of the main
+/// thread, and the returned task ends when it has run. A task without a value fails the returned task instead,
+/// without calling `function` and without a log of its own.
+template <typename T>
+Task<> ContinueWithOnMainThreadEx(const Task<T>& task, std::function<void(T)> function)
+{
+    TaskSource<> source;
+    task.OnEnded(
+        [task, function, source]() mutable
+        {
+            MainThreadContext::Post(
+                [task, function, source]() mutable
+                {
+                    try
+                    {
+                        function(task.Get());
+                        source.TrySetResult();
+                    }
+                    catch (...)
+                    {
+                        source.TrySetException(std::current_exception());
+                    }
+                });
+        });
+    return source.GetTask();
+}
+
 } // namespace Core

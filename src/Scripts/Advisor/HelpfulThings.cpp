@@ -6,6 +6,7 @@
 #include "ClientLib/Connection/IConnectionManager.h"
 #include "ClientLib/PvP/PVPManager.h"
 #include "ClientLib/Users/UserManager.h"
+#include "CoreLib/Collections/CollectionExtensions.h"
 #include "CoreLib/Context/Consts.h"
 #include "CoreLib/Systems/GameSystems.h"
 #include "Engine/Frame/PresentationRandom.h"
@@ -245,11 +246,8 @@ Core::Task<std::int32_t> HelpfulBuildingCollection::GetDesire()
         buildings = *owned;
     }
     // Any ready building may be shown; the shuffle varies which one from run to run.
-    for (size_t i = buildings.size(); i > 1; --i)
-    {
-        std::swap(buildings[i - 1],
-                  buildings[static_cast<size_t>(Engine::PresentationRandom::Range(0, static_cast<int>(i)))]);
-    }
+    Core::ListExtensions::Shuffle(buildings, [](std::size_t count)
+                                  { return Engine::PresentationRandom::Range(0, static_cast<int>(count)); });
     // A collection's condition is asked in a rules context of the player, with the building as its target.
     auto utility = System<Quarrin::UtilityFunctions>();
     const std::shared_ptr<Core::ContextContainer> root =

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 #include "ClientLib/Analytics/AnalyticsManager.h"
 #include "ClientLib/Blobs/BlobManager.h"
@@ -192,13 +193,23 @@ void GameLoader::OpenErrorLog()
     Core::Debug::SetOutputTextFileLocation(Environment().dataFolder.string(), name);
 }
 
-std::shared_ptr<Core::Dependency::SystemConfigData> GameLoader::ReadSystemConfig() const
+std::filesystem::path GameLoader::SystemConfigPath() const
 {
-    const std::filesystem::path file =
-        Environment().pack / (m_connectionSettings.debugOffline ? offlineSystemConfigDataFile : systemConfigDataFile);
+    return Environment().pack /
+           (m_connectionSettings.debugOffline ? offlineSystemConfigDataFile : systemConfigDataFile);
+}
+
+std::shared_ptr<Core::Dependency::SystemConfigData>
+GameLoader::ParseSystemConfig(const EngineLib::Coroutines::StreamingAssetRequest& request)
+{
     try
     {
-        return Core::Dependency::SystemConfigData::LoadFile(file);
+        if (!request.succeeded)
+        {
+            throw std::runtime_error("The job file " + request.path + " cannot be read: " + request.error);
+        }
+        std::istringstream stream(std::string(request.bytes.begin(), request.bytes.end()));
+        return Core::Dependency::SystemConfigData::Load(stream, request.path);
     }
     catch (const std::exception& error)
     {
@@ -225,11 +236,19 @@ void GameLoader::InstallScriptableVariables(const std::filesystem::path& pack)
 Engine::Routine GameLoader::LoadRoutine(std::function<void()> callback)
 {
     OpenErrorLog();
-    const std::shared_ptr<Core::Dependency::SystemConfigData> configuration = ReadSystemConfig();
+    // The job file is read from the streaming assets while the systems are made; the jobs' order waits for it.
+    auto configuration = std::make_shared<std::shared_ptr<Core::Dependency::SystemConfigData>>();
+    StartRoutine(EngineLib::Coroutines::WaitForStreamingAssetsLoad(
+        SystemConfigPath().string(), [configuration](const EngineLib::Coroutines::StreamingAssetRequest& request)
+        { *configuration = ParseSystemConfig(request); }));
     CreateSystems();
     m_gameSystems->InjectDependenciesIntoSystems();
     co_yield Engine::Waits::NextFrame{};
-    m_gameSystems->BuildDependencyMap(configuration.get());
+    if (*configuration == nullptr)
+    {
+        co_yield Engine::Waits::Until{[configuration] { return *configuration != nullptr; }};
+    }
+    m_gameSystems->BuildDependencyMap(configuration->get());
     Core::Dependency::DependencyLoader& loader = m_gameSystems->dependencyLoader();
     loader.Start();
     co_yield Engine::Waits::Until{[&loader] { return loader.JobsFinishedCount() >= loader.JobCount(); }};

@@ -27,6 +27,11 @@
 #include "Engine/Templates/FieldKinds.h"
 #include "Platform/Settings/Settings.h"
 
+namespace EngineLib::Coroutines
+{
+struct StreamingAssetRequest;
+}
+
 namespace Core
 {
 class IBlobManager;
@@ -169,7 +174,11 @@ protected:
 private:
     Engine::Routine LoadRoutine(std::function<void()> callback);
     void OpenErrorLog();
-    std::shared_ptr<Core::Dependency::SystemConfigData> ReadSystemConfig() const;
+    /// The job file among the streaming assets: the offline one when the connection is offline.
+    std::filesystem::path SystemConfigPath() const;
+    /// The jobs read from the file; a file that cannot be read or parsed is logged and gives no jobs' order.
+    static std::shared_ptr<Core::Dependency::SystemConfigData>
+    ParseSystemConfig(const EngineLib::Coroutines::StreamingAssetRequest& request);
     void RunLoadCompleteCallbacks();
     /// Disposes every disposable system, which stays registered.
     void DisposeSystems();

@@ -68,6 +68,19 @@ TEST(CollectionsTest, ShuffleDrawsOncePerIndexOverTheWholeList)
     EXPECT_EQ(list, (std::vector<std::string>{"q", "r", "p"}));
     EXPECT_EQ(random.Used(), 3u);
 
+    // The presentation shuffle makes the same exchanges with the draws it is given.
+    std::vector<std::string> shown = {"p", "q", "r"};
+    std::vector<std::size_t> bounds;
+    const std::size_t draws[] = {2, 0, 2};
+    ListExtensions::Shuffle(shown,
+                            [&](std::size_t count)
+                            {
+                                bounds.push_back(count);
+                                return draws[bounds.size() - 1];
+                            });
+    EXPECT_EQ(shown, (std::vector<std::string>{"q", "r", "p"}));
+    EXPECT_EQ(bounds, (std::vector<std::size_t>{3, 3, 3}));
+
     std::vector<int> numbers = {1, 2, 3, 4, 5};
     ListExtensions::Shuffle(numbers);
     std::sort(numbers.begin(), numbers.end());

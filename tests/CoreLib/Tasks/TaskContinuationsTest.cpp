@@ -111,3 +111,22 @@ TEST(TaskContinuationsTest, PoolContinuationSkipsAFunctionOfTheValueWhenThereIsN
     source.TrySetResult(21);
     EXPECT_EQ(doubled.Get(), 42);
 }
+
+TEST(TaskContinuationsTest, TheCloudBackendsContinuationRunsOnTheMainThreadAndFailsWithoutAValue)
+{
+    Testing::FramePump pump;
+    int seen = 0;
+    Task<> ran = Core::ContinueWithOnMainThreadEx<int>(Core::Tasks::FromResult(7), [&](int value) { seen = value; });
+    EXPECT_EQ(seen, 0) << "never inside the call";
+    pump.Frame();
+    EXPECT_EQ(seen, 7);
+    EXPECT_TRUE(ran.IsCompletedSuccessfully());
+
+    bool called = false;
+    Task<> failed = Core::ContinueWithOnMainThreadEx<int>(
+        Task<int>::FromException(std::make_exception_ptr(std::runtime_error("no value"))), [&](int) { called = true; });
+    pump.Frame();
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(failed.IsFaulted());
+    EXPECT_NE(failed.Exception(), nullptr);
+}

@@ -450,9 +450,11 @@ Core::Task<> ToModeContextConversions::EntityFutureBonuses(DisplayList levelBonu
         const Core::Data::EntityLevelBonus& bonus = definition->levelBonuses.at(i);
         const std::int32_t bonusLevel = entityInstance->startLevel + bonus.relativeLevel;
         const bool ahead = bonusLevel > entityInstance->level;
-        const bool conditionHolds = bonus.equipCondition == nullptr || conditionLibrary == nullptr ||
-                                    conditionLibrary->Evaluate(bonus.equipCondition.get(), *context);
-        if (bonus.equipEntity != nullptr && ahead && conditionHolds)
+        // The condition is asked only of an equipment bonus still ahead, and before its own level is set: it
+        // sees the level of the part before it.
+        if (bonus.equipEntity != nullptr && ahead &&
+            (bonus.equipCondition == nullptr || conditionLibrary == nullptr ||
+             conditionLibrary->Evaluate(bonus.equipCondition.get(), *context)))
         {
             context->Set(Consts::Level, Core::Value(bonusLevel));
             DisplayDictionary entry = NewDictionary();

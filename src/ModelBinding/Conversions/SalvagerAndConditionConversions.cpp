@@ -25,12 +25,19 @@ namespace
 {
 
 /// The salvager's prices are stored resolved: each gets its own affordability, and the list its total.
+/// The lists go into the item before they are filled: the dictionaries first, then, for the plain prices, the
+/// prices themselves under "CostObtainables".
 Core::Task<bool> FillCosts(Core::ValueMap& item, std::string_view costsKey,
                            std::vector<std::shared_ptr<Core::Data::Obtainable>> costs,
-                           Core::IInventoryManager* inventory, DisplayList obtainables)
+                           Core::IInventoryManager* inventory, bool listObtainables)
 {
     DisplayList dictionaries = NewList(costs.size());
     Put(item, costsKey, Core::Value(dictionaries));
+    DisplayList obtainables = listObtainables ? NewList(costs.size()) : nullptr;
+    if (obtainables != nullptr)
+    {
+        Put(item, Keys::COST_OBTAINABLES, Core::Value(obtainables));
+    }
     std::vector<Core::Data::Obtainable> all;
     all.reserve(costs.size());
     for (const auto& cost : costs)
@@ -74,12 +81,10 @@ Core::Task<DisplayDictionary> ToModeContextConversions::ToModelContext(std::shar
         DisplayDictionary item = co_await ToModelContext(*stored->obtainable);
         Put(*item, Keys::INDEX, Core::Value(static_cast<std::int32_t>(i)));
         Put(*item, Keys::INSTANCE, Core::Value(stored->obtainable));
-        DisplayList costObtainables = NewList(stored->costs.size());
-        Put(*item, Keys::COST_OBTAINABLES, Core::Value(costObtainables));
-        const bool canAfford = co_await FillCosts(*item, Keys::COSTS, stored->costs, inventory.get(), costObtainables);
+        const bool canAfford = co_await FillCosts(*item, Keys::COSTS, stored->costs, inventory.get(), true);
         Put(*item, Keys::CAN_AFFORD, Core::Value(canAfford));
         const bool canAffordPremium =
-            co_await FillCosts(*item, Keys::PREMIUM_COSTS, stored->premiumCosts, inventory.get(), nullptr);
+            co_await FillCosts(*item, Keys::PREMIUM_COSTS, stored->premiumCosts, inventory.get(), false);
         Put(*item, Keys::CAN_AFFORD_PREMIUM, Core::Value(canAffordPremium));
         Put(*item, Keys::STORE_INSTANCE, Core::Value(salvager));
         Put(*item, Keys::CAN_PURCHASE, Core::Value(true));

@@ -8,6 +8,7 @@
 #include "Scripts/UI/ScreenWorld.h"
 #include "Scripts/UI/Screens/AlertScreen.h"
 #include "Scripts/UI/Screens/LoadingScreen.h"
+#include "Support/LogExpectations.h"
 
 using Scripts::AlertScreen;
 using Scripts::LoadingScreen;
@@ -109,4 +110,46 @@ TEST(LoadingScreenTest, TheBarAndCaptionFollowTheirFunctionsWhileShown)
         world.Frames(1);
         EXPECT_EQ(screen->m_progressBar->Value(), 0.5F);
     }
+}
+
+namespace
+{
+
+/// A screen that offers alert set-ups for trying it out, one id twice.
+class TriedScreen final : public Scripts::UIScreen
+{
+public:
+    std::vector<std::string> shown;
+
+    using UIScreen::SetupWithDebugParameter;
+    void SetupWithDebugParameter(const Scripts::IScreenSetupParameters& parameters) override
+    {
+        shown.push_back(dynamic_cast<const AlertScreen::SetupParameters&>(parameters).titleText);
+    }
+
+protected:
+    std::vector<Scripts::ScreenDebugParameters> DebugParameters() override
+    {
+        const auto alert = [](const char* title) { return std::make_shared<AlertScreen::SetupParameters>(title, ""); };
+        return {{"Offline", alert("offline")}, {"Update", alert("update")}, {"Offline", alert("again")}};
+    }
+};
+
+} // namespace
+
+TEST(ScreenDebugParametersTest, AScreenOffersItsSetUpsByIdAndARepeatedIdKeepsItsFirst)
+{
+    TriedScreen screen;
+    {
+        const Testing::ExpectLog repeated("Found multiple SetupDebugParameters with the id Offline");
+        EXPECT_EQ(screen.GetDebugParameters(), (std::vector<std::string>{"", "Offline", "Update"}));
+    }
+    screen.SetupWithDebugParameter("Update");
+    screen.SetupWithDebugParameter("Offline");
+    screen.SetupWithDebugParameter("Nowhere");
+    EXPECT_EQ(screen.shown, (std::vector<std::string>{"update", "offline", "offline"}));
+
+    Scripts::UIScreen plain;
+    EXPECT_EQ(plain.GetDebugParameters(), std::vector<std::string>{""});
+    plain.SetupWithDebugParameter("Anything");
 }

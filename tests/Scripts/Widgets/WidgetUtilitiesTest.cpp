@@ -24,7 +24,9 @@ TEST(WidgetUtilitiesTest, AnObjectChangesItsActivityWhenItsTweenEnds)
          {Case{"hide, no tween", false, true, false, false}, Case{"show, no tween", false, false, true, true},
           Case{"hide through the tween", true, true, false, true},
           // The tween could not run on an inactive object: it is activated first.
-          Case{"show an inactive object", true, false, true, true}})
+          Case{"show an inactive object", true, false, true, true},
+          // Hidden already, it does not flash up to play out.
+          Case{"hide an inactive object", true, false, false, false}})
     {
         Testing::UiStage stage;
         Engine::SceneObject& object = stage.root->CreateChild("Panel");

@@ -5,6 +5,7 @@
 #include "Engine/Templates/FieldKinds.h"
 #include "EngineLib/Scheduling/BehaviourExtensions.h"
 #include "Scripts/UI/UITypes.h"
+#include "Scripts/UI/Widgets/WidgetUtilities.h"
 
 namespace Scripts
 {
@@ -111,7 +112,7 @@ void UICollection::HandleRepositioning()
         }
         if (Engine::UIScrollView* scroll = m_scrollView.Get())
         {
-            scroll->Object().SetActive(true);
+            TweenExtensions::SetActiveWithTweenHandling(scroll->Object(), true);
             scroll->ResetPosition();
         }
     }

@@ -185,8 +185,9 @@ Engine::Routine UIRewardEmitter::Emission(glm::vec3 destination, int count, std:
     {
         SpriteState& state = m_spriteStates[i];
         state.cachedPosition = glm::vec3(0.0F);
+        // A point inside the unit circle, so that every direction is as likely; the centre has none.
         glm::vec2 direction(0.0F);
-        while (glm::length(direction) < 1e-4F)
+        while (glm::length(direction) < 1e-4F || glm::length(direction) > 1.0F)
         {
             direction = {Engine::PresentationRandom::Range(-1.0F, 1.0F),
                          Engine::PresentationRandom::Range(-1.0F, 1.0F)};

@@ -59,6 +59,14 @@ public:
     Engine::Handle<UICollection> m_collection;
 
     void Setup(const SetupParameters& setupParameters);
+    using UIScreen::SetupWithDebugParameter;
+    void SetupWithDebugParameter(const IScreenSetupParameters& parameters) override
+    {
+        if (const auto* alert = dynamic_cast<const SetupParameters*>(&parameters))
+        {
+            Setup(*alert);
+        }
+    }
 };
 
 } // namespace Scripts

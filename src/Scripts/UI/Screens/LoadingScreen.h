@@ -30,6 +30,14 @@ public:
 
     /// Kept until the next setup.
     void Setup(SetupParameters parameters);
+    using UIScreen::SetupWithDebugParameter;
+    void SetupWithDebugParameter(const IScreenSetupParameters& parameters) override
+    {
+        if (const auto* loading = dynamic_cast<const SetupParameters*>(&parameters))
+        {
+            Setup(*loading);
+        }
+    }
 
 protected:
     void OnUpdate() override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "CoreLib/Log/Debug.h"
 #include "Engine/Templates/FieldKinds.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
 
@@ -187,6 +188,54 @@ void UIScreen::PopAllScreensWithLayer()
         }
     }
 }
+
+const std::vector<std::pair<std::string, std::shared_ptr<IScreenSetupParameters>>>& UIScreen::debugParametersById()
+{
+    if (m_debugParametersById.has_value())
+    {
+        return *m_debugParametersById;
+    }
+    auto& byId = m_debugParametersById.emplace();
+    for (ScreenDebugParameters& offered : DebugParameters())
+    {
+        if (offered.parameters == nullptr)
+        {
+            continue;
+        }
+        const bool known =
+            std::ranges::any_of(byId, [&offered](const auto& entry) { return entry.first == offered.id; });
+        if (known)
+        {
+            Core::Debug::LogError("Found multiple SetupDebugParameters with the id " + offered.id);
+            continue;
+        }
+        byId.emplace_back(std::move(offered.id), std::move(offered.parameters));
+    }
+    return byId;
+}
+
+std::vector<std::string> UIScreen::GetDebugParameters()
+{
+    std::vector<std::string> ids{std::string()};
+    for (const auto& [id, parameters] : debugParametersById())
+    {
+        ids.push_back(id);
+    }
+    return ids;
+}
+
+void UIScreen::SetupWithDebugParameter(std::string_view id)
+{
+    const auto& byId = debugParametersById();
+    if (byId.empty())
+    {
+        return;
+    }
+    const auto found = std::ranges::find_if(byId, [id](const auto& entry) { return entry.first == id; });
+    SetupWithDebugParameter(*(found != byId.end() ? found->second : byId.front().second));
+}
+
+void UIScreen::SetupWithDebugParameter(const IScreenSetupParameters& /*parameters*/) {}
 
 void UIScreen::Publish(ScreenEventMessage::Type type)
 {

@@ -16,8 +16,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "Engine/Scene/Component.h"
@@ -34,6 +37,13 @@ class IScreenSetupParameters
 {
 public:
     virtual ~IScreenSetupParameters() = default;
+};
+
+/// A set-up record that a screen offers for trying it out, under its id.
+struct ScreenDebugParameters
+{
+    std::string id;
+    std::shared_ptr<IScreenSetupParameters> parameters;
 };
 
 /// Published on the message hub when a screen is pushed and when it is popped.
@@ -131,8 +141,21 @@ public:
     /// Panel i at depth offset + i.
     void SetPanelDepth(int offset = 0);
 
+    // For trying a screen out; nothing in a player's session calls these.
+    virtual void OnDebugInitialize() {}
+    /// The records the screen offers, by id, in its own order; made once, on first use.
+    const std::vector<std::pair<std::string, std::shared_ptr<IScreenSetupParameters>>>& debugParametersById();
+    /// The empty id first, then every offered id.
+    std::vector<std::string> GetDebugParameters();
+    /// The record offered under `id`, or the first one for an id not offered; nothing when none is offered.
+    void SetupWithDebugParameter(std::string_view id);
+    /// Hands the record to the screen's own set-up when it is of the kind that set-up takes.
+    virtual void SetupWithDebugParameter(const IScreenSetupParameters& parameters);
+
 protected:
     void OnCreate() override;
+    /// The records a screen offers for trying it out; a repeated id is logged and only its first record kept.
+    virtual std::vector<ScreenDebugParameters> DebugParameters() { return {}; }
 
 private:
     void Publish(ScreenEventMessage::Type type);
@@ -142,6 +165,7 @@ private:
     Engine::Handle<Engine::Component> m_transitionerComponent;
     bool m_isPushed = false;
     bool m_isTop = false;
+    std::optional<std::vector<std::pair<std::string, std::shared_ptr<IScreenSetupParameters>>>> m_debugParametersById;
 };
 
 } // namespace Scripts

@@ -105,9 +105,14 @@ void TweenExtensions::SetActiveWithTweenHandling(Engine::SceneObject& object, bo
         object.SetActive(active);
         return;
     }
-    // A tween on an inactive object never runs, so its end would never come.
+    // A tween on an inactive object never runs, so its end would never come: an inactive object that is to show
+    // comes up first and then plays in, and one that is to hide already is hidden.
     if (!object.ActiveSelf())
     {
+        if (!active)
+        {
+            return;
+        }
         object.SetActive(true);
     }
     tween->Play(active);

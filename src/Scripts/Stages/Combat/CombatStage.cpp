@@ -33,7 +33,6 @@ QUARRIN_DEFINE_COMPONENT(CombatStage, "Scripts.CombatStage", Stage,
                                         Field<&CombatStage::m_spawnAreas>("m_spawnAreas", 0),
                                         Field<&CombatStage::m_shakeCamera>("m_shakeCamera", 0),
                                         Field<&CombatStage::m_cameraShake>("m_cameraShake", 0),
-                                        Field<&CombatStage::m_cameraShakeSeconds>("m_cameraShakeSeconds", 0),
                                         Field<&CombatStage::m_group>("m_group", 0),
                                         Field<&CombatStage::m_entityRoot>("m_entityRoot", 0),
                                         Field<&CombatStage::m_spawnDeviationMod>("m_spawnDeviationMod", 0),
@@ -681,7 +680,8 @@ void CombatStage::ListenToCameraShake(bool listen)
     {
         return;
     }
-    const Core::ActionSet<>::Callback shake(this, 1, [this] { OnCameraShakeEvent(m_cameraShakeSeconds); });
+    // The variable's value is how long the shake lasts; a raise without a change shakes for as long again.
+    const Core::ActionSet<>::Callback shake(this, 1, [this] { OnCameraShakeEvent(m_cameraShake->value()); });
     if (listen)
     {
         m_cameraShake->RegisterVariableChangeListener(shake);

@@ -3,7 +3,9 @@
 #include "Scripts/Stages/Combat/CombatStageSupport.h"
 #include <algorithm>
 
+#include "ClientLib/Events/EventMessages.h"
 #include "CoreLib/Context/Consts.h"
+#include "CoreLib/Events/MessageHub.h"
 #include "CoreLib/Log/Debug.h"
 #include "CoreLib/Systems/GameSystems.h"
 #include "CoreLib/Tasks/IBehaviourUtility.h"
@@ -510,6 +512,12 @@ Core::Task<Core::ICombatSimulation*> CombatStage::StartCombat()
     if (m_simulation == nullptr)
     {
         throw std::logic_error("StartCombat before Setup");
+    }
+    std::shared_ptr<Core::MessageHub> hub;
+    if (Core::Systems::GameSystems::TryGet(hub) && hub != nullptr)
+    {
+        hub->Publish(
+            Core::EventBus::Messages::CombatEventMessage{this, Core::EventBus::Messages::CombatMessageType::Started});
     }
     m_pacing.Rearm();
     // Running before the worker exists: its first events are shown, whatever thread gets there first.

@@ -7,7 +7,9 @@
 
 #include "Engine/Render/Renderer.h"
 
+#include "ClientLib/Events/EventMessages.h"
 #include "CoreLib/Context/Consts.h"
+#include "CoreLib/Events/MessageHub.h"
 #include "Scripts/Dungeons/HeadlessCombatPresenter.h"
 #include "Scripts/Screens/Combat/CombatHUDScreen.h"
 #include "Scripts/Stages/Combat/CombatStageWorld.h"
@@ -307,3 +309,22 @@ TEST(CombatStageTest, StartingExperienceKeepsTheOrderInWhichTheFightToldIt)
 }
 
 } // namespace
+
+TEST(CombatStageTest, AStartedFightIsAnnouncedOnTheHubOnce)
+{
+    using Core::EventBus::Messages::CombatEventMessage;
+    using Core::EventBus::Messages::CombatMessageType;
+    CombatStageWorld world;
+    world.screens.systems->RegisterSystem<Core::MessageHub>(
+        std::shared_ptr<Core::MessageHub>(&world.screens.hub, [](Core::MessageHub*) {}), false);
+    std::vector<std::pair<const void*, CombatMessageType>> announced;
+    const Core::Subscription subscription = world.screens.hub.Subscribe<CombatEventMessage>(
+        [&](const CombatEventMessage& message) { announced.emplace_back(message.sender, message.messageType); });
+    world.Push();
+    ASSERT_TRUE(world.SetUp(12));
+    EXPECT_TRUE(announced.empty()) << "a fight set up is not yet started";
+    ASSERT_TRUE(world.PlayToTheEnd());
+    // The fight's end is announced by whoever shows what follows it, not by the stage.
+    const std::vector<std::pair<const void*, CombatMessageType>> expected{{world.stage, CombatMessageType::Started}};
+    EXPECT_EQ(announced, expected);
+}

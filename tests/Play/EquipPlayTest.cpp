@@ -381,3 +381,21 @@ TEST(EquipPlayTest, WhyAPieceCannotJoinThePartyPlaysItsPanelInAndBackOut)
 }
 
 } // namespace
+
+TEST(EquipPlayTest, TheMonstersScreensInfoButtonTellsWhatALeaderDoesAndClosesBackToIt)
+{
+    Testing::TempFolder data;
+    PlayClient client(data.Path());
+    ASSERT_TRUE(client.BootToVillage());
+    client.CloseCelebrations();
+    ASSERT_TRUE(client.Tap("VillageScreen/Bar/Monsters"));
+    ASSERT_TRUE(client.RunUntilScreen("MonsterScreen"));
+    client.Frames(30);
+    client.Shot("monsters");
+    ASSERT_TRUE(client.Tap("MonsterScreen/Window/LeaderAbilities"));
+    ASSERT_TRUE(client.RunUntilScreen("LeaderAbilitiesScreen")) << client.DescribeState();
+    client.Frames(30);
+    client.Shot("leader-abilities");
+    ASSERT_TRUE(client.Tap("LeaderAbilitiesScreen/Window/Close"));
+    EXPECT_TRUE(client.RunUntilScreen("MonsterScreen"));
+}

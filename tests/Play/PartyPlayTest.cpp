@@ -56,7 +56,13 @@ TEST(PartyPlayTest, AScrollDroppedInThePortalAndUsedStartsItsExpedition)
     ASSERT_TRUE(client.Drag(FIRST_SCROLL, SLOT));
     ASSERT_NE(portal->currentSelection(), nullptr) << client.DescribeState();
     EXPECT_TRUE((*portal->modelContext())[Scripts::PortalScreen::SELECTED_KEY].has_value());
-    EXPECT_NE(client.Find("PortalScreen/Window/Slot/Held/Scroll"), nullptr);
+    Engine::SceneObject* held = client.Find("PortalScreen/Window/Slot/Held/Scroll");
+    ASSERT_NE(held, nullptr);
+    // The entry knows its screen and its own context, which is the one selected.
+    const auto* entry = held->GetComponent<Scripts::PortalDragAndDropItem>();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->screenScript.Get(), portal);
+    EXPECT_EQ(entry->modelContext.Get(), portal->currentSelection());
 
     // Dragged back, the slot empties; dropped again and used, the scroll's expedition starts.
     ASSERT_TRUE(client.Drag("PortalScreen/Window/Slot/Held/Scroll", "PortalScreen/Window/Scrolls"));

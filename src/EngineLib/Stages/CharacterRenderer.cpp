@@ -330,6 +330,12 @@ Engine::Routine CharacterRenderer::LoadShadow(Core::Task<std::shared_ptr<Engine:
 
 void CharacterRenderer::OnLateUpdate()
 {
+    UpdateShadow();
+    LeanBoneRoot();
+}
+
+void CharacterRenderer::UpdateShadow()
+{
     // A character drawn without a shadow never loads the shadow's template.
     if (!m_enableShadows && !m_shadowObject)
     {
@@ -358,6 +364,10 @@ void CharacterRenderer::OnLateUpdate()
             object.SetActive(false);
         }
     }
+}
+
+void CharacterRenderer::LeanBoneRoot()
+{
     Engine::SceneObject* root = m_boneRoot.Get();
     if (m_offsetTowards != nullptr && root != nullptr)
     {

@@ -76,6 +76,9 @@ private:
     Engine::Routine LoadShadow(Core::Task<std::shared_ptr<Engine::TemplateAsset>> load);
     void CollectBones();
     void RescaleBoneRoot();
+    void UpdateShadow();
+    /// Leans the bone root towards `m_offsetTowards`, whether or not the character has a shadow.
+    void LeanBoneRoot();
 
     Engine::Handle<Engine::SceneObject> m_shadowObject;
     Engine::SpriteRenderer* m_shadowPlane = nullptr;

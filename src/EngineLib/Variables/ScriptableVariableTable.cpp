@@ -19,7 +19,8 @@ QUARRIN_DEFINE_RECORD(ScriptableVariableEntry, "EngineLib.ScriptableVariableEntr
                        Field<&ScriptableVariableEntry::subTypeFilter>("subType", 6, XML_UNWRAPPED),
                        Field<&ScriptableVariableEntry::subTypeExclusion>("subTypeExclusion", 7, XML_ATTRIBUTE),
                        Field<&ScriptableVariableEntry::contextType>("contextType", 8, XML_ATTRIBUTE),
-                       Field<&ScriptableVariableEntry::minimumAmount>("minimumAmount", 9, XML_ATTRIBUTE)})
+                       Field<&ScriptableVariableEntry::minimumAmount>("minimumAmount", 9, XML_ATTRIBUTE),
+                       Field<&ScriptableVariableEntry::value>("value", 10, XML_ATTRIBUTE)})
 QUARRIN_DEFINE_RECORD(ScriptableVariableTable, "EngineLib.ScriptableVariableDatabase", void,
                       {Field<&ScriptableVariableTable::variables>("variable", 1, XML_UNWRAPPED)})
 
@@ -43,7 +44,12 @@ ScriptableVariableKinds::ScriptableVariableKinds()
     Add("Bool", Plain<BoolScriptableVariable>());
     Add("Int", Plain<IntScriptableVariable>());
     Add("Long", Plain<LongScriptableVariable>());
-    Add("Float", Plain<FloatScriptableVariable>());
+    Add("Float",
+        [](const ScriptableVariableEntry& entry)
+        {
+            const float start = entry.value.value_or(0.0F);
+            return std::make_shared<FloatScriptableVariable>(entry.name, start, start);
+        });
     Add("String", Plain<StringScriptableVariable>());
     Add("Object", Plain<ObjectScriptableVariable>());
     Add("ModelContext",

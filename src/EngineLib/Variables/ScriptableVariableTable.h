@@ -51,6 +51,8 @@ struct ScriptableVariableEntry : Core::Record
     std::string contextType;
     /// Player-variable lists: the boosted value a variable must reach to be listed.
     std::int64_t minimumAmount = 0;
+    /// Float variables: the value they start with and return to on a reset.
+    std::optional<float> value;
 };
 
 struct ScriptableVariableTable : Core::Record

@@ -51,6 +51,7 @@ std::span<const Engine::ComponentTypeGetter> GameScreenTypes()
         &MonsterScreen::StaticComponentType,
         &ItemSelectionPopupScreen::StaticComponentType,
         &PortalScreen::StaticComponentType,
+        &PortalDragAndDropItem::StaticComponentType,
         &InventoryScreen::StaticComponentType,
         &EquipmentScreen::StaticComponentType,
         &EquipScreen::StaticComponentType,

@@ -8,6 +8,7 @@
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Templates/FieldKinds.h"
 #include "EngineLib/Scheduling/PostLoadCallbacks.h"
+#include "Scripts/Boot/GameLoader.h"
 #include "Scripts/Stages/StageManager.h"
 
 namespace Scripts
@@ -15,7 +16,10 @@ namespace Scripts
 
 QUARRIN_DEFINE_COMPONENT(Stage, "Scripts.Stage", Engine::Component,
                          QUARRIN_FIELDS(Field<&Stage::m_camera>("m_camera", 0),
-                                        Field<&Stage::m_cameraController>("m_cameraController", 0)),
+                                        Field<&Stage::m_cameraController>("m_cameraController", 0),
+                                        Field<&Stage::m_uiRoot>("m_uiRoot", 0),
+                                        Field<&Stage::m_uiCamera>("m_uiCamera", 0),
+                                        Field<&Stage::m_playableDirector>("m_playableDirector", 0)),
                          QUARRIN_OPERATIONS())
 
 namespace
@@ -41,8 +45,66 @@ void Stage::OnStart()
         });
 }
 
+void Stage::FindReferences()
+{
+    Engine::SceneObject& self = Object();
+    if (m_camera.Get() == nullptr)
+    {
+        if (Engine::Camera* found = self.GetComponentInChildren<Engine::Camera>(true))
+        {
+            m_camera = found->HandleAs<Engine::Camera>();
+        }
+    }
+    if (m_cameraController.Get() == nullptr)
+    {
+        if (auto* found = self.GetComponentInChildren<Engine::TouchCameraController>(true))
+        {
+            m_cameraController = found->HandleAs<Engine::TouchCameraController>();
+        }
+    }
+    if (m_uiRoot.Get() == nullptr)
+    {
+        if (Engine::UIRoot* found = self.GetComponentInChildren<Engine::UIRoot>(true))
+        {
+            m_uiRoot = found->HandleAs<Engine::UIRoot>();
+        }
+    }
+    if (m_uiCamera.Get() == nullptr)
+    {
+        if (Engine::UICamera* found = self.GetComponentInChildren<Engine::UICamera>(true))
+        {
+            m_uiCamera = found->HandleAs<Engine::UICamera>();
+        }
+    }
+    if (m_playableDirector.Get() == nullptr)
+    {
+        if (Engine::TimelinePlayer* found = self.GetComponent<Engine::TimelinePlayer>())
+        {
+            m_playableDirector = found->HandleAs<Engine::TimelinePlayer>();
+        }
+    }
+}
+
+void Stage::LeaveAuthoringScene()
+{
+    Engine::SceneManager& scenes = Manager();
+    KeepForTheProcess(scenes, Object());
+    const std::string sceneName = debugSceneName();
+    if (sceneName.empty())
+    {
+        return;
+    }
+    Engine::Scene* authored = scenes.FindScene(sceneName);
+    // A stage that could not move (one placed under another object) stays, and so does its scene.
+    if (authored != nullptr && authored != &Object().GetScene() && authored != &scenes.PersistentScene())
+    {
+        scenes.UnloadScene(*authored);
+    }
+}
+
 void Stage::Initialize()
 {
+    FindReferences();
     Engine::Camera* camera = m_camera.Get();
     if (camera != nullptr)
     {
@@ -61,6 +123,7 @@ void Stage::Initialize()
             m_initialCameraFrustrumSize = {corners[2].x - corners[0].x, corners[1].y - corners[3].y, 0.0F};
         }
     }
+    LeaveAuthoringScene();
     if (auto manager = Core::Systems::GameSystems::Get<IStageManager>())
     {
         manager->RegisterStageInstance(StageName(), this);

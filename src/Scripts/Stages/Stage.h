@@ -8,11 +8,14 @@
 
 #include <glm/glm.hpp>
 
+#include "Engine/Animation/Timeline.h"
 #include "Engine/Physics/Physics2D.h"
 #include "Engine/Render/Camera.h"
 #include "Engine/Render/CameraControllers.h"
 #include "Engine/Scene/Component.h"
 #include "Engine/Scene/Handle.h"
+#include "Engine/Widgets/UICamera.h"
+#include "Engine/Widgets/UIRoot.h"
 #include "Scripts/Stages/IStage.h"
 
 namespace Scripts
@@ -28,6 +31,10 @@ public:
 
     Engine::Handle<Engine::Camera> m_camera;
     Engine::Handle<Engine::TouchCameraController> m_cameraController;
+    Engine::Handle<Engine::UIRoot> m_uiRoot;
+    Engine::Handle<Engine::UICamera> m_uiCamera;
+    /// Plays the timelines of subclasses (the dungeon's rooms); optional.
+    Engine::Handle<Engine::TimelinePlayer> m_playableDirector;
 
     std::string debugSceneName() const override { return {}; }
     Core::ActionSet<>& safeCheckpoint() override { return m_safeCheckpoint; }
@@ -45,6 +52,8 @@ public:
 
     void ResetCameraState();
     Engine::Camera* mainCamera() const { return m_camera.Get(); }
+    Engine::UICamera* uiCamera() const { return m_uiCamera.Get(); }
+    Engine::UIRoot* uiRoot() const { return m_uiRoot.Get(); }
     Engine::SceneObject* currentSelection() const { return m_currentSelection.Get(); }
     glm::vec3 initialCameraFrustrumSize() const { return m_initialCameraFrustrumSize; }
     /// The name the stage is registered and pushed under.
@@ -64,6 +73,11 @@ protected:
 private:
     /// The tap selection of one frame.
     void ReadTap();
+    /// Fills the references the template left unset: the first of each among the children, inactive ones
+    /// included, and the timeline player on the stage's own object.
+    void FindReferences();
+    /// Moves the stage out of the scene it was authored in, which then goes.
+    void LeaveAuthoringScene();
 
     Core::ActionSet<> m_safeCheckpoint;
     /// Real time of the frame in which the primary pointer last went down.

@@ -190,3 +190,15 @@ TEST_F(CharacterRendererTest, WithoutASpriteTheCharacterStaysHiddenAndDestroying
     Frames(8);
     EXPECT_EQ(app.Scenes().ActiveScene().FindRoot("Goblin"), nullptr);
 }
+
+TEST_F(CharacterRendererTest, TheBoneRootLeansTowardsItsTargetWithoutAShadow)
+{
+    Engine::SceneObject& root = character.CreateChild("BoneRoot");
+    Engine::SceneObject& target = app.Scenes().ActiveScene().CreateObject("Target");
+    target.GetTransform().SetWorldPosition({0.0F, 4.0F, 0.0F});
+    renderer->m_boneRoot = root.GetHandle();
+    renderer->m_offsetTowards = target.GetHandle();
+    renderer->m_offset = 0.5F;
+    Frames(1);
+    EXPECT_EQ(root.GetTransform().WorldPosition(), glm::vec3(0.0F, 0.5F, 0.0F));
+}

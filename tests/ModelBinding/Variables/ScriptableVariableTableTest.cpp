@@ -60,6 +60,7 @@ TEST(ScriptableVariableTableTest, EachEntryBecomesAVariableOfItsKindWithItsSetti
       <variable name="selection" kind="ModelContext"/>
       <variable name="credits" kind="TextAsset"/>
       <variable name="credits" kind="EngineObject"/>
+      <variable name="shake" kind="Float" value="0.3"/>
     </ScriptableVariableDatabase>)");
 
     // One name may carry a variable of each kind, each its own value.
@@ -94,6 +95,14 @@ TEST(ScriptableVariableTableTest, EachEntryBecomesAVariableOfItsKindWithItsSetti
     const auto rows = table.Get<ModelBinding::InventoryInstanceListVariable>("rows");
     ASSERT_NE(rows, nullptr);
     EXPECT_FALSE(rows->contextFriendly);
+
+    // A float starts at its value and a reset brings it back there.
+    const auto shake = table.Get<EngineLib::FloatScriptableVariable>("shake");
+    ASSERT_NE(shake, nullptr);
+    EXPECT_FLOAT_EQ(shake->value(), 0.3F);
+    shake->SetValue(2.0F);
+    shake->Reset();
+    EXPECT_FLOAT_EQ(shake->value(), 0.3F);
 }
 
 TEST(ScriptableVariableTableTest, AnEntryOfNoKnownKindOrRepeatedInItsKindIsLoggedAndLeftOut)

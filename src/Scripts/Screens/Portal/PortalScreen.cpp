@@ -15,6 +15,10 @@ QUARRIN_DEFINE_COMPONENT(PortalScreen, "Scripts.PortalScreen", UIScreen,
                                         Field<&PortalScreen::selectionSFX>("selectionSFX", 0),
                                         Field<&PortalScreen::availableSFX>("availableSFX", 0)),
                          QUARRIN_OPERATIONS(Operation<&PortalScreen::UseSelectedScroll>("UseSelectedScroll")))
+QUARRIN_DEFINE_COMPONENT(PortalDragAndDropItem, "Scripts.PortalDragAndDropItem", Engine::UIDragDropItem,
+                         QUARRIN_FIELDS(Field<&PortalDragAndDropItem::screenScript>("screenScript", 0),
+                                        Field<&PortalDragAndDropItem::modelContext>("modelContext", 0)),
+                         QUARRIN_OPERATIONS())
 
 namespace
 {

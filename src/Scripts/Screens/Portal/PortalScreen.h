@@ -66,4 +66,15 @@ private:
     Core::ActionSet<>::Callback m_scrollsListener;
 };
 
+/// A scroll's entry in the portal's list, dragged into the slot and back: a plain drag item that knows its screen
+/// and its entry's context.
+class PortalDragAndDropItem final : public Engine::UIDragDropItem
+{
+    QUARRIN_COMPONENT(PortalDragAndDropItem)
+
+public:
+    Engine::Handle<PortalScreen> screenScript;
+    Engine::Handle<EngineLib::ModelContext> modelContext;
+};
+
 } // namespace Scripts

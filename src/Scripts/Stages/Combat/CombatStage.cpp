@@ -35,7 +35,6 @@ QUARRIN_DEFINE_COMPONENT(CombatStage, "Scripts.CombatStage", Stage,
                                         Field<&CombatStage::m_spawnAreas>("m_spawnAreas", 0),
                                         Field<&CombatStage::m_shakeCamera>("m_shakeCamera", 0),
                                         Field<&CombatStage::m_cameraShake>("m_cameraShake", 0),
-                                        Field<&CombatStage::m_cameraShakeSeconds>("m_cameraShakeSeconds", 0),
                                         Field<&CombatStage::m_group>("m_group", 0),
                                         Field<&CombatStage::m_entityRoot>("m_entityRoot", 0),
                                         Field<&CombatStage::m_spawnDeviationMod>("m_spawnDeviationMod", 0),
@@ -514,6 +513,12 @@ Core::Task<Core::ICombatSimulation*> CombatStage::StartCombat()
     {
         throw std::logic_error("StartCombat before Setup");
     }
+    std::shared_ptr<Core::MessageHub> hub;
+    if (Core::Systems::GameSystems::TryGet(hub) && hub != nullptr)
+    {
+        hub->Publish(
+            Core::EventBus::Messages::CombatEventMessage{this, Core::EventBus::Messages::CombatMessageType::Started});
+    }
     m_pacing.Rearm();
     // Running before the worker exists: its first events are shown, whatever thread gets there first.
     m_running = true;
@@ -527,11 +532,6 @@ Core::Task<Core::ICombatSimulation*> CombatStage::StartCombat()
             }
         });
     m_combatSimTask = task;
-    if (std::shared_ptr<Core::MessageHub> hub; Core::Systems::GameSystems::TryGet(hub))
-    {
-        hub->Publish(
-            Core::EventBus::Messages::CombatEventMessage{this, Core::EventBus::Messages::CombatMessageType::Started});
-    }
     const Engine::Handle<CombatStage> self = HandleAs<CombatStage>();
     task.OnEnded(
         [self, relay]
@@ -688,7 +688,8 @@ void CombatStage::ListenToCameraShake(bool listen)
     {
         return;
     }
-    const Core::ActionSet<>::Callback shake(this, 1, [this] { OnCameraShakeEvent(m_cameraShakeSeconds); });
+    // The variable's value is how long the shake lasts; a raise without a change shakes for as long again.
+    const Core::ActionSet<>::Callback shake(this, 1, [this] { OnCameraShakeEvent(m_cameraShake->value()); });
     if (listen)
     {
         m_cameraShake->RegisterVariableChangeListener(shake);

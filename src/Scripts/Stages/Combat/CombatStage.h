@@ -59,10 +59,9 @@ public:
     Engine::TemplateRef m_leaderTemplate;
     std::vector<TeamSpawnArea> m_spawnAreas;
     Engine::Handle<Engine::SceneObject> m_shakeCamera;
-    /// The shared value the fighters' animations raise for a shake, heard while the stage is pushed; each raise
-    /// shakes for `m_cameraShakeSeconds`.
+    /// The shared value the fighters' animations raise for a shake, heard while the stage is pushed; its value
+    /// is the shake's length in seconds.
     Engine::Shared<EngineLib::FloatScriptableVariable> m_cameraShake;
-    float m_cameraShakeSeconds = 0.3F;
     Engine::Handle<Engine::TargetGroup> m_group;
     Engine::Handle<Engine::SceneObject> m_entityRoot;
     glm::vec3 m_spawnDeviationMod{0.0F};

@@ -1,4 +1,6 @@
 #include "Scripts/Stages/Combat/EntityHandler.h"
+
+#include "EngineLib/Model/ModelContextObserver.h"
 #include "Scripts/Stages/Combat/CombatStageSupport.h"
 
 #include "CoreLib/Context/Consts.h"
@@ -145,6 +147,7 @@ Core::Task<> EntityHandler::SetupAsync(Core::EntityPtr entity)
         {
             local->SetActive(true);
         }
+        handler->ObserveOwnContext();
     }
     bool dead = false;
     const Core::Value* flag =
@@ -154,6 +157,21 @@ Core::Task<> EntityHandler::SetupAsync(Core::EntityPtr entity)
         dead = *stored;
     }
     handler->SetIsDead(dead);
+}
+
+void EntityHandler::OnStart()
+{
+    ObserveOwnContext();
+}
+
+void EntityHandler::ObserveOwnContext()
+{
+    Engine::SceneObject* ui = m_uiContents.Get();
+    auto* observer = ui != nullptr ? ui->GetComponent<EngineLib::ModelContextObserver>() : nullptr;
+    if (observer != nullptr)
+    {
+        observer->ListenFrom(modelContext());
+    }
 }
 
 void EntityHandler::ResetController()

@@ -86,9 +86,12 @@ public:
 
 protected:
     void OnCreate() override;
+    void OnStart() override;
     void OnUpdate() override;
 
 private:
+    /// A floating UI that carries an observer follows the handler's own context, wherever it hangs.
+    void ObserveOwnContext();
     bool AnimatorUsable() const;
     void ApplyDead(bool dead, bool wasDead);
 

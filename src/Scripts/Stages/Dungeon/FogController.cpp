@@ -20,6 +20,7 @@ namespace
 {
 constexpr Engine::Color FOGGED{1.0F, 1.0F, 1.0F, 1.0F};
 constexpr Engine::Color REVEALED{0.0F, 0.0F, 0.0F, 1.0F};
+constexpr glm::vec3 FACING{0.0F, 0.0F, -1.0F};
 
 std::uint8_t Channel(float value)
 {
@@ -39,6 +40,23 @@ void MeshCache::Setup(std::vector<glm::vec3> pVertices, std::vector<glm::vec3> p
     {
         vertexColors.assign(vertices.size(), FOGGED);
     }
+}
+
+MeshCache& MeshCache::Setup(const Engine::Mesh* meshInstance)
+{
+    if (meshInstance == nullptr)
+    {
+        return *this;
+    }
+    std::vector<Engine::Color> colours;
+    colours.reserve(meshInstance->colors.size());
+    for (const Engine::Color32& colour : meshInstance->colors)
+    {
+        colours.push_back(Engine::Color::FromBytes(colour.r, colour.g, colour.b, colour.a));
+    }
+    Setup(meshInstance->positions, std::vector<glm::vec3>(meshInstance->positions.size(), FACING), meshInstance->uvs,
+          meshInstance->triangles, std::move(colours));
+    return *this;
 }
 
 void MeshCache::ApplyTo(Engine::Mesh& mesh, const Engine::Color& tint) const
@@ -115,8 +133,12 @@ void FogController::Generate()
         uvs.insert(uvs.end(), {{0.0F, 0.0F}, {1.0F, 0.0F}, {0.0F, 1.0F}, {1.0F, 1.0F}});
         triangles.insert(triangles.end(), {first, first + 2, first + 1, first + 2, first + 3, first + 1});
     }
-    std::vector<glm::vec3> normals(vertices.size(), glm::vec3(0.0F, 0.0F, -1.0F));
+    std::vector<glm::vec3> normals(vertices.size(), FACING);
     m_meshCache.Setup(std::move(vertices), std::move(normals), std::move(uvs), std::move(triangles), {});
+    if (Engine::MeshRenderer* renderer = Renderer())
+    {
+        renderer->mesh = std::make_shared<Engine::Mesh>();
+    }
     Apply();
 }
 

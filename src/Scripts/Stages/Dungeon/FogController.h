@@ -36,6 +36,9 @@ struct MeshCache
     std::vector<Engine::Color> vertexColors;
 
     bool HasData() const { return !vertices.empty() && !triangles.empty(); }
+    /// Copies a drawn mesh's arrays; nothing when there is no mesh. Drawn meshes carry no normals, so every
+    /// corner faces the camera, as the fog's own do.
+    MeshCache& Setup(const Engine::Mesh* meshInstance);
     /// Takes the five arrays; corners without a colour become white.
     void Setup(std::vector<glm::vec3> pVertices, std::vector<glm::vec3> pNormals, std::vector<glm::vec2> pUvs,
                std::vector<std::uint32_t> pTriangles, std::vector<Engine::Color> pVertexColors);

@@ -38,7 +38,8 @@ QUARRIN_DEFINE_COMPONENT(ColliderAdjustment, "Scripts.ColliderAdjustment", Engin
 
 QUARRIN_DEFINE_COMPONENT(UpgradeBuilding, "Scripts.UpgradeBuilding", Engine::Component,
                          QUARRIN_FIELDS(Field<&UpgradeBuilding::modelContext>("modelContext", 0)),
-                         QUARRIN_OPERATIONS(Operation<&UpgradeBuilding::PushBuildingScreen>("PushBuildingScreen")))
+                         QUARRIN_OPERATIONS(Operation<&UpgradeBuilding::PushBuildingScreen>("PushBuildingScreen"),
+                                            Operation<&UpgradeBuilding::SetModelContext>("SetModelContext")))
 
 namespace
 {

@@ -310,18 +310,21 @@ TEST(CombatStageTest, StartingExperienceKeepsTheOrderInWhichTheFightToldIt)
 
 } // namespace
 
-TEST(CombatStageTest, AFightThatStartsIsAnnouncedOnce)
+TEST(CombatStageTest, AStartedFightIsAnnouncedOnTheHubOnce)
 {
+    using Core::EventBus::Messages::CombatEventMessage;
+    using Core::EventBus::Messages::CombatMessageType;
     CombatStageWorld world;
-    const auto hub = std::make_shared<Core::MessageHub>();
-    world.screens.systems->RegisterSystem<Core::MessageHub>(hub, false);
-    std::vector<Core::EventBus::Messages::CombatMessageType> told;
-    const Core::Subscription listening = hub->Subscribe<Core::EventBus::Messages::CombatEventMessage>(
-        [&](const Core::EventBus::Messages::CombatEventMessage& message) { told.push_back(message.messageType); });
+    world.screens.systems->RegisterSystem<Core::MessageHub>(
+        std::shared_ptr<Core::MessageHub>(&world.screens.hub, [](Core::MessageHub*) {}), false);
+    std::vector<std::pair<const void*, CombatMessageType>> announced;
+    const Core::Subscription subscription = world.screens.hub.Subscribe<CombatEventMessage>(
+        [&](const CombatEventMessage& message) { announced.emplace_back(message.sender, message.messageType); });
     world.Push();
-    ASSERT_TRUE(world.SetUp(9));
-    EXPECT_TRUE(told.empty()) << "setting a fight up starts nothing";
-    world.stage->SkipCombat();
+    ASSERT_TRUE(world.SetUp(12));
+    EXPECT_TRUE(announced.empty()) << "a fight set up is not yet started";
     ASSERT_TRUE(world.PlayToTheEnd());
-    EXPECT_EQ(told, std::vector{Core::EventBus::Messages::CombatMessageType::Started});
+    // The fight's end is announced by whoever shows what follows it, not by the stage.
+    const std::vector<std::pair<const void*, CombatMessageType>> expected{{world.stage, CombatMessageType::Started}};
+    EXPECT_EQ(announced, expected);
 }

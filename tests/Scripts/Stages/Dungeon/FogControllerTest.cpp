@@ -74,3 +74,22 @@ TEST_F(FogControllerTest, ARevealTurnsNearCornersBlackOnceAndTheFogsHeightShrink
 }
 
 } // namespace
+
+TEST(MeshCacheTest, ACacheCopiedFromAMeshKeepsItsColoursAndMakesUncolouredCornersWhite)
+{
+    Scripts::MeshCache cache;
+    EXPECT_FALSE(cache.Setup(nullptr).HasData());
+
+    Engine::Mesh mesh = Engine::Mesh::Grid({1.0F, 1.0F}, 1, 1);
+    mesh.colors.assign(mesh.positions.size(), Engine::Color32{0, 0, 0, 255});
+    cache.Setup(&mesh);
+    ASSERT_TRUE(cache.HasData());
+    EXPECT_EQ(cache.vertices, mesh.positions);
+    EXPECT_EQ(cache.triangles, mesh.triangles);
+    EXPECT_EQ(cache.normals.size(), mesh.positions.size());
+    EXPECT_EQ(cache.vertexColors.front(), (Engine::Color{0.0F, 0.0F, 0.0F, 1.0F}));
+
+    mesh.colors.clear();
+    cache.Setup(&mesh);
+    EXPECT_EQ(cache.vertexColors, std::vector<Engine::Color>(mesh.positions.size(), Engine::Color{}));
+}

@@ -13,6 +13,7 @@
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Widgets/UILabel.h"
+#include "EngineLib/Audio/AudioManager.h"
 #include "EngineLib/Model/ModelContext.h"
 #include "ModelBinding/Conversions/ToModeContextConversions.h"
 #include "ModelBinding/Session/SessionData.h"
@@ -167,6 +168,10 @@ protected:
 TEST_F(DungeonWalkTest, AWalkIsTappedThroughTheFogToTheExitAndItsRewardsComeHome)
 {
     ASSERT_EQ(client.Amount("Dungeon", "MossyHollow"), 1) << "the scroll is a running dungeon while it is walked";
+    const auto* audio =
+        dynamic_cast<EngineLib::AudioManager*>(client.Systems()->GetSystem<EngineLib::IAudioManager>().get());
+    ASSERT_NE(audio, nullptr);
+    EXPECT_NE(audio->CurrentDungeonAesthetic(), nullptr) << "the shown walk handed its look, which names its music, on";
     const std::int32_t start = stage->currentTile();
     EXPECT_FALSE(stage->IsTileState(exit, Scripts::Bits(Scripts::TileState::Visible)))
         << "the exit is still in the fog";

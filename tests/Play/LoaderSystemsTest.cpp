@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "CoreLib/Data/DataRef.h"
 #include "CoreLib/Data/SyncManager.h"
 #include "CoreLib/Systems/GameSystems.h"
@@ -99,6 +104,22 @@ void ExpectTheLoadersSystems(Testing::PlayClient& client)
     for (const char* name : SYSTEMS)
     {
         EXPECT_TRUE(systems->HasSystem(name)) << name;
+    }
+    // Registered in the table's order, except attribution and the cloud backend: the engine makes them from
+    // templates that load while the others are made, so they come after the others, with the adverts.
+    std::vector<std::string> order(std::begin(SYSTEMS), std::end(SYSTEMS));
+    for (const char* late : {"Core.IAppsFlyerManager", "Core.IFirebaseManager"})
+    {
+        order.erase(std::find(order.begin(), order.end(), late));
+        order.insert(order.end() - 1, late);
+    }
+    const std::vector<std::shared_ptr<Core::Object>> registered = systems->GetAllSystems();
+    std::ptrdiff_t previous = -1;
+    for (const std::string& name : order)
+    {
+        const auto at = std::find(registered.begin(), registered.end(), systems->GetSystemObject(name));
+        EXPECT_GT(at - registered.begin(), previous) << name << " is registered out of the table's order";
+        previous = at - registered.begin();
     }
     EXPECT_TRUE(systems->SystemExists<Core::DataRef<Core::Data::IGameData>>());
     EXPECT_TRUE(systems->SystemExists<Core::DataRef<Core::IDungeonData>>());

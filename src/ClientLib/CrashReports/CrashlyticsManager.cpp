@@ -12,6 +12,7 @@ namespace Core
 
 void CrashlyticsManager::Describe(Systems::SystemDescription& description)
 {
+    description.Inject(&CrashlyticsManager::m_connection);
     description.Start("StartSystem", &CrashlyticsManager::StartSystem);
     description.Stop("StopSystem", &CrashlyticsManager::StopSystem);
 }
@@ -32,7 +33,8 @@ thread_local bool t_reporting = false;
 
 } // namespace
 
-CrashlyticsManager::CrashlyticsManager(Services services) : m_services(std::move(services))
+CrashlyticsManager::CrashlyticsManager(Services services)
+    : m_services(std::move(services)), m_connection(m_services.connection)
 {
     m_screenHistory.reserve(SCREEN_HISTORY_COUNT);
 }
@@ -58,7 +60,7 @@ std::shared_ptr<Dependency::JobExecutionState> CrashlyticsManager::StartSystem()
                                                     : entry.text});
                 }
             });
-        m_services.connection->storageData().userId.RegisterAndInvoke(Delegate<void(const std::int64_t&)>(
+        m_connection->storageData().userId.RegisterAndInvoke(Delegate<void(const std::int64_t&)>(
             this, PLAYER_ID_KEY, [this](const std::int64_t&) { m_services.service->SetUserId(CrashReportUserId()); }));
         if (m_services.subscribeScreenPushed)
         {
@@ -87,7 +89,7 @@ void CrashlyticsManager::StopSystem(ResetSettings)
         m_endScreenPushes();
         m_endScreenPushes = nullptr;
     }
-    m_services.connection->storageData().userId.Unregister(
+    m_connection->storageData().userId.Unregister(
         Delegate<void(const std::int64_t&)>(this, PLAYER_ID_KEY, [](const std::int64_t&) {}));
     Debug::RemoveListener(m_listener);
     m_listener = -1;
@@ -134,8 +136,7 @@ std::vector<std::string> CrashlyticsManager::ScreenHistory() const
 
 std::string CrashlyticsManager::CrashReportUserId() const
 {
-    auto id =
-        static_cast<std::int32_t>(static_cast<std::uint32_t>(m_services.connection->storageData().userId.Value()));
+    auto id = static_cast<std::int32_t>(static_cast<std::uint32_t>(m_connection->storageData().userId.Value()));
     if ((id == 0 || id == static_cast<std::int32_t>(MISSING_PLAYER_ID)) && m_services.preferences != nullptr &&
         m_services.preferences->HasKey("playerId"))
     {
@@ -190,7 +191,7 @@ void CrashlyticsManager::Report(const std::string& kind, const std::string& mess
 void CrashlyticsManager::SetCustomKeys()
 {
     Platform::ICrashReportService& service = *m_services.service;
-    const IConnectionSessionData& session = m_services.connection->sessionData();
+    const IConnectionSessionData& session = m_connection->sessionData();
     auto set = [&](std::string_view key, std::string value) { service.SetCustomKey(key, Scrub(std::move(value))); };
     set("ClientVersion", m_services.clientVersion);
     set("UserId", CrashReportUserId());
@@ -224,7 +225,7 @@ void CrashlyticsManager::SetCustomKeys()
 
 std::string CrashlyticsManager::Scrub(std::string text) const
 {
-    const std::string token = m_services.connection->storageData().sessionToken.Value();
+    const std::string token = m_connection->storageData().sessionToken.Value();
     if (token.empty())
     {
         return text;

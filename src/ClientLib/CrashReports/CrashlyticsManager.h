@@ -53,6 +53,7 @@ public:
     struct Services
     {
         Platform::ICrashReportService* service = nullptr;
+        /// May be null when the registry injects it before the start.
         IConnectionManager* connection = nullptr;
         Platform::IPreferences* preferences = nullptr;
         IBehaviourUtility* scheduler = nullptr;
@@ -91,6 +92,7 @@ private:
     std::string Scrub(std::string text) const;
 
     Services m_services;
+    IConnectionManager* m_connection = nullptr;
     int m_listener = -1;
     std::function<void()> m_endScreenPushes;
     bool m_started = false;

@@ -31,11 +31,12 @@ IAPProductInfo IAPProductInfo::Of(const Platform::StoreProduct& product)
 
 void IAPManager::Describe(Systems::SystemDescription& description)
 {
+    description.Inject(&IAPManager::m_inventory);
     description.Start("StartSystem", &IAPManager::StartSystem);
     description.Stop("StopSystem", &IAPManager::StopSystem);
 }
 
-IAPManager::IAPManager(Services services) : m_services(std::move(services))
+IAPManager::IAPManager(Services services) : m_services(std::move(services)), m_inventory(m_services.inventory)
 {
     LoadGranted();
     if (m_services.scheduler != nullptr)
@@ -175,6 +176,10 @@ Platform::ProcessingResult IAPManager::ProcessPurchase(const Platform::PurchaseR
 
 bool IAPManager::Ready() const
 {
+    if (m_inventory == nullptr)
+    {
+        return false;
+    }
     if (m_services.ready)
     {
         return m_services.ready();
@@ -183,7 +188,7 @@ bool IAPManager::Ready() const
     {
         return false;
     }
-    const auto session = m_services.inventory->SessionData();
+    const auto session = m_inventory->SessionData();
     return session != nullptr && session->PlayerId() != IInventoryManagerSessionData::NO_PLAYER;
 }
 
@@ -238,8 +243,8 @@ void IAPManager::Grant(const Platform::PurchaseRecord& purchase)
     std::vector<Data::Obtainable> granted;
     InventoryRows rows;
     {
-        const InventoryContext scope = m_services.inventory->GetContext();
-        const auto session = m_services.inventory->SessionData();
+        const InventoryContext scope = m_inventory->GetContext();
+        const auto session = m_inventory->SessionData();
         const BoostMap noBoosts;
         const std::shared_ptr<BoostMap> boosts = session != nullptr ? session->GetBoostMap() : nullptr;
         const BoostMap& boostMap = boosts != nullptr ? *boosts : noBoosts;
@@ -255,7 +260,7 @@ void IAPManager::Grant(const Platform::PurchaseRecord& purchase)
         context.Set(Data::Consts::Source, Value("IAP"));
         context.Set(Data::Consts::Token, Value(purchase.productId));
         std::vector<Data::Obtainable> adding = granted;
-        rows = m_services.inventory->Add(adding, context);
+        rows = m_inventory->Add(adding, context);
     }
 
     if (!StoredAsInMemory(rows))
@@ -278,8 +283,8 @@ bool IAPManager::StoredAsInMemory(const InventoryRows& rows) const
 {
     // Read back from the store: a write that failed, or one the store refused after an inconsistency, leaves the
     // stored rows behind the memory ones.
-    const auto storage = std::dynamic_pointer_cast<InternalInventoryStorageData>(m_services.inventory->StorageData());
-    const auto session = m_services.inventory->SessionData();
+    const auto storage = std::dynamic_pointer_cast<InternalInventoryStorageData>(m_inventory->StorageData());
+    const auto session = m_inventory->SessionData();
     if (storage == nullptr || session == nullptr)
     {
         return false;

@@ -100,6 +100,7 @@ public:
     {
         Platform::IPurchaseStore* store = nullptr;
         std::shared_ptr<DataRef<Data::IGameData>> gameData;
+        /// May be null when the registry injects it before the start.
         IInventoryManager* inventory = nullptr;
         Platform::IPreferences* preferences = nullptr;
         IBehaviourUtility* scheduler = nullptr;
@@ -158,6 +159,7 @@ private:
     void RememberGranted(const std::string& transactionId);
 
     Services m_services;
+    IInventoryManager* m_inventory = nullptr;
     bool m_initialized = false;
     bool m_unavailable = false;
     std::shared_ptr<Dependency::JobExecutionState> m_job;

@@ -30,14 +30,22 @@ using Shared::NetMessages::UserNotFoundResponse;
 
 void PVPManager::Describe(Systems::SystemDescription& description)
 {
+    description.Inject(&PVPManager::m_connectionManager);
+    description.Inject(&PVPManager::m_inventoryManager);
+    description.Inject(&PVPManager::m_blobManager);
     description.Start("StartSystem", &PVPManager::StartSystem);
     description.Stop("StopSystem", &PVPManager::StopSystem);
 }
 
 PVPManager::PVPManager(IConnectionManager& connection, IInventoryManager& inventory, IBlobManager& blobs,
                        std::shared_ptr<DataRef<Data::IGameData>> gameData, const IClock& clock)
-    : m_connectionManager(connection), m_inventoryManager(inventory), m_blobManager(blobs),
+    : m_connectionManager(&connection), m_inventoryManager(&inventory), m_blobManager(&blobs),
       m_gameData(std::move(gameData)), m_clock(clock), m_storage(std::make_shared<InternalPVPManagerStorageData>())
+{
+}
+
+PVPManager::PVPManager(std::shared_ptr<DataRef<Data::IGameData>> gameData, const IClock& clock)
+    : m_gameData(std::move(gameData)), m_clock(clock), m_storage(std::make_shared<InternalPVPManagerStorageData>())
 {
 }
 
@@ -50,12 +58,12 @@ std::shared_ptr<Dependency::JobExecutionState> PVPManager::StartSystem()
 {
     if (!m_listening)
     {
-        m_connectionManager.onServerResponse.Add(Delegate<void(ResponsePtr)>(
+        m_connectionManager->onServerResponse.Add(Delegate<void(ResponsePtr)>(
             this, LISTENER_KEY, [this](const ResponsePtr& reply) { OnServerResponse(reply); }));
         m_listening = true;
     }
     auto job = std::make_shared<Dependency::JobExecutionState>();
-    job->AddPendingTask(LoadStored(m_connectionManager.storageData().userId.Value()));
+    job->AddPendingTask(LoadStored(m_connectionManager->storageData().userId.Value()));
     return job;
 }
 
@@ -66,8 +74,8 @@ Task<> PVPManager::LoadStored(std::int64_t playerId)
     try
     {
         std::shared_ptr<InternalPVPManagerStorageData> stored =
-            co_await m_blobManager.Load<InternalPVPManagerStorageData>(playerId, std::string(STORAGE_KEY),
-                                                                       LoadRequestOptions::FetchFromStorage);
+            co_await m_blobManager->Load<InternalPVPManagerStorageData>(playerId, std::string(STORAGE_KEY),
+                                                                        LoadRequestOptions::FetchFromStorage);
         if (stored != nullptr)
         {
             m_storage = std::move(stored);
@@ -86,7 +94,7 @@ void PVPManager::StopSystem(ResetSettings /*reset*/)
 {
     if (m_listening)
     {
-        m_connectionManager.onServerResponse.Remove(
+        m_connectionManager->onServerResponse.Remove(
             Delegate<void(ResponsePtr)>(this, LISTENER_KEY, [](const ResponsePtr&) {}));
         m_listening = false;
     }
@@ -106,7 +114,7 @@ std::optional<std::vector<Data::Obtainable>> PVPManager::Cost(std::string_view k
         Debug::LogError(Format("The PvP cost {0} names no cost record \"{1}\"", key, name));
         return std::nullopt;
     }
-    const auto session = m_inventoryManager.SessionData();
+    const auto session = m_inventoryManager->SessionData();
     const std::shared_ptr<BoostMap> boosts = session != nullptr ? session->GetBoostMap() : nullptr;
     return Data::DictionaryExtensions::Convert(definition->obtainables, boosts != nullptr ? *boosts : BoostMap());
 }
@@ -115,8 +123,8 @@ bool PVPManager::Pay(const std::vector<Data::Obtainable>& costs)
 {
     ContextContainer context;
     context.Set(Data::Consts::Source, std::string("PvP"));
-    const InventoryContext saveScope = m_inventoryManager.GetContext();
-    return m_inventoryManager.Pay(costs, context);
+    const InventoryContext saveScope = m_inventoryManager->GetContext();
+    return m_inventoryManager->Pay(costs, context);
 }
 
 void PVPManager::RemoveUser(std::int64_t userId)
@@ -129,7 +137,7 @@ void PVPManager::Save()
 {
     try
     {
-        m_blobManager.Save(m_connectionManager.storageData().userId.Value(), STORAGE_KEY, m_storage);
+        m_blobManager->Save(m_connectionManager->storageData().userId.Value(), STORAGE_KEY, m_storage);
     }
     catch (const std::exception& error)
     {
@@ -156,10 +164,10 @@ Task<ResponsePtr> PVPManager::ChallengeUser(std::int64_t userId)
     }
 
     std::optional<std::vector<Data::Obtainable>> costs = Cost(ENTRY_COST);
-    if (!costs.has_value() || !m_inventoryManager.CanAfford(*costs))
+    if (!costs.has_value() || !m_inventoryManager->CanAfford(*costs))
     {
         costs = Cost(PREMIUM_ENTRY_COST);
-        if (!costs.has_value() || !m_inventoryManager.CanAfford(*costs))
+        if (!costs.has_value() || !m_inventoryManager->CanAfford(*costs))
         {
             co_return nullptr;
         }
@@ -167,7 +175,7 @@ Task<ResponsePtr> PVPManager::ChallengeUser(std::int64_t userId)
 
     auto request = std::make_shared<ChallengeUserRequest>();
     request->targetUserId = userId;
-    ResponsePtr reply = co_await m_connectionManager.SendRequest(request);
+    ResponsePtr reply = co_await m_connectionManager->SendRequest(request);
     if (std::dynamic_pointer_cast<ChallengeUserResponse>(reply) != nullptr)
     {
         if (!Pay(*costs))
@@ -207,7 +215,7 @@ Task<std::vector<ChallengeableUser>> PVPManager::RefreshAvailablePlayersList(Fet
     if (fetchType == FetchType::PaidRefresh)
     {
         refreshCost = Cost(PAID_REFRESH_COST);
-        if (!refreshCost.has_value() || !m_inventoryManager.CanAfford(*refreshCost))
+        if (!refreshCost.has_value() || !m_inventoryManager->CanAfford(*refreshCost))
         {
             co_return m_storage->availableUsers;
         }
@@ -215,7 +223,7 @@ Task<std::vector<ChallengeableUser>> PVPManager::RefreshAvailablePlayersList(Fet
 
     auto request = std::make_shared<FetchChallengeableUsersRequest>();
     request->updateType = fetchType;
-    const ResponsePtr reply = co_await m_connectionManager.SendRequest(request);
+    const ResponsePtr reply = co_await m_connectionManager->SendRequest(request);
     const auto fetched = std::dynamic_pointer_cast<FetchChallengeableUsersResponse>(reply);
     if (fetched == nullptr)
     {

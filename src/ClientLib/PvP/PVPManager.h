@@ -57,6 +57,8 @@ public:
 
     PVPManager(IConnectionManager& connection, IInventoryManager& inventory, IBlobManager& blobs,
                std::shared_ptr<DataRef<Data::IGameData>> gameData, const IClock& clock);
+    /// The connection, the inventory and the blobs come with the injection, before the start.
+    PVPManager(std::shared_ptr<DataRef<Data::IGameData>> gameData, const IClock& clock);
     ~PVPManager() override;
 
     /// Listens to replies and loads the stored list of the current player; ends when the load has.
@@ -77,9 +79,9 @@ private:
     void RemoveUser(std::int64_t userId);
     void Save();
 
-    IConnectionManager& m_connectionManager;
-    IInventoryManager& m_inventoryManager;
-    IBlobManager& m_blobManager;
+    IConnectionManager* m_connectionManager = nullptr;
+    IInventoryManager* m_inventoryManager = nullptr;
+    IBlobManager* m_blobManager = nullptr;
     std::shared_ptr<DataRef<Data::IGameData>> m_gameData;
     const IClock& m_clock;
     std::shared_ptr<InternalPVPManagerStorageData> m_storage;

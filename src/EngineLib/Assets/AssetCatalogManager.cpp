@@ -1,5 +1,7 @@
 #include "EngineLib/Assets/AssetCatalogManager.h"
 
+#include "EngineLib/Assets/AssetSelections.h"
+
 #include <algorithm>
 #include <fstream>
 
@@ -38,6 +40,7 @@ AssetCatalogManager::AssetCatalogManager() : m_content(&AssetAddress::FromLocati
     Engine::ServeAnimationAssets(m_content);
     Engine::ServeMaterialAssets(m_content);
     ServeAudioAssets(m_content);
+    ServeAssetSelections(m_content);
     m_content.AddReader("GameColorDefinition",
                         [](const Engine::ContentLocation& location)
                         {

@@ -105,6 +105,8 @@ public:
 
     void SetLibrary(std::shared_ptr<AudioLibrary> library) { _audioLibrary = std::move(library); }
     size_t QueuedCount() const { return _playRequestQueue.size(); }
+    /// The look of the dungeon loaded last, which names the music of the dungeon stage.
+    const std::shared_ptr<AestheticData>& CurrentDungeonAesthetic() const { return _currentDungeonAestheticData; }
 
 private:
     void PlayQueued();

@@ -10,6 +10,7 @@
 #include "ClientLib/Analytics/AnalyticsManager.h"
 #include "ClientLib/Blobs/BlobManager.h"
 #include "ClientLib/Connection/ConnectionAlerts.h"
+#include "ClientLib/PvP/PVPManager.h"
 #include "CoreLib/Data/DataCenter.h"
 #include "CoreLib/Data/DataRef.h"
 #include "CoreLib/Data/SyncManager.h"
@@ -423,8 +424,8 @@ void GameLoader::CreateSystems()
     KeepForTheProcess(scenes, utility.Engine::Component::Object());
     SceneTransitionManager& transitions = SceneTransitionManager::CreateInstance(scenes);
     KeepForTheProcess(scenes, transitions.Engine::Component::Object());
-    systems.RegisterSystem<ITransitionManager>(transitions.AsShared(), true);
     systems.RegisterSystem<Core::IBehaviourUtility>(utility.AsShared(), true);
+    systems.RegisterSystem<ITransitionManager>(transitions.AsShared(), true);
 
     systems.RegisterSystem(std::make_shared<ModelBinding::SessionData>(), true);
     auto dataCenter = std::make_shared<Core::DataCenter>();
@@ -432,8 +433,8 @@ void GameLoader::CreateSystems()
     auto gameData = std::make_shared<Core::Data::GameData>(
         [] { return std::make_unique<EngineLib::EngineFileLoader>(); }, GameDataFiles(environment.pack));
     systems.RegisterSystem<Core::Data::IGameData>(gameData, true);
-    systems.RegisterSystem<Core::DataRef<Core::Data::IGameData>>(
-        std::make_shared<Core::DataRef<Core::Data::IGameData>>(gameData), false);
+    auto gameDataRef = std::make_shared<Core::DataRef<Core::Data::IGameData>>(gameData);
+    systems.RegisterSystem<Core::DataRef<Core::Data::IGameData>>(gameDataRef, false);
     if (environment.application != nullptr)
     {
         systems.RegisterSystem<EngineLib::IDeviceScalerManager>(
@@ -463,6 +464,9 @@ void GameLoader::CreateSystems()
     systems.RegisterSystem<Core::ILeaderboardManager>(std::make_shared<Core::LeaderboardManager>(dataCenter.get()),
                                                       true);
     systems.RegisterSystem(std::make_shared<Core::CoreLeaderboardObjectiveManager>(), LEADERBOARD_OBJECTIVES, true);
+    // The connection, the inventory and the blobs that PvP works through are injected.
+    systems.RegisterSystem<Core::IPVPManager>(std::make_shared<Core::PVPManager>(gameDataRef, *environment.clock),
+                                              true);
     systems.RegisterSystem(std::make_shared<Core::SyncManager>((environment.dataFolder / "ClientSyncLogs").string()),
                            true);
     systems.RegisterSystem<Core::IEntityManager>(std::make_shared<Core::EntityManager>(*dataCenter), true);
@@ -478,6 +482,7 @@ void GameLoader::CreateSystems()
         achievements->Initialize(std::string(std::istreambuf_iterator<char>(mapping), {}));
     }
     systems.RegisterSystem(achievements, ACHIEVEMENT_OBJECTIVES, true);
+    CreateReportSystems();
     if (environment.testLabScenario >= 0)
     {
         auto harness = std::make_unique<FileTestLabHarness>(environment.testLabScenario, environment.testLabResults,

@@ -34,6 +34,7 @@ struct StreamingAssetRequest;
 
 namespace Core
 {
+class ClockTime;
 class IBlobManager;
 class IConnectionManager;
 class IInventoryManager;
@@ -50,6 +51,11 @@ class IGameData;
 namespace Engine
 {
 class Application;
+}
+
+namespace Platform
+{
+class LocalCloudStorage;
 }
 
 namespace Scripts
@@ -159,6 +165,9 @@ protected:
 
     /// Creates and registers the systems; gives the registrations still scanning (none: scans run inline).
     virtual void CreateSystems();
+    /// The crash reports, the message hub and its callbacks, which follow the achievements; a loader without
+    /// them makes nothing here.
+    virtual void CreateReportSystems() {}
     /// Logs that the game finished loading.
     virtual void LoadComplete();
 
@@ -201,6 +210,7 @@ class QuarrinGameLoader final : public GameLoader
 
 protected:
     void CreateSystems() override;
+    void CreateReportSystems() override;
 
 private:
     /// The offline server, or the game server's connection; then the stores of the player's state over it.
@@ -217,12 +227,17 @@ private:
     Core::SocialAccountManager& CreateSocialAccounts(Core::IConnectionManager& connection,
                                                      std::function<void(std::function<void()>)> prompt);
     void CreatePlayerState(Core::IConnectionManager& connection);
-    /// Analytics, attribution, crash reports, cloud storage, adverts, purchases, offers, users and PvP, over the
-    /// platform's local stand-ins.
-    void CreatePlatformServices(Core::IConnectionManager& connection, Core::IBlobManager& blobs);
-    /// The real-money store over the offline sandbox store, or over none with a game server.
-    void CreatePurchases(const std::shared_ptr<Core::DataRef<Core::Data::IGameData>>& gameData,
-                         Core::IInventoryManager& inventory);
+    /// Analytics, offers, and the systems that the engine makes from templates once the others are made:
+    /// attribution, the cloud backend and adverts; over the platform's local stand-ins.
+    void CreatePlatformServices(Core::IConnectionManager& connection);
+    /// The real-money store over the offline sandbox store, or over none with a game server; the inventory it
+    /// grants into is injected.
+    void CreatePurchases(const std::shared_ptr<Core::DataRef<Core::Data::IGameData>>& gameData);
+
+    /// Made with the crash reports and used by the systems made later: the cloud storage stand-in, which the
+    /// cloud backend uploads to, and the frame's time, which the adverts wait on.
+    std::shared_ptr<Platform::LocalCloudStorage> m_cloud;
+    std::shared_ptr<Core::ClockTime> m_frameTime;
 };
 
 } // namespace Scripts

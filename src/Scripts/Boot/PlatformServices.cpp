@@ -109,7 +109,57 @@ Core::Task<> ShowUploadAlert(std::string title, std::string text, std::function<
 }
 } // namespace
 
-void QuarrinGameLoader::CreatePlatformServices(Core::IConnectionManager& connection, Core::IBlobManager& blobs)
+void QuarrinGameLoader::CreateReportSystems()
+{
+    using Core::Systems::GameSystems;
+    GameSystems& systems = *m_gameSystems;
+    const ClientEnvironment& environment = Environment();
+    const std::filesystem::path& folder = environment.dataFolder;
+    m_frameTime = std::make_shared<Core::ClockTime>(*environment.clock);
+    m_cloud = std::make_shared<Platform::LocalCloudStorage>(
+        ServiceKey(environment.settings, Platform::LocalCloudStorage::FOLDER_SETTING));
+    auto crashService = std::make_shared<Platform::LocalCrashReports>(folder);
+    // The hub of the game's messages, which the screens publish on and the analytics and sounds hear.
+    auto hub = std::make_shared<Core::MessageHub>();
+    m_systemHelpers.insert(m_systemHelpers.end(), {crashService, hub});
+
+    // The connection whose player and session the reports carry is injected.
+    Core::CrashlyticsManager::Services crash;
+    crash.service = crashService.get();
+    crash.preferences = systems.GetSystem<Platform::IPreferences>().get();
+    crash.scheduler = systems.GetSystem<Core::IBehaviourUtility>().get();
+    crash.systems = &systems;
+    crash.clientVersion = BuildVersion::Text();
+    crash.cloudBackend = m_cloud.get();
+    auto screens = systems.GetSystem<IScreenManager>();
+    crash.subscribeScreenPushed = [screens](std::function<void(std::string)> pushed) -> std::function<void()>
+    {
+        if (screens == nullptr)
+        {
+            return {};
+        }
+        const auto key = screens->onScreenPushedEvent().Add(
+            [pushed](UIScreen*, UIScreen* to, IScreenStack*)
+            {
+                if (to != nullptr)
+                {
+                    pushed(to->Object().Name());
+                }
+            });
+        return [screens, key] { screens->onScreenPushedEvent().Remove(key); };
+    };
+    auto session = systems.GetSystem<ModelBinding::SessionData>();
+    crash.playerLevel = [session] { return session->playerLevel.Value(); };
+    crash.restartCount = [] { return BootLoader::restartCount(); };
+    crash.runTime = [frameTime = m_frameTime] { return frameTime->RealTime(); };
+    systems.RegisterSystem<Core::ICrashlyticsManager>(std::make_shared<Core::CrashlyticsManager>(std::move(crash)),
+                                                      true);
+    systems.RegisterSystem<Core::MessageHub>(hub, false);
+    // The hub, the analytics and the audio come with the injection.
+    systems.RegisterSystem(std::make_shared<EventBusCallbacks>(), true);
+}
+
+void QuarrinGameLoader::CreatePlatformServices(Core::IConnectionManager& connection)
 {
     using Core::Systems::GameSystems;
     GameSystems& systems = *m_gameSystems;
@@ -119,20 +169,12 @@ void QuarrinGameLoader::CreatePlatformServices(Core::IConnectionManager& connect
     Core::IBehaviourUtility& scheduler = *systems.GetSystem<Core::IBehaviourUtility>();
     Platform::IPreferences* preferences = systems.GetSystem<Platform::IPreferences>().get();
     auto gameData = systems.GetSystem<Core::DataRef<Core::Data::IGameData>>();
-    auto inventory = systems.GetSystem<Core::IInventoryManager>();
+    auto hub = systems.GetSystem<Core::MessageHub>();
 
-    // The hub of the game's messages, which the screens publish on and the analytics and sounds hear.
-    auto hub = std::make_shared<Core::MessageHub>();
-    auto frameTime = std::make_shared<Core::ClockTime>(*environment.clock);
     auto analyticsService = std::make_shared<Platform::LocalAnalyticsServices>(folder);
     auto attributionService = std::make_shared<Platform::LocalAttribution>(folder);
-    auto crashService = std::make_shared<Platform::LocalCrashReports>(folder);
     auto advertService = std::make_shared<Platform::LocalAdverts>();
-    auto cloud = std::make_shared<Platform::LocalCloudStorage>(
-        ServiceKey(settings, Platform::LocalCloudStorage::FOLDER_SETTING));
-    auto userStore = std::make_shared<Core::BlobUserInformationStore>(blobs);
-    m_systemHelpers.insert(m_systemHelpers.end(), {hub, frameTime, analyticsService, attributionService, crashService,
-                                                   advertService, cloud, userStore});
+    m_systemHelpers.insert(m_systemHelpers.end(), {analyticsService, attributionService, advertService});
     // The chat's database, with the tables the chat expects; only the developers' chat probe uses it.
     auto chatDatabase = std::make_shared<Platform::MemoryChatDatabase>();
     chatDatabase->UpdateChildren({{std::string(Core::ChatDBDefs::CHANNEL_INFO_TABLE_NAME), EmptyTable()},
@@ -166,61 +208,6 @@ void QuarrinGameLoader::CreatePlatformServices(Core::IConnectionManager& connect
             const auto utilities = utility.lock();
             return utilities != nullptr && utilities->GetCurrentUserData(summary);
         });
-    // Registered in the order of the loader's table, so that a restart stops them in that order: attribution,
-    // PvP, the cloud backend, the crash reports, the hub and its callbacks, purchases, users, analytics, offers
-    // and adverts.
-    systems.RegisterSystem<Core::IAppsFlyerManager>(
-        std::make_shared<Core::AppsFlyerManager>(*attributionService, connection,
-                                                 ServiceKey(settings, "appsFlyerAppId"),
-                                                 ServiceKey(settings, "appsFlyerDeveloperKey")),
-        true);
-    systems.RegisterSystem<Core::IPVPManager>(
-        std::make_shared<Core::PVPManager>(connection, *inventory, blobs, gameData, *environment.clock), true);
-
-    Core::CrashlyticsManager::Services crash;
-    crash.service = crashService.get();
-    crash.connection = &connection;
-    crash.preferences = preferences;
-    crash.scheduler = &scheduler;
-    crash.systems = &systems;
-    crash.clientVersion = BuildVersion::Text();
-    crash.cloudBackend = cloud.get();
-    crash.subscribeScreenPushed = [screens](std::function<void(std::string)> pushed) -> std::function<void()>
-    {
-        if (screens == nullptr)
-        {
-            return {};
-        }
-        const auto key = screens->onScreenPushedEvent().Add(
-            [pushed](UIScreen*, UIScreen* to, IScreenStack*)
-            {
-                if (to != nullptr)
-                {
-                    pushed(to->Object().Name());
-                }
-            });
-        return [screens, key] { screens->onScreenPushedEvent().Remove(key); };
-    };
-    auto session = systems.GetSystem<ModelBinding::SessionData>();
-    crash.playerLevel = [session] { return session->playerLevel.Value(); };
-    crash.restartCount = [] { return BootLoader::restartCount(); };
-    crash.runTime = [frameTime] { return frameTime->RealTime(); };
-
-    Core::FirebaseManager::Services backend;
-    backend.backend = cloud.get();
-    backend.clock = environment.clock;
-    backend.dataFolder = folder;
-    backend.showLoading = &ShowUploadLoading;
-    backend.hideLoading = [] { Alerts::PopTop(ScreenManager::OVERLAY_LAYER_NAME); };
-    backend.showAlert = &ShowUploadAlert;
-    systems.RegisterSystem<Core::IFirebaseManager>(std::make_shared<Core::FirebaseManager>(std::move(backend)), true);
-    systems.RegisterSystem<Core::ICrashlyticsManager>(std::make_shared<Core::CrashlyticsManager>(std::move(crash)),
-                                                      true);
-    systems.RegisterSystem<Core::MessageHub>(hub, false);
-    systems.RegisterSystem(
-        std::make_shared<EventBusCallbacks>(*hub, *analytics, *systems.GetSystem<EngineLib::IAudioManager>()), true);
-    CreatePurchases(gameData, *inventory);
-    systems.RegisterSystem<Core::IUserManager>(std::make_shared<Core::UserManager>(connection, *userStore), true);
     systems.RegisterSystem<Core::IAnalyticsManager>(analytics, true);
     systems.RegisterSystem<EngineLib::IAnalyticsEvents>(std::make_shared<EngineLib::CatalogAnalytics>(), true);
 
@@ -235,13 +222,28 @@ void QuarrinGameLoader::CreatePlatformServices(Core::IConnectionManager& connect
     offers.screens = offerScreens.get();
     systems.RegisterSystem<Core::IRealMoneyPushManager>(std::make_shared<Core::RealMoneyPushManager>(std::move(offers)),
                                                         true);
+
+    // The engine makes these three from templates that it loads while the others are made, so they come last:
+    // attribution, the cloud backend and adverts.
+    systems.RegisterSystem<Core::IAppsFlyerManager>(
+        std::make_shared<Core::AppsFlyerManager>(*attributionService, connection,
+                                                 ServiceKey(settings, "appsFlyerAppId"),
+                                                 ServiceKey(settings, "appsFlyerDeveloperKey")),
+        true);
+    Core::FirebaseManager::Services backend;
+    backend.backend = m_cloud.get();
+    backend.clock = environment.clock;
+    backend.dataFolder = folder;
+    backend.showLoading = &ShowUploadLoading;
+    backend.hideLoading = [] { Alerts::PopTop(ScreenManager::OVERLAY_LAYER_NAME); };
+    backend.showAlert = &ShowUploadAlert;
+    systems.RegisterSystem<Core::IFirebaseManager>(std::make_shared<Core::FirebaseManager>(std::move(backend)), true);
     systems.RegisterSystem<Core::IAdsManager>(
-        std::make_shared<Core::AdsManager>(*advertService, scheduler, *frameTime, ServiceKey(settings, "adsAppKey")),
+        std::make_shared<Core::AdsManager>(*advertService, scheduler, *m_frameTime, ServiceKey(settings, "adsAppKey")),
         true);
 }
 
-void QuarrinGameLoader::CreatePurchases(const std::shared_ptr<Core::DataRef<Core::Data::IGameData>>& gameData,
-                                        Core::IInventoryManager& inventory)
+void QuarrinGameLoader::CreatePurchases(const std::shared_ptr<Core::DataRef<Core::Data::IGameData>>& gameData)
 {
     Core::Systems::GameSystems& systems = *m_gameSystems;
     const ClientEnvironment& environment = Environment();
@@ -262,14 +264,16 @@ void QuarrinGameLoader::CreatePurchases(const std::shared_ptr<Core::DataRef<Core
     Core::IAPManager::Services purchases;
     purchases.store = store.get();
     purchases.gameData = gameData;
-    purchases.inventory = &inventory;
     purchases.preferences = systems.GetSystem<Platform::IPreferences>().get();
     purchases.scheduler = systems.GetSystem<Core::IBehaviourUtility>().get();
     purchases.applicationId = environment.applicationId;
-    // Offline the player's id is the same before and after the load, so the load's end is what counts.
-    auto* rows = dynamic_cast<Core::QuarrinInventoryManager*>(&inventory);
-    purchases.ready = [gameData, rows]
+    // Offline the player's id is the same before and after the load, so the load's end is what counts. The
+    // inventory is made after the store, over the connection.
+    purchases.ready = [gameData]
     {
+        std::shared_ptr<Core::IInventoryManager> inventory;
+        Core::Systems::GameSystems::TryGet(inventory);
+        const auto* rows = dynamic_cast<const Core::QuarrinInventoryManager*>(inventory.get());
         return gameData->Ref() != nullptr && rows != nullptr &&
                rows->loadState.Value() == Core::InventoryLoadState::Loaded;
     };

@@ -1,5 +1,6 @@
-// The game's own systems, created after the base ones: the content, the actions, the connection and the stores of
-// the player's state over it.
+// The game's own systems, created after the base ones in the order of the loader's table: the content, the
+// actions, the sound, the real-money store, the connection with the stores of the player's state over it, the
+// dungeons, the users and the tutorial, then the analytics and what the engine makes from templates.
 
 #include "ClientLib/Blobs/BlobManager.h"
 #include "ClientLib/Connection/ClientRequestHandler.h"
@@ -11,6 +12,7 @@
 #include "ClientLib/Objectives/EngineObjectiveSystem.h"
 #include "ClientLib/Offline/DebugOfflineConnectionManager.h"
 #include "ClientLib/Social/SocialAccountManager.h"
+#include "ClientLib/Users/UserManager.h"
 #include "CoreLib/Data/DataCenter.h"
 #include "CoreLib/Data/DataRef.h"
 #include "CoreLib/Data/SyncManager.h"
@@ -74,6 +76,7 @@ void QuarrinGameLoader::CreateSystems()
     systems.RegisterSystem<EngineLib::IScriptableVariableManager>(
         std::make_shared<EngineLib::ScriptableVariableManager>(), true);
     systems.RegisterSystem<EngineLib::IAudioManager>(std::make_shared<EngineLib::AudioManager>(), true);
+    CreatePurchases(systems.GetSystem<Core::DataRef<Core::Data::IGameData>>());
     CreateConnection();
 }
 
@@ -107,11 +110,14 @@ void QuarrinGameLoader::CreateConnection()
     // The player's stores are made over the connection and registered before it; the blobs were made earlier.
     CreatePlayerState(*connection);
     systems.RegisterSystem<Core::IConnectionManager>(connection, true);
-    auto blobs = systems.GetSystem<Core::IBlobManager>();
-    // The choices, the request handler and the dungeons follow the connection and go before the services.
+    // The choices, the request handler and the dungeons follow the connection, then the users, whose cache is a
+    // blob, and the tutorial service.
     CreateDungeons();
+    auto userStore = std::make_shared<Core::BlobUserInformationStore>(*systems.GetSystem<Core::IBlobManager>());
+    m_systemHelpers.push_back(userStore);
+    systems.RegisterSystem<Core::IUserManager>(std::make_shared<Core::UserManager>(*connection, *userStore), true);
     CreateUserGuide(*connection);
-    CreatePlatformServices(*connection, *blobs);
+    CreatePlatformServices(*connection);
 }
 
 void QuarrinGameLoader::CreateUserGuide(Core::IConnectionManager& connection)

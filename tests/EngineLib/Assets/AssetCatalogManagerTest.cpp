@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include "CoreLib/Tasks/MainThreadContext.h"
 #include "Engine/Scene/SceneTestSupport.h"
 #include "EngineLib/Assets/AssetCatalogManager.h"
+#include "EngineLib/Assets/AssetSelections.h"
 #include "EngineLib/Coroutines/Coroutines.h"
 #include "Platform/Preferences/Preferences.h"
 #include "Support/LogExpectations.h"
@@ -23,10 +25,22 @@ std::filesystem::path MakePack(const std::string& name, const std::string& rooms
         std::filesystem::temp_directory_path() / ("quarrin-catalog-" + name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
-    std::ofstream(folder / "catalog.tsv") << "Assets/Data/GameData/Rooms.bytes\tTextAsset\tDefault\trooms.bytes\n"
-                                             "Assets/AssetCatalog/Aesthetic/Goblin Data.asset\tTextAsset\tPreload\t"
-                                             "goblin.txt\n"
-                                             "Assets/Data/GameData/Empty.bytes\tTextAsset\t\tempty.bytes\n";
+    std::ofstream(folder / "catalog.tsv")
+        << "Assets/Data/GameData/Rooms.bytes\tTextAsset\tDefault\trooms.bytes\n"
+           "Assets/AssetCatalog/Aesthetic/Goblin Data.asset\tTextAsset\tPreload\t"
+           "goblin.txt\n"
+           "Assets/Data/GameData/Empty.bytes\tTextAsset\t\tempty.bytes\n"
+           "Assets/AssetCatalog/Arenas.asset\tRandomizeAssetSelection\t\tarenas.xml\n"
+           "Assets/AssetCatalog/Scenery.asset\tAssetCollection\t\tscenery.xml\n"
+           "Assets/AssetCatalog/Resources/Arenas/Meadow.asset\tTextAsset\t\t"
+           "meadow.txt\n"
+           "Assets/AssetCatalog/Resources/Arenas/Marsh.asset\tTextAsset\t\tmarsh.txt\n";
+    const std::string items = "<item file=\"Assets/AssetCatalog/Resources/Arenas/Meadow.asset\"/>"
+                              "<item file=\"Assets/AssetCatalog/Resources/Arenas/Marsh.asset\"/>";
+    std::ofstream(folder / "arenas.xml") << "<RandomizeAssetSelection>" << items << "</RandomizeAssetSelection>";
+    std::ofstream(folder / "scenery.xml") << "<AssetCollection>" << items << "</AssetCollection>";
+    std::ofstream(folder / "meadow.txt") << "meadow";
+    std::ofstream(folder / "marsh.txt") << "marsh";
     std::ofstream(folder / "rooms.bytes") << roomsText;
     std::ofstream(folder / "goblin.txt") << "goblin";
     std::ofstream(folder / "empty.bytes");
@@ -237,4 +251,52 @@ TEST_F(AssetCatalogManagerTest, DestroyingTheManagerMidLoadEndsEveryWait)
     ASSERT_TRUE(load.IsCompleted());
     EXPECT_EQ(load.Get(), nullptr);
     EXPECT_TRUE(list.Get().empty());
+}
+
+TEST_F(AssetCatalogManagerTest, ASelectionPicksOneOfItsReferencesAndACollectionFindsOneByItsPath)
+{
+    manager.Initialize();
+    Pump();
+    auto arenas = manager.LoadAssetAsync<RandomizeAssetSelection>("arenas");
+    auto scenery = manager.LoadAssetAsync<AssetCollection>("scenery");
+    Pump();
+    ASSERT_NE(arenas.Get(), nullptr);
+    ASSERT_NE(scenery.Get(), nullptr);
+    ASSERT_EQ(arenas.Get()->assets().size(), 2U);
+    EXPECT_EQ(arenas.Get()->assets()[1]->resourcePath(), "Arenas/Marsh");
+    std::set<std::string> picked;
+    for (int draw = 0; draw < 32; ++draw)
+    {
+        picked.insert(static_cast<AssetReference>(*arenas.Get())->assetAddress());
+    }
+    EXPECT_EQ(picked, (std::set<std::string>{"resources/arenas/meadow", "resources/arenas/marsh"}));
+    EXPECT_EQ(RandomizeAssetSelection().Pick(), nullptr) << "an empty selection stands for nothing";
+
+    const int reads = manager.Content().ReadCount();
+    scenery.Get()->LoadAll();
+    Pump(4);
+    EXPECT_EQ(manager.Content().ReadCount(), reads + 2) << "every reference of the collection loads";
+
+    struct Lookup
+    {
+        const char* what;
+        Core::Task<std::shared_ptr<Engine::TextAsset>> load;
+        const char* text;
+    };
+    Lookup lookups[] = {
+        {"by its whole path", scenery.Get()->LoadAtPath<Engine::TextAsset>("Arenas/Marsh"), "marsh"},
+        {"by the end of its path", scenery.Get()->LoadAsync<Engine::TextAsset>("Meadow"), "meadow"},
+        {"a path of none", scenery.Get()->LoadAtPath<Engine::TextAsset>("Marsh"), "<none>"},
+    };
+    Pump(3);
+    for (Lookup& lookup : lookups)
+    {
+        SCOPED_TRACE(lookup.what);
+        ASSERT_TRUE(lookup.load.IsCompleted());
+        EXPECT_EQ(Text(lookup.load.Get()), lookup.text);
+    }
+    auto sound = scenery.Get()->LoadAtPath<Engine::AudioClipAsset>("Arenas/Marsh");
+    Pump(3);
+    ASSERT_TRUE(sound.IsCompleted());
+    EXPECT_EQ(sound.Get(), nullptr) << "an asset of another kind is none";
 }

@@ -293,12 +293,10 @@ Engine::Routine DungeonStage::SetupRoutine(std::shared_ptr<Quarrin::QuarrinDunge
     m_dungeonSetupComplete = true;
     FocusCameraOnPlayer(0.0F);
     loading.SetResult(true);
+    // The dungeon's music is named by its look; a look without one leaves the music the stage change started.
     if (auto audio = GameSystems::Get<EngineLib::IAudioManager>())
     {
-        if (EngineLib::IAudioManager::Clip clip = audio->GetRandomClip(std::string(STAGE_NAME) + "_BGM"))
-        {
-            audio->TransitionBGM(clip, 1.0F);
-        }
+        audio->HandleDungeonLoaded(m_assets->look);
     }
 }
 

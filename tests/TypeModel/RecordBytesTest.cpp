@@ -15,7 +15,7 @@ namespace
 using Core::ProtobufSerializer;
 using Bytes = std::vector<std::uint8_t>;
 
-TEST(CodecFacadeTest, AnEmptyInputIsADefaultObjectWhereTheTypeCanBeMade)
+TEST(RecordBytesTest, AnEmptyInputIsADefaultObjectWhereTheTypeCanBeMade)
 {
     EXPECT_NE(ProtobufSerializer::Deserialize<Core::BaseResponseMessage>({}), nullptr);
     EXPECT_NE(ProtobufSerializer::Deserialize<Quarrin::Simulation::QuarrinCombatDTO>({}), nullptr);
@@ -28,7 +28,7 @@ TEST(CodecFacadeTest, AnEmptyInputIsADefaultObjectWhereTheTypeCanBeMade)
     }
 }
 
-TEST(CodecFacadeTest, WrongOrMissingObjectsFailWithOneLoggedError)
+TEST(RecordBytesTest, WrongOrMissingObjectsFailWithOneLoggedError)
 {
     {
         Testing::ExpectLog expected("null record");

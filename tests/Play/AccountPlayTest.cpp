@@ -227,6 +227,78 @@ TEST(AccountPlayTest, OverFiftyChallengesTheFightEndsAsTheServersVerdictSays)
     EXPECT_LE(claims, 1) << "one week's participation is claimed once";
 }
 
+/// A whole number read from a screen's model context by its "/" path; -1 when it holds none.
+std::int64_t ModelNumber(PlayClient& client, std::string_view screen, const std::string& path)
+{
+    Engine::SceneObject* object = client.Find(screen);
+    auto* model = object != nullptr ? object->GetComponent<EngineLib::ModelContext>() : nullptr;
+    std::int64_t number = -1;
+    return model != nullptr && model->SearchWithKey(path, number) ? number : -1;
+}
+
+// A new player joins the arena among rivals of about its own points, not above all of them, and a verdict moves
+// the standing: a won fight up past the rivals it overtook, a lost one down.
+TEST(AccountPlayTest, ANewPlayerRanksAmongItsRivalsAndAVerdictMovesTheStanding)
+{
+    Testing::TempFolder data;
+    PlayClient client(data.Path());
+    ASSERT_TRUE(client.BootToVillage()) << client.DescribeState();
+    client.Wait(4 * 24 * 3600 + 3600);
+    GiveCoins(100000);
+    client.CloseCelebrations();
+    ASSERT_TRUE(OpenPvP(client)) << client.DescribeState();
+    // The village's first look at the arena came before the week began: that standing is claimed first, and the
+    // screen opened again shows the one the player takes into the week.
+    if (client.RunUntil([&] { return client.ScreenOnTop(REWARDS); }, 300))
+    {
+        ASSERT_TRUE(client.Tap(std::string(REWARDS) + "/Window/Close"));
+        ASSERT_TRUE(client.RunUntilScreen(PVP));
+        ASSERT_TRUE(client.Tap("CommonTitleBar/Heading/Back"));
+        ASSERT_TRUE(client.RunUntil([&] { return client.InVillage(); })) << client.DescribeState();
+        ASSERT_TRUE(OpenPvP(client)) << client.DescribeState();
+    }
+    ASSERT_TRUE(client.RunUntil([&] { return ModelNumber(client, PVP, "Leaderboard/Rank") > 0; }))
+        << client.DescribeState();
+    const std::int64_t rank = ModelNumber(client, PVP, "Leaderboard/Rank");
+    const std::int64_t points = ModelNumber(client, PVP, "Leaderboard/Points");
+    EXPECT_EQ(points, 1000) << "a new player joins with the starting points";
+    EXPECT_GT(rank, 1) << "pretend rivals of the board's own kind hold points about a new player's";
+
+    std::vector<EngineLib::ModelContext*> cards;
+    client.Find("PVPScreen/Page/Players")->GetComponentsInChildren<EngineLib::ModelContext>(cards, false);
+    std::vector<std::int64_t> ratings;
+    for (EngineLib::ModelContext* card : cards)
+    {
+        std::int64_t rating = 0;
+        if (card->SearchWithKey("rating", rating))
+        {
+            ratings.push_back(rating);
+        }
+    }
+    ASSERT_FALSE(ratings.empty()) << "the arena lists rivals";
+    for (const std::int64_t rating : ratings)
+    {
+        EXPECT_LE(std::abs(rating - points), 300) << "a rival is listed near the player's own points";
+    }
+
+    ASSERT_TRUE(ChallengeUntilTheVerdict(client)) << client.DescribeState();
+    const bool won = client.ScreenOnTop(VICTORY);
+    const char* popup = won ? VICTORY : DEFEAT;
+    const std::int64_t before = ModelNumber(client, popup, "PreviousLeaderboard/Rank");
+    const std::int64_t after = ModelNumber(client, popup, "CurrentLeaderboard/Rank");
+    EXPECT_EQ(before, rank);
+    if (won)
+    {
+        EXPECT_LT(after, before) << "a won fight climbs past the rivals it overtook";
+    }
+    else
+    {
+        EXPECT_GT(after, before) << "a lost fight drops below the rivals it fell behind";
+    }
+    ASSERT_TRUE(client.Tap(std::string(popup) + "/Window/Close"));
+    ASSERT_TRUE(client.RunUntil([&] { return client.InVillage(); })) << client.DescribeState();
+}
+
 } // namespace
 
 namespace

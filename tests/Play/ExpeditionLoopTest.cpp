@@ -4,11 +4,13 @@
 #include "CoreLib/Systems/GameSystems.h"
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Widgets/UILabel.h"
+#include "EngineLib/Model/ModelContext.h"
 #include "Play/PlayClient.h"
 #include "Scripts/Stages/Dungeon/DungeonStage.h"
 #include "SharedLib/Rewards/IRewardContainer.h"
 #include "SharedLib/Text/GameText.h"
 #include "Support/TempFolder.h"
+#include "TypeModel/Definitions/Obtainable.h"
 #include "TypeModel/Messages/Requests.h"
 
 namespace
@@ -211,6 +213,161 @@ TEST(ExpeditionLoopTest, AWalkLeftEarlyKeepsWhatItFoundOnlyWhenTheTollIsPaid)
         ASSERT_TRUE(client.RunUntil([&] { return client.InVillage(); })) << client.DescribeState();
         EXPECT_EQ(client.Holdings(), holdings);
     }
+}
+
+/// The obtainables that the framed items under `path` show, each checked to show its own amount.
+std::vector<Core::Data::Obtainable> Shown(PlayClient& client, std::string_view path)
+{
+    std::vector<Core::Data::Obtainable> shown;
+    for (Engine::SceneObject* frame : client.FindAll(path))
+    {
+        std::shared_ptr<Core::Data::Obtainable> item;
+        auto* model = frame->GetComponent<EngineLib::ModelContext>();
+        if (model == nullptr || !model->SearchWithKey("Instance", item) || item == nullptr)
+        {
+            ADD_FAILURE() << "a framed reward without its obtainable under " << path;
+            continue;
+        }
+        Engine::SceneObject* badge = frame->FindChild("Badge");
+        Engine::SceneObject* count = badge != nullptr ? badge->FindChild("Count") : nullptr;
+        const auto* label = count != nullptr ? count->GetComponent<Engine::UILabel>() : nullptr;
+        EXPECT_TRUE(label != nullptr && label->Text() == std::to_string(item->amount))
+            << "a reward under " << path << " shows its amount " << item->amount;
+        shown.push_back(*item);
+    }
+    return shown;
+}
+
+std::int64_t CoinsIn(const std::vector<Core::Data::Obtainable>& items)
+{
+    std::int64_t coins = 0;
+    for (const auto& item : items)
+    {
+        coins += item.subType == Core::GetID("Coins") ? item.amount : 0;
+    }
+    return coins;
+}
+
+/// Closes the celebrations that come up, each checked to show its rewards with their amounts; the coins they name.
+std::int64_t CloseNamedCelebrations(PlayClient& client)
+{
+    std::int64_t named = 0;
+    const auto celebrating = [&]
+    { return client.ScreenOnTop("AchievementCompletePopup") || client.ScreenOnTop("ObjectiveCompletePopup"); };
+    while (client.RunUntil(celebrating, 600))
+    {
+        const std::string popup =
+            client.ScreenOnTop("AchievementCompletePopup") ? "AchievementCompletePopup" : "ObjectiveCompletePopup";
+        EXPECT_TRUE(client.RunUntil([&] { return !client.FindAll(popup + "/Window/Rewards/Reward").empty(); }, 300))
+            << popup << " names its rewards";
+        named += CoinsIn(Shown(client, popup + "/Window/Rewards/Reward"));
+        if (!client.Tap(popup + "/Window/Close") ||
+            !client.RunUntil([&] { return client.InVillage() || celebrating(); }))
+        {
+            ADD_FAILURE() << client.DescribeState();
+            break;
+        }
+    }
+    return named;
+}
+
+/// At the walk's results: its spoils are listed, each with its amount, or it says it found nothing; the coins listed.
+std::int64_t CheckSpoils(PlayClient& client, const std::string& shot)
+{
+    const std::string emptyHanded = Core::Data::GameText::Get("DungeonRewardEmptyHanded");
+    const auto settled = [&]
+    {
+        return !client.FindAll("DungeonRewardScreen/Window/Rewards/Reward").empty() ||
+               client.LabelText("DungeonRewardScreen/Window/Content") == emptyHanded;
+    };
+    EXPECT_TRUE(client.RunUntil(settled)) << "the walk's end lists its spoils or says there are none";
+    client.Frames(30);
+    client.Shot(shot);
+    const std::vector<Core::Data::Obtainable> spoils = Shown(client, "DungeonRewardScreen/Window/Rewards/Reward");
+    EXPECT_EQ(spoils.empty(), client.LabelText("DungeonRewardScreen/Window/Content") == emptyHanded);
+    return CoinsIn(spoils);
+}
+
+// The walk's end lists its spoils, and every coin the player has on coming home is named on the way: by that list
+// or by a celebration of what the walk completed, with its rewards. The first walk finds nothing on its way and
+// says so; a walk of the hollow brings its finds.
+TEST(ExpeditionLoopTest, TheWalksEndListsItsSpoilsAndEveryCoinGrantedIsNamed)
+{
+    Testing::TempFolder data;
+    PlayClient client(data.Path());
+    ASSERT_TRUE(client.BootToWalk());
+    std::int64_t coins = client.Amount("Currency", "Coins");
+    ASSERT_GE(client.WalkToExit(), 1);
+    ASSERT_TRUE(client.RunUntilScreen("DungeonRewardScreen"));
+    std::int64_t named = CheckSpoils(client, "walk-spoils");
+    ASSERT_TRUE(client.Tap("DungeonRewardScreen/Window/Home"));
+    ASSERT_TRUE(client.RunUntil([&] { return client.InVillage(); })) << client.DescribeState();
+    named += CloseNamedCelebrations(client);
+    EXPECT_EQ(client.Amount("Currency", "Coins") - coins, named) << "every coin granted is named";
+
+    ASSERT_TRUE(client.BuyScroll(MOSSY_HOLLOW_GOOD));
+    named = CloseNamedCelebrations(client);
+    coins = client.Amount("Currency", "Coins");
+    ASSERT_TRUE(client.UseScroll(Core::Data::GameText::Get("MossyHollowName")));
+    ASSERT_GE(client.WalkToExit(), 1);
+    ASSERT_TRUE(client.RunUntilScreen("DungeonExitPopup"));
+    ASSERT_TRUE(client.Tap("DungeonExitPopup/Window/Leave"));
+    ASSERT_TRUE(client.RunUntilScreen("DungeonRewardScreen"));
+    named += CheckSpoils(client, "walk-spoils-hollow");
+    ASSERT_TRUE(client.Tap("DungeonRewardScreen/Window/Home"));
+    ASSERT_TRUE(client.RunUntil([&] { return client.InVillage(); })) << client.DescribeState();
+    named += CloseNamedCelebrations(client);
+    EXPECT_EQ(client.Amount("Currency", "Coins") - coins, named) << "every coin granted is named";
+}
+
+// A fight's end says what each unit earned, its experience and its level, and names every deed beside each side's
+// total, so that two sides' numbers read as what they are.
+TEST(ExpeditionLoopTest, AFightsEndShowsEachUnitsExperienceAndNamesEachSidesTotals)
+{
+    Testing::TempFolder data;
+    PlayClient client(data.Path());
+    ASSERT_TRUE(client.BootToWalk());
+    int fights = 0;
+    const auto check = [&](Scripts::UIScreen&)
+    {
+        ++fights;
+        ASSERT_TRUE(client.RunUntil([&] { return !client.FindAll("CombatRewardsScreen/Window/Units/Unit").empty(); }));
+        client.Frames(30);
+        client.Shot("fight-rewards");
+        for (Engine::SceneObject* unit : client.FindAll("CombatRewardsScreen/Window/Units/Unit"))
+        {
+            auto* model = unit->GetComponent<EngineLib::ModelContext>();
+            std::int64_t experience = -1;
+            std::int32_t level = -1;
+            ASSERT_TRUE(model->SearchWithKey("TotalExperienceEarned", experience));
+            ASSERT_TRUE(model->SearchWithKey("Level", level));
+            const auto* line = unit->FindChild("Experience")->GetComponent<Engine::UILabel>();
+            EXPECT_NE(line->Text().find(std::to_string(experience)), std::string::npos) << line->Text();
+            EXPECT_NE(line->Text().find(std::to_string(level)), std::string::npos) << line->Text();
+        }
+        for (const char* side :
+             {"CombatRewardsScreen/Window/Friendly/List/Stat", "CombatRewardsScreen/Window/Enemy/List/Stat"})
+        {
+            for (Engine::SceneObject* stat : client.FindAll(side))
+            {
+                std::string nameId;
+                ASSERT_TRUE(
+                    stat->GetComponent<EngineLib::ModelContext>()->SearchWithKey("Aesthetic/locNameId", nameId));
+                EXPECT_EQ(stat->FindChild("Name")->GetComponent<Engine::UILabel>()->Text(),
+                          Core::Data::GameText::Get(nameId));
+            }
+        }
+        EXPECT_FALSE(client.FindAll("CombatRewardsScreen/Window/Friendly/List/Stat").empty());
+    };
+    for (int tap = 0; tap < 60 && fights == 0 && client.InWalk(); ++tap)
+    {
+        ASSERT_TRUE(client.StepTowards(client.ExitTile(), check)) << "tap " << tap;
+        if (client.ChoiceOnTop())
+        {
+            ASSERT_TRUE(client.AnswerChoice(0));
+        }
+    }
+    EXPECT_GT(fights, 0) << "the first walk has a fight";
 }
 
 } // namespace

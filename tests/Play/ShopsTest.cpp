@@ -5,6 +5,7 @@
 #include "CoreLib/Context/Consts.h"
 #include "CoreLib/Random/CoreRandom.h"
 #include "CoreLib/Systems/GameSystems.h"
+#include "EngineLib/Model/ModelContext.h"
 #include "ModelBinding/Session/SessionData.h"
 #include "Play/PlayClient.h"
 #include "Scripts/Screens/Buildings/BuildingScreen.h"
@@ -23,6 +24,8 @@ using Testing::PlayClient;
 
 constexpr const char* MARKET = "VillageStoresScreen";
 constexpr const char* CONFIRMATION = "PurchaseConfirmationPopUp";
+constexpr const char* MISSING = "ResourceMissingScreen";
+constexpr const char* SOLD_OUT = "AlertScreen";
 
 /// Opens the market from the village, as the village's store button does.
 bool OpenMarket(PlayClient& client)
@@ -141,6 +144,118 @@ TEST(ShopsTest, TheBuildingScreensUpgradeButtonRaisesTheTrackAndShowsItsNewLevel
     EXPECT_EQ(client.Amount("Currency", "Coins"), coins - 200 + 100);
     auto* level = client.Find("BuildingScreen/Window/Upgrades/Upgrade")->GetComponent<EngineLib::ModelContext>();
     EXPECT_TRUE(client.RunUntil([&] { return Testing::Text((*level)["Level"]) == "1"; }));
+}
+
+} // namespace
+
+namespace
+{
+
+// With 370 coins, every good of every tab, fixed or drawn, answers a tap: one the player cannot pay shows what is
+// missing and takes nothing, one it can pay asks to confirm and, confirmed, is bought.
+TEST(ShopsTest, EveryGoodTappedIsEitherBoughtOrShowsWhatIsMissing)
+{
+    Testing::TempFolder data;
+    PlayClient client(data.Path());
+    ASSERT_TRUE(client.BootToVillage());
+    auto inventory = Core::Systems::GameSystems::Get<Core::IInventoryManager>();
+    {
+        std::vector<Core::Data::Obtainable> coins{Core::Data::Obtainable(Core::GetID("Currency"), Core::GetID("Coins"),
+                                                                         client.Amount("Currency", "Coins") - 370)};
+        Core::ContextContainer context;
+        const Core::InventoryContext scope = inventory->GetContext();
+        ASSERT_TRUE(inventory->Remove(coins, context));
+    }
+    ASSERT_TRUE(OpenMarket(client));
+    const std::size_t tabs = client.FindAll("VillageStoresScreen/Tabs/Tab").size();
+    ASSERT_GT(tabs, 0u);
+    int refused = 0;
+    int bought = 0;
+    int premiumBought = 0;
+    int soldOut = 0;
+    int gemsShort = 0;
+    for (std::size_t tab = 0; tab < tabs; ++tab)
+    {
+        ASSERT_TRUE(client.Press(*client.FindAll("VillageStoresScreen/Tabs/Tab")[tab]));
+        client.Frames(2);
+        for (const char* shelf :
+             {"VillageStoresScreen/Page/Store/Static/Good", "VillageStoresScreen/Page/Store/Offers/Good"})
+        {
+            for (std::size_t good = 0; good < client.FindAll(shelf).size(); ++good)
+            {
+                SCOPED_TRACE(std::string(shelf) + " " + std::to_string(good) + " of tab " + std::to_string(tab));
+                Engine::SceneObject* card = client.FindAll(shelf)[good];
+                bool canAfford = false;
+                ASSERT_TRUE(card->GetComponent<EngineLib::ModelContext>()->SearchWithKey("CanAfford", canAfford));
+                const auto before = client.Holdings();
+                ASSERT_TRUE(client.Press(*card));
+                ASSERT_TRUE(
+                    client.RunUntil([&] { return client.ScreenOnTop(MISSING) || client.ScreenOnTop(CONFIRMATION); }))
+                    << "a tap on a good says something: " << client.DescribeState();
+                if (!canAfford)
+                {
+                    EXPECT_TRUE(client.ScreenOnTop(MISSING)) << "no confirmation of a price the player cannot pay";
+                    // Its gem button buys with the premium currency, or says why it cannot.
+                    if (Engine::SceneObject* premium = client.Find(std::string(MISSING) + "/Window/Premium");
+                        premium != nullptr && premium->ActiveInHierarchy())
+                    {
+                        ASSERT_TRUE(client.Tap(std::string(MISSING) + "/Window/Premium"));
+                        // A refusal for want of gems lists the gems, where the first popup listed coins.
+                        const auto gemsMissing = [&]
+                        {
+                            for (Engine::SceneObject* row : client.FindAll(std::string(MISSING) + "/Window/Costs/Cost"))
+                            {
+                                std::string name;
+                                auto* model = row->GetComponent<EngineLib::ModelContext>();
+                                if (model != nullptr && model->SearchWithKey("DataName", name) && name == "Gems")
+                                {
+                                    return true;
+                                }
+                            }
+                            return false;
+                        };
+                        const auto answered = [&]
+                        {
+                            return client.Holdings() != before || client.ScreenOnTop(SOLD_OUT) ||
+                                   (client.ScreenOnTop(MISSING) && gemsMissing());
+                        };
+                        ASSERT_TRUE(client.RunUntil(answered)) << "a premium purchase is bought or says why not";
+                        if (client.Holdings() != before)
+                        {
+                            ASSERT_TRUE(client.RunUntilScreen(MARKET));
+                            ++premiumBought;
+                            continue;
+                        }
+                        client.Frames(30);
+                        client.Shot(client.ScreenOnTop(SOLD_OUT) ? "store-sold-out" : "store-gems-short");
+                        if (client.ScreenOnTop(SOLD_OUT))
+                        {
+                            ASSERT_TRUE(client.TapAlertButton("Okay"));
+                            ASSERT_TRUE(client.RunUntilScreen(MARKET));
+                            ++soldOut;
+                            continue;
+                        }
+                        ++gemsShort;
+                    }
+                    ASSERT_TRUE(client.Tap(std::string(MISSING) + "/Window/Close"));
+                    ASSERT_TRUE(client.RunUntilScreen(MARKET));
+                    EXPECT_EQ(client.Holdings(), before) << "a refusal takes nothing";
+                    ++refused;
+                    continue;
+                }
+                ASSERT_TRUE(client.ScreenOnTop(CONFIRMATION));
+                ASSERT_TRUE(client.Tap(std::string(CONFIRMATION) + "/Window/Confirm"));
+                ASSERT_TRUE(client.RunUntil([&] { return client.Holdings() != before; }))
+                    << "a confirmed purchase is bought";
+                ASSERT_TRUE(client.RunUntilScreen(MARKET));
+                ++bought;
+            }
+        }
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(bought, 0);
+    EXPECT_GT(premiumBought, 0);
+    EXPECT_GT(soldOut + gemsShort, 0) << "a premium purchase refused says why";
 }
 
 } // namespace

@@ -17,7 +17,9 @@
 #include "Scripts/UI/Rewards/UIRewardEmitter.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
 #include "Scripts/UI/Widgets/UICommonHUD.h"
+#include "SharedLib/Text/GameText.h"
 #include "Support/TempFolder.h"
+#include "TypeModel/Definitions/Obtainable.h"
 
 namespace
 {
@@ -118,9 +120,33 @@ TEST(VillageTest, UpgradingTheHutFromItsScreenCompletesTheFirstQuest)
     ASSERT_TRUE(client.Tap("BuildingScreen/Window/Close"));
 
     ASSERT_TRUE(client.RunUntilScreen("ObjectiveCompletePopup")) << "the quest of the first hut is done";
+    // The popup says what it is and names what the quest pays.
+    ASSERT_TRUE(
+        client.RunUntil([&] { return !client.FindAll("ObjectiveCompletePopup/Window/Rewards/Reward").empty(); }))
+        << "the quest's rewards are shown";
+    client.Frames(30);
+    EXPECT_EQ(client.LabelText("ObjectiveCompletePopup/Window/Heading"), Core::Data::GameText::Get("QuestComplete"));
+    client.Shot("quest-complete");
+    std::int64_t shownCoins = 0;
+    for (Engine::SceneObject* reward : client.FindAll("ObjectiveCompletePopup/Window/Rewards/Reward"))
+    {
+        std::shared_ptr<Core::Data::Obtainable> item;
+        ASSERT_TRUE(reward->GetComponent<EngineLib::ModelContext>()->SearchWithKey("Instance", item));
+        Engine::SceneObject* badge = reward->FindChild("Badge");
+        Engine::SceneObject* count = badge != nullptr ? badge->FindChild("Count") : nullptr;
+        const auto* label = count != nullptr ? count->GetComponent<Engine::UILabel>() : nullptr;
+        if (item != nullptr && item->subType == Core::GetID("Coins"))
+        {
+            shownCoins += item->amount;
+            ASSERT_NE(label, nullptr);
+            EXPECT_TRUE(badge->ActiveInHierarchy());
+            EXPECT_EQ(label->Text(), std::to_string(item->amount)) << "a reward shows its amount";
+        }
+    }
     ASSERT_TRUE(client.Tap("ObjectiveCompletePopup/Window/Close"));
     EXPECT_TRUE(client.RunUntil([&] { return client.InVillage(); })) << client.DescribeState();
     EXPECT_EQ(client.Amount("Quest", "FirstHut"), 0) << "the quest's row is retired";
+    EXPECT_GT(shownCoins, 0) << "the quest's coins are named";
     EXPECT_EQ(client.SocketsOpened(), 0);
 }
 

@@ -154,7 +154,7 @@ ParticipantPtr LeaderboardService::AddPointsLocked(std::int32_t leaderboardId, s
     }
     else if (LeaderboardNeedsRebuilding(*board->second))
     {
-        ranks.value() = Ranks(ranks->second.size());
+        ranks.value() = Restart(ranks->second);
     }
     Ranks& slots = ranks.value();
     Storage::LeaderboardPersistence& persistence = *board->second;
@@ -230,6 +230,19 @@ void LeaderboardService::LowerRanking(const ParticipantPtr& participant, Ranks& 
     Place(participant, ranks, slot, total);
 }
 
+LeaderboardService::Ranks LeaderboardService::Restart(const Ranks& oldRanks)
+{
+    for (const ParticipantPtr& ranked : oldRanks)
+    {
+        if (ranked == nullptr)
+        {
+            break;
+        }
+        ranked->finished = true;
+    }
+    return Ranks(oldRanks.size());
+}
+
 LeaderboardService::Ranks LeaderboardService::RebuildRanking(const Ranks& oldRanks)
 {
     Ranks ranks(oldRanks.size() * 2);
@@ -279,7 +292,7 @@ std::vector<ParticipantPtr> LeaderboardService::GetParticipants(std::int32_t lea
     }
     if (LeaderboardNeedsRebuilding(*board->second))
     {
-        ranks.value() = Ranks(ranks->second.size());
+        ranks.value() = Restart(ranks->second);
     }
     const std::int32_t total = board->second->totalParticipants;
     if (total <= 0)
@@ -330,8 +343,8 @@ bool LeaderboardService::Finish(const ParticipantPtr& participant)
     if (board != storage.boardPersistenceById.end() && LeaderboardNeedsRebuilding(*board->second))
     {
         const auto ranks = storage.ranksByBoard.find(leaderboardId);
-        const std::size_t size = ranks != storage.ranksByBoard.end() ? ranks->second.size() : STARTING_RANKS_SIZE;
-        storage.ranksByBoard.insert_or_assign(leaderboardId, Ranks(size));
+        storage.ranksByBoard.insert_or_assign(
+            leaderboardId, ranks != storage.ranksByBoard.end() ? Restart(ranks->second) : Ranks(STARTING_RANKS_SIZE));
     }
     return removed;
 }

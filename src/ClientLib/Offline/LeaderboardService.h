@@ -87,6 +87,11 @@ private:
     static void Place(const ParticipantPtr& participant, Ranks& ranks, std::int32_t slot, std::int32_t total);
     static void RaiseRanking(const ParticipantPtr& participant, Ranks& ranks, std::int32_t total);
     static void LowerRanking(const ParticipantPtr& participant, Ranks& ranks, std::int32_t total);
+    /// An empty rank array of the same length for a board that starts again. The participants it ranked are
+    /// finished: a board whose calendar has not begun, or rests between periods, starts again at every call, and
+    /// the period that follows counts the same tick as the participants that joined meanwhile, which would
+    /// otherwise pass for current without a rank (one of them then took the first place of the board).
+    static Ranks Restart(const Ranks& oldRanks);
     static Ranks RebuildRanking(const Ranks& oldRanks);
 
     std::mutex m_storageLock;

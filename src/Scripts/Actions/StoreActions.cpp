@@ -6,12 +6,18 @@
 #include <string>
 
 #include "CoreLib/Log/Debug.h"
+#include "CoreLib/Systems/GameSystems.h"
 #include "Scripts/Actions/ActionSupport.h"
 #include "Scripts/Actions/ClientActions.h"
+#include "Scripts/Actions/TestAffordability.h"
+#include "Scripts/UI/Screens/AlertScreen.h"
+#include "Scripts/UI/Screens/ScreenManager.h"
+#include "SharedLib/Data/RewardConversion.h"
 #include "SharedLib/Inventory/IInventoryManager.h"
 #include "SharedLib/Objectives/IObjectiveSystem.h"
 #include "SharedLib/Salvager/SalvagerInstance.h"
 #include "SharedLib/Stores/StoreInstance.h"
+#include "SharedLib/Text/GameText.h"
 #include "TypeModel/Messages/Requests.h"
 
 namespace Scripts::Actions
@@ -34,6 +40,49 @@ void ShowPurchased(IGameSystems& systems, const Core::Data::Obtainable& obtainab
         session->rewards.SetValue(std::make_shared<std::vector<Core::Data::Obtainable>>(1, obtainable));
     }
     RefreshInventoryViews(systems);
+}
+
+/// Says why a purchase the store refused did not go through, since the store refuses without a word: the amounts
+/// the player lacks, on the missing-resources popup, or else that none is left to buy. The screen that ran the
+/// purchase closes first, so the answer waits until no screen is moving.
+Engine::Routine ShowRefusal(std::vector<Core::Data::Obtainable> costs)
+{
+    co_yield Engine::Waits::NextFrame{};
+    for (ScreenManager* manager = ScreenManager::Instance().Get();
+         manager != nullptr && manager->AnyScreenTransitioning(); manager = ScreenManager::Instance().Get())
+    {
+        co_yield Engine::Waits::NextFrame{};
+    }
+    const auto systems = Core::Systems::GameSystems::StaticInstance();
+    if (systems == nullptr || !TestAffordability(*systems, costs, nullptr, std::string()))
+    {
+        co_return;
+    }
+    IScreenStack* layer = DefaultLayer(*systems);
+    if (layer == nullptr)
+    {
+        co_return;
+    }
+    AlertScreen::SetupParameters setup(Core::Data::GameText::Get("StoreSoldOutTitle"),
+                                       Core::Data::GameText::Get("StoreSoldOutDesc"));
+    setup.AddButton("Okay",
+                    []
+                    {
+                        const auto registry = Core::Systems::GameSystems::StaticInstance();
+                        if (IScreenStack* top = registry != nullptr ? DefaultLayer(*registry) : nullptr)
+                        {
+                            top->PopScreen();
+                        }
+                    });
+    layer->PushScreen<AlertScreen>([setup](AlertScreen& alert) { alert.Setup(setup); });
+}
+
+void Refused(std::vector<Core::Data::Obtainable> costs)
+{
+    if (ScreenManager* manager = ScreenManager::Instance().Get())
+    {
+        manager->StartRoutine(ShowRefusal(std::move(costs)));
+    }
 }
 
 bool SourceAndTarget(const ContextContainer& context, EngineLib::ModelContext*& source,
@@ -73,6 +122,13 @@ public:
         const std::optional<Core::Data::Obtainable> bought = store->PurchaseStatic(index, m_premium, context);
         if (!bought.has_value())
         {
+            const auto definition = store->GetData();
+            const bool listed = definition != nullptr && index >= 0 &&
+                                static_cast<std::size_t>(index) < definition->staticInventory.size();
+            const auto& entry = listed ? definition->staticInventory[static_cast<std::size_t>(index)]
+                                       : Core::Data::StoreStaticInventory();
+            Refused(Core::Data::DictionaryExtensions::Convert(m_premium ? entry.premiumCosts : entry.costs,
+                                                              *store->boostMap));
             return;
         }
         ShowPurchased(systems, *bought);
@@ -160,6 +216,11 @@ private:
         const std::optional<Core::Data::Obtainable> bought = store.PurchaseDynamic(offer, m_premium, context);
         if (!bought.has_value())
         {
+            const auto definition = offer.GetData();
+            Refused(definition != nullptr
+                        ? Core::Data::DictionaryExtensions::Convert(
+                              m_premium ? definition->premiumCosts : definition->costs, *store.boostMap)
+                        : std::vector<Core::Data::Obtainable>());
             return;
         }
         ShowPurchased(systems, *bought);

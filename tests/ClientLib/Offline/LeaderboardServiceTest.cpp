@@ -24,7 +24,7 @@ class LeaderboardServiceTest : public ::testing::Test
 protected:
     LeaderboardServiceTest()
     {
-        auto calendar = data.Add<Data::CalendarData>("Weekly");
+        calendar = data.Add<Data::CalendarData>("Weekly");
         calendar->StartTimeMillisecondsEpochUTC = clock.UtcNowMilliseconds() - 1000;
         calendar->DurationMilliseconds = PERIOD;
         // Enough repeats that the whole span outlasts the start date, which the tick count asks for.
@@ -58,6 +58,7 @@ protected:
     Testing::TestGameData data;
     Testing::FakeClock clock;
     Calendar::CalendarService calendars{clock};
+    std::shared_ptr<Data::CalendarData> calendar;
 };
 
 std::vector<std::int64_t> Points(const std::vector<ParticipantPtr>& participants)
@@ -122,6 +123,26 @@ TEST_F(LeaderboardServiceTest, APeriodThatEndsFinishesItsParticipantsAndTheNextS
     EXPECT_EQ(fresh->points, 5);
     EXPECT_EQ(fresh->rank, 0);
     EXPECT_EQ(service->GetParticipants(BOARD, 0, 10).size(), 1u);
+}
+
+// Before its calendar begins a board starts again at every call, and its first period counts the same tick as the
+// participants that joined meanwhile: they are finished, so none of them holds a rank it no longer has.
+TEST_F(LeaderboardServiceTest, ParticipantsOfABoardThatHadNotBegunAreFinishedWhenItBegins)
+{
+    calendar->StartTimeMillisecondsEpochUTC = clock.UtcNowMilliseconds() + PERIOD;
+    auto service = Service(std::make_shared<InternalLeaderboardStorage>());
+    service->AddPoints(BOARD, 1, 1000);
+    service->AddPoints(BOARD, 2, 100);
+    EXPECT_TRUE(service->GetParticipants(BOARD, 0, 10).empty()) << "a board that has not begun ranks nobody";
+
+    clock.Advance(PERIOD + 1);
+    EXPECT_EQ(service->AddPoints(BOARD, 1, -100)->points, 1000) << "the early participant is finished";
+    EXPECT_TRUE(service->Finish(service->GetParticipant(BOARD, 1)));
+    EXPECT_TRUE(service->Finish(service->GetParticipant(BOARD, 2)));
+    service->AddPoints(BOARD, 3, 500);
+    service->AddPoints(BOARD, 1, 1000);
+    service->AddPoints(BOARD, 1, -800);
+    EXPECT_EQ(Points(Ranked(*service)), (std::vector<std::int64_t>{500, 200}));
 }
 
 TEST_F(LeaderboardServiceTest, ABoardWithoutItsRecordOrWithTooHighACountStillRanksWhatItHas)

@@ -5,6 +5,9 @@
 /// the walk's end runs, and the cover lifts only once the server has heard of
 /// the walk, so the village never shows before the run was submitted.
 ///
+/// The reward screen lists the run's spoils under "Rewards": what the walk
+/// secured on the way and what its end gives.
+///
 /// The fail screen is pushed without an end to run: the dungeon stage winds
 /// the walk up itself once the screen has closed, so its button only closes
 /// it.
@@ -24,6 +27,7 @@ class DungeonResultsScreen final : public UIScreen
 public:
     static inline const char* const REWARD_SCREEN = "DungeonRewardScreen";
     static inline const char* const FAIL_SCREEN = "DungeonFailScreen";
+    static inline const char* const REWARDS_KEY = "Rewards";
 
     struct SetupParameters : IScreenSetupParameters
     {
@@ -32,6 +36,8 @@ public:
 
     void Setup(SetupParameters parameters) { m_setupParameters = std::move(parameters); }
     void GoToVillage();
+    /// Lists the run's spoils ("Rewards") on the reward screen.
+    void OnPush() override;
     void OnPop() override;
 
 private:

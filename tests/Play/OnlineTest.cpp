@@ -80,26 +80,48 @@ TEST(OnlineTest, ADeviceReportCutShortByASoftRestartIsSentAgainWithoutAFailure)
     EXPECT_EQ(server.Count(report), 2);
 }
 
-TEST(OnlineTest, ARestartAskedForFromAnAlertDuringTheConnectionJobCompletes)
+TEST(OnlineTest, ARestartAskedForFromAnAlertAtAnyMomentOfTheConnectionJobCompletes)
 {
-    LoopbackGameServer server;
-    Testing::TempFolder data;
-    server.RefuseLogins(true);
-    const Testing::ExpectLog refused("Connection error occured");
-    const Testing::ExpectLog logged("start again");
-    PlayClient client(data.Path(), server.Address(), server.StatusFileAddress());
-    ASSERT_TRUE(client.RunUntilScreen("SocialLoginPopup", SERVER_MESSAGES, NETWORK_FRAME_LIMIT));
-    ASSERT_TRUE(client.Tap("SocialLoginPopup/Window/Close"));
-    // The refused login shows the error alert while the connection job waits for the player to answer it.
-    ASSERT_TRUE(client.RunUntilScreen("AlertScreen", SERVER_MESSAGES, NETWORK_FRAME_LIMIT));
-    EXPECT_FALSE(client.InVillage());
+    struct Case
+    {
+        /// Frames between the alert coming up and the press: while the refused login's reply is still on its way
+        /// through the routine, during its back-off, and once the routine waits for the alert to go.
+        int waited;
+        /// The server still refuses logins when the restart is asked for.
+        bool stillRefusing;
+    };
+    for (const Case& press : {Case{0, false}, Case{18, false}, Case{60, false}, Case{150, false}, Case{0, true}})
+    {
+        SCOPED_TRACE(testing::Message() << press.waited << (press.stillRefusing ? " refusing" : ""));
+        LoopbackGameServer server;
+        Testing::TempFolder data;
+        server.RefuseLogins(true);
+        const Testing::ExpectLog refused("Connection error occured");
+        const Testing::ExpectLog logged("start again");
+        PlayClient client(data.Path(), server.Address(), server.StatusFileAddress());
+        ASSERT_TRUE(client.RunUntilScreen("SocialLoginPopup", SERVER_MESSAGES, NETWORK_FRAME_LIMIT));
+        ASSERT_TRUE(client.Tap("SocialLoginPopup/Window/Close"));
+        // The refused login shows the error alert while the connection job goes on with its back-off.
+        ASSERT_TRUE(client.RunUntilScreen("AlertScreen", SERVER_MESSAGES, NETWORK_FRAME_LIMIT));
+        EXPECT_FALSE(client.InVillage());
 
-    server.RefuseLogins(false);
-    const int restarts = Scripts::BootLoader::restartCount();
-    ASSERT_TRUE(client.Tap("AlertScreen/Window/Buttons/Button"));
-    EXPECT_EQ(Scripts::BootLoader::restartCount(), restarts + 1);
-    ASSERT_TRUE(client.BootToVillage(NETWORK_FRAME_LIMIT));
-    EXPECT_EQ(server.Count("/api/main/GetInventory"), 1) << "only the restarted start reached the inventory";
+        server.RefuseLogins(press.stillRefusing);
+        client.Frames(press.waited);
+        const int restarts = Scripts::BootLoader::restartCount();
+        ASSERT_TRUE(client.Tap("AlertScreen/Window/Buttons/Button"));
+        EXPECT_EQ(Scripts::BootLoader::restartCount(), restarts + 1);
+        // The ended session's job neither waits out its back-off nor logs in again, and signs nobody in: the
+        // player, never signed in yet, is asked again well within the first back-off of two seconds.
+        ASSERT_TRUE(client.RunUntilScreen("SocialLoginPopup", SERVER_MESSAGES, 2000 / PlayClient::FRAME_MILLISECONDS))
+            << client.DescribeState();
+        EXPECT_EQ(server.Count("/api/account/login"), 1) << "no login after the restart was asked for";
+        server.RefuseLogins(false);
+        ASSERT_TRUE(client.Tap("SocialLoginPopup/Window/Close"));
+        ASSERT_TRUE(client.BootToVillage(NETWORK_FRAME_LIMIT)) << client.DescribeState();
+        EXPECT_EQ(server.Count("/api/account/login"), 2);
+        EXPECT_EQ(server.Count("/api/main/GetInventory"), 1) << "only the restarted start reached the inventory";
+        EXPECT_EQ(Scripts::BootLoader::restartCount(), restarts + 1);
+    }
 }
 
 TEST(OnlineTest, AnUnreadableLoginReplyIsTriedAgainEachSecondBehindTheLoadingScreenUntilTheServerAnswers)

@@ -41,7 +41,7 @@ std::shared_ptr<Dependency::JobExecutionState> ClientConnectionManager::StartSys
     return Dependency::JobExecutionState::Completed();
 }
 
-void ClientConnectionManager::StopSystem(ResetSettings flags)
+void ClientConnectionManager::EndSession()
 {
     // Sends in flight belong to the session that ends here: their callers get none now, and whatever arrives
     // later is dropped.
@@ -53,6 +53,11 @@ void ClientConnectionManager::StopSystem(ResetSettings flags)
         source.TrySetResult(nullptr);
     }
     pendingRequestCount = 0;
+}
+
+void ClientConnectionManager::StopSystem(ResetSettings flags)
+{
+    EndSession();
     if (!HasFlag(flags, ResetSettings::KeepPlayerID))
     {
         m_storage.ClearRequestCache();
@@ -223,6 +228,10 @@ void ClientConnectionManager::StartSession(std::int64_t userId, const std::strin
 void ClientConnectionManager::ResetGame(ResetSettings flags)
 {
     askedToResetGame.Invoke(flags);
+    // The session ends with the request, not only when the restart stops the systems: the restart first waits
+    // for the running start jobs, and the connect job of this session must not log in, wait out a back-off or
+    // show an alert in the meantime.
+    EndSession();
 }
 
 ValueMap ClientConnectionManager::ToDebugObject() const

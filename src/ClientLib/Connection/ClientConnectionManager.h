@@ -80,6 +80,8 @@ protected:
     Platform::IPreferences& m_preferences;
 
 private:
+    /// Ends the session's sends: each caller gets none at once, and later replies are dropped.
+    void EndSession();
     /// A JSON reply read as the reply class it names; none when it names no reply class.
     static ResponsePtr ReadJsonReply(std::string_view text);
 

@@ -74,8 +74,10 @@ std::shared_ptr<Dependency::JobExecutionState> QuarrinClientConnectionManager::P
 Task<ResponsePtr> QuarrinClientConnectionManager::Login(std::vector<std::shared_ptr<SocialAccountDTO>> socialAccounts)
 {
     auto request = std::make_shared<LoginRequest>(m_storage.userId.Value(), std::move(socialAccounts));
+    const std::uint64_t generation = Generation();
     const ResponsePtr reply = co_await SendRequest(request);
-    if (auto login = std::dynamic_pointer_cast<LoginResponse>(reply); login != nullptr)
+    // A reply that reaches a session that has ended since signs nobody in.
+    if (auto login = std::dynamic_pointer_cast<LoginResponse>(reply); login != nullptr && IsCurrent(generation))
     {
         StartSession(login->assignedUserId, login->sessionToken.str());
         m_session.loginResponse = login;
@@ -142,7 +144,8 @@ Task<> QuarrinClientConnectionManager::Acknowledge(ConnectionAlert alert)
 
 Task<> QuarrinClientConnectionManager::WhileAlertsShow(bool orTransitions)
 {
-    while (m_services.alerts != nullptr &&
+    const std::uint64_t generation = Generation();
+    while (m_services.alerts != nullptr && IsCurrent(generation) &&
            (m_services.alerts->HasTopScreen() || (orTransitions && m_services.alerts->AnyScreenTransitioning())))
     {
         co_await NextFrame();

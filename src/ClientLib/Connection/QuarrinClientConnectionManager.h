@@ -95,7 +95,8 @@ private:
     Task<> Acknowledge(ConnectionAlert alert);
     Task<> NextFrame();
     Task<> Seconds(int seconds);
-    /// Waits while the connection's layer shows a screen, and with `orTransitions` also while any screen moves.
+    /// Waits while the connection's layer shows a screen, and with `orTransitions` also while any screen moves; no
+    /// longer than the session lasts.
     Task<> WhileAlertsShow(bool orTransitions);
     void PushStatusAlert(const ServerStatusDTO& record);
 

@@ -341,9 +341,13 @@ TEST(ExpeditionLoopTest, AFightsEndShowsEachUnitsExperienceAndNamesEachSidesTota
             std::int32_t level = -1;
             ASSERT_TRUE(model->SearchWithKey("TotalExperienceEarned", experience));
             ASSERT_TRUE(model->SearchWithKey("Level", level));
-            const auto* line = unit->FindChild("Experience")->GetComponent<Engine::UILabel>();
-            EXPECT_NE(line->Text().find(std::to_string(experience)), std::string::npos) << line->Text();
-            EXPECT_NE(line->Text().find(std::to_string(level)), std::string::npos) << line->Text();
+            Engine::SceneObject* line = unit->FindChild("Experience");
+            const auto* earned = line->FindChild("Earned")->GetComponent<Engine::UILabel>();
+            EXPECT_NE(earned->Text().find(std::to_string(experience)), std::string::npos) << earned->Text();
+            // The level counts up with the bar through every level gained.
+            const auto* shownLevel = line->FindChild("Level")->GetComponent<Engine::UILabel>();
+            EXPECT_TRUE(client.RunUntil([&] { return shownLevel->Text() == std::to_string(level); }))
+                << shownLevel->Text();
         }
         for (const char* side :
              {"CombatRewardsScreen/Window/Friendly/List/Stat", "CombatRewardsScreen/Window/Enemy/List/Stat"})

@@ -196,8 +196,9 @@ void GameLoader::OpenErrorLog()
 
 std::filesystem::path GameLoader::SystemConfigPath() const
 {
-    return Environment().pack /
-           (m_connectionSettings.debugOffline ? offlineSystemConfigDataFile : systemConfigDataFile);
+    // Absolute, so that the streaming assets' folder is not put in front of a pack given as a relative path.
+    return std::filesystem::absolute(
+        Environment().pack / (m_connectionSettings.debugOffline ? offlineSystemConfigDataFile : systemConfigDataFile));
 }
 
 std::shared_ptr<Core::Dependency::SystemConfigData>

@@ -124,7 +124,7 @@ bool PVPManager::Pay(const std::vector<Data::Obtainable>& costs)
     ContextContainer context;
     context.Set(Data::Consts::Source, std::string("PvP"));
     const InventoryContext saveScope = m_inventoryManager->GetContext();
-    return m_inventoryManager->Pay(costs, context);
+    return m_inventoryManager->Remove(costs, context);
 }
 
 void PVPManager::RemoveUser(std::int64_t userId)

@@ -75,6 +75,8 @@ private:
     void OnServerResponse(const ResponsePtr& reply);
     /// The cost named by the tuning value `key`, boosted for the player; none when the key names no record.
     std::optional<std::vector<Data::Obtainable>> Cost(std::string_view key) const;
+    /// Takes the costs entry by entry inside one save scope, as the server takes them: entries taken before one
+    /// that cannot be taken stay taken.
     bool Pay(const std::vector<Data::Obtainable>& costs);
     void RemoveUser(std::int64_t userId);
     void Save();

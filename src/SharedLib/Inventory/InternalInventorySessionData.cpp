@@ -70,19 +70,18 @@ void InternalInventorySessionData::Reset()
 void InternalInventorySessionData::RemoveInventoryItem(std::int64_t id)
 {
     const auto indexed = m_instanceById.find(id);
-    if (indexed == m_instanceById.end())
-    {
-        return;
-    }
-    const auto hasId = [id](const InventoryRow& row) { return row->id == id; };
-    // The row sits in its own pair's list unless someone changed its kind behind the manager's back; only then
-    // is every list searched.
+    const auto hasId = [id](const InventoryRow& row) { return row != nullptr && row->id == id; };
+    // The row sits in its own pair's list unless someone changed its kind behind the manager's back, or the
+    // index lost it; only then is every list searched. The caches are cleared of the id either way.
     bool found = false;
-    if (const auto kind = m_bag.find(indexed->second->type); kind != m_bag.end())
+    if (indexed != m_instanceById.end())
     {
-        if (const auto pair = kind->second.find(indexed->second->subType); pair != kind->second.end())
+        if (const auto kind = m_bag.find(indexed->second->type); kind != m_bag.end())
         {
-            found = std::erase_if(*pair->second, hasId) > 0;
+            if (const auto pair = kind->second.find(indexed->second->subType); pair != kind->second.end())
+            {
+                found = std::erase_if(*pair->second, hasId) > 0;
+            }
         }
     }
     if (!found)
@@ -95,7 +94,10 @@ void InternalInventorySessionData::RemoveInventoryItem(std::int64_t id)
             }
         }
     }
-    m_instanceById.erase(indexed);
+    if (indexed != m_instanceById.end())
+    {
+        m_instanceById.erase(indexed);
+    }
     m_entityById.erase(id);
     const std::lock_guard lock(m_buildingLock);
     m_buildingById.erase(id);

@@ -1,6 +1,7 @@
 #include "SharedLib/Leaderboards/CoreLeaderboardObjectiveManager.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <vector>
 
 #include "CoreLib/Context/Consts.h"
@@ -134,7 +135,13 @@ void CoreLeaderboardObjectiveManager::ObjectiveCompleted(const std::shared_ptr<S
             continue;
         }
         const auto session = m_inventory->SessionData();
-        const double points = entry.points.has_value() ? session->GetBoostMap()->GetValue(*entry.points) : 0.0;
+        const std::shared_ptr<BoostMap> boosts = session != nullptr ? session->GetBoostMap() : nullptr;
+        if (boosts == nullptr)
+        {
+            // The server's read of the missing map fails the completion in the same place.
+            throw std::logic_error("A leaderboard objective was completed before the player's boosts were loaded");
+        }
+        const double points = entry.points.has_value() ? boosts->GetValue(*entry.points) : 0.0;
         m_leaderboardManager->AddPoints(id, static_cast<std::int32_t>(session->PlayerId()),
                                         Math::Saturate<std::int64_t>(points * numTimesCompleted));
         return;

@@ -1,6 +1,7 @@
 #include "SharedLib/Salvager/SalvagerInstance.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "CoreLib/Collections/CollectionExtensions.h"
 #include "CoreLib/Log/Debug.h"
@@ -125,8 +126,13 @@ bool SalvagerInstance::Buy(std::int32_t itemIndex, bool premium, IInventoryManag
                            ContextContainer& context, IObjectiveSystem* objectives)
 {
     auto& offers = m_storedData->items;
-    // A negative index is refused like one past the end, rather than read outside the list.
-    if (itemIndex < 0 || static_cast<std::size_t>(itemIndex) >= offers.size() ||
+    // A negative index fails the purchase as the server's list access fails it: nothing is logged or changed.
+    if (itemIndex < 0)
+    {
+        throw std::out_of_range(
+            Format("Salvager {0} has no offer at index [{1}]", GetDataName().value_or(DefinitionName()), itemIndex));
+    }
+    if (static_cast<std::size_t>(itemIndex) >= offers.size() ||
         offers[static_cast<std::size_t>(itemIndex)] == nullptr ||
         offers[static_cast<std::size_t>(itemIndex)]->obtainable == nullptr)
     {

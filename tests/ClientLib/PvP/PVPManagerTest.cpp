@@ -133,6 +133,33 @@ TEST_F(PVPManagerTest, AChallengeChargesTheCostThatCanBePaidAndDropsTheOpponent)
     EXPECT_EQ(fetches, 1);
 }
 
+TEST_F(PVPManagerTest, AnEntryCostIsTakenEntryByEntryOnceTheServerAccepts)
+{
+    world.data.Add<Data::ObtainablesDefinition>("PvPEntry")->obtainables = {
+        Data::BoostableObtainable("Resource", "Gold", Data::BoostableNumber(10)),
+        Data::BoostableObtainable("Resource", "Ore", Data::BoostableNumber(1))};
+    Run(pvp.GetAvailablePlayersList());
+    world.GiveRows(InventoryWorld::RESOURCE, InventoryWorld::GOLD, {10});
+    world.GiveRows(InventoryWorld::RESOURCE, InventoryWorld::ORE, {1});
+    // The ore is spent elsewhere while the server decides the fight.
+    const auto answer = connection.answer;
+    connection.answer = [this, answer](const BaseRequestMessage& request) -> ResponsePtr
+    {
+        ContextContainer spending;
+        world.inventory.Remove(Data::Obtainable(InventoryWorld::RESOURCE, InventoryWorld::ORE, 1), spending);
+        return answer(request);
+    };
+
+    const Testing::ExpectLog shortfall("Tried to remove more of a thing than a player had");
+    const Testing::ExpectLog error("Error detected");
+    const Testing::ExpectLog refused("Couldn't afford to do pvp");
+    EXPECT_EQ(Run(pvp.ChallengeUser(1234)), nullptr);
+    EXPECT_EQ(challenges, 1);
+    // The gold, taken before the ore fell short, stays taken; the opponent stays listed.
+    EXPECT_TRUE(world.Values(InventoryWorld::RESOURCE, InventoryWorld::GOLD).empty());
+    EXPECT_EQ(Ids(pvp.StorageData().availableUsers), (std::vector<std::int64_t>{1234, 55}));
+}
+
 TEST_F(PVPManagerTest, NothingIsSentThatCannotBePaidOrIsNotListed)
 {
     {

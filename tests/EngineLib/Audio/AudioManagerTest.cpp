@@ -63,14 +63,7 @@ protected:
     }
     ~AudioManagerTest() override { Core::Systems::GameSystems::ClearStaticInstance(); }
 
-    static Engine::ApplicationSettings Settings()
-    {
-        Engine::ApplicationSettings s;
-        s.window = false;
-        s.width = 8;
-        s.height = 8;
-        return s;
-    }
+    static Engine::ApplicationSettings Settings() { return Testing::OffscreenSettings(8, 8); }
 
     void Frame(float seconds = 0.05F) { app.Frame(seconds); }
     float Global(const char* key) { return *app.Audio().FindMixer("GlobalMixer")->GetFloat(key); }

@@ -7,6 +7,7 @@
 #include "EngineLib/Scheduling/PostLoadCallbacks.h"
 #include "Scripts/Stages/Stage.h"
 #include "Scripts/Stages/StageManager.h"
+#include "Support/OffscreenSettings.h"
 
 namespace
 {
@@ -31,14 +32,7 @@ protected:
         Core::Systems::GameSystems::ClearStaticInstance();
     }
 
-    static Engine::ApplicationSettings Settings()
-    {
-        Engine::ApplicationSettings settings;
-        settings.window = false;
-        settings.width = 32;
-        settings.height = 32;
-        return settings;
-    }
+    static Engine::ApplicationSettings Settings() { return Testing::OffscreenSettings(32, 32); }
 
     std::shared_ptr<Core::Systems::GameSystems> systems = Core::Systems::GameSystems::CreateStaticInstance();
     std::shared_ptr<StageManager> stages = std::make_shared<StageManager>();

@@ -204,6 +204,33 @@ TEST_F(HealthActionsTest, HealingTheDeadRevivesThem)
     EXPECT_EQ(world.targets->GetEnemies(*knight, "Unit").size(), 1U);
 }
 
+TEST_F(HealthActionsTest, OutsideAFightTheDeathAndTheReviveFailAtTheMissingContainer)
+{
+    world.Watch(knight, "Kill");
+    world.Watch(goblin, "Death");
+    goblin->health = 10.0;
+    const ContextHandle blow = world.Context(knight, goblin);
+    blow->Remove(GetID("TargetContainer"));
+
+    // Marked dead, then the failure: no "Kill", no "Death", no defeat counted; a second blow finds it dead.
+    EXPECT_THROW(world.rules->Run(*Shown("Damage", 25.0, false), *blow), std::invalid_argument);
+    EXPECT_NO_THROW(world.rules->Run(*Shown("Damage", 25.0, false), *blow));
+    EXPECT_EQ(goblin->health, 0.0);
+    EXPECT_TRUE(goblin->context->GetValueAs<bool>(Data::Consts::Dead));
+    EXPECT_EQ(world.trace->Count("Hit Kill"), 0U);
+    EXPECT_EQ(world.trace->Count("Hit Death"), 0U);
+    EXPECT_TRUE(world.objectives->events.empty());
+
+    // The heal brings it back and shows it, then fails before its child rules.
+    const ContextHandle heal = world.Context(knight, goblin);
+    heal->Remove(GetID("TargetContainer"));
+    EXPECT_THROW(world.rules->Run(*Shown("Heal", 5.0), *heal), std::invalid_argument);
+    EXPECT_EQ(goblin->health, 5.0);
+    EXPECT_FALSE(goblin->context->GetValueAs<bool>(Data::Consts::Dead));
+    EXPECT_EQ(world.trace->Count("Revive Heal"), 1U);
+    EXPECT_EQ(world.trace->Count("Hit Child"), 0U);
+}
+
 TEST_F(HealthActionsTest, AMissingTargetOrOriginStatusFailsTheRule)
 {
     const ContextHandle context = world.Context(knight, goblin);

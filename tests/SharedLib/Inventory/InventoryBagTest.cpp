@@ -38,6 +38,22 @@ TEST(InventoryBagTest, APairKeepsItsListWhenItsLastRowGoes)
     EXPECT_EQ(world.inventory.GetFromInstanceId(gold->id), nullptr);
 }
 
+TEST(InventoryBagTest, ARemovalSweepsTheBagAndTheCachesEvenWhenTheIndexLostTheRow)
+{
+    InventoryWorld world;
+    world.StartNewPlayer();
+    world.GiveRows(InventoryWorld::RESOURCE, InventoryWorld::GOLD, {20});
+    InternalInventorySessionData& session = world.inventory.Session();
+    const InventoryRow gold = world.inventory.GetInstances(InventoryWorld::RESOURCE, InventoryWorld::GOLD)->front();
+    session.InstanceById().erase(gold->id);
+    session.EntityById()[gold->id] = nullptr;
+
+    session.RemoveInventoryItem(gold->id);
+
+    EXPECT_TRUE(world.Values(InventoryWorld::RESOURCE, InventoryWorld::GOLD).empty());
+    EXPECT_FALSE(session.EntityById().contains(gold->id));
+}
+
 TEST(InventoryBagTest, AListHandedOutIsTheBagsOwnUntilAReload)
 {
     InventoryWorld world;

@@ -207,8 +207,6 @@ TEST_F(SalvagerTest, ARefusedPurchaseTakesNothingAndKeepsEveryOffer)
     };
     const Refusal refusals[] = {
         {"an index past the offers", 3, false, 25, "was asked to purchase item [3]"},
-        {"a negative index", -1, false, 25, "was asked to purchase item [-1]"},
-        {"a negative premium index", -2, true, 25, "was asked to premium purchase item [-2]"},
         {"a price short of one gold", 0, false, 9, "Tried to remove more of a thing than a player had"},
     };
     for (const Refusal& refusal : refusals)
@@ -242,6 +240,33 @@ TEST_F(SalvagerTest, ARefusedPurchaseTakesNothingAndKeepsEveryOffer)
 
         EXPECT_EQ(fresh.world.Rows(), rows);
         EXPECT_EQ(fresh.Offered(), offered);
+        EXPECT_TRUE(fresh.world.objectives.events.empty());
+    }
+}
+
+TEST_F(SalvagerTest, ANegativeIndexFailsThePurchaseWithoutAWordOrAChange)
+{
+    const struct
+    {
+        std::int32_t index;
+        bool premium;
+    } cases[] = {{-1, false}, {-2, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.index);
+        Shop fresh;
+        fresh.Stock({Thing("Ore")}, 1);
+        const auto rows = fresh.world.Rows();
+        fresh.world.objectives.events.clear();
+        SalvagerInstance salvager = fresh.Salvager();
+
+        EXPECT_THROW(c.premium
+                         ? salvager.PurchasePremium(c.index, fresh.world.inventory, fresh.context)
+                         : salvager.Purchase(c.index, fresh.world.inventory, fresh.context, &fresh.world.objectives),
+                     std::out_of_range);
+
+        EXPECT_EQ(fresh.world.Rows(), rows);
+        EXPECT_EQ(fresh.Offered(), std::vector<Obtainable>{Thing("Ore")});
         EXPECT_TRUE(fresh.world.objectives.events.empty());
     }
 }

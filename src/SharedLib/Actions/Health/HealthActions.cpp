@@ -78,10 +78,14 @@ double Distributed(ContextContainer& context)
     return value;
 }
 
-std::shared_ptr<ITargetContainer> TargetContainerOf(const ContextContainer& context)
+std::shared_ptr<ITargetContainer> TargetContainerOf(const ContextContainer& context, const char* action)
 {
     std::shared_ptr<ITargetContainer> targets;
     context.TryGetValueAs<ITargetContainer>(TARGET_CONTAINER, targets);
+    if (targets == nullptr)
+    {
+        throw std::invalid_argument(std::string(action) + " needs a target container under \"TargetContainer\"");
+    }
     return targets;
 }
 
@@ -165,10 +169,9 @@ void Damage::ExecutePost(const ActionArgument&, ContextContainer& context, Syste
     {
         dead->context->Set(Data::Consts::Dead, true);
     }
-    if (const auto targets = TargetContainerOf(context); targets != nullptr)
-    {
-        targets->Death(dead, context);
-    }
+    // Outside a fight there is no container: the target stays marked dead and the action fails here, before
+    // "Kill" and "Death", as the server's does.
+    TargetContainerOf(context, "Damage")->Death(dead, context);
 
     const EntityPtr killer = context.GetValueAs<EntityInstance>(Data::Consts::Source);
     if (killer == nullptr)
@@ -263,10 +266,7 @@ void Heal::DoHeal(double finalAmount, const Data::RuleDefinition& rule, EntityIn
         {
             aesthetic->Play(rule.aesthetic.str(), "Revive", context);
         }
-        if (const auto targets = TargetContainerOf(context); targets != nullptr)
-        {
-            targets->Revive(target.shared_from_this(), context);
-        }
+        TargetContainerOf(context, "Heal")->Revive(target.shared_from_this(), context);
     }
     RunChildren(rule, context, gameSystems);
 }

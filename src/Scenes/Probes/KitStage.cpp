@@ -74,7 +74,11 @@ KitStage::KitStage(Engine::Application& application, const Options& options)
     catalog->Initialize();
     Frames(2);
 
-    manager = &root->AddComponent<Scripts::ScreenManager>();
+    // The layers of the client's scenes, set before the manager makes them, as the scene's template does.
+    auto made = std::make_unique<Scripts::ScreenManager>();
+    made->m_screenLayerOrder = Scripts::ScreenManager::SceneLayerOrder();
+    manager = &static_cast<Scripts::ScreenManager&>(root->AddComponentPending(std::move(made)));
+    root->RunPendingCreates();
     manager->SetCamera(camera);
     manager->messageHub = &hub;
     systems->RegisterSystem<Scripts::IScreenManager>(manager->AsShared(), true);

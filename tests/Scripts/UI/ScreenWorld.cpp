@@ -51,7 +51,11 @@ ScreenWorld::ScreenWorld(const std::map<std::string, std::string>& templates,
         catalog->Initialize();
         stage.Frames(2);
     }
-    manager = &stage.root->AddComponent<Scripts::ScreenManager>();
+    // The layers of the client's scenes, set before the manager makes them, as the scene's template does.
+    auto made = std::make_unique<Scripts::ScreenManager>();
+    made->m_screenLayerOrder = Scripts::ScreenManager::SceneLayerOrder();
+    manager = &static_cast<Scripts::ScreenManager&>(stage.root->AddComponentPending(std::move(made)));
+    stage.root->RunPendingCreates();
     manager->SetCamera(stage.camera);
     manager->messageHub = &hub;
     systems->RegisterSystem<Scripts::IScreenManager>(manager->AsShared(), true);

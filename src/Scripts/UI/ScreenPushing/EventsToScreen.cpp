@@ -119,6 +119,11 @@ Engine::Routine EventsToScreen::PushWhenValued(std::shared_ptr<EngineLib::Script
 {
     Core::Task<Core::Value> value = variable->GetVariableValue();
     co_yield EngineLib::Coroutines::Await(value);
+    if (value.IsFaulted())
+    {
+        Core::Debug::LogException(value.Exception());
+        co_return;
+    }
     if (!value.IsCompletedSuccessfully() || value.Get().IsNone())
     {
         co_return;

@@ -50,12 +50,18 @@ public:
 
     using InstanceCallback = std::function<void(UIScreen* screen)>;
 
+    /// The layers every scene of the client gives its manager: the tutorial's screens sit above the game's and
+    /// below the loading and connection screens. The stages and the tutorial ask for all four by name.
+    static std::vector<std::string> SceneLayerOrder()
+    {
+        return {DEFAULT_LAYER_NAME, TUTORIAL_LAYER_NAME, OVERLAY_LAYER_NAME, SERVER_MESSAGE_LAYER_NAME};
+    }
+
     // Set on the template.
     Engine::Handle<Engine::UICamera> m_camera;
-    /// Lowest first; the first is the default layer. The tutorial's screens sit above the game's and below the
-    /// loading and connection screens.
-    std::vector<std::string> m_screenLayerOrder{DEFAULT_LAYER_NAME, TUTORIAL_LAYER_NAME, OVERLAY_LAYER_NAME,
-                                                SERVER_MESSAGE_LAYER_NAME};
+    /// Lowest first; the first is the default layer. A manager that the scene does not configure has the three
+    /// layers of the game's own screens; the scenes add the tutorial's (see `SceneLayerOrder`).
+    std::vector<std::string> m_screenLayerOrder{DEFAULT_LAYER_NAME, OVERLAY_LAYER_NAME, SERVER_MESSAGE_LAYER_NAME};
     int m_depthBetweenScreens = 5;
     int m_depthBetweenLayers = 100;
 

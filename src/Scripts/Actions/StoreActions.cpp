@@ -85,6 +85,15 @@ void Refused(std::vector<Core::Data::Obtainable> costs)
     }
 }
 
+/// Whether the player holds the whole price. A store takes a price entry by entry, as the server does, and one
+/// that falls short part way has taken what came before and stops the run's saving; the screens test the price
+/// before they buy, but the gem button of the missing-resources popup offers what the list said when it opened.
+bool CanPay(IGameSystems& systems, const std::vector<Core::Data::Obtainable>& price)
+{
+    const auto inventory = systems.GetSystem<Core::IInventoryManager>();
+    return inventory != nullptr && inventory->CanAfford(price);
+}
+
 bool SourceAndTarget(const ContextContainer& context, EngineLib::ModelContext*& source,
                      EngineLib::ModelContext*& target)
 {
@@ -119,16 +128,22 @@ public:
                                   "Target:StaticInventory pair");
             return;
         }
+        const auto definition = store->GetData();
+        const bool listed =
+            definition != nullptr && index >= 0 && static_cast<std::size_t>(index) < definition->staticInventory.size();
+        const auto& entry =
+            listed ? definition->staticInventory[static_cast<std::size_t>(index)] : Core::Data::StoreStaticInventory();
+        const std::vector<Core::Data::Obtainable> price =
+            Core::Data::DictionaryExtensions::Convert(m_premium ? entry.premiumCosts : entry.costs, *store->boostMap);
+        if (!CanPay(systems, price))
+        {
+            Refused(price);
+            return;
+        }
         const std::optional<Core::Data::Obtainable> bought = store->PurchaseStatic(index, m_premium, context);
         if (!bought.has_value())
         {
-            const auto definition = store->GetData();
-            const bool listed = definition != nullptr && index >= 0 &&
-                                static_cast<std::size_t>(index) < definition->staticInventory.size();
-            const auto& entry = listed ? definition->staticInventory[static_cast<std::size_t>(index)]
-                                       : Core::Data::StoreStaticInventory();
-            Refused(Core::Data::DictionaryExtensions::Convert(m_premium ? entry.premiumCosts : entry.costs,
-                                                              *store->boostMap));
+            Refused(price);
             return;
         }
         ShowPurchased(systems, *bought);
@@ -213,14 +228,20 @@ private:
             Core::Debug::LogError("Tried to Purchase an offer that its store no longer holds");
             return;
         }
+        const auto definition = offer.GetData();
+        const std::vector<Core::Data::Obtainable> price =
+            definition != nullptr ? Core::Data::DictionaryExtensions::Convert(
+                                        m_premium ? definition->premiumCosts : definition->costs, *store.boostMap)
+                                  : std::vector<Core::Data::Obtainable>();
+        if (!CanPay(systems, price))
+        {
+            Refused(price);
+            return;
+        }
         const std::optional<Core::Data::Obtainable> bought = store.PurchaseDynamic(offer, m_premium, context);
         if (!bought.has_value())
         {
-            const auto definition = offer.GetData();
-            Refused(definition != nullptr
-                        ? Core::Data::DictionaryExtensions::Convert(
-                              m_premium ? definition->premiumCosts : definition->costs, *store.boostMap)
-                        : std::vector<Core::Data::Obtainable>());
+            Refused(price);
             return;
         }
         ShowPurchased(systems, *bought);

@@ -172,10 +172,12 @@ Scripts::IScreenStack* Layer(std::string_view name)
                               : nullptr;
 }
 
-/// No screen moves.
+/// No screen moves, and none has just been closed by a tap: the screens ignore taps for a moment after one.
 bool ScreensTakeTaps(Scripts::IScreenManager* screens)
 {
-    return screens == nullptr || !screens->AnyScreenTransitioning();
+    const Scripts::ScreenManager* manager = Scripts::ScreenManager::Instance().Get();
+    return (screens == nullptr || !screens->AnyScreenTransitioning()) &&
+           (manager == nullptr || !manager->HoldsTapThroughGuard());
 }
 
 } // namespace
@@ -793,6 +795,13 @@ bool PlayClient::Hold(std::string_view path, int frames, int limit)
 
 bool PlayClient::Press(const Engine::SceneObject& target, int frames)
 {
+    // A player's next tap comes a moment after the one that closed a screen, once the screens take taps again.
+    RunUntil(
+        []
+        {
+            const Scripts::ScreenManager* manager = Scripts::ScreenManager::Instance().Get();
+            return manager == nullptr || !manager->HoldsTapThroughGuard();
+        });
     const std::optional<glm::vec2> at = ScreenPointOf(target);
     if (!at.has_value())
     {

@@ -630,7 +630,22 @@ bool PlayClient::BuyScroll(std::size_t good)
     {
         return false;
     }
-    const std::vector<Engine::SceneObject*> goods = FindAll("VillageStoresScreen/Page/Store/Static/Good");
+    // The market fills its list anew each time it opens, and lays the goods out at the end of that frame: until
+    // then every good stands in one place. They take a tap once laid out and the market stands still.
+    std::vector<Engine::SceneObject*> goods;
+    RunUntil(
+        [&]
+        {
+            goods = FindAll("VillageStoresScreen/Page/Store/Static/Good");
+            std::set<std::pair<float, float>> places;
+            for (const Engine::SceneObject* entry : goods)
+            {
+                const std::optional<glm::vec2> place = ScreenPointOf(*entry);
+                places.emplace(place.has_value() ? place->x : -1.0F, place.has_value() ? place->y : -1.0F);
+            }
+            return goods.size() > good && places.size() == goods.size() &&
+                   ScreensTakeTaps(GameSystems::Get<Scripts::IScreenManager>().get());
+        });
     EXPECT_GT(goods.size(), good) << "the market lists the portal keeper's scrolls";
     return goods.size() > good && Press(*goods[good]) && RunUntilScreen("PurchaseConfirmationPopUp") &&
            Tap("PurchaseConfirmationPopUp/Window/Confirm") && RunUntilScreen(MARKET) &&

@@ -93,6 +93,8 @@ TEST(DamageTest, UnreadableGameDataOrAFullDataFolderStopsTheStartWithOneLineBefo
 {
     const std::string entities = Read(Testing::PackDir() / "Entities.bytes");
     ASSERT_FALSE(entities.empty());
+    const std::string quarry = Read(Testing::PackDir() / "Levels" / "OldQuarry.bytes");
+    ASSERT_FALSE(quarry.empty());
     const struct
     {
         const char* name;
@@ -105,6 +107,10 @@ TEST(DamageTest, UnreadableGameDataOrAFullDataFolderStopsTheStartWithOneLineBefo
         {"damaged language file", "Text_FR.bytes", "\x0a\xff\xff\xff\x7f", false, "Text_FR.bytes"},
         {"cut job file", "Config/SystemConfigOffline.xml", "<SystemConfigData><function name=", false,
          "SystemConfigOffline.xml"},
+        {"damaged dungeon manifest", "DungeonManifest.bytes", "\x0a\xff\xff\xff\x7f", false, "DungeonManifest.bytes"},
+        {"zeroed map", "Levels/OldQuarry.bytes", std::string(quarry.size(), '\0'), false, "OldQuarry.bytes"},
+        {"emptied map, which no walk could use", "Levels/ScrollVillageIntro.bytes", "", false,
+         "ScrollVillageIntro.bytes"},
         {"full data folder", {}, {}, true, "data folder cannot be written"},
     };
     for (const auto& entry : cases)

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "ClientLib/Connection/IConnectionManager.h"
 #include "CoreLib/Systems/GameSystems.h"
 #include "Platform/Preferences/IPreferences.h"
 #include "Play/LoopbackGameServer.h"
@@ -199,6 +200,15 @@ TEST(DamageTest, OnlineADamagedStoreIsSetAsideAndTheServersRowsFillANewOne)
     EXPECT_EQ(server.Count("/api/main/GetInventory"), 2) << "the second start asked the server for the rows";
     EXPECT_EQ(Read(stores / "local.damaged.db"), damaged);
     EXPECT_TRUE(std::filesystem::exists(stores / "local.db"));
+
+    // A log-out wipes the player's store and forgets the player; the save set aside is not the store and stays.
+    const auto connection = Core::Systems::GameSystems::Get<Core::IConnectionManager>();
+    ASSERT_NE(connection, nullptr);
+    connection->ResetGame(Core::ResetSettings::WipeClientData);
+    ASSERT_TRUE(client.RunUntilScreen("SocialLoginPopup", SERVER_MESSAGES, NETWORK_FRAME_LIMIT));
+    ASSERT_TRUE(client.Tap("SocialLoginPopup/Window/Close"));
+    ASSERT_TRUE(client.BootToVillage(NETWORK_FRAME_LIMIT));
+    EXPECT_EQ(Read(stores / "local.damaged.db"), damaged);
 }
 
 TEST(DamageTest, DamagedPreferencesAreKeptBesideTheNewFile)

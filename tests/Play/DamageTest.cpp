@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "ClientLib/Connection/IConnectionManager.h"
 #include "CoreLib/Systems/GameSystems.h"
 #include "Platform/Preferences/IPreferences.h"
 #include "Play/LoopbackGameServer.h"
@@ -93,6 +94,8 @@ TEST(DamageTest, UnreadableGameDataOrAFullDataFolderStopsTheStartWithOneLineBefo
 {
     const std::string entities = Read(Testing::PackDir() / "Entities.bytes");
     ASSERT_FALSE(entities.empty());
+    const std::string quarry = Read(Testing::PackDir() / "Levels" / "OldQuarry.bytes");
+    ASSERT_FALSE(quarry.empty());
     const struct
     {
         const char* name;
@@ -105,6 +108,10 @@ TEST(DamageTest, UnreadableGameDataOrAFullDataFolderStopsTheStartWithOneLineBefo
         {"damaged language file", "Text_FR.bytes", "\x0a\xff\xff\xff\x7f", false, "Text_FR.bytes"},
         {"cut job file", "Config/SystemConfigOffline.xml", "<SystemConfigData><function name=", false,
          "SystemConfigOffline.xml"},
+        {"damaged dungeon manifest", "DungeonManifest.bytes", "\x0a\xff\xff\xff\x7f", false, "DungeonManifest.bytes"},
+        {"zeroed map", "Levels/OldQuarry.bytes", std::string(quarry.size(), '\0'), false, "OldQuarry.bytes"},
+        {"emptied map, which no walk could use", "Levels/ScrollVillageIntro.bytes", "", false,
+         "ScrollVillageIntro.bytes"},
         {"full data folder", {}, {}, true, "data folder cannot be written"},
     };
     for (const auto& entry : cases)
@@ -193,6 +200,15 @@ TEST(DamageTest, OnlineADamagedStoreIsSetAsideAndTheServersRowsFillANewOne)
     EXPECT_EQ(server.Count("/api/main/GetInventory"), 2) << "the second start asked the server for the rows";
     EXPECT_EQ(Read(stores / "local.damaged.db"), damaged);
     EXPECT_TRUE(std::filesystem::exists(stores / "local.db"));
+
+    // A log-out wipes the player's store and forgets the player; the save set aside is not the store and stays.
+    const auto connection = Core::Systems::GameSystems::Get<Core::IConnectionManager>();
+    ASSERT_NE(connection, nullptr);
+    connection->ResetGame(Core::ResetSettings::WipeClientData);
+    ASSERT_TRUE(client.RunUntilScreen("SocialLoginPopup", SERVER_MESSAGES, NETWORK_FRAME_LIMIT));
+    ASSERT_TRUE(client.Tap("SocialLoginPopup/Window/Close"));
+    ASSERT_TRUE(client.BootToVillage(NETWORK_FRAME_LIMIT));
+    EXPECT_EQ(Read(stores / "local.damaged.db"), damaged);
 }
 
 TEST(DamageTest, DamagedPreferencesAreKeptBesideTheNewFile)

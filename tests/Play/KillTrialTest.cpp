@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <cstdint>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include "ClientLib/Stores/StoreFixture.h"
 #include "CoreLib/Text/StringId.h"
 #include "Play/PlayClient.h"
+#include "Support/ChildPrograms.h"
 #include "Support/TempFolder.h"
 
 extern char** environ;
@@ -26,64 +28,64 @@ namespace
 
 using Testing::PlayClient;
 
-/// The data folder of the player the kill trial starts; unset, the player's test does nothing.
-constexpr const char* TRIAL_DATA = "QUARRIN_KILL_TRIAL_DATA";
 constexpr int KILLS = 6;
-/// The portal keeper's first scroll, which the player buys.
+/// The portal keeper's first scroll, which the player buys, and how many of it the player holds at most: a new
+/// player's coins pay for them with some left.
 constexpr std::size_t GOOD = 0;
+constexpr std::int64_t SCROLLS = 12;
+/// The child program the trial starts and kills.
+constexpr const char* PLAYER = "kill-trial-player";
 
-/// Starts this program's player test on `data`; its output goes nowhere.
-pid_t StartPlayer(const std::filesystem::path& data)
+/// The player the trial kills: it walks the first walk when the player has not, then buys scrolls until it holds
+/// its fill, and waits to be killed. Its one argument is the data folder. It exits (which the trial reports) only
+/// when it cannot play: its start or a purchase fails.
+int PlayUntilKilled(const std::vector<std::string>& arguments)
 {
-    std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::string filter = "--gtest_filter=KillTrialTest.APlayerWhoBuysUntilKilled";
-    char* argv[] = {program.data(), filter.data(), nullptr};
-    std::vector<std::string> variables;
-    for (char** entry = environ; *entry != nullptr; ++entry)
+    if (arguments.size() != 1)
     {
-        variables.emplace_back(*entry);
+        return 2;
     }
-    variables.push_back(std::string(TRIAL_DATA) + "=" + data.string());
-    std::vector<char*> envp;
-    for (std::string& variable : variables)
-    {
-        envp.push_back(variable.data());
-    }
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    return spawned == 0 ? child : -1;
-}
-
-} // namespace
-
-// Started only by the kill trial below: it walks the first walk when the player has not, then buys scrolls for as
-// long as the market sells it one, and waits to be killed.
-TEST(KillTrialTest, APlayerWhoBuysUntilKilled)
-{
-    const char* data = std::getenv(TRIAL_DATA);
-    if (data == nullptr)
-    {
-        GTEST_SKIP() << "played only inside the kill trial";
-    }
-    PlayClient client(data);
+    // A trial that ends early, killed by its time limit, takes its player with it.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    PlayClient client(arguments.front());
     if (!client.BootToVillage())
     {
-        return;
+        return 1;
     }
-    while (client.BuyScroll(GOOD))
+    while (client.Amount("Scroll", "MossyHollow") < SCROLLS)
     {
+        if (!client.BuyScroll(GOOD))
+        {
+            return 1;
+        }
     }
     for (;;)
     {
         client.Frames(60);
     }
 }
+
+const Testing::ChildProgramRegistration PLAYER_PROGRAM(PLAYER, PlayUntilKilled);
+
+/// Starts this program's player on `data`; its output goes nowhere.
+pid_t StartPlayer(const std::filesystem::path& data)
+{
+    std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string option(Testing::CHILD_PROGRAM_OPTION);
+    std::string name = PLAYER;
+    std::string folder = data.string();
+    char* argv[] = {program.data(), option.data(), name.data(), folder.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return spawned == 0 ? child : -1;
+}
+
+} // namespace
 
 // The moments are real time by nature: a new player's client is killed wherever it happens to be, in its start,
 // in the first walk, in a purchase or between two, and started again over what it left. Every store is sound after

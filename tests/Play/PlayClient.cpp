@@ -172,10 +172,12 @@ Scripts::IScreenStack* Layer(std::string_view name)
                               : nullptr;
 }
 
-/// No screen moves.
+/// No screen moves, and none has just been closed by a tap: the screens ignore taps for a moment after one.
 bool ScreensTakeTaps(Scripts::IScreenManager* screens)
 {
-    return screens == nullptr || !screens->AnyScreenTransitioning();
+    const Scripts::ScreenManager* manager = Scripts::ScreenManager::Instance().Get();
+    return (screens == nullptr || !screens->AnyScreenTransitioning()) &&
+           (manager == nullptr || !manager->HoldsTapThroughGuard());
 }
 
 } // namespace
@@ -628,7 +630,22 @@ bool PlayClient::BuyScroll(std::size_t good)
     {
         return false;
     }
-    const std::vector<Engine::SceneObject*> goods = FindAll("VillageStoresScreen/Page/Store/Static/Good");
+    // The market fills its list anew each time it opens, and lays the goods out at the end of that frame: until
+    // then every good stands in one place. They take a tap once laid out and the market stands still.
+    std::vector<Engine::SceneObject*> goods;
+    RunUntil(
+        [&]
+        {
+            goods = FindAll("VillageStoresScreen/Page/Store/Static/Good");
+            std::set<std::pair<float, float>> places;
+            for (const Engine::SceneObject* entry : goods)
+            {
+                const std::optional<glm::vec2> place = ScreenPointOf(*entry);
+                places.emplace(place.has_value() ? place->x : -1.0F, place.has_value() ? place->y : -1.0F);
+            }
+            return goods.size() > good && places.size() == goods.size() &&
+                   ScreensTakeTaps(GameSystems::Get<Scripts::IScreenManager>().get());
+        });
     EXPECT_GT(goods.size(), good) << "the market lists the portal keeper's scrolls";
     return goods.size() > good && Press(*goods[good]) && RunUntilScreen("PurchaseConfirmationPopUp") &&
            Tap("PurchaseConfirmationPopUp/Window/Confirm") && RunUntilScreen(MARKET) &&
@@ -793,6 +810,13 @@ bool PlayClient::Hold(std::string_view path, int frames, int limit)
 
 bool PlayClient::Press(const Engine::SceneObject& target, int frames)
 {
+    // A player's next tap comes a moment after the one that closed a screen, once the screens take taps again.
+    RunUntil(
+        []
+        {
+            const Scripts::ScreenManager* manager = Scripts::ScreenManager::Instance().Get();
+            return manager == nullptr || !manager->HoldsTapThroughGuard();
+        });
     const std::optional<glm::vec2> at = ScreenPointOf(target);
     if (!at.has_value())
     {

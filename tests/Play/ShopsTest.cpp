@@ -5,6 +5,9 @@
 #include "CoreLib/Context/Consts.h"
 #include "CoreLib/Random/CoreRandom.h"
 #include "CoreLib/Systems/GameSystems.h"
+#include "Engine/Frame/Application.h"
+#include "Engine/Input/Input.h"
+#include "Engine/Scene/SceneObject.h"
 #include "EngineLib/Model/ModelContext.h"
 #include "ModelBinding/Session/SessionData.h"
 #include "Play/PlayClient.h"
@@ -112,6 +115,57 @@ TEST(ShopsTest, APlayerBuysFromTheMerchantsAndTheSalvagerUntilTheCoinsRunShort)
         }))
         << chip.second;
     EXPECT_EQ(client.SocketsOpened(), 0);
+}
+
+std::int64_t ScrollsHeld(const PlayClient& client)
+{
+    std::int64_t held = 0;
+    for (const auto& [type, subType, amount] : client.Holdings())
+    {
+        held += type == Core::GetID("Scroll") ? amount : 0;
+    }
+    return held;
+}
+
+TEST(ShopsTest, ADoubleTapOnAConfirmationBuysOnceAndReachesNothingBeneathIt)
+{
+    Testing::TempFolder data;
+    PlayClient client(data.Path());
+    ASSERT_TRUE(client.BootToVillage());
+    ASSERT_TRUE(OpenMarket(client));
+    const std::vector<Engine::SceneObject*> goods = client.FindAll("VillageStoresScreen/Page/Store/Static/Good");
+    ASSERT_GE(goods.size(), 2U);
+    const std::int64_t coins = client.Amount("Currency", "Coins");
+    const std::int64_t scrolls = ScrollsHeld(client);
+    ASSERT_TRUE(client.Press(*goods.front()));
+    ASSERT_TRUE(client.RunUntilScreen(CONFIRMATION));
+    Engine::SceneObject* confirm = client.Find(std::string(CONFIRMATION) + "/Window/Confirm");
+    ASSERT_NE(confirm, nullptr);
+    const std::optional<glm::vec2> tick = client.ScreenPointOf(*confirm);
+    ASSERT_TRUE(tick.has_value());
+
+    // Two taps on the tick a few frames apart, as a finger's double tap comes.
+    const auto tapAt = [&](glm::vec2 at)
+    {
+        client.App().GetInput().InjectPointerDown(at);
+        client.Frames(2);
+        client.App().GetInput().InjectPointerUp(at);
+        client.Frames(3);
+    };
+    tapAt(*tick);
+    tapAt(*tick);
+    client.Frames(60);
+    EXPECT_FALSE(client.ScreenOnTop(CONFIRMATION)) << client.DescribeState();
+    EXPECT_EQ(ScrollsHeld(client), scrolls + 1) << "one scroll bought";
+    const std::int64_t price = coins - client.Amount("Currency", "Coins");
+    EXPECT_GT(price, 0);
+
+    // What lay beneath the tick takes a tap again once the moment has passed (and the purchase's notice has gone):
+    // the second tap was held back, not lost to an empty spot.
+    ASSERT_TRUE(client.RunUntilScreen(MARKET)) << client.DescribeState();
+    tapAt(*tick);
+    EXPECT_TRUE(client.RunUntilScreen(CONFIRMATION)) << "a good lies under the tick";
+    EXPECT_EQ(client.Amount("Currency", "Coins"), coins - price);
 }
 
 TEST(ShopsTest, TheBuildingScreensUpgradeButtonRaisesTheTrackAndShowsItsNewLevel)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "CoreLib/Tasks/MainThreadContext.h"
+#include "Support/ChildPrograms.h"
 
 namespace Testing
 {
@@ -108,5 +109,9 @@ int main(int argc, char** argv)
     Core::Debug::AddListener([](const Core::Debug::LogEntry& entry) { Testing::LogWatch::Get().OnEntry(entry); });
     ::testing::UnitTest::GetInstance()->listeners().Append(new Testing::LogWatchListener());
     ::testing::UnitTest::GetInstance()->listeners().Append(new Testing::MainThreadListener());
+    if (const std::optional<int> child = Testing::RunChildProgram(argc, argv))
+    {
+        return *child;
+    }
     return RUN_ALL_TESTS();
 }

@@ -153,6 +153,18 @@ void UICamera::SendClick(SceneObject& object)
     Notify(&object, [](IUIEventHandler& h) { h.OnClick(); }, false);
 }
 
+void UICamera::HoldBackPressesNear(glm::vec2 point, float radius, double untilRealTime)
+{
+    m_heldBackPoint = point;
+    m_heldBackRadius = radius;
+    m_heldBackUntil = untilRealTime;
+}
+
+bool UICamera::HoldsBackPresses() const
+{
+    return Manager().Clock().realTime < m_heldBackUntil;
+}
+
 bool UICamera::Holds(int pointerId) const
 {
     for (const PointerState& state : m_pointers)
@@ -215,6 +227,12 @@ void UICamera::ProcessPointer(const Pointer& pointer, SceneObject* hit)
         m_hovered = hit != nullptr ? hit->GetHandle() : Handle<SceneObject>();
         Notify(previous, [](IUIEventHandler& h) { h.OnHover(false); });
         Notify(hit, [](IUIEventHandler& h) { h.OnHover(true); });
+    }
+
+    if (pointer.pressed && HoldsBackPresses() && glm::distance(pointer.position, m_heldBackPoint) <= m_heldBackRadius)
+    {
+        // Held back whole: without a press, its drag and release reach nothing either.
+        return;
     }
 
     if (pointer.pressed)

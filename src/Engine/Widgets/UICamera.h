@@ -58,6 +58,12 @@ public:
     void ProcessKeys(const Input& input);
     /// Sends a click to an object's handlers, as a tap on it would.
     static void SendClick(SceneObject& object);
+    /// Ignores, until `untilRealTime` (the frame clock's real time), every press that begins within `radius`
+    /// picture pixels of `point`, with its drag and release: the second tap of a double tap, whose first has just
+    /// changed what lies under the finger.
+    void HoldBackPressesNear(glm::vec2 point, float radius, double untilRealTime);
+    /// Whether presses near a point are still held back.
+    bool HoldsBackPresses() const;
 
 protected:
     void OnCreate() override;
@@ -80,6 +86,9 @@ private:
     std::vector<PointerState> m_pointers;
     Handle<SceneObject> m_hovered;
     Handle<SceneObject> m_selected;
+    glm::vec2 m_heldBackPoint{0.0F};
+    float m_heldBackRadius = 0.0F;
+    double m_heldBackUntil = -1.0;
     static const UIEventData* s_current;
 };
 

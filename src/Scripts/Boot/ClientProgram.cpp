@@ -1,9 +1,11 @@
 #include "Scripts/Boot/ClientProgram.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 #include "CoreLib/DependencyLoader/SystemConfigData.h"
@@ -21,7 +23,10 @@
 #include "Scripts/Boot/BuildVersion.h"
 #include "Scripts/Boot/GameLoader.h"
 #include "Scripts/UI/UITypes.h"
+#include "SharedLib/Dungeons/DungeonData.h"
+#include "SharedLib/Dungeons/DungeonMap.h"
 #include "TypeModel/Definitions/NamedResource.h"
+#include "TypeModel/Dungeons/Dungeon.h"
 
 namespace Scripts
 {
@@ -66,9 +71,83 @@ Platform::Settings ReadSettings(const std::filesystem::path& chosen)
     }
 }
 
-/// Reads every game-data file, text file and job file of the pack once, so that a damaged one stops the start here,
-/// naming the file, before anything is written to the player's stores. Played on, a damaged file left walks
-/// without monsters, or started jobs in no order and wrote a stray row into the player's store.
+/// The whole of a pack's file; none when it does not open.
+std::optional<std::vector<std::uint8_t>> ReadPackFile(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in.is_open())
+    {
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof())
+    {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+/// Reads the dungeon manifest and every pre-made map it lists, as the dungeons' start does. A map that does not
+/// read, or that no walk could use, would otherwise only be logged, and its dungeon would have no map.
+template <typename Damaged>
+void CheckMapsReadable(const std::filesystem::path& pack, const Damaged& damaged)
+{
+    const std::filesystem::path manifestFile = pack / Core::DungeonData::MANIFEST_FILE;
+    const std::optional<std::vector<std::uint8_t>> manifestBytes = ReadPackFile(manifestFile);
+    if (!manifestBytes.has_value())
+    {
+        throw damaged(manifestFile, "it does not open");
+    }
+    std::vector<std::string> manifest;
+    try
+    {
+        manifest = Core::Fields::Wire::DecodeStrings(*manifestBytes);
+    }
+    catch (const std::exception& failure)
+    {
+        throw damaged(manifestFile, failure.what());
+    }
+    const std::filesystem::path levels = pack / Core::DungeonData::LEVELS_FOLDER;
+    for (const std::string& entry : manifest)
+    {
+        const std::filesystem::path relative(entry);
+        const bool inside =
+            !entry.empty() && relative.is_relative() &&
+            std::ranges::none_of(relative, [](const std::filesystem::path& part) { return part == ".."; });
+        if (!inside)
+        {
+            throw damaged(manifestFile, "the entry [" + entry + "] names no file of the levels folder");
+        }
+        const std::filesystem::path file = levels / relative;
+        const std::optional<std::vector<std::uint8_t>> bytes = ReadPackFile(file);
+        if (!bytes.has_value())
+        {
+            throw damaged(file, "it does not open");
+        }
+        std::optional<std::string> fault;
+        try
+        {
+            const std::shared_ptr<Core::Record> map =
+                Core::Fields::Wire::Decode(Core::Data::Dungeon::StaticType(), *bytes);
+            const auto* dungeon = dynamic_cast<const Core::Data::Dungeon*>(map.get());
+            fault = dungeon == nullptr ? std::optional<std::string>("it holds no map")
+                                       : Core::DungeonMap::CheckStoredMap(*dungeon);
+        }
+        catch (const std::exception& failure)
+        {
+            fault = failure.what();
+        }
+        if (fault.has_value())
+        {
+            throw damaged(file, *fault);
+        }
+    }
+}
+
+/// Reads every game-data file, text file, job file and pre-made map of the pack once, so that a damaged one stops
+/// the start here, naming the file, before anything is written to the player's stores. Played on, a damaged file
+/// left walks without monsters or a dungeon without its map, or started jobs in no order and wrote a stray row into
+/// the player's store.
 void CheckPackReadable(const std::filesystem::path& pack)
 {
     const auto damaged = [](const std::filesystem::path& file, const std::string& why)
@@ -90,16 +169,15 @@ void CheckPackReadable(const std::filesystem::path& pack)
     }
     for (const std::filesystem::path& file : files)
     {
-        std::ifstream in(file, std::ios::binary);
-        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (!in.good() && !in.eof())
+        const std::optional<std::vector<std::uint8_t>> bytes = ReadPackFile(file);
+        if (!bytes.has_value())
         {
             throw damaged(file, "it does not open");
         }
         try
         {
             for (const std::shared_ptr<Core::Record>& definition :
-                 Core::Fields::Wire::DecodeList(Core::Data::NamedResource::StaticType(), bytes))
+                 Core::Fields::Wire::DecodeList(Core::Data::NamedResource::StaticType(), *bytes))
             {
                 const auto* named = dynamic_cast<const Core::Data::NamedResource*>(definition.get());
                 if (named == nullptr || named->name.IsAbsent())
@@ -113,6 +191,7 @@ void CheckPackReadable(const std::filesystem::path& pack)
             throw damaged(file, failure.what());
         }
     }
+    CheckMapsReadable(pack, damaged);
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(pack / "Config", error))
     {

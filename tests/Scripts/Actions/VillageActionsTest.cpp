@@ -344,6 +344,8 @@ TEST_F(VillageActionsTest, TheVillagesButtonsSendOneRequestEachAndARefusalNone)
     EXPECT_EQ(connection->sent.size(), 2u);
     auto* missing = dynamic_cast<ResourceMissingScreen*>(screens.Layer().GetTop());
     ASSERT_NE(missing, nullptr);
+    // Taps near one that closed a screen are held back for a moment.
+    screens.Frames(20);
     screens.Tap(*missing, "Window/Close");
     screens.Frames(6);
     EXPECT_EQ(screens.Layer().GetTop(), village);
@@ -385,6 +387,8 @@ TEST_F(VillageActionsTest, CompletedObjectivesAreCelebratedOneAtATimeTheLatestFi
     EXPECT_EQ(shown->Object().Name(), "ObjectiveCompletePopup");
     EXPECT_EQ(Testing::Text((*shown->modelContext())["Name"]), "First steps");
 
+    // The tap that closed the first popup holds taps back for a moment, as the next tap of a player comes.
+    screens.Frames(20);
     screens.Tap(*shown, "Window/Close");
     screens.Frames(8);
     EXPECT_EQ(screens.Layer().GetTop(), village);
@@ -425,7 +429,7 @@ TEST_F(VillageActionsTest, ObjectivesCompletedTogetherNeverStackTwoPopups)
     for (int closed = 0; closed < 2; ++closed)
     {
         SCOPED_TRACE(closed);
-        // A moment passes before the player closes the next popup, as it does between two taps.
+        // The tap that closed the first popup holds taps near it back for a moment, as a player's next tap comes.
         screens.Frames(20);
         EXPECT_EQ(screens.Layer().GetStackCount(), underneath + 1) << "one popup over the village";
         UIScreen* shown = screens.Layer().GetTop();

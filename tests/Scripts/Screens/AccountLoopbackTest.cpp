@@ -282,6 +282,8 @@ TEST_F(AccountLoopbackTest, ARenameSendsOneRequestAndShowsTheOutcome)
 
         screen->m_userNameInput->SetValue(outcome.typed);
         auto reported = ExpectedLogs(outcome.answer);
+        // A tap that closed the last case's alert holds taps near it back for a moment.
+        world.Frames(20);
         world.Tap(*screen, "Window/Confirm");
         ASSERT_TRUE(Until(
             [&]
@@ -336,6 +338,7 @@ TEST_F(AccountLoopbackTest, ARenameThatChangesNothingOrNamesNoOneSendsNothing)
     EXPECT_EQ(world.Layer().GetTop(), screen);
 
     screen->m_userNameInput->SetValue("wren");
+    world.Frames(20);
     world.Tap(*screen, "Window/Confirm");
     ASSERT_TRUE(Until([&] { return TopAlert() != nullptr; }));
     EXPECT_EQ(Posts().size(), 1U) << "letter case alone is a change";

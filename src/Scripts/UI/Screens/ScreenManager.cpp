@@ -6,6 +6,7 @@
 #include "CoreLib/Systems/GameSystems.h"
 #include "Engine/Content/Asset.h"
 #include "Engine/Templates/FieldKinds.h"
+#include "Engine/Widgets/UICamera.h"
 #include "EngineLib/Assets/AssetAddress.h"
 #include "EngineLib/Assets/AssetCatalogManager.h"
 #include "EngineLib/Assets/IAssetCatalogManager.h"
@@ -78,8 +79,12 @@ void ScreenManager::BehaviourConstructor()
         auto stack = std::make_unique<ScreenStack>(name, *this, static_cast<int>(i) * m_depthBetweenLayers,
                                                    m_depthBetweenScreens);
         stack->beforeScreenPushedEvent().Add([this](IScreenStack* layer) { m_beforeScreenPushedEvent.Raise(layer); });
-        stack->onScreenPoppedEvent().Add([this](UIScreen* from, UIScreen* to, IScreenStack* layer)
-                                         { m_onScreenPoppedEvent.Raise(from, to, layer); });
+        stack->onScreenPoppedEvent().Add(
+            [this](UIScreen* from, UIScreen* to, IScreenStack* layer)
+            {
+                GuardAgainstTapThrough();
+                m_onScreenPoppedEvent.Raise(from, to, layer);
+            });
         stack->onScreenPushedEvent().Add([this](UIScreen* from, UIScreen* to, IScreenStack* layer)
                                          { m_onScreenPushedEvent.Raise(from, to, layer); });
         m_screenLayers.push_back(std::move(stack));
@@ -179,6 +184,25 @@ void ScreenManager::EnableInput(std::string_view /*reason*/)
 {
     --m_disableInputRequests;
     ApplyInputMask();
+}
+
+void ScreenManager::GuardAgainstTapThrough()
+{
+    // Only a pop made by a tap: a screen closed by a reply or a timer leaves the next tap alone.
+    const Engine::UIEventData* tap = Engine::UICamera::Current();
+    Engine::UICamera* camera = tap != nullptr ? tap->camera : nullptr;
+    if (camera == nullptr)
+    {
+        return;
+    }
+    camera->HoldBackPressesNear(tap->position, TAP_THROUGH_GUARD_RADIUS,
+                                Manager().Clock().realTime + TAP_THROUGH_GUARD_SECONDS);
+}
+
+bool ScreenManager::HoldsTapThroughGuard() const
+{
+    const Engine::UICamera* camera = m_camera.Get();
+    return camera != nullptr && camera->HoldsBackPresses();
 }
 
 void ScreenManager::ApplyInputMask()

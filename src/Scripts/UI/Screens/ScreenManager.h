@@ -87,6 +87,14 @@ public:
     void SetCamera(Engine::UICamera* camera);
     int InputBlockCount() const { return m_disableInputRequests; }
 
+    /// How long, and how near the tap that closed a screen, the screens take no new press. The second tap of a
+    /// double tap, aimed at the button that closed its screen, would otherwise land on whatever that screen
+    /// covered: another good's confirmation, a building, a second purchase.
+    static constexpr double TAP_THROUGH_GUARD_SECONDS = 0.3;
+    static constexpr float TAP_THROUGH_GUARD_RADIUS = 48.0F;
+    /// Whether the screens still hold back presses near a tap that closed one.
+    bool HoldsTapThroughGuard() const;
+
     /// Hands an instance to the callback: at once from the pool, else after its template has loaded. The callback
     /// always runs, with null when no instance can be made (the cause is logged).
     void LoadScreenInstance(const std::string& name, UIScreen* (*find)(Engine::SceneObject&),
@@ -127,6 +135,8 @@ private:
     void AddToPool(UIScreen& screen);
     void PoolChildScreens(ScreenManager& owner);
     void ApplyInputMask();
+    /// Holds back presses near the pointer when a pointer's handler is what popped a screen.
+    void GuardAgainstTapThrough();
 
     ScreenStackBeforeEvent m_beforeScreenPushedEvent;
     ScreenStackEvent m_onScreenPushedEvent;

@@ -55,6 +55,12 @@ public:
     virtual void ProcessSafeActions() = 0;
     virtual Engine::Routine ProcessSafeActionsRoutine() = 0;
 
+    /// Registers under the stage type's own name.
+    template <typename T>
+    void RegisterStageInstance(T* instance)
+    {
+        RegisterStageInstance(std::string(T::STAGE_NAME), instance);
+    }
     template <typename T>
     T* PushStage(std::string_view environmentName = {})
     {
@@ -124,6 +130,7 @@ public:
     using IStageManager::GetStageInstance;
     using IStageManager::PopStage;
     using IStageManager::PushStage;
+    using IStageManager::RegisterStageInstance;
 
     std::shared_ptr<Core::Dependency::JobExecutionState> StartSystem();
     /// Pops every stage, then resets every registered one.

@@ -1,5 +1,7 @@
 #include "Scripts/Stages/StageManager.h"
 
+#include <stdexcept>
+
 #include <nlohmann/json.hpp>
 
 #include "CoreLib/Log/Debug.h"
@@ -10,7 +12,8 @@ namespace Scripts
 
 void IStageManager::LogWrongStageType(std::string_view wanted)
 {
-    Core::Debug::LogError("The current stage is not a " + std::string(wanted));
+    // Logged as the failed conversion it is; the caller gets none and goes on.
+    Core::Debug::LogException(std::logic_error("The current stage is not a " + std::string(wanted)));
 }
 
 void StageManager::Describe(Core::Systems::SystemDescription& description)

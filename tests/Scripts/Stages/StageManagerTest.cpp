@@ -9,7 +9,7 @@ using Scripts::IStage;
 using Scripts::StageManager;
 
 /// A stage that writes down every hook it hears, in one journal shared by all stages.
-class JournalStage final : public IStage
+class JournalStage : public IStage
 {
 public:
     JournalStage(std::string name, std::vector<std::string>& journal) : m_name(std::move(name)), m_journal(journal) {}
@@ -34,6 +34,14 @@ private:
     std::string m_name;
     std::vector<std::string>& m_journal;
     Core::ActionSet<> m_checkpoint;
+};
+
+/// A journal stage of a type of its own, as the combat stage is.
+class ArenaStage final : public JournalStage
+{
+public:
+    static constexpr const char* STAGE_NAME = "Arena";
+    using JournalStage::JournalStage;
 };
 
 class StageManagerTest : public ::testing::Test
@@ -133,6 +141,21 @@ TEST_F(StageManagerTest, AnUnknownStageIsLoggedWithTheKnownNamesAndChangesNothin
     EXPECT_EQ(manager.PushStage("Cave"), nullptr);
     EXPECT_EQ(manager.GetCurrentStage(), &village);
     EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(StageManagerTest, AStageOfItsTypesNameIsFoundByTypeAndATopOfAnotherTypeIsLogged)
+{
+    ArenaStage arena{"Arena", journal};
+    manager.RegisterStageInstance("Village", &village);
+    manager.RegisterStageInstance(&arena);
+    EXPECT_EQ(manager.PushStage<ArenaStage>(), &arena);
+    EXPECT_EQ(manager.GetCurrentStage<ArenaStage>(), &arena);
+    manager.PopStage();
+    {
+        Testing::ExpectLog wrong("The current stage is not a Arena");
+        EXPECT_EQ(manager.GetCurrentStage<ArenaStage>(), nullptr);
+    }
+    EXPECT_EQ(manager.GetCurrentStage(), &village);
 }
 
 TEST_F(StageManagerTest, SafeActionsWaitForASafeStageAndDrainInOrderEachAfterItsToken)

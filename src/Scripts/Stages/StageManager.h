@@ -22,6 +22,7 @@
 
 #include "CoreLib/DependencyLoader/JobExecutionState.h"
 #include "CoreLib/Events/ActionSet.h"
+#include "CoreLib/Events/Subscription.h"
 #include "CoreLib/Systems/GameSystem.h"
 #include "CoreLib/Systems/ResetSettings.h"
 #include "CoreLib/Systems/SystemName.h"
@@ -29,6 +30,11 @@
 #include "CoreLib/Tasks/IBehaviourUtility.h"
 #include "Engine/Frame/Routine.h"
 #include "Scripts/Stages/IStage.h"
+
+namespace Core::Systems
+{
+class GameSystems;
+}
 
 namespace Scripts
 {
@@ -151,5 +157,11 @@ private:
     std::deque<SafeAction> _executeWhenSafe;
     Core::ActionSet<IStage*> m_stageChanged;
 };
+
+/// The names (`debugSceneName`) of the stages that come on top of the registry's stage manager, for listeners in
+/// a lower layer: the audio manager picks its music by them. Nothing is heard while no stage manager is
+/// registered; the subscription ends with its handle.
+std::function<Core::Subscription(std::function<void(std::string_view stageName)>)>
+StageNameChanges(Core::Systems::GameSystems& systems);
 
 } // namespace Scripts

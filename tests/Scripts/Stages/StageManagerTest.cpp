@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "CoreLib/Systems/GameSystems.h"
 #include "Scripts/Stages/StageManager.h"
 #include "Support/LogExpectations.h"
 
@@ -199,3 +200,22 @@ TEST_F(StageManagerTest, SafeActionsWaitForASafeStageAndDrainInOrderEachAfterIts
 }
 
 } // namespace
+
+TEST_F(StageManagerTest, TheNamesOfTheStagesThatComeOnTopReachAListenerUntilItsSubscriptionEnds)
+{
+    Core::Systems::GameSystems systems;
+    const auto subscribe = Scripts::StageNameChanges(systems);
+    std::vector<std::string> heard;
+    const auto listener = [&heard](std::string_view name) { heard.emplace_back(name); };
+    EXPECT_FALSE(subscribe(listener).IsActive()) << "no stage manager, nothing to hear";
+
+    systems.RegisterSystem<Scripts::IStageManager>(std::shared_ptr<StageManager>(&manager, [](StageManager*) {}),
+                                                   false);
+    Core::Subscription subscription = subscribe(listener);
+    manager.RegisterStageInstance("Village", &village);
+    manager.RegisterStageInstance("Dungeon", &dungeon);
+    manager.PushStage("Dungeon");
+    subscription.Reset();
+    manager.PopStage();
+    EXPECT_EQ(heard, (std::vector<std::string>{"Village", "Dungeon"}));
+}

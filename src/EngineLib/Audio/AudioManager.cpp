@@ -400,6 +400,11 @@ std::shared_ptr<Core::Dependency::JobExecutionState> AudioManager::StartSystem()
         self->_audioHandler = AudioHandler::Instance();
         self->m_behaviourUtility->RunOnEndOfFrame([self] { self->_playRequestQueue.clear(); });
         self->m_update = self->m_behaviourUtility->SubscribeUpdate([self] { self->PlayQueued(); });
+        if (self->stageChanges)
+        {
+            self->m_stageChanged =
+                self->stageChanges([self](std::string_view stageName) { self->OnStageChanged(stageName); });
+        }
     };
     m_behaviourUtility->StartCoroutineEx(std::make_shared<Core::FrameRoutine>(hookUp(this, state)));
     return state;
@@ -426,6 +431,7 @@ std::shared_ptr<Core::Dependency::JobExecutionState> AudioManager::LoadAudioAsse
 void AudioManager::StopSystem(Core::ResetSettings /*reset*/)
 {
     m_update.Reset();
+    m_stageChanged.Reset();
 }
 
 void AudioTrigger::OnEnable()

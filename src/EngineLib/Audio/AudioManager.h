@@ -7,6 +7,7 @@
 /// first) on free pooled sources; the queue is then emptied, so items beyond
 /// the free sources are dropped. Everything runs on the main thread.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -68,8 +69,13 @@ public:
     static inline const char* const COMBAT_STAGE_NAME = "CombatStage";
     static inline const char* const DUNGEON_STAGE_NAME = "DungeonStage";
 
+    /// Subscribes a listener to the names of the stages that come on top; set by the game, whose stage manager
+    /// lives above this layer. The start makes the subscription once the audio handler is there.
+    using StageChangeSource = std::function<Core::Subscription(std::function<void(std::string_view stageName)>)>;
+
     Core::IBehaviourUtility* m_behaviourUtility = nullptr;
     IAssetCatalogManager* m_assetCatalog = nullptr;
+    StageChangeSource stageChanges;
 
     void Play(std::string_view mixerTarget, Clip clip) override;
     void Play(std::string_view sourceId, std::string_view audioId) override;
@@ -117,6 +123,7 @@ private:
     std::shared_ptr<AestheticData> _currentDungeonAestheticData;
     std::vector<std::shared_ptr<AudioItemDefinition>> _playRequestQueue;
     Core::Subscription m_update;
+    Core::Subscription m_stageChanged;
 };
 
 /// Plays an item when enabled (when asked to) and stops it when disabled.

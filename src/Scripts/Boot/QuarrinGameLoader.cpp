@@ -41,6 +41,7 @@
 #include "Scripts/Dungeons/PlayerChoices.h"
 #include "Scripts/Dungeons/QuarrinRoomLibrary.h"
 #include "Scripts/Screens/SignIn/SocialLoginPopup.h"
+#include "Scripts/Stages/StageManager.h"
 #include "Scripts/Tutorial/UserGuideManager.h"
 #include "SharedLib/Buildings/BuildingFactory.h"
 #include "SharedLib/Calendar/CalendarService.h"
@@ -75,7 +76,9 @@ void QuarrinGameLoader::CreateSystems()
     systems.RegisterSystem<Core::IRoomLibrary>(std::make_shared<Dungeons::QuarrinRoomLibrary>(), true);
     systems.RegisterSystem<EngineLib::IScriptableVariableManager>(
         std::make_shared<EngineLib::ScriptableVariableManager>(), true);
-    systems.RegisterSystem<EngineLib::IAudioManager>(std::make_shared<EngineLib::AudioManager>(), true);
+    auto audio = std::make_shared<EngineLib::AudioManager>();
+    audio->stageChanges = StageNameChanges(systems);
+    systems.RegisterSystem<EngineLib::IAudioManager>(audio, true);
     CreatePurchases(systems.GetSystem<Core::DataRef<Core::Data::IGameData>>());
     CreateConnection();
 }

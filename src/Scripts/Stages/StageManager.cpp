@@ -1,8 +1,11 @@
 #include "Scripts/Stages/StageManager.h"
 
+#include <stdexcept>
+
 #include <nlohmann/json.hpp>
 
 #include "CoreLib/Log/Debug.h"
+#include "CoreLib/Systems/GameSystems.h"
 #include "Engine/Frame/FrameRoutine.h"
 
 namespace Scripts
@@ -10,7 +13,8 @@ namespace Scripts
 
 void IStageManager::LogWrongStageType(std::string_view wanted)
 {
-    Core::Debug::LogError("The current stage is not a " + std::string(wanted));
+    // Logged as the failed conversion it is; the caller gets none and goes on.
+    Core::Debug::LogException(std::logic_error("The current stage is not a " + std::string(wanted)));
 }
 
 void StageManager::Describe(Core::Systems::SystemDescription& description)
@@ -195,6 +199,40 @@ size_t StageManager::QueuedActionCount() const
 {
     const std::scoped_lock guard(m_lock);
     return _executeWhenSafe.size();
+}
+
+std::function<Core::Subscription(std::function<void(std::string_view stageName)>)>
+StageNameChanges(Core::Systems::GameSystems& systems)
+{
+    return [&systems](std::function<void(std::string_view stageName)> listener)
+    {
+        const std::shared_ptr<IStageManager> stages =
+            systems.SystemExists<IStageManager>() ? systems.GetSystem<IStageManager>() : nullptr;
+        if (stages == nullptr)
+        {
+            return Core::Subscription();
+        }
+        // The listener's own copy is its key: each subscription is removed alone.
+        auto heard = std::make_shared<std::function<void(std::string_view)>>(std::move(listener));
+        const Core::Delegate<void(IStage*)> delegate(heard.get(), 0,
+                                                     [heard](IStage* stage)
+                                                     {
+                                                         if (stage != nullptr)
+                                                         {
+                                                             (*heard)(stage->debugSceneName());
+                                                         }
+                                                     });
+        stages->StageChanged().Add(delegate);
+        std::weak_ptr<IStageManager> weak = stages;
+        return Core::Subscription(
+            [weak, delegate]
+            {
+                if (const auto live = weak.lock())
+                {
+                    live->StageChanged().Remove(delegate);
+                }
+            });
+    };
 }
 
 } // namespace Scripts

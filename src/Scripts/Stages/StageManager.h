@@ -22,6 +22,7 @@
 
 #include "CoreLib/DependencyLoader/JobExecutionState.h"
 #include "CoreLib/Events/ActionSet.h"
+#include "CoreLib/Events/Subscription.h"
 #include "CoreLib/Systems/GameSystem.h"
 #include "CoreLib/Systems/ResetSettings.h"
 #include "CoreLib/Systems/SystemName.h"
@@ -29,6 +30,11 @@
 #include "CoreLib/Tasks/IBehaviourUtility.h"
 #include "Engine/Frame/Routine.h"
 #include "Scripts/Stages/IStage.h"
+
+namespace Core::Systems
+{
+class GameSystems;
+}
 
 namespace Scripts
 {
@@ -55,6 +61,12 @@ public:
     virtual void ProcessSafeActions() = 0;
     virtual Engine::Routine ProcessSafeActionsRoutine() = 0;
 
+    /// Registers under the stage type's own name.
+    template <typename T>
+    void RegisterStageInstance(T* instance)
+    {
+        RegisterStageInstance(std::string(T::STAGE_NAME), instance);
+    }
     template <typename T>
     T* PushStage(std::string_view environmentName = {})
     {
@@ -124,6 +136,7 @@ public:
     using IStageManager::GetStageInstance;
     using IStageManager::PopStage;
     using IStageManager::PushStage;
+    using IStageManager::RegisterStageInstance;
 
     std::shared_ptr<Core::Dependency::JobExecutionState> StartSystem();
     /// Pops every stage, then resets every registered one.
@@ -144,5 +157,11 @@ private:
     std::deque<SafeAction> _executeWhenSafe;
     Core::ActionSet<IStage*> m_stageChanged;
 };
+
+/// The names (`debugSceneName`) of the stages that come on top of the registry's stage manager, for listeners in
+/// a lower layer: the audio manager picks its music by them. Nothing is heard while no stage manager is
+/// registered; the subscription ends with its handle.
+std::function<Core::Subscription(std::function<void(std::string_view stageName)>)>
+StageNameChanges(Core::Systems::GameSystems& systems);
 
 } // namespace Scripts

@@ -306,3 +306,22 @@ TEST(AudioHandlerTest, ATemplateWritesTheHandlersSourcesAndMixersWithTheirGroups
     EXPECT_TRUE(global->SetFloat("SFX_Pitch", 1.5F));
     EXPECT_FLOAT_EQ(global->Master().pitch, 1.5F);
 }
+
+TEST_F(AudioManagerTest, TheStartListensToTheStagesThatComeOnTopUntilTheStop)
+{
+    auto other = std::make_shared<AudioManager>();
+    int subscribed = 0;
+    int ended = 0;
+    other->stageChanges = [&](const std::function<void(std::string_view)>& listener)
+    {
+        ++subscribed;
+        EXPECT_TRUE(listener);
+        return Core::Subscription([&ended] { ++ended; });
+    };
+    other->m_behaviourUtility = &utility;
+    other->StartSystem();
+    Frame();
+    EXPECT_EQ(subscribed, 1);
+    other->StopSystem(Core::ResetSettings::Default);
+    EXPECT_EQ(ended, 1);
+}

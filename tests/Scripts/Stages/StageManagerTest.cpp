@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "CoreLib/Systems/GameSystems.h"
 #include "Scripts/Stages/StageManager.h"
 #include "Support/LogExpectations.h"
 
@@ -9,7 +10,7 @@ using Scripts::IStage;
 using Scripts::StageManager;
 
 /// A stage that writes down every hook it hears, in one journal shared by all stages.
-class JournalStage final : public IStage
+class JournalStage : public IStage
 {
 public:
     JournalStage(std::string name, std::vector<std::string>& journal) : m_name(std::move(name)), m_journal(journal) {}
@@ -34,6 +35,14 @@ private:
     std::string m_name;
     std::vector<std::string>& m_journal;
     Core::ActionSet<> m_checkpoint;
+};
+
+/// A journal stage of a type of its own, as the combat stage is.
+class ArenaStage final : public JournalStage
+{
+public:
+    static constexpr const char* STAGE_NAME = "Arena";
+    using JournalStage::JournalStage;
 };
 
 class StageManagerTest : public ::testing::Test
@@ -135,6 +144,21 @@ TEST_F(StageManagerTest, AnUnknownStageIsLoggedWithTheKnownNamesAndChangesNothin
     EXPECT_TRUE(Take().empty());
 }
 
+TEST_F(StageManagerTest, AStageOfItsTypesNameIsFoundByTypeAndATopOfAnotherTypeIsLogged)
+{
+    ArenaStage arena{"Arena", journal};
+    manager.RegisterStageInstance("Village", &village);
+    manager.RegisterStageInstance(&arena);
+    EXPECT_EQ(manager.PushStage<ArenaStage>(), &arena);
+    EXPECT_EQ(manager.GetCurrentStage<ArenaStage>(), &arena);
+    manager.PopStage();
+    {
+        Testing::ExpectLog wrong("The current stage is not a Arena");
+        EXPECT_EQ(manager.GetCurrentStage<ArenaStage>(), nullptr);
+    }
+    EXPECT_EQ(manager.GetCurrentStage(), &village);
+}
+
 TEST_F(StageManagerTest, SafeActionsWaitForASafeStageAndDrainInOrderEachAfterItsToken)
 {
     std::vector<std::string> ran;
@@ -176,3 +200,22 @@ TEST_F(StageManagerTest, SafeActionsWaitForASafeStageAndDrainInOrderEachAfterIts
 }
 
 } // namespace
+
+TEST_F(StageManagerTest, TheNamesOfTheStagesThatComeOnTopReachAListenerUntilItsSubscriptionEnds)
+{
+    Core::Systems::GameSystems systems;
+    const auto subscribe = Scripts::StageNameChanges(systems);
+    std::vector<std::string> heard;
+    const auto listener = [&heard](std::string_view name) { heard.emplace_back(name); };
+    EXPECT_FALSE(subscribe(listener).IsActive()) << "no stage manager, nothing to hear";
+
+    systems.RegisterSystem<Scripts::IStageManager>(std::shared_ptr<StageManager>(&manager, [](StageManager*) {}),
+                                                   false);
+    Core::Subscription subscription = subscribe(listener);
+    manager.RegisterStageInstance("Village", &village);
+    manager.RegisterStageInstance("Dungeon", &dungeon);
+    manager.PushStage("Dungeon");
+    subscription.Reset();
+    manager.PopStage();
+    EXPECT_EQ(heard, (std::vector<std::string>{"Village", "Dungeon"}));
+}

@@ -92,6 +92,12 @@ TEST(PartyPlayTest, TheInventoryShowsEachCategoryAndTheFirstItemInDetail)
         return selected.has_value() && selected->GetMap() != nullptr ? (*selected->GetMap())->size() : 0U;
     };
     ASSERT_TRUE(client.RunUntil([&] { return selectedSize() > 0; })) << "the first category's first item is shown";
+    // The bag opens with the tab of the category it shows marked, and only that one.
+    const std::vector<Engine::SceneObject*> chosen = client.FindAll("InventoryScreen/Tabs/Tab/Chosen");
+    ASSERT_EQ(chosen.size(), 1u) << "one tab is marked";
+    client.Shot("bag");
+    EXPECT_EQ(chosen.front()->Parent(), client.FindAll("InventoryScreen/Tabs/Tab").front())
+        << "the first tab is marked";
 
     // The last tab lists the scrolls, the first of which is shown in detail.
     const auto shownType = [&]

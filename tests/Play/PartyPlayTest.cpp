@@ -2,6 +2,7 @@
 
 #include "CoreLib/Systems/GameSystems.h"
 #include "Engine/Scene/SceneObject.h"
+#include "Engine/Widgets/UILabel.h"
 #include "EngineLib/Model/ModelContext.h"
 #include "Play/PlayClient.h"
 #include "Scripts/Screens/Inventory/InventoryScreen.h"
@@ -11,6 +12,7 @@
 #include "Scripts/Stages/StageManager.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
 #include "SharedLib/Inventory/IInventoryManager.h"
+#include "SharedLib/Text/GameText.h"
 #include "Support/TempFolder.h"
 #include "TypeModel/Stored/InventoryInstance.h"
 
@@ -98,6 +100,29 @@ TEST(PartyPlayTest, TheInventoryShowsEachCategoryAndTheFirstItemInDetail)
         return selected.has_value() && selected->GetMap() != nullptr ? (*selected->GetMap())->size() : 0U;
     };
     ASSERT_TRUE(client.RunUntil([&] { return selectedSize() > 0; })) << "the first category's first item is shown";
+    // The bag opens with the tab of the category it shows marked, and only that one.
+    const std::vector<Engine::SceneObject*> chosen = client.FindAll("InventoryScreen/Tabs/Tab/Chosen");
+    ASSERT_EQ(chosen.size(), 1u) << "one tab is marked";
+    client.Shot("bag");
+    // Each monster's corner tells its level, the number the party screen shows, and no count of one.
+    const std::vector<Engine::SceneObject*> units = client.FindAll("InventoryScreen/Page/Scroll/Items/Item");
+    ASSERT_FALSE(units.empty());
+    for (Engine::SceneObject* unit : units)
+    {
+        std::int32_t level = 0;
+        std::int64_t amount = 0;
+        auto* context = unit->GetComponent<EngineLib::ModelContext>();
+        ASSERT_TRUE(context->SearchWithKey("Level", level));
+        ASSERT_TRUE(context->SearchWithKey("Amount", amount));
+        Engine::SceneObject* shown = unit->FindChild("Level");
+        ASSERT_TRUE(shown != nullptr && shown->ActiveInHierarchy());
+        EXPECT_EQ(shown->FindChild("Value")->GetComponent<Engine::UILabel>()->Text(),
+                  Core::Data::GameText::Get("InventoryLevel")
+                      .replace(Core::Data::GameText::Get("InventoryLevel").find("{level}"), 7, std::to_string(level)));
+        EXPECT_EQ(unit->FindChild("Badge")->ActiveInHierarchy(), amount > 1);
+    }
+    EXPECT_EQ(chosen.front()->Parent(), client.FindAll("InventoryScreen/Tabs/Tab").front())
+        << "the first tab is marked";
 
     // The last tab lists the scrolls, the first of which is shown in detail.
     const auto shownType = [&]

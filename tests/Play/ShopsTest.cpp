@@ -8,6 +8,7 @@
 #include "Engine/Frame/Application.h"
 #include "Engine/Input/Input.h"
 #include "Engine/Scene/SceneObject.h"
+#include "Engine/Widgets/UILabel.h"
 #include "EngineLib/Model/ModelContext.h"
 #include "ModelBinding/Session/SessionData.h"
 #include "Play/PlayClient.h"
@@ -69,6 +70,8 @@ TEST(ShopsTest, APlayerBuysFromTheMerchantsAndTheSalvagerUntilTheCoinsRunShort)
     PlayClient client(data.Path());
     ASSERT_TRUE(client.BootToVillage());
     ASSERT_TRUE(OpenMarket(client));
+    client.Frames(30);
+    client.Shot("market-open");
 
     // The portal keeper's last scroll costs 800 coins; the player buys it while the coins last.
     const std::int64_t coins = client.Amount("Currency", "Coins");
@@ -101,6 +104,26 @@ TEST(ShopsTest, APlayerBuysFromTheMerchantsAndTheSalvagerUntilTheCoinsRunShort)
     ASSERT_TRUE(Buy(client, "VillageStoresScreen/Page/Store/Offers/Good"));
     EXPECT_LT(client.Amount("Currency", "Coins"), before);
     EXPECT_EQ(client.Amount("Scroll", "ThornMaze"), 1);
+
+    // The market's own row shows the coins the purchases left.
+    const std::string left = std::to_string(client.Amount("Currency", "Coins"));
+    const auto coinsShown = [&]
+    {
+        for (Engine::SceneObject* chip : client.FindAll("VillageStoresScreen/Currencies/Chip"))
+        {
+            std::string name;
+            auto* model = chip->GetComponent<EngineLib::ModelContext>();
+            Engine::SceneObject* amount = chip->FindChild("Amount");
+            if (model != nullptr && model->SearchWithKey("DataName", name) && name == "Coins" && amount != nullptr &&
+                amount->GetComponent<Engine::UILabel>()->Text() == left)
+            {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(client.RunUntil(coinsShown)) << "the market shows the player's coins, " << left;
+    client.Shot("market");
 
     // Back in the village, where the title bar's chip shows what the purchases left.
     EXPECT_TRUE(client.CurrencyChips().empty()) << "the market's tabs take the row below the title bar";

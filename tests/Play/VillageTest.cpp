@@ -257,3 +257,33 @@ TEST(VillageTest, TheCollectionsListNamesEachBuildingAndOffersOnlyWhatIsReady)
 }
 
 } // namespace
+
+namespace
+{
+
+// Each building's sign names its building, in the player's language.
+TEST(VillageTest, EveryBuildingsSignNamesItsBuilding)
+{
+    Testing::TempFolder data;
+    PlayClient client(data.Path());
+    ASSERT_TRUE(client.BootToVillage());
+    client.CloseCelebrations();
+    const char* const SIGNS[] = {"MonsterHutSign", "PortalSign", "WorkshopSign", "CoinPressSign", "MoonwellSign"};
+    for (const char* sign : SIGNS)
+    {
+        SCOPED_TRACE(sign);
+        Engine::SceneObject* object = client.Find(sign);
+        ASSERT_NE(object, nullptr);
+        const std::string label = std::string(sign) + "/Body/Name/Text";
+        std::string nameId;
+        ASSERT_TRUE(client.RunUntil(
+            [&]
+            { return object->GetComponent<EngineLib::ModelContext>()->SearchWithKey("Aesthetic/locNameId", nameId); }));
+        ASSERT_FALSE(nameId.empty());
+        EXPECT_TRUE(client.RunUntil([&] { return client.LabelText(label) == Core::Data::GameText::Get(nameId); }))
+            << client.LabelText(label);
+    }
+    client.Shot("village-names");
+}
+
+} // namespace

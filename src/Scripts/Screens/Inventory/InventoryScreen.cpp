@@ -35,6 +35,8 @@ void InventoryScreen::Initialize()
         UITabController::CategoryData category;
         category.data.name = m_categoryLists[i];
         category.data.value = list;
+        // A look of its own names the category, so that the tabs open with the first one chosen and marked.
+        category.aesthetic = std::make_shared<EngineLib::AestheticData>();
         category.context = std::make_shared<tsl::ordered_map<std::string, Core::Value>>();
         (*category.context)[NAME_KEY] = Core::Value(i < m_categoryNames.size() ? m_categoryNames[i] : std::string());
         m_lists.push_back(std::move(list));
@@ -46,6 +48,10 @@ void InventoryScreen::Initialize()
         tabs->onTabClickedEvent.Add([this](const UITabController::CategoryData& category, int index)
                                     { HandleTabSelected(category, index); });
         tabs->m_variables = m_categories;
+        if (!m_categories.empty())
+        {
+            tabs->m_defaultCategory = m_categories.front().aesthetic;
+        }
         tabs->Setup(m_categories);
     }
     if (UICollection* items = m_itemsCollection.Get())

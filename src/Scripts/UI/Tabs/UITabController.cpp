@@ -67,11 +67,9 @@ void UITabController::Setup(const std::vector<CategoryData>& categories)
             {
                 auto* button = item->GetComponent<Engine::UIButton>();
                 Engine::SceneObject* buttonObject = button != nullptr ? &button->Object() : item;
-                if (buttonObject != m_selectedButton.Get())
-                {
-                    m_selectedButton = buttonObject->GetHandle();
-                    MarkSelected(buttonObject, true);
-                }
+                // Marked also when it was chosen before: the mapping has just cleared its context.
+                m_selectedButton = buttonObject->GetHandle();
+                MarkSelected(buttonObject, true);
                 selectedIndex = index;
                 onTabClickedEvent.Raise(*found, index);
                 if (EngineLib::ModelContext* target = m_setDataTo.Get())

@@ -6,6 +6,11 @@
 #include "TypeModel/Localisation/LanguageData.h"
 #include "TypeModel/Localisation/TextData.h"
 
+namespace Core
+{
+class ColorCodeTable;
+}
+
 namespace Core::Data
 {
 class TSVData;
@@ -17,7 +22,9 @@ public:
 
     TextJSONData() = default;
     /// Reads the texts at once; a duplicate id, or a sheet without the language's column, is an ImportError.
-    TextJSONData(std::shared_ptr<LanguageData> language, const std::vector<const TSVData*>& sheets);
+    /// With the game's colour table, the colour codes of the texts become the colours' digits.
+    TextJSONData(std::shared_ptr<LanguageData> language, const std::vector<const TSVData*>& sheets,
+                 const ColorCodeTable* colors = nullptr);
 
     std::vector<std::string> RelevantImportedData() const override { return {std::string(LOCALIZATION_TEXT_SOURCE)}; }
     void Populate(DataBag&) override {}

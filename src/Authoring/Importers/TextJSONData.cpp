@@ -8,6 +8,7 @@
 #include "Authoring/Sheets/TSVData.h"
 #include "CoreLib/Log/Debug.h"
 #include "CoreLib/Text/ColorCodes.h"
+#include "CoreLib/Text/Format.h"
 
 namespace Core::Data
 {
@@ -85,7 +86,7 @@ TextJSONData::TextJSONData(std::shared_ptr<LanguageData> language, const std::ve
 
 std::string TextJSONData::ProtobufFileName() const
 {
-    return fmt::format("Text_{}.bytes", languageData->Symbol.str());
+    return Core::Format(TEXT_OUTPUT_BASE, languageData->Symbol.str());
 }
 
 std::string TextJSONData::JsonFileName() const

@@ -19,6 +19,8 @@ class TextJSONData : public IProtobufDataProvider, public IJSONDataProvider
 {
 public:
     static constexpr std::string_view LOCALIZATION_TEXT_SOURCE = "Text_Localization.tsv";
+    /// The file of one language's texts: {0} is the language's symbol.
+    static constexpr std::string_view TEXT_OUTPUT_BASE = "Text_{0}.bytes";
 
     TextJSONData() = default;
     /// Reads the texts at once; a duplicate id, or a sheet without the language's column, is an ImportError.

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <mutex>
+#include <optional>
 #include <set>
 
 #include <fmt/format.h>
@@ -28,6 +30,7 @@
 #include "CoreLib/Fields/ProtobufSerializer.h"
 #include "CoreLib/Fields/XmlReader.h"
 #include "CoreLib/Log/Debug.h"
+#include "CoreLib/Text/ColorCodes.h"
 #include "SharedLib/Dungeons/DungeonData.h"
 #include "SharedLib/Dungeons/DungeonMap.h"
 #include "TypeModel/Dungeons/Dungeon.h"
@@ -151,6 +154,19 @@ private:
     std::vector<std::string> m_errors;
     int m_handle;
 };
+/// The game's colour table, when the content has one.
+std::optional<ColorCodeTable> ReadColorTable(const std::filesystem::path& source)
+{
+    const std::filesystem::path sheet = source / "art" / "colours.tsv";
+    if (!std::filesystem::exists(sheet))
+    {
+        return std::nullopt;
+    }
+    std::ifstream in(sheet, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return ColorCodeTable(ColorCodes::ReadSheet(sheet.filename().string(), text));
+}
+
 } // namespace
 
 ContentCompiler::ContentCompiler(std::filesystem::path source) : m_source(std::move(source)) {}
@@ -210,9 +226,11 @@ ContentCompiler::Pack ContentCompiler::Compile() const
     languages.Populate(bag);
     add(languages, languages);
     std::vector<const TSVData*> textSheets{&bag.GetTSVData(TextJSONData::LOCALIZATION_TEXT_SOURCE)};
+    // Texts name colours by their ids; the texts the game reads carry the colours themselves.
+    const std::optional<ColorCodeTable> colors = ReadColorTable(m_source);
     for (const auto& language : languages.GetData())
     {
-        const TextJSONData texts(language, textSheets);
+        const TextJSONData texts(language, textSheets, colors.has_value() ? &*colors : nullptr);
         add(texts, texts);
     }
 

@@ -176,6 +176,41 @@ TEST_F(ContentCompilerTest, TheShippedContentCompilesToTheSameBytesAndLoadsClean
     EXPECT_EQ(intro->Text.str(), "Ils mordent.\nDoucement.");
 }
 
+TEST_F(ContentCompilerTest, TextsCarryTheColoursTheirCodesNameWhenTheContentHasAColourTable)
+{
+    const fs::path source = m_root / "source";
+    fs::copy(SAMPLES, source, fs::copy_options::recursive);
+    WriteAll(source / "Data/TSV/Localisation/Text_Localization.tsv",
+             "Text_ID\tEN\tFR\nGoldWord\t[color={Gold}]gold[-], {Nope}\t[color={Gold}]or[-]\n");
+    const struct
+    {
+        const char* what;
+        const char* colours;
+        const char* english;
+    } CASES[] = {
+        {"with a table", "# id, red, green, blue\nGold\t1\t0.5\t0\t1\nGold\t0\t0\t0\n", "[FF8000]gold[-], {Nope}"},
+        {"without one", nullptr, "[color={Gold}]gold[-], {Nope}"},
+    };
+    for (const auto& [what, colours, english] : CASES)
+    {
+        SCOPED_TRACE(what);
+        fs::remove_all(source / "art");
+        if (colours != nullptr)
+        {
+            WriteAll(source / "art" / "colours.tsv", colours);
+        }
+        const fs::path pack = m_root / "pack";
+        const auto result = ContentCompiler(source).Run(pack);
+        ASSERT_TRUE(result.succeeded) << (result.errors.empty() ? "" : result.errors.front());
+        GameData texts({}, {(pack / "Text_EN.bytes").string()});
+        texts.LoadFromAllProtoFiles().Get();
+        const auto text =
+            std::dynamic_pointer_cast<const TextData>(texts.FindByName(TextData::StaticType(), "GoldWord"));
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->Text.str(), english);
+    }
+}
+
 TEST_F(ContentCompilerTest, BrokenSourcesNameTheirPlaceAndLeaveThePreviousPackWhole)
 {
     struct Case

@@ -95,6 +95,7 @@ void ExpectTheSyncLogOfThePlayer(Testing::PlayClient& client, const std::filesys
     EXPECT_TRUE(std::filesystem::is_directory(path.parent_path())) << path;
     ASSERT_EQ(sync->DebuggableSystems().size(), 1U);
     EXPECT_EQ(dynamic_cast<Core::IInventoryManager*>(sync->DebuggableSystems()[0].get()), inventory.get());
+    EXPECT_EQ(inventory->GetContext().syncManager(), sync.get()) << "the inventory hands its save scopes the log";
 }
 
 void ExpectTheLoadersSystems(Testing::PlayClient& client)

@@ -55,14 +55,14 @@ void GameVariablesJSONData::PopulateTypeValues(DataBag& bag)
     tsl::ordered_map<std::int32_t, std::shared_ptr<RewardLevelMajorPolicy>> majors;
     for (int y = 1; y < sheet.Height(); ++y)
     {
-        const std::int32_t key = Core::GetID(sheet.GetCell("Type", y));
-        const std::string subType = sheet.GetCell("SubType", y);
-        const std::string levelModifier = sheet.GetCell("LevelModifier", y);
-        const double modifierValue = sheet.GetCellAsDouble("ModifierValue", y);
+        const std::int32_t key = Core::GetID(sheet.GetCell(COLUMN_TYPE, y));
+        const std::string subType = sheet.GetCell(COLUMN_SUBTYPE, y);
+        const std::string levelModifier = sheet.GetCell(COLUMN_LEVELMODIFIER, y);
+        const double modifierValue = sheet.GetCellAsDouble(COLUMN_MODIFIERVALUE, y);
         std::optional<BoostableNumber> limit;
-        if (!sheet.IsCellEmpty("Limit", y))
+        if (!sheet.IsCellEmpty(COLUMN_LIMIT, y))
         {
-            limit = ImportRules::Boosted(bag, sheet, sheet.GetCellAsDouble("Limit", y), "LimitBoosts", y);
+            limit = ImportRules::Boosted(bag, sheet, sheet.GetCellAsDouble(COLUMN_LIMIT, y), COLUMN_LIMITBOOSTS, y);
         }
         auto& major = majors[key];
         if (major == nullptr)
@@ -100,24 +100,26 @@ void GameVariablesJSONData::PopulatePricingPolicies(DataBag& bag)
     const TSVData& sheet = bag.GetTSVData(GLOBAL_PRICINGPOLICY_SOURCE);
     for (int y = 1; y < sheet.Height(); ++y)
     {
-        const std::string name = sheet.GetCell("Name", y);
+        const std::string name = sheet.GetCell(COLUMN_NAME, y);
         if (name.empty())
         {
             continue;
         }
-        const std::string bucket = sheet.GetCell("ConditionBucket", y);
-        ImportRules::RequireRow(bag, sheet, "ConditionBucket", y, "Conditions.tsv",
+        const std::string bucket = sheet.GetCell(COLUMN_CONDITIONBUCKET, y);
+        ImportRules::RequireRow(bag, sheet, COLUMN_CONDITIONBUCKET, y, "Conditions.tsv",
                                 fmt::format("Pricing Policy [{}] has a bad ConditionBucket [{}]", name, bucket), false);
-        ImportRules::RequireRow(bag, sheet, "Condition", y, "Conditions.tsv",
+        ImportRules::RequireRow(bag, sheet, COLUMN_CONDITION, y, "Conditions.tsv",
                                 fmt::format("Pricing Policy [{}] has a Condition that doesn't exist [{}]", name,
-                                            sheet.GetCell("Condition", y)));
+                                            sheet.GetCell(COLUMN_CONDITION, y)));
         PricingPolicy policy;
-        policy.condition = sheet.GetCell("Condition", y);
-        policy.type = Core::GetID(sheet.GetCell("Type", y));
-        policy.subType = Core::GetID(sheet.GetCell("SubType", y));
-        policy.valueType = sheet.GetCell("ValueType", y);
-        policy.valueMin = ImportRules::Boosted(bag, sheet, sheet.GetCellAsDouble("ValueMin", y), "ValueMinBoosts", y);
-        policy.valueMax = ImportRules::Boosted(bag, sheet, sheet.GetCellAsDouble("ValueMax", y), "ValueMaxBoosts", y);
+        policy.condition = sheet.GetCell(COLUMN_CONDITION, y);
+        policy.type = Core::GetID(sheet.GetCell(COLUMN_TYPE, y));
+        policy.subType = Core::GetID(sheet.GetCell(COLUMN_SUBTYPE, y));
+        policy.valueType = sheet.GetCell(COLUMN_VALUETYPE, y);
+        policy.valueMin =
+            ImportRules::Boosted(bag, sheet, sheet.GetCellAsDouble(COLUMN_VALUEMIN, y), COLUMN_VALUEMINBOOSTS, y);
+        policy.valueMax =
+            ImportRules::Boosted(bag, sheet, sheet.GetCellAsDouble(COLUMN_VALUEMAX, y), COLUMN_VALUEMAXBOOSTS, y);
 
         auto& definition = pricingPolicyByName[name];
         if (definition == nullptr)
@@ -172,12 +174,12 @@ void GameVariablesJSONData::PopulateGlobalVariables(DataBag& bag)
     const TSVData& sheet = bag.GetTSVData(GLOBAL_VARIABLES_SOURCE);
     for (int y = 1; y < sheet.Height(); ++y)
     {
-        const std::string name = sheet.GetCell("Variable", y);
+        const std::string name = sheet.GetCell(COLUMN_VARIABLE, y);
         if (name.empty())
         {
             continue;
         }
-        if (!GlobalVariables.emplace(name, sheet.GetCell("Value", y)).second)
+        if (!GlobalVariables.emplace(name, sheet.GetCell(COLUMN_VALUE, y)).second)
         {
             Core::Debug::LogError(
                 fmt::format("GlobalVariables detected duplicate keys, remove one please, key is: {} ({} line {})", name,
@@ -199,19 +201,19 @@ void GameVariablesJSONData::PopulatePlayerVariables(DataBag& bag)
     const TSVData& sheet = bag.GetTSVData(PLAYER_VARIABLES_SOURCE);
     for (int y = 1; y < sheet.Height(); ++y)
     {
-        const std::string name = sheet.GetCell("Variable", y);
+        const std::string name = sheet.GetCell(COLUMN_VARIABLE, y);
         if (name.empty())
         {
             continue;
         }
         auto variable =
             std::make_shared<PlayerVariable>(name, Core::GetID(name),
-                                             BoostableNumber(static_cast<double>(sheet.GetCellAsLong("Value", y)),
-                                                             bag.BoostIdsOfCell(sheet, "Boosts", y)));
+                                             BoostableNumber(static_cast<double>(sheet.GetCellAsLong(COLUMN_VALUE, y)),
+                                                             bag.BoostIdsOfCell(sheet, COLUMN_BOOSTS, y)));
         variable->SetName(name);
-        if (sheet.HasHeader("Tag"))
+        if (sheet.HasHeader(COLUMN_TAG))
         {
-            for (auto& tag : sheet.GetAllCells("Tag", y))
+            for (auto& tag : sheet.GetAllCells(COLUMN_TAG, y))
             {
                 variable->tags.push_back(std::move(tag));
             }
@@ -230,15 +232,15 @@ void GameVariablesJSONData::PopulateObtainables(DataBag& bag)
     const TSVData& sheet = bag.GetTSVData(GLOBAL_OBTAINABLES);
     for (int y = 1; y < sheet.Height(); ++y)
     {
-        const std::string name = sheet.GetCell("Name", y);
+        const std::string name = sheet.GetCell(COLUMN_NAME, y);
         if (name.empty())
         {
             continue;
         }
         obtainables[name].push_back(
-            DataBag::GenerateObtainable(sheet.GetCell("Type", y), sheet.GetCell("SubType", y),
-                                        BoostableNumber(static_cast<double>(sheet.GetCellAsLong("Amount", y)),
-                                                        bag.BoostIdsOfCell(sheet, "AmountBoosts", y))));
+            DataBag::GenerateObtainable(sheet.GetCell(COLUMN_TYPE, y), sheet.GetCell(COLUMN_SUBTYPE, y),
+                                        BoostableNumber(static_cast<double>(sheet.GetCellAsLong(COLUMN_AMOUNT, y)),
+                                                        bag.BoostIdsOfCell(sheet, COLUMN_BOOSTGROUP, y))));
     }
 }
 
@@ -251,18 +253,18 @@ void GameVariablesJSONData::PopulateInventoryItemPolicies(DataBag& bag)
     const TSVData& sheet = bag.GetTSVData(GLOBAL_INVENTORY_POLICIES);
     for (int y = 1; y < sheet.Height(); ++y)
     {
-        const std::string type = sheet.GetCell("Type", y);
+        const std::string type = sheet.GetCell(COLUMN_TYPE, y);
         if (type.empty())
         {
             continue;
         }
-        const InventoryItemPolicy policy(BoostableNumber(static_cast<double>(sheet.GetCellAsLong("ValueLimit", y)),
-                                                         bag.BoostIdsOfCell(sheet, "ValueLimitBoosts", y)),
-                                         BoostableNumber(static_cast<double>(sheet.GetCellAsLong("StackLimit", y)),
-                                                         bag.BoostIdsOfCell(sheet, "StackLimitBoosts", y)));
+        const InventoryItemPolicy policy(BoostableNumber(static_cast<double>(sheet.GetCellAsLong(COLUMN_VALUELIMIT, y)),
+                                                         bag.BoostIdsOfCell(sheet, COLUMN_VALUELIMITBOOSTS, y)),
+                                         BoostableNumber(static_cast<double>(sheet.GetCellAsLong(COLUMN_STACKLIMIT, y)),
+                                                         bag.BoostIdsOfCell(sheet, COLUMN_STACKLIMITBOOSTS, y)));
         const std::int32_t key = Core::GetID(type);
-        const std::string tag = sheet.HasHeader("Tag") ? sheet.GetCell("Tag", y) : std::string();
-        const std::string subType = sheet.GetCell("SubType", y);
+        const std::string tag = sheet.HasHeader(COLUMN_TAG) ? sheet.GetCell(COLUMN_TAG, y) : std::string();
+        const std::string subType = sheet.GetCell(COLUMN_SUBTYPE, y);
         if (!tag.empty())
         {
             global->itemPolicyByTypeThenTag[key][tag] = policy;
@@ -287,15 +289,15 @@ void GameVariablesJSONData::PopulateTrust(DataBag& bag)
     const TSVData& sheet = bag.GetTSVData(GLOBAL_TRUSTRATINGS_SOURCE);
     for (int y = 1; y < sheet.Height(); ++y)
     {
-        const std::string type = sheet.GetCell("Type", y);
+        const std::string type = sheet.GetCell(COLUMN_TYPE, y);
         if (type.empty())
         {
             continue;
         }
-        const std::int64_t value = sheet.GetCellAsLong("MistrustValue", y);
+        const std::int64_t value = sheet.GetCellAsLong(COLUMN_MISTRUSTVALUE, y);
         const std::int32_t key = Core::GetID(type);
-        const std::string tag = sheet.HasHeader("Tag") ? sheet.GetCell("Tag", y) : std::string();
-        const std::string subType = sheet.GetCell("SubType", y);
+        const std::string tag = sheet.HasHeader(COLUMN_TAG) ? sheet.GetCell(COLUMN_TAG, y) : std::string();
+        const std::string subType = sheet.GetCell(COLUMN_SUBTYPE, y);
         if (!tag.empty())
         {
             global->mistrustByTypeThenTag[key][tag] = value;
@@ -320,17 +322,17 @@ void GameVariablesJSONData::PopulateDifficulties(DataBag& bag)
     const TSVData& sheet = bag.GetTSVData(GLOBAL_DIFFICULTY_SOURCE);
     for (int y = 1; y < sheet.Height(); ++y)
     {
-        const std::string name = sheet.GetCell("Name", y);
+        const std::string name = sheet.GetCell(COLUMN_NAME, y);
         if (name.empty())
         {
             continue;
         }
         auto difficulty = std::make_shared<DifficultyData>();
         difficulty->SetName(name);
-        difficulty->difference = sheet.GetCellAsFloat("Difference", y);
-        difficulty->multiplier = sheet.GetCellAsFloat("Multiplier", y);
-        difficulty->experience =
-            BoostableNumber(sheet.GetCellAsDouble("Experience", y), bag.BoostIdsOfCell(sheet, "ExperienceBoosts", y));
+        difficulty->difference = sheet.GetCellAsFloat(COLUMN_DIFFERENCE, y);
+        difficulty->multiplier = sheet.GetCellAsFloat(COLUMN_MULTIPLIER, y);
+        difficulty->experience = BoostableNumber(sheet.GetCellAsDouble(COLUMN_EXPERIENCE, y),
+                                                 bag.BoostIdsOfCell(sheet, COLUMN_EXPERIENCEBOOSTS, y));
         difficulties.push_back(difficulty);
         global->difficulties.push_back(difficulty);
     }
@@ -345,10 +347,10 @@ void GameVariablesJSONData::PopulateOrderedNames(DataBag& bag)
     const TSVData& sheet = bag.GetTSVData(GLOBAL_ORDEREDNAMES_SOURCE);
     for (int y = 1; y < sheet.Height(); ++y)
     {
-        const std::string reference = sheet.GetCell("Reference", y);
+        const std::string reference = sheet.GetCell(COLUMN_REFERENCE, y);
         if (!reference.empty())
         {
-            global->orderedNames[reference].push_back(sheet.GetCell("Name", y));
+            global->orderedNames[reference].push_back(sheet.GetCell(COLUMN_NAME, y));
         }
     }
 }

@@ -7,6 +7,8 @@
 #include "Authoring/Sheets/ImportError.h"
 #include "Authoring/Sheets/TSVData.h"
 #include "CoreLib/Log/Debug.h"
+#include "CoreLib/Text/ColorCodes.h"
+#include "CoreLib/Text/Format.h"
 
 namespace Core::Data
 {
@@ -32,7 +34,8 @@ std::string WithLineBreaks(std::string text)
 }
 } // namespace
 
-TextJSONData::TextJSONData(std::shared_ptr<LanguageData> language, const std::vector<const TSVData*>& sheets)
+TextJSONData::TextJSONData(std::shared_ptr<LanguageData> language, const std::vector<const TSVData*>& sheets,
+                           const ColorCodeTable* colors)
     : languageData(std::move(language))
 {
     const std::string symbol = languageData->Symbol.str();
@@ -47,18 +50,32 @@ TextJSONData::TextJSONData(std::shared_ptr<LanguageData> language, const std::ve
         }
         for (int y = 1; y < sheet->Height(); ++y)
         {
-            const std::string id = sheet->GetCell("Text_ID", y);
-            if (id.empty())
+            try
             {
-                continue;
+                const std::string id = sheet->GetCell("Text_ID", y);
+                if (id.empty())
+                {
+                    continue;
+                }
+                std::string text = WithLineBreaks(sheet->GetCell(symbol, y));
+                if (colors != nullptr)
+                {
+                    text = colors->ReplaceColorCodes(text);
+                }
+                if (!seen.insert(id).second)
+                {
+                    Core::Debug::LogError(fmt::format("Duplicate Key found! [{}] please adjust. ({} line {})", id,
+                                                      sheet->FileName(), y + 1));
+                    duplicates += duplicates.empty() ? id : ", " + id;
+                }
+                textData.push_back(std::make_shared<TextData>(id, std::move(text)));
             }
-            if (!seen.insert(id).second)
+            catch (const std::exception&)
             {
-                Core::Debug::LogError(
-                    fmt::format("Duplicate Key found! [{}] please adjust. ({} line {})", id, sheet->FileName(), y + 1));
-                duplicates += duplicates.empty() ? id : ", " + id;
+                Core::Debug::LogError("There was an error while reading " + sheet->FileName() + " for " +
+                                      sheet->GetCell(0, y));
+                throw;
             }
-            textData.push_back(std::make_shared<TextData>(id, WithLineBreaks(sheet->GetCell(symbol, y))));
         }
     }
     if (!duplicates.empty())
@@ -69,7 +86,7 @@ TextJSONData::TextJSONData(std::shared_ptr<LanguageData> language, const std::ve
 
 std::string TextJSONData::ProtobufFileName() const
 {
-    return fmt::format("Text_{}.bytes", languageData->Symbol.str());
+    return Core::Format(TEXT_OUTPUT_BASE, languageData->Symbol.str());
 }
 
 std::string TextJSONData::JsonFileName() const

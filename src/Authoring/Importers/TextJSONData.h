@@ -6,6 +6,11 @@
 #include "TypeModel/Localisation/LanguageData.h"
 #include "TypeModel/Localisation/TextData.h"
 
+namespace Core
+{
+class ColorCodeTable;
+}
+
 namespace Core::Data
 {
 class TSVData;
@@ -14,10 +19,14 @@ class TextJSONData : public IProtobufDataProvider, public IJSONDataProvider
 {
 public:
     static constexpr std::string_view LOCALIZATION_TEXT_SOURCE = "Text_Localization.tsv";
+    /// The file of one language's texts: {0} is the language's symbol.
+    static constexpr std::string_view TEXT_OUTPUT_BASE = "Text_{0}.bytes";
 
     TextJSONData() = default;
     /// Reads the texts at once; a duplicate id, or a sheet without the language's column, is an ImportError.
-    TextJSONData(std::shared_ptr<LanguageData> language, const std::vector<const TSVData*>& sheets);
+    /// With the game's colour table, the colour codes of the texts become the colours' digits.
+    TextJSONData(std::shared_ptr<LanguageData> language, const std::vector<const TSVData*>& sheets,
+                 const ColorCodeTable* colors = nullptr);
 
     std::vector<std::string> RelevantImportedData() const override { return {std::string(LOCALIZATION_TEXT_SOURCE)}; }
     void Populate(DataBag&) override {}

@@ -1,11 +1,8 @@
 #include "EngineLib/Presentation/GameColorDefinition.h"
 
-#include <cmath>
-#include <sstream>
-
 #include "CoreLib/Log/Debug.h"
-#include "CoreLib/Math/Arithmetic.h"
 #include "CoreLib/Systems/GameSystems.h"
+#include "CoreLib/Text/ColorCodes.h"
 #include "CoreLib/Text/Format.h"
 #include "EngineLib/Assets/IAssetCatalogManager.h"
 
@@ -119,76 +116,29 @@ std::string GameColorDefinition::ColorCodeText(std::string_view text, std::strin
 void GameColorDefinition::GetColorCodesInString(std::string_view text, std::string& builder,
                                                 std::vector<std::string>& codes) const
 {
-    builder.clear();
-    codes.clear();
-    int depth = 0;
-    for (const char c : text)
-    {
-        if (c == '{')
-        {
-            ++depth;
-        }
-        else if (c == '}')
-        {
-            if (depth == 1)
-            {
-                if (HasColor(builder))
-                {
-                    codes.push_back(builder);
-                }
-                builder.clear();
-                depth = 0;
-            }
-            else
-            {
-                --depth;
-            }
-        }
-        else if (depth > 0)
-        {
-            builder += c;
-        }
-    }
+    Core::ColorCodes::GetColorCodesInString(text, builder, codes, [this](std::string_view id) { return HasColor(id); });
 }
 
 std::string GameColorDefinition::ReplaceColorCodes(std::string_view original)
 {
-    std::string builder;
-    std::vector<std::string> codes;
-    GetColorCodesInString(original, builder, codes);
-    std::string result(original);
-    for (const std::string& id : codes)
-    {
-        const std::string pattern = "color={" + id + "}";
-        const std::string hex = GetHexColorOfColorID(id);
-        for (size_t at = result.find(pattern); at != std::string::npos; at = result.find(pattern, at + hex.size()))
-        {
-            result.replace(at, pattern.size(), hex);
-        }
-    }
-    return result;
+    return Core::ColorCodes::ReplaceColorCodes(
+        original, [this](std::string_view id) { return HasColor(id); },
+        [this](std::string_view id) { return GetHexColorOfColorID(id); });
 }
 
 std::string GameColorDefinition::GetSingleHexDigit(int value)
 {
-    if (value >= 10 && value <= 15)
-    {
-        return std::string(1, static_cast<char>('A' + value - 10));
-    }
-    return std::to_string(value);
+    return Core::ColorCodes::GetSingleHexDigit(value);
 }
 
 std::string GameColorDefinition::ChannelToHex(float value)
 {
-    // Clamped first: a channel outside 0..1 would give more or fewer than two digits.
-    const float clamped = value > 0.0F ? (value < 1.0F ? value : 1.0F) : 0.0F;
-    const auto n = static_cast<int>(Core::Math::RoundHalfEvenReal(static_cast<double>(clamped) * 255.0));
-    return GetSingleHexDigit(n / 16) + GetSingleHexDigit(n % 16);
+    return Core::ColorCodes::ChannelToHex(value);
 }
 
 std::string GameColorDefinition::ColorToHex(const Engine::Color& color)
 {
-    return ChannelToHex(color.r) + ChannelToHex(color.g) + ChannelToHex(color.b);
+    return Core::ColorCodes::ColorToHex(color.r, color.g, color.b);
 }
 
 std::vector<std::string> GameColorDefinition::Keys() const
@@ -210,29 +160,12 @@ std::vector<GameColorDefinition::GameColorEntry> GameColorDefinition::Values() c
 std::shared_ptr<GameColorDefinition> GameColorDefinition::Parse(std::string name, std::string_view text)
 {
     auto definition = std::make_shared<GameColorDefinition>();
-    definition->name = std::move(name);
-    std::istringstream lines{std::string(text)};
-    std::string line;
-    while (std::getline(lines, line))
+    for (Core::ColorSheetLine& line : Core::ColorCodes::ReadSheet(name, text))
     {
-        if (line.empty() || line[0] == '#')
-        {
-            continue;
-        }
-        std::istringstream cells(line);
-        GameColorEntry entry;
-        float alpha = 1.0F;
-        std::getline(cells, entry.ID, '\t');
-        if (!(cells >> entry.Color.r >> entry.Color.g >> entry.Color.b))
-        {
-            throw std::runtime_error("colour definition " + definition->name + ": bad line " + line);
-        }
-        if (cells >> alpha)
-        {
-            entry.Color.a = alpha;
-        }
-        definition->GameColors.push_back(std::move(entry));
+        definition->GameColors.push_back(
+            GameColorEntry{std::move(line.id), Engine::Color{line.r, line.g, line.b, line.a}});
     }
+    definition->name = std::move(name);
     return definition;
 }
 

@@ -309,6 +309,8 @@ public:
     {
         Core::ContextRead<Core::EntityInstance> unit;
         context.TryGetValueAs<Core::EntityInstance>(Keys::Source, unit);
+        const Core::Value* target = context.Find(Keys::Target);
+        const bool hasOptions = target != nullptr && target->GetList() != nullptr && *target->GetList() != nullptr;
         std::vector<Core::EntityPtr> offered;
         for (const Core::Value& entry : ListAt(context, Keys::Target))
         {
@@ -319,7 +321,8 @@ public:
         }
         const auto entities = Find<Core::IEntityManager>(m_gameSystems);
         const auto utility = m_gameSystems.GetSystem<Quarrin::UtilityFunctions>();
-        if (unit == nullptr || offered.empty() || entities == nullptr || utility == nullptr)
+        // A list that is there but empty asks about nothing, and answers nothing.
+        if (unit == nullptr || !hasOptions || entities == nullptr || utility == nullptr)
         {
             throw std::runtime_error("Asked to get Ability Choices but didn't have options to equip from");
         }

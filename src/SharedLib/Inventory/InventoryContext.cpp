@@ -17,14 +17,15 @@ constexpr const char* SAVE_FAILED = "Saving inventory failed, reloading from las
 InventoryContext::InventoryContext(IInventoryManager& inventory) : InventoryContext(inventory.GetContext()) {}
 
 InventoryContext::InventoryContext(IInventoryManager& inventory, InternalInventorySessionData& session,
-                                   InternalInventoryStorageData& storage)
-    : m_inventoryManager(&inventory), m_session(&session), m_storage(&storage)
+                                   InternalInventoryStorageData& storage, SyncManager* syncManager)
+    : m_inventoryManager(&inventory), m_session(&session), m_storage(&storage), m_syncManager(syncManager)
 {
     m_session->SetContextStack(m_session->ContextStack() + 1);
 }
 
 InventoryContext::InventoryContext(InventoryContext&& other) noexcept
-    : m_inventoryManager(other.m_inventoryManager), m_session(other.m_session), m_storage(other.m_storage)
+    : m_inventoryManager(other.m_inventoryManager), m_session(other.m_session), m_storage(other.m_storage),
+      m_syncManager(other.m_syncManager)
 {
     other.m_inventoryManager = nullptr;
     other.m_session = nullptr;

@@ -18,15 +18,17 @@ namespace Core
 class IInventoryManager;
 class InternalInventorySessionData;
 class InternalInventoryStorageData;
+class SyncManager;
 
 class InventoryContext
 {
 public:
     /// Opens a scope of `inventory` (the same as `inventory.GetContext()`).
     explicit InventoryContext(IInventoryManager& inventory);
-    /// Opens a scope over the manager's own session and store; the manager's `GetContext` makes these.
+    /// Opens a scope over the manager's own session and store; the manager's `GetContext` makes these, and
+    /// hands on its sync log (none when the game has none).
     InventoryContext(IInventoryManager& inventory, InternalInventorySessionData& session,
-                     InternalInventoryStorageData& storage);
+                     InternalInventoryStorageData& storage, SyncManager* syncManager = nullptr);
     /// Closes the scope, writing the queue when it was the outermost.
     ~InventoryContext();
 
@@ -35,10 +37,14 @@ public:
     InventoryContext& operator=(const InventoryContext&) = delete;
     InventoryContext& operator=(InventoryContext&&) = delete;
 
+    /// The sync log the scope may write to in builds that keep one; none otherwise.
+    SyncManager* syncManager() const { return m_syncManager; }
+
 private:
     IInventoryManager* m_inventoryManager = nullptr;
     InternalInventorySessionData* m_session = nullptr;
     InternalInventoryStorageData* m_storage = nullptr;
+    SyncManager* m_syncManager = nullptr;
 };
 
 } // namespace Core

@@ -176,6 +176,8 @@ private:
     Systems::IGameSystems* m_gameSystems = nullptr;
     Quarrin::UtilityFunctions* m_utilityFunctions = nullptr;
     IObjectiveSystem* m_objectiveSystem = nullptr;
+    /// Handed to every save scope.
+    SyncManager* m_syncManager = nullptr;
     IEntityManager* m_entityManager = nullptr;
     BuildingFactory m_buildingFactory;
     std::function<void(std::int64_t, const std::shared_ptr<BoostMap>&)> m_newPlayerSetup;

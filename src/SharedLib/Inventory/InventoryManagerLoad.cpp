@@ -46,6 +46,7 @@ void InventoryManager::Describe(Systems::SystemDescription& description)
     description.Inject(&InventoryManager::m_entityManager);
     description.InjectOptional(&InventoryManager::m_objectiveSystem);
     description.InjectOptional(&InventoryManager::m_utilityFunctions);
+    description.InjectOptional(&InventoryManager::m_syncManager);
     description.PostInjection(&InventoryManager::OnPostInjection);
     // One job name for the server's inventory and the client's, which derives from it.
     description.Start("StartSystem", &InventoryManager::StartSystem, {.jobName = "InventoryManager.StartSystem"});

@@ -236,7 +236,7 @@ std::int64_t InventoryManager::GenerateUniqueID()
 
 InventoryContext InventoryManager::GetContext()
 {
-    return InventoryContext(*this, Session(), Storage());
+    return InventoryContext(*this, Session(), Storage(), m_syncManager);
 }
 
 } // namespace Core

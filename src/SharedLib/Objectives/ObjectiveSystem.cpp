@@ -18,6 +18,7 @@ void ObjectiveSystem::Describe(Systems::SystemDescription& description)
     description.Inject(&ObjectiveSystem::m_gameDataRef);
     description.Inject(&ObjectiveSystem::m_gameSystems);
     description.Inject(&ObjectiveSystem::m_inventory);
+    description.InjectOptional(&ObjectiveSystem::m_syncManager);
     description.Start("StartSystem", &ObjectiveSystem::StartSystem, {.jobName = "ObjectiveSystem.StartSystem"});
 }
 

@@ -74,6 +74,7 @@ protected:
     DataRef<Data::IGameData>* m_gameDataRef = nullptr;
     Systems::IGameSystems* m_gameSystems = nullptr;
     IInventoryManager* m_inventory = nullptr;
+    SyncManager* m_syncManager = nullptr;
 
 private:
     std::shared_ptr<DataRef<ObjectiveSessionData>> m_sessionData;

@@ -73,6 +73,47 @@ TEST(PlayerChoicesTest, NewAbilitiesThatAllFitAreTakenWithoutAskingAndTheUnitIsL
     EXPECT_EQ(queue->Dequeue(), 1);
 }
 
+TEST(PlayerChoicesTest, AnEmptyListOfNewAbilitiesAnswersNothingWhileAMissingOneFails)
+{
+    Testing::FightWorld fights;
+    fights.world.systems.RegisterSystem<Quarrin::UtilityFunctions>(
+        std::shared_ptr<Quarrin::UtilityFunctions>(&fights.utility, [](Quarrin::UtilityFunctions*) {}), false);
+    fights.Kind("Holder", {"Unit"}, {{"Health", 10.0}}, {}, "Abilities");
+    fights.Loadout("HolderLoadout", "Holder", {});
+    const Core::EntityPtr holder = fights.Party("HolderLoadout");
+    Quarrin::QuarrinChoiceLibrary library;
+    Scripts::Dungeons::AddPlayerChoices(library, fights.world.systems);
+    const struct
+    {
+        const char* name;
+        bool withList;
+    } CASES[] = {{"an empty list", true}, {"no list", false}};
+    for (const auto& [name, withList] : CASES)
+    {
+        SCOPED_TRACE(name);
+        Core::ContextContainer context;
+        context.Set(Core::Data::Consts::Source, Core::Value(holder));
+        if (withList)
+        {
+            context.Set(Core::Data::Consts::Target, Core::Value(std::make_shared<Core::ValueList>()));
+        }
+        auto queue = std::make_shared<Core::RecordedChoices>(std::vector<std::int32_t>{9});
+        context.Set(Core::Data::Consts::Choices, Core::Value(queue));
+
+        Core::Task<std::vector<std::int32_t>> answer = library.GetChoices("AbilityChoice", context, 0);
+        if (withList)
+        {
+            EXPECT_TRUE(answer.Get().empty());
+            EXPECT_EQ(queue->Count(), 0U) << "the queue holds this question's answers only";
+        }
+        else
+        {
+            EXPECT_THROW(answer.Get(), std::runtime_error);
+            EXPECT_EQ(queue->Count(), 1U);
+        }
+    }
+}
+
 TEST(PlayerChoicesTest, AnAbilityQuestionWaitsForTheScreensToSettleBeforeItShows)
 {
     ShownWalkWorld world;

@@ -254,4 +254,25 @@ TEST_F(SettingsScreensTest, TheServerChooserRemembersTheChoiceAndTheTypedPlayerI
     chooser = show();
     EXPECT_EQ(chooser->serverSelectionList->Value(), "dev");
     EXPECT_EQ(chooser->playerIdInput->Value(), "1234");
+
+    // Cancelling the wipe keeps everything; confirming it forgets the choice and the player id, and closes the
+    // question once the wipe is done.
+    for (const bool confirmed : {false, true})
+    {
+        SCOPED_TRACE(confirmed ? "confirmed" : "cancelled");
+        chooser->DeletePlayerData();
+        world.Frames(5);
+        Scripts::AlertScreen* question = TopAlert("overlay");
+        ASSERT_NE(question, nullptr);
+        ASSERT_EQ(question->m_collection->Length(), 2);
+        world.stage.Tap(*(*question->m_collection)[confirmed ? 1 : 0]);
+        world.Frames(5);
+        EXPECT_EQ(world.Layer("overlay").GetStackCount(), 0);
+        EXPECT_EQ(preferences->GetString("DEBUG_CHOSEN_SERVER"), confirmed ? "" : "dev");
+        EXPECT_EQ(preferences->GetInt("playerId"), confirmed ? 0 : 1234);
+    }
+    world.Layer().PopScreen();
+    world.Frames(3);
+    chooser = show();
+    EXPECT_EQ(chooser->serverSelectionList->Value(), "offline") << "the first option again after the wipe";
 }

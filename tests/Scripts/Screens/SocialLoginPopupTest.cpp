@@ -150,6 +150,43 @@ TEST_F(SocialLoginPopupTest, ABindKeepsThePopupOpenAndAnUnbindWithoutAReplySaysI
     EXPECT_EQ(screens.Layer("overlay").GetStackCount(), 1) << "the loading screen went first";
 }
 
+// Each alert of the popup names the platform by its enumerator name, in either language.
+TEST_F(SocialLoginPopupTest, ItsAlertsNameThePlatformByItsEnumeratorName)
+{
+    auto preferences = std::make_shared<Platform::MemoryPreferences>();
+    Core::Data::GameText::SetSource(std::make_shared<PackTextSource>(Testing::PackDir(), preferences));
+    Core::Data::GameText::Init().Get();
+    const struct
+    {
+        int row;
+        const char* path;
+        const char* platform;
+    } CASES[] = {{0, "State/SignIn", "GooglePlayGames"}, {1, "State/SignIn", "Facebook"}};
+    connection->answer = [](const Core::BaseRequestMessage&) { return std::make_shared<Core::SuccessResponse>(); };
+    for (const char* language : {"EN", "FR"})
+    {
+        Core::Data::GameText::SetLanguage(language).Get();
+        for (const auto& [row, path, platform] : CASES)
+        {
+            SCOPED_TRACE(std::string(language) + " " + platform);
+            SocialLoginPopup& popup = Open(SocialLoginPopup::BIND_TEMPLATE, {}, "default");
+            TapRow(popup, row, path);
+            auto* alert = dynamic_cast<AlertScreen*>(screens.Layer("overlay").GetTop());
+            ASSERT_NE(alert, nullptr);
+            EXPECT_NE(Testing::Text((*alert->modelContext())[AlertScreen::CONTENT_KEY]).find(platform),
+                      std::string::npos);
+            screens.Layer("overlay").PopAllScreens();
+            screens.Layer("default").PopAllScreens();
+            screens.Frames(4);
+            if (row == 0)
+            {
+                social->Logout(Core::SocialPlatform::GooglePlayGames);
+            }
+        }
+    }
+    Core::Data::GameText::SetSource(nullptr);
+}
+
 // The player closes the bind popup while the platform still asks for the account: a refused sign-in still says
 // so, and an accepted one still binds and says so.
 TEST_F(SocialLoginPopupTest, ABindAnsweredAfterThePopupClosedStillEndsWithItsAlert)

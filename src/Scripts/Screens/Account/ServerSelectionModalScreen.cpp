@@ -126,7 +126,8 @@ void ServerSelectionModalScreen::DeletePlayerData()
 {
     Alerts::Show(ScreenManager::OVERLAY_LAYER_NAME, "DeleteAccountConfirmationTitle", "DeleteAccountConfirmationDesc",
                  {{"CANCEL", {}},
-                  {"CONFIRM", []
+                  {"CONFIRM",
+                   []
                    {
                        if (const auto preferences = Preferences())
                        {
@@ -134,7 +135,9 @@ void ServerSelectionModalScreen::DeletePlayerData()
                            preferences->Save();
                        }
                        Platform::WipeClientData(GameLoader::Environment().dataFolder);
-                   }}});
+                       Alerts::PopTop(ScreenManager::OVERLAY_LAYER_NAME);
+                   },
+                   false}});
 }
 
 void ServerSelectionModalScreen::OnPlayerIDChanged(std::string id)

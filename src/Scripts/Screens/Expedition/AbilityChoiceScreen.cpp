@@ -151,7 +151,7 @@ void AbilityChoiceScreen::OnPop()
     }
     else
     {
-        Core::Debug::LogError(
+        Core::Debug::Log(
             "Ability choice was made that cannot make its way to the server - probably just needs to be implemented");
     }
     requestChoices = nullptr;

@@ -72,9 +72,10 @@ void Alert(const std::string& titleId, const std::string& textId, const std::vec
     overlay->PushScreen<AlertScreen>([setup](AlertScreen& alert) { alert.Setup(setup); });
 }
 
+/// The platform goes into the text by its enumerator name ("GooglePlayGames", "Facebook").
 void PlatformAlert(const std::string& titleId, const std::string& textId, SocialPlatform platform)
 {
-    Alert(titleId, textId, {PLATFORM_NAME_KEY}, {Core::SocialPlatformTitle(platform)}, "Okay");
+    Alert(titleId, textId, {PLATFORM_NAME_KEY}, {std::string(Core::SocialPlatformName(platform))}, "Okay");
 }
 
 void GrantRetroactiveAchievements(SocialPlatform platform)

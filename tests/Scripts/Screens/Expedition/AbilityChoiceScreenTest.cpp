@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Scripts/Screens/Expedition/AbilityChoiceScreen.h"
 #include "Scripts/UI/ScreenWorld.h"
 #include "SharedLib/Entities/EntityInstance.h"
+#include "Support/LogExpectations.h"
 
 namespace
 {
@@ -19,6 +22,14 @@ AbilityChoiceScreen* Push(Testing::ScreenWorld& world, std::shared_ptr<Core::Ent
     return pushed.IsComplete() ? pushed.Result().Get() : nullptr;
 }
 
+/// Selects `ability` as if its list item had been tapped.
+void Pick(AbilityChoiceScreen& screen, const std::shared_ptr<Core::EntityInstance>& ability)
+{
+    EngineLib::ModelContext* item = screen.modelContext();
+    item->SetValue("Instance", Core::Value(std::static_pointer_cast<Core::Object>(ability)));
+    screen.Select(item);
+}
+
 TEST(AbilityChoiceScreenTest, AConfirmedChoiceIsAnsweredAndRecordedAndTheNextUseStartsWithoutIt)
 {
     Testing::ScreenWorld world;
@@ -29,9 +40,7 @@ TEST(AbilityChoiceScreenTest, AConfirmedChoiceIsAnsweredAndRecordedAndTheNextUse
     Core::AwaitToken<std::int32_t> first;
     AbilityChoiceScreen* screen = Push(world, kept, first, queue);
     ASSERT_NE(screen, nullptr);
-    EngineLib::ModelContext* item = screen->modelContext();
-    item->SetValue("Instance", Core::Value(std::static_pointer_cast<Core::Object>(kept)));
-    screen->Select(item);
+    Pick(*screen, kept);
     EXPECT_EQ(Testing::Text((*screen->modelContext())["State"]), AbilityChoiceScreen::KEEP_SKILLS)
         << "the new skill itself is kept";
     screen->ConfirmSelection();
@@ -49,6 +58,29 @@ TEST(AbilityChoiceScreenTest, AConfirmedChoiceIsAnsweredAndRecordedAndTheNextUse
     EXPECT_EQ(second.Result(), 0);
     EXPECT_EQ(queue->Dequeue(), thornlash);
     EXPECT_EQ(queue->Dequeue(), 0);
+}
+
+// A use without a queue of recorded choices still answers its opener, and says so in the log as a note, not an
+// error.
+TEST(AbilityChoiceScreenTest, AChoiceWithoutAQueueStillAnswersAndIsNotedInTheLog)
+{
+    Testing::ScreenWorld world;
+    const std::int32_t thornlash = Core::GetID("Thornlash");
+    auto kept = std::make_shared<Core::EntityInstance>(thornlash, nullptr);
+    Core::AwaitToken<std::int32_t> answer;
+    AbilityChoiceScreen* screen = Push(world, kept, answer, nullptr);
+    ASSERT_NE(screen, nullptr);
+    Pick(*screen, kept);
+    screen->ConfirmSelection();
+    world.Frames(5);
+    ASSERT_TRUE(answer.IsComplete());
+    EXPECT_EQ(answer.Result(), thornlash);
+    const auto entries = Testing::LoggedEntries();
+    const auto note =
+        std::find_if(entries.begin(), entries.end(), [](const Core::Debug::LogEntry& entry)
+                     { return entry.text.starts_with("Ability choice was made that cannot make its way"); });
+    ASSERT_NE(note, entries.end());
+    EXPECT_EQ(note->severity, Core::Debug::Severity::Info);
 }
 
 } // namespace

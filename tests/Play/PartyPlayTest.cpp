@@ -10,6 +10,7 @@
 #include "Scripts/Stages/ITransitionManager.h"
 #include "Scripts/Stages/StageManager.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
+#include "Scripts/UI/Tabs/UITabController.h"
 #include "SharedLib/Inventory/IInventoryManager.h"
 #include "Support/TempFolder.h"
 #include "TypeModel/Stored/InventoryInstance.h"
@@ -98,6 +99,13 @@ TEST(PartyPlayTest, TheInventoryShowsEachCategoryAndTheFirstItemInDetail)
         return selected.has_value() && selected->GetMap() != nullptr ? (*selected->GetMap())->size() : 0U;
     };
     ASSERT_TRUE(client.RunUntil([&] { return selectedSize() > 0; })) << "the first category's first item is shown";
+    // The bag opens on its default category, the units.
+    Scripts::UITabController* tabs = inventory->m_categoryTabController.Get();
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->selectedIndex, 0);
+    Engine::SceneObject* first = (*tabs->m_uiCollection.Get())[0];
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(tabs->selectedButton(), first);
 
     // The last tab lists the scrolls, the first of which is shown in detail.
     const auto shownType = [&]

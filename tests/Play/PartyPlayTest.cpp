@@ -11,6 +11,7 @@
 #include "Scripts/Stages/ITransitionManager.h"
 #include "Scripts/Stages/StageManager.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
+#include "Scripts/UI/Tabs/UITabController.h"
 #include "SharedLib/Inventory/IInventoryManager.h"
 #include "SharedLib/Text/GameText.h"
 #include "Support/TempFolder.h"
@@ -123,6 +124,13 @@ TEST(PartyPlayTest, TheInventoryShowsEachCategoryAndTheFirstItemInDetail)
     }
     EXPECT_EQ(chosen.front()->Parent(), client.FindAll("InventoryScreen/Tabs/Tab").front())
         << "the first tab is marked";
+    // The bag opens on its default category, the units.
+    Scripts::UITabController* tabs = inventory->m_categoryTabController.Get();
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->selectedIndex, 0);
+    Engine::SceneObject* first = (*tabs->m_uiCollection.Get())[0];
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(tabs->selectedButton(), first);
 
     // The last tab lists the scrolls, the first of which is shown in detail.
     const auto shownType = [&]

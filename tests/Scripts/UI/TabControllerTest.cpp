@@ -157,3 +157,30 @@ TEST_F(TabControllerTest, ChangesInOneFrameRebuildOnceAndThenAreIgnoredUntilTheN
     EXPECT_TRUE(raised.empty());
     EXPECT_EQ(Written(), 7);
 }
+
+TEST(TabControllerTemplateTest, ATemplateNamesEachTabsLookAndTheTabToOpenOn)
+{
+    Testing::ScreenWorld world{{{"tests/tablooks", R"(<Object name="Row">
+  <UICollection m_template="#Tab"/>
+  <UITabController m_uiCollection="#" m_defaultCategory="aesthetic/inventoryleaderstablook">
+    <m_variables>
+      <CategoryData aesthetic="aesthetic/inventoryunitstablook"/>
+      <CategoryData aesthetic="aesthetic/inventoryleaderstablook"/>
+    </m_variables>
+  </UITabController>
+  <Object name="Tab" active="false"><UIButton/><ModelContext/></Object>
+</Object>)"}}};
+    Engine::SceneObject& row = world.library.Get("tests/tablooks")->Instantiate(world.stage.app.Scenes().ActiveScene());
+    world.Frames(2);
+    auto* tabs = row.GetComponent<UITabController>();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->m_uiCollection.Get()->Length(), 2);
+    EXPECT_EQ(tabs->selectedIndex, 1);
+    const std::pair<const char*, const char*> shown[] = {{"InventoryUnits", ""}, {"InventoryLeaders", "True"}};
+    for (int i = 0; i < 2; ++i)
+    {
+        const auto& context = *(*tabs->m_uiCollection.Get())[i]->GetComponent<EngineLib::ModelContext>();
+        EXPECT_EQ(Testing::Text(context["locNameId"]), shown[i].first);
+        EXPECT_EQ(Testing::Text(context["Selected"]), shown[i].second);
+    }
+}

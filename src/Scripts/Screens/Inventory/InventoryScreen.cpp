@@ -11,7 +11,8 @@ QUARRIN_DEFINE_COMPONENT(InventoryScreen, "Scripts.InventoryScreen", UIScreen,
                          QUARRIN_FIELDS(Field<&InventoryScreen::m_categoryTabController>("m_categoryTabController", 0),
                                         Field<&InventoryScreen::m_itemsCollection>("m_itemsCollection", 0),
                                         Field<&InventoryScreen::m_categoryLists>("m_categoryLists", 0),
-                                        Field<&InventoryScreen::m_categoryNames>("m_categoryNames", 0)),
+                                        Field<&InventoryScreen::m_categoryNames>("m_categoryNames", 0),
+                                        Field<&InventoryScreen::m_categoryLooks>("m_categoryLooks", 0)),
                          QUARRIN_OPERATIONS(Operation<&InventoryScreen::SetSelected>("SetSelected")))
 
 QUARRIN_DEFINE_COMPONENT(EquipmentScreen, "Scripts.EquipmentScreen", UIScreen, QUARRIN_FIELDS(), QUARRIN_OPERATIONS())
@@ -39,6 +40,7 @@ void InventoryScreen::Initialize()
         category.aesthetic = std::make_shared<EngineLib::AestheticData>();
         category.context = std::make_shared<tsl::ordered_map<std::string, Core::Value>>();
         (*category.context)[NAME_KEY] = Core::Value(i < m_categoryNames.size() ? m_categoryNames[i] : std::string());
+        category.aesthetic = i < m_categoryLooks.size() ? m_categoryLooks[i] : nullptr;
         m_lists.push_back(std::move(list));
         m_categories.push_back(std::move(category));
     }

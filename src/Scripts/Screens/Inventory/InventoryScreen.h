@@ -10,6 +10,7 @@
 #include "CoreLib/Tasks/Task.h"
 #include "Engine/Scene/Handle.h"
 #include "EngineLib/Model/ModelContext.h"
+#include "EngineLib/Presentation/AestheticDataAsset.h"
 #include "ModelBinding/Variables/GameObjectVariables.h"
 #include "Scripts/UI/Collections/UICollection.h"
 #include "Scripts/UI/Screens/UIScreen.h"
@@ -32,6 +33,9 @@ public:
     /// "playerEquipment", "playerScrolls") and the text id of its caption ("Name" of the tab's context).
     std::vector<std::string> m_categoryLists;
     std::vector<std::string> m_categoryNames;
+    /// The look of each category's tab, by which the tab controller's default category finds the tab the screen
+    /// opens on; a category past the end of the list has none.
+    std::vector<std::shared_ptr<EngineLib::AestheticData>> m_categoryLooks;
 
     void Initialize() override;
     /// Shows the chosen category again: what the player holds may have changed since the last visit.

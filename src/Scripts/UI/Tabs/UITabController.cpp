@@ -8,10 +8,11 @@ namespace Scripts
 {
 
 QUARRIN_DEFINE_RECORD(UITabController::CategoryData, "Scripts.UITabController.CategoryData", void,
-                      {Field<&CategoryData::data>("data", 0)})
+                      {Field<&CategoryData::aesthetic>("aesthetic", 0), Field<&CategoryData::data>("data", 0)})
 
 QUARRIN_DEFINE_COMPONENT(UITabController, "Scripts.UITabController", Engine::Component,
                          QUARRIN_FIELDS(Field<&UITabController::m_uiCollection>("m_uiCollection", 0),
+                                        Field<&UITabController::m_defaultCategory>("m_defaultCategory", 0),
                                         Field<&UITabController::m_variables>("m_variables", 0),
                                         Field<&UITabController::m_setDataTo>("m_setDataTo", 0),
                                         Field<&UITabController::selectedIndex>("selectedIndex", 0)),

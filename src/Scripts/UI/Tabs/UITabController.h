@@ -20,7 +20,7 @@
 #include "Engine/Templates/FieldKinds.h"
 #include "Engine/Widgets/UIButton.h"
 #include "EngineLib/Model/ModelContext.h"
-#include "EngineLib/Presentation/AestheticData.h"
+#include "EngineLib/Presentation/AestheticDataAsset.h"
 #include "EngineLib/Variables/ScriptableVariable.h"
 #include "Scripts/UI/Collections/UICollection.h"
 
@@ -36,7 +36,7 @@ public:
     {
         QUARRIN_RECORD(CategoryData)
 
-        /// The tab's look and texts; set by owners in code.
+        /// The tab's look and texts; a template names it by address, owners may set it in code.
         std::shared_ptr<EngineLib::AestheticData> aesthetic;
         /// Extra display values, written before the look's; set by owners in code.
         std::shared_ptr<tsl::ordered_map<std::string, Core::Value>> context;

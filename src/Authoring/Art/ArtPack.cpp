@@ -554,11 +554,12 @@ void BuildArtPack(const std::filesystem::path& artSource, const std::filesystem:
         const bool tile = stem.starts_with("dungeon/") || stem.starts_with("tiles/");
         list(file, tile ? "Tile" : "Sprite", border.empty() ? std::string() : "border=" + border);
     }
-    // Text read by the game as it is written: tiling data as text assets, timelines and animator controllers as
-    // themselves.
+    // Text read by the game as it is written: tiling data as text assets, selections, timelines and animator
+    // controllers as themselves.
     for (const auto& [extension, kind] :
          {std::pair{".tiling", "TextAsset"}, std::pair{".pathrules", "TextAsset"},
-          std::pair{".timeline", "TimelineAsset"}, std::pair{".controller", "AnimatorController"}})
+          std::pair{".selection", "RandomizeAssetSelection"}, std::pair{".timeline", "TimelineAsset"},
+          std::pair{".controller", "AnimatorController"}})
     {
         for (const auto& source : FilesWithExtension(artSource, extension))
         {

@@ -608,8 +608,11 @@ void BuildArtPack(const std::filesystem::path& artSource, const std::filesystem:
     }
     for (const auto& look : FilesWithExtension(artSource, ".look"))
     {
-        // A look is presentation data read as it is written, so it is copied; only its file name gives its address.
-        const std::string name = look.stem().string();
+        // A look is presentation data read as it is written, so it is copied; its path below the looks folder
+        // (its file name, for one outside it) gives its address.
+        const std::filesystem::path looks = artSource / "looks";
+        const bool outside = std::filesystem::relative(look, looks).generic_string().starts_with("..");
+        const std::string name = outside ? look.stem().string() : Stem(look, looks);
         const std::string file = "looks/" + name + ".look";
         const std::string text = ReadFile(look);
         WriteFile(output / file, std::vector<uint8_t>(text.begin(), text.end()));

@@ -22,6 +22,7 @@ file(GLOB_RECURSE QUARRIN_DRAWINGS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/conte
 file(GLOB_RECURSE QUARRIN_ART_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/art/*.idx
      ${PROJECT_SOURCE_DIR}/content/art/*.look ${PROJECT_SOURCE_DIR}/content/art/*.tiling
      ${PROJECT_SOURCE_DIR}/content/art/*.pathrules ${PROJECT_SOURCE_DIR}/content/art/*.timeline
+     ${PROJECT_SOURCE_DIR}/content/art/*.selection
      ${PROJECT_SOURCE_DIR}/content/art/*.controller
      ${PROJECT_SOURCE_DIR}/content/art/*.tsv ${PROJECT_SOURCE_DIR}/content/sounds/*.sound
      ${PROJECT_SOURCE_DIR}/content/templates/*.xml ${PROJECT_SOURCE_DIR}/content/templates/*.graph)

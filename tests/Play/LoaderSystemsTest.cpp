@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ClientLib/Social/SocialAccountManager.h"
 #include "CoreLib/Data/DataRef.h"
 #include "CoreLib/Data/SyncManager.h"
 #include "CoreLib/Systems/GameSystems.h"
@@ -163,6 +164,28 @@ TEST(LoaderSystemsTest, EverySystemOfTheLoadersTableIsRegisteredOfflineAndOnline
         ExpectTheLoadersSystems(client);
         EXPECT_TRUE(client.Systems()->HasSystem(DEVICE_REPORTS));
     }
+}
+
+TEST(LoaderSystemsTest, EachPlatformsStatusCarriesTheLookThePackHasForIt)
+{
+    Testing::TempFolder data;
+    Testing::PlayClient client(data.Path());
+    ASSERT_TRUE(client.BootToVillage());
+    const auto accounts = client.Systems()->GetSystem<Core::ISocialAccountManager>();
+    ASSERT_NE(accounts, nullptr);
+    const auto statuses = accounts->SessionData().socialAccountStatuses.Value();
+    ASSERT_TRUE(statuses != nullptr && statuses->contains("socialPlatformStatuses"));
+    std::vector<std::string> names;
+    for (const Core::Value& entry : **statuses->at("socialPlatformStatuses").GetList())
+    {
+        const Core::ValueMap& status = **entry.GetMap();
+        const std::string name = *status.at("PlatformName").GetText();
+        names.push_back(name);
+        ASSERT_TRUE(status.contains("Aesthetic")) << name;
+        const Core::ValueMap& look = **status.at("Aesthetic").GetMap();
+        EXPECT_EQ(*look.at("locNameId").GetText(), "SocialPlatform" + name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"GooglePlayGames", "Facebook"}));
 }
 
 } // namespace

@@ -554,11 +554,12 @@ void BuildArtPack(const std::filesystem::path& artSource, const std::filesystem:
         const bool tile = stem.starts_with("dungeon/") || stem.starts_with("tiles/");
         list(file, tile ? "Tile" : "Sprite", border.empty() ? std::string() : "border=" + border);
     }
-    // Text read by the game as it is written: tiling data as text assets, timelines and animator controllers as
-    // themselves.
+    // Text read by the game as it is written: tiling data as text assets, selections, timelines and animator
+    // controllers as themselves.
     for (const auto& [extension, kind] :
          {std::pair{".tiling", "TextAsset"}, std::pair{".pathrules", "TextAsset"},
-          std::pair{".timeline", "TimelineAsset"}, std::pair{".controller", "AnimatorController"}})
+          std::pair{".selection", "RandomizeAssetSelection"}, std::pair{".timeline", "TimelineAsset"},
+          std::pair{".controller", "AnimatorController"}})
     {
         for (const auto& source : FilesWithExtension(artSource, extension))
         {
@@ -607,8 +608,11 @@ void BuildArtPack(const std::filesystem::path& artSource, const std::filesystem:
     }
     for (const auto& look : FilesWithExtension(artSource, ".look"))
     {
-        // A look is presentation data read as it is written, so it is copied; only its file name gives its address.
-        const std::string name = look.stem().string();
+        // A look is presentation data read as it is written, so it is copied; its path below the looks folder
+        // (its file name, for one outside it) gives its address.
+        const std::filesystem::path looks = artSource / "looks";
+        const bool outside = std::filesystem::relative(look, looks).generic_string().starts_with("..");
+        const std::string name = outside ? look.stem().string() : Stem(look, looks);
         const std::string file = "looks/" + name + ".look";
         const std::string text = ReadFile(look);
         WriteFile(output / file, std::vector<uint8_t>(text.begin(), text.end()));

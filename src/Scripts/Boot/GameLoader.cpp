@@ -11,6 +11,7 @@
 #include "ClientLib/Blobs/BlobManager.h"
 #include "ClientLib/Connection/ConnectionAlerts.h"
 #include "ClientLib/PvP/PVPManager.h"
+#include "ClientLib/Social/SocialAccountManager.h"
 #include "CoreLib/Data/DataCenter.h"
 #include "CoreLib/Data/DataRef.h"
 #include "CoreLib/Data/SyncManager.h"
@@ -382,6 +383,16 @@ void GameLoader::EnablePerformanceGraph()
 
 void GameLoader::LoadComplete()
 {
+    // The platforms' looks come from the catalog, which opens after the platforms start: the statuses are built
+    // again now that it is open.
+    std::shared_ptr<Core::ISocialAccountManager> social;
+    if (GameSystems::TryGet(social))
+    {
+        if (const auto accounts = std::dynamic_pointer_cast<Core::SocialAccountManager>(social))
+        {
+            accounts->GenerateSocialAccountStates().Detach();
+        }
+    }
     Core::Debug::Log("game_loader_complete");
     std::shared_ptr<Core::IAnalyticsManager> analytics;
     if (GameSystems::TryGet(analytics) && analytics != nullptr)

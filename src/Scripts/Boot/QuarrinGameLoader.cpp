@@ -25,6 +25,7 @@
 #include "EngineLib/Assets/EngineFileLoader.h"
 #include "EngineLib/Audio/AudioManager.h"
 #include "EngineLib/DeviceScaler/ConnectionDeviceReports.h"
+#include "EngineLib/Presentation/AestheticData.h"
 #include "EngineLib/Variables/ScriptableVariableManager.h"
 #include "ModelBinding/Session/SessionData.h"
 #include "Platform/Preferences/IPreferences.h"
@@ -199,6 +200,21 @@ Core::SocialAccountManager& QuarrinGameLoader::CreateSocialAccounts(Core::IConne
     social.signIn = m_gameSystems->GetSystem<Platform::ISignInServices>().get();
     social.connection = &connection;
     social.prompt = std::move(prompt);
+    social.retroactiveAchievements = &GrantRetroactiveAchievements;
+    // A platform's look, when the pack has one at that address; none before the catalog has opened (the loader
+    // builds the statuses again at the end of each load).
+    social.loadAesthetic = [](std::string address) -> Core::Task<std::shared_ptr<Core::ValueMap>>
+    {
+        const auto catalog = std::dynamic_pointer_cast<EngineLib::AssetCatalogManager>(
+            GameSystems::Get<EngineLib::IAssetCatalogManager>());
+        if (catalog == nullptr || !catalog->Initialized())
+        {
+            co_return nullptr;
+        }
+        const std::shared_ptr<EngineLib::AestheticData> look =
+            co_await catalog->LoadAssetAsync<EngineLib::AestheticData>(std::move(address));
+        co_return look != nullptr ? std::make_shared<Core::ValueMap>(look->ToDictionary()) : nullptr;
+    };
     auto accounts = std::make_shared<Core::SocialAccountManager>(std::move(social));
     m_gameSystems->RegisterSystem<Core::ISocialAccountManager>(accounts, true);
     return *accounts;

@@ -17,7 +17,7 @@
 
 namespace Engine
 {
-class TemplateRef;
+struct Template;
 }
 
 namespace Scripts
@@ -56,7 +56,7 @@ public:
     /// The flags are used by the next transition that reaches its maintenance step, then reset.
     virtual ITransitionManager& SetNextLoadingOperation(TransitionOperation operation) = 0;
     /// Makes the animated covers that later transitions pick from, replacing the current set.
-    virtual void LoadScreenTransitionObjects(const std::vector<Engine::TemplateRef>& templates) = 0;
+    virtual void LoadScreenTransitionObjects(const std::vector<Engine::Template>& templates) = 0;
     /// Destroys the current set, once the running transition (if any) has ended.
     virtual void UnloadScreenTransitionObjects() = 0;
 };

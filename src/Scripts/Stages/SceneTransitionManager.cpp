@@ -1,5 +1,7 @@
 #include "Scripts/Stages/SceneTransitionManager.h"
 
+#include "Engine/Scene/Template.h"
+
 #include <exception>
 
 #include <malloc.h>
@@ -280,20 +282,16 @@ void SceneTransitionManager::RunMaintenance()
     }
 }
 
-void SceneTransitionManager::LoadScreenTransitionObjects(const std::vector<Engine::TemplateRef>& templates)
+void SceneTransitionManager::LoadScreenTransitionObjects(const std::vector<Engine::Template>& templates)
 {
     if (!m_loadingScreenTransitionObjects.empty())
     {
         UnloadScreenTransitionObjects();
     }
     std::vector<Engine::Handle<Engine::SceneObject>> made;
-    for (const Engine::TemplateRef& source : templates)
+    for (const Engine::Template& source : templates)
     {
-        Engine::SceneObject* object = source.Instantiate(Object());
-        if (object == nullptr)
-        {
-            continue;
-        }
+        Engine::SceneObject* object = &source.Instantiate(Object());
         object->SetActive(false);
         const int layer = Object().Layer();
         std::vector<Engine::SceneObject*> open{object};

@@ -59,7 +59,7 @@ public:
     Engine::Routine PlayUIScreenTransitionRoutine(std::string screenName, LoadingAction loadingAction,
                                                   LoadingCondition loadingCompleteCondition) override;
     ITransitionManager& SetNextLoadingOperation(TransitionOperation operation) override;
-    void LoadScreenTransitionObjects(const std::vector<Engine::TemplateRef>& templates) override;
+    void LoadScreenTransitionObjects(const std::vector<Engine::Template>& templates) override;
     void UnloadScreenTransitionObjects() override;
 
     /// Empties the display and palette caches when `fullWipe`, and always releases the unused assets.

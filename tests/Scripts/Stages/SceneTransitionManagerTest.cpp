@@ -3,6 +3,8 @@
 #include <stdexcept>
 
 #include "ClientLib/Blobs/BlobManager.h"
+#include "Engine/Scene/SceneObject.h"
+#include "Engine/Scene/Template.h"
 #include "Scripts/Stages/SceneTransitionManager.h"
 #include "Scripts/UI/ScreenWorld.h"
 #include "Scripts/UI/Screens/AlertScreen.h"
@@ -110,6 +112,40 @@ TEST_F(SceneTransitionManagerTest, AFailedLoadIsLoggedAndStillReleasesTheCoverAn
         EXPECT_TRUE(world.InputOpen());
         EXPECT_EQ(Overlay().GetStackCount(), 0);
     }
+}
+
+TEST_F(SceneTransitionManagerTest, TransitionObjectsAreMadeHiddenOnItsLayerAndANewSetReplacesTheOld)
+{
+    const auto cover = [](const char* name)
+    { return Engine::Template{name, [](Engine::SceneObject& made) { made.CreateChild("Curtain"); }}; };
+    Engine::SceneObject& manager = transitions->Object();
+    manager.SetLayer(5);
+    const std::size_t before = manager.ChildCount();
+    const auto covers = [&]
+    {
+        std::vector<std::string> names;
+        for (std::size_t i = before; i < manager.ChildCount(); ++i)
+        {
+            Engine::SceneObject& made = manager.Child(i);
+            if (made.IsDestroying())
+            {
+                continue;
+            }
+            EXPECT_FALSE(made.ActiveSelf()) << made.Name();
+            EXPECT_EQ(made.Layer(), 5) << made.Name();
+            EXPECT_EQ(made.Child(0).Layer(), 5) << "the children take the layer too";
+            names.push_back(made.Name());
+        }
+        return names;
+    };
+    transitions->LoadScreenTransitionObjects({cover("Leaves"), cover("Mist")});
+    EXPECT_EQ(covers(), (std::vector<std::string>{"Leaves", "Mist"}));
+    transitions->LoadScreenTransitionObjects({cover("Rain")});
+    world.Frames(1);
+    EXPECT_EQ(covers(), (std::vector<std::string>{"Rain"}));
+    transitions->UnloadScreenTransitionObjects();
+    world.Frames(1);
+    EXPECT_TRUE(covers().empty());
 }
 
 TEST_F(SceneTransitionManagerTest, TheNamedLoadingScreenLeavesAnAlertPushedAboveItInPlace)

@@ -78,23 +78,6 @@ void PlatformAlert(const std::string& titleId, const std::string& textId, Social
     Alert(titleId, textId, {PLATFORM_NAME_KEY}, {std::string(Core::SocialPlatformName(platform))}, "Okay");
 }
 
-void GrantRetroactiveAchievements(SocialPlatform platform)
-{
-    const auto systems = Core::Systems::GameSystems::StaticInstance();
-    const std::string name(Core::AchievementObjectiveManager::REGISTERED_NAME);
-    if (systems == nullptr || !systems->HasSystem(name))
-    {
-        return;
-    }
-    if (const auto achievements =
-            Core::Systems::IGameSystems::Cast<Core::AchievementObjectiveManager>(systems->GetSystemObject(name)))
-    {
-        // Its own enumeration of the platforms takes the same values.
-        achievements->RetroactiveAchievementGranting(
-            static_cast<Core::AchievementObjectiveManager::SocialPlatform>(static_cast<std::int32_t>(platform)));
-    }
-}
-
 bool IsSet(SocialPlatform platforms, SocialPlatform platform)
 {
     return (static_cast<std::int32_t>(platforms) & static_cast<std::int32_t>(platform)) != 0;
@@ -369,6 +352,23 @@ void SocialLoginButton::OnLoginPressed()
     default:
         Core::Debug::LogError("Social Platform Not Set");
         return;
+    }
+}
+
+void GrantRetroactiveAchievements(SocialPlatform platform)
+{
+    const auto systems = Core::Systems::GameSystems::StaticInstance();
+    const std::string name(Core::AchievementObjectiveManager::REGISTERED_NAME);
+    if (systems == nullptr || !systems->HasSystem(name))
+    {
+        return;
+    }
+    if (const auto achievements =
+            Core::Systems::IGameSystems::Cast<Core::AchievementObjectiveManager>(systems->GetSystemObject(name)))
+    {
+        // Its own enumeration of the platforms takes the same values.
+        achievements->RetroactiveAchievementGranting(
+            static_cast<Core::AchievementObjectiveManager::SocialPlatform>(static_cast<std::int32_t>(platform)));
     }
 }
 

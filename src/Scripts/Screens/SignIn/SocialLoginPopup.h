@@ -99,4 +99,8 @@ private:
 /// sign-in; `onClosed` runs once its pop transition has ended, whatever closed it.
 void PromptSocialLogin(std::function<void()> onClosed);
 
+/// Asks the achievement manager, when one is registered, to report the achievements already completed to a
+/// platform the player has just signed in to.
+void GrantRetroactiveAchievements(Core::SocialPlatform platform);
+
 } // namespace Scripts

@@ -10,11 +10,11 @@
 #include "CoreLib/Systems/GameSystems.h"
 #include "CoreLib/Tasks/IBehaviourUtility.h"
 #include "CoreLib/Tasks/MainThreadContext.h"
-#include "Engine/Frame/PresentationRandom.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Scene/SceneObject.h"
 #include "EngineLib/Assets/AssetAddress.h"
+#include "EngineLib/Assets/AssetSelections.h"
 #include "EngineLib/Assets/IAssetCatalogManager.h"
 #include "EngineLib/Coroutines/Coroutines.h"
 #include "EngineLib/Stages/FXManager.h"
@@ -113,25 +113,11 @@ std::string AestheticText(const std::shared_ptr<EngineLib::AestheticData>& aesth
     return aesthetic->TryGetValue<std::string>(key, text) ? text : std::string();
 }
 
-/// One of the names of a ";"-separated list, drawn from the presentation's numbers.
-std::string PickOne(const std::string& names)
+/// The catalog address that a look's reference names: its own address, or the path as the look wrote it.
+std::string LookAddress(const EngineLib::IndirectReference& reference)
 {
-    std::vector<std::string> choices;
-    size_t start = 0;
-    while (start <= names.size())
-    {
-        const size_t end = std::min(names.find(';', start), names.size());
-        if (end > start)
-        {
-            choices.push_back(names.substr(start, end - start));
-        }
-        start = end + 1;
-    }
-    if (choices.empty())
-    {
-        return {};
-    }
-    return choices[static_cast<size_t>(Engine::PresentationRandom::Range(0, static_cast<int>(choices.size())))];
+    return !reference.assetAddress().empty() ? reference.assetAddress()
+                                             : reference.assetFilePath().value_or(std::string());
 }
 
 /// Gives a load count back whichever way its load ends: done, failed or stopped with the stage's routines.
@@ -426,7 +412,28 @@ Engine::Routine CombatStage::LoadEnvironment(std::shared_ptr<EngineLib::Aestheti
 {
     // The count taken in Setup goes back however this ends, so a failed arena never keeps the cover up.
     const LoadCountRelease release{m_loadCount};
-    std::string sceneName = PickOne(AestheticText(dungeonAesthetic, "EnvironmentScene"));
+    // The dungeon's look names a selection of arenas; one of them is drawn, and anything else counts as none.
+    std::string sceneName;
+    std::shared_ptr<EngineLib::IndirectScriptableObject> arenas;
+    const auto arenaCatalog = Optional<EngineLib::IAssetCatalogManager>();
+    if (dungeonAesthetic != nullptr && arenaCatalog != nullptr &&
+        dungeonAesthetic->TryGetValue("EnvironmentScene", arenas) && arenas != nullptr)
+    {
+        Core::Task<std::shared_ptr<Engine::Asset>> load = arenaCatalog->LoadAnyAssetAsync(LookAddress(*arenas), {});
+        co_yield EngineLib::Coroutines::Await(load);
+        const auto selection = load.IsCompletedSuccessfully()
+                                   ? std::dynamic_pointer_cast<EngineLib::RandomizeAssetSelection>(load.Get())
+                                   : nullptr;
+        if (!load.IsCompletedSuccessfully())
+        {
+            Core::Debug::LogError("The look " + dungeonAesthetic->name + " cannot load its arenas");
+        }
+        else if (selection != nullptr)
+        {
+            const EngineLib::AssetReference picked = selection->Pick();
+            sceneName = picked != nullptr ? picked->assetName().value_or(std::string()) : std::string();
+        }
+    }
     if (sceneName.empty())
     {
         sceneName = m_defaultEnvironmentScene;

@@ -266,6 +266,11 @@ Engine::Routine DungeonStage::SetupRoutine(std::shared_ptr<Quarrin::QuarrinDunge
         Core::Debug::LogError("The look of the dungeon " + definition->name.str() + " could not be loaded");
         co_return;
     }
+    if (const auto transitions = GameSystems::Get<ITransitionManager>();
+        transitions != nullptr && m_assets->transitions.has_value())
+    {
+        transitions->LoadScreenTransitionObjects(*m_assets->transitions);
+    }
     if (FogController* fog = m_fogController.Get(); fog != nullptr && m_assets->fogMaterial != nullptr)
     {
         fog->SetMaterial(m_assets->fogMaterial);

@@ -3,6 +3,7 @@
 #include "CoreLib/Log/Debug.h"
 #include "CoreLib/Systems/GameSystems.h"
 #include "Engine/Animation/AnimationAssets.h"
+#include "EngineLib/Assets/AssetSelections.h"
 #include "EngineLib/Assets/IAssetCatalogManager.h"
 #include "EngineLib/Assets/IndirectAsset.h"
 #include "ModelBinding/Conversions/ToModeContextConversions.h"
@@ -109,6 +110,39 @@ Core::Task<std::string> LoadText(Look look, std::string key, Wanted wanted)
     co_return asset != nullptr ? std::string(asset->bytes.begin(), asset->bytes.end()) : std::string();
 }
 
+/// The templates of the look's transition selection, each loaded in turn; one that cannot be loaded is logged and
+/// left out.
+Core::Task<std::optional<std::vector<Engine::Template>>> LoadTransitions(Look look, Wanted wanted)
+{
+    const auto selection = co_await LoadEntry<EngineLib::IndirectScriptableObject, EngineLib::RandomizeAssetSelection>(
+        look, std::string(DungeonTileAssets::SCENE_TRANSITION_KEY), wanted);
+    if (selection == nullptr)
+    {
+        co_return std::nullopt;
+    }
+    std::vector<Engine::Template> templates;
+    const auto catalog = Core::Systems::GameSystems::Get<EngineLib::IAssetCatalogManager>();
+    for (const EngineLib::AssetReference& reference : selection->assets())
+    {
+        StopUnlessWanted(wanted);
+        if (reference == nullptr || catalog == nullptr)
+        {
+            continue;
+        }
+        const std::string address = !reference->assetAddress().empty()
+                                        ? reference->assetAddress()
+                                        : reference->assetFilePath().value_or(std::string());
+        const auto source = co_await catalog->LoadAssetAsync<Engine::TemplateAsset>(address);
+        if (source == nullptr)
+        {
+            Core::Debug::LogErrorF("The look {} cannot load its transition {}", look->name, address);
+            continue;
+        }
+        templates.push_back(source->source);
+    }
+    co_return templates;
+}
+
 Core::Task<std::shared_ptr<Engine::Tile>> LoadTileAt(std::string address, Wanted wanted)
 {
     StopUnlessWanted(wanted);
@@ -209,6 +243,7 @@ Core::Task<std::shared_ptr<DungeonTileAssets>> DungeonTileAssets::LoadFor(std::v
     auto assets = std::make_shared<DungeonTileAssets>();
     assets->look = co_await LoadLook(std::move(dungeonAesthetic), wanted);
     const Look look = assets->look;
+    assets->transitions = co_await LoadTransitions(look, wanted);
     assets->baseTile = co_await LoadTile(look, std::string(BASE_TILE_KEY), wanted);
     assets->fogMaterial =
         co_await LoadEntry<EngineLib::IndirectMaterial, Engine::Asset>(look, std::string(FOG_KEY), wanted);

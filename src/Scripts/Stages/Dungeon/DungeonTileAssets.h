@@ -1,8 +1,9 @@
 #pragma once
 /// Everything a dungeon shows, loaded once when the stage is set up: the
-/// dungeon's look with its base tile, walkway tiles, tiling controller and
-/// fog material, and for every tile the room marker before and after the
-/// visit, the room's entry timeline and the effect its entry shows.
+/// dungeon's look with its base tile, walkway tiles, tiling controller, fog
+/// material and transition covers, and for every tile the room marker before
+/// and after the visit, the room's entry timeline and the effect its entry
+/// shows.
 ///
 /// Loading it all up front lets the walk reveal tiles within the frame that
 /// reaches them. Whatever is missing is left out: a tile type without a tile
@@ -19,6 +20,7 @@
 #include "CoreLib/Tasks/Task.h"
 #include "Engine/Animation/Timeline.h"
 #include "Engine/Content/Asset.h"
+#include "Engine/Scene/Template.h"
 #include "Engine/Tiles/TileMap.h"
 #include "EngineLib/Presentation/AestheticData.h"
 #include "Scripts/Stages/Dungeon/DungeonTiling.h"
@@ -38,6 +40,7 @@ public:
     static constexpr std::string_view VISITED_TILE_KEY = "VisitedTile";
     static constexpr std::string_view ENTRY_TIMELINE_KEY = "OnDungeonEnterTimeline";
     static constexpr std::string_view ENTRY_EFFECT_KEY = "OnEnterTemplate";
+    static constexpr std::string_view SCENE_TRANSITION_KEY = "SceneTransition";
 
     /// The effect a room's entry shows, with the address it is pooled under.
     struct EntryEffect
@@ -58,6 +61,8 @@ public:
     std::shared_ptr<Engine::Asset> fogMaterial;
     DungeonTilePathRules pathRules;
     DungeonTilingController tiling;
+    /// The transition templates of the look's selection, in its order; none when the look names no selection.
+    std::optional<std::vector<Engine::Template>> transitions;
 
     /// The room layer's tile of a tile: the room's visited marker once visited, else its marker, else the
     /// dungeon's tile of the tile's type; null when there is none.

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,7 @@
 #include "Engine/Templates/FieldKinds.h"
 #include "Engine/Widgets/UIProgressBar.h"
 #include "EngineLib/Model/ModelContext.h"
+#include "EngineLib/Presentation/AestheticData.h"
 #include "EngineLib/Stages/EnvironmentManager.h"
 #include "EngineLib/Stages/FXManager.h"
 #include "EngineLib/Stages/GridPartition.h"
@@ -336,6 +339,37 @@ TEST(TeamPlacementTest, AnAreaLinesItsUnitsFromOriginToOpposite)
     EXPECT_FLOAT_EQ(units[2].worldPosition().y, -2.0F);
     area.Align({placed[0]});
     EXPECT_FLOAT_EQ(units[0].worldPosition().y, 0.0F) << "a lone unit stands on the midpoint";
+}
+
+TEST(CombatStageTest, TheArenaIsDrawnFromTheSelectionTheDungeonsLookNames)
+{
+    const struct
+    {
+        const char* name;
+        const char* look;
+        const char* arena;
+    } cases[] = {
+        {"a selection of arenas", "EnvironmentScene\tScriptableObject\tart/arena/arenas\t\tasset\n", "Arena_Meadow"},
+        {"an asset that is no selection", "EnvironmentScene\tScriptableObject\tart/dungeon/cave\t\tasset\n", "nowhere"},
+        {"a look without arenas", "Fog\tString\tnone\n", "nowhere"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Testing::CombatStageWorld world;
+        world.dungeonLook = EngineLib::AestheticData::Parse("CaveLook", c.look, nullptr);
+        world.stage->m_defaultEnvironmentScene = "nowhere";
+        world.Push();
+        const bool drawn = std::string_view(c.arena) != "nowhere";
+        // Only the default names no arena that the pack has.
+        std::optional<Testing::ExpectLog> missing;
+        if (!drawn)
+        {
+            missing.emplace("nowhere");
+        }
+        ASSERT_TRUE(world.SetUp(5));
+        EXPECT_EQ(world.screens.stage.app.Scenes().FindScene("Arena_Meadow") != nullptr, drawn);
+    }
 }
 
 TEST(CombatStageFailuresTest, AnArenaOrPlacementThatFailsIsLoggedAndTheFightStillPlays)

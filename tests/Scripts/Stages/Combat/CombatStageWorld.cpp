@@ -154,7 +154,7 @@ bool CombatStageWorld::SetUp(Scripts::Dungeons::ICombatPresenter& presenter, std
     fights.trace->shownBy = presenter.Aesthetic();
     fights.aesthetic = fights.trace;
     fight = &fights.Fight(fights.Party("Brawlers"), "Horde", seed);
-    Core::Task<> setup = presenter.Setup(nullptr, nullptr, fight->simulator, *fight->combatContextContainer,
+    Core::Task<> setup = presenter.Setup(dungeonLook, nullptr, fight->simulator, *fight->combatContextContainer,
                                          fight->playerInstance, fight->enemyInstance);
     // The presenter has put itself in the fight's context; the trace goes back in front of it.
     fight->combatContextContainer->Set(Core::Data::Consts::Aesthetic, Core::Value(fights.aesthetic));

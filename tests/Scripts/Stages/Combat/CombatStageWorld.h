@@ -49,6 +49,8 @@ public:
     Core::Task<Core::ICombatSimulation*> task;
     std::vector<std::int32_t> waits;
     std::map<std::string, std::shared_ptr<EngineLib::AestheticData>> looks;
+    /// The dungeon's look that SetUp hands the presenter; none by default.
+    std::shared_ptr<EngineLib::AestheticData> dungeonLook;
 
 private:
     Scripts::Dungeons::ICombatPresenter* m_presenter = nullptr;

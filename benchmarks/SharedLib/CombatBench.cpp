@@ -33,6 +33,9 @@ void BM_FightLeaderWithThreeUnitsASide(benchmark::State& state)
         PlayOneFight(world, seed++);
     }
     state.SetItemsProcessed(state.iterations());
+    // On one core: the goal is 25,000 fights a second.
+    state.counters["fights_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_FightLeaderWithThreeUnitsASide);
 

@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include "CoreLib/Context/ContextContainer.h"
 #include "CoreLib/Data/DataCenter.h"
 #include "CoreLib/Text/StringId.h"
@@ -78,31 +80,101 @@ struct Ledger
     InventoryManager inventory;
 };
 
+/// One inventory reconciled again and again with the two server answers in turn.
+class Reconciler
+{
+public:
+    explicit Reconciler(int rows)
+        : m_ledger(rows), m_original(m_ledger.Copy(false)), m_changed(m_ledger.Copy(true)),
+          m_reconciliation(m_ledger.inventory, m_ledger.inventory, *m_ledger.gameData)
+    {
+    }
+
+    /// The server's rows become the inventory's own when added, so each answer is given as fresh copies. The
+    /// previous answer goes with the reply it came in, before the next one: freeing the copies that were only
+    /// read is the reply's cost, not the reconciliation's.
+    void PrepareAnswer()
+    {
+        m_answer = InventoryRows();
+        m_answer.reserve(m_original.size());
+        for (const InventoryRow& row : m_toChanged ? m_changed : m_original)
+        {
+            m_answer.push_back(std::make_shared<Storage::InventoryInstance>(*row));
+        }
+    }
+
+    void Reconcile()
+    {
+        benchmark::DoNotOptimize(m_reconciliation.ReconcileInventory(m_answer, false));
+        m_toChanged = !m_toChanged;
+    }
+
+    /// One reconciliation of a fresh answer; the seconds it took.
+    double TimeOne()
+    {
+        PrepareAnswer();
+        const auto start = std::chrono::steady_clock::now();
+        Reconcile();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+
+private:
+    Ledger m_ledger;
+    InventoryRows m_original;
+    InventoryRows m_changed;
+    Economy::InventoryReconciliation m_reconciliation;
+    InventoryRows m_answer;
+    bool m_toChanged = true;
+};
+
 void BM_ReconcileInventory(benchmark::State& state)
 {
-    Ledger ledger(static_cast<int>(state.range(0)));
-    const InventoryRows original = ledger.Copy(false);
-    const InventoryRows changed = ledger.Copy(true);
-    Economy::InventoryReconciliation reconciliation(ledger.inventory, ledger.inventory, *ledger.gameData);
-    bool toChanged = true;
-    InventoryRows answer;
+    Reconciler reconciler(static_cast<int>(state.range(0)));
     for (auto _ : state)
     {
-        // The server's rows become the inventory's own when added, so each answer is given as fresh copies. The
-        // previous answer goes with the reply it came in, outside the timing: freeing the copies that were only
-        // read is the reply's cost, not the reconciliation's.
         state.PauseTiming();
-        answer = InventoryRows();
-        answer.reserve(original.size());
-        for (const InventoryRow& row : toChanged ? changed : original)
-        {
-            answer.push_back(std::make_shared<Storage::InventoryInstance>(*row));
-        }
+        reconciler.PrepareAnswer();
         state.ResumeTiming();
-        benchmark::DoNotOptimize(reconciliation.ReconcileInventory(answer, false));
-        toChanged = !toChanged;
+        reconciler.Reconcile();
     }
 }
 BENCHMARK(BM_ReconcileInventory)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+
+// The growth from the usual size to the largest, both timed turn about in the same run so that they meet the same
+// load: each iteration reconciles the 2,000-row inventory nine times and then the 20,000-row one nine times, the
+// first call of each untimed.
+// `ratio` is the mean time of the large one over the small one's (at most 11 is the aim).
+void BM_ReconcileGrowth(benchmark::State& state)
+{
+    constexpr int CALLS = 8;
+    Reconciler small(2000);
+    Reconciler large(20000);
+    double smallSeconds = 0.0;
+    double largeSeconds = 0.0;
+    for (auto _ : state)
+    {
+        // One call of each size first, untimed, brings its rows back into the caches as the separate runs have them.
+        small.TimeOne();
+        double seconds = 0.0;
+        for (int i = 0; i < CALLS; ++i)
+        {
+            seconds += small.TimeOne();
+        }
+        smallSeconds += seconds;
+        large.TimeOne();
+        for (int i = 0; i < CALLS; ++i)
+        {
+            const double one = large.TimeOne();
+            largeSeconds += one;
+            seconds += one;
+        }
+        state.SetIterationTime(seconds);
+    }
+    const double calls = static_cast<double>(state.iterations()) * CALLS;
+    state.counters["small_us"] = smallSeconds / calls * 1e6;
+    state.counters["large_us"] = largeSeconds / calls * 1e6;
+    state.counters["ratio"] = smallSeconds > 0.0 ? largeSeconds / smallSeconds : 0.0;
+}
+BENCHMARK(BM_ReconcileGrowth)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

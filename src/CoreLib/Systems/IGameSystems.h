@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CoreLib/Systems/SystemName.h"
+#include "CoreLib/Values/CachedCast.h"
 #include "CoreLib/Values/Object.h"
 
 namespace Core::Systems
@@ -77,14 +78,15 @@ public:
         {
             return nullptr;
         }
-        auto typed = std::dynamic_pointer_cast<T>(object);
+        // Systems are looked up on every rule of a fight: the cast remembers the few classes it meets.
+        T* const typed = CachedCast<T>(object.get());
         if (typed == nullptr)
         {
             const Core::Object& stored = *object;
             throw SystemCastError("A registered " + NativeTypeName(typeid(stored)) + " is not a " +
                                   NativeTypeName(typeid(T)));
         }
-        return typed;
+        return std::shared_ptr<T>(object, typed);
     }
 
     template <typename T>

@@ -7,6 +7,7 @@
 
 #include "CoreLib/Context/Consts.h"
 #include "CoreLib/Log/Debug.h"
+#include "CoreLib/Values/CachedCast.h"
 #include "SharedLib/Actions/IRuleParticipant.h"
 #include "SharedLib/Combat/ICombatAesthetic.h"
 #include "SharedLib/Data/RuleValues.h"
@@ -30,7 +31,7 @@ struct Participants
 
 IRuleParticipant* AsParticipant(const std::shared_ptr<Core::Object>& object)
 {
-    return dynamic_cast<IRuleParticipant*>(object.get());
+    return CachedCast<IRuleParticipant>(object.get());
 }
 
 // A list counts as targets only when every element is a participant; any other value is neither kind.
@@ -255,7 +256,7 @@ void RuleAction::Execute(const ActionArgument& action, ContextContainer& context
     {
         RaiseEvents(participants, own, rule.sourceEvents, rule.targetEvents, gameSystems);
     }
-    if (auto* post = dynamic_cast<IPostAction*>(this); post != nullptr)
+    if (auto* post = CachedCast<IPostAction>(this); post != nullptr)
     {
         post->ExecutePost(action, own, gameSystems);
     }

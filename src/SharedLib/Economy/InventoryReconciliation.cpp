@@ -1,6 +1,7 @@
 #include "SharedLib/Economy/InventoryReconciliation.h"
 
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -16,29 +17,95 @@ namespace Core::Economy
 namespace
 {
 
-/// The positions of rows by id in one flat table, kept in storage that lives between calls: indexing a large
-/// inventory allocates nothing once the table has grown to its size, and a look-up touches one slot in the common
-/// case. Of two rows with one id the first is kept.
+using Slot = InventoryReconciliation::IndexSlot;
+
+/// Room that a thread's reconciliations reuse, so that a large inventory's lists and table are not allocated, and
+/// their pages touched, afresh on every call. Between calls it holds no row.
+struct Scratch
+{
+    /// The local rows of the call.
+    InventoryRows localRows;
+    /// The ids of the local rows of the common start, gathered while walking it.
+    std::vector<std::int64_t> startIds;
+    std::vector<bool> matched;
+    std::vector<Slot> slots;
+    /// The stamp of the last call that filled slots.
+    std::uint32_t stamp = 0;
+    bool busy = false;
+};
+
+thread_local Scratch t_scratch;
+
+/// How many rows ahead a walk over many rows asks for.
+constexpr std::size_t AHEAD = 8;
+
+/// Lends a thread's scratch room to one call (fresh room to a call made from inside another) and lets go of its
+/// rows when the call ends.
+class ScratchLease
+{
+public:
+    ScratchLease() : m_scratch(t_scratch.busy ? m_spare : t_scratch) { m_scratch.busy = true; }
+    ~ScratchLease()
+    {
+        // Letting go of a large inventory's rows waits on each row's count in turn; asking for the rows a little
+        // ahead lets those waits overlap.
+        InventoryRows& rows = m_scratch.localRows;
+        for (std::size_t i = 0; i < rows.size(); ++i)
+        {
+            if (i + AHEAD < rows.size())
+            {
+                __builtin_prefetch(rows[i + AHEAD].get(), 1);
+            }
+            rows[i].reset();
+        }
+        rows.clear();
+        m_scratch.busy = false;
+    }
+    ScratchLease(const ScratchLease&) = delete;
+    ScratchLease& operator=(const ScratchLease&) = delete;
+
+    Scratch& operator*() const { return m_scratch; }
+
+private:
+    Scratch m_spare;
+    Scratch& m_scratch;
+};
+
+/// The positions of rows by id in one flat table, in the scratch room: indexing a large inventory allocates nothing
+/// once the table has grown to its size, and a look-up touches one slot in the common case. Of two rows with one
+/// id the first is kept.
+///
+/// A row id is the player in its upper half and a running number in its lower half, so the rows of one inventory
+/// hold nearly consecutive numbers, mostly in inventory order. The running number picks the slot directly:
+/// building the table and looking the server's rows up then walk it from one end to the other instead of jumping
+/// about a table larger than a core's cache. Each call stamps the slots it fills, so the table is not cleared
+/// between calls either.
 class RowIndex
 {
 public:
-    using Slot = InventoryReconciliation::IndexSlot;
-
-    RowIndex(const InventoryRows& rows, std::vector<Slot>& slots) : m_slots(slots)
+    /// `rows` by id; the ids of the first rows are taken from `startIds`.
+    RowIndex(const InventoryRows& rows, const std::vector<std::int64_t>& startIds, Scratch& scratch)
+        : m_slots(scratch.slots)
     {
         std::size_t count = 16;
         while (count < rows.size() * 2)
         {
             count *= 2;
-            --m_shift;
         }
-        m_slots.assign(count, Slot{});
+        if (m_slots.size() != count || scratch.stamp == std::numeric_limits<std::uint32_t>::max())
+        {
+            m_slots.assign(count, Slot{});
+            scratch.stamp = 0;
+        }
+        m_stamp = ++scratch.stamp;
+        m_mask = count - 1;
         for (std::size_t i = 0; i < rows.size(); ++i)
         {
-            Slot& slot = m_slots[Probe(rows[i]->id)];
-            if (slot.position == 0)
+            const std::int64_t id = i < startIds.size() ? startIds[i] : rows[i]->id;
+            Slot& slot = m_slots[Probe(id)];
+            if (slot.stamp != m_stamp)
             {
-                slot = Slot{rows[i]->id, i + 1};
+                slot = Slot{id, static_cast<std::uint32_t>(i), m_stamp};
             }
         }
     }
@@ -47,26 +114,27 @@ public:
     std::optional<std::size_t> Find(std::int64_t id) const
     {
         const Slot& slot = m_slots[Probe(id)];
-        return slot.position != 0 ? std::optional(slot.position - 1) : std::nullopt;
+        return slot.stamp == m_stamp ? std::optional<std::size_t>(slot.position) : std::nullopt;
     }
 
 private:
-    /// The slot holding `id`, or the empty one where it would go.
+    /// The slot holding `id`, or the free one where it would go.
     std::size_t Probe(std::int64_t id) const
     {
-        // Ids differ mostly in their low bits; a multiplicative hash spreads them over the top bits used here.
-        const std::size_t mask = m_slots.size() - 1;
-        std::size_t at = static_cast<std::size_t>((static_cast<std::uint64_t>(id) * 0x9E3779B97F4A7C15ull) >> m_shift);
-        while (m_slots[at].position != 0 && m_slots[at].id != id)
+        const auto bits = static_cast<std::uint64_t>(id);
+        // The upper half (one player for all rows, as a rule) is spread so that other players' rows start elsewhere.
+        std::size_t at =
+            static_cast<std::size_t>((bits & 0xFFFFFFFFull) + (bits >> 32) * 0x9E3779B97F4A7C15ull) & m_mask;
+        while (m_slots[at].stamp == m_stamp && m_slots[at].id != id)
         {
-            at = (at + 1) & mask;
+            at = (at + 1) & m_mask;
         }
         return at;
     }
 
     std::vector<Slot>& m_slots;
-    /// 64 less the number of bits that pick a slot (16 slots to begin with).
-    int m_shift = 60;
+    std::size_t m_mask = 0;
+    std::uint32_t m_stamp = 0;
 };
 
 } // namespace
@@ -85,15 +153,31 @@ std::int64_t InventoryReconciliation::Weight(const Data::GlobalData& tuning, std
 
 bool InventoryReconciliation::ReconcileInventory(const InventoryRows& serverRows, bool force)
 {
-    const InventoryRows localRows = m_inventory.GetInstances();
+    const ScratchLease lease;
+    Scratch& scratch = *lease;
+    m_inventory.CopyInstancesTo(scratch.localRows);
+    const InventoryRows& localRows = scratch.localRows;
     const InventoryContext saveScope = m_inventory.GetContext();
     const auto tuning = m_gameData.GetGlobalTuning();
     const std::int64_t threshold = tuning->GetVariable<std::int64_t>("TrustThreshold");
     std::int64_t mistrust = 0;
 
+    std::vector<std::int64_t>& startIds = scratch.startIds;
+    startIds.clear();
     std::size_t index = 0;
-    while (index < localRows.size() && index < serverRows.size() && localRows[index]->id == serverRows[index]->id)
+    while (index < localRows.size() && index < serverRows.size())
     {
+        if (index + AHEAD < localRows.size() && index + AHEAD < serverRows.size())
+        {
+            __builtin_prefetch(localRows[index + AHEAD].get());
+            __builtin_prefetch(serverRows[index + AHEAD].get());
+        }
+        const std::int64_t id = localRows[index]->id;
+        if (id != serverRows[index]->id)
+        {
+            break;
+        }
+        startIds.push_back(id);
         ReconcileInventorySameId(*tuning, localRows[index], serverRows[index], mistrust);
         ++index;
     }
@@ -105,8 +189,9 @@ bool InventoryReconciliation::ReconcileInventory(const InventoryRows& serverRows
         // and those this call added, so a row that an earlier server row of the same id added is found and
         // compared, not added and weighed a second time. (The inventory's own look-up would log an error for
         // every row new to the client, which is expected here.)
-        const RowIndex localById(localRows, m_index);
-        std::vector<bool> matched(localRows.size(), false);
+        const RowIndex localById(localRows, startIds, scratch);
+        std::vector<bool>& matched = scratch.matched;
+        matched.assign(localRows.size(), false);
         std::unordered_map<std::int64_t, InventoryRow> added;
         for (std::size_t i = index; i < serverRows.size(); ++i)
         {
@@ -158,9 +243,9 @@ void InventoryReconciliation::ReconcileInventorySameId(const Data::GlobalData& t
 {
     if (left->type == right->type && left->subType == right->subType)
     {
-        const std::int64_t weight = Weight(tuning, left->type, left->subType);
         if (left->value != right->value)
         {
+            const std::int64_t weight = Weight(tuning, left->type, left->subType);
             // Kept: when the value and the level both differ only the value is taken over; the server does the
             // same and sends the level again with the next change.
             mistrust =
@@ -174,7 +259,8 @@ void InventoryReconciliation::ReconcileInventorySameId(const Data::GlobalData& t
             return;
         }
         const std::int32_t levels = Math::WrappingSub(right->level, left->level) / 3;
-        mistrust = Math::WrappingAdd(mistrust, Math::WrappingMul(weight, static_cast<std::int64_t>(levels)));
+        mistrust = Math::WrappingAdd(
+            mistrust, Math::WrappingMul(Weight(tuning, left->type, left->subType), static_cast<std::int64_t>(levels)));
     }
     else
     {

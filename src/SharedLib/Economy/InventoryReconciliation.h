@@ -39,8 +39,10 @@ public:
     struct IndexSlot
     {
         std::int64_t id = 0;
-        /// One past the row's position among the local rows; 0 marks an empty slot.
-        std::size_t position = 0;
+        /// The row's position among the local rows.
+        std::uint32_t position = 0;
+        /// The call that filled the slot; a slot of any other call is free.
+        std::uint32_t stamp = 0;
     };
 
 private:
@@ -49,9 +51,6 @@ private:
     IInventoryManager& m_inventory;
     IInventoryReconciler& m_reconciler;
     const Data::IGameData& m_gameData;
-    /// Scratch room for the table of one call, kept so that a large inventory's table is not allocated, and its
-    /// pages touched, afresh on every call. It holds nothing between calls.
-    std::vector<IndexSlot> m_index;
 };
 
 } // namespace Core::Economy

@@ -65,6 +65,8 @@ public:
     virtual std::vector<Data::Obtainable> GetAllObtainables() const = 0;
     /// Every row: kinds, then definitions, then list order. The server's rows are compared in this order.
     virtual InventoryRows GetInstances() const = 0;
+    /// The same rows written into `rows` in place of what it held, reusing its storage.
+    virtual void CopyInstancesTo(InventoryRows& rows) const { rows = GetInstances(); }
     virtual InventoryRows GetInstances(std::int32_t type) const = 0;
     /// The bag's own list of the pair (a change to it is a change to the bag), or a new empty list that is not
     /// in the bag.

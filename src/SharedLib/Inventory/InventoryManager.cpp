@@ -85,8 +85,15 @@ std::vector<Data::Obtainable> InventoryManager::GetAllObtainables() const
 
 InventoryRows InventoryManager::GetInstances() const
 {
-    constexpr std::size_t INITIAL_CAPACITY = 128;
     InventoryRows rows;
+    CopyInstancesTo(rows);
+    return rows;
+}
+
+void InventoryManager::CopyInstancesTo(InventoryRows& rows) const
+{
+    constexpr std::size_t INITIAL_CAPACITY = 128;
+    rows.clear();
     rows.reserve(std::max(INITIAL_CAPACITY, Session().InstanceById().size()));
     for (const auto& kind : Session().Bag())
     {
@@ -95,7 +102,6 @@ InventoryRows InventoryManager::GetInstances() const
             rows.insert(rows.end(), definition.second->begin(), definition.second->end());
         }
     }
-    return rows;
 }
 
 InventoryRows InventoryManager::GetInstances(std::int32_t type) const
@@ -175,12 +181,16 @@ const InventoryBag& InventoryManager::GetMemoryObject() const
 
 void InventoryManager::Update(const InventoryRow& row)
 {
-    Session().InstanceById()[row->id] = row;
+    // The row is nearly always the one held already: comparing first spares two reference counts each.
+    if (InventoryRow& held = Session().InstanceById()[row->id]; held != row)
+    {
+        held = row;
+    }
     if (InventoryRows* rows = FindList(row->type, row->subType))
     {
         const auto same = std::find_if(rows->begin(), rows->end(),
                                        [&row](const InventoryRow& entry) { return entry->id == row->id; });
-        if (same != rows->end())
+        if (same != rows->end() && *same != row)
         {
             *same = row;
         }

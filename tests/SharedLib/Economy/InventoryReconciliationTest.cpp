@@ -175,6 +175,68 @@ TEST(InventoryReconciliationTest, RowsTheServerSendsInAnotherOrderAreFoundByIdOn
     }
 }
 
+TEST(InventoryReconciliationTest, RowsWhoseIdsCrowdOneSlotAreToldApart)
+{
+    // Rows are found by the running number in the lower half of their ids: each case crowds ids onto the same or
+    // neighbouring slots. The server drops the first ore row on one call and sends it back on the next, so a
+    // slot filled by an earlier call must read as free.
+    struct Case
+    {
+        const char* name;
+        std::int64_t (*id)(std::int64_t i);
+    };
+    const Case cases[] = {
+        {"one running number under many players", [](std::int64_t i) { return ((10 + i) << 32) + 5; }},
+        {"running numbers a power of two apart",
+         [](std::int64_t i) { return (InventoryWorld::PLAYER << 32) + (i << 12); }},
+        {"running numbers at the top of the lower half",
+         [](std::int64_t i) -> std::int64_t { return (InventoryWorld::PLAYER << 32) + 0xFFFFFFFFll - i; }},
+        {"negative ids", [](std::int64_t i) { return -1 - i * 65536; }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Ledger ledger;
+        {
+            const InventoryContext scope = ledger.world.inventory.GetContext();
+            for (std::int64_t i = 0; i < 40; ++i)
+            {
+                auto row = std::make_shared<Storage::InventoryInstance>(*ledger.Local(GOLD));
+                row->id = c.id(i);
+                row->subType = ORE;
+                row->value = 1;
+                ledger.world.inventory.ReconcileAdd(row);
+            }
+        }
+        const InventoryRows all = ledger.ServerCopy();
+        for (int pass = 0; pass < 4; ++pass)
+        {
+            SCOPED_TRACE(pass);
+            const bool dropped = pass % 2 == 0;
+            InventoryRows server;
+            for (const InventoryRow& row : all)
+            {
+                if (!(dropped && row->id == c.id(0)))
+                {
+                    server.push_back(std::make_shared<Storage::InventoryInstance>(*row));
+                }
+            }
+            // The first two rows stay first, so that the rest are all looked up by id, last to first.
+            std::reverse(server.begin() + 2, server.end());
+            // The dropped row gives back 3 of mistrust, the one brought back costs 3 again: both below the threshold.
+            EXPECT_TRUE(ledger.reconciliation.ReconcileInventory(server, false));
+            std::vector<std::int64_t> ids;
+            for (const auto& row : ledger.world.Rows())
+            {
+                ids.push_back(std::get<0>(row));
+            }
+            EXPECT_EQ(ids.size(), dropped ? all.size() - 1 : all.size());
+            EXPECT_EQ(std::count(ids.begin(), ids.end(), c.id(0)), dropped ? 0 : 1);
+            EXPECT_EQ(ledger.world.Values(RESOURCE, ORE), std::vector<std::int64_t>(dropped ? 39 : 40, 1));
+        }
+    }
+}
+
 TEST(InventoryReconciliationTest, AServerRowRepeatedUnderOneIdIsAddedAndWeighedOnce)
 {
     Ledger ledger;

@@ -485,12 +485,9 @@ TEST_F(VillageActionsTest, AStorePurchaseIsSentOnceWhenMadeAndAnOfferTheStoreLac
     ASSERT_NE(player.session->rewards.Value(), nullptr);
     EXPECT_EQ(player.session->rewards.Value()->at(0).subType, Core::GetID("Bread"));
 
-    // Too dear: the store reports the shortfall, nothing is taken or sent, and the last purchase is still shown.
-    {
-        Testing::ExpectLog shortfall("Tried to remove more of a thing than a player had");
-        Testing::ExpectLog savingStopped("Error detected");
-        Run("EngineStorePurchaseStatic", &shop, &cake);
-    }
+    // Too dear: the action refuses before the store takes anything, so saving goes on; nothing is sent and the
+    // last purchase is still shown.
+    Run("EngineStorePurchaseStatic", &shop, &cake);
     EXPECT_EQ(connection->sent.size(), 1u);
     EXPECT_EQ(Gold(), (std::vector<std::int64_t>{50}));
     EXPECT_EQ(player.session->rewards.Value()->at(0).subType, Core::GetID("Bread"));

@@ -103,6 +103,58 @@ TEST(AccountPlayTest, TheVolumeAndTheLanguageChosenInTheOptionsSurviveARestart)
     EXPECT_EQ(LabelText(client, "SettingScreenOptions/Page/Language/Caption"), "Français");
 }
 
+// A switch of language in the options reaches the texts that the village shows from its models: a building's
+// sign and the advisor's banner read the new language without a restart.
+TEST(AccountPlayTest, TheVillageSignsAndTheAdvisorFollowASwitchOfLanguage)
+{
+    constexpr const char* SIGN = "WorkshopSign";
+    constexpr const char* SIGN_LABEL = "WorkshopSign/Body/Name/Text";
+    constexpr const char* ADVISOR = "VillageScreen/Advisor";
+    constexpr const char* ADVISOR_LABEL = "VillageScreen/Advisor/Text";
+    Testing::TempFolder data;
+    PlayClient client(data.Path());
+    ASSERT_TRUE(client.BootToVillage()) << client.DescribeState();
+    client.CloseCelebrations();
+    ASSERT_EQ(Core::Data::GameText::GetCurrentLanguage(), "EN");
+    Engine::SceneObject* sign = client.Find(SIGN);
+    ASSERT_NE(sign, nullptr);
+    std::string nameId;
+    ASSERT_TRUE(client.RunUntil(
+        [&] { return sign->GetComponent<EngineLib::ModelContext>()->SearchWithKey("Aesthetic/locNameId", nameId); }));
+    const std::string englishName = Core::Data::GameText::Get(nameId);
+    ASSERT_TRUE(client.RunUntil([&] { return client.LabelText(SIGN_LABEL) == englishName; }))
+        << client.LabelText(SIGN_LABEL);
+
+    ASSERT_TRUE(OpenSettings(client));
+    ASSERT_TRUE(client.Tap("SettingScreen/Page/Options"));
+    ASSERT_TRUE(client.RunUntilScreen(OPTIONS));
+    ASSERT_TRUE(client.Tap("SettingScreenOptions/Page/Language"));
+    ASSERT_TRUE(client.Tap("SettingScreenOptions/Page/ApplyLanguage"));
+    ASSERT_TRUE(
+        client.RunUntil([&] { return client.InVillage() && Core::Data::GameText::GetCurrentLanguage() == "FR"; }))
+        << client.DescribeState();
+
+    const std::string frenchName = Core::Data::GameText::Get(nameId);
+    ASSERT_NE(frenchName, englishName);
+    EXPECT_TRUE(client.RunUntil([&] { return client.LabelText(SIGN_LABEL) == frenchName; }))
+        << client.LabelText(SIGN_LABEL);
+
+    std::string suggestion;
+    ASSERT_TRUE(client.RunUntil(
+        [&]
+        {
+            Engine::SceneObject* advisor = client.Find(ADVISOR);
+            return advisor != nullptr &&
+                   advisor->GetComponent<EngineLib::ModelContext>()->SearchWithKey("HelpfulName", suggestion) &&
+                   Core::Data::GameText::HasID(suggestion);
+        }));
+    EXPECT_TRUE(
+        client.RunUntil([&] { return client.LabelText(ADVISOR_LABEL) == Core::Data::GameText::Get(suggestion); }))
+        << client.LabelText(ADVISOR_LABEL) << " for " << suggestion;
+    client.Frames(60); // the banner writes its text a letter at a time
+    client.Shot("village-after-switch-fr");
+}
+
 /// Opens the PvP screen from the village, as the village's PvP button does, and waits for its list; the rewards of
 /// a finished standing may come up over it at once, and are left to the caller.
 bool OpenPvP(PlayClient& client)

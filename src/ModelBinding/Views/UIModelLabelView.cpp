@@ -20,36 +20,78 @@ std::string Localised(const std::string& text)
     }
     return GameText::Get(text);
 }
+
+/// The replacement of one placeholder: a number as its amount text, a text id localised, anything else as it is.
+std::string Replacement(const std::string& text)
+{
+    if (Core::Converted<double> number = Core::ConvertValue<double>(Core::Value(text)); number.Ok())
+    {
+        return GameText::GetAmountStringOf(number.value);
+    }
+    return Localised(text);
+}
 } // namespace
+
+void UIModelLabelView::StartView()
+{
+    ModelKeySearchView::StartView();
+    GameText::OnLanguageChanged().Add({this, &UIModelLabelView::OnLanguageChanged});
+}
+
+void UIModelLabelView::EndView()
+{
+    GameText::OnLanguageChanged().Remove({this, &UIModelLabelView::OnLanguageChanged});
+    ModelKeySearchView::EndView();
+}
 
 void UIModelLabelView::HandleMainSearchKeyUpdated(const BlackboardValueEventData& eventData)
 {
-    Engine::UILabel* label = labelComponent.Get();
-    if (label == nullptr)
+    if (labelComponent.Get() == nullptr)
     {
         return;
     }
     if (!eventData.IsModified())
     {
-        // A key nobody writes can stand for its own text.
-        label->SetText(!eventData.key.empty() && GameText::HasID(eventData.key) ? GameText::Get(eventData.key)
-                                                                                : std::string());
+        m_shownValue.reset();
+        m_shownKey = eventData.key;
+        m_hasShown = true;
+        Show();
         return;
     }
     UnBoxValue<std::string>(eventData,
-                            [handle = labelComponent](std::string text)
+                            [view = HandleAs<UIModelLabelView>()](std::string text)
                             {
-                                if (Engine::UILabel* shown = handle.Get())
+                                if (UIModelLabelView* alive = view.Get())
                                 {
-                                    shown->SetText(Localised(text));
+                                    alive->m_shownValue = std::move(text);
+                                    alive->m_hasShown = true;
+                                    alive->Show();
                                 }
                             });
+}
+
+void UIModelLabelView::Show()
+{
+    Engine::UILabel* label = labelComponent.Get();
+    if (label == nullptr || !m_hasShown)
+    {
+        return;
+    }
+    if (m_shownValue.has_value())
+    {
+        label->SetText(Localised(*m_shownValue));
+        return;
+    }
+    // A key nobody writes can stand for its own text.
+    label->SetText(!m_shownKey.empty() && GameText::HasID(m_shownKey) ? GameText::Get(m_shownKey) : std::string());
 }
 
 void UIModelLabelWildcardView::StartView()
 {
     ModelKeySearchView::StartView();
     m_replaceStrings.clear();
+    m_replaceSources.clear();
+    GameText::OnLanguageChanged().Add({this, &UIModelLabelWildcardView::OnLanguageChanged});
     if (labelComponent.Get() == nullptr)
     {
         if (auto* own = Object().GetComponent<Engine::UILabel>())
@@ -68,6 +110,7 @@ void UIModelLabelWildcardView::StartView()
 
 void UIModelLabelWildcardView::EndView()
 {
+    GameText::OnLanguageChanged().Remove({this, &UIModelLabelWildcardView::OnLanguageChanged});
     for (const WildcardPair& pair : wildcards)
     {
         UnregisterKeyChangeListener(pair.modelContextKey, WildcardCallback());
@@ -109,23 +152,29 @@ void UIModelLabelWildcardView::OnWildcardKey(const BlackboardValueEventData& eve
             {
                 return;
             }
-            std::string replacement;
-            if (Core::Converted<double> number = Core::ConvertValue<double>(Core::Value(text)); number.Ok())
-            {
-                replacement = GameText::GetAmountStringOf(number.value);
-            }
-            else
-            {
-                replacement = Localised(text);
-            }
-            m_replaceStrings[chosen->wildcard] = std::move(replacement);
-            Engine::UILabel* label = labelComponent.Get();
-            if (label != nullptr && m_replaceStrings.size() == wildcards.size() && !m_key.empty())
-            {
-                label->SetText(GameText::GetSubstitution(m_key, m_replaceStrings));
-            }
+            m_replaceStrings[chosen->wildcard] = Replacement(text);
+            m_replaceSources[chosen->wildcard] = std::move(text);
+            ShowWhenComplete();
         },
         true, slot);
+}
+
+void UIModelLabelWildcardView::OnLanguageChanged()
+{
+    for (const auto& [wildcard, source] : m_replaceSources)
+    {
+        m_replaceStrings[wildcard] = Replacement(source);
+    }
+    ShowWhenComplete();
+}
+
+void UIModelLabelWildcardView::ShowWhenComplete()
+{
+    Engine::UILabel* label = labelComponent.Get();
+    if (label != nullptr && m_replaceStrings.size() == wildcards.size() && !m_key.empty())
+    {
+        label->SetText(GameText::GetSubstitution(m_key, m_replaceStrings));
+    }
 }
 
 QUARRIN_DEFINE_RECORD(WildcardPair, "ModelBinding.WildcardPair", void,

@@ -8,7 +8,11 @@
 /// only once every placeholder has a value: a number as its amount text, a
 /// text id localised, anything else as it is. A key that goes away keeps its
 /// last replacement.
+///
+/// Both views follow a language switch while they are started: what they show
+/// is shown again from the same values in the new language.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,7 +33,19 @@ public:
     Engine::Handle<Engine::UILabel> labelComponent;
 
 protected:
+    void StartView() override;
+    void EndView() override;
     void HandleMainSearchKeyUpdated(const BlackboardValueEventData& eventData) override;
+
+private:
+    void Show();
+    void OnLanguageChanged() { Show(); }
+
+    /// The value last shown, a text id or plain text; none when the key had no value.
+    std::optional<std::string> m_shownValue;
+    /// The key's name, when it stood for its own text.
+    std::string m_shownKey;
+    bool m_hasShown = false;
 };
 
 struct WildcardPair : Core::Record
@@ -56,9 +72,13 @@ protected:
 
 private:
     void OnWildcardKey(const BlackboardValueEventData& eventData);
+    void OnLanguageChanged();
+    void ShowWhenComplete();
     EngineLib::ContextKeyChangedCallback WildcardCallback() { return {this, &UIModelLabelWildcardView::OnWildcardKey}; }
 
     tsl::ordered_map<std::string, std::string> m_replaceStrings;
+    /// The value each replacement was made from, to make it again in another language.
+    tsl::ordered_map<std::string, std::string> m_replaceSources;
 };
 
 } // namespace ModelBinding

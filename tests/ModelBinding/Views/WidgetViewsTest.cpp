@@ -8,6 +8,7 @@
 #include "Engine/Widgets/UIProgressBar.h"
 #include "Engine/Widgets/UISprite.h"
 #include "ModelBinding/Views/UIModelEnableViews.h"
+#include "ModelBinding/Views/UIModelLabelView.h"
 #include "ModelBinding/Views/UIModelWidgetViews.h"
 #include "ModelBinding/Views/ViewScreen.h"
 #include "SharedLib/Text/GameText.h"
@@ -24,21 +25,33 @@ class TextSource final : public Core::Data::IGameTextSource
 public:
     using Bytes = std::vector<std::uint8_t>;
 
-    std::optional<Bytes> LanguageTable() override { return File({English()}); }
-    std::optional<Bytes> TextTable(std::string_view) override
+    std::optional<Bytes> LanguageTable() override { return File({English(), French()}); }
+    std::optional<Bytes> TextTable(std::string_view symbol) override
     {
+        if (symbol == "FR")
+        {
+            return File({std::make_shared<Core::Data::TextData>("Greeting", "Bienvenue"),
+                         std::make_shared<Core::Data::TextData>("Reward", "{gold} pièces pour {name}"),
+                         std::make_shared<Core::Data::TextData>("Hero", "le héros"), French()});
+        }
         return File({std::make_shared<Core::Data::TextData>("Greeting", "Welcome"),
                      std::make_shared<Core::Data::TextData>("Reward", "{gold} gold for {name}"),
                      std::make_shared<Core::Data::TextData>("Hero", "the hero"), English()});
     }
-    std::optional<std::string> StoredLanguage() override { return "EN"; }
-    void StoreLanguage(std::string_view) override {}
+    std::optional<std::string> StoredLanguage() override { return language; }
+    void StoreLanguage(std::string_view symbol) override { language = symbol; }
     int DeviceLanguage() override { return 10; }
+
+    std::string language = "EN";
 
 private:
     static std::shared_ptr<Core::Data::LanguageData> English()
     {
         return std::make_shared<Core::Data::LanguageData>("English", "English", "EN", "", 1, "en", 10);
+    }
+    static std::shared_ptr<Core::Data::LanguageData> French()
+    {
+        return std::make_shared<Core::Data::LanguageData>("French", "Français", "FR", "", 2, "fr", 14);
     }
     static Bytes File(std::vector<std::shared_ptr<Core::Record>> records)
     {
@@ -284,6 +297,52 @@ TEST(WidgetViewsTest, LabelsShowLocalisedTextsAndFillWildcardsOnceEveryKeyHasCom
     screen.context->SetValue("Gold", 7);
     screen.Frame();
     EXPECT_EQ(reward->Text(), "7 gold for the hero");
+}
+
+// The labels of a started view show their values again in the new language; a stopped one is left alone.
+TEST(WidgetViewsTest, LabelsShowTheirValuesAgainAfterALanguageSwitch)
+{
+    Core::Data::GameText::SetSource(std::make_shared<TextSource>());
+    Core::Data::GameText::Reset();
+    Core::Data::GameText::Init().Get();
+
+    Testing::ViewScreen screen;
+    screen.Make(R"(<Object name="Screen"><ModelContext/>
+      <Object name="Greeting"><UILabel/><UIModelLabelView m_key="Greeting" labelComponent="#Greeting"/></Object>
+      <Object name="Plain"><UILabel/><UIModelLabelView m_key="Name" labelComponent="#Plain"/></Object>
+      <Object name="Stopped"><UILabel/><UIModelLabelView m_key="Name" labelComponent="#Stopped"/></Object>
+      <Object name="Reward"><UILabel/>
+        <UIModelLabelWildcardView m_key="Reward">
+          <wildcards>
+            <WildcardPair wildcard="{gold}" modelContextKey="Gold"/>
+            <WildcardPair wildcard="{name}" modelContextKey="Who"/>
+          </wildcards>
+        </UIModelLabelWildcardView>
+      </Object>
+    </Object>)");
+    screen.context->SetValue("Name", "Hero");
+    screen.context->SetValue("Gold", 7);
+    screen.context->SetValue("Who", "Hero");
+    screen.Frame();
+    auto* stopped = screen.Find<Engine::UILabel>("Stopped");
+    ASSERT_EQ(stopped->Text(), "the hero");
+    stopped->Object().GetComponent<ModelBinding::UIModelLabelView>()->SetEnabled(false);
+
+    Core::Data::GameText::SetLanguage("FR").Get();
+    screen.Frame();
+    const struct
+    {
+        const char* label;
+        const char* text;
+    } CASES[] = {{"Greeting", "Bienvenue"},
+                 {"Plain", "le héros"},
+                 {"Reward", "7 pièces pour le héros"},
+                 {"Stopped", "the hero"}};
+    for (const auto& c : CASES)
+    {
+        EXPECT_EQ(screen.Find<Engine::UILabel>(c.label)->Text(), c.text) << c.label;
+    }
+    Core::Data::GameText::SetLanguage("EN").Get();
 }
 
 TEST(WidgetViewsTest, TexturesAndSpritesFollowTheirKeys)

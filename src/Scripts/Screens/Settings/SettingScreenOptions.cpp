@@ -154,9 +154,9 @@ void SettingScreenOptions::ChangeLanguageOnClick()
 
 Engine::Routine SettingScreenOptions::ChangeLanguageRoutine(std::string languageSymbol)
 {
-    // The switch runs over its own frames; the screens are pushed again at once and read the new texts when
-    // the language-changed event comes.
-    Core::Data::GameText::SetLanguage(languageSymbol).Detach();
+    // The texts of the new language are in place before any screen is built again from them.
+    const Core::Task<> switching = Core::Data::GameText::SetLanguage(languageSymbol);
+    co_yield Engine::Waits::Until{[switching] { return switching.IsCompleted(); }};
     IScreenStack* layer = Alerts::Layer(ScreenManager::DEFAULT_LAYER_NAME);
     if (layer == nullptr)
     {

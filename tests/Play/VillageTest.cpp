@@ -213,6 +213,7 @@ TEST(VillageTest, BackInTheVillageAsksWhetherToQuitAndNoStays)
     ASSERT_TRUE(client.RunUntil([&] { return client.InVillage(); }));
     client.PressBack();
     ASSERT_TRUE(client.RunUntilScreen("AlertScreen")) << client.DescribeState();
+    client.Frames(30);
     client.Shot("village-quit");
     ASSERT_TRUE(client.Tap("AlertScreen/Window/Buttons/Button"));
     EXPECT_TRUE(client.RunUntil([&] { return client.InVillage(); })) << client.DescribeState();

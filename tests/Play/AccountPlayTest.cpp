@@ -503,6 +503,25 @@ TEST(AccountPlayTest, OfflineARenameShowsOnTheAccountPageAndSurvivesARestart)
     EXPECT_EQ(PlayerId(), player);
 }
 
+// The starter game names no web address for its privacy policy or terms, so the information page says why their
+// buttons open nothing.
+TEST(AccountPlayTest, TheInformationPageSaysItsWebPagesHaveNoAddress)
+{
+    Testing::TempFolder data;
+    PlayClient client(data.Path());
+    ASSERT_TRUE(client.BootToVillage()) << client.DescribeState();
+    client.CloseCelebrations();
+    ASSERT_TRUE(OpenSettingsPage(client, "Info", INFO));
+    EXPECT_TRUE(client.RunUntil(
+        [&]
+        {
+            return LabelText(client, "SettingScreenInfo/Page/PagesNotSet") ==
+                   Core::Data::GameText::Get("WebPagesNotSet");
+        }))
+        << LabelText(client, "SettingScreenInfo/Page/PagesNotSet");
+    client.Shot("settings-info");
+}
+
 TEST(AccountPlayTest, OfflineLoggingOutOrResettingErasesTheOnlySave)
 {
     const struct

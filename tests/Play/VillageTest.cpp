@@ -203,6 +203,22 @@ TEST(VillageTest, ATapOnThePortalReachesThePortal)
     EXPECT_FALSE(client.ScreenOnTop("AllBuildingCollectionsScreen"));
 }
 
+// Back (Escape) in the village asks whether to leave the game, and its "No" keeps the player in the village.
+TEST(VillageTest, BackInTheVillageAsksWhetherToQuitAndNoStays)
+{
+    Testing::TempFolder data;
+    PlayClient client(data.Path());
+    ASSERT_TRUE(client.BootToVillage());
+    client.CloseCelebrations();
+    ASSERT_TRUE(client.RunUntil([&] { return client.InVillage(); }));
+    client.PressBack();
+    ASSERT_TRUE(client.RunUntilScreen("AlertScreen")) << client.DescribeState();
+    client.Frames(30);
+    client.Shot("village-quit");
+    ASSERT_TRUE(client.Tap("AlertScreen/Window/Buttons/Button"));
+    EXPECT_TRUE(client.RunUntil([&] { return client.InVillage(); })) << client.DescribeState();
+}
+
 // The list of collections, where the advisor leads when something is ready: each row names its building, says
 // what it holds and how long until it is ready, and offers to collect only the rows that are; the first row stands
 // clear of the title.

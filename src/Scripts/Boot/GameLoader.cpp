@@ -76,6 +76,9 @@ namespace
 {
 using Core::Systems::GameSystems;
 
+/// Seconds of game time a loading cover stays up before its load starts and after it has ended.
+constexpr float LOADING_COVER_PAUSE_SECONDS = 0.1F;
+
 /// Ticks of 100 ns since the first day of year 1, of the local clock, as the log file's name counts them.
 std::int64_t LocalTicks()
 {
@@ -435,6 +438,9 @@ void GameLoader::CreateSystems()
     EngineLib::BehaviourUtility& utility = EngineLib::BehaviourUtility::CreateInstance(scenes);
     KeepForTheProcess(scenes, utility.Engine::Component::Object());
     SceneTransitionManager& transitions = SceneTransitionManager::CreateInstance(scenes);
+    // The cover only has to be seen to come and go: a whole second on either side of the load made every fight,
+    // merge and forge a wait of several seconds behind a bar that had nothing more to show.
+    transitions.m_loadingDelay = LOADING_COVER_PAUSE_SECONDS;
     KeepForTheProcess(scenes, transitions.Engine::Component::Object());
     systems.RegisterSystem<Core::IBehaviourUtility>(utility.AsShared(), true);
     systems.RegisterSystem<ITransitionManager>(transitions.AsShared(), true);

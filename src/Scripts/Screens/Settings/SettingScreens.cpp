@@ -3,7 +3,9 @@
 #include "ClientLib/Connection/IConnectionManager.h"
 #include "CoreLib/Data/DataRef.h"
 #include "CoreLib/Systems/GameSystems.h"
+#include "Engine/Scene/SceneObject.h"
 #include "Engine/Templates/FieldKinds.h"
+#include "EngineLib/Model/ModelContext.h"
 #include "Platform/Browser/WebBrowser.h"
 #include "Scripts/Actions/ActionSupport.h"
 #include "Scripts/Boot/GameLoader.h"
@@ -59,6 +61,16 @@ std::string GlobalText(std::string_view key)
     const auto& variables = tuning.front()->globalVariables;
     const auto found = variables.find(std::string(key));
     return found != variables.end() ? found->second : std::string();
+}
+
+void SettingScreenInfo::OnPush()
+{
+    UIScreen::OnPush();
+    if (auto* context = Object().GetComponent<EngineLib::ModelContext>())
+    {
+        const bool missing = GlobalText(PRIVACY_POLICY_KEY).empty() || GlobalText(TERMS_OF_SERVICE_KEY).empty();
+        context->SetValue(PAGES_MISSING_KEY, Core::Value(missing));
+    }
 }
 
 void SettingScreenInfo::OpenPrivacyPolicy()

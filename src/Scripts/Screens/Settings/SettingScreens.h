@@ -31,6 +31,11 @@ class SettingScreenInfo final : public UIScreen
 public:
     static inline const char* const PRIVACY_POLICY_KEY = "PrivacyPolicyURL";
     static inline const char* const TERMS_OF_SERVICE_KEY = "TermsOfServiceURL";
+    /// True in the screen's model while either page has no address, so that the page says why its button does
+    /// nothing.
+    static inline const char* const PAGES_MISSING_KEY = "PagesMissing";
+
+    void OnPush() override;
 
     struct SetupParameters : IScreenSetupParameters
     {

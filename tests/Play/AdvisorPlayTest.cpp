@@ -7,6 +7,7 @@
 #include "ClientLib/Users/UserManager.h"
 #include "CoreLib/Systems/GameSystems.h"
 #include "Engine/Scene/SceneObject.h"
+#include "Engine/Widgets/UILabel.h"
 #include "EngineLib/Model/ModelContext.h"
 #include "ModelBinding/Session/SessionData.h"
 #include "Play/PlayClient.h"
@@ -17,6 +18,7 @@
 #include "Scripts/UI/Screens/IScreenManager.h"
 #include "Scripts/UI/Screens/IScreenStack.h"
 #include "SharedLib/Buildings/BuildingInstance.h"
+#include "SharedLib/Buildings/BuildingUpgradeInstance.h"
 #include "SharedLib/Entities/EntityInstance.h"
 #include "SharedLib/Entities/IEntityManager.h"
 #include "SharedLib/Inventory/IInventoryManager.h"
@@ -63,6 +65,38 @@ void SetUpgradeLevel(Core::IInventoryManager& inventory, const char* upgrade, st
     inventory.Update(row);
 }
 
+/// Buys the first level of the first track that no building has yet, granting its price first, as the building
+/// screen's upgrade button does.
+void BuyAFirstTrack(Core::Systems::IGameSystems& systems)
+{
+    auto inventory = systems.GetSystem<Core::IInventoryManager>();
+    auto session = systems.GetSystem<ModelBinding::SessionData>();
+    Core::ContextContainer* rules = session->playerLoadout.Value()->context.Get();
+    for (const auto& building : *session->playerOwnedBuildings.Value())
+    {
+        for (const auto& track : building->GetData()->upgrades)
+        {
+            Core::InventoryRow row;
+            const Core::Data::BuildingUpgradeLevel* first =
+                track != nullptr && track->levels.has_value() ? track->levels->Find(1) : nullptr;
+            if (first == nullptr || building->GetUpgradeInstance(track->name.str()) != nullptr ||
+                inventory->GetUniqueInstance(Core::GetID("BuildingUpgrade"), track->id, row))
+            {
+                continue;
+            }
+            for (Core::Data::Obtainable cost : Core::BuildingUpgradeInstance::CostsOf(*first, *building, false))
+            {
+                const Core::InventoryContext scope = inventory->GetContext();
+                Core::ContextContainer context;
+                inventory->Add(cost, context);
+            }
+            ASSERT_TRUE(building->Upgrade(track->name.str(), *rules, false)) << track->name.str();
+            return;
+        }
+    }
+    ADD_FAILURE() << "every track is bought";
+}
+
 TEST(AdvisorPlayTest, EachSuggestionOpensItsScreenAndACollectedBuildingIsNoLongerSuggested)
 {
     Testing::TempFolder data;
@@ -99,6 +133,41 @@ TEST(AdvisorPlayTest, EachSuggestionOpensItsScreenAndACollectedBuildingIsNoLonge
          {
              Grant(*inventory, "BuildingUpgrade", "PortalStrongerDungeons", 1);
              SetUpgradeLevel(*inventory, "PortalStrongerDungeons", 1);
+         },
+         // A track bought while the list is open comes up in it, with every other upgrade owned, each card naming
+         // its building.
+         [&]
+         {
+             BuyAFirstTrack(*client.Systems());
+             std::size_t owned = 0;
+             for (const auto& building :
+                  *client.Systems()->GetSystem<ModelBinding::SessionData>()->playerOwnedBuildingUpgrades.Value())
+             {
+                 owned += building->upgrades.size();
+             }
+             ASSERT_GT(owned, 0u);
+             std::vector<Engine::SceneObject*> cards;
+             ASSERT_TRUE(client.RunUntil(
+                 [&]
+                 {
+                     cards = client.FindAll("AllBuildingUpgradesScreen/Window/Scroll/Upgrades/Upgrade");
+                     return cards.size() == owned;
+                 }))
+                 << cards.size() << " cards for " << owned << " upgrades";
+             for (const Engine::SceneObject* card : cards)
+             {
+                 const Engine::SceneObject* name = card->FindChild("Building");
+                 const auto* label = name != nullptr ? name->GetComponent<Engine::UILabel>() : nullptr;
+                 ASSERT_NE(label, nullptr);
+                 EXPECT_FALSE(label->Text().empty());
+                 EXPECT_EQ(label->Text().find("TEXT ID"), std::string::npos) << label->Text();
+             }
+             client.Frames(3);
+             client.Shot("upgrades");
+             // The purchase completed an objective, whose popup waits behind the list.
+             ASSERT_TRUE(client.Tap("AllBuildingUpgradesScreen/Window/Close"));
+             ASSERT_TRUE(client.RunUntilScreen("ObjectiveCompletePopup"));
+             client.CloseCelebrations();
          }},
         {"PortalScreen", [] { return std::make_unique<Scripts::HelpfulPortal>(); }, [] {}},
         // Rich, with an upgraded portal and no scroll that suits the party: a scroll is worth buying.
@@ -223,6 +292,7 @@ TEST(AdvisorPlayTest, EachSuggestionOpensItsScreenAndACollectedBuildingIsNoLonge
                 {
                     client.Tap("LeaderboardRewardPopup/Window/Close");
                 }
+
                 return client.InVillage() && client.ScreenOnTop("VillageScreen");
             }))
             << client.DescribeState();

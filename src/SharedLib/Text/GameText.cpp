@@ -353,6 +353,15 @@ void GameText::Reset()
     State().initialized = false;
 }
 
+void GameText::Unload()
+{
+    const std::lock_guard lock(State().mutex);
+    State().source = nullptr;
+    State().table = nullptr;
+    State().languages = nullptr;
+    State().initialized = false;
+}
+
 std::string GameText::Get(std::string_view id, bool autoSubstitute)
 {
     const auto table = CurrentTable();

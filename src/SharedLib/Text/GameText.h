@@ -178,6 +178,9 @@ public:
     static Core::Task<> SetLanguage(std::string symbol);
     /// Forgets that the service was initialised; the tables stay.
     static void Reset();
+    /// Drops the source, both tables and the initialised mark, so the service is as it was before its first use.
+    /// The game never calls it: tests, which share one process-wide service, leave it so for the next one.
+    static void Unload();
 
     static std::string Get(std::string_view id, bool autoSubstitute = true);
     template <typename... Args>

@@ -10,7 +10,15 @@ namespace
 {
 using Core::Data::GameText;
 
-TEST(ConnectionTextsTest, EveryAlertOfTheConnectionHasItsTextsInEveryLanguage)
+/// The test loads the content's texts into the process-wide text service; it leaves the service unloaded, however
+/// it ends, so a later test loads its own tables.
+class ConnectionTextsTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { GameText::Unload(); }
+};
+
+TEST_F(ConnectionTextsTest, EveryAlertOfTheConnectionHasItsTextsInEveryLanguage)
 {
     GameText::SetSource(
         std::make_shared<Scripts::PackTextSource>(Testing::PackDir(), std::make_shared<Platform::MemoryPreferences>()));
@@ -50,7 +58,6 @@ TEST(ConnectionTextsTest, EveryAlertOfTheConnectionHasItsTextsInEveryLanguage)
             EXPECT_TRUE(GameText::HasID(id)) << id;
         }
     }
-    GameText::SetSource(nullptr);
 }
 
 } // namespace

@@ -82,6 +82,7 @@ protected:
         GameText::Init().Get();
         ASSERT_TRUE(GameText::IsInitialized());
     }
+    void TearDown() override { GameText::Unload(); }
 
     std::string Describe(const char* id)
     {

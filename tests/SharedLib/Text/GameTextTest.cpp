@@ -16,8 +16,16 @@ namespace
 using Testing::FakeTextSource;
 using Testing::TextFileOf;
 
-// The service is process-wide, so its life is one story: empty, a failed start, a start, a switch.
-TEST(GameTextTest, LoadsFromItsSourceRetriesAFailedStartAndSwitchesLanguage)
+/// The service is process-wide: each test starts it unloaded, whatever ran before, and leaves it so.
+class GameTextTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { GameText::Unload(); }
+    void TearDown() override { GameText::Unload(); }
+};
+
+// Its life is one story: empty, a failed start, a start, a switch.
+TEST_F(GameTextTest, LoadsFromItsSourceRetriesAFailedStartAndSwitchesLanguage)
 {
     auto source = std::make_shared<FakeTextSource>();
     GameText::SetSource(source);
@@ -89,7 +97,7 @@ bool Logged(const std::string& text)
     return false;
 }
 
-TEST(GameTextTest, LoadsRunOverFramesAndTheLanguageTableIsReadAgainAfterTheTexts)
+TEST_F(GameTextTest, LoadsRunOverFramesAndTheLanguageTableIsReadAgainAfterTheTexts)
 {
     auto source = std::make_shared<FakeTextSource>();
     const auto english = std::make_shared<LanguageData>("English", "English", "EN", "", 1, "en", 10);
@@ -139,7 +147,7 @@ TEST(GameTextTest, LoadsRunOverFramesAndTheLanguageTableIsReadAgainAfterTheTexts
     GameText::Reset();
 }
 
-TEST(GameTextTest, ALanguageTableReadsFromJsonAsFromItsFile)
+TEST_F(GameTextTest, ALanguageTableReadsFromJsonAsFromItsFile)
 {
     const auto table = GameLanguageData::Create(std::string_view(R"({"languageData": [
         {"name": "English", "Text": "English", "Symbol": "EN", "LanguageID": 1, "EngineID": 10},

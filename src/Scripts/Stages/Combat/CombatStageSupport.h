@@ -3,6 +3,7 @@
 /// numbers out of an event's context, milliseconds of a duration, a gauge into
 /// a leader's HUD context, and the HUD's list of abilities being performed.
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -21,6 +22,13 @@ namespace Scripts
 {
 
 class CombatStage;
+
+/// Gives a load count back whichever way its load ends: done, failed or stopped with the stage's routines.
+struct LoadCountRelease
+{
+    std::atomic<std::int32_t>& count;
+    ~LoadCountRelease() { --count; }
+};
 
 /// A service the presentation can do without (sound, effects, the session's model): none when absent, unlogged.
 template <typename T>

@@ -255,17 +255,24 @@ TEST(WidgetViewsTest, AButtonThatMayBeClickedWhenDisabledOnlyChangesItsTint)
     EXPECT_EQ(screen.Find<Engine::UISprite>("Loose")->color, loose->DefaultColor());
 }
 
-TEST(WidgetViewsTest, LabelsShowLocalisedTextsAndFillWildcardsOnceEveryKeyHasCome)
+namespace
+{
+
+// The texts of the test's own two languages, loaded.
+void UseTestTexts()
 {
     Core::Data::GameText::SetSource(std::make_shared<TextSource>());
     Core::Data::GameText::Reset();
     Core::Data::GameText::Init().Get();
-    ASSERT_TRUE(Core::Data::GameText::IsInitialized());
+}
 
-    Testing::ViewScreen screen;
-    screen.Make(R"(<Object name="Screen"><ModelContext/>
+// A screen of labels: a text id, a plain value and a reward whose wildcards come from two keys, and `more`.
+std::string LabelScreen(const std::string& more = {})
+{
+    return R"(<Object name="Screen"><ModelContext/>
       <Object name="Greeting"><UILabel/><UIModelLabelView m_key="Greeting" labelComponent="#Greeting"/></Object>
-      <Object name="Plain"><UILabel/><UIModelLabelView m_key="Name" labelComponent="#Plain"/></Object>
+      <Object name="Plain"><UILabel/><UIModelLabelView m_key="Name" labelComponent="#Plain"/></Object>)" +
+           more + R"(
       <Object name="Reward"><UILabel/>
         <UIModelLabelWildcardView m_key="Reward">
           <wildcards>
@@ -274,7 +281,18 @@ TEST(WidgetViewsTest, LabelsShowLocalisedTextsAndFillWildcardsOnceEveryKeyHasCom
           </wildcards>
         </UIModelLabelWildcardView>
       </Object>
-    </Object>)");
+    </Object>)";
+}
+
+} // namespace
+
+TEST(WidgetViewsTest, LabelsShowLocalisedTextsAndFillWildcardsOnceEveryKeyHasCome)
+{
+    UseTestTexts();
+    ASSERT_TRUE(Core::Data::GameText::IsInitialized());
+
+    Testing::ViewScreen screen;
+    screen.Make(LabelScreen());
     auto* greeting = screen.Find<Engine::UILabel>("Greeting");
     auto* plain = screen.Find<Engine::UILabel>("Plain");
     auto* reward = screen.Find<Engine::UILabel>("Reward");
@@ -302,24 +320,11 @@ TEST(WidgetViewsTest, LabelsShowLocalisedTextsAndFillWildcardsOnceEveryKeyHasCom
 // The labels of a started view show their values again in the new language; a stopped one is left alone.
 TEST(WidgetViewsTest, LabelsShowTheirValuesAgainAfterALanguageSwitch)
 {
-    Core::Data::GameText::SetSource(std::make_shared<TextSource>());
-    Core::Data::GameText::Reset();
-    Core::Data::GameText::Init().Get();
+    UseTestTexts();
 
     Testing::ViewScreen screen;
-    screen.Make(R"(<Object name="Screen"><ModelContext/>
-      <Object name="Greeting"><UILabel/><UIModelLabelView m_key="Greeting" labelComponent="#Greeting"/></Object>
-      <Object name="Plain"><UILabel/><UIModelLabelView m_key="Name" labelComponent="#Plain"/></Object>
-      <Object name="Stopped"><UILabel/><UIModelLabelView m_key="Name" labelComponent="#Stopped"/></Object>
-      <Object name="Reward"><UILabel/>
-        <UIModelLabelWildcardView m_key="Reward">
-          <wildcards>
-            <WildcardPair wildcard="{gold}" modelContextKey="Gold"/>
-            <WildcardPair wildcard="{name}" modelContextKey="Who"/>
-          </wildcards>
-        </UIModelLabelWildcardView>
-      </Object>
-    </Object>)");
+    screen.Make(LabelScreen(R"(
+      <Object name="Stopped"><UILabel/><UIModelLabelView m_key="Name" labelComponent="#Stopped"/></Object>)"));
     screen.context->SetValue("Name", "Hero");
     screen.context->SetValue("Gold", 7);
     screen.context->SetValue("Who", "Hero");

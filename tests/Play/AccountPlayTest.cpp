@@ -240,14 +240,24 @@ void GiveCoins(std::int64_t amount)
     inventory->Add(coins, context);
 }
 
+/// Boots to the village and waits until the arena's weekly board is open, with coins enough for any challenge.
+bool BootIntoTheArenasWeek(PlayClient& client)
+{
+    if (!client.BootToVillage())
+    {
+        return false;
+    }
+    // The weekly board opens on the first Monday of the year; the fake clock starts on the first of January.
+    client.Wait(4 * 24 * 3600 + 3600);
+    GiveCoins(100000);
+    return true;
+}
+
 TEST(AccountPlayTest, OverFiftyChallengesTheFightEndsAsTheServersVerdictSays)
 {
     Testing::TempFolder data;
     PlayClient client(data.Path());
-    ASSERT_TRUE(client.BootToVillage()) << client.DescribeState();
-    // The weekly board opens on the first Monday of the year; the fake clock starts on the first of January.
-    client.Wait(4 * 24 * 3600 + 3600);
-    GiveCoins(100000);
+    ASSERT_TRUE(BootIntoTheArenasWeek(client)) << client.DescribeState();
     auto session = Core::Systems::GameSystems::Get<ModelBinding::SessionData>();
     const std::size_t before = Scripts::PVPScreen::Replays().size();
     int claims = 0;
@@ -294,9 +304,7 @@ TEST(AccountPlayTest, ANewPlayerRanksAmongItsRivalsAndAVerdictMovesTheStanding)
 {
     Testing::TempFolder data;
     PlayClient client(data.Path());
-    ASSERT_TRUE(client.BootToVillage()) << client.DescribeState();
-    client.Wait(4 * 24 * 3600 + 3600);
-    GiveCoins(100000);
+    ASSERT_TRUE(BootIntoTheArenasWeek(client)) << client.DescribeState();
     client.CloseCelebrations();
     ASSERT_TRUE(OpenPvP(client)) << client.DescribeState();
     // The village's first look at the arena came before the week began: that standing is claimed first, and the
@@ -350,11 +358,6 @@ TEST(AccountPlayTest, ANewPlayerRanksAmongItsRivalsAndAVerdictMovesTheStanding)
     ASSERT_TRUE(client.Tap(std::string(popup) + "/Window/Close"));
     ASSERT_TRUE(client.RunUntil([&] { return client.InVillage(); })) << client.DescribeState();
 }
-
-} // namespace
-
-namespace
-{
 
 // From the first of January to an hour into the weekly board, and then to an hour into the next week.
 constexpr std::int64_t INTO_THE_WEEK = 4 * 24 * 3600 + 3600;
@@ -447,11 +450,6 @@ TEST(AccountPlayTest, AWeeksEndPaysItsRewardsOnceAcrossRestarts)
         }
     }
 }
-
-} // namespace
-
-namespace
-{
 
 /// Opens a page of the settings from the village, as a player taps through to it.
 bool OpenSettingsPage(PlayClient& client, std::string_view button, std::string_view page)

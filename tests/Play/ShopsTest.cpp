@@ -223,11 +223,6 @@ TEST(ShopsTest, TheBuildingScreensUpgradeButtonRaisesTheTrackAndShowsItsNewLevel
     EXPECT_TRUE(client.RunUntil([&] { return Testing::Text((*level)["Level"]) == "1"; }));
 }
 
-} // namespace
-
-namespace
-{
-
 // With 370 coins, every good of every tab, fixed or drawn, answers a tap: one the player cannot pay shows what is
 // missing and takes nothing, one it can pay asks to confirm and, confirmed, is bought.
 TEST(ShopsTest, EveryGoodTappedIsEitherBoughtOrShowsWhatIsMissing)

@@ -272,11 +272,6 @@ TEST(VillageTest, TheCollectionsListNamesEachBuildingAndOffersOnlyWhatIsReady)
     EXPECT_GT(ready, 0) << "a new village has something ready";
 }
 
-} // namespace
-
-namespace
-{
-
 // Each building's sign names its building, in the player's language.
 TEST(VillageTest, EveryBuildingsSignNamesItsBuilding)
 {

@@ -30,11 +30,6 @@ void XmlWalker::Fail(const pugi::xml_node& node, const std::string& message) con
     throw XmlReadError(m_source, Line(node), message);
 }
 
-std::string XmlWalker::Where(const pugi::xml_node& node) const
-{
-    return fmt::format(" ({}:{})", m_source, Line(node));
-}
-
 std::optional<std::string> XmlWalker::RecordName(const Record& record)
 {
     const TypeInfo& type = record.Type();
@@ -63,24 +58,21 @@ void XmlWalker::UnknownElement(const Record& record, const pugi::xml_node& eleme
 {
     if (const auto name = RecordName(record))
     {
-        Debug::LogErrorF("Unknown element '{}' found in while deserializing '{}'{}", element.name(), *name,
-                         Where(element));
+        Debug::LogErrorF("Unknown element '{}' found in while deserializing '{}'", element.name(), *name);
         return;
     }
-    Debug::LogErrorF("Unknown element found in {}{}", ShortTypeName(record.Type()), Where(element));
+    Debug::LogErrorF("Unknown element found in {}", ShortTypeName(record.Type()));
 }
 
-void XmlWalker::UnknownAttribute(const Record& record, std::string_view attribute, const pugi::xml_node& element) const
+void XmlWalker::UnknownAttribute(const Record& record, std::string_view attribute) const
 {
     if (const auto name = RecordName(record))
     {
-        Debug::LogErrorF("Unknown attribute [{}] found in while deserializing '{}'{}", attribute, *name,
-                         Where(element));
+        Debug::LogErrorF("Unknown attribute [{}] found in while deserializing '{}'", attribute, *name);
     }
     const std::size_t colon = attribute.find(':');
     const std::string_view localName = colon == std::string_view::npos ? attribute : attribute.substr(colon + 1);
-    Debug::LogErrorF("Unknown attribute [{}] found in declaration [{}]{}", localName, ShortTypeName(record.Type()),
-                     Where(element));
+    Debug::LogErrorF("Unknown attribute [{}] found in declaration [{}]", localName, ShortTypeName(record.Type()));
 }
 
 void XmlWalker::UnknownNode(const Record& record, std::string_view nodeName, const pugi::xml_node& node) const
@@ -89,11 +81,11 @@ void XmlWalker::UnknownNode(const Record& record, std::string_view nodeName, con
     {
         const FieldInfo* copyFrom = record.Type().FindField("copyFrom");
         std::string source = TextOf(*copyFrom, record);
-        Debug::LogErrorF("Unknown node [{}] found in while deserializing '{}' copyFrom {}{}", nodeName, *name,
-                         source.empty() ? "null" : source, Where(node));
+        Debug::LogErrorF("Unknown node [{}] found in while deserializing '{}' copyFrom {}", nodeName, *name,
+                         source.empty() ? "null" : source);
     }
-    Debug::LogErrorF("Line[{}] Unknown node [{}] found in [{}] definition ({})", Line(node), nodeName,
-                     ShortTypeName(record.Type()), m_source);
+    Debug::LogErrorF("Line[{}] Unknown node [{}] found in [{}] definition", Line(node), nodeName,
+                     ShortTypeName(record.Type()));
 }
 
 } // namespace Core::Fields

@@ -98,7 +98,7 @@ void XmlWalker::ReadRecord(Record& record, const pugi::xml_node& element, std::s
         const StorageType* scalar = field != nullptr ? ScalarOf(*field->type) : nullptr;
         if (scalar == nullptr)
         {
-            UnknownAttribute(record, name, element);
+            UnknownAttribute(record, name);
             continue;
         }
         void* storage = field->address(record);

@@ -43,7 +43,6 @@ private:
     int LineAt(std::size_t offset) const;
     int Line(const pugi::xml_node& node) const;
     [[noreturn]] void Fail(const pugi::xml_node& node, const std::string& message) const;
-    std::string Where(const pugi::xml_node& node) const;
 
     // -----------------------------------------------------------------------
     // Records.
@@ -102,7 +101,7 @@ private:
     static std::optional<std::string> RecordName(const Record& record);
     static std::string TextOf(const FieldInfo& field, const Record& record);
     void UnknownElement(const Record& record, const pugi::xml_node& element) const;
-    void UnknownAttribute(const Record& record, std::string_view attribute, const pugi::xml_node& element) const;
+    void UnknownAttribute(const Record& record, std::string_view attribute) const;
     void UnknownNode(const Record& record, std::string_view nodeName, const pugi::xml_node& node) const;
 
     static constexpr int MAX_DEPTH = 256;

@@ -1,5 +1,6 @@
 #include "CoreLib/Fields/XmlReader.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "FieldFixtures.h"
@@ -73,8 +74,8 @@ TEST(XmlReaderTest, LogsUndeclaredContentAndReadsTheRest)
 </Machine>)";
     Testing::ExpectLog namedAttribute("Unknown attribute [shiny] found in while deserializing 'press'");
     Testing::ExpectLog attribute("Unknown attribute [shiny] found in declaration [Machine]");
-    Testing::ExpectLog plainAttribute("Unknown attribute [depth] found in declaration [Point] (doc.xml:4)");
-    Testing::ExpectLog element("Unknown element 'wheels' found in while deserializing 'press' (doc.xml:3)");
+    Testing::ExpectLog plainAttribute("Unknown attribute [depth] found in declaration [Point]");
+    Testing::ExpectLog element("Unknown element 'wheels' found in while deserializing 'press'");
     Testing::ExpectLog named("Unknown node [#text] found in while deserializing 'press' copyFrom null");
     Testing::ExpectLog node("Line[4] Unknown node [#text] found in [Machine] definition");
 
@@ -83,6 +84,17 @@ TEST(XmlReaderTest, LogsUndeclaredContentAndReadsTheRest)
     EXPECT_EQ(machine.serial, 5);
     EXPECT_EQ(machine.colour, Colour::Red);
     EXPECT_EQ(machine.origin.x, 2);
+    // Each message is the whole text, with nothing after it.
+    std::vector<std::string> errors;
+    for (const Core::Debug::LogEntry& entry : Testing::LoggedEntries())
+    {
+        if (entry.severity == Core::Debug::Severity::Error)
+        {
+            errors.push_back(entry.text);
+        }
+    }
+    EXPECT_THAT(errors, testing::Contains("Unknown element 'wheels' found in while deserializing 'press'"));
+    EXPECT_THAT(errors, testing::Contains("Line[4] Unknown node [#text] found in [Machine] definition"));
 }
 
 TEST(XmlReaderTest, EnumerationsReadByNameOrNumber)

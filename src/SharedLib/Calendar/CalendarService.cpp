@@ -1,5 +1,7 @@
 #include "SharedLib/Calendar/CalendarService.h"
 
+#include <limits>
+
 #include "CoreLib/Math/Arithmetic.h"
 
 namespace Core::Calendar
@@ -45,6 +47,27 @@ std::int64_t Remainder(std::int64_t dividend, std::int64_t divisor)
         return 0;
     }
     return dividend % divisor;
+}
+
+/// The span from the epoch to `moment` in milliseconds, worked as the server works it: its ticks as a real,
+/// times a ten-thousandth. Instants of this century lie past 2^53 ticks, so the real is rounded to two ticks
+/// and a moment a tick short of a millisecond can come out on it; both sides must round alike.
+double TotalMilliseconds(DateTime moment)
+{
+    constexpr double MILLISECONDS_PER_TICK = 0.0001;
+    return static_cast<double>(WrappingSub(moment.ticks, DateTime::EPOCH_TICKS)) * MILLISECONDS_PER_TICK;
+}
+
+/// Toward zero; a real beyond the 64-bit range (or not a number) gives the range's low end, as the
+/// server's conversion does, instead of undefined behaviour.
+std::int64_t TruncateMilliseconds(double milliseconds)
+{
+    constexpr double LIMIT = 9223372036854775808.0; // 2^63
+    if (!(milliseconds > -LIMIT && milliseconds < LIMIT))
+    {
+        return std::numeric_limits<std::int64_t>::min();
+    }
+    return static_cast<std::int64_t>(milliseconds);
 }
 
 } // namespace
@@ -134,14 +157,13 @@ std::int64_t CalendarService::GetTotalTickCount(const Data::CalendarData& calend
 
 std::int64_t CalendarService::GetMilliFromEpoch(DateTime moment) const
 {
-    // Whole ticks to whole milliseconds in integers: the same truncation toward zero without the rounding
-    // that a real in between would bring for instants this far from the epoch.
-    return WrappingSub(moment.ticks, DateTime::EPOCH_TICKS) / DateTime::TICKS_PER_MILLISECOND;
+    return TruncateMilliseconds(TotalMilliseconds(moment));
 }
 
 std::int64_t CalendarService::GetTimePastBetweenInSeconds(std::int64_t unixTimeMilliseconds, DateTime moment) const
 {
-    return WrappingSub(GetMilliFromEpoch(moment), unixTimeMilliseconds) / MillisecondsInSecond;
+    return TruncateMilliseconds(TotalMilliseconds(moment) - static_cast<double>(unixTimeMilliseconds)) /
+           MillisecondsInSecond;
 }
 
 std::int64_t CalendarService::GetSecondsForNextState(const Data::CalendarData* calendar) const

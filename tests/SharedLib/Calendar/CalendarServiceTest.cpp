@@ -141,6 +141,13 @@ TEST(CalendarServiceTest, MomentsBecomeWholeMillisecondsTowardZero)
     EXPECT_EQ(service.GetMilliFromEpoch(justAfter), 1);
     EXPECT_EQ(service.GetMilliFromEpoch(justBefore), -1);
     EXPECT_EQ(service.GetTimePastBetweenInSeconds(START - 2999, clock.UtcNow()), 2);
+
+    // Past 2^53 ticks the conversion goes through a real, as on the server: a moment one tick short of the
+    // next millisecond of this century comes out on that millisecond.
+    const DateTime tickShort{DateTime::EPOCH_TICKS + START * DateTime::TICKS_PER_MILLISECOND + 9'999,
+                             DateTimeKind::Utc};
+    EXPECT_EQ(service.GetMilliFromEpoch(tickShort), START + 1);
+    EXPECT_EQ(service.GetTimePastBetweenInSeconds(START - 999, tickShort), 1);
 }
 
 } // namespace

@@ -10,8 +10,10 @@
 #include "TypeModel/Authoring/BuildProfileDefinition.h"
 #include "TypeModel/Authoring/RootData.h"
 #include "TypeModel/Dungeons/Dungeon.h"
+#include "TypeModel/Dungeons/DungeonDefinition.h"
 #include "TypeModel/Economy/Boost.h"
 #include "TypeModel/Economy/StoreDefinition.h"
+#include "TypeModel/Messages/Requests.h"
 
 namespace
 {
@@ -89,8 +91,29 @@ TEST(DefinitionBytesTest, PathLinksReadPackedAndRefuseValuesAboveAByte)
     ASSERT_NE(highest, nullptr);
     EXPECT_EQ(static_cast<int>(highest->pathMap.at(0)), 255);
 
+    // A negative value is no overflow: its low byte is kept.
+    const auto negative = ProtobufSerializer::Deserialize<Dungeon>(Hex("60 FE FF FF FF FF FF FF FF FF 01"));
+    ASSERT_NE(negative, nullptr);
+    EXPECT_EQ(static_cast<int>(negative->pathMap.at(0)), 254);
+
     Testing::ExpectLog expected("does not fit");
     EXPECT_EQ(ProtobufSerializer::Deserialize<Dungeon>(Hex("60 80 02")), nullptr);
+}
+
+TEST(DefinitionBytesTest, AnEnumerationOnItsOwnIsFieldOneEvenAtZero)
+{
+    using Origin = DungeonDefinition::NewStartOrigin;
+    using Shared::NetMessages::SyncRequest;
+    EXPECT_EQ(ProtobufSerializer::SerializeEnum(Origin::Beginning), Hex("08 00"));
+    EXPECT_EQ(ProtobufSerializer::SerializeEnum(DungeonPath::Right), Hex("08 02"));
+    EXPECT_EQ(ProtobufSerializer::SerializeEnum(SyncRequest::SyncOptions(7)), Hex("08 07"));
+
+    // Read back as it comes, the last field 1 winning; without one, the value given.
+    EXPECT_EQ(ProtobufSerializer::DeserializeEnum<Origin>(Hex("08 01 10 05 08 07")), Origin(7));
+    EXPECT_EQ(ProtobufSerializer::DeserializeEnum(Bytes{}, Origin::Random), Origin::Random);
+    EXPECT_EQ(ProtobufSerializer::DeserializeEnum<DungeonPath>(Hex("08 FF 01")), DungeonPath(255));
+    Testing::ExpectLog expected("does not fit");
+    EXPECT_FALSE(ProtobufSerializer::DeserializeEnum<DungeonPath>(Hex("08 80 02")).has_value());
 }
 
 TEST(DefinitionBytesTest, EmbeddedDefinitionsOfAnotherKindFailTheDecode)

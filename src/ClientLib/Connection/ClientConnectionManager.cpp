@@ -125,7 +125,15 @@ Task<ResponsePtr> ClientConnectionManager::Send(RequestPtr request, std::uint64_
     try
     {
         request->userId = m_storage.userId.Value();
-        request->sessionToken = m_storage.sessionToken.Value();
+        // A player the server has not met yet, or one a reset forgot, has no token: field 4 stays out.
+        if (m_storage.sessionTokenKnown || !m_storage.sessionToken.Value().empty())
+        {
+            request->sessionToken = m_storage.sessionToken.Value();
+        }
+        else
+        {
+            request->sessionToken.Reset();
+        }
         const std::string url = m_session.serverAddress.Value() + "/" + EndpointOf(*request);
         std::optional<ProtobufSerializer::Bytes> body;
         std::string contentType = "application/x-protobuf";

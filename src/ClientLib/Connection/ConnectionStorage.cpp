@@ -21,6 +21,7 @@ void IConnectionStorageData::Reset()
 {
     userId = MISSING_PLAYER_ID;
     sessionToken = std::string();
+    sessionTokenKnown = false;
     requestQueueCount = 0;
     requestQueue.clear();
 }
@@ -51,6 +52,7 @@ void EngineInternalConnectionStorageData::Load()
         // wider id changes after a restart, which the login then corrects.
         userId = static_cast<std::int64_t>(m_preferences.GetInt(PLAYER_ID_KEY));
         sessionToken = m_secrets.Get(SESSION_TOKEN_KEY).value_or(std::string());
+        sessionTokenKnown = true;
     }
     if (m_requestCacheDB.has_value())
     {
@@ -77,6 +79,7 @@ void EngineInternalConnectionStorageData::Store(std::int64_t id, const std::stri
     if (!token.empty())
     {
         sessionToken = token;
+        sessionTokenKnown = true;
         m_secrets.Set(SESSION_TOKEN_KEY, token);
     }
     m_preferences.Save();

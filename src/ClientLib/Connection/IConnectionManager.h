@@ -55,6 +55,9 @@ public:
     ObservedVariable<std::int64_t> userId{0};
     /// Never logged: records mask it, and this record is not a logged record.
     ObservedVariable<std::string> sessionToken;
+    /// Whether a token is known at all, even an empty one: false on a fresh or reset record, true once a
+    /// player was read back or a session started with a token. Requests carry field 4 only when it is true.
+    bool sessionTokenKnown = false;
     ObservedVariable<std::string> userName{"Offline"};
 
     bool HasUserId() const { return userId.Value() != MISSING_PLAYER_ID; }

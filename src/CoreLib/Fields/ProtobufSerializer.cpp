@@ -83,4 +83,20 @@ bool ProtobufSerializer::DeserializeBool(std::span<const std::uint8_t> bytes)
     return Guarded([&] { return Fields::Wire::DecodeBool(bytes); });
 }
 
+ProtobufSerializer::Bytes ProtobufSerializer::SerializeEnum(const Fields::StorageType& type, const void* value)
+{
+    return Fields::Wire::EncodeEnum(type, value);
+}
+
+bool ProtobufSerializer::DeserializeEnum(const Fields::StorageType& type, std::span<const std::uint8_t> bytes,
+                                         void* value)
+{
+    return Guarded(
+        [&]
+        {
+            Fields::Wire::DecodeScalar(type, bytes, value);
+            return true;
+        });
+}
+
 } // namespace Core

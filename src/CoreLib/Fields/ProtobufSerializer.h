@@ -14,6 +14,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "CoreLib/Fields/FieldTable.h"
@@ -70,6 +71,30 @@ public:
     /// A flag stored on its own; false on failure.
     static Bytes SerializeBool(bool value);
     static bool DeserializeBool(std::span<const std::uint8_t> bytes);
+
+    /// An enumeration value on its own: field 1 alone, written also for 0.
+    template <typename E>
+        requires std::is_enum_v<E>
+    static Bytes SerializeEnum(E value)
+    {
+        return SerializeEnum(Fields::StorageOf<E>(), &value);
+    }
+    /// The value of field 1 as it comes (an int enumeration is not checked against its names; a byte one
+    /// fails from 256 up), else `given`; nothing on failure.
+    template <typename E>
+        requires std::is_enum_v<E>
+    static std::optional<E> DeserializeEnum(std::span<const std::uint8_t> bytes, E given = E{})
+    {
+        if (!DeserializeEnum(Fields::StorageOf<E>(), bytes, &given))
+        {
+            return std::nullopt;
+        }
+        return given;
+    }
+
+private:
+    static Bytes SerializeEnum(const Fields::StorageType& type, const void* value);
+    static bool DeserializeEnum(const Fields::StorageType& type, std::span<const std::uint8_t> bytes, void* value);
 };
 
 } // namespace Core

@@ -84,6 +84,12 @@ std::vector<std::string> DecodeStrings(std::span<const std::uint8_t> bytes);
 std::vector<std::uint8_t> EncodeBool(bool value);
 bool DecodeBool(std::span<const std::uint8_t> bytes);
 
+/// A top-level enumeration value of `type` at `value`: one varint field 1, written also for 0.
+std::vector<std::uint8_t> EncodeEnum(const StorageType& type, const void* value);
+/// Reads a top-level scalar of `type` into `value`, which keeps what it holds when no field 1 comes; other
+/// fields are skipped and the last field 1 wins. Fails as a member of that type would.
+void DecodeScalar(const StorageType& type, std::span<const std::uint8_t> bytes, void* value);
+
 } // namespace Wire
 
 } // namespace Core::Fields

@@ -474,21 +474,26 @@ std::vector<std::string> DecodeStrings(std::span<const std::uint8_t> bytes)
 
 bool DecodeBool(std::span<const std::uint8_t> bytes)
 {
-    WireInput in(bytes);
     bool value = false;
+    DecodeScalar(StorageOf<bool>(), bytes, &value);
+    return value;
+}
+
+void DecodeScalar(const StorageType& type, std::span<const std::uint8_t> bytes, void* value)
+{
+    WireInput in(bytes);
     while (!in.AtEnd())
     {
         const FieldHeader header = in.ReadHeader();
         if (header.number == 1)
         {
-            WireScalar::Read(in, header, StorageOf<bool>(), &value);
+            WireScalar::Read(in, header, type, value);
         }
         else
         {
             in.Skip(header);
         }
     }
-    return value;
 }
 
 } // namespace Wire

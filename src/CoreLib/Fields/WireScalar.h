@@ -222,12 +222,18 @@ inline void Read(WireInput& in, const FieldHeader& header, const StorageType& ty
         switch (type.size)
         {
         case 1:
-            if (raw > 0xFF)
+        {
+            // A byte enumeration is read as an int32: 256 and above do not fit, while a negative value keeps
+            // its low byte, as the level files have always been read.
+            std::int32_t value = 0;
+            StoreChecked<std::int32_t>(&value, sign, number);
+            if (value > 0xFF)
             {
-                DoesNotFit(number, sign);
+                DoesNotFit(number, value);
             }
-            *static_cast<std::uint8_t*>(p) = std::uint8_t(raw);
+            *static_cast<std::uint8_t*>(p) = static_cast<std::uint8_t>(value);
             return;
+        }
         case 2:
             StoreChecked<std::int16_t>(p, sign, number);
             return;

@@ -322,6 +322,17 @@ std::vector<std::uint8_t> EncodeStrings(std::span<const std::string> items)
     return out.Take();
 }
 
+std::vector<std::uint8_t> EncodeEnum(const StorageType& type, const void* value)
+{
+    if (type.kind != StorageKind::Enum)
+    {
+        throw WireError("only an enumeration travels as a top-level value");
+    }
+    WireOutput out;
+    WireScalar::Write(out, 1, type, value);
+    return out.Take();
+}
+
 std::vector<std::uint8_t> EncodeBool(bool value)
 {
     WireOutput out;

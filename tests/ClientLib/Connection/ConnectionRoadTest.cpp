@@ -334,6 +334,8 @@ TEST_F(ConnectionRoadTest, AFirstLoginStoresThePlayerAndTheNextRequestCarriesTok
     ASSERT_NE(std::dynamic_pointer_cast<Shared::NetMessages::GetUserInfoResponse>(Ask()), nullptr);
     ASSERT_EQ(Posts().size(), 2U);
     EXPECT_EQ(Posts()[0]->gameDataVersion, 0) << "a login carries no content version";
+    EXPECT_EQ(Posts()[0]->userId, 0) << "a player the server has not met yet";
+    EXPECT_TRUE(Posts()[0]->sessionToken.IsAbsent()) << "no token yet, so no token field, not an empty one";
     EXPECT_EQ(Posts()[1]->userId, 4242);
     EXPECT_EQ(Posts()[1]->sessionToken, MARKER);
     EXPECT_EQ(Posts()[1]->gameBuildVersion, 77);

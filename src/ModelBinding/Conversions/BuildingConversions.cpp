@@ -80,8 +80,13 @@ Core::Task<DisplayDictionary> ToModeContextConversions::ToModelContext(std::shar
         std::shared_ptr<Core::BuildingUpgradeInstance> built;
         for (const auto& candidate : building->upgrades)
         {
-            const auto candidateDefinition = candidate->GetData();
-            if (candidateDefinition != nullptr && candidateDefinition->name.str() == upgrade->name.str())
+            const auto candidateDefinition = candidate != nullptr ? candidate->GetData() : nullptr;
+            if (candidateDefinition == nullptr)
+            {
+                throw std::runtime_error("The building [" + definition->name.str() +
+                                         "] holds an upgrade without its definition");
+            }
+            if (candidateDefinition->name.str() == upgrade->name.str())
             {
                 built = candidate;
                 break;

@@ -3,6 +3,7 @@
 #include "CoreLib/Log/Debug.h"
 #include "CoreLib/Systems/GameSystems.h"
 #include "CoreLib/Tasks/IBehaviourUtility.h"
+#include "CoreLib/Values/Value.h"
 #include "Engine/Frame/PresentationRandom.h"
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Templates/FieldKinds.h"
@@ -255,14 +256,28 @@ void QuarrinHelpfulSuggestions::ForceCycle()
     IHelpfulThing& strategy = *m_helpfulThings[m_currentIndex++];
     Core::Task<> prepared = strategy.PrepareHelpful(*context);
     prepared.OnEnded(
-        [prepared, name = std::string(typeid(strategy).name())]
+        [prepared, name = Core::ShortTypeName(typeid(strategy))]
         {
-            if (prepared.IsFaulted())
+            if (!prepared.IsFaulted())
             {
-                Core::Debug::LogError("Helpful thing [" + name +
-                                      "] could not prepare, had an error - this can be expected, it isn't meant "
-                                      "to be forced, debug purposes only");
+                return;
             }
+            std::string reason = "unknown error";
+            try
+            {
+                std::rethrow_exception(prepared.Exception());
+            }
+            catch (const std::exception& error)
+            {
+                reason = error.what();
+            }
+            catch (...)
+            {
+            }
+            Core::Debug::LogError("Helpful thing [" + name +
+                                  "] could not prepare, had an error - this can be expected, it isn't meant "
+                                  "to be forced, debug purposes only\n" +
+                                  reason);
         });
 }
 

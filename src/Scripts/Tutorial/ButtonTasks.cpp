@@ -58,8 +58,8 @@ void Note(Engine::SceneObject& object, const std::string& source, const std::str
     }
 }
 
-/// A model-bound button is a button too; each is switched once.
-void SetButtonsEnabled(Engine::SceneObject& object, bool enabled)
+/// A model-bound button is a button too; each is switched once. Whether the object had a button to switch.
+bool SetButtonsEnabled(Engine::SceneObject& object, bool enabled)
 {
     std::vector<Engine::UIButton*> buttons;
     object.GetComponents(buttons);
@@ -67,6 +67,7 @@ void SetButtonsEnabled(Engine::SceneObject& object, bool enabled)
     {
         button->SetIsEnabled(enabled);
     }
+    return !buttons.empty();
 }
 
 bool SameIgnoringCase(std::string_view a, std::string_view b)
@@ -101,8 +102,11 @@ void NCDisableButtons::OnExecute()
     for (std::size_t i = 0; i < objects.size(); ++i)
     {
         Engine::SceneObject* object = objects[i];
-        SetButtonsEnabled(*object, shouldBeEnabled);
-        Note(*object, "NCDisableButtons", shouldBeEnabled ? "Enabling the button" : "Disabling the button");
+        // Only a change is recorded: a tagged label has no input to switch.
+        if (SetButtonsEnabled(*object, shouldBeEnabled))
+        {
+            Note(*object, "NCDisableButtons", shouldBeEnabled ? "Enabling the button" : "Disabling the button");
+        }
     }
     EndAction(true);
 }

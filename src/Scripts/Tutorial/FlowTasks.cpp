@@ -5,11 +5,14 @@
 #include "CoreLib/Systems/GameSystems.h"
 #include "Engine/Graphs/GraphOwner.h"
 #include "Engine/Scene/SceneObject.h"
+#include "Engine/Templates/TemplateLibrary.h"
 #include "Scripts/Tutorial/Comics.h"
 #include "Scripts/Tutorial/Tutorial.h"
 #include "Scripts/Tutorial/TutorialTasks.h"
 #include "Scripts/Tutorial/UserGuideManager.h"
 #include "SharedLib/Conditions/IConditionLibrary.h"
+#include "SharedLib/Data/IGameData.h"
+#include "TypeModel/Definitions/ConditionData.h"
 
 namespace Scripts
 {
@@ -31,7 +34,7 @@ QUARRIN_DEFINE_RECORD(NCIsAnyTutorialActive, "Scripts.Tutorial.NCIsAnyTutorialAc
 QUARRIN_DEFINE_RECORD(NCIsTutorialActive, "Scripts.Tutorial.NCIsTutorialActive", Engine::Graphs::GraphCondition,
                       {Field<&NCIsTutorialActive::tutorial>("tutorial", 0)})
 QUARRIN_DEFINE_RECORD(NCIsTutorialComplete, "Scripts.Tutorial.NCIsTutorialComplete", Engine::Graphs::GraphCondition,
-                      {Field<&NCIsTutorialComplete::tutorialName>("tutorialName", 0)})
+                      {Field<&NCIsTutorialComplete::tutorial>("tutorial", 0)})
 QUARRIN_DEFINE_RECORD(NCConditionLibraryCommand, "Scripts.Tutorial.NCConditionLibraryCommand",
                       Engine::Graphs::GraphCondition,
                       {Field<&NCConditionLibraryCommand::conditionName>("conditionName", 0)})
@@ -151,27 +154,50 @@ bool NCIsTutorialActive::OnCheck()
     return guide != nullptr && held != nullptr && guide->IsTutorialActive(held->GetComponent<Tutorial>());
 }
 
+std::string NCIsTutorialComplete::TutorialName() const
+{
+    // The variable names a tutorial's template, or a running copy; either carries the tutorial's name.
+    const auto* owner = Agent().GetComponent<Engine::Graphs::GraphOwner>();
+    if (const Engine::TemplateRef* found = owner != nullptr ? owner->TemplateOf(tutorial) : nullptr)
+    {
+        const auto definition = found->Get();
+        return definition != nullptr ? definition->Name() : std::string();
+    }
+    const Engine::SceneObject* held = Run().GetObject(tutorial);
+    const Tutorial* copy = held != nullptr ? held->GetComponent<Tutorial>() : nullptr;
+    return copy != nullptr ? copy->Name() : std::string();
+}
+
 bool NCIsTutorialComplete::OnCheck()
 {
     const UserGuideManager* guide = FindUserGuide();
-    return guide != nullptr && !tutorialName.empty() && guide->IsTutorialCompleted(tutorialName);
+    const std::string name = TutorialName();
+    return guide != nullptr && !name.empty() && guide->IsTutorialCompleted(name);
 }
 
 bool NCConditionLibraryCommand::OnCheck()
 {
     auto conditions = OptionalSystem<Core::IConditionLibrary>();
-    if (conditions == nullptr || conditionName.empty())
+    auto gameData = OptionalSystem<Core::Data::IGameData>();
+    if (conditions == nullptr || gameData == nullptr)
+    {
+        return false;
+    }
+    // Looked up quietly: a graph may ask about a condition that this content does not define.
+    const auto condition = gameData->GetData<Core::Data::ConditionData>(conditionName, false);
+    if (condition == nullptr)
     {
         return false;
     }
     try
     {
         Core::ContextContainer context;
-        return conditions->Evaluate(conditionName, context);
+        return conditions->Evaluate(condition.get(), context);
     }
     catch (const std::exception& error)
     {
-        Core::Debug::LogError(std::string("CondtionLibrary Evaluation Failed: ") + error.what());
+        Core::Debug::LogError("CondtionLibrary Evaluation Failed");
+        Core::Debug::LogException(error);
         return false;
     }
 }

@@ -5,7 +5,10 @@
 #include "Engine/Graphs/GraphOwner.h"
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Templates/FieldKinds.h"
+#include "EngineLib/Coroutines/Coroutines.h"
 #include "EngineLib/Model/ModelContext.h"
+#include "EngineLib/Presentation/AestheticData.h"
+#include "ModelBinding/Conversions/ToModeContextConversions.h"
 #include "Scripts/Stages/ITransitionManager.h"
 #include "Scripts/Tutorial/TutorialTasks.h"
 #include "Scripts/UI/Screens/IScreenManager.h"
@@ -16,12 +19,11 @@
 namespace Scripts
 {
 
-QUARRIN_DEFINE_RECORD(NCPushScreen, "Scripts.Tutorial.NCPushScreen", Engine::Graphs::GraphAction,
-                      {Field<&NCPushScreen::screenName>("screenName", 0),
-                       Field<&NCPushScreen::layerName>("layerName", 0),
-                       Field<&NCPushScreen::titleDialogKey>("titleDialogKey", 0),
-                       Field<&NCPushScreen::mainDialogKey>("mainDialogKey", 0),
-                       Field<&NCPushScreen::subDialogKey>("subDialogKey", 0)})
+QUARRIN_DEFINE_RECORD(
+    NCPushScreen, "Scripts.Tutorial.NCPushScreen", Engine::Graphs::GraphAction,
+    {Field<&NCPushScreen::screenName>("screenName", 0), Field<&NCPushScreen::layerName>("layerName", 0),
+     Field<&NCPushScreen::titleDialogKey>("titleDialogKey", 0), Field<&NCPushScreen::mainDialogKey>("mainDialogKey", 0),
+     Field<&NCPushScreen::subDialogKey>("subDialogKey", 0), Field<&NCPushScreen::aestheticData>("aestheticData", 0)})
 QUARRIN_DEFINE_RECORD(NCPopScreen, "Scripts.Tutorial.NCPopScreen", Engine::Graphs::GraphAction,
                       {Field<&NCPopScreen::layerName>("layerName", 0)})
 QUARRIN_DEFINE_RECORD(NCPopScreenIfOnTop, "Scripts.Tutorial.NCPopScreenIfOnTop", Engine::Graphs::GraphAction,
@@ -35,7 +37,8 @@ QUARRIN_DEFINE_RECORD(NCUpdateDialogText, "Scripts.Tutorial.NCUpdateDialogText",
                       {Field<&NCUpdateDialogText::screenLayer>("screenLayer", 0),
                        Field<&NCUpdateDialogText::titleDialogKey>("titleDialogKey", 0),
                        Field<&NCUpdateDialogText::mainDialogKey>("mainDialogKey", 0),
-                       Field<&NCUpdateDialogText::subDialogKey>("subDialogKey", 0)})
+                       Field<&NCUpdateDialogText::subDialogKey>("subDialogKey", 0),
+                       Field<&NCUpdateDialogText::aestheticData>("aestheticData", 0)})
 QUARRIN_DEFINE_RECORD(NCIsScreenOnTop, "Scripts.Tutorial.NCIsScreenOnTop", Engine::Graphs::GraphCondition,
                       {Field<&NCIsScreenOnTop::screenName>("screenName", 0),
                        Field<&NCIsScreenOnTop::layerName>("layerName", 0)})
@@ -93,13 +96,41 @@ struct PushOrder
 {
     std::string screenName;
     std::string layerName;
-    std::string title;
-    std::string main;
-    std::string sub;
+    DialogKeys dialog;
+    std::string aesthetic;
 };
+
+/// The named look's own values, loaded once the routine gets to it; none when no look is named. A look that cannot
+/// be loaded ends the routine's task with the fault, which the routine logs.
+Engine::Routine LoadLook(std::string aesthetic, std::shared_ptr<std::optional<Core::Value>> look)
+{
+    if (aesthetic.empty())
+    {
+        co_return;
+    }
+    Core::Task<std::shared_ptr<EngineLib::AestheticData>> loading =
+        ModelBinding::ToModeContextConversions::GetAestheticData(std::move(aesthetic));
+    co_yield EngineLib::Coroutines::Await(loading);
+    if (const auto data = loading.IsCompletedSuccessfully() ? loading.Get() : nullptr)
+    {
+        auto values = std::make_shared<Core::ValueMap>();
+        for (const auto& [key, value] : data->ToDictionary())
+        {
+            values->insert_or_assign(key, value);
+        }
+        *look = Core::Value(std::move(values));
+    }
+}
 
 Engine::Routine PushWhenQuiet(PushOrder order, std::function<void(bool)> end)
 {
+    const auto look = std::make_shared<std::optional<Core::Value>>();
+    co_yield LoadLook(order.aesthetic, look);
+    if (!order.aesthetic.empty() && !look->has_value())
+    {
+        end(false);
+        co_return;
+    }
     co_yield Engine::Waits::Until{[] { return ScreensQuiet(); }};
     IScreenStack* layer = Layer(order.layerName);
     if (layer == nullptr)
@@ -111,28 +142,50 @@ Engine::Routine PushWhenQuiet(PushOrder order, std::function<void(bool)> end)
     // end, and the graph would wait for ever. It takes the dialogue as it is.
     if (UIScreen* stacked = StackedScreen(*layer, order.screenName))
     {
-        WriteDialog(*stacked, order.title, order.main, order.sub);
+        WriteDialog(*stacked, order.dialog, *look);
         end(true);
         co_return;
     }
     ScreenRequest request;
     request.name = order.screenName;
-    request.setup = [order](UIScreen& screen) { WriteDialog(screen, order.title, order.main, order.sub); };
+    request.setup = [order, look](UIScreen& screen) { WriteDialog(screen, order.dialog, *look); };
     ScreenToken token = layer->PushScreen(std::move(request));
     token.RegisterOnComplete([end](const Engine::Handle<UIScreen>& screen) { end(screen.Get() != nullptr); });
 }
 
+Engine::Routine UpdateWhenLoaded(std::string layerName, DialogKeys dialog, std::string aesthetic,
+                                 std::function<void(bool)> end)
+{
+    const auto look = std::make_shared<std::optional<Core::Value>>();
+    co_yield LoadLook(aesthetic, look);
+    if (!aesthetic.empty() && !look->has_value())
+    {
+        end(false);
+        co_return;
+    }
+    IScreenStack* layer = Layer(layerName);
+    if (UIScreen* top = layer != nullptr ? layer->GetTop() : nullptr)
+    {
+        WriteDialog(*top, dialog, *look);
+    }
+    end(true);
+}
+
 } // namespace
 
-void WriteDialog(UIScreen& screen, const std::string& title, const std::string& main, const std::string& sub)
+void WriteDialog(UIScreen& screen, const DialogKeys& dialog, const std::optional<Core::Value>& aesthetic)
 {
     EngineLib::ModelContext* context = screen.modelContext();
     if (context == nullptr)
     {
         return;
     }
+    if (aesthetic.has_value())
+    {
+        context->SetValue("Aesthetic", *aesthetic);
+    }
     const std::pair<const char*, const std::string*> KEYS[] = {
-        {"titleLocText", &title}, {"mainLocText", &main}, {"subLocText", &sub}};
+        {"titleLocText", &dialog.title}, {"mainLocText", &dialog.main}, {"subLocText", &dialog.sub}};
     for (const auto& [key, value] : KEYS)
     {
         if (!value->empty())
@@ -150,8 +203,8 @@ void NCPushScreen::OnExecute()
         EndAction(false);
         return;
     }
-    owner->StartRoutine(
-        PushWhenQuiet({screenName, layerName, titleDialogKey, mainDialogKey, subDialogKey}, EndLater()));
+    owner->StartRoutine(PushWhenQuiet(
+        {screenName, layerName, {titleDialogKey, mainDialogKey, subDialogKey}, aestheticData}, EndLater()));
 }
 
 void NCPopScreen::OnExecute()
@@ -185,12 +238,25 @@ void NCPopAllScreensAbove::OnExecute()
 
 void NCUpdateDialogText::OnExecute()
 {
-    IScreenStack* layer = Layer(screenLayer);
-    if (UIScreen* top = layer != nullptr ? layer->GetTop() : nullptr)
+    const DialogKeys dialog{titleDialogKey, mainDialogKey, subDialogKey};
+    if (aestheticData.empty())
     {
-        WriteDialog(*top, titleDialogKey, mainDialogKey, subDialogKey);
+        IScreenStack* layer = Layer(screenLayer);
+        if (UIScreen* top = layer != nullptr ? layer->GetTop() : nullptr)
+        {
+            WriteDialog(*top, dialog, std::nullopt);
+        }
+        EndAction(true);
+        return;
     }
-    EndAction(true);
+    // A look is loaded first; the screen on top once it has come takes the dialogue.
+    auto* owner = Agent().GetComponent<Engine::Graphs::GraphOwner>();
+    if (owner == nullptr)
+    {
+        EndAction(false);
+        return;
+    }
+    owner->StartRoutine(UpdateWhenLoaded(screenLayer, dialog, aestheticData, EndLater()));
 }
 
 bool NCIsScreenOnTop::OnCheck()

@@ -156,7 +156,7 @@ std::string NCIsAnyTutorialActive::Info() const
 
 std::string NCIsTutorialComplete::Info() const
 {
-    return (tutorialName.empty() ? std::string("NULL") : tutorialName) + " is completed";
+    return (tutorial.empty() ? std::string("NULL") : tutorial) + " is completed";
 }
 
 std::string NCConditionLibraryCommand::Info() const

@@ -20,6 +20,7 @@
 #include <glm/glm.hpp>
 
 #include "CoreLib/Systems/GameSystems.h"
+#include "CoreLib/Values/Value.h"
 #include "Engine/Graphs/GraphTask.h"
 #include "Engine/Scene/Handle.h"
 
@@ -47,9 +48,16 @@ std::shared_ptr<T> OptionalSystem()
 Tutorial* AgentTutorial(const Engine::Graphs::GraphTask& task);
 UserGuideManager* FindUserGuide();
 
-/// Writes the dialogue keys that are set into the screen's model context as "titleLocText", "mainLocText" and
-/// "subLocText", which its localised labels show.
-void WriteDialog(UIScreen& screen, const std::string& title, const std::string& main, const std::string& sub);
+/// The dialogue of a tutorial screen: localisation keys, each written only when set.
+struct DialogKeys
+{
+    std::string title;
+    std::string main;
+    std::string sub;
+};
+/// Writes a look's values under "Aesthetic", when there is one, then the dialogue keys that are set into the
+/// screen's model context as "titleLocText", "mainLocText" and "subLocText", which its localised labels show.
+void WriteDialog(UIScreen& screen, const DialogKeys& dialog, const std::optional<Core::Value>& aesthetic);
 
 // ---------------------------------------------------------------------------
 // Screens.
@@ -64,6 +72,8 @@ public:
     std::string titleDialogKey;
     std::string mainDialogKey;
     std::string subDialogKey;
+    /// The name of a look whose values the screen takes under "Aesthetic"; none when empty.
+    std::string aestheticData;
 
     std::string Info() const override { return "Push <b>[" + screenName + "]</b> screen"; }
 
@@ -122,6 +132,8 @@ public:
     std::string titleDialogKey;
     std::string mainDialogKey;
     std::string subDialogKey;
+    /// The name of a look whose values the screen takes under "Aesthetic"; none when empty.
+    std::string aestheticData;
 
     std::string Info() const override;
 
@@ -537,12 +549,16 @@ class NCIsTutorialComplete final : public Engine::Graphs::GraphCondition
     QUARRIN_RECORD(NCIsTutorialComplete)
 
 public:
-    std::string tutorialName;
+    /// A graph variable naming the tutorial's template or a running copy of it.
+    std::string tutorial;
 
     std::string Info() const override;
 
 protected:
     bool OnCheck() override;
+
+private:
+    std::string TutorialName() const;
 };
 
 class NCConditionLibraryCommand final : public Engine::Graphs::GraphCondition

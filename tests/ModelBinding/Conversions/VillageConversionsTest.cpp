@@ -174,6 +174,16 @@ TEST_F(VillageConversionsTest, ABuiltUpgradeAlwaysShowsItsCurrentLevelAndFailsWh
         },
         [&]
         {
+            auto row = std::make_shared<Core::Storage::InventoryInstance>();
+            row->type = Consts::BuildingUpgrade;
+            row->subType = Core::GetID("Removed");
+            // Ahead of the built track, so that the walk meets it before its match.
+            building->upgrades.insert(building->upgrades.begin(), std::make_shared<Core::BuildingUpgradeInstance>(
+                                                                      row, world.entities.world.data.reference));
+            return ToModeContextConversions::ToModelContext(building, true);
+        },
+        [&]
+        {
             farm->upgrades.push_back(nullptr);
             return ToModeContextConversions::ToModelContext(building, true);
         },
@@ -185,11 +195,13 @@ TEST_F(VillageConversionsTest, ABuiltUpgradeAlwaysShowsItsCurrentLevelAndFailsWh
     };
     // The upgrade's own test of the missing condition logs it.
     Testing::ExpectLog missing("Could not find resource of type [ConditionData] and name [Nowhere]");
+    Testing::ExpectLog removed("Could not find resource of type [BuildingUpgradeDefinition] and id");
     for (const auto& fault : FAULTS)
     {
         const auto conversion = fault();
         EXPECT_THROW(world.Wait(conversion), std::runtime_error);
     }
+    std::erase_if(building->upgrades, [](const auto& upgrade) { return upgrade->GetData() == nullptr; });
 }
 
 TEST_F(VillageConversionsTest, SalvagerConditionDifficultyDungeonAndPlayerVariableConvert)

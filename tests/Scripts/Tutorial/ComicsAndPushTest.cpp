@@ -29,6 +29,9 @@ const std::map<std::string, std::string> TEMPLATES = {
     {"tutorial/nocomic", R"(<Object name="NotAComic"/>)"},
     {"tutorial/pusher", R"(<Object name="Pusher" active="false"><Tutorial/>
        <GraphOwner graph="tutorial/graphs/pusher"/></Object>)"},
+    {"tutorial/looker", R"(<Object name="Looker" active="false"><Tutorial/>
+       <GraphOwner graph="tutorial/graphs/looker"><templates><item>tutorial/pusher</item></templates></GraphOwner>
+     </Object>)"},
     {"screens/tutorialtestscreen",
      R"(<Object name="TutorialTestScreen"><UIPanel/><ModelContext/><UIScreen/></Object>)"},
 };
@@ -41,6 +44,20 @@ const char* const PUSHER = R"(<Graph>
   </State>
   <State name="Missing">
     <NCPushScreen screenName="NoSuchScreen"/>
+    <Transition to="Done"/>
+  </State>
+  <State name="Done"/>
+</Graph>)";
+
+// Shows a screen with a look and a title, waits until the pushing tutorial has been completed, then changes the
+// look and the title of the screen on top.
+const char* const LOOKER = R"(<Graph start="Show"><Variable name="Earlier" template="tutorial/pusher"/>
+  <State name="Show">
+    <NCPushScreen screenName="TutorialTestScreen" aestheticData="InventoryUnitsTabLook" titleDialogKey="First"/>
+    <Transition to="Update"><NCIsTutorialComplete tutorial="Earlier"/></Transition>
+  </State>
+  <State name="Update">
+    <NCUpdateDialogText aestheticData="InventoryLeadersTabLook" titleDialogKey="Second"/>
     <Transition to="Done"/>
   </State>
   <State name="Done"/>
@@ -62,7 +79,7 @@ protected:
 
     bool CameraOn() const { return world.stage.camera->Object().ActiveSelf(); }
 
-    Testing::ScreenWorld world{TEMPLATES, {{"tutorial/graphs/pusher", PUSHER}}};
+    Testing::ScreenWorld world{TEMPLATES, {{"tutorial/graphs/pusher", PUSHER}, {"tutorial/graphs/looker", LOOKER}}};
     Testing::TempFolder folder;
     Testing::AnsweringConnection connection;
     UserGuideManager* guide = nullptr;
@@ -140,6 +157,35 @@ TEST_F(ComicsAndPushTest, APushOfAStackedScreenWritesItsDialogueAndAFailedPushEn
     EXPECT_EQ(owner->Run()->CurrentState(), "Done");
     EXPECT_EQ(world.Layer("tutorial").GetStackCount(), 1);
     EXPECT_EQ(Testing::Text((*stacked->modelContext())["mainLocText"]), "Second");
+}
+
+TEST_F(ComicsAndPushTest, ATutorialScreenTakesANamedLookWithItsDialogueAndWaitsForAnotherTutorialToBeCompleted)
+{
+    guide->tutorialManifest.emplace_back(&world.library, "tutorial/looker");
+    guide->StartTutorial("Looker", false);
+    ASSERT_TRUE(guide->IsTutorialActive("Looker"));
+    auto* owner = guide->ActiveTutorials().front()->Object().GetComponent<Engine::Graphs::GraphOwner>();
+    world.Frames(8);
+    Scripts::UIScreen* screen = world.Layer("tutorial").GetTop();
+    ASSERT_NE(screen, nullptr);
+    const EngineLib::ModelContext& context = *screen->modelContext();
+    EXPECT_EQ(Testing::Text(context["titleLocText"]), "First");
+    std::string name;
+    EXPECT_TRUE(const_cast<EngineLib::ModelContext&>(context).SearchWithKey("Aesthetic/locNameId", name));
+    EXPECT_EQ(name, "InventoryUnits");
+    EXPECT_EQ(owner->Run()->CurrentState(), "Show") << "the pushing tutorial has not been completed";
+
+    guide->tutorialManifest.emplace_back(&world.library, "tutorial/pusher");
+    guide->StartTutorial("Pusher", false);
+    guide->EndTutorial(guide->ActiveTutorials().back());
+    for (int i = 0; i < 20 && owner->Run()->CurrentState() != "Done"; ++i)
+    {
+        world.Frames(1);
+    }
+    EXPECT_EQ(owner->Run()->CurrentState(), "Done");
+    EXPECT_EQ(Testing::Text(context["titleLocText"]), "Second");
+    EXPECT_TRUE(const_cast<EngineLib::ModelContext&>(context).SearchWithKey("Aesthetic/locNameId", name));
+    EXPECT_EQ(name, "InventoryLeaders");
 }
 
 } // namespace

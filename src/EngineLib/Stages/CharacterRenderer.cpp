@@ -1,6 +1,7 @@
 #include "EngineLib/Stages/CharacterRenderer.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "CoreLib/Log/Debug.h"
 #include "CoreLib/Systems/GameSystems.h"
@@ -83,9 +84,34 @@ void CharacterRenderer::OnDisable()
     }
 }
 
+namespace
+{
+/// The half-extents, in world units, of the box around the sprite as the scene draws it: every scale and
+/// turn above the renderer counts, as the fighters' figures are scaled by their templates.
+glm::vec2 WorldHalfExtents(const Engine::SpriteRenderer& renderer)
+{
+    const glm::vec4 local = renderer.LocalBounds();
+    const glm::mat4& world = renderer.Object().GetTransform().WorldMatrix();
+    glm::vec2 low(std::numeric_limits<float>::max());
+    glm::vec2 high(std::numeric_limits<float>::lowest());
+    for (const glm::vec2 corner : {glm::vec2(local.x, local.y), glm::vec2(local.z, local.y),
+                                   glm::vec2(local.x, local.w), glm::vec2(local.z, local.w)})
+    {
+        const glm::vec2 point(world * glm::vec4(corner, 0.0F, 1.0F));
+        low = glm::min(low, point);
+        high = glm::max(high, point);
+    }
+    return (high - low) * 0.5F;
+}
+} // namespace
+
 float CharacterRenderer::radius() const
 {
-    const glm::vec2 half = size() * glm::vec2(Object().GetTransform().LocalScale());
+    if (m_spriteRenderer == nullptr)
+    {
+        return 0.0F;
+    }
+    const glm::vec2 half = WorldHalfExtents(*m_spriteRenderer);
     return std::min(half.x, half.y);
 }
 
@@ -95,8 +121,11 @@ glm::vec2 CharacterRenderer::size() const
     {
         return glm::vec2(0.0F);
     }
-    const glm::vec4 bounds = m_spriteRenderer->LocalBounds();
-    return glm::vec2(bounds.z - bounds.x, bounds.w - bounds.y) * 0.5F;
+    const glm::mat4& world = Object().GetTransform().WorldMatrix();
+    const glm::vec2 scale(glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])));
+    const glm::vec2 half = WorldHalfExtents(*m_spriteRenderer);
+    // A character squashed flat on an axis has no extent there to give back.
+    return {scale.x > 0.0F ? half.x / scale.x : 0.0F, scale.y > 0.0F ? half.y / scale.y : 0.0F};
 }
 
 void CharacterRenderer::SetupFromAestheticData()

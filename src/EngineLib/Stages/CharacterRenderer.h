@@ -57,9 +57,9 @@ public:
     void SetupFromAestheticData();
     void ClearSprite();
 
-    /// The smaller half-extent of the sprite's world bounds.
+    /// The smaller half-extent of the sprite's bounds in the world, every scale above it included.
     float radius() const;
-    /// The half-extents of the sprite's bounds without the character's own scale.
+    /// The half-extents of the sprite's world bounds divided by the character's world scale on each axis.
     glm::vec2 size() const;
     /// The drop shadow; the first request starts loading it and gives none.
     Engine::SpriteRenderer* shadow();

@@ -5,6 +5,7 @@
 #include "Scripts/Stages/BoxOpenStage.h"
 #include "Scripts/Stages/Dungeon/DungeonStage.h"
 #include "Scripts/Stages/Dungeon/FogController.h"
+#include "Scripts/Stages/Dungeon/StructureSetUp.h"
 #include "Scripts/Stages/Merge/CombinerStage.h"
 #include "Scripts/Stages/Stage.h"
 #include "Scripts/Stages/Village/BuildingHotspots.h"
@@ -25,6 +26,7 @@ std::span<const Engine::ComponentTypeGetter> BootComponentTypes()
         &UpgradeBuilding::StaticComponentType,   &Critter::StaticComponentType,
         &BoxOpenStage::StaticComponentType,      &CombinerStage::StaticComponentType,
         &EquipCraftStage::StaticComponentType,   &MonsterCombinerStage::StaticComponentType,
+        &StructureSetUp::StaticComponentType,
     };
     return TYPES;
 }

@@ -152,6 +152,41 @@ TEST_F(CharacterRendererTest, ASetUpShowsTheSpriteOnlyWithItsBonesInPlace)
     EXPECT_EQ(bones->GetBone("bone_hand")->Parent(), renderer->m_boneRoot.Get());
 }
 
+TEST_F(CharacterRendererTest, TheRadiusCountsEveryScaleAboveTheSpriteAndTheSizeLeavesTheCharactersOut)
+{
+    // The sprite is 2 units square; the figure above the character scales it as a fighter's template does.
+    struct Case
+    {
+        const char* name;
+        glm::vec3 figureScale;
+        glm::vec3 characterScale;
+        glm::vec3 figureTurn;
+        float radius;
+        glm::vec2 size;
+    };
+    const Case CASES[] = {
+        {"unscaled", glm::vec3(1.0F), glm::vec3(1.0F), glm::vec3(0.0F), 1.0F, {1.0F, 1.0F}},
+        {"scaled figure", {3.5F, 2.0F, 1.0F}, glm::vec3(1.0F), glm::vec3(0.0F), 2.0F, {1.0F, 1.0F}},
+        {"scaled character", glm::vec3(1.0F), {3.0F, 4.0F, 1.0F}, glm::vec3(0.0F), 3.0F, {1.0F, 1.0F}},
+        {"turned to face left", {3.5F, 3.5F, 1.0F}, glm::vec3(1.0F), {0.0F, 180.0F, 0.0F}, 3.5F, {1.0F, 1.0F}},
+        {"flattened", {0.0F, 2.0F, 1.0F}, glm::vec3(1.0F), glm::vec3(0.0F), 0.0F, {0.0F, 1.0F}},
+    };
+    renderer->SetupFromAestheticData(Entries(""));
+    Frames(8);
+    Engine::SceneObject& figure = app.Scenes().ActiveScene().CreateObject("Figure");
+    character.SetParent(&figure);
+    for (const Case& test : CASES)
+    {
+        SCOPED_TRACE(test.name);
+        figure.GetTransform().SetLocalScale(test.figureScale);
+        figure.GetTransform().SetLocalEulerDegrees(test.figureTurn);
+        character.GetTransform().SetLocalScale(test.characterScale);
+        EXPECT_NEAR(renderer->radius(), test.radius, 1e-5F);
+        EXPECT_NEAR(renderer->size().x, test.size.x, 1e-5F);
+        EXPECT_NEAR(renderer->size().y, test.size.y, 1e-5F);
+    }
+}
+
 TEST_F(CharacterRendererTest, AControllerIsInstalledOnceAndItsAbsenceStopsTheAnimator)
 {
     auto& animator = character.AddComponent<Engine::Animator>();

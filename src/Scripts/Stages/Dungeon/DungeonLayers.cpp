@@ -40,10 +40,10 @@ void TexturePatternLayer::Build(std::vector<std::int32_t>& map, std::int32_t wid
                                         m_random->Range(0, static_cast<std::int32_t>(m_textureMaps.size()), BUILD)));
     std::int32_t offsetX = 0;
     std::int32_t offsetY = 0;
-    if (m_randomOffsetRangeX > 0.0F || m_randomOffsetRangeY > 0.0F)
+    if (m_randomOffsetRange.x > 0.0F || m_randomOffsetRange.y > 0.0F)
     {
-        offsetX = NearestInteger(m_random->Range(-m_randomOffsetRangeX, m_randomOffsetRangeX, BUILD));
-        offsetY = NearestInteger(m_random->Range(-m_randomOffsetRangeY, m_randomOffsetRangeY, BUILD));
+        offsetX = NearestInteger(m_random->Range(-m_randomOffsetRange.x, m_randomOffsetRange.x, BUILD));
+        offsetY = NearestInteger(m_random->Range(-m_randomOffsetRange.y, m_randomOffsetRange.y, BUILD));
     }
     // The draws above are taken whatever the map, so the layers after this one draw the same. A map or a
     // picture without tiles marks nothing.

@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "CoreLib/Random/CoreRandom.h"
 
 namespace Scripts
@@ -70,8 +72,8 @@ public:
     bool m_randomize = false;
     std::uint8_t m_channels = Nothing;
     bool m_randomizeAvailableChannels = false;
-    float m_randomOffsetRangeX = 0.0F;
-    float m_randomOffsetRangeY = 0.0F;
+    /// How far, in tiles, the pattern may be shifted over the map on each axis.
+    glm::vec2 m_randomOffsetRange{0.0F, 0.0F};
 
     void Build(std::vector<std::int32_t>& map, std::int32_t width, std::int32_t height, std::int32_t mask,
                std::int32_t blockedBy) override;

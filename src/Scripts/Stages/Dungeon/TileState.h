@@ -7,6 +7,7 @@
 /// `NonPath` on purpose: the tiling rules that ask for "everything" mean the
 /// tiles of the layout and its border.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -36,6 +37,15 @@ constexpr TileState operator|(TileState a, TileState b)
 {
     return static_cast<TileState>(Bits(a) | Bits(b));
 }
+
+/// Equality and hashing of tile states by their value, for sets and maps keyed by a state.
+struct TileStateComparer
+{
+    bool Equals(TileState x, TileState y) const { return x == y; }
+    std::int32_t GetHashCode(TileState state) const { return Bits(state); }
+    bool operator()(TileState x, TileState y) const { return Equals(x, y); }
+    std::size_t operator()(TileState state) const { return static_cast<std::size_t>(GetHashCode(state)); }
+};
 
 /// The state of that name ("Visible", "Everything" ...), or none.
 std::optional<TileState> ParseTileState(std::string_view name);

@@ -102,8 +102,7 @@ TEST(DungeonLayersTest, AnOffsetMovesWhereMarksLandClampingRowsAndCarryingColumn
             {
                 auto layer = std::make_unique<TexturePatternLayer>();
                 layer->SetRandom(std::make_shared<Core::CoreRandom>(seed));
-                layer->m_randomOffsetRangeX = rangeX;
-                layer->m_randomOffsetRangeY = rangeY;
+                layer->m_randomOffsetRange = {rangeX, rangeY};
                 return layer;
             }
         }

@@ -783,6 +783,32 @@ std::optional<glm::vec2> PlayClient::ScreenPointOf(const Engine::SceneObject& ta
     return point;
 }
 
+std::optional<glm::vec4> PlayClient::ScreenRectOf(const Engine::SceneObject& target) const
+{
+    const auto* widget = target.GetComponent<Engine::UIWidget>();
+    if (widget == nullptr)
+    {
+        return std::nullopt;
+    }
+    std::optional<glm::vec4> rect;
+    ForEachObject(m_client->App().Scenes(),
+                  [&](Engine::SceneObject& object)
+                  {
+                      const auto* ui = object.GetComponent<Engine::UICamera>();
+                      if (rect.has_value() || !object.ActiveInHierarchy() || ui == nullptr ||
+                          !ui->GetCamera().SeesLayer(target.Layer()))
+                      {
+                          return;
+                      }
+                      glm::vec3 corners[4];
+                      widget->WorldCorners(corners);
+                      const glm::vec2 a = ui->WorldToScreen(corners[0]);
+                      const glm::vec2 b = ui->WorldToScreen(corners[2]);
+                      rect = glm::vec4(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+                  });
+    return rect;
+}
+
 bool PlayClient::Tap(std::string_view path, int limit)
 {
     return Hold(path, 1, limit);

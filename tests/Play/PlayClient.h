@@ -19,6 +19,7 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include "Scripts/Boot/ClientProgram.h"
 #include "Support/FakeClock.h"
@@ -182,6 +183,9 @@ public:
     bool Press(const Engine::SceneObject& target, int frames = 1);
     /// Where the object shows on the picture; none when no camera draws it.
     std::optional<glm::vec2> ScreenPointOf(const Engine::SceneObject& target) const;
+    /// The box a widget covers on the picture (left, top, right, bottom, in pixels); none when the object has no
+    /// widget or no user interface camera draws it.
+    std::optional<glm::vec4> ScreenRectOf(const Engine::SceneObject& target) const;
     /// The text of the label on the object that `Find` gives for the path; empty when there is none.
     std::string LabelText(std::string_view path) const;
     /// Every active object that `Find` would consider for the path, in scene order.

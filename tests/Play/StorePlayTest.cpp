@@ -11,12 +11,15 @@
 #include "ClientLib/Purchases/IAPManager.h"
 #include "CoreLib/Systems/GameSystems.h"
 #include "Engine/Widgets/UILabel.h"
+#include "Engine/Widgets/UISprite.h"
 #include "EngineLib/Model/ModelContext.h"
 #include "Platform/Preferences/IPreferences.h"
 #include "Play/LoopbackGameServer.h"
 #include "Play/PlayClient.h"
 #include "Scenes/TestScenes/StoreTestScene.h"
+#include "Scripts/Services/OfferScreens.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
+#include "SharedLib/Data/IGameData.h"
 #include "Support/LogExpectations.h"
 #include "Support/TempFolder.h"
 
@@ -250,6 +253,44 @@ TEST(StorePlayTest, TheDevelopersTestStoreListsThePacksAndBuysOneAtATime)
     ASSERT_TRUE(client.Tap("IAPTest/UI Root/Page/Exit"));
     ASSERT_TRUE(client.RunUntil([&] { return client.App().Scenes().FindScene("IAPTest") == nullptr; }));
     EXPECT_EQ(Gems(client), before + 60);
+}
+
+// The offer put before a player shows its character as the rest of the game draws it: its figure painted in its
+// own colours, not a dark shape.
+TEST(StorePlayTest, TheOfferPopupDrawsItsCharacterInItsOwnColours)
+{
+    Testing::TempFolder data;
+    PlayClient client(data.Path());
+    ASSERT_TRUE(client.BootToVillage());
+    client.CloseCelebrations();
+    ASSERT_TRUE(client.RunUntil([&] { return client.InVillage(); }));
+    auto systems = client.Systems();
+    Scripts::OfferScreens offers(*systems->GetSystem<Scripts::IScreenManager>(),
+                                 systems->GetSystem<Core::DataRef<Core::Data::IGameData>>());
+    offers.PushOffer("OfferScreen", "starter_bundle");
+    ASSERT_TRUE(client.RunUntilScreen("OfferScreen"));
+    Engine::UISprite* picture = nullptr;
+    ASSERT_TRUE(client.RunUntil(
+        [&]
+        {
+            Engine::SceneObject* object = client.Find("OfferScreen/Window/Picture/Picture");
+            picture = object != nullptr ? object->GetComponent<Engine::UISprite>() : nullptr;
+            return picture != nullptr && picture->Enabled() && picture->sprite != nullptr;
+        }));
+    client.Frames(10);
+    client.Shot("offer");
+    EXPECT_NE(picture->material, nullptr) << "the figure is painted by its palette";
+    bool character = false;
+    for (Engine::SceneObject* good : client.FindAll("OfferScreen/Window/Goods/Good/Icon"))
+    {
+        const auto* icon = good->GetComponent<Engine::UISprite>();
+        if (icon->sprite == picture->sprite)
+        {
+            character = true;
+            EXPECT_NE(icon->material, nullptr) << "the character among the goods is painted too";
+        }
+    }
+    EXPECT_TRUE(character) << "the character is among the goods";
 }
 
 } // namespace

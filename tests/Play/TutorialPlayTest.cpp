@@ -120,6 +120,9 @@ class NewPlayer
 public:
     explicit NewPlayer(PlayClient& client) : m_client(client) {}
 
+    /// Sees what each pointer shows, once it has settled and before the player acts on it.
+    void BeforeEachAct(std::function<void(Engine::SceneObject& target)> look) { m_look = std::move(look); }
+
     /// Taps through the story when it shows; false when it never did.
     bool ReadTheStory()
     {
@@ -184,6 +187,10 @@ public:
         {
             return FollowThePointer();
         }
+        if (m_look)
+        {
+            m_look(*target);
+        }
         // What the pointer shows is dragged where the step's words say: a scroll into the portal, a monster into
         // the party.
         const auto* tags = target->GetComponent<Scripts::CommandTags>();
@@ -217,7 +224,70 @@ public:
 private:
     PlayClient& m_client;
     Engine::Handle<Engine::SceneObject> m_lastPointer;
+    std::function<void(Engine::SceneObject&)> m_look;
 };
+
+/// The guide's card on the tutorial layer, when one of its screens shows one.
+Engine::SceneObject* GuideCard(const PlayClient& client)
+{
+    for (const char* screen :
+         {"TutorialHintScreen", "TutorialLowHintScreen", "TutorialWalkHintScreen", "TutorialDialogScreen"})
+    {
+        if (client.ScreenOnTop(screen, Scripts::ScreenManager::TUTORIAL_LAYER_NAME))
+        {
+            return client.Find(std::string(screen) + "/Card");
+        }
+    }
+    return nullptr;
+}
+
+bool Within(const Engine::SceneObject* object, const Engine::SceneObject& ancestor)
+{
+    for (; object != nullptr; object = object->Parent())
+    {
+        if (object == &ancestor)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Overlap(const glm::vec4& a, const glm::vec4& b)
+{
+    return a.x < b.z && b.x < a.z && a.y < b.w && b.y < a.w;
+}
+
+/// What a player must still see while the guide speaks: the title bar's buttons and currency chips, and every
+/// button of the screen on top of the default layer (taken or held back by the step).
+std::vector<Engine::SceneObject*> WhatThePlayerNeeds(const PlayClient& client)
+{
+    std::vector<Engine::SceneObject*> needed;
+    auto add = [&](const Engine::SceneObject* root)
+    {
+        std::vector<Engine::UIButton*> buttons;
+        if (root != nullptr)
+        {
+            root->GetComponentsInChildren<Engine::UIButton>(buttons);
+        }
+        for (Engine::UIButton* button : buttons)
+        {
+            needed.push_back(&button->Object());
+        }
+    };
+    add(client.Find("CommonTitleBar"));
+    for (Engine::SceneObject* chip : client.FindAll("CommonTitleBar/Currencies/Chip"))
+    {
+        needed.push_back(chip);
+    }
+    auto screens = Core::Systems::GameSystems::Get<Scripts::IScreenManager>();
+    const Scripts::IScreenStack* stack = screens->GetLayer(Scripts::ScreenManager::DEFAULT_LAYER_NAME);
+    if (const Scripts::UIScreen* top = stack != nullptr ? stack->GetTop() : nullptr; top != nullptr)
+    {
+        add(&top->Object());
+    }
+    return needed;
+}
 
 TEST(TutorialPlayTest, ANewPlayerGetsThroughByTappingWhereThePointerPointsAndOnlyOnce)
 {
@@ -249,6 +319,35 @@ TEST(TutorialPlayTest, ANewPlayerGetsThroughByTappingWhereThePointerPointsAndOnl
     Settle(again);
     EXPECT_FALSE(Guide()->IsAnyTutorialActive());
     EXPECT_EQ(again.Find("IntroComic"), nullptr);
+}
+
+TEST(TutorialPlayTest, TheGuidesWordsNeverHideWhatThePointerShowsNorTheButtonsAndCoinsOnScreen)
+{
+    Testing::TempFolder data;
+    PlayClient client(data.Path(), PlayClient::Tutorials::On);
+    NewPlayer player(client);
+    int step = 0;
+    player.BeforeEachAct(
+        [&](Engine::SceneObject& target)
+        {
+            client.Shot("tutorial-" + std::to_string(step++));
+            const Engine::SceneObject* card = GuideCard(client);
+            const std::optional<glm::vec4> cardRect = card != nullptr ? client.ScreenRectOf(*card) : std::nullopt;
+            if (!cardRect.has_value())
+            {
+                return;
+            }
+            std::vector<Engine::SceneObject*> needed = WhatThePlayerNeeds(client);
+            needed.push_back(&target);
+            for (const Engine::SceneObject* object : needed)
+            {
+                const std::optional<glm::vec4> rect = client.ScreenRectOf(*object);
+                EXPECT_FALSE(!Within(object, *card) && rect.has_value() && Overlap(*cardRect, *rect))
+                    << card->Parent()->Name() << " hides " << object->Name() << " (" << TutorialStep() << ")";
+            }
+        });
+    ASSERT_TRUE(client.BootToWalk());
+    ASSERT_GT(player.FollowToTheEnd(), 0) << TutorialStep() << " " << client.DescribeState();
 }
 
 /// Quits after the given number of followed pointers (before the first, after the story, up to past the end) and

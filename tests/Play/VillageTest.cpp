@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -201,6 +202,53 @@ TEST(VillageTest, ATapOnThePortalReachesThePortal)
         [&] { return client.ScreenOnTop("BuildingScreen") || client.ScreenOnTop("RecentRewardsCollectionPopup"); }))
         << client.DescribeState();
     EXPECT_FALSE(client.ScreenOnTop("AllBuildingCollectionsScreen"));
+}
+
+// The advisor's banner lies in the open: it hides no building's sign, no button and no building's tap area, in
+// either language (a name in French is longer, and its sign is as wide).
+TEST(VillageTest, TheAdvisorsBannerHidesNoSignNoButtonAndNoBuilding)
+{
+    Testing::TempFolder data;
+    PlayClient client(data.Path());
+    ASSERT_TRUE(client.BootToVillage());
+    client.CloseCelebrations();
+    ASSERT_TRUE(
+        client.RunUntil([&] { return client.InVillage() && client.Find("MonsterHutSign/Body/Name") != nullptr; }));
+    client.Frames(10);
+    client.Shot("village-advisor");
+    Engine::SceneObject* advisor = client.Find("VillageScreen/Advisor");
+    ASSERT_NE(advisor, nullptr);
+    const std::optional<glm::vec4> banner = client.ScreenRectOf(*advisor);
+    ASSERT_TRUE(banner.has_value());
+    const auto overlaps = [&](const glm::vec4& rect)
+    { return banner->x < rect.z && rect.x < banner->z && banner->y < rect.w && rect.y < banner->w; };
+    std::vector<Engine::SceneObject*> shown = client.TappableButtons();
+    for (const char* sign : {"MonsterHutSign", "PortalSign", "WorkshopSign", "CoinPressSign", "MoonwellSign"})
+    {
+        for (const char* part : {"/Body/Name", "/Body/Content/Ready", "/Body/Content/Waiting"})
+        {
+            if (Engine::SceneObject* widget = client.Find(std::string(sign) + part))
+            {
+                shown.push_back(widget);
+            }
+        }
+    }
+    for (const Engine::SceneObject* object : shown)
+    {
+        const std::optional<glm::vec4> rect = object != advisor ? client.ScreenRectOf(*object) : std::nullopt;
+        EXPECT_FALSE(rect.has_value() && overlaps(*rect))
+            << object->Parent()->Name() << "/" << object->Name() << " under the banner";
+    }
+    // The heart of each building, in the picture's pixels: the banner's own width is 268 of the screen's units.
+    const float half = 50.0F * (banner->z - banner->x) / 268.0F;
+    for (const char* building : {"MonsterHut", "Portal", "Workshop", "CoinPress", "Moonwell"})
+    {
+        const std::optional<glm::vec2> point =
+            client.ScreenPointOf(*client.Find(std::string("VillageStage/") + building));
+        ASSERT_TRUE(point.has_value());
+        EXPECT_FALSE(overlaps(glm::vec4(point->x - half, point->y - half, point->x + half, point->y + half)))
+            << building << " under the banner";
+    }
 }
 
 // Back (Escape) in the village asks whether to leave the game, and its "No" keeps the player in the village.

@@ -5,7 +5,7 @@
 /// The boosts are named twice: `boostNames` as authored, `boostIds` as string
 /// ids. Ids that came with the record win; when none came, the ids are those
 /// of the names, worked out once when the record is completed (decoded,
-/// imported or built by SetBoostNames) and never while it is read.
+/// imported or built by Named) and never while it is read.
 
 #include <cstdint>
 #include <string>

@@ -63,30 +63,45 @@ T ParseNumber(std::string_view name, const std::string& text)
 
 } // namespace
 
-template <typename T>
-T GlobalData::GetVariable(std::string_view variableName) const
+const std::string* GlobalData::FindVariable(std::string_view variableName) const
 {
     const auto found = globalVariables.find(std::string(variableName));
     if (found == globalVariables.end())
     {
         Core::Debug::LogError("Asked for a Global Variable that doesn't exist: [" + std::string(variableName) + "]");
+        return nullptr;
+    }
+    return &found->second;
+}
+
+void GlobalData::LogUnhandledVariableType()
+{
+    Core::Debug::LogError("GetGlobal asked for a type it doesn't handle, returning default");
+}
+
+template <typename T>
+T GlobalData::ParseVariable(std::string_view variableName) const
+{
+    const std::string* text = FindVariable(variableName);
+    if (text == nullptr)
+    {
         return T{};
     }
     if constexpr (std::is_same_v<T, std::string>)
     {
-        return found->second;
+        return *text;
     }
     else
     {
-        return ParseNumber<T>(variableName, found->second);
+        return ParseNumber<T>(variableName, *text);
     }
 }
 
-template float GlobalData::GetVariable<float>(std::string_view) const;
-template double GlobalData::GetVariable<double>(std::string_view) const;
-template std::int32_t GlobalData::GetVariable<std::int32_t>(std::string_view) const;
-template std::int64_t GlobalData::GetVariable<std::int64_t>(std::string_view) const;
-template std::string GlobalData::GetVariable<std::string>(std::string_view) const;
+template float GlobalData::ParseVariable<float>(std::string_view) const;
+template double GlobalData::ParseVariable<double>(std::string_view) const;
+template std::int32_t GlobalData::ParseVariable<std::int32_t>(std::string_view) const;
+template std::int64_t GlobalData::ParseVariable<std::int64_t>(std::string_view) const;
+template std::string GlobalData::ParseVariable<std::string>(std::string_view) const;
 
 double GlobalData::GetRewardLevelScaled(std::int32_t type, std::int32_t subType, double amount, std::int32_t level,
                                         float rewardMultiplier, const BoostedValue& boosted) const

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include <tsl/ordered_map.h>
@@ -61,9 +62,23 @@ struct GlobalData : NamedResource
     InventoryItemPolicy defaultItemPolicy;
 
     /// The tuning value `name` parsed as T (float, int64, int32, double or text); a missing name logs and gives
-    /// T's default. Text that is not a number of T fails.
+    /// T's default, and so does a type that has no parser. Text that is not a number of T fails.
     template <typename T>
-    T GetVariable(std::string_view variableName) const;
+    T GetVariable(std::string_view variableName) const
+    {
+        if constexpr (HAS_VARIABLE_PARSER<T>)
+        {
+            return ParseVariable<T>(variableName);
+        }
+        else
+        {
+            if (FindVariable(variableName) != nullptr)
+            {
+                LogUnhandledVariableType();
+            }
+            return T{};
+        }
+    }
 
     /// `amount` scaled for `level` by the policy of `type` (or of its definition `subType`), times
     /// `rewardMultiplier`, capped by the policy's limit; never below 1.
@@ -73,6 +88,19 @@ struct GlobalData : NamedResource
     /// The band of `difference`, found by a walk from the middle of the bands. With two or more bands the
     /// first is never returned. Fails when there are no bands.
     const DifficultyData& GetDifficulty(double difference) const;
+
+private:
+    /// The kinds a tuning value is parsed as; any other kind is answered with its default.
+    template <typename T>
+    static constexpr bool HAS_VARIABLE_PARSER =
+        std::is_same_v<T, float> || std::is_same_v<T, double> || std::is_same_v<T, std::int32_t> ||
+        std::is_same_v<T, std::int64_t> || std::is_same_v<T, std::string>;
+
+    template <typename T>
+    T ParseVariable(std::string_view variableName) const;
+    /// The text of `name`; a missing name is logged and gives null.
+    const std::string* FindVariable(std::string_view variableName) const;
+    static void LogUnhandledVariableType();
 };
 
 } // namespace Core::Data

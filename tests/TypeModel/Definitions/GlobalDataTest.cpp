@@ -130,6 +130,15 @@ TEST(GlobalDataTest, VariablesParseAsAskedAndMissingOnesAreLogged)
         const Testing::ExpectLog expected("Asked for a Global Variable that doesn't exist: [Missing]");
         EXPECT_EQ(tuning.GetVariable<std::int32_t>("Missing"), 0);
     }
+    {
+        // A kind without a parser answers its default, after the name is looked up.
+        const Testing::ExpectLog expected("GetGlobal asked for a type it doesn't handle, returning default");
+        EXPECT_FALSE(tuning.GetVariable<bool>("Count"));
+    }
+    {
+        const Testing::ExpectLog expected("Asked for a Global Variable that doesn't exist: [Flag]");
+        EXPECT_FALSE(tuning.GetVariable<bool>("Flag"));
+    }
     EXPECT_EQ(tuning.defaultItemPolicy.valueLimit->value, 9223372034707292160.0);
     EXPECT_EQ(tuning.defaultItemPolicy.stackLimit->value, 1.0);
 }

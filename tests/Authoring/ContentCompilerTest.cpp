@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -220,6 +221,8 @@ TEST_F(ContentCompilerTest, BrokenSourcesNameTheirPlaceAndLeaveThePreviousPackWh
         const char* text;
         const char* message;
         const char* alsoLogged = nullptr;
+        /// Whether `alsoLogged` is the whole text of a logged line rather than a part of it.
+        bool exact = false;
     };
     const Case CASES[] = {
         {"a float that is no number", "Data/TSV/Global/Global_Difficulty.tsv",
@@ -233,13 +236,12 @@ TEST_F(ContentCompilerTest, BrokenSourcesNameTheirPlaceAndLeaveThePreviousPackWh
         {"an unknown boost group", "Data/TSV/Global/PlayerVariables.tsv", "Variable\tValue\tBoosts\nGold\t5\tNope\n",
          "expected a boost group of BoostGroup.tsv (@file:[PlayerVariables.tsv]contents:[Nope]"},
         {"a duplicate text id", "Data/TSV/Localisation/Text_Localization.tsv", "Text_ID\tEN\tFR\nA\ta\ta\nA\tb\tb\n",
-         "Duplicate Key Are Not Allowed! [A]",
-         "Duplicate Key found! [A] please adjust. (Text_Localization.tsv line 3)"},
+         "Duplicate Key Are Not Allowed! [A]", "Duplicate Key found! [A] please adjust.", true},
         {"a language without its text column", "Data/TSV/Localisation/Text_Localization.tsv", "Text_ID\tEN\nA\ta\n",
          "Text_Localization.tsv: expected a column headed FR"},
         {"success data for no condition", "Data/TSV/Global/Conditions_SuccessData.tsv",
          "Name\tSucceedOnAny\nGhost\ttrue\n", "Conditions.tsv lacks: Ghost",
-         "Conditions_SuccessData is defined but not used: [Ghost]"},
+         "Conditions_SuccessData is defined but not used: [Ghost]", true},
         {"a date without its zone", "Data/TSV/Progression/Calendars.tsv",
          "Name\tStartDateTime\tDuration\tRepeatNumber\tRepeatCooldownDuration\nWeekly\t2026-01-05 00:00\t1d\t\t1h\n",
          "expected a date and time with its zone"},
@@ -284,7 +286,7 @@ TEST_F(ContentCompilerTest, BrokenSourcesNameTheirPlaceAndLeaveThePreviousPackWh
         {"a listed document that is missing", "Data/XML/files.xml",
          "<root><files><file name=\"Rooms.xml\"/></files></root>", "Rooms.xml: the document is missing"},
         {"a boost listed twice in its group", "Data/TSV/Global/BoostGroup.tsv", "Name\tBoost\nG\tB\nG\tB\n",
-         "Boosts Groups contain duplicate data!", "Duplicate Boost Data found, Reference: G, Boost: B"},
+         "Boosts Groups contain duplicate data!", "Duplicate Boost Data found, Reference: G, Boost: B", true},
         {"an entity of a level table that does not exist", "Data/TSV/Entities/Entity.tsv",
          "Name\tDefaultStats\tLevelModifier\tLevelModifierBoosts\tSlotSize\tSlotSizeBoosts\tAesthetic\tLevelData\n"
          "Emberling\t\t0\t\t1\t\t\tNope\n",
@@ -296,7 +298,9 @@ TEST_F(ContentCompilerTest, BrokenSourcesNameTheirPlaceAndLeaveThePreviousPackWh
         {"a tree item that names nothing", "Data/TSV/Rewards/Probability_Items.tsv",
          "Name\tType\tTypeItemReference\tValue\tValueBoosts\nCoinPile\tObtainables\tNope\t1\t\n"
          "Ember\tEntity\tEmberling\t1\t\n",
-         "Probability.json had Data Errors", "Bad Probability Item Reference! Item Reference: [CoinPile]"},
+         "Probability.json had Data Errors",
+         "Bad Probability Item Reference! Item Reference: [CoinPile], type: [Obtainables], bad reference: [Nope]",
+         true},
         {"a tree that contains itself", "Data/TSV/Rewards/Probability_Trees.tsv",
          "Name\tChild\tCount\tCountBoosts\tWeight\tWeightBoosts\tDuplicates\tCondition\n"
          "HutHarvest\tHatchery\t1\t\t1\t\ttrue\t\nHatchery\tHutHarvest\t1\t\t1\t\ttrue\t\n",
@@ -397,6 +401,12 @@ TEST_F(ContentCompilerTest, BrokenSourcesNameTheirPlaceAndLeaveThePreviousPackWh
             result = ContentCompiler(source).Run(pack);
         }
         EXPECT_FALSE(result.succeeded);
+        if (c.exact)
+        {
+            const auto entries = Testing::LoggedEntries();
+            EXPECT_TRUE(std::any_of(entries.begin(), entries.end(),
+                                    [&c](const Debug::LogEntry& entry) { return entry.text == c.alsoLogged; }));
+        }
         std::string all;
         for (const auto& error : result.errors)
         {

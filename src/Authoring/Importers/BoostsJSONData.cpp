@@ -27,8 +27,7 @@ void BoostsJSONData::ValidateBoostsData(DataBag& bag)
         const std::string boost = sheet.GetCell(COLUMN_BOOST, y);
         if (!seen.insert(name + "\t" + boost).second)
         {
-            Core::Debug::LogError(fmt::format("Duplicate Boost Data found, Reference: {}, Boost: {} ({} line {})", name,
-                                              boost, sheet.FileName(), y + 1));
+            Core::Debug::LogError(fmt::format("Duplicate Boost Data found, Reference: {}, Boost: {}", name, boost));
             duplicateFound = true;
         }
     }

@@ -51,8 +51,7 @@ void ConditionJSONData::Populate(DataBag& bag)
         const std::string name = success.GetCell("Name", y);
         if (!name.empty() && used.find(name) == used.end())
         {
-            Core::Debug::LogError(
-                fmt::format("Conditions_SuccessData is defined but not used: [{}] (line {})", name, y + 1));
+            Core::Debug::LogError(fmt::format("Conditions_SuccessData is defined but not used: [{}]", name));
             unused += unused.empty() ? name : ", " + name;
         }
     }

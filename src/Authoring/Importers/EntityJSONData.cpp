@@ -85,9 +85,8 @@ void EntityJSONData::PopulateLevelRequirements(DataBag& bag)
         const std::int32_t level = sheet.GetCellAsInt("Level", y);
         if (level != static_cast<std::int32_t>(table->levels->pairs.size()) + 1)
         {
-            Core::Debug::LogError(
-                fmt::format("Level Requirement data for entity: [{}] is malformed, investigate level [{}] ({} line {})",
-                            name, level, sheet.FileName(), y + 1));
+            Core::Debug::LogError(fmt::format(
+                "Level Requirement data for entity: [{}] is malformed, investigate level [{}]", name, level));
             continue;
         }
         ImportRules::RequireRow(bag, sheet, "Condition", y, "Conditions.tsv",
@@ -122,8 +121,7 @@ void EntityJSONData::PopulateLevelStats(DataBag& bag)
         if (table == levelData.end())
         {
             Core::Debug::LogError(fmt::format(
-                "EntityJSON Parsing error! Level Stats Data for Level Data with no Requirements![{}] ({} line {})",
-                name, sheet.FileName(), y + 1));
+                "EntityJSON Parsing error! Level Stats Data for Level Data with no Requirements![{}]", name));
             continue;
         }
         const std::vector<std::string> stats = sheet.GetAllCells("Stat", y);

@@ -182,8 +182,7 @@ void GameVariablesJSONData::PopulateGlobalVariables(DataBag& bag)
         if (!GlobalVariables.emplace(name, sheet.GetCell(COLUMN_VALUE, y)).second)
         {
             Core::Debug::LogError(
-                fmt::format("GlobalVariables detected duplicate keys, remove one please, key is: {} ({} line {})", name,
-                            sheet.FileName(), y + 1));
+                fmt::format("GlobalVariables detected duplicate keys, remove one please, key is: {}", name));
         }
     }
     for (const auto& [name, value] : GlobalVariables)

@@ -118,8 +118,7 @@ void ProbabilityTreeJSONData::GenerateLeafLookup(DataBag& bag)
         if (m_leaves.find(name) != m_leaves.end())
         {
             Core::Debug::LogError(
-                fmt::format("Duplicate Probability items detected, this isn't allowed. Item reference: {} ({} line {})",
-                            name, sheet.FileName(), y + 1));
+                fmt::format("Duplicate Probability items detected, this isn't allowed. Item reference: {}", name));
             continue;
         }
         Leaf leaf;
@@ -129,8 +128,8 @@ void ProbabilityTreeJSONData::GenerateLeafLookup(DataBag& bag)
         if (!IsItemValidReference(bag, leaf.type, leaf.typeItemReference))
         {
             Core::Debug::LogError(
-                fmt::format("Bad Probability Item Reference! Item Reference: [{}], type: [{}], bad reference: [{}] {}",
-                            name, leaf.type, leaf.typeItemReference, ImportRules::At(sheet, "TypeItemReference", y)));
+                fmt::format("Bad Probability Item Reference! Item Reference: [{}], type: [{}], bad reference: [{}]",
+                            name, leaf.type, leaf.typeItemReference));
             anyErrors = true;
         }
         m_leaves.emplace(name, std::move(leaf));
@@ -164,8 +163,8 @@ bool ProbabilityTreeJSONData::CheckCondition(DataBag& bag, const Child& child)
     {
         return true;
     }
-    Core::Debug::LogError(fmt::format("ProbabilityTree [{}] has a bad Condition reference: [{}] ({} line {})",
-                                      child.reference, child.condition, TREE_SOURCE, child.line));
+    Core::Debug::LogError(
+        fmt::format("ProbabilityTree [{}] has a bad Condition reference: [{}]", child.reference, child.condition));
     anyErrors = true;
     return false;
 }
@@ -249,8 +248,7 @@ DefinitionPtr<ProbabilityTreeData> ProbabilityTreeJSONData::CreateTreeData(DataB
     }
 
     Core::Debug::LogError(
-        fmt::format("Probability Tree got a bad child reference! Not a branch or a leaf! [{}] ({} line {})",
-                    child.reference, TREE_SOURCE, child.line));
+        fmt::format("Probability Tree got a bad child reference! Not a branch or a leaf! [{}]", child.reference));
     anyErrors = true;
     return nullptr;
 }

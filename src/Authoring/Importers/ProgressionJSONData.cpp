@@ -275,8 +275,8 @@ LeaderboardJSONData::GenerateObjectiveData(DataBag& bag, const Problem& problem)
         const std::string objective = sheet.GetCell("Objective", y);
         if (!ImportRules::NamesRow(bag, ObjectiveJSONData::OBJECTIVE_SOURCE, objective))
         {
-            problem(fmt::format("Leaderboard [{}] Error. Invalid <b>Objective</b> data: [{}] does not exist {}", name,
-                                objective, ImportRules::At(sheet, "Objective", y)));
+            problem(fmt::format("Leaderboard [{}] Error. Invalid <b>Objective</b> data: [{}] does not exist", name,
+                                objective));
         }
         objectivesByBoard[name].emplace_back(
             objective,
@@ -305,8 +305,7 @@ LeaderboardJSONData::PopulateRewards(DataBag& bag, const Problem& problem)
         reward.rewardTree = sheet.GetCell("RewardTree", y);
         if (!ImportRules::NamesRow(bag, "Probability_Trees.tsv", reward.rewardTree))
         {
-            problem(fmt::format("Bad Leaderboard <b>Reward Tree</b> reference: [{}] {}", reward.rewardTree.str(),
-                                ImportRules::At(sheet, "RewardTree", y)));
+            problem(fmt::format("Bad Leaderboard <b>Reward Tree</b> reference: [{}]", reward.rewardTree.str()));
         }
         if (!sheet.IsCellEmpty("RankThreshold", y))
         {
@@ -319,8 +318,8 @@ LeaderboardJSONData::PopulateRewards(DataBag& bag, const Problem& problem)
         if (!reward.rankThreshold.has_value() && !reward.rankPercentThreshold.has_value())
         {
             problem(fmt::format("Bad Leaderboard {} reward rank data, no specific or percent threshold set, can't "
-                                "give rewards ({} line {})",
-                                name, sheet.FileName(), y + 1));
+                                "give rewards",
+                                name));
         }
         rewardLists[name].push_back(std::move(reward));
     }
@@ -363,21 +362,20 @@ void LeaderboardJSONData::PopulateStandalone(DataBag& bag, bool& anyErrors)
         const std::string calendar = sheet.GetCell("Calendar", y);
         if (!ImportRules::NamesRow(bag, CalendarJSONData::CALENDAR_SOURCE, calendar))
         {
-            problem(fmt::format("Leaderboard [{}] Error. Invalid <b>Calendar</b> data: [{}] does not exist {}", name,
-                                calendar, ImportRules::At(sheet, "Calendar", y)));
+            problem(fmt::format("Leaderboard [{}] Error. Invalid <b>Calendar</b> data: [{}] does not exist", name,
+                                calendar));
         }
         const std::string rewardsName = sheet.GetCell("LeaderboardRewards", y);
         const auto rewards = rewardLists.find(rewardsName);
         if (!rewardsName.empty() && rewards == rewardLists.end())
         {
-            problem(fmt::format("Leaderboard [{}] Error. [{}] does not exist {}", name, rewardsName,
-                                ImportRules::At(sheet, "LeaderboardRewards", y)));
+            problem(fmt::format("Leaderboard [{}] Error. [{}] does not exist", name, rewardsName));
         }
         const std::string condition = sheet.GetCell("Condition", y);
         if (!condition.empty() && !ImportRules::NamesRow(bag, "Conditions.tsv", condition))
         {
-            problem(fmt::format("Leaderboard [{}] Error. Invalid <b>Condition</b> data: [{}] does not exist {}", name,
-                                condition, ImportRules::At(sheet, "Condition", y)));
+            problem(fmt::format("Leaderboard [{}] Error. Invalid <b>Condition</b> data: [{}] does not exist", name,
+                                condition));
         }
         const auto objectives = objectivesByBoard.find(name);
         leaderboards.push_back(std::make_shared<LeaderboardDefinition>(

@@ -82,8 +82,8 @@ void StoreGenericJSONData::GenerateStaticInventory(DataBag& bag)
         if (!condition.empty() && !ImportRules::NamesRow(bag, "Conditions.tsv", condition))
         {
             Core::Debug::LogError(fmt::format(
-                "StoreGeneric_StaticInventory [{}] Error. Invalid <b>Condition</b> data: [{}] does not exist {}", store,
-                condition, ImportRules::At(sheet, "condition", y)));
+                "StoreGeneric_StaticInventory [{}] Error. Invalid <b>Condition</b> data: [{}] does not exist", store,
+                condition));
             m_anyErrors = true;
         }
         m_static[store].emplace_back(
@@ -112,8 +112,7 @@ void StoreGenericJSONData::GenerateRandomInventory(DataBag& bag)
         if (!ImportRules::NamesRow(bag, "Probability_Trees.tsv", tree))
         {
             Core::Debug::LogError(
-                fmt::format("Bad StoreGeneric_RandomizedInventory <b>Reward Tree</b> reference: [{}] {}", tree,
-                            ImportRules::At(sheet, "randomizedInventoryTree", y)));
+                fmt::format("Bad StoreGeneric_RandomizedInventory <b>Reward Tree</b> reference: [{}]", tree));
             m_anyErrors = true;
         }
         // A bucket is drawn again at each period of its calendar, so a calendar that does not exist is an error too.
@@ -182,9 +181,8 @@ void StoreGenericJSONData::GenerateStores(DataBag& bag)
         const std::string condition = sheet.GetCell("condition", y);
         if (!condition.empty() && !ImportRules::NamesRow(bag, "Conditions.tsv", condition))
         {
-            Core::Debug::LogError(
-                fmt::format("StoreGeneric [{}] Error. Invalid <b>Condition</b> data: [{}] does not exist {}", name,
-                            condition, ImportRules::At(sheet, "condition", y)));
+            Core::Debug::LogError(fmt::format(
+                "StoreGeneric [{}] Error. Invalid <b>Condition</b> data: [{}] does not exist", name, condition));
             m_anyErrors = true;
         }
         const auto staticItems = m_static.find(name);

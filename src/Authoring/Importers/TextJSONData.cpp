@@ -64,8 +64,7 @@ TextJSONData::TextJSONData(std::shared_ptr<LanguageData> language, const std::ve
                 }
                 if (!seen.insert(id).second)
                 {
-                    Core::Debug::LogError(fmt::format("Duplicate Key found! [{}] please adjust. ({} line {})", id,
-                                                      sheet->FileName(), y + 1));
+                    Core::Debug::LogError(fmt::format("Duplicate Key found! [{}] please adjust.", id));
                     duplicates += duplicates.empty() ? id : ", " + id;
                 }
                 textData.push_back(std::make_shared<TextData>(id, std::move(text)));

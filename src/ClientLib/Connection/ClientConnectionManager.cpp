@@ -120,6 +120,7 @@ std::string ClientConnectionManager::EndpointOf(const BaseRequestMessage& reques
 Task<ResponsePtr> ClientConnectionManager::Send(RequestPtr request, std::uint64_t generation)
 {
     pendingRequestCount = pendingRequestCount.Value() + 1;
+    std::string& urlBuilder = m_urlBuilders.GetStringBuilder();
     onServerRequest.Invoke(request);
     ResponsePtr reply;
     try
@@ -134,7 +135,11 @@ Task<ResponsePtr> ClientConnectionManager::Send(RequestPtr request, std::uint64_
         {
             request->sessionToken.Reset();
         }
-        const std::string url = m_session.serverAddress.Value() + "/" + EndpointOf(*request);
+        urlBuilder.clear();
+        urlBuilder += m_session.serverAddress.Value();
+        urlBuilder += '/';
+        urlBuilder += EndpointOf(*request);
+        const std::string url = urlBuilder;
         std::optional<ProtobufSerializer::Bytes> body;
         std::string contentType = "application/x-protobuf";
         if (m_format == ProtocolFormat::JSON)
@@ -200,6 +205,7 @@ Task<ResponsePtr> ClientConnectionManager::Send(RequestPtr request, std::uint64_
     {
         co_return nullptr;
     }
+    urlBuilder.clear();
     onServerResponse.Invoke(reply);
     pendingRequestCount = pendingRequestCount.Value() - 1;
     co_return reply;

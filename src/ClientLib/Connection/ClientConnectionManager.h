@@ -20,6 +20,7 @@
 #include "CoreLib/Data/SyncManager.h"
 #include "CoreLib/DependencyLoader/JobExecutionState.h"
 #include "CoreLib/Systems/GameSystem.h"
+#include "CoreLib/Text/StringBuilderPool.h"
 
 namespace Core
 {
@@ -40,6 +41,8 @@ public:
     static constexpr ProtocolFormat PROTOCOL_FORMAT = ProtocolFormat::Protobuf;
 
     static constexpr long REQUEST_TIMEOUT = 20;
+    /// The builders that the addresses of sends are assembled in, taken in turn.
+    static constexpr int URL_BUILDER_COUNT = 16;
     /// Replies larger than this are refused: no reply of the game comes near it.
     static constexpr size_t MAXIMUM_REPLY_BYTES = 16U * 1024U * 1024U;
 
@@ -92,6 +95,9 @@ private:
     ProtocolFormat m_format = PROTOCOL_FORMAT;
     /// The request classes whose declaration has been looked up, by full name.
     std::set<std::string, std::less<>> m_endpointsLookedUp;
+    /// A builder is only used on the main thread between its clear and the start of the exchange, so the ring
+    /// never hands one to two sends at once.
+    StringBuilderPool m_urlBuilders{URL_BUILDER_COUNT};
     std::uint64_t m_generation = 1;
     std::uint64_t m_nextSend = 0;
     std::map<std::uint64_t, TaskSource<ResponsePtr>> m_inFlight;

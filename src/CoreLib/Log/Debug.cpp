@@ -1,4 +1,5 @@
 #include "CoreLib/Log/Debug.h"
+#include "CoreLib/Log/StackTrace.h"
 
 #include <atomic>
 #include <chrono>
@@ -102,13 +103,13 @@ std::string DescribeFrame(std::string_view frame)
     return Demangle(mangled.c_str()) + std::string(frame.substr(plus, close - plus));
 }
 
-std::string StackTrace()
+std::string StackTrace(int ownFrames = OWN_STACK_FRAMES)
 {
     void* frames[MAX_STACK_FRAMES];
     const int count = backtrace(frames, MAX_STACK_FRAMES);
     char** symbols = backtrace_symbols(frames, count);
     std::string trace;
-    for (int i = OWN_STACK_FRAMES; i < count; ++i)
+    for (int i = ownFrames; i < count; ++i)
     {
         if (!trace.empty())
         {
@@ -410,6 +411,12 @@ std::string DescribeException(const std::exception_ptr& error)
     {
         return "unknown exception";
     }
+}
+
+std::string CurrentStackTrace()
+{
+    // This function and the trace's own frame.
+    return StackTrace(2);
 }
 
 int AddListener(LogListener listener)

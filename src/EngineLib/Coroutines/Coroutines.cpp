@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "EngineLib/Assets/AssetCatalogManager.h"
+
 namespace EngineLib::Coroutines
 {
 
@@ -14,6 +16,17 @@ std::string& Folder()
     return folder;
 }
 } // namespace
+
+std::shared_ptr<Engine::LoadOperation> LoadResourceAsync(std::string_view resourceName)
+{
+    AssetCatalogManager* catalog = AssetCatalogManager::Instance().Get();
+    if (catalog == nullptr)
+    {
+        throw std::logic_error("there is no content catalog to load the resource " + std::string(resourceName) +
+                               " from");
+    }
+    return catalog->Content().Load(AssetAddress::GetValidatedAddress(resourceName));
+}
 
 Engine::Routine DelayAfterOneFrame(Callback pCallback)
 {

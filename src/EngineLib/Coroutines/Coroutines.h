@@ -11,7 +11,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <vector>
 
@@ -169,6 +171,31 @@ Engine::Routine WaitForAysncOperationHandle(std::shared_ptr<Engine::LoadOperatio
         throw std::bad_cast();
     }
     onCompleteCallback(std::move(receiver), std::move(typed));
+}
+
+/// Starts reading the asset named `resourceName` from the engine's content catalog itself, which the client
+/// has from its first frame, before any system exists; the name is made a valid address first.
+std::shared_ptr<Engine::LoadOperation> LoadResourceAsync(std::string_view resourceName);
+
+/// Loads the asset named `resourceName` from the engine's content, one frame at a time until the load is done,
+/// then calls back (the callback is required) with it as a T. A missing asset passes as null; one of another
+/// kind fails the step.
+template <typename T>
+Engine::Routine WaitForResourceLoad(std::string resourceName,
+                                    std::function<void(std::shared_ptr<T>)> onCompleteCallback)
+{
+    std::shared_ptr<Engine::LoadOperation> operation = LoadResourceAsync(resourceName);
+    while (!operation->IsDone())
+    {
+        co_yield Engine::Waits::NextFrame{};
+    }
+    const std::shared_ptr<Engine::Asset>& result = operation->Result();
+    std::shared_ptr<T> typed = std::dynamic_pointer_cast<T>(result);
+    if (result != nullptr && typed == nullptr)
+    {
+        throw std::bad_cast();
+    }
+    onCompleteCallback(std::move(typed));
 }
 
 /// Next-frame waits while the timeline plays, then the (required) callback with the player's state. A player

@@ -151,8 +151,19 @@ void ModelContext::SetDirty(const std::string& key, const std::optional<Core::Va
 {
     PrepareNotifyChange();
     RaiseKeyChanged();
-    std::string name = path.empty() ? key : fmt::format("{}{}{}", path, NESTED_KEYS_SEPARATOR, key);
+    std::string name = path.empty() ? key : JoinPath(path, key);
     m_dirtyKeyValues.insert_or_assign(std::move(name), BlackboardValueEventData{type, key, value});
+}
+
+std::string ModelContext::JoinPath(std::string_view path, std::string_view key)
+{
+    // The builder is only scratch: a nested walk takes a builder per level, more levels than the ring holds.
+    std::string& builder = m_stringBuilderPool.GetStringBuilder();
+    builder.clear();
+    builder.append(path);
+    builder += NESTED_KEYS_SEPARATOR;
+    builder.append(key);
+    return builder;
 }
 
 void ModelContext::SetDirtyRecursive(const Core::Value& value, const std::string& path, UpdateValueEventType type)
@@ -172,7 +183,7 @@ void ModelContext::SetDirtyRecursive(const Core::Value& value, const std::string
         {
             SetDirty(key, std::nullopt, path, type);
         }
-        SetDirtyRecursive(entry, fmt::format("{}{}{}", path, NESTED_KEYS_SEPARATOR, key), type);
+        SetDirtyRecursive(entry, JoinPath(path, key), type);
     }
 }
 
@@ -191,7 +202,7 @@ void ModelContext::SetDirtyGone(const Core::Value& before, const Core::Value& af
     }
     for (const auto& [key, entry] : **old)
     {
-        const std::string nested = fmt::format("{}{}{}", path, NESTED_KEYS_SEPARATOR, key);
+        const std::string nested = JoinPath(path, key);
         const auto still = kept != nullptr ? kept->find(key) : Core::ValueMap::const_iterator();
         if (kept == nullptr || still == kept->end())
         {

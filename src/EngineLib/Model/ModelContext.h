@@ -31,6 +31,7 @@
 #include "CoreLib/Events/Subscription.h"
 #include "CoreLib/Log/Debug.h"
 #include "CoreLib/Tasks/WorldLock.h"
+#include "CoreLib/Text/StringBuilderPool.h"
 #include "CoreLib/Values/Value.h"
 #include "Engine/Scene/Component.h"
 #include "Engine/Templates/CallList.h"
@@ -49,6 +50,7 @@ class ModelContext : public Engine::Component
 
 public:
     static constexpr char NESTED_KEYS_SEPARATOR = '/';
+    static constexpr int STRING_BUILDER_POOL_COUNT = 8;
     static inline const char* const DEBUG_FILTER = "ModelContext";
     static constexpr int MAX_FLUSHES_PER_FRAME = 8;
 
@@ -145,12 +147,17 @@ private:
     template <typename T>
     bool ConvertFound(const std::string& key, const Core::Value& value, T& result, bool qualified) const;
 
+    /// `path` + "/" + `key`, assembled in the next builder of the ring.
+    std::string JoinPath(std::string_view path, std::string_view key);
+
     /// Shared so that a reader can hold the live dictionary (see Blackboard); never replaced.
     std::shared_ptr<ModelContextBlackboard> m_blackboard = std::make_shared<ModelContextBlackboard>();
     /// Objects met on a path, flattened for the rest of the walk; under the world lock.
     mutable std::vector<std::shared_ptr<ModelContextBlackboard>> m_flattenedOnPath;
     std::unordered_map<std::string, std::vector<ContextKeyChangedCallback>> m_registeredKeyChangeListeners;
     tsl::ordered_map<std::string, BlackboardValueEventData> m_dirtyKeyValues;
+    /// Builds the nested paths while dirtying; used under the world lock like the rest of the context.
+    Core::StringBuilderPool m_stringBuilderPool{STRING_BUILDER_POOL_COUNT};
     std::vector<std::pair<std::uint64_t, std::function<void()>>> m_anyChange;
     std::shared_ptr<int> m_life = std::make_shared<int>(0);
     std::uint64_t m_nextAnyChangeId = 0;

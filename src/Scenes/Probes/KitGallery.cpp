@@ -177,7 +177,7 @@ void ShowKitPage(KitStage& stage, std::string_view page)
     else if (page == "alert")
     {
         ShowKitPage(stage, "kit");
-        Scripts::AlertScreen::SetupParameters setup("CHOICE_BOX_TITLE", "FirstOutingDescription");
+        Scripts::AlertScreen::SetupParameters setup("FirstOutingName", "FirstOutingDescription");
         setup.AddButton("CoinsName", [] {}).AddButton("GemsName", [] {});
         stage.manager->GetLayer(Scripts::ScreenManager::SERVER_MESSAGE_LAYER_NAME)
             ->PushScreen<Scripts::AlertScreen>([setup](Scripts::AlertScreen& alert) { alert.Setup(setup); });

@@ -284,6 +284,13 @@ public:
         {
             return;
         }
+        // The track takes its price entry by entry, as the server does, and a shortfall part way would keep what
+        // was taken and stop saving for the run: a premium price the player cannot pay is refused here whole.
+        const Core::Data::BuildingUpgradeLevel* next = upgrade->GetNextLevelData();
+        if (next == nullptr || !inventory->CanAfford(Core::BuildingUpgradeInstance::CostsOf(*next, *building, true)))
+        {
+            return;
+        }
         const auto objectives = Optional<Core::IObjectiveSystem>(systems);
         if (!upgrade->Upgrade(*inventory, objectives.get(), *session->playerLoadout.Value()->context, *building, true))
         {

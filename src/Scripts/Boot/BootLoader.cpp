@@ -18,6 +18,7 @@
 #include "Engine/Templates/FieldKinds.h"
 #include "EngineLib/Assets/AssetCatalogManager.h"
 #include "EngineLib/Assets/IAssetCatalogManager.h"
+#include "EngineLib/Logging/EngineDebugLogRouter.h"
 #include "EngineLib/Materials/MaterialCache.h"
 #include "ModelBinding/Conversions/ToModeContextConversions.h"
 #include "Platform/Folders/Folders.h"
@@ -252,7 +253,7 @@ std::optional<std::string> BootLoader::CaptionOfJob(std::string_view jobName)
 
 void BootLoader::OnCreate()
 {
-    Core::Debug::SetOutputRouter(std::make_shared<Core::Debug::DefaultOutput>());
+    Core::Debug::SetOutputRouter(std::make_shared<EngineLib::EngineDebugLogRouter>());
     if (Object().Parent() == nullptr)
     {
         Manager().KeepAcrossScenes(Object());

@@ -27,6 +27,7 @@
 #include "EngineLib/Assets/EngineFileLoader.h"
 #include "EngineLib/Audio/AudioManager.h"
 #include "EngineLib/Coroutines/Coroutines.h"
+#include "EngineLib/Logging/EngineDebugLogRouter.h"
 #include "EngineLib/Scheduling/BehaviourUtility.h"
 #include "EngineLib/Scheduling/PostLoadCallbacks.h"
 #include "EngineLib/Stages/FXManager.h"
@@ -193,7 +194,7 @@ void GameLoader::RegisterPostLoadCallback(std::function<void()> callback)
 
 void GameLoader::OpenErrorLog()
 {
-    Core::Debug::SetOutputRouter(std::make_shared<Core::Debug::DefaultOutput>());
+    Core::Debug::SetOutputRouter(std::make_shared<EngineLib::EngineDebugLogRouter>());
     const std::string name = Core::Debug::MakeLogFileName(LocalTicks());
     Core::Debug::SetOutputTextFileLocation(Environment().dataFolder.string(), name);
 }

@@ -105,8 +105,9 @@ bool BuildingUpgradeInstance::Upgrade(IInventoryManager& inventory, IObjectiveSy
     }
     ContextHandle child = context.CreateChild();
     const InventoryContext saveScope = inventory.GetContext();
-    // A level without costs is free; the whole cost is tested before anything is taken.
-    if (!inventory.Pay(CostsOf(*next, building, isPremium), context))
+    // The price is taken entry by entry, and a shortfall stops at the entry that cannot be paid with the earlier
+    // ones kept: the server takes it the same way. A level without costs is free.
+    if (!inventory.Remove(CostsOf(*next, building, isPremium), context))
     {
         return false;
     }

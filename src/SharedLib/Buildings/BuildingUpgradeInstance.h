@@ -33,7 +33,8 @@ public:
     /// paid; when the cost is the obstacle, `cannotAfford` lists what is missing.
     bool CanUpgrade(const BuildingInstance& building, bool isPremium,
                     std::optional<std::vector<Data::Obtainable>>& cannotAfford) const;
-    /// Pays the next level and moves the track to it; false, with nothing taken, when it cannot be paid.
+    /// Pays the next level and moves the track to it. The price is taken entry by entry; false at the first
+    /// entry that cannot be paid, with the entries before it taken (callers test `CanUpgrade` first).
     bool Upgrade(IInventoryManager& inventory, IObjectiveSystem* objectives, ContextContainer& context,
                  BuildingInstance& building, bool isPremium);
 

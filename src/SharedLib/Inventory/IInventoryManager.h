@@ -128,7 +128,7 @@ public:
     virtual InventoryRows Add(std::vector<Data::Obtainable>& obtainables, ContextContainer& context,
                               std::vector<Data::Obtainable>& overflow) = 0;
     /// Pays the whole list inside one save scope, or, when it cannot be afforded (`CanAfford` of the list),
-    /// pays nothing and returns false. This is how the game takes a cost.
+    /// pays nothing and returns false.
     virtual bool Pay(std::span<const Data::Obtainable> costs, ContextContainer& context) = 0;
     /// Takes the amount out of the pair's rows, oldest first. Taking more than is owned is an impossible state:
     /// it calls `ErrorDetected`, logs and takes nothing.

@@ -1,5 +1,7 @@
 #include "SharedLib/Stores/StoreInstance.h"
 
+#include <stdexcept>
+
 #include "CoreLib/Context/Consts.h"
 #include "CoreLib/Log/Debug.h"
 #include "CoreLib/Math/Arithmetic.h"
@@ -247,12 +249,11 @@ std::optional<Data::Obtainable> StoreInstance::PurchaseStatic(std::int32_t stati
     {
         return std::nullopt;
     }
-    // An index below zero is refused too, and logged, rather than read outside the list.
+    // Only an index past the end is refused; one below zero reads outside the list, which fails here as it
+    // fails on the server.
     if (staticIndex < 0)
     {
-        Debug::LogError(Format("Store {0} was asked to purchase static item [{1}] but only has {2}", Name(),
-                               staticIndex, definition->staticInventory.size()));
-        return std::nullopt;
+        throw std::out_of_range(Format("Store {0} has no static item [{1}]", Name(), staticIndex));
     }
     const Data::StoreStaticInventory& entry = definition->staticInventory[static_cast<std::size_t>(staticIndex)];
     if (!entry.obtainable.has_value())

@@ -238,6 +238,30 @@ TEST_F(AssetCatalogManagerTest, DataFilesLoadByPathAndAFailedFileStillCallsBack)
     EXPECT_FALSE(results[2].has_value());
 }
 
+TEST_F(AssetCatalogManagerTest, ResourcesLoadByNameBeforeTheContentCheck)
+{
+    // The client's packs are in the engine's catalog from the first frame; no content check has run.
+    manager.Content().AddPack(bundled);
+    std::vector<std::string> results;
+    auto collect = [&](std::shared_ptr<Engine::TextAsset> asset) { results.push_back(Text(asset)); };
+    manager.StartRoutine(Coroutines::WaitForResourceLoad<Engine::TextAsset>("GameData/Rooms", collect));
+    manager.StartRoutine(Coroutines::WaitForResourceLoad<Engine::TextAsset>("GameData/Nothing", collect));
+    bool otherKind = false;
+    {
+        Testing::ExpectLog expected("bad_cast");
+        manager.StartRoutine(Coroutines::WaitForResourceLoad<Engine::TemplateAsset>(
+            "GameData/Rooms", [&](std::shared_ptr<Engine::TemplateAsset>) { otherKind = true; }));
+        EXPECT_TRUE(results.empty());
+        Pump(2);
+    }
+    EXPECT_EQ(results, (std::vector<std::string>{"old rooms", "<none>"}));
+    EXPECT_FALSE(otherKind);
+
+    Testing::ExpectLog required("bad_function_call");
+    manager.StartRoutine(Coroutines::WaitForResourceLoad<Engine::TextAsset>("GameData/Rooms", {}));
+    Pump(2);
+}
+
 TEST_F(AssetCatalogManagerTest, DestroyingTheManagerMidLoadEndsEveryWait)
 {
     manager.Initialize();

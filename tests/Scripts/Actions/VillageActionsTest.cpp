@@ -301,7 +301,12 @@ TEST_F(VillageActionsTest, AnUpgradeIsSentOnlyWhenItWasMadeAndAShortfallShowsWha
     EXPECT_EQ(Gold(), (std::vector<std::int64_t>{30}));
     UIScreen* top = screens.Layer().GetTop();
     ASSERT_NE(top, nullptr);
-    EXPECT_NE(dynamic_cast<ResourceMissingScreen*>(top), nullptr);
+    auto* missing = dynamic_cast<ResourceMissingScreen*>(top);
+    ASSERT_NE(missing, nullptr);
+    // Its gem button, with the price still out of reach: nothing is taken part way and nothing is sent.
+    missing->PremiumPurchaseCurrent();
+    EXPECT_EQ(Sent<Net::BuildingUpgradeRequest>().size(), 1u);
+    EXPECT_EQ(Gold(), (std::vector<std::int64_t>{30}));
 
     // At the top level an upgrade is refused and logged.
     player.entities.world.GiveRows(InventoryWorld::RESOURCE, InventoryWorld::GOLD, {20});

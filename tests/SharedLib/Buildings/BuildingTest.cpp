@@ -80,8 +80,8 @@ double Read(const BoostMap& map, std::int32_t boostId)
 }
 
 // A farm whose collection yields 2 wood an hour, up to 5 hours, with 3 more wood for 1 gem after an ad; its silo
-// has a free first level (+10 granary for the player) and two paid ones (30 and 50 gold), its mill a first level
-// of 20 gold. The player starts with the farm and 60 gold.
+// has a free first level (+10 granary for the player) and two paid ones (30 and 50 gold; the second also for 10
+// gold and 5 gems), its mill a first level of 20 gold. The player starts with the farm and 60 gold.
 struct Village
 {
     Village()
@@ -102,7 +102,11 @@ struct Village
         auto silo = world.data.Add<Data::BuildingUpgradeDefinition>("Silo");
         silo->levels.emplace();
         silo->levels->Add(1, Level(nullptr, 10));
-        silo->levels->Add(2, Level(Costs({BoostableObtainable("Resource", "Gold", BoostableNumber(30))}), 25, 1));
+        Data::BuildingUpgradeLevel siloSecond =
+            Level(Costs({BoostableObtainable("Resource", "Gold", BoostableNumber(30))}), 25, 1);
+        siloSecond.costsPremium = Costs({BoostableObtainable("Resource", "Gold", BoostableNumber(10)),
+                                         BoostableObtainable("Resource", "Gems", BoostableNumber(5))});
+        silo->levels->Add(2, siloSecond);
         silo->levels->Add(3, Level(Costs({BoostableObtainable("Resource", "Gold", BoostableNumber(50))}), 40, 2));
         auto mill = world.data.Add<Data::BuildingUpgradeDefinition>("Mill");
         mill->levels.emplace();
@@ -313,6 +317,27 @@ TEST(BuildingTest, ARefusedUpgradeTakesNothingMakesNoRowAndUsesNoId)
     EXPECT_FALSE(missing.has_value()) << "at the top level nothing is missing";
     const Testing::ExpectLog topLevel("] but it was already max level");
     EXPECT_FALSE(farm->Upgrade("Silo", village.context, false));
+}
+
+TEST(BuildingTest, ANextLevelIsPaidEntryByEntryAndStopsAtTheFirstEntryItCannotPay)
+{
+    // As the server takes it: the premium price's gold is gone before the missing gems stop the payment.
+    Village village;
+    const auto farm = village.Farm();
+    const auto silo = farm->GetUpgradeInstance("Silo");
+    village.world.objectives.events.clear();
+    {
+        const Testing::ExpectLog shortfall("Tried to remove more of a thing than a player had");
+        const Testing::ExpectLog savingStopped("Error detected");
+        EXPECT_FALSE(silo->Upgrade(village.world.inventory, &village.world.objectives, village.context, *farm, true));
+    }
+    EXPECT_EQ(village.world.inventory.GetCurrent(RESOURCE, GOLD).amount, 50) << "the gold stays paid";
+    EXPECT_EQ(silo->level, 1);
+    EXPECT_EQ(village.world.inventory.GetFromInstanceId(silo->persistentId)->level, 1);
+    for (const auto& event : village.world.objectives.events)
+    {
+        EXPECT_NE(event.name, "BuildingUpgrade");
+    }
 }
 
 TEST(BuildingTest, MakingABuildingMayAskForAnotherOnTheSameThread)

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include "CoreLib/Context/Consts.h"
@@ -221,8 +222,13 @@ TEST(StoreTest, ARefusedPurchaseOrRefreshTakesNothingAndGrantsNothing)
     const std::vector<Refusal> refusals = {
         {"a static index past the list", 60,
          [](Market& m, StoreInstance& s) { return s.PurchaseStatic(2, false, m.context).has_value(); }, nullptr},
-        {"a negative static index", 60, [](Market& m, StoreInstance& s)
-         { return s.PurchaseStatic(-1, false, m.context).has_value(); }, "purchase static item [-1]"},
+        {"a negative static index fails", 60,
+         [](Market& m, StoreInstance& s)
+         {
+             EXPECT_THROW(s.PurchaseStatic(-1, false, m.context), std::out_of_range);
+             return false;
+         },
+         nullptr},
         {"a static condition that fails", 60,
          [](Market& m, StoreInstance& s) { return s.PurchaseStatic(1, false, m.context).has_value(); }, nullptr},
         {"bread short of gold", 9,

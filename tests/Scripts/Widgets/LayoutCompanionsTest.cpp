@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "Engine/Particles/ParticleSystem.h"
+#include "Engine/Templates/TemplateLibrary.h"
 #include "Engine/Widgets/Tweens.h"
 #include "Engine/Widgets/UIGrid.h"
 #include "Engine/Widgets/UISprite.h"
 #include "Engine/Widgets/WidgetTestSupport.h"
 #include "Scripts/UI/Collections/CollectionLayouts.h"
 #include "Scripts/UI/Collections/UICollection.h"
+#include "Scripts/UI/UITypes.h"
 #include "Scripts/UI/Widgets/ScreenInputEffects.h"
 #include "Scripts/UI/Widgets/WidgetUtilities.h"
 #include "Support/LogExpectations.h"
@@ -179,36 +181,53 @@ TEST(LayoutCompanionsTest, AGridFoldsIntoALineOnceAndReturnsOnlyWhenItsTimerHasR
     EXPECT_EQ(gridObject.Parent(), &scroll);
 }
 
-TEST(LayoutCompanionsTest, ATouchPlaysTheOneEffectWhereTheFingerIsAndAMouseClickShowsNothing)
+TEST(LayoutCompanionsTest, APressPlaysTheOneEffectWhereItLandsForEveryComponentThatHearsIt)
 {
     Testing::UiStage stage;
-    Engine::SceneObject& source = stage.root->CreateChild("Sparks");
-    auto& particles = source.AddComponent<Engine::ParticleSystem>();
-    particles.playOnEnable = false;
-    particles.randomSeed = 3;
-    source.SetActive(false);
+    Engine::TemplateLibrary library{Scripts::GameComponentRegistry()};
+    library.AddSource("vfx/testsparks", R"(<Object name="Sparks">
+  <ParticleSystem playOnEnable="false" randomSeed="3"/>
+</Object>)");
+    const auto addEffects = [&library](Engine::SceneObject& object)
+    {
+        return &AddSet<Scripts::ScreenInputEffects>(
+            object, [&library](Scripts::ScreenInputEffects& made)
+            { made.OnTouchVFXTemplate = Engine::TemplateRef(&library, "vfx/testsparks"); });
+    };
+    // A screen is made before it joins the interface's root: the first component made places the effect there.
+    Engine::SceneObject& loose = stage.app.Scenes().ActiveScene().CreateObject("LooseScreen");
     auto& pad = stage.Add<Engine::UISprite>("Pad", {0, 0}, {200, 200});
     Engine::UICollider::Ensure(pad.Object());
-    auto& effects = AddSet<Scripts::ScreenInputEffects>(pad.Object(), [&source](Scripts::ScreenInputEffects& made)
-                                                        { made.OnTouchVFXTemplate = source.GetHandle(); });
+    auto& other = stage.Add<Engine::UISprite>("Other", {300, 0}, {100, 100});
+    Engine::UICollider::Ensure(other.Object());
+    addEffects(loose);
+    Scripts::ScreenInputEffects* effects = addEffects(pad.Object());
+    Scripts::ScreenInputEffects* others = addEffects(other.Object());
     stage.Frame();
-    Engine::SceneObject* effect = effects._onTouchVFXInstance.Get();
+    Engine::SceneObject* effect = Scripts::ScreenInputEffects::_onTouchVFXInstance.Get();
     ASSERT_NE(effect, nullptr);
     EXPECT_EQ(effect->Name(), "OnTouchVFX");
+    EXPECT_EQ(effect->Parent(), &loose);
     EXPECT_FALSE(effect->ActiveSelf());
 
     const glm::vec2 centre = stage.ScreenOf(pad.Object());
-    for (const auto& [enabled, pointer, shown] : {std::tuple{false, 1, false}, {true, 0, false}, {true, 1, true}})
+    // The mouse (pointer 0) stands in for a finger on the desktop.
+    for (const auto& [enabled, pointer, shown] : {std::tuple{false, 1, false}, {true, 0, true}, {true, 1, true}})
     {
-        effects.enableOnTouchVFX = enabled;
+        effect->SetActive(false);
+        effects->enableOnTouchVFX = enabled;
         stage.Tap(centre, pointer);
         EXPECT_EQ(effect->ActiveSelf(), shown) << enabled << " " << pointer;
     }
-    EXPECT_TRUE(effects._ps->IsPlaying());
-    // A second tap elsewhere moves the effect there.
+    EXPECT_EQ(effect->Parent(), stage.root) << "it follows the press to the root of what was pressed";
+    EXPECT_EQ(effect->Layer(), pad.Object().Layer());
+    EXPECT_TRUE(Scripts::ScreenInputEffects::_ps->IsPlaying());
+    // A press on another object that carries the component moves the same effect there.
     const glm::vec3 before = effect->GetTransform().WorldPosition();
-    stage.Tap(stage.ScreenOf(pad.Object(), {60, 60}), 1);
+    others->enableOnTouchVFX = true;
+    stage.Tap(stage.ScreenOf(other.Object()), 0);
     EXPECT_NE(effect->GetTransform().WorldPosition(), before);
+    EXPECT_EQ(Scripts::ScreenInputEffects::_onTouchVFXInstance.Get(), effect);
 }
 
 TEST(LayoutCompanionsTest, ARootTransferMovesEveryChildUnderTheTargetAndHidesWhatIsLeft)

@@ -2,10 +2,8 @@
 
 #include "Engine/Particles/ParticleSystem.h"
 #include "Engine/Scene/SceneObject.h"
-#include "Engine/Templates/Cloning.h"
 #include "Engine/Templates/FieldKinds.h"
 #include "Engine/Widgets/UICamera.h"
-#include "Scripts/UI/UITypes.h"
 
 namespace Scripts
 {
@@ -16,7 +14,22 @@ QUARRIN_DEFINE_COMPONENT(ScreenInputEffects, "Scripts.ScreenInputEffects", Engin
                                         Field<&ScreenInputEffects::OnTouchVFXTemplate>("OnTouchVFXTemplate", 0)),
                          QUARRIN_OPERATIONS())
 
+namespace
+{
+/// Puts the object and everything below it on the layer, so that the camera that draws the buttons draws it too.
+void SetLayerBelow(Engine::SceneObject& object, int layer)
+{
+    object.SetLayer(layer);
+    for (size_t i = 0; i < object.ChildCount(); ++i)
+    {
+        SetLayerBelow(object.Child(i), layer);
+    }
+}
+} // namespace
+
 Engine::Handle<ScreenInputEffects> ScreenInputEffects::s_instance;
+Engine::Handle<Engine::SceneObject> ScreenInputEffects::_onTouchVFXInstance;
+Engine::Handle<Engine::ParticleSystem> ScreenInputEffects::_ps;
 
 void ScreenInputEffects::OnCreate()
 {
@@ -24,32 +37,41 @@ void ScreenInputEffects::OnCreate()
     {
         s_instance = HandleAs<ScreenInputEffects>();
     }
-    Engine::SceneObject* source = OnTouchVFXTemplate.Get();
-    if (_onTouchVFXInstance || source == nullptr)
+    if (_onTouchVFXInstance || !OnTouchVFXTemplate.IsSet())
     {
         return;
     }
-    Engine::SceneObject* root = &Object();
-    while (root->Parent() != nullptr)
+    Engine::SceneObject* effect = OnTouchVFXTemplate.Instantiate(HierarchyRoot());
+    if (effect == nullptr)
     {
-        root = root->Parent();
+        return;
     }
-    Engine::SceneObject& effect = Engine::CloneObject(*source, root, GameComponentRegistry());
-    effect.SetActive(false);
-    effect.SetName("OnTouchVFX");
-    effect.GetTransform().SetLocalScale(glm::vec3(1.0F));
-    _onTouchVFXInstance = effect.GetHandle();
-    if (auto* particles = effect.GetComponentInChildren<Engine::ParticleSystem>(true))
+    effect->SetActive(false);
+    effect->SetName("OnTouchVFX");
+    SetLayerBelow(*effect, Object().Layer());
+    effect->GetTransform().SetLocalScale(glm::vec3(1.0F));
+    _onTouchVFXInstance = effect->GetHandle();
+    if (auto* particles = effect->GetComponentInChildren<Engine::ParticleSystem>(true))
     {
         _ps = particles->HandleAs<Engine::ParticleSystem>();
     }
 }
 
+Engine::SceneObject& ScreenInputEffects::HierarchyRoot()
+{
+    Engine::SceneObject* root = &Object();
+    while (root->Parent() != nullptr)
+    {
+        root = root->Parent();
+    }
+    return *root;
+}
+
 void ScreenInputEffects::OnClick()
 {
+    // A click is a touch: the desktop's mouse stands in for the finger.
     const Engine::UIEventData* event = Engine::UICamera::Current();
-    // Pointer 0 is the mouse; touches count from 1.
-    if (event == nullptr || event->pointerId == 0)
+    if (event == nullptr)
     {
         return;
     }
@@ -66,6 +88,15 @@ void ScreenInputEffects::PlayAt(glm::vec2 screenPoint, Engine::UICamera& through
     if (!enableOnTouchVFX || effect == nullptr)
     {
         return;
+    }
+    // A screen is made before it joins the interface's root, so the effect may have been placed under a screen
+    // that is hidden now: it follows the press to the root of what was pressed.
+    Engine::SceneObject& root = HierarchyRoot();
+    if (effect->Parent() != &root)
+    {
+        effect->SetParent(&root);
+        effect->GetTransform().SetLocalScale(glm::vec3(1.0F));
+        SetLayerBelow(*effect, Object().Layer());
     }
     effect->GetTransform().SetWorldPosition(through.ScreenToWorld(screenPoint, Object()));
     effect->SetActive(true);

@@ -124,7 +124,7 @@ TEST_F(DebugToolsPlayTest, TheToggleShowsTheSwitchWhenEnabledAndSavesWhatItIsSet
     EXPECT_TRUE(toggle.Value());
 
     toggle.SetWithoutNotify(false);
-    driver.ToggleSkipAnimations();
+    driver.ToggleSkipAnimations(&driver.Object());
     EXPECT_FALSE(session->skipCombatAnimations);
     EXPECT_EQ(StoredSwitch(), false);
 }

@@ -18,8 +18,18 @@ QUARRIN_DEFINE_COMPONENT(GridOccupier, "EngineLib.GridOccupier", Engine::Compone
 QUARRIN_DEFINE_COMPONENT(EnvironmentSpawner, "EngineLib.EnvironmentSpawner", Engine::Component,
                          QUARRIN_FIELDS(Field<&EnvironmentSpawner::m_bounds>("m_bounds", 0)), QUARRIN_OPERATIONS())
 
+std::span<const Core::Fields::EnumName> QuarrinEnumNames(GridPartition::PreviewType)
+{
+    static constexpr Core::Fields::EnumName NAMES[] = {{"None", 0}, {"OnSelection", 1}, {"Always", 2}};
+    return NAMES;
+}
+
 QUARRIN_DEFINE_COMPONENT(GridPartition, "EngineLib.GridPartition", Engine::Component,
-                         QUARRIN_FIELDS(Field<&GridPartition::m_cellSize>("m_cellSize", 0)), QUARRIN_OPERATIONS())
+                         QUARRIN_FIELDS(Field<&GridPartition::m_cellSize>("m_cellSize", 0),
+                                        Field<&GridPartition::m_showGrid>("m_showGrid", 0),
+                                        Field<&GridPartition::m_showSelection>("m_showSelection", 0),
+                                        Field<&GridPartition::m_showChildren>("m_showChildren", 0)),
+                         QUARRIN_OPERATIONS())
 
 namespace
 {

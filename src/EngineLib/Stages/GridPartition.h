@@ -77,6 +77,7 @@ public:
 
     glm::vec3 worldPosition() const override;
     glm::vec3 worldBounds() const override { return m_halfExtents; }
+    void SetWorldBounds(const glm::vec3& halfExtents) { m_halfExtents = halfExtents; }
     void SetPosition(const glm::vec3& worldPosition) override;
 
 private:
@@ -94,7 +95,21 @@ public:
         size_t operator()(const glm::ivec3& cell) const;
     };
 
+    /// When the authoring preview shows a part of the grid; the client draws no preview.
+    enum class PreviewType
+    {
+        None = 0,
+        OnSelection = 1,
+        Always = 2,
+    };
+
     glm::vec3 m_cellSize{1.0F};
+    /// The extent, in cells, of the grid the authoring preview draws; templates hold no whole-number vectors,
+    /// so it keeps its default.
+    glm::ivec3 m_previewDimensions{5, 5, 5};
+    PreviewType m_showGrid = PreviewType::None;
+    PreviewType m_showSelection = PreviewType::None;
+    PreviewType m_showChildren = PreviewType::None;
 
     glm::ivec3 TransformLocalToGridCoord(const glm::vec3& localPoint) const;
     glm::ivec3 TransformWorldToGridCoord(const glm::vec3& worldPoint) const;
@@ -120,5 +135,7 @@ private:
 
     tsl::ordered_map<glm::ivec3, std::vector<Engine::SceneObject*>, CellHash> m_occupiedByCellCoord;
 };
+
+std::span<const Core::Fields::EnumName> QuarrinEnumNames(GridPartition::PreviewType);
 
 } // namespace EngineLib

@@ -5,6 +5,7 @@
 #include "ClientLib/Connection/IConnectionManager.h"
 #include "CoreLib/Log/Debug.h"
 #include "CoreLib/Systems/GameSystems.h"
+#include "CoreLib/Tasks/TaskContinuations.h"
 #include "CoreLib/Tasks/ThreadPool.h"
 #include "CoreLib/Tasks/ThreadSwitch.h"
 #include "Engine/Templates/FieldKinds.h"
@@ -118,7 +119,9 @@ void ConnectionTest::Ping()
 {
     if (const auto connection = Registered<Core::IConnectionManager>())
     {
-        static_cast<void>(connection->SendRequest(std::make_shared<Core::PingRequest>()));
+        // The reply comes back to the main thread, where nothing is made of it.
+        static_cast<void>(Core::ContinueWithInMainThread<Core::ResponsePtr>(
+            connection->SendRequest(std::make_shared<Core::PingRequest>()), [](Core::ResponsePtr) {}));
     }
 }
 

@@ -89,7 +89,7 @@ void DebugToggleCombatSkipAnimations::OnEnable()
     }
 }
 
-void DebugToggleCombatSkipAnimations::ToggleSkipAnimations()
+void DebugToggleCombatSkipAnimations::ToggleSkipAnimations(Engine::SceneObject* /*toggleObject*/)
 {
     if (Engine::UIToggle* shown = Toggle())
     {

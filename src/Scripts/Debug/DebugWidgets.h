@@ -15,6 +15,7 @@
 
 namespace Engine
 {
+class SceneObject;
 class UIInput;
 class UILabel;
 class UIToggle;
@@ -45,8 +46,9 @@ public:
     /// The toggle it drives; the toggle on its own object when the template names none.
     Engine::Handle<Engine::UIToggle> toggle;
 
-    /// Bound to the toggle's change: the switch takes the toggle's value and is saved.
-    void ToggleSkipAnimations();
+    /// Bound to the toggle's change, with the toggle's object, which it does not need: the switch takes the
+    /// toggle's value and is saved.
+    void ToggleSkipAnimations(Engine::SceneObject* toggleObject);
 
 protected:
     void OnEnable() override;

@@ -130,8 +130,16 @@ public:
         m_client->App().Frame(FRAME_SECONDS);
         m_client.reset();
         Scripts::GameLoader::Environment().clock = &Core::SystemClock::Instance();
-        std::filesystem::remove_all(m_folder);
+        if (!m_keepFolder)
+        {
+            std::filesystem::remove_all(m_folder);
+        }
     }
+
+    /// The folder the client keeps its data in (its "offline" folder) and its settings file, left in place when
+    /// the client goes if `KeepFolder` was called: a player's folder for the next start.
+    const std::filesystem::path& Folder() const { return m_folder; }
+    void KeepFolder() { m_keepFolder = true; }
 
     /// One frame, with the client's clock moved on by its length when it runs on a clock of its own.
     void Frame()
@@ -148,6 +156,7 @@ public:
 private:
     std::filesystem::path m_folder;
     Time m_time;
+    bool m_keepFolder = false;
     FrameClock m_clock;
     std::unique_ptr<Scripts::Client> m_client;
 };

@@ -10,6 +10,7 @@
 #include "Play/PlayClient.h"
 #include "Scripts/Boot/BootLoader.h"
 #include "Scripts/Boot/GameLoader.h"
+#include "Scripts/Boot/InputReadiness.h"
 #include "Scripts/Connection/ScreenConnectionAlerts.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
 #include "Support/TempFolder.h"
@@ -57,6 +58,32 @@ TEST(BootTest, AFreshClientBootsOfflineIntoTheVillageWithoutASocketAndBootsAgain
         }
         EXPECT_EQ(client.SocketsOpened(), 0);
     }
+}
+
+// The frame loop runs frames back to back while the player waits, and a timed start ends at the first frame that
+// takes input: both read the start from these two answers, which must not call the first walk ready while its
+// covers are still up, nor keep calling it a wait once it is shown.
+TEST(BootTest, AFreshStartWaitsOnTheClientUntilTheFirstWalkTakesInput)
+{
+    Testing::TempFolder data;
+    PlayClient client(data.Path());
+    client.Frames(1);
+    EXPECT_TRUE(Scripts::InputReadiness::PlayerWaits()) << "the game data is still loading";
+    bool walkShownEarlier = false;
+    ASSERT_TRUE(client.RunUntil(
+        [&]
+        {
+            const bool ready = Scripts::InputReadiness::TakesInput();
+            walkShownEarlier =
+                walkShownEarlier || (!ready && client.InWalk() && !Scripts::InputReadiness::PlayerWaits());
+            return ready;
+        }));
+    EXPECT_TRUE(client.InWalk()) << "a new player's first screen is the first walk";
+    EXPECT_FALSE(walkShownEarlier) << "the walk was shown and still before it took input";
+    EXPECT_EQ(Scripts::InputReadiness::CurrentStageName(), "DungeonStage");
+    client.Frames(30);
+    EXPECT_TRUE(Scripts::InputReadiness::TakesInput()) << "a walk left alone keeps taking input";
+    EXPECT_FALSE(Scripts::InputReadiness::PlayerWaits());
 }
 
 TEST(BootTest, ASoftRestartStopsAndRestartsEverySystemAndKeepsThePlayer)

@@ -1,5 +1,6 @@
 // The game client.
 //   quarrin [--settings FILE] [--data-dir DIR] [--scene NAME] [--test-lab-scenario N --test-lab-results FILE]
+//           [--quit-when-ready]
 // Plays offline, against a game server of its own, unless the settings name a server address.
 
 #include <charconv>
@@ -27,6 +28,9 @@ Starts the game in a window.
                    3 frames after one second of play), then exit
   --test-lab-results FILE
                    append the scenario's figures to FILE
+  --quit-when-ready
+                   quit at the first frame that takes input, once "ready in STAGE" is
+                   written to standard output (for timing the start)
   --help           show this help and exit
   --version        show the version and exit
 
@@ -52,6 +56,11 @@ int main(int argc, char** argv)
         {
             std::printf("quarrin %s (build %d)\n", Scripts::BuildVersion::Text(), Scripts::BuildVersion::Number());
             return 0;
+        }
+        if (option == "--quit-when-ready")
+        {
+            options.quitWhenReady = true;
+            continue;
         }
         if (option == "--scene" && i + 1 < argc)
         {

@@ -482,8 +482,16 @@ bool Application::DrawPicture(const PictureFrame& frame, bool bars)
     if (damage.None())
     {
         ++m_unchangedFrames;
+        m_pictureHeld = false;
         return false;
     }
+    // What changed is drawn with the first frame after the hold: the memo still has the picture on screen.
+    m_pictureHeld = m_holdPicture;
+    if (m_pictureHeld)
+    {
+        return false;
+    }
+    m_lastDrawnCounter = SDL_GetPerformanceCounter();
     m_unchangedFrames = 0;
     ++m_framesDrawn;
     if (m_skipUnchanged)
@@ -590,9 +598,27 @@ int Application::Run()
     while (!QuitRequested())
     {
         Frame(step);
-        double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - last) / frequency;
+        if (m_afterFrame)
+        {
+            m_afterFrame();
+        }
+        const Uint64 now = SDL_GetPerformanceCounter();
+        double elapsed = static_cast<double>(now - last) / frequency;
         const double rest = FrameRestSeconds(m_unchangedFrames, m_eventsThisFrame);
-        if (rest > 0.0 && !m_paused)
+        m_holdPicture = false;
+        const bool waits = !m_paused && m_playerWaits && m_playerWaits();
+        m_waitingSince = waits ? m_waitingSince.value_or(now) : std::optional<Uint64>();
+        // A wait longer than that is not one on frames, and an input block that was never released must not
+        // keep a whole core busy: such a wait is paced again.
+        constexpr double LONGEST_UNPACED_SECONDS = 5.0;
+        if (waits && static_cast<double>(now - *m_waitingSince) / frequency < LONGEST_UNPACED_SECONDS)
+        {
+            // Nothing to pace for: the next frame takes the load's next step at once, and draws only once a
+            // display's frame has gone by since the last picture.
+            const double sinceDrawn = static_cast<double>(now - m_lastDrawnCounter) / frequency;
+            m_holdPicture = sinceDrawn < 1.0 / std::max(1, m_settings.targetFrameRate);
+        }
+        else if (rest > 0.0 && !m_paused)
         {
             Rest(rest - elapsed);
         }
@@ -606,9 +632,9 @@ int Application::Run()
                 SDL_Delay(static_cast<Uint32>(sleep * 1000.0));
             }
         }
-        const Uint64 now = SDL_GetPerformanceCounter();
-        elapsed = static_cast<double>(now - last) / frequency;
-        last = now;
+        const Uint64 next = SDL_GetPerformanceCounter();
+        elapsed = static_cast<double>(next - last) / frequency;
+        last = next;
         // A step longer than a quarter second (a stall, a debugger) counts as a quarter second.
         step = static_cast<float>(std::min(elapsed, 0.25));
     }

@@ -12,10 +12,13 @@
 /// Under Run, a frame that would draw the picture already on screen draws
 /// nothing, and once nothing has changed for a few frames and no event has come
 /// the loop rests: it runs a few frames a second, and wakes at once for an
-/// event or work posted to the main thread.
+/// event or work posted to the main thread. While the player waits on the
+/// program itself (a load, a transition) frames follow each other at once.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -91,7 +94,17 @@ public:
     void SetSkippingUnchangedFrames(bool skip);
     /// Frames rasterised so far, and how many frames in a row before this one showed nothing new.
     uint64_t FramesDrawn() const { return m_framesDrawn; }
+    /// Whether the last frame left its picture undrawn because it came too soon after the one before (see
+    /// SetWaitingTest): the screen still shows an older picture.
+    bool PictureHeld() const { return m_pictureHeld; }
     int UnchangedFrames() const { return m_unchangedFrames; }
+    /// Asked by Run after each frame: whether the player is waiting on the program itself (a load, a transition)
+    /// with nothing to act on. While it says so the next frame starts at once instead of at the display's pace,
+    /// so that work which takes a step a frame runs at the speed of the work. Unset, every frame is paced; a wait
+    /// of more than a few seconds is paced too.
+    void SetWaitingTest(std::function<bool()> playerWaits) { m_playerWaits = std::move(playerWaits); }
+    /// Called by Run after each frame, before the wait for the next.
+    void SetAfterFrame(std::function<void()> afterFrame) { m_afterFrame = std::move(afterFrame); }
     /// Changes the drawing size (letterboxed into the window).
     void SetLogicalSize(int width, int height);
     /// Resizes the window (or the offscreen picture).
@@ -143,6 +156,14 @@ private:
     int m_unchangedFrames = 0;
     /// Whether this frame's pump found an event of any kind.
     bool m_eventsThisFrame = false;
+    std::function<bool()> m_playerWaits;
+    /// Whether the next frame leaves a changed picture undrawn, and whether the last one did.
+    bool m_holdPicture = false;
+    bool m_pictureHeld = false;
+    uint64_t m_lastDrawnCounter = 0;
+    /// When the player's present wait began, on the performance counter; none while they are not waiting.
+    std::optional<uint64_t> m_waitingSince;
+    std::function<void()> m_afterFrame;
 };
 
 } // namespace Engine

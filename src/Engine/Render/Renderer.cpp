@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include "Engine/Render/DrawList.h"
+#include "Engine/Render/PixelFile.h"
 
 namespace Engine
 {
@@ -146,9 +148,23 @@ std::shared_ptr<Texture> Renderer::TextureFromSurface(SDL_Surface* surface, std:
                     static_cast<const uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(row) * rgba->pitch,
                     static_cast<size_t>(rgba->w) * 4);
     }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(m_renderer, rgba);
     const int width = rgba->w;
     const int height = rgba->h;
+    SDL_FreeSurface(rgba);
+    return TextureFromPixels(width, height, std::move(pixels), std::move(name));
+}
+
+std::shared_ptr<Texture> Renderer::TextureFromPixels(int width, int height, std::vector<uint32_t> pixels,
+                                                     std::string name)
+{
+    // The texture is made from a picture of the same format as a converted one, so that it is made the same way.
+    SDL_Surface* rgba =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (rgba == nullptr)
+    {
+        throw SdlFailure("cannot convert picture " + name);
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(m_renderer, rgba);
     SDL_FreeSurface(rgba);
     if (texture == nullptr)
     {
@@ -160,6 +176,10 @@ std::shared_ptr<Texture> Renderer::TextureFromSurface(SDL_Surface* surface, std:
 
 std::shared_ptr<Texture> Renderer::LoadTexture(const std::string& path)
 {
+    if (std::optional<DecodedPicture> decoded = PixelFile::Read(path))
+    {
+        return TextureFromPixels(decoded->width, decoded->height, std::move(decoded->rgba), path);
+    }
     SDL_Surface* surface = IMG_Load(path.c_str());
     if (surface == nullptr)
     {

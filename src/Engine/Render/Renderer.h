@@ -54,9 +54,12 @@ public:
 
     std::shared_ptr<Texture> CreateTexture(int width, int height, const std::vector<uint32_t>& rgba, std::string name,
                                            bool streaming = false);
-    /// Loads a PNG or other picture; throws with the path when it cannot be read.
+    /// Loads a PNG or other picture, from its decoded file when it has one (see PixelFile); throws with the path
+    /// when it cannot be read.
     std::shared_ptr<Texture> LoadTexture(const std::string& path);
     std::shared_ptr<Texture> TextureFromSurface(SDL_Surface* surface, std::string name);
+    /// A texture of RGBA pixels, `width` a row, the top row first; it keeps them as its copy.
+    std::shared_ptr<Texture> TextureFromPixels(int width, int height, std::vector<uint32_t> pixels, std::string name);
 
     void Clear(const Color& color);
     /// Draws the list; with `within`, only the pixels inside that rectangle change.

@@ -22,6 +22,7 @@
 #include "Scripts/Boot/BootLoader.h"
 #include "Scripts/Boot/BuildVersion.h"
 #include "Scripts/Boot/GameLoader.h"
+#include "Scripts/Boot/InputReadiness.h"
 #include "Scripts/UI/UITypes.h"
 #include "SharedLib/Dungeons/DungeonData.h"
 #include "SharedLib/Dungeons/DungeonMap.h"
@@ -359,7 +360,22 @@ int RunClient(const ClientOptions& options)
     try
     {
         Client client(options);
-        const int code = client.App().Run();
+        Engine::Application& app = client.App();
+        app.SetWaitingTest([] { return InputReadiness::PlayerWaits(); });
+        if (options.quitWhenReady)
+        {
+            app.SetAfterFrame(
+                [&app]
+                {
+                    if (!app.QuitRequested() && !app.PictureHeld() && InputReadiness::TakesInput())
+                    {
+                        std::printf("ready in %s\n", InputReadiness::CurrentStageName().c_str());
+                        std::fflush(stdout);
+                        app.RequestQuit();
+                    }
+                });
+        }
+        const int code = app.Run();
         client.KeepWindowSize();
         return code;
     }

@@ -40,6 +40,9 @@ struct ClientOptions
     /// The automated run's scenario (negative: none) and its results file.
     int testLabScenario = -1;
     std::filesystem::path testLabResults;
+    /// Quits at the first frame that takes input, once it has written "ready in STAGE" to standard output: a
+    /// start that someone times from outside the program.
+    bool quitWhenReady = false;
 };
 
 /// A start that cannot go on; its message is the line shown.

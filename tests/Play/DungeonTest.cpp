@@ -28,6 +28,7 @@
 #include "SharedLib/Inventory/IInventoryManager.h"
 #include "SharedLib/Text/GameText.h"
 #include "Support/TempFolder.h"
+#include "TypeModel/Definitions/DisplayPackageData.h"
 #include "TypeModel/Dungeons/RoomDefinition.h"
 
 namespace
@@ -278,6 +279,34 @@ TEST(DungeonTest, AWalkResumedAfterARestartStillEndsAtItsExit)
     EXPECT_TRUE(client.RunUntil(
         [&] { return client.ScreenOnTop("DungeonExitPopup") || client.ScreenOnTop("DungeonRewardScreen"); }))
         << client.DescribeState();
+}
+
+// The walk's screen says where the party is and what the number beside the star is: how hard the scroll is for
+// the party's level, and the rewards' multiplier that follows from it.
+TEST_F(DungeonWalkTest, TheWalksScreenNamesItsDungeonAndHowHardItIsForTheParty)
+{
+    auto* screen = dynamic_cast<Scripts::ExpeditionScreen*>(
+        Core::Systems::GameSystems::Get<Scripts::IScreenManager>()->GetLayer({})->GetTop());
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(client.RunUntil([&] { return !client.LabelText("ExpeditionScreen/Multiplier/Value").empty(); }));
+    client.Frames(5);
+    client.Shot("walk-named");
+    const auto gameData = Core::Systems::GameSystems::Get<Core::Data::IGameData>();
+    const auto package = gameData->GetData<Core::Data::DisplayPackageData>(
+        CurrentWalk()->dungeonInstance().dungeonDefinitionName(), false);
+    ASSERT_NE(package, nullptr) << "the dungeon has a name to show";
+    EXPECT_EQ(client.LabelText("ExpeditionScreen/Dungeon/Name"),
+              Core::Data::GameText::Get(*package->contents->Find("locNameId")));
+    const std::optional<Core::Value> difficulty = (*screen->modelContext())["Difficulty"];
+    ASSERT_TRUE(difficulty.has_value());
+    const std::string bandName = Core::ConvertValue<std::string>((*difficulty->GetMap())->at("DataName")).value;
+    EXPECT_EQ(client.LabelText("ExpeditionScreen/Multiplier/Band"),
+              Core::Data::GameText::Get("Difficulty" + bandName + "Name"));
+    const std::string pattern = Core::Data::GameText::Get("ExpeditionMultiplier");
+    const std::string named = pattern.substr(0, pattern.find("{multiplier}"));
+    EXPECT_FALSE(named.empty() || named.starts_with("×")) << "a word comes before the factor";
+    EXPECT_TRUE(client.LabelText("ExpeditionScreen/Multiplier/Value").starts_with(named))
+        << "the number is named as the rewards' multiplier";
 }
 
 TEST_F(DungeonWalkTest, TreasureFoundOnTheWayLandsOnTheShelfOneItemPerKind)

@@ -4,6 +4,7 @@
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Widgets/UILabel.h"
 #include "EngineLib/Model/ModelContext.h"
+#include "ModelBinding/Session/SessionData.h"
 #include "Play/PlayClient.h"
 #include "Scripts/Screens/Inventory/InventoryScreen.h"
 #include "Scripts/Screens/Portal/PortalScreen.h"
@@ -12,6 +13,7 @@
 #include "Scripts/Stages/StageManager.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
 #include "Scripts/UI/Tabs/UITabController.h"
+#include "SharedLib/Entities/EntityInstance.h"
 #include "SharedLib/Inventory/IInventoryManager.h"
 #include "SharedLib/Text/GameText.h"
 #include "Support/TempFolder.h"
@@ -49,9 +51,12 @@ TEST(PartyPlayTest, AScrollDroppedInThePortalAndUsedStartsItsExpedition)
     auto* portal = Top<Scripts::PortalScreen>();
     ASSERT_NE(portal, nullptr);
 
-    // Using an empty slot does nothing; a refused drop (onto the backdrop) leaves the scroll in the list.
+    // Using an empty slot uses nothing and says what is missing; a refused drop (onto the backdrop) leaves the
+    // scroll in the list.
     ASSERT_TRUE(client.Tap("PortalScreen/Window/Use"));
-    EXPECT_TRUE(client.ScreenOnTop(PORTAL));
+    ASSERT_TRUE(client.RunUntilScreen("AlertScreen"));
+    ASSERT_TRUE(client.TapAlertButton("Okay"));
+    EXPECT_TRUE(client.RunUntilScreen(PORTAL));
     ASSERT_TRUE(client.Drag(FIRST_SCROLL, "PortalScreen/Window/Title"));
     ASSERT_NE(client.Find(FIRST_SCROLL), nullptr) << "a drop nowhere returns the scroll to the list";
     EXPECT_EQ(portal->currentSelection(), nullptr);
@@ -84,6 +89,62 @@ TEST(PartyPlayTest, AScrollDroppedInThePortalAndUsedStartsItsExpedition)
                    !transitions->isTransitioning();
         }))
         << client.DescribeState();
+}
+
+// "Step through" with no scroll in the slot says why nothing happens: drag one in, or, holding none, that the
+// market sells them. Nothing is spent and no walk starts.
+TEST(PartyPlayTest, SteppingThroughWithAnEmptySlotSaysWhatIsMissing)
+{
+    const struct
+    {
+        const char* holding;
+        bool keepScrolls;
+        const char* titleId;
+        const char* textId;
+    } cases[] = {
+        {"scrolls in the bag", true, "PortalEmptySlotTitle", "PortalEmptySlotDesc"},
+        {"no scroll at all", false, "PortalNoScrollsTitle", "PortalNoScrollsDesc"},
+    };
+    for (const auto& [holding, keepScrolls, titleId, textId] : cases)
+    {
+        SCOPED_TRACE(holding);
+        Testing::TempFolder data;
+        PlayClient client(data.Path());
+        ASSERT_TRUE(client.BootToVillage());
+        if (!keepScrolls)
+        {
+            auto inventory = client.Systems()->GetSystem<Core::IInventoryManager>();
+            const auto loadout = client.Systems()->GetSystem<ModelBinding::SessionData>()->playerLoadout.Value();
+            const Core::InventoryContext scope = inventory->GetContext();
+            std::vector<Core::InventoryRow> scrolls;
+            for (const auto& row : inventory->GetInstances())
+            {
+                if (row->type == Core::GetID("Scroll"))
+                {
+                    scrolls.push_back(row);
+                }
+            }
+            for (const Core::InventoryRow& row : scrolls)
+            {
+                ASSERT_TRUE(inventory->Remove(row, *loadout->context));
+            }
+            const Core::Task<> shown =
+                client.Systems()->GetSystem<ModelBinding::SessionData>()->UpdateInventoryScriptables();
+            ASSERT_TRUE(client.RunUntil([&] { return shown.IsCompleted(); }));
+        }
+        ASSERT_TRUE(Open(client, PORTAL));
+        client.Frames(5);
+        const auto before = client.Holdings();
+        ASSERT_TRUE(client.Tap("PortalScreen/Window/Use"));
+        ASSERT_TRUE(client.RunUntilScreen("AlertScreen"));
+        client.Frames(5);
+        EXPECT_EQ(client.LabelText("AlertScreen/Window/Title"), Core::Data::GameText::Get(titleId));
+        EXPECT_EQ(client.LabelText("AlertScreen/Window/Content"), Core::Data::GameText::Get(textId));
+        client.Shot(keepScrolls ? "portal-empty-slot" : "portal-no-scroll");
+        ASSERT_TRUE(client.TapAlertButton("Okay"));
+        EXPECT_TRUE(client.RunUntilScreen(PORTAL)) << "the portal is still open";
+        EXPECT_EQ(client.Holdings(), before) << "nothing was spent";
+    }
 }
 
 TEST(PartyPlayTest, TheInventoryShowsEachCategoryAndTheFirstItemInDetail)

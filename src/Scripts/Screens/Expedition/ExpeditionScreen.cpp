@@ -1,5 +1,8 @@
 #include "Scripts/Screens/Expedition/ExpeditionScreen.h"
 
+#include <optional>
+#include <string>
+
 #include "ClientLib/Dungeons/QuarrinDungeonSession.h"
 #include "CoreLib/Systems/GameSystems.h"
 #include "Engine/Frame/Application.h"
@@ -25,6 +28,7 @@
 #include "SharedLib/Entities/IEntityManager.h"
 #include "SharedLib/Inventory/IInventoryManager.h"
 #include "SharedLib/Text/GameText.h"
+#include "TypeModel/Definitions/DisplayPackageData.h"
 #include "TypeModel/Definitions/GlobalData.h"
 #include "TypeModel/Dungeons/DungeonDefinition.h"
 
@@ -50,6 +54,16 @@ std::shared_ptr<const Core::Data::DungeonDefinition> DefinitionOf(const Core::ID
     const auto gameData = GameSystems::Get<Core::Data::IGameData>();
     return gameData != nullptr ? gameData->GetData<Core::Data::DungeonDefinition>(dungeon.dungeonDefinitionName())
                                : nullptr;
+}
+
+/// The text id of the name that the display package of that name gives; none without one.
+std::optional<std::string> NameIdOf(const Core::Data::IGameData* gameData, const std::string& packageName)
+{
+    const auto package =
+        gameData != nullptr ? gameData->GetData<Core::Data::DisplayPackageData>(packageName, false) : nullptr;
+    const std::string* nameId =
+        package != nullptr && package->contents.has_value() ? package->contents->Find("locNameId") : nullptr;
+    return nameId != nullptr ? std::optional<std::string>(*nameId) : std::nullopt;
 }
 
 Core::Task<> WriteDifficulty(Engine::Handle<EngineLib::ModelContext> model,
@@ -134,6 +148,9 @@ void ExpeditionScreen::ShowDungeonValues()
     model->SetValue(OPTIONAL_CONTENT_KEY, Core::Value(m_optionalContent));
 
     const auto gameData = GameSystems::Get<Core::Data::IGameData>();
+    // The screen is kept from walk to walk: a dungeon without a name shows none, not the last walk's.
+    model->SetValue(DUNGEON_NAME_KEY,
+                    Core::Value(NameIdOf(gameData.get(), m_setup.dungeon->dungeonDefinitionName()).value_or("")));
     const auto entities = GameSystems::Get<Core::IEntityManager>();
     if (gameData == nullptr || entities == nullptr || m_setup.playerLoadout == nullptr)
     {

@@ -42,6 +42,8 @@ public:
     static constexpr std::size_t EMITTER_POOL_SIZE = 8;
     static inline const char* const OPTIONAL_CONTENT_KEY = "optionalContent";
     static inline const char* const DIFFICULTY_KEY = "Difficulty";
+    /// The text id of the dungeon's name, from its display package; empty when it has none.
+    static inline const char* const DUNGEON_NAME_KEY = "DungeonName";
     /// What the walk has found so far, one display dictionary per kind of reward: the shelf's list.
     static inline const char* const REWARDS_KEY = "Rewards";
 

@@ -1,7 +1,10 @@
 #include "Scripts/Screens/Portal/PortalScreen.h"
 
+#include <optional>
+
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Widgets/IPositionContainer.h"
+#include "Scripts/UI/Screens/AlertPrompts.h"
 
 namespace Scripts
 {
@@ -187,6 +190,7 @@ void PortalScreen::UseSelectedScroll()
     EngineLib::ModelContext* selection = m_currentSelection.Get();
     if (selection == nullptr)
     {
+        ExplainEmptySlot();
         return;
     }
     if (scrollVariable)
@@ -198,6 +202,17 @@ void PortalScreen::UseSelectedScroll()
         action->targetContext = selection->HandleAs<EngineLib::ModelContext>();
         action->RunParameterlessAction();
     }
+}
+
+void PortalScreen::ExplainEmptySlot()
+{
+    // Nothing is used, but the press is answered: with no scroll held there is nothing to drag in either.
+    const EngineLib::ModelContext* model = modelContext();
+    const std::optional<Core::Value> scrolls = model != nullptr ? (*model)[PLAYER_SCROLLS_KEY] : std::nullopt;
+    const std::shared_ptr<Core::ValueList>* list = scrolls.has_value() ? scrolls->GetList() : nullptr;
+    const bool holdsScrolls = list != nullptr && *list != nullptr && !(*list)->empty();
+    Alerts::Show({}, holdsScrolls ? "PortalEmptySlotTitle" : "PortalNoScrollsTitle",
+                 holdsScrolls ? "PortalEmptySlotDesc" : "PortalNoScrollsDesc", {Alerts::Button{"Okay", {}}});
 }
 
 void PortalScreen::PlaySound(const Engine::Handle<Engine::AudioSource>& sound)

@@ -49,7 +49,7 @@ public:
     bool CanSelectScroll(Engine::UIDragDropItem& item);
     void OnItemDroppedIntoSelection(Engine::UIDragDropItem* item);
     void OnItemDroppedIntoAvailable(Engine::UIDragDropItem* item);
-    /// Bound to the use button: nothing while the slot is empty.
+    /// Bound to the use button: while the slot is empty nothing is used, and an alert says what is missing.
     void UseSelectedScroll();
 
     EngineLib::ModelContext* currentSelection() const { return m_currentSelection.Get(); }
@@ -58,6 +58,8 @@ public:
 private:
     /// Puts the slot's entry back under the list and empties the slot.
     void ReturnToList(Engine::SceneObject& entry);
+    /// Tells the player to drag a scroll in first, or that none is held.
+    void ExplainEmptySlot();
     static Core::Task<> ShowScrolls(Engine::Handle<PortalScreen> self);
     static void PlaySound(const Engine::Handle<Engine::AudioSource>& sound);
 

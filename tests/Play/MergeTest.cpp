@@ -22,6 +22,7 @@
 #include "Scripts/UI/Screens/ScreenManager.h"
 #include "SharedLib/Entities/EntityInstance.h"
 #include "SharedLib/Inventory/IInventoryManager.h"
+#include "SharedLib/Text/GameText.h"
 #include "Support/TempFolder.h"
 #include "TypeModel/Definitions/Obtainable.h"
 #include "TypeModel/Stored/InventoryInstance.h"
@@ -59,7 +60,14 @@ bool HireTwoPebblets(PlayClient& client)
     {
         if (!client.Tap("VillageStoresScreen/Page/Store/Static/Good") ||
             !client.RunUntilScreen("PurchaseConfirmationPopUp") ||
-            !client.Tap("PurchaseConfirmationPopUp/Window/Confirm") || !client.RunUntilScreen(MARKET))
+            !client.Tap("PurchaseConfirmationPopUp/Window/Confirm"))
+        {
+            return false;
+        }
+        // The hire is told: the new monster, by name.
+        const auto hired = client.CloseRewardScreen();
+        EXPECT_EQ(hired, std::vector<std::string>{Core::Data::GameText::Get("PebbletName")});
+        if (!hired.has_value() || !client.RunUntilScreen(MARKET))
         {
             return false;
         }
@@ -208,6 +216,9 @@ TEST(MergeTest, TwoPebbletsPickedAndHeldBecomeOneWithOneRequestAndTheStageShowsT
         }
     }
     EXPECT_EQ(server.Count("/api/main/Craft"), 1);
+    // The merge tells what it made, by name, and the screen comes back ready for the next.
+    EXPECT_EQ(client.CloseRewardScreen(), std::vector<std::string>{Core::Data::GameText::Get("CragguardName")});
+    ASSERT_TRUE(client.RunUntilScreen(MERGE));
 
     // The title bar's back button leaves the merge; its stage goes with it.
     ASSERT_TRUE(client.Tap("CommonTitleBar/Heading/Back"));

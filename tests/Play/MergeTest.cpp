@@ -194,6 +194,8 @@ TEST(MergeTest, TwoPebbletsPickedAndHeldBecomeOneWithOneRequestAndTheStageShowsT
 
     // Held to the end, the merge turns the two rows into one, sends one request and shows the result on the stage.
     const std::size_t rows = EntityRows(client);
+    const std::size_t carried = client.FindAll("CraftingScreen/Left/View/List/Entry/Carried").size();
+    EXPECT_GT(carried, 0U) << "the party's monsters are marked with the monster that carries them";
     ASSERT_TRUE(client.Hold("CraftingScreen/Merge", 90));
     ASSERT_TRUE(client.RunUntil([&] { return client.Amount("Entity", "Cragguard") == 1; })) << client.DescribeState();
     EXPECT_EQ(client.Amount("Entity", "Pebblet"), 0);
@@ -202,6 +204,9 @@ TEST(MergeTest, TwoPebbletsPickedAndHeldBecomeOneWithOneRequestAndTheStageShowsT
     EXPECT_EQ(screen->Selected(CombinerStageSelectionSlotType::Left), nullptr);
     EXPECT_EQ(screen->Selected(CombinerStageSelectionSlotType::Right), nullptr);
     EXPECT_EQ(stage->EntityAt(CombinerStageSelectionSlotType::Left), nullptr);
+    client.Frames(5);
+    EXPECT_EQ(client.FindAll("CraftingScreen/Left/View/List/Entry/Carried").size(), carried)
+        << "the lists written after the merge keep the party's marks";
     ASSERT_TRUE(client.RunUntil([&] { return server.Count("/api/main/Craft") == 1; }));
     EngineLib::ModelContext& result = *stage->m_resultContext.Get();
     EXPECT_TRUE(client.RunUntil([&] { return result["Aesthetic"].has_value(); })) << "the stage shows the result";

@@ -3,6 +3,7 @@
 #include "CoreLib/Systems/GameSystems.h"
 #include "CoreLib/Values/ValueConvert.h"
 #include "Engine/Widgets/Tweens.h"
+#include "Engine/Widgets/UILabel.h"
 #include "EngineLib/Model/ModelContext.h"
 #include "ModelBinding/Session/SessionData.h"
 #include "Play/LoopbackGameServer.h"
@@ -225,6 +226,51 @@ TEST(EquipPlayTest, GearAndARunePutOnAndTakenOffAfterALeaveAndAReturnStayOffAfte
         EXPECT_TRUE(WornBy(again, monster, worn.tag).empty()) << "the piece taken off stays off";
         EXPECT_EQ(again.Amount("Entity", worn.piece), worn.owned);
     }
+}
+
+/// The numbers the gear screen's stats row shows, in its order.
+std::vector<std::string> ShownStats(PlayClient& client)
+{
+    std::vector<std::string> shown;
+    for (Engine::SceneObject* amount : client.FindAll("EquipmentScreen/Wear/Stats/Stat/Amount"))
+    {
+        shown.push_back(amount->GetComponent<Engine::UILabel>()->Text());
+    }
+    return shown;
+}
+
+// The gear screen tells what the monster brings to a fight, its health and might, and the numbers rise with what it
+// is given to wear.
+TEST(EquipPlayTest, TheGearScreenShowsTheMonstersStatsCountingWhatItWears)
+{
+    Testing::TempFolder data;
+    PlayClient client(data.Path());
+    ASSERT_TRUE(client.BootToVillage());
+    ASSERT_TRUE(OpenGear(client)) << client.DescribeState();
+    const Core::EntityPtr monster = Shown();
+    ASSERT_NE(monster, nullptr);
+    const auto expected = [&]
+    {
+        return std::vector<std::string>{std::to_string(monster->GetStat("Health")),
+                                        std::to_string(monster->GetStat("Might"))};
+    };
+    const std::vector<std::string> bare = expected();
+    EXPECT_TRUE(client.RunUntil([&] { return ShownStats(client) == bare; }))
+        << testing::PrintToString(ShownStats(client));
+    client.Shot("gear-stats");
+
+    // A blade put on (one more might) shows when the screen is opened again.
+    ASSERT_TRUE(client.RunUntil([&] { return !Pieces(client).empty(); }));
+    ASSERT_TRUE(client.DragObject(Pieces(client).front()->Object(), *client.Find("EquipmentScreen/Wear")));
+    ASSERT_TRUE(client.Tap("EquipmentScreen/Done"));
+    ASSERT_TRUE(client.RunUntilScreen("EquipScreen"));
+    client.Frames(30);
+    ASSERT_TRUE(client.Tap("EquipScreen/Equipped/List/Entity"));
+    ASSERT_TRUE(client.RunUntilScreen(GEAR));
+    const std::vector<std::string> worn = expected();
+    EXPECT_NE(worn, bare);
+    EXPECT_TRUE(client.RunUntil([&] { return ShownStats(client) == worn; }))
+        << testing::PrintToString(ShownStats(client));
 }
 
 TEST(EquipPlayTest, AnUnequipAfterALeaveAndAReturnSurvivesARestart)

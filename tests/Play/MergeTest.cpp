@@ -22,6 +22,7 @@
 #include "Scripts/UI/Screens/ScreenManager.h"
 #include "SharedLib/Entities/EntityInstance.h"
 #include "SharedLib/Inventory/IInventoryManager.h"
+#include "SharedLib/Text/GameText.h"
 #include "Support/TempFolder.h"
 #include "TypeModel/Definitions/Obtainable.h"
 #include "TypeModel/Stored/InventoryInstance.h"
@@ -59,7 +60,14 @@ bool HireTwoPebblets(PlayClient& client)
     {
         if (!client.Tap("VillageStoresScreen/Page/Store/Static/Good") ||
             !client.RunUntilScreen("PurchaseConfirmationPopUp") ||
-            !client.Tap("PurchaseConfirmationPopUp/Window/Confirm") || !client.RunUntilScreen(MARKET))
+            !client.Tap("PurchaseConfirmationPopUp/Window/Confirm"))
+        {
+            return false;
+        }
+        // The hire is told: the new monster, by name.
+        const auto hired = client.CloseRewardScreen();
+        EXPECT_EQ(hired, std::vector<std::string>{Core::Data::GameText::Get("PebbletName")});
+        if (!hired.has_value() || !client.RunUntilScreen(MARKET))
         {
             return false;
         }
@@ -186,6 +194,8 @@ TEST(MergeTest, TwoPebbletsPickedAndHeldBecomeOneWithOneRequestAndTheStageShowsT
 
     // Held to the end, the merge turns the two rows into one, sends one request and shows the result on the stage.
     const std::size_t rows = EntityRows(client);
+    const std::size_t carried = client.FindAll("CraftingScreen/Left/View/List/Entry/Carried").size();
+    EXPECT_GT(carried, 0U) << "the party's monsters are marked with the monster that carries them";
     ASSERT_TRUE(client.Hold("CraftingScreen/Merge", 90));
     ASSERT_TRUE(client.RunUntil([&] { return client.Amount("Entity", "Cragguard") == 1; })) << client.DescribeState();
     EXPECT_EQ(client.Amount("Entity", "Pebblet"), 0);
@@ -194,6 +204,9 @@ TEST(MergeTest, TwoPebbletsPickedAndHeldBecomeOneWithOneRequestAndTheStageShowsT
     EXPECT_EQ(screen->Selected(CombinerStageSelectionSlotType::Left), nullptr);
     EXPECT_EQ(screen->Selected(CombinerStageSelectionSlotType::Right), nullptr);
     EXPECT_EQ(stage->EntityAt(CombinerStageSelectionSlotType::Left), nullptr);
+    client.Frames(5);
+    EXPECT_EQ(client.FindAll("CraftingScreen/Left/View/List/Entry/Carried").size(), carried)
+        << "the lists written after the merge keep the party's marks";
     ASSERT_TRUE(client.RunUntil([&] { return server.Count("/api/main/Craft") == 1; }));
     EngineLib::ModelContext& result = *stage->m_resultContext.Get();
     EXPECT_TRUE(client.RunUntil([&] { return result["Aesthetic"].has_value(); })) << "the stage shows the result";
@@ -208,6 +221,9 @@ TEST(MergeTest, TwoPebbletsPickedAndHeldBecomeOneWithOneRequestAndTheStageShowsT
         }
     }
     EXPECT_EQ(server.Count("/api/main/Craft"), 1);
+    // The merge tells what it made, by name, and the screen comes back ready for the next.
+    EXPECT_EQ(client.CloseRewardScreen(), std::vector<std::string>{Core::Data::GameText::Get("CragguardName")});
+    ASSERT_TRUE(client.RunUntilScreen(MERGE));
 
     // The title bar's back button leaves the merge; its stage goes with it.
     ASSERT_TRUE(client.Tap("CommonTitleBar/Heading/Back"));

@@ -939,6 +939,38 @@ bool PlayClient::RunUntilScreen(std::string_view screenName, std::string_view la
     return shown;
 }
 
+std::optional<std::vector<std::string>> PlayClient::CloseRewardScreen()
+{
+    const auto named = [&]
+    {
+        const std::vector<Engine::SceneObject*> names = FindAll("RewardScreen/Window/Rewards/Reward/Name");
+        return !names.empty() && std::all_of(names.begin(), names.end(),
+                                             [&](const Engine::SceneObject* name)
+                                             {
+                                                 const auto* label = name->GetComponent<Engine::UILabel>();
+                                                 return label != nullptr && !label->Text().empty();
+                                             });
+    };
+    if (!RunUntil([&] { return ScreenOnTop("RewardScreen") && named(); }))
+    {
+        ADD_FAILURE() << "no reward screen named what came: " << DescribeState();
+        return std::nullopt;
+    }
+    Frames(10);
+    Shot("reward-screen");
+    std::vector<std::string> shown;
+    for (const Engine::SceneObject* name : FindAll("RewardScreen/Window/Rewards/Reward/Name"))
+    {
+        shown.push_back(name->GetComponent<Engine::UILabel>()->Text());
+    }
+    if (!Tap("RewardScreen/Window/Okay") || !RunUntil([&] { return Find("RewardScreen") == nullptr; }))
+    {
+        ADD_FAILURE() << "the reward screen did not close: " << DescribeState();
+        return std::nullopt;
+    }
+    return shown;
+}
+
 bool PlayClient::CloseCelebrationOnTop()
 {
     if (ScreenOnTop("AchievementCompletePopup"))

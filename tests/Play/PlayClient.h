@@ -206,6 +206,10 @@ public:
     /// Runs until `ScreenOnTop` holds.
     bool RunUntilScreen(std::string_view screenName, std::string_view layer = {}, int limit = DEFAULT_FRAME_LIMIT);
 
+    /// Waits for the reward screen that tells what a hire or a merge brought and closes it with its button; the
+    /// names it showed, in its order, or none when it never came (the reason added to the test's failures).
+    std::optional<std::vector<std::string>> CloseRewardScreen();
+
     /// Closes every celebration popup that comes up within a few seconds; how many there were.
     int CloseCelebrations();
     /// Closes the celebration popup on top, if one is; whether one was.

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <tuple>
+#include <vector>
 
 #include "CoreLib/Context/Consts.h"
 #include "CoreLib/Random/CoreRandom.h"
@@ -44,6 +47,33 @@ bool Buy(PlayClient& client, std::string_view good)
 {
     return client.Tap(good) && client.RunUntilScreen(CONFIRMATION) &&
            client.Tap(std::string(CONFIRMATION) + "/Window/Confirm") && client.RunUntilScreen(MARKET);
+}
+
+/// Whether the purchase brought a monster the player did not hold before: a hire, which the reward screen tells.
+bool Hired(const std::vector<std::tuple<std::int32_t, std::int32_t, std::int64_t>>& before,
+           const std::vector<std::tuple<std::int32_t, std::int32_t, std::int64_t>>& after)
+{
+    const auto entities = [](const auto& holdings)
+    {
+        std::int64_t count = 0;
+        for (const auto& [kind, definition, amount] : holdings)
+        {
+            count += kind == Core::GetID("Entity") ? amount : 0;
+        }
+        return count;
+    };
+    return entities(after) > entities(before);
+}
+
+/// Back on the market after a purchase, past the reward screen of a hire.
+bool BackOnTheMarket(PlayClient& client,
+                     const std::vector<std::tuple<std::int32_t, std::int32_t, std::int64_t>>& before)
+{
+    if (Hired(before, client.Holdings()) && !client.CloseRewardScreen().has_value())
+    {
+        return false;
+    }
+    return client.RunUntilScreen(MARKET);
 }
 
 /// What a lost expedition leaves with the salvager, so that it has something to sell, and what the player won
@@ -294,7 +324,7 @@ TEST(ShopsTest, EveryGoodTappedIsEitherBoughtOrShowsWhatIsMissing)
                         ASSERT_TRUE(client.RunUntil(answered)) << "a premium purchase is bought or says why not";
                         if (client.Holdings() != before)
                         {
-                            ASSERT_TRUE(client.RunUntilScreen(MARKET));
+                            ASSERT_TRUE(BackOnTheMarket(client, before));
                             ++premiumBought;
                             continue;
                         }
@@ -319,7 +349,7 @@ TEST(ShopsTest, EveryGoodTappedIsEitherBoughtOrShowsWhatIsMissing)
                 ASSERT_TRUE(client.Tap(std::string(CONFIRMATION) + "/Window/Confirm"));
                 ASSERT_TRUE(client.RunUntil([&] { return client.Holdings() != before; }))
                     << "a confirmed purchase is bought";
-                ASSERT_TRUE(client.RunUntilScreen(MARKET));
+                ASSERT_TRUE(BackOnTheMarket(client, before));
                 ++bought;
             }
         }

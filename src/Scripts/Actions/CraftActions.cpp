@@ -15,6 +15,7 @@
 #include "Scripts/Actions/ActionSupport.h"
 #include "Scripts/Actions/ChoiceRecording.h"
 #include "Scripts/Actions/ClientActions.h"
+#include "Scripts/Services/RewardScreens.h"
 #include "Scripts/UI/Screens/UIScreen.h"
 #include "SharedLib/Crafting/ICrafting.h"
 #include "SharedLib/Leaderboards/ILeaderboardManager.h"
@@ -115,6 +116,8 @@ Core::Task<> Craft(bool premium, std::int32_t index, Core::ContextHandle own, IG
     static_cast<void>(Send(*systems, request));
     session->rewards.SetValue(std::make_shared<std::vector<Core::Data::Obtainable>>(
         1, Core::Data::Obtainable(crafted->type, crafted->subType, 1)));
+    // The sure merge announces no craft on the hub: its new piece is shown from here.
+    RewardScreens::Show({Core::Data::Obtainable(crafted->type, crafted->subType, crafted->level)});
     if (const auto list = session->currentCraftingComponents.Value())
     {
         list->clear();

@@ -10,6 +10,7 @@
 #include "Scripts/Actions/ActionSupport.h"
 #include "Scripts/Actions/ClientActions.h"
 #include "Scripts/Actions/TestAffordability.h"
+#include "Scripts/Services/RewardScreens.h"
 #include "Scripts/UI/Screens/AlertScreen.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
 #include "SharedLib/Data/RewardConversion.h"
@@ -32,7 +33,10 @@ using Core::Systems::IGameSystems;
 
 constexpr const char* STORE_INSTANCE = "StoreInstance";
 constexpr const char* INDEX = "Index";
+constexpr std::int32_t ENTITY_KIND = Core::GetID("Entity");
 
+/// A monster hired is told on the reward screen: it joins the player's monsters, where nothing else on the
+/// market shows it. The other goods show where they go (a scroll in the bag and the portal, coins on the chips).
 void ShowPurchased(IGameSystems& systems, const Core::Data::Obtainable& obtainable)
 {
     if (const auto session = Session(systems))
@@ -40,6 +44,10 @@ void ShowPurchased(IGameSystems& systems, const Core::Data::Obtainable& obtainab
         session->rewards.SetValue(std::make_shared<std::vector<Core::Data::Obtainable>>(1, obtainable));
     }
     RefreshInventoryViews(systems);
+    if (obtainable.type == ENTITY_KIND)
+    {
+        RewardScreens::Show({obtainable});
+    }
 }
 
 /// Says why a purchase the store refused did not go through, since the store refuses without a word: the amounts

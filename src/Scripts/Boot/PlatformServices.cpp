@@ -38,6 +38,7 @@
 #include "Scripts/Boot/GameLoader.h"
 #include "Scripts/Services/EventBusCallbacks.h"
 #include "Scripts/Services/OfferScreens.h"
+#include "Scripts/Services/RewardScreens.h"
 #include "Scripts/Tutorial/UserGuideManager.h"
 #include "Scripts/UI/Screens/AlertPrompts.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
@@ -212,7 +213,7 @@ void QuarrinGameLoader::CreatePlatformServices(Core::IConnectionManager& connect
     systems.RegisterSystem<EngineLib::IAnalyticsEvents>(std::make_shared<EngineLib::CatalogAnalytics>(), true);
 
     auto offerScreens = std::make_shared<OfferScreens>(*screens, gameData);
-    m_systemHelpers.push_back(offerScreens);
+    m_systemHelpers.insert(m_systemHelpers.end(), {offerScreens, std::make_shared<RewardScreens>(hub)});
     Core::RealMoneyPushManager::Services offers;
     offers.gameData = gameData;
     offers.conditions = systems.GetSystem<Core::IConditionLibrary>().get();

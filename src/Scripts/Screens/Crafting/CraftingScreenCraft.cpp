@@ -186,15 +186,15 @@ Core::Task<> CraftingScreen::Craft(Self self)
     screen->UnselectItemLeft();
     screen->UnselectItemRight();
     static_cast<void>(BuildPreviews(self));
-    const DisplayList left = co_await ToModeContextConversions::ToModelContext(screen->m_leftComponents);
+    // The lists are written as every refresh writes them, each entry with its state and the monster that
+    // carries it, so the party's marks stay on the entries after a merge.
+    const std::vector<Row> leftRows = screen->m_leftComponents;
+    const std::vector<Row> rightRows = screen->m_rightComponents;
+    const DisplayList left = co_await ComponentList(self, leftRows);
+    const DisplayList right = co_await ComponentList(self, rightRows);
     screen = self.Get();
-    if (screen == nullptr)
-    {
-        co_return;
-    }
-    const DisplayList right = co_await ToModeContextConversions::ToModelContext(screen->m_rightComponents);
-    screen = self.Get();
-    if (EngineLib::ModelContext* model = screen != nullptr ? screen->modelContext() : nullptr)
+    if (EngineLib::ModelContext* model =
+            screen != nullptr && left != nullptr && right != nullptr ? screen->modelContext() : nullptr)
     {
         model->SetValue("LeftComponents", Core::Value(left));
         model->SetValue("RightComponents", Core::Value(right));

@@ -9,11 +9,21 @@
 #include "Support/LogExpectations.h"
 #include "TypeModel/Authoring/BuildProfileDefinition.h"
 #include "TypeModel/Authoring/RootData.h"
+#include "TypeModel/Definitions/EntityDefinition.h"
+#include "TypeModel/Definitions/GlobalData.h"
+#include "TypeModel/Definitions/RuleDefinition.h"
+#include "TypeModel/Definitions/StatusDefinition.h"
+#include "TypeModel/Definitions/TargetDefinition.h"
 #include "TypeModel/Dungeons/Dungeon.h"
 #include "TypeModel/Dungeons/DungeonDefinition.h"
+#include "TypeModel/Dungeons/RoomDefinition.h"
 #include "TypeModel/Economy/Boost.h"
+#include "TypeModel/Economy/DynamicInventoryDefinition.h"
 #include "TypeModel/Economy/StoreDefinition.h"
+#include "TypeModel/Localisation/LanguageData.h"
+#include "TypeModel/Localisation/TextData.h"
 #include "TypeModel/Messages/Requests.h"
+#include "TypeModel/Probability/ProbabilityTreeData.h"
 
 namespace
 {
@@ -68,6 +78,41 @@ TEST(DefinitionBytesTest, ReadingFillsWhatDoesNotTravel)
     EXPECT_EQ(profile->splitBinaries, false);
     EXPECT_FALSE(profile->keystorePass.IsAbsent());
     EXPECT_TRUE(profile->keystorePass.empty());
+}
+
+TEST(DefinitionBytesTest, EachKindOpensWithTheHeaderOfItsInclude)
+{
+    const struct
+    {
+        const char* kind;
+        std::shared_ptr<NamedResource> definition;
+        const char* header;
+    } KINDS[] = {
+        {"rule", std::make_shared<RuleDefinition>(), "AA 06"},
+        {"text", std::make_shared<TextData>(), "DA 06"},
+        {"language", std::make_shared<LanguageData>(), "E2 06"},
+        {"tuning", std::make_shared<GlobalData>(), "F2 06"},
+        {"entity", std::make_shared<EntityDefinition>(), "CA 07"},
+        {"probability leaf", std::make_shared<ProbabilityLeaf>(), "C2 0C"},
+        {"status", std::make_shared<StatusDefinition>(), "E2 12"},
+        {"target", std::make_shared<TargetDefinition>(), "EA 14"},
+        {"dungeon", std::make_shared<DungeonDefinition>(), "A2 1F"},
+        {"room", std::make_shared<RoomDefinition>(), "AA 1F"},
+        {"store", std::make_shared<StoreDefinition>(), "E2 2B"},
+        {"dynamic inventory", std::make_shared<DynamicInventoryDefinition>(), "EA 2B"},
+    };
+    for (const auto& kind : KINDS)
+    {
+        SCOPED_TRACE(kind.kind);
+        const std::optional<Bytes> bytes = ProtobufSerializer::Serialize(*kind.definition);
+        ASSERT_TRUE(bytes.has_value());
+        ASSERT_GE(bytes->size(), 2u);
+        EXPECT_EQ(Bytes(bytes->begin(), bytes->begin() + 2), Hex(kind.header));
+
+        const auto back = ProtobufSerializer::Deserialize<NamedResource>(*bytes);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(&back->Type(), &kind.definition->Type());
+    }
 }
 
 TEST(DefinitionBytesTest, StoreLevelBoostsSplitByAnotherFieldJoinInOrder)

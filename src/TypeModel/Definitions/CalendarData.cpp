@@ -13,7 +13,7 @@ CalendarData::CalendarData(std::string pReference, std::int64_t pStartTimeMillis
                            std::int64_t pDurationSeconds, std::int64_t pRepeatNumber,
                            std::int64_t pRepeatCooldownDurationSeconds)
     : StartTimeMillisecondsEpochUTC(pStartTimeMillisecondsUTC), DurationMilliseconds(pDurationSeconds * 1000),
-      RepeatNumber(pRepeatNumber), RepeatCooldownMilliseconds(pRepeatCooldownDurationSeconds * 1000)
+      RepeatCooldownMilliseconds(pRepeatCooldownDurationSeconds * 1000), RepeatNumber(pRepeatNumber)
 {
     SetName(std::move(pReference));
 }

@@ -29,8 +29,8 @@ struct CalendarData : NamedResource
 
     std::int64_t StartTimeMillisecondsEpochUTC = 0;
     std::int64_t DurationMilliseconds = 0;
-    std::int64_t RepeatNumber = 0;
     std::int64_t RepeatCooldownMilliseconds = 0;
+    std::int64_t RepeatNumber = 0;
 };
 
 } // namespace Core::Data

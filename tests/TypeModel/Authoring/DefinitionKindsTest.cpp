@@ -2,6 +2,7 @@
 
 #include "TypeModel/Authoring/AuthoringTypes.h"
 #include "TypeModel/Buildings/BuildingTypes.h"
+#include "TypeModel/Definitions/DefinitionTypes.h"
 #include "TypeModel/Definitions/NamedResource.h"
 #include "TypeModel/Dungeons/DungeonTypes.h"
 #include "TypeModel/Economy/EconomyTypes.h"
@@ -18,9 +19,9 @@ using namespace Core::Fields;
 TEST(DefinitionKindsTest, EveryDefinitionKindIsCarriedByTheIncludeOfItsBase)
 {
     const std::span<const TypeGetter> LISTS[] = {
-        Core::Data::EconomyTypes(),   Core::Data::BuildingTypes(),    Core::Data::ProgressionTypes(),
-        Core::Data::DungeonTypes(),   Core::Data::ProbabilityTypes(), Core::Data::LocalisationTypes(),
-        Core::Data::AuthoringTypes(),
+        Core::Data::DefinitionTypes(),   Core::Data::EconomyTypes(),   Core::Data::BuildingTypes(),
+        Core::Data::ProgressionTypes(),  Core::Data::DungeonTypes(),   Core::Data::ProbabilityTypes(),
+        Core::Data::LocalisationTypes(), Core::Data::AuthoringTypes(),
     };
     int checked = 0;
     for (const auto& list : LISTS)

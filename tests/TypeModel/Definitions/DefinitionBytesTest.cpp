@@ -65,6 +65,8 @@ TEST(DefinitionBytesTest, EdgeCasesEncodeExactlyAndComeBack)
         {"rule value of zero travels", Make<RuleDefinition>([](auto& r) { r.value = 0.0; }),
          "aa 06 09 21 00 00 00 00 00 00 00 00"},
         {"repeat number without cooldown", Make<CalendarData>([](auto& c) { c.RepeatNumber = 5; }), "c2 06 02 18 05"},
+        {"cooldown of a day without repeat number",
+         Make<CalendarData>([](auto& c) { c.RepeatCooldownMilliseconds = 86'400'000; }), "c2 06 05 20 80 b8 99 29"},
         {"negative player variable id", Make<PlayerVariable>([](auto& v) { v.Id = -1; }),
          fmt::format("ea 06 0b 08 {}", MINUS_ONE)},
         {"zero weight travels", Make<AbilityAutoChoiceDefinition>([](auto& a) { a.weight = 0; }), "fa 08 02 08 00"},

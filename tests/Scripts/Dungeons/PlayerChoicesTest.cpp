@@ -87,7 +87,8 @@ TEST(PlayerChoicesTest, AStatusRoomWithoutATitleOfItsOwnNamesWhatItOffersInThePl
         shrine.world.screens.Layer().PopScreen();
         ASSERT_TRUE(shrine.world.FramesUntil([&shrine] { return shrine.room.IsCompleted(); }));
     }
-    Core::Data::GameText::SetSource(nullptr);
+    // The pack's table would otherwise stay for the tests that load texts of their own.
+    Core::Data::GameText::Unload();
 }
 
 TEST(PlayerChoicesTest, NewAbilitiesThatAllFitAreTakenWithoutAskingAndTheUnitIsLeftAsItWas)

@@ -36,8 +36,11 @@ namespace
 {
 
 namespace Keys = Core::Data::Consts;
+/// The generic title of a choice; its "{type}" names what is offered.
+constexpr std::string_view CHOICE_BOX_TITLE = "CHOICE_BOX_TITLE";
 using Core::Systems::IGameSystems;
 using Conversions = ModelBinding::ToModeContextConversions;
+using Definitions = std::vector<Core::Data::DefinitionPtr<Core::Data::NamedResource>>;
 
 template <typename T>
 std::shared_ptr<T> Find(IGameSystems& gameSystems)
@@ -145,18 +148,13 @@ Core::Task<> ShowList(IGameSystems* gameSystems, std::string screenName, std::st
     }
 }
 
-/// The word for what a box offers: the text of the last tag that every tagged option shares and that has a
-/// text, else the text of "ITEM".
-std::string BoxTypeWord(IGameSystems& gameSystems, const Core::ValueList& options)
+/// The word for what a choice offers: the text of the last tag that every tagged definition shares and that has a
+/// text, else the text of "ITEM". Definitions that are missing or carry no tags do not narrow the shared tags.
+std::string TypeWord(const Definitions& definitions)
 {
-    const auto gameData = Core::SharedGameDataReference(gameSystems)->Ref();
     std::optional<std::vector<std::string>> common;
-    for (const Core::Value& option : options)
+    for (const auto& definition : definitions)
     {
-        const auto obtainable = option.GetObject<Core::Data::Obtainable>();
-        const auto definition = obtainable != nullptr && gameData != nullptr
-                                    ? gameData->GetNamedResource(obtainable->type, obtainable->subType)
-                                    : nullptr;
         if (definition == nullptr || definition->tags.empty())
         {
             continue;
@@ -183,6 +181,33 @@ std::string BoxTypeWord(IGameSystems& gameSystems, const Core::ValueList& option
     return Core::Data::GameText::Get("ITEM");
 }
 
+/// The definitions of what a box offers, null where the game data has none.
+Definitions BoxDefinitions(IGameSystems& gameSystems, const Core::ValueList& options)
+{
+    const auto gameData = Core::SharedGameDataReference(gameSystems)->Ref();
+    Definitions definitions;
+    for (const Core::Value& option : options)
+    {
+        const auto obtainable = option.GetObject<Core::Data::Obtainable>();
+        definitions.push_back(obtainable != nullptr && gameData != nullptr
+                                  ? gameData->GetNamedResource(obtainable->type, obtainable->subType)
+                                  : nullptr);
+    }
+    return definitions;
+}
+
+/// The title of a choice: the text of `titleId`, with the generic title's "{type}" filled by the offered kind.
+std::string ChoiceTitle(std::string_view titleId, const Definitions& definitions)
+{
+    if (titleId != CHOICE_BOX_TITLE)
+    {
+        return Core::Data::GameText::Get(titleId);
+    }
+    const std::string keys[] = {"{type}"};
+    const std::string values[] = {TypeWord(definitions)};
+    return Core::Data::GameText::GetSubstitution(CHOICE_BOX_TITLE, keys, values);
+}
+
 Core::Task<> AskBox(IGameSystems* gameSystems, std::shared_ptr<Core::ValueList> options,
                     std::shared_ptr<Core::RecordedChoices> queue, Core::AwaitToken<std::int32_t> answer)
 {
@@ -195,10 +220,8 @@ Core::Task<> AskBox(IGameSystems* gameSystems, std::shared_ptr<Core::ValueList> 
         }
     }
     ModelBinding::DisplayList choices = co_await Conversions::ToModelContext(offered);
-    const std::string keys[] = {"{type}"};
-    const std::string values[] = {BoxTypeWord(*gameSystems, *options)};
     co_await ShowList(gameSystems, "ChoiceScreen",
-                      Core::Data::GameText::GetSubstitution("CHOICE_BOX_TITLE", keys, values), std::move(choices), {},
+                      ChoiceTitle(CHOICE_BOX_TITLE, BoxDefinitions(*gameSystems, *options)), std::move(choices), {},
                       std::move(queue), answer);
 }
 
@@ -208,13 +231,15 @@ Core::Task<> AskStatus(IGameSystems* gameSystems, std::vector<std::string> names
 {
     const auto gameData = Core::SharedGameDataReference(*gameSystems)->Ref();
     ModelBinding::DisplayList choices = std::make_shared<Core::ValueList>();
+    Definitions statuses;
     for (const std::string& name : names)
     {
         const auto status = gameData->GetData<Core::Data::StatusDefinition>(name, true);
+        statuses.push_back(status);
         choices->push_back(Core::Value(co_await Conversions::ToModelContext(status, describing->Get())));
     }
     *describing = {};
-    std::string titleId = "CHOICE_BOX_TITLE";
+    std::string titleId(CHOICE_BOX_TITLE);
     const auto room = gameData->GetData<Core::Data::RoomDefinition>(roomName, false);
     if (room != nullptr && !room->aesthetic.str().empty())
     {
@@ -232,9 +257,9 @@ Core::Task<> AskStatus(IGameSystems* gameSystems, std::vector<std::string> names
             Core::Debug::LogWarningF("The status choice of {} is titled without its looks: {}", roomName, error.what());
         }
     }
-    co_await ShowList(gameSystems, ChoiceScreen::STATUS_SCREEN_NAME, Core::Data::GameText::Get(titleId),
-                      std::move(choices), Core::Data::GameText::Get("choiceScreenTapToSelectDesc"), std::move(queue),
-                      answer);
+    // The generic title names what is offered, as a box's does; shown bare, its "{type}" would reach the player.
+    co_await ShowList(gameSystems, ChoiceScreen::STATUS_SCREEN_NAME, ChoiceTitle(titleId, statuses), std::move(choices),
+                      Core::Data::GameText::Get("choiceScreenTapToSelectDesc"), std::move(queue), answer);
 }
 
 class StatusChoice final : public Core::IPlayerChoice

@@ -2,38 +2,62 @@
 
 #include "ClientLib/Dungeons/CaveClient.h"
 #include "ClientLib/Dungeons/QuarrinChoiceLibrary.h"
+#include "Platform/Preferences/Preferences.h"
+#include "Scripts/Boot/PackTextSource.h"
 #include "Scripts/Dungeons/PlayerChoices.h"
 #include "Scripts/Dungeons/ShownWalkWorld.h"
 #include "Scripts/Screens/Expedition/AbilityChoiceScreen.h"
 #include "Scripts/Screens/Expedition/ChoiceScreen.h"
 #include "SharedLib/Choices/RecordedChoices.h"
 #include "SharedLib/Combat/FightWorld.h"
+#include "SharedLib/Text/GameText.h"
+#include "Support/TestPaths.h"
 
 namespace
 {
 
 using Testing::ShownWalkWorld;
 
+/// The cave with the client's player choices, whose shrine room asks for a status on the status choice screen.
+struct Shrine
+{
+    Shrine()
+    {
+        Quarrin::Cave::FillCave(world.walk);
+        Scripts::Dungeons::AddPlayerChoices(*choices, world.walk.systems);
+        world.walk.systems.RegisterSystem<Core::IPlayerChoiceLibrary>(choices, false);
+    }
+
+    /// Runs the shrine's room up to its question: true once its choice screen is on top.
+    bool Ask()
+    {
+        const auto shrine = world.walk.inventoryWorld.data.data->GetData<Core::Data::RoomDefinition>("Shrine");
+        roomContext = world.RoomContext(5);
+        room = world.rooms->RunRoom(
+            world.walk.Parameters(std::const_pointer_cast<Core::Data::RoomDefinition>(shrine), *roomContext));
+        return world.FramesUntil(
+            [this]
+            {
+                Scripts::UIScreen* top = world.screens.Layer().GetTop();
+                return top != nullptr && dynamic_cast<Scripts::ChoiceScreen*>(top) != nullptr && top->isPushed();
+            });
+    }
+
+    ShownWalkWorld world;
+    std::shared_ptr<Quarrin::QuarrinChoiceLibrary> choices = std::make_shared<Quarrin::QuarrinChoiceLibrary>();
+    Core::ContextHandle roomContext;
+    Core::Task<std::int32_t> room;
+};
+
 TEST(PlayerChoicesTest, AStatusRoomAsksOnItsScreenAndAClosedScreenAnswersNone)
 {
-    ShownWalkWorld world;
-    Quarrin::Cave::FillCave(world.walk);
-    auto choices = std::make_shared<Quarrin::QuarrinChoiceLibrary>();
-    Scripts::Dungeons::AddPlayerChoices(*choices, world.walk.systems);
-    world.walk.systems.RegisterSystem<Core::IPlayerChoiceLibrary>(choices, false);
+    Shrine shrine;
+    ShownWalkWorld& world = shrine.world;
     auto recorded = std::make_shared<std::vector<std::int32_t>>();
-    choices->StartRecordChoices(recorded);
+    shrine.choices->StartRecordChoices(recorded);
 
-    const auto shrine = world.walk.inventoryWorld.data.data->GetData<Core::Data::RoomDefinition>("Shrine");
-    Core::ContextHandle roomContext = world.RoomContext(5);
-    Core::Task<std::int32_t> room = world.rooms->RunRoom(
-        world.walk.Parameters(std::const_pointer_cast<Core::Data::RoomDefinition>(shrine), *roomContext));
-    ASSERT_TRUE(world.FramesUntil(
-        [&world]
-        {
-            Scripts::UIScreen* top = world.screens.Layer().GetTop();
-            return top != nullptr && dynamic_cast<Scripts::ChoiceScreen*>(top) != nullptr && top->isPushed();
-        }));
+    ASSERT_TRUE(shrine.Ask());
+    Core::Task<std::int32_t>& room = shrine.room;
     EXPECT_EQ(world.screens.Layer().GetTop()->Object().Name(), Scripts::ChoiceScreen::STATUS_SCREEN_NAME);
     EXPECT_FALSE(room.IsCompleted()) << "the room waits for the player";
 
@@ -41,6 +65,30 @@ TEST(PlayerChoicesTest, AStatusRoomAsksOnItsScreenAndAClosedScreenAnswersNone)
     ASSERT_TRUE(world.FramesUntil([&room] { return room.IsCompleted(); }));
     EXPECT_EQ(room.Get(), 0) << "no status was taken";
     EXPECT_EQ(*recorded, (std::vector<std::int32_t>{-1})) << "the player's answer is recorded as given";
+}
+
+TEST(PlayerChoicesTest, AStatusRoomWithoutATitleOfItsOwnNamesWhatItOffersInThePlayersLanguage)
+{
+    // The shrine's room has no looks, so its choice takes the generic title, whose placeholder the kind fills.
+    auto preferences = std::make_shared<Platform::MemoryPreferences>();
+    Core::Data::GameText::SetSource(std::make_shared<Scripts::PackTextSource>(Testing::PackDir(), preferences));
+    Core::Data::GameText::Init().Get();
+    for (const auto& [language, title] : {std::pair{"EN", "Choose your item"}, {"FR", "Choisissez votre objet"}})
+    {
+        SCOPED_TRACE(language);
+        Core::Data::GameText::SetLanguage(language).Get();
+        Shrine shrine;
+        ASSERT_TRUE(shrine.Ask());
+        const Core::ValueMap values = shrine.world.screens.Layer().GetTop()->modelContext()->GetBlackboardCopy();
+        const auto header = values.find("Header");
+        ASSERT_NE(header, values.end());
+        ASSERT_NE(header->second.GetText(), nullptr);
+        EXPECT_EQ(*header->second.GetText(), title);
+        shrine.world.screens.Layer().PopScreen();
+        ASSERT_TRUE(shrine.world.FramesUntil([&shrine] { return shrine.room.IsCompleted(); }));
+    }
+    // The pack's table would otherwise stay for the tests that load texts of their own.
+    Core::Data::GameText::Unload();
 }
 
 TEST(PlayerChoicesTest, NewAbilitiesThatAllFitAreTakenWithoutAskingAndTheUnitIsLeftAsItWas)

@@ -151,6 +151,24 @@ bool IsUnder(const TemplateDefinition::ReferenceSetting& setting, const Template
     return setting.route[route.size() - 1].field == route.back().field;
 }
 
+/// A value written from one text: a number, a flag, a text, an enumeration or a value kind with a text form.
+bool IsPlainValue(const StorageType& type)
+{
+    switch (type.kind)
+    {
+    case StorageKind::Custom:
+        return type.custom->parse != nullptr && type.custom->detail == nullptr;
+    case StorageKind::Record:
+    case StorageKind::Shared:
+    case StorageKind::Optional:
+    case StorageKind::List:
+    case StorageKind::Map:
+        return false;
+    default:
+        return true;
+    }
+}
+
 bool SameRoute(const TemplateReader::Route& a, const TemplateReader::Route& b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
@@ -241,8 +259,9 @@ void TemplateReader::ReadElementValue(ComponentSpec& spec, const StorageType& ty
         }
         return;
     }
-    case StorageKind::Shared:
     case StorageKind::Map:
+        return ReadMap(type, storage, element);
+    case StorageKind::Shared:
         Fail(element, "This member cannot be written in a template");
     default:
     {
@@ -360,6 +379,33 @@ void TemplateReader::SetValue(ComponentSpec& spec, const FieldInfo& field)
     if (std::find(spec.values.begin(), spec.values.end(), &field) == spec.values.end())
     {
         spec.values.push_back(&field);
+    }
+}
+
+void TemplateReader::ReadMap(const StorageType& type, void* storage, const pugi::xml_node& element) const
+{
+    // A dictionary of plain values, written whole: <item key="Name" value="InventoryUnits"/>.
+    if (!IsPlainValue(*type.element))
+    {
+        Fail(element, "Only a dictionary of plain values can be written in a template");
+    }
+    type.ops->clear(storage);
+    for (const pugi::xml_node& item : element.children())
+    {
+        if (item.type() != pugi::node_element)
+        {
+            continue;
+        }
+        const pugi::xml_attribute key = item.attribute("key");
+        if (key.empty())
+        {
+            Fail(item, fmt::format("The dictionary item '{}' has no attribute 'key'", item.name()));
+        }
+        const std::unique_ptr<void, void (*)(void*)> keyValue(type.ops->newKey(), type.ops->destroyKey);
+        ReadValue(*type.key, keyValue.get(), key.value(), item);
+        const pugi::xml_attribute value = item.attribute("value");
+        ReadValue(*type.element, type.ops->findOrInsert(storage, keyValue.get()),
+                  value.empty() ? item.text().get() : value.value(), item);
     }
 }
 

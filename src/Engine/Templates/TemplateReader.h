@@ -55,6 +55,8 @@ private:
     /// A value inside a list or a record from its text; `route` leads to it (null: no route does).
     void ReadMemberText(ComponentSpec& spec, const Core::Fields::StorageType& type, void* storage,
                         std::string_view text, const pugi::xml_node& element, const Route* route);
+    /// A dictionary of plain values, from items with a key and a value.
+    void ReadMap(const Core::Fields::StorageType& type, void* storage, const pugi::xml_node& element) const;
     void ReadAsset(const Core::Fields::StorageType& type, void* storage, std::string_view text,
                    const pugi::xml_node& element);
     TemplateDefinition::CallSetting ReadCall(const Core::Fields::FieldInfo& field, const pugi::xml_node& element);

@@ -178,23 +178,26 @@ bool ModelContext::ConvertFound(const std::string& key, const Core::Value& value
         result = std::move(*converted);
         return true;
     }
-    const std::string wanted = Core::ShortTypeName(typeid(T));
+    // The search by a top-level key names the types simply; the path walk and the depth-first search qualify them.
+    const std::string reason = ModelContextUtility::WhyNotConverted<T>(value);
     if (key.empty())
     {
         Core::Debug::LogErrorF("Error while trying to cast element from type [{}] to type [{}]\n{}",
-                               ModelContextUtility::KindName(value), wanted, "the value does not convert");
+                               ModelContextUtility::QualifiedKindName(value), ModelContextUtility::TypeName<T>(true),
+                               reason);
     }
     else if (qualified)
     {
         Core::Debug::LogErrorF("Error while trying to cast element with key [{}] from type [{}] to type [{}]\n{}", key,
-                               ModelContextUtility::KindName(value), wanted, "the value does not convert");
+                               ModelContextUtility::QualifiedKindName(value), ModelContextUtility::TypeName<T>(true),
+                               reason);
     }
     else
     {
         Core::Debug::LogError(fmt::format("Error while trying to cast element with key [{}] from type [{}] to type "
                                           "[{}]\n{}",
-                                          key, ModelContextUtility::KindName(value), wanted,
-                                          "the value does not convert"),
+                                          key, ModelContextUtility::KindName(value),
+                                          ModelContextUtility::TypeName<T>(false), reason),
                               Core::Value(DEBUG_FILTER));
     }
     return false;

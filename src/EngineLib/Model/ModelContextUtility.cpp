@@ -1,6 +1,10 @@
 #include "EngineLib/Model/ModelContextUtility.h"
 
+#include <cstdlib>
+#include <memory>
 #include <vector>
+
+#include <cxxabi.h>
 
 #include "CoreLib/Fields/FieldTable.h"
 #include "CoreLib/Fields/RecordText.h"
@@ -33,6 +37,33 @@ bool IsDisplayable(const std::optional<Core::Value>& value)
 std::string KindName(const Core::Value& value)
 {
     return value.IsNone() ? "null" : value.TypeName();
+}
+
+std::string QualifiedTypeName(const std::type_info& type)
+{
+    int status = 0;
+    const std::unique_ptr<char, decltype(&std::free)> demangled(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
+    return status == 0 && demangled != nullptr ? demangled.get() : type.name();
+}
+
+std::string QualifiedKindName(const Core::Value& value)
+{
+    if (value.IsNone())
+    {
+        return "null";
+    }
+    if (value.GetKind() == Core::Value::Kind::Object)
+    {
+        const Core::Object* object = value.GetObjectBase()->get();
+        if (object == nullptr)
+        {
+            return "null";
+        }
+        const Core::Object& held = *object;
+        return QualifiedTypeName(typeid(held));
+    }
+    return "Core::Value::" + value.TypeName();
 }
 
 namespace

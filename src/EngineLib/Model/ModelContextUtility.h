@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 
 #include "CoreLib/Fields/Record.h"
 #include "CoreLib/Values/Value.h"
@@ -114,8 +115,58 @@ std::optional<T> UnBox(const Core::Value& value, bool attemptConversion)
     return std::nullopt;
 }
 
-/// A name of the value's kind for messages: "null" for none.
+/// A name of the value's kind for messages: "null" for none. The qualified form adds the namespaces.
 std::string KindName(const Core::Value& value);
+std::string QualifiedKindName(const Core::Value& value);
+
+/// The name of a C++ type with its namespaces: "Core::Data::Obtainable".
+std::string QualifiedTypeName(const std::type_info& type);
+
+/// The name of a type that a reader asks for, in the naming of `KindName`; qualified, with its namespaces.
+template <typename T>
+std::string TypeName(bool qualified)
+{
+    const std::string prefix = qualified ? "Core::Value::" : "";
+    if constexpr (std::is_same_v<T, Core::Value>)
+    {
+        return qualified ? "Core::Value" : "Value";
+    }
+    else if constexpr (IS_SCALAR<T>)
+    {
+        return prefix + Core::KindName<T>();
+    }
+    else if constexpr (std::is_same_v<T, std::shared_ptr<Core::ValueList>>)
+    {
+        return prefix + "List";
+    }
+    else if constexpr (std::is_same_v<T, std::shared_ptr<Core::ValueMap>>)
+    {
+        return prefix + "Dictionary";
+    }
+    else
+    {
+        const std::type_info& type = typeid(typename IsSharedObject<T>::Element);
+        return qualified ? QualifiedTypeName(type) : Core::ShortTypeName(type);
+    }
+}
+
+/// Why the value did not convert to T, for the message of a failed read.
+template <typename T>
+std::string WhyNotConverted(const Core::Value& value)
+{
+    if constexpr (IS_SCALAR<T>)
+    {
+        if (Core::ConvertValue<T>(value).status == Core::ConvertStatus::Failed)
+        {
+            return "The value does not fit or does not parse as " + TypeName<T>(false) + ".";
+        }
+        return "No conversion exists from " + KindName(value) + " to " + TypeName<T>(false) + ".";
+    }
+    else
+    {
+        return "The value is not a " + TypeName<T>(false) + ".";
+    }
+}
 
 /// Flattens a record into `map` through its field table, base fields first: flags, 32- and 64-bit integers,
 /// reals and texts as they are (an absent text as none); with `deep`, a nested record as a flat map of its own;

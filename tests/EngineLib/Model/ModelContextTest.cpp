@@ -259,6 +259,39 @@ TEST_F(ModelContextTest, AMatchThatDoesNotConvertEndsOnlyTheSearchOfItsOwnMap)
     EXPECT_EQ(k, 2) << "past the rest of the map that failed, on with the next entry around it";
 }
 
+TEST_F(ModelContextTest, AFailedCastNamesTheTypesSimplyForAKeyAndWithTheirNamespacesOnAPathOrInDepth)
+{
+    context.SetValue("Word", "abc");
+    context.SetValue("Nested", Map({{"Flag", true}, {"Big", std::int64_t{1} << 40}}));
+    const struct
+    {
+        const char* key;
+        bool recursive;
+        const char* message;
+    } CASES[] = {
+        {"Word", false,
+         "Error while trying to cast element with key [Word] from type [String] to type [Int32]\n"
+         "The value does not fit or does not parse as Int32."},
+        {"Nested/Big", false,
+         "Error while trying to cast element with key [Nested/Big] from type [Core::Value::Int64] to type "
+         "[Core::Value::Int32]\nThe value does not fit or does not parse as Int32."},
+        {"Big", true,
+         "Error while trying to cast element from type [Core::Value::Int64] to type [Core::Value::Int32]\n"
+         "The value does not fit or does not parse as Int32."},
+    };
+    for (const auto& [key, recursive, message] : CASES)
+    {
+        SCOPED_TRACE(key);
+        const Testing::ExpectLog failed(message);
+        int value = 5;
+        EXPECT_FALSE(context.SearchWithKey(key, value, recursive));
+        EXPECT_EQ(value, 0);
+    }
+    const Testing::ExpectLog noConversion("from type [Dictionary] to type [List]\nThe value is not a List.");
+    std::shared_ptr<Core::ValueList> list;
+    EXPECT_FALSE(context.SearchWithKey("Nested", list));
+}
+
 TEST_F(ModelContextTest, SearchForTypeFindsTheTopLevelFirstThenLooksDeeper)
 {
     struct Marker : Core::Object

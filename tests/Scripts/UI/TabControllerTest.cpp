@@ -158,13 +158,15 @@ TEST_F(TabControllerTest, ChangesInOneFrameRebuildOnceAndThenAreIgnoredUntilTheN
     EXPECT_EQ(Written(), 7);
 }
 
-TEST(TabControllerTemplateTest, ATemplateNamesEachTabsLookAndTheTabToOpenOn)
+TEST(TabControllerTemplateTest, ATemplateNamesEachTabsLookItsExtraValuesAndTheTabToOpenOn)
 {
     Testing::ScreenWorld world{{{"tests/tablooks", R"(<Object name="Row">
   <UICollection m_template="#Tab"/>
   <UITabController m_uiCollection="#" m_defaultCategory="aesthetic/inventoryleaderstablook">
     <m_variables>
-      <CategoryData aesthetic="aesthetic/inventoryunitstablook"/>
+      <CategoryData aesthetic="aesthetic/inventoryunitstablook">
+        <context><item key="Name" value="First"/><item key="Count">12</item></context>
+      </CategoryData>
       <CategoryData aesthetic="aesthetic/inventoryleaderstablook"/>
     </m_variables>
   </UITabController>
@@ -183,4 +185,8 @@ TEST(TabControllerTemplateTest, ATemplateNamesEachTabsLookAndTheTabToOpenOn)
         EXPECT_EQ(Testing::Text(context["locNameId"]), shown[i].first);
         EXPECT_EQ(Testing::Text(context["Selected"]), shown[i].second);
     }
+    const auto& first = *(*tabs->m_uiCollection.Get())[0]->GetComponent<EngineLib::ModelContext>();
+    EXPECT_EQ(Testing::Text(first["Name"]), "First");
+    EXPECT_EQ(Testing::Text(first["Count"]), "12");
+    EXPECT_FALSE((*(*tabs->m_uiCollection.Get())[1]->GetComponent<EngineLib::ModelContext>())["Name"].has_value());
 }

@@ -38,8 +38,7 @@ void InventoryScreen::Initialize()
         category.data.value = list;
         // A look of its own names the category, so that the tabs open with the first one chosen and marked.
         category.aesthetic = std::make_shared<EngineLib::AestheticData>();
-        category.context = std::make_shared<tsl::ordered_map<std::string, Core::Value>>();
-        (*category.context)[NAME_KEY] = Core::Value(i < m_categoryNames.size() ? m_categoryNames[i] : std::string());
+        category.context[NAME_KEY] = Core::Value(i < m_categoryNames.size() ? m_categoryNames[i] : std::string());
         category.aesthetic = i < m_categoryLooks.size() ? m_categoryLooks[i] : nullptr;
         m_lists.push_back(std::move(list));
         m_categories.push_back(std::move(category));

@@ -214,7 +214,10 @@ void VillageStoresScreen::OnStoresChanged(const StoreList& stores)
         {
             const auto* map = entry.GetMap();
             UITabController::CategoryData record;
-            record.context = map != nullptr ? *map : nullptr;
+            if (map != nullptr && *map != nullptr)
+            {
+                record.context = **map;
+            }
             records.push_back(std::move(record));
         }
     }

@@ -2,13 +2,15 @@
 
 #include <algorithm>
 
+#include "Engine/Templates/ValueFieldKind.h"
 #include "EngineLib/Scheduling/BehaviourExtensions.h"
 
 namespace Scripts
 {
 
 QUARRIN_DEFINE_RECORD(UITabController::CategoryData, "Scripts.UITabController.CategoryData", void,
-                      {Field<&CategoryData::aesthetic>("aesthetic", 0), Field<&CategoryData::data>("data", 0)})
+                      {Field<&CategoryData::aesthetic>("aesthetic", 0), Field<&CategoryData::context>("context", 0),
+                       Field<&CategoryData::data>("data", 0)})
 
 QUARRIN_DEFINE_COMPONENT(UITabController, "Scripts.UITabController", Engine::Component,
                          QUARRIN_FIELDS(Field<&UITabController::m_uiCollection>("m_uiCollection", 0),
@@ -94,12 +96,9 @@ void UITabController::MapData(const CategoryData& data, Engine::SceneObject& ite
     if (auto* context = item.GetComponent<EngineLib::ModelContext>())
     {
         context->ClearValues(true);
-        if (data.context != nullptr)
+        for (const auto& [key, value] : data.context)
         {
-            for (const auto& [key, value] : *data.context)
-            {
-                context->SetValue(key, value);
-            }
+            context->SetValue(key, value);
         }
         if (data.aesthetic != nullptr)
         {

@@ -38,8 +38,9 @@ public:
 
         /// The tab's look and texts; a template names it by address, owners may set it in code.
         std::shared_ptr<EngineLib::AestheticData> aesthetic;
-        /// Extra display values, written before the look's; set by owners in code.
-        std::shared_ptr<tsl::ordered_map<std::string, Core::Value>> context;
+        /// Extra display values, written before the look's (none when empty); a template writes them as
+        /// <context><item key="Name" value="InventoryUnits"/></context>, owners may set them in code.
+        tsl::ordered_map<std::string, Core::Value> context;
         /// A change of this variable rebuilds the tabs.
         Engine::Shared<EngineLib::ScriptableVariableBase> data;
     };

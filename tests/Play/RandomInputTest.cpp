@@ -29,7 +29,7 @@ namespace
 
 using Testing::PlayClient;
 
-constexpr std::uint32_t SEED = 20261229;
+constexpr std::uint32_t SEED = 20261230;
 /// The count CI runs, which takes well under a minute in the optimised build. QUARRIN_RANDOM_INPUTS asks for
 /// another; 20,000 under the address and the thread sanitizers is the check after a change to input, screens or
 /// stages.
@@ -62,6 +62,7 @@ constexpr VillageButton VILLAGE_BUTTONS[] = {
     {"VillageScreen/Menu/Settings", "SettingScreen"},
     {"VillageScreen/Merges/Monsters", "CraftingScreen"},
     {"VillageScreen/Merges/Gear", "CraftingEquipmentScreen"},
+    {"VillageScreen/Merges/Boxes", "ItemSelectionPopupScreen"},
     {"VillageScreen/Advisor", nullptr},
 };
 
@@ -303,6 +304,8 @@ bool ReturnToVillage(PlayClient& client, RandomPlayer& player)
         {"DungeonExitPopup", "DungeonExitPopup/Window/Leave"},
         // Heading home goes by the exit: a walk left early would end before its fights.
         {"ExpeditionWithdrawScreen", "ExpeditionWithdrawScreen/Window/Close"},
+        // The box chooser takes no back key, since only its close button takes its stage away with it.
+        {"ItemSelectionPopupScreen", "ItemSelectionPopupScreen/Window/Close"},
     };
     for (int attempt = 0; attempt < 400; ++attempt)
     {

@@ -1,5 +1,6 @@
 #pragma once
-/// The stage on which a choice box opens; the base stage's behaviour is all it needs.
+/// The stage on which choice boxes are opened, behind the village's box chooser. It has the base stage's
+/// behaviour only: it is registered under its class's name and names no scene of its own.
 
 #include "Scripts/Stages/Stage.h"
 
@@ -13,7 +14,6 @@ class BoxOpenStage final : public Stage
 public:
     static constexpr const char* STAGE_NAME = "BoxOpenStage";
 
-    std::string debugSceneName() const override { return STAGE_NAME; }
     std::string StageName() const override { return STAGE_NAME; }
 };
 

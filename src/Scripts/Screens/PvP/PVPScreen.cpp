@@ -297,6 +297,11 @@ Core::Task<> PVPScreen::Refresh(Core::Task<std::vector<Core::ChallengeableUser>>
     screen->RefreshCostStates();
 }
 
+Core::Task<> PVPScreen::Refresh(std::function<Fetch()> fetchStrategy, bool skipLoadingState)
+{
+    return Refresh(fetchStrategy(), skipLoadingState);
+}
+
 void PVPScreen::RefreshCostStates()
 {
     EngineLib::ModelContext* model = modelContext();
@@ -367,8 +372,10 @@ void PVPScreen::RefreshButtonPressed()
     {
         return;
     }
-    static_cast<void>(
-        Refresh(m_services->pvpManager->RefreshAvailablePlayersList(Core::FetchType::FreeRefresh), false));
+    const auto pvp = m_services->pvpManager;
+    static_cast<void>(Refresh(
+        std::function<Fetch()>([pvp] { return pvp->RefreshAvailablePlayersList(Core::FetchType::FreeRefresh); }),
+        false));
     RefreshCostStates();
 }
 
@@ -380,8 +387,10 @@ void PVPScreen::PaidRefreshButtonPressed()
     }
     if (Actions::TestAffordability(*m_services->systems, refreshListCost, nullptr, {}))
     {
-        static_cast<void>(
-            Refresh(m_services->pvpManager->RefreshAvailablePlayersList(Core::FetchType::PaidRefresh), false));
+        const auto pvp = m_services->pvpManager;
+        static_cast<void>(Refresh(
+            std::function<Fetch()>([pvp] { return pvp->RefreshAvailablePlayersList(Core::FetchType::PaidRefresh); }),
+            false));
     }
 }
 

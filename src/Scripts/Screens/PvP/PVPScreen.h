@@ -14,6 +14,7 @@
 /// closes itself once it is shown, and only itself.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -83,7 +84,11 @@ public:
     void SelectUser(EngineLib::ModelContext* context);
     void ChallengeUserButtonPressed();
 
-    Core::Task<> Refresh(Core::Task<std::vector<Core::ChallengeableUser>> fetch, bool skipLoadingState);
+    using Fetch = Core::Task<std::vector<Core::ChallengeableUser>>;
+    /// Shows the list that `fetch` brings ("Loading" until then, unless skipped), or "Empty" without one.
+    Core::Task<> Refresh(Fetch fetch, bool skipLoadingState);
+    /// The same with a fetch that `fetchStrategy` starts.
+    Core::Task<> Refresh(std::function<Fetch()> fetchStrategy, bool skipLoadingState);
     void RefreshCostStates();
     Core::Task<std::shared_ptr<Core::LeaderboardParticipant>> GetPVPLeaderboardParticipant(std::int64_t userId);
     Core::Task<> ClaimRewards(std::shared_ptr<Core::LeaderboardParticipant> personal);

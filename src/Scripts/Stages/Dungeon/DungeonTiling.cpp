@@ -1,6 +1,7 @@
 #include "Scripts/Stages/Dungeon/DungeonTiling.h"
 
 #include <algorithm>
+#include <charconv>
 #include <stdexcept>
 
 #include "Engine/Scene/SceneObject.h"
@@ -91,6 +92,112 @@ std::int32_t Number(const std::string& text, std::string_view line)
     {
         Malformed(line);
     }
+}
+
+float Real(std::string_view text, std::string_view line)
+{
+    float value = 0.0F;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+    {
+        Malformed(line);
+    }
+    return value;
+}
+
+/// "R", "G" and "B" in any order and number; empty selects none.
+std::uint8_t Channels(const std::string& text, std::string_view line)
+{
+    std::uint8_t channels = TexturePatternLayer::Nothing;
+    for (const char letter : text)
+    {
+        switch (letter)
+        {
+        case 'R':
+            channels |= TexturePatternLayer::R;
+            break;
+        case 'G':
+            channels |= TexturePatternLayer::G;
+            break;
+        case 'B':
+            channels |= TexturePatternLayer::B;
+            break;
+        default:
+            Malformed(line);
+        }
+    }
+    return channels;
+}
+
+/// A texture layer from its fields: cutoff, channels, flags ("randomize", "randomChannel", joined by "|"), and
+/// the offset range "X,Y".
+std::shared_ptr<TexturePatternLayer> TextureLayer(const std::vector<std::string>& fields, std::string_view line)
+{
+    auto layer = std::make_shared<TexturePatternLayer>();
+    layer->m_cutoff = Real(fields[3], line);
+    layer->m_channels = Channels(fields[4], line);
+    std::string_view flags = fields[5];
+    while (!flags.empty())
+    {
+        const size_t bar = flags.find('|');
+        const std::string_view flag = flags.substr(0, bar);
+        if (flag == "randomize")
+        {
+            layer->m_randomize = true;
+        }
+        else if (flag == "randomChannel")
+        {
+            layer->m_randomizeAvailableChannels = true;
+        }
+        else
+        {
+            Malformed(line);
+        }
+        flags = bar == std::string_view::npos ? std::string_view() : flags.substr(bar + 1);
+    }
+    const size_t comma = fields[6].find(',');
+    if (comma == std::string::npos)
+    {
+        Malformed(line);
+    }
+    const std::string_view offset = fields[6];
+    layer->m_randomOffsetRange = {Real(offset.substr(0, comma), line), Real(offset.substr(comma + 1), line)};
+    return layer;
+}
+
+/// One row of a pattern picture, given top row first: "." is nothing, "r", "g" and "b" a channel at full,
+/// "w" all three. The picture keeps its rows bottom first, so each row read goes below the earlier ones.
+void AddPatternRow(TexturePatternLayer& layer, const std::string& index, const std::string& row, std::string_view line)
+{
+    const std::int32_t picture = Number(index, line);
+    if (picture < 0 || row.empty() || picture > static_cast<std::int32_t>(layer.m_textureMaps.size()))
+    {
+        Malformed(line);
+    }
+    if (picture == static_cast<std::int32_t>(layer.m_textureMaps.size()))
+    {
+        layer.m_textureMaps.emplace_back();
+        layer.m_textureMaps.back().width = static_cast<std::int32_t>(row.size());
+    }
+    PatternTexture& texture = layer.m_textureMaps[static_cast<size_t>(picture)];
+    if (static_cast<std::int32_t>(row.size()) != texture.width)
+    {
+        Malformed(line);
+    }
+    std::vector<PatternTexture::Pixel> pixels;
+    for (const char cell : row)
+    {
+        const float r = cell == 'r' || cell == 'w' ? 1.0F : 0.0F;
+        const float g = cell == 'g' || cell == 'w' ? 1.0F : 0.0F;
+        const float b = cell == 'b' || cell == 'w' ? 1.0F : 0.0F;
+        if (cell != '.' && r + g + b == 0.0F)
+        {
+            Malformed(line);
+        }
+        pixels.push_back({r, g, b});
+    }
+    texture.pixels.insert(texture.pixels.begin(), pixels.begin(), pixels.end());
+    ++texture.height;
 }
 } // namespace
 
@@ -231,6 +338,27 @@ DungeonTilingController DungeonTilingController::Parse(std::string_view text)
                         pattern->m_radius = Number(fields[4], line);
                         controller.m_dungeonLayerGenerators.push_back(
                             {fields[1], pattern, States(fields[5], line), fields[6], fields[7] != "disabled"});
+                        return;
+                    }
+                    if (fields[0] == "layer" && fields.size() == 10 && fields[2] == "texture")
+                    {
+                        controller.m_dungeonLayerGenerators.push_back({fields[1], TextureLayer(fields, line),
+                                                                       States(fields[7], line), fields[8],
+                                                                       fields[9] != "disabled"});
+                        return;
+                    }
+                    if (fields[0] == "pattern" && fields.size() == 4)
+                    {
+                        auto& layers = controller.m_dungeonLayerGenerators;
+                        const auto layer = std::find_if(layers.rbegin(), layers.rend(), [&](const Layer& each)
+                                                        { return each.tileStateName == fields[1]; });
+                        auto* texture =
+                            layer != layers.rend() ? dynamic_cast<TexturePatternLayer*>(layer->pattern.get()) : nullptr;
+                        if (texture == nullptr)
+                        {
+                            Malformed(line);
+                        }
+                        AddPatternRow(*texture, fields[2], fields[3], line);
                         return;
                     }
                     if (fields[0] == "rule" && fields.size() == 7)

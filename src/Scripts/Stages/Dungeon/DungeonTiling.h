@@ -9,9 +9,15 @@
 ///
 ///     path rules:   NAME  LINKS  TILE-ADDRESS        LINKS = 1 up + 2 right + 4 down + 8 left
 ///     controller:   layer STATE-NAME  expansion ORIGINS RADIUS  BLOCKED-BY  CUSTOM-BLOCKER  ENABLED
+///                   layer STATE-NAME  texture CUTOFF CHANNELS FLAGS OFFSET-X,OFFSET-Y  BLOCKED-BY  CUSTOM-BLOCKER
+///                         ENABLED
+///                   pattern STATE-NAME  PICTURE  ROW
 ///                   rule  KEY  TILEMAP-ID  STATES  CUSTOM-NAME  Included|Excluded|Equals  static|dynamic
 ///
-/// where BLOCKED-BY and STATES are TileState names joined by "|", and "-" stands for an empty text.
+/// where BLOCKED-BY and STATES are TileState names joined by "|", and "-" stands for an empty text. A texture
+/// layer's CHANNELS are letters of "RGB", its FLAGS "randomize" (a coin flip per mark) and "randomChannel" joined
+/// by "|". Its pictures follow it as pattern lines, each one row of picture number PICTURE (0, 1 ... in turn),
+/// top row first, one character a pixel: "." nothing, "r", "g" or "b" that channel at full, "w" all three.
 
 #include <cstdint>
 #include <memory>

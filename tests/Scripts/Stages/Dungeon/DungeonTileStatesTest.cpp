@@ -10,6 +10,8 @@ namespace
 using Scripts::Bits;
 using Scripts::DungeonTileStates;
 using Scripts::DungeonTilingController;
+using Scripts::PatternTexture;
+using Scripts::TexturePatternLayer;
 using Scripts::TileState;
 
 constexpr std::int32_t V = Bits(TileState::Visited);
@@ -95,6 +97,53 @@ TEST(DungeonTileStatesTest, TilingRulesCompareMasksAndNameCustomBitsByTheirLayer
     }
 
     EXPECT_THROW(DungeonTilingController::Parse("rule\tA\tB\tShiny\t-\tIncluded\tstatic\n"), std::invalid_argument);
+}
+
+// A texture layer's line gives its cutoff, channels, flags and offset range; its pattern lines give its pictures,
+// top row first, which the layer keeps bottom row first. Lines that cannot make a picture are refused.
+TEST(DungeonTileStatesTest, ATextureLayerTakesItsPicturesFromItsPatternLines)
+{
+    const DungeonTilingController controller = DungeonTilingController::Parse(
+        "layer\tPebbles\ttexture\t0.5\tRB\trandomize|randomChannel\t2,0.5\tPath\t-\tenabled\n"
+        "pattern\tPebbles\t0\tr.w\n"
+        "pattern\tPebbles\t0\t.b.\n"
+        "pattern\tPebbles\t1\tg\n");
+    ASSERT_EQ(controller.LayerGenerators().size(), 1U);
+    const auto& layer = controller.LayerGenerators()[0];
+    EXPECT_EQ(layer.blockedBy, TileState::Path);
+    const auto* texture = dynamic_cast<const TexturePatternLayer*>(layer.pattern.get());
+    ASSERT_NE(texture, nullptr);
+    EXPECT_FLOAT_EQ(texture->m_cutoff, 0.5F);
+    EXPECT_EQ(texture->m_channels, TexturePatternLayer::R | TexturePatternLayer::B);
+    EXPECT_TRUE(texture->m_randomize);
+    EXPECT_TRUE(texture->m_randomizeAvailableChannels);
+    EXPECT_EQ(texture->m_randomOffsetRange, glm::vec2(2.0F, 0.5F));
+    ASSERT_EQ(texture->m_textureMaps.size(), 2U);
+    const PatternTexture& picture = texture->m_textureMaps[0];
+    ASSERT_EQ(picture.width, 3);
+    ASSERT_EQ(picture.height, 2);
+    EXPECT_EQ(picture.At(0, 1).r, 1.0F) << "the first row given is the top one";
+    EXPECT_EQ(picture.At(2, 1).g, 1.0F);
+    EXPECT_EQ(picture.At(1, 0).b, 1.0F);
+    EXPECT_EQ(picture.At(0, 0).r + picture.At(0, 0).g + picture.At(0, 0).b, 0.0F);
+    EXPECT_EQ(texture->m_textureMaps[1].At(0, 0).g, 1.0F);
+
+    const char* const REFUSED[] = {
+        "pattern\tPebbles\t0\tr\n",
+        "layer\tPebbles\texpansion\t1\t1\t-\t-\tenabled\npattern\tPebbles\t0\tr\n",
+        "layer\tPebbles\ttexture\t0.5\tR\t-\t0,0\t-\t-\tenabled\npattern\tPebbles\t0\trr\npattern\tPebbles\t0\tr\n",
+        "layer\tPebbles\ttexture\t0.5\tR\t-\t0,0\t-\t-\tenabled\npattern\tPebbles\t1\tr\n",
+        "layer\tPebbles\ttexture\t0.5\tR\t-\t0,0\t-\t-\tenabled\npattern\tPebbles\t0\tx\n",
+        "layer\tPebbles\ttexture\t0.5\tRQ\t-\t0,0\t-\t-\tenabled\n",
+        "layer\tPebbles\ttexture\thalf\tR\t-\t0,0\t-\t-\tenabled\n",
+        "layer\tPebbles\ttexture\t0.5\tR\tshiny\t0,0\t-\t-\tenabled\n",
+        "layer\tPebbles\ttexture\t0.5\tR\t-\t2\t-\t-\tenabled\n",
+    };
+    for (const char* text : REFUSED)
+    {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(DungeonTilingController::Parse(text), std::invalid_argument);
+    }
 }
 
 } // namespace

@@ -15,8 +15,8 @@ add_custom_target(content-pack ALL DEPENDS ${QUARRIN_PACK_DIR}/LanguageData.byte
 
 # The user interface's pack: the drawings of content/art are rasterised by
 # rsvg-convert, then quarrin-art makes the index-mapped characters, their
-# palettes and the synthesised sounds, copies the templates and lists
-# everything in the pack's catalog.
+# palettes and the synthesised sounds, copies the templates, lists
+# everything in the pack's catalog and writes every picture decoded beside it.
 find_program(QUARRIN_RSVG rsvg-convert REQUIRED)
 file(GLOB_RECURSE QUARRIN_DRAWINGS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/art/*.svg)
 file(GLOB_RECURSE QUARRIN_ART_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/art/*.idx

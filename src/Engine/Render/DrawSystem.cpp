@@ -77,6 +77,7 @@ void DrawSystem::Build(DrawList& list, glm::ivec2 screen, Renderer* renderer)
         context.view = camera->ViewMatrix();
         context.viewProjection = camera->ProjectionMatrix(pixels.z / pixels.w) * context.view;
         context.viewport = pixels;
+        context.screen = glm::vec2(screen);
         context.cameraIndex = index++;
         context.renderer = renderer;
         for (size_t i = 0; i < m_drawables.size(); ++i)

@@ -3,6 +3,7 @@
 /// sprites, tile maps, meshes, particles, lines, widgets.
 
 #include <cmath>
+#include <limits>
 
 #include <glm/glm.hpp>
 
@@ -28,6 +29,8 @@ struct DrawContext
     glm::vec4 viewport{0.0F};
     int cameraIndex = 0;
     ClipRect clip;
+    /// The whole picture's size in pixels; zero when not known.
+    glm::vec2 screen{0.0F};
     /// Where baked pictures are made; null when building a list without one.
     Renderer* renderer = nullptr;
 
@@ -43,6 +46,33 @@ struct DrawContext
                 Snap(viewport.y + (0.5F - clipSpace.y / w * 0.5F) * viewport.w)};
     }
     static float Snap(float pixels) { return std::floor(pixels * 256.0F + 0.5F) / 256.0F; }
+    /// Whether a quad with these world corners can touch the picture. One wholly outside it draws nothing, so a
+    /// drawable of many quads (a tile map and the rock around it) may leave it out; a corner behind the camera
+    /// counts as touching, and so does any quad while the picture's size is not known.
+    bool MayShow(const glm::vec3 (&corners)[4]) const
+    {
+        if (screen.x <= 0.0F || screen.y <= 0.0F)
+        {
+            return true;
+        }
+        glm::vec2 low(std::numeric_limits<float>::max());
+        glm::vec2 high(std::numeric_limits<float>::lowest());
+        for (const glm::vec3& corner : corners)
+        {
+            const glm::vec4 clipSpace = viewProjection * glm::vec4(corner, 1.0F);
+            if (clipSpace.w <= 0.0F)
+            {
+                return true;
+            }
+            const glm::vec2 point{viewport.x + (clipSpace.x / clipSpace.w * 0.5F + 0.5F) * viewport.z,
+                                  viewport.y + (0.5F - clipSpace.y / clipSpace.w * 0.5F) * viewport.w};
+            low = glm::min(low, point);
+            high = glm::max(high, point);
+        }
+        // A pixel of margin for the corners' snapping and the rasteriser's edge rule.
+        constexpr float MARGIN = 1.0F;
+        return high.x >= -MARGIN && high.y >= -MARGIN && low.x <= screen.x + MARGIN && low.y <= screen.y + MARGIN;
+    }
     /// Distance of a world point in front of the camera.
     float Depth(const glm::vec3& world) const { return -(view * glm::vec4(world, 1.0F)).z; }
     SortKey Key(int sortingLayer, int order, const glm::vec3& world) const

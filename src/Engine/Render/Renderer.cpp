@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <stdexcept>
 
 #include <SDL.h>
@@ -219,6 +220,13 @@ void Renderer::Fill(const ClipRect& rect, const Color& color)
 namespace
 {
 
+/// `pointer` moved on by `bytes`.
+template <typename T>
+const T* Offset(const T* pointer, ptrdiff_t bytes)
+{
+    return reinterpret_cast<const T*>(reinterpret_cast<const char*>(pointer) + bytes);
+}
+
 /// The part of a batch's clip that lies inside `within`; none of either means the other.
 ClipRect Intersect(const ClipRect& clip, const ClipRect& within)
 {
@@ -283,9 +291,21 @@ void Renderer::Submit(const DrawList& list, const ClipRect& within)
         {
             SDL_SetRenderDrawBlendMode(m_renderer, ToSdl(batch.blend));
         }
-        SDL_RenderGeometryRaw(m_renderer, texture, xy, STRIDE, color, STRIDE, uv, STRIDE,
-                              static_cast<int>(vertices.size()), indices.data() + batch.firstIndex,
-                              static_cast<int>(batch.indexCount), sizeof(int));
+        // The media library checks every vertex it is handed, so a batch is handed only the vertices it uses,
+        // with its indices counted from the first of them: handed the whole list, each batch cost a pass over it.
+        const auto batchIndices = std::span(indices).subspan(batch.firstIndex, batch.indexCount);
+        if (batchIndices.empty())
+        {
+            continue;
+        }
+        const auto [lowest, highest] = std::ranges::minmax(batchIndices);
+        m_batchIndices.resize(batchIndices.size());
+        std::ranges::transform(batchIndices, m_batchIndices.begin(),
+                               [first = lowest](int index) { return index - first; });
+        const auto offset = static_cast<ptrdiff_t>(lowest) * STRIDE;
+        SDL_RenderGeometryRaw(m_renderer, texture, Offset(xy, offset), STRIDE, Offset(color, offset), STRIDE,
+                              Offset(uv, offset), STRIDE, highest - lowest + 1, m_batchIndices.data(),
+                              static_cast<int>(m_batchIndices.size()), sizeof(int));
     }
     if (!clip.IsNone())
     {

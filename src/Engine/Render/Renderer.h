@@ -87,6 +87,8 @@ private:
     SDL_Renderer* m_renderer;
     SDL_Surface* m_surface;
     bool m_software;
+    /// The indices of the batch being drawn, counted from its first vertex; kept between frames.
+    std::vector<int> m_batchIndices;
 };
 
 } // namespace Engine

@@ -193,6 +193,10 @@ void TileMap::Draw(DrawContext& context)
                                       glm::vec3(world * glm::vec4(high.x, high.y, 0.0F, 1.0F)),
                                       glm::vec3(world * glm::vec4(high.x, low.y, 0.0F, 1.0F)),
                                       glm::vec3(world * glm::vec4(low.x, low.y, 0.0F, 1.0F))};
+        if (!context.MayShow(corners))
+        {
+            continue;
+        }
         const auto width = static_cast<float>(sprite->texture->Width());
         const auto height = static_cast<float>(sprite->texture->Height());
         const glm::vec4 r = sprite->rect;

@@ -141,3 +141,25 @@ TEST_F(TileMapTest, PaintedRowsSkipAndLogMarksTheyCannotPlace)
     EXPECT_TRUE(map->HasTile({1, 0}));
     EXPECT_FALSE(map->HasTile({0, 0}));
 }
+
+TEST_F(TileMapTest, TilesWhollyOutsideThePictureStayOutOfTheDrawListAndThoseAtItsEdgesAreDrawn)
+{
+    const Color32 green{0, 200, 0, 255};
+    auto grass = MakeTile(green);
+    // The camera shows cells -5 to 4 each way, ten pixels a cell. Cell 5 touches the right edge.
+    const std::vector<glm::ivec2> shown = {{4, 0}, {-5, 0}, {0, 4}, {5, 0}};
+    const std::vector<glm::ivec2> outside = {{7, 0}, {-8, 0}, {0, 7}, {0, -8}, {30, 30}};
+    for (const auto& cells : {shown, outside})
+    {
+        for (const glm::ivec2 cell : cells)
+        {
+            map->SetTile(cell, grass);
+        }
+    }
+    app.Frame(1.0F / 60);
+    EXPECT_EQ(app.LastDrawList().CommandCount(), shown.size());
+    Renderer& r = app.GetRenderer();
+    EXPECT_EQ(r.PixelAt(95, 45), green);
+    EXPECT_EQ(r.PixelAt(5, 45), green);
+    EXPECT_EQ(r.PixelAt(55, 5), green);
+}

@@ -446,4 +446,45 @@ TEST(AestheticCacheTest, EveryLookIsAskedForOnceAndOneMissingOrFailingToLoadIsNo
     EXPECT_FALSE(cache.Contains("PunchLook")) << "a look the walk never reached is not asked for";
 }
 
+// A first fight's looks load side by side: every look the walk reaches is asked for before the first has come, so
+// the fight waits for them once, not for each in turn.
+TEST(AestheticCacheTest, EveryLookOfAFightIsAskedForBeforeAnyHasLoaded)
+{
+    Testing::CombatStageWorld world;
+    Testing::FightWorld& fights = world.fights;
+    auto spark = Testing::FightWorld::Rule("Spark", "Damage", 1.0);
+    spark->aesthetic.Set("SparkLook");
+    auto ember = fights.Reaction("Ember", "OnTurnStart", spark);
+    ember->aesthetic.Set("EmberLook");
+    fights.Kind("Ringbearer", {"Unit"}, {{"Health", 10.0}}, {ember});
+    fights.Loadout("Ringbearers", "Ringbearer", {});
+
+    std::vector<std::string> asked;
+    Core::AwaitToken<bool> arrived;
+    Scripts::AestheticCache cache;
+    cache.SetLoader(
+        [&](std::string name) -> Core::Task<std::shared_ptr<EngineLib::AestheticData>>
+        {
+            asked.push_back(name);
+            co_await arrived;
+            co_return world.looks.at("PunchSwing");
+        });
+    const Core::EntityPtr party = fights.Party("Ringbearers");
+    Core::Task<> populate = cache.Populate(party, party);
+    int frames = 0;
+    ASSERT_TRUE(world.FramesUntil([&] { return ++frames > 3; })) << "a few frames pass";
+    EXPECT_FALSE(populate.IsCompleted());
+    std::ranges::sort(asked);
+    EXPECT_EQ(asked, (std::vector<std::string>{"EmberLook", "RingbearerLook", "SparkLook"}));
+    arrived.SetResult(true);
+    ASSERT_TRUE(world.FramesUntil([&] { return populate.IsCompleted(); }));
+    EXPECT_TRUE(populate.IsCompletedSuccessfully());
+    EXPECT_EQ(asked.size(), 3U) << "each look is asked for once";
+    EXPECT_EQ(cache.LoadCount(), 3U);
+    for (const char* look : {"EmberLook", "RingbearerLook", "SparkLook"})
+    {
+        EXPECT_NE(cache.Get(look), nullptr) << look;
+    }
+}
+
 } // namespace

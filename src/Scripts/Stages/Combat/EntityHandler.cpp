@@ -118,6 +118,8 @@ Core::Task<> EntityHandler::SetupAsync(Core::EntityPtr entity)
         }
         context->SetValue(SHOW_UI_KEY, Core::Value(true));
         context->SetValue(RUNNING_KEY, Core::Value(handler->m_isMoving));
+        // Standing until told otherwise, so that views of the fall have a value to read from the start.
+        context->SetValue(IS_DEAD_KEY, Core::Value(false));
     }
     if (Engine::SceneObject* ui = handler->m_uiContents.Get())
     {

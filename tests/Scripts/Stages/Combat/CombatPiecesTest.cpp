@@ -182,7 +182,7 @@ TEST(EntityHandlerTest, VisualEventsRunOnceInOrderAndAResetDropsThem)
     EXPECT_EQ(handler.radius(), 0.0F);
 }
 
-TEST(EntityHandlerTest, AFightersBarAndIconsKeepOutOfSightWhileItRunsAtItsFoe)
+TEST(EntityHandlerTest, AFightersBarAndIconsKeepOutOfSightWhileItRunsAtItsFoeAndOnceItHasFallen)
 {
     Testing::CombatStageWorld world;
     Engine::SceneObject* fighter = world.stage->m_entityTemplate.Instantiate(world.stage->Object());
@@ -197,23 +197,36 @@ TEST(EntityHandlerTest, AFightersBarAndIconsKeepOutOfSightWhileItRunsAtItsFoe)
     handler->modelContext()->SetValue(Scripts::EntityHandler::SHOW_UI_KEY, Core::Value(true));
     const Engine::SceneObject* steady = handler->m_uiContents.Get()->FindChild("Steady");
     ASSERT_NE(steady, nullptr);
-    const auto shownAfter = [&](bool running)
+    const Engine::SceneObject* bar = steady->FindChild("Standing")->FindChild("Bar");
+    ASSERT_NE(bar, nullptr);
+    // Running to the middle of the arena, the bar would lie across the bars of the fighters there; fallen, it
+    // would be an empty bar where the figure has faded away.
+    const struct
     {
-        handler->SetIsMoving(running);
-        world.screens.Frames(2);
-        return steady->ActiveInHierarchy() && steady->FindChild("Bar")->ActiveInHierarchy();
+        const char* moment;
+        bool running;
+        bool fallen;
+        bool shown;
+    } moments[] = {
+        {"standing in place", false, false, true}, {"running", true, false, false},
+        {"back in place", false, false, true},     {"fallen", false, true, false},
+        {"revived", false, false, true},
     };
-    EXPECT_TRUE(shownAfter(false)) << "standing in place";
-    // Running to the middle of the arena, the bar would lie across the bars of the fighters there.
-    EXPECT_FALSE(shownAfter(true)) << "running";
-    EXPECT_TRUE(shownAfter(false)) << "back in place";
+    for (const auto& [moment, running, fallen, shown] : moments)
+    {
+        SCOPED_TRACE(moment);
+        handler->SetIsMoving(running);
+        handler->modelContext()->SetValue(Scripts::EntityHandler::IS_DEAD_KEY, Core::Value(fallen));
+        world.screens.Frames(2);
+        EXPECT_EQ(steady->ActiveInHierarchy() && bar->ActiveInHierarchy(), shown);
+    }
 
     // The bar follows the fighter's health, not anything of the screen's.
     handler->modelContext()->SetValue("HealthPercent", Core::Value(0.25F));
     world.screens.Frames(2);
-    const auto* bar = steady->FindChild("Bar")->GetComponent<Engine::UIProgressBar>();
-    ASSERT_NE(bar, nullptr);
-    EXPECT_FLOAT_EQ(bar->Value(), 0.25F);
+    const auto* progress = bar->GetComponent<Engine::UIProgressBar>();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_FLOAT_EQ(progress->Value(), 0.25F);
 }
 
 TEST(GridPartitionTest, CellsRoundHalvesToEvenAndFootprintsSnapByTheirParity)

@@ -7,6 +7,7 @@
 
 #include "ClientLib/Dungeons/ExpeditionStart.h"
 #include "ClientLib/Events/EventMessages.h"
+#include "CoreLib/Events/Delegate.h"
 #include "CoreLib/Events/MessageHub.h"
 #include "CoreLib/Systems/GameSystems.h"
 #include "Engine/Render/Renderer.h"
@@ -307,6 +308,31 @@ TEST_F(DungeonWalkTest, TheWalksScreenNamesItsDungeonAndHowHardItIsForTheParty)
     EXPECT_FALSE(named.empty() || named.starts_with("×")) << "a word comes before the factor";
     EXPECT_TRUE(client.LabelText("ExpeditionScreen/Multiplier/Value").starts_with(named))
         << "the number is named as the rewards' multiplier";
+}
+
+// A tap on a tile of the walk that the party cannot reach from where it stands (still in the fog, or with no way
+// there) moves nobody, and the walk's screen says so for a moment.
+TEST_F(DungeonWalkTest, ATapOnATileThatCannotBeReachedSaysThereIsNoWayThere)
+{
+    ASSERT_FALSE(stage->IsTileState(exit, Scripts::Bits(Scripts::TileState::Visible))) << "the exit is in the fog";
+    const std::int32_t standing = stage->currentTile();
+    EXPECT_EQ(client.Find("ExpeditionScreen/NoWayThere"), nullptr) << "no note before the tap";
+    int selected = 0;
+    stage->IndexSelected().Add(Core::Delegate<void(std::int32_t)>(this, 1, [&](std::int32_t) { ++selected; }));
+    EXPECT_FALSE(stage->MoveTo(exit)) << "a tile in the fog takes no tap";
+    ASSERT_TRUE(client.RunUntil([&] { return client.Find("ExpeditionScreen/NoWayThere") != nullptr; }));
+    client.Frames(5);
+    client.Shot("walk-no-way");
+    EXPECT_EQ(client.LabelText("ExpeditionScreen/NoWayThere/Text"), Core::Data::GameText::Get("ExpeditionNoWayThere"));
+    EXPECT_EQ(stage->currentTile(), standing) << "nobody moved";
+    EXPECT_EQ(selected, 0) << "a refused tap selects nothing";
+    EXPECT_TRUE(client.WalkSettled());
+    const int frames =
+        static_cast<int>(Scripts::ExpeditionScreen::NO_WAY_THERE_SECONDS * 1000.0F) / PlayClient::FRAME_MILLISECONDS +
+        10;
+    client.Frames(frames);
+    EXPECT_EQ(client.Find("ExpeditionScreen/NoWayThere"), nullptr) << "the note goes after a moment";
+    stage->IndexSelected().Remove(Core::Delegate<void(std::int32_t)>(this, 1, [](std::int32_t) {}));
 }
 
 TEST_F(DungeonWalkTest, TreasureFoundOnTheWayLandsOnTheShelfOneItemPerKind)

@@ -192,6 +192,8 @@ TEST(EntityHandlerTest, AFightersBarAndIconsKeepOutOfSightWhileItRunsAtItsFoeAnd
     // During a fight the floating UI hangs on the HUD, under the screen's own context.
     Engine::SceneObject& hud = world.screens.stage.app.Scenes().ActiveScene().CreateObject("Hud");
     hud.AddComponent<EngineLib::ModelContext>();
+    constexpr int SCREENS_LAYER = 5;
+    hud.SetLayer(SCREENS_LAYER);
     handler->ParentUIContents(hud);
     handler->m_localUIRoot.Get()->SetActive(true);
     handler->modelContext()->SetValue(Scripts::EntityHandler::SHOW_UI_KEY, Core::Value(true));
@@ -199,6 +201,8 @@ TEST(EntityHandlerTest, AFightersBarAndIconsKeepOutOfSightWhileItRunsAtItsFoeAnd
     ASSERT_NE(steady, nullptr);
     const Engine::SceneObject* bar = steady->FindChild("Standing")->FindChild("Bar");
     ASSERT_NE(bar, nullptr);
+    // On the HUD the bar is drawn by the screens' camera, over the fighters, not among them by the stage's.
+    EXPECT_EQ(bar->Layer(), SCREENS_LAYER);
     // Running to the middle of the arena, the bar would lie across the bars of the fighters there; fallen, it
     // would be an empty bar where the figure has faded away.
     const struct
@@ -227,6 +231,10 @@ TEST(EntityHandlerTest, AFightersBarAndIconsKeepOutOfSightWhileItRunsAtItsFoeAnd
     const auto* progress = bar->GetComponent<Engine::UIProgressBar>();
     ASSERT_NE(progress, nullptr);
     EXPECT_FLOAT_EQ(progress->Value(), 0.25F);
+
+    // Back in the pool, the floating UI rests under the fighter on the fighter's own layer.
+    handler->ResetController();
+    EXPECT_EQ(bar->Layer(), handler->m_localUIRoot.Get()->Layer());
 }
 
 TEST(GridPartitionTest, CellsRoundHalvesToEvenAndFootprintsSnapByTheirParity)

@@ -7,8 +7,10 @@
 
 #include "ClientLib/Dungeons/ExpeditionStart.h"
 #include "ClientLib/Events/EventMessages.h"
+#include "CoreLib/Events/Delegate.h"
 #include "CoreLib/Events/MessageHub.h"
 #include "CoreLib/Systems/GameSystems.h"
+#include "Engine/Render/Camera.h"
 #include "Engine/Render/Renderer.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Scene/SceneObject.h"
@@ -21,6 +23,7 @@
 #include "Play/PlayClient.h"
 #include "Scripts/Dungeons/CombatOutcome.h"
 #include "Scripts/Screens/Expedition/ExpeditionScreen.h"
+#include "Scripts/Stages/Dungeon/DungeonPathSearch.h"
 #include "Scripts/Stages/Dungeon/DungeonStage.h"
 #include "Scripts/Stages/StageManager.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
@@ -307,6 +310,74 @@ TEST_F(DungeonWalkTest, TheWalksScreenNamesItsDungeonAndHowHardItIsForTheParty)
     EXPECT_FALSE(named.empty() || named.starts_with("×")) << "a word comes before the factor";
     EXPECT_TRUE(client.LabelText("ExpeditionScreen/Multiplier/Value").starts_with(named))
         << "the number is named as the rewards' multiplier";
+}
+
+// The camera stays still while the party walks, so the tiles ahead stay under the finger, and centres on the party
+// once, when the walk has ended.
+TEST_F(DungeonWalkTest, TheCameraHoldsStillDuringAWalkAndCentresOnThePartyAtItsEnd)
+{
+    Engine::Camera* camera = stage->mainCamera();
+    ASSERT_NE(camera, nullptr);
+    // The farthest tile in sight that a walk of several steps reaches.
+    const Scripts::DungeonTileStates& states = stage->tileStates();
+    const Core::IDungeon& map = CurrentWalk()->dungeonInstance();
+    std::int32_t target = -1;
+    std::size_t longest = 1;
+    for (std::int32_t tile = 0; tile < states.size(); ++tile)
+    {
+        std::int32_t end = tile;
+        std::vector<std::int32_t> path;
+        if (tile != stage->currentTile() && map.TryGetDungeonRoom(tile) == nullptr &&
+            states.Is(tile, Scripts::TileState::Traversable) &&
+            Scripts::DungeonPathSearch(map, states).FindPath(stage->currentTile(), end, path) && end == tile &&
+            path.size() > longest)
+        {
+            target = tile;
+            longest = path.size();
+        }
+    }
+    ASSERT_GE(target, 0) << "a walk of several steps is in sight";
+    const glm::vec3 before = camera->Object().GetTransform().WorldPosition();
+    ASSERT_TRUE(stage->MoveTo(target));
+    int steps = 0;
+    while (!stage->pendingSteps().empty() || stage->isMoving())
+    {
+        client.Frames(1);
+        steps += stage->isMoving() ? 0 : 1;
+        ASSERT_LT(glm::distance(camera->Object().GetTransform().WorldPosition(), before), 1e-4F) << "step " << steps;
+    }
+    ASSERT_TRUE(client.RunUntil([&] { return client.WalkSettled(); }, PlayClient::FIGHT_FRAME_LIMIT));
+    client.Frames(30);
+    const glm::vec3 after = camera->Object().GetTransform().WorldPosition();
+    const glm::vec3 party = stage->GetPlayerPosition();
+    EXPECT_NEAR(after.x, party.x, 1e-3F) << "centred on the party at the walk's end";
+    EXPECT_NEAR(after.y, party.y, 1e-3F);
+    EXPECT_FLOAT_EQ(after.z, before.z);
+}
+
+// A tap on a tile of the walk that the party cannot reach from where it stands (still in the fog, or with no way
+// there) moves nobody, and the walk's screen says so for a moment.
+TEST_F(DungeonWalkTest, ATapOnATileThatCannotBeReachedSaysThereIsNoWayThere)
+{
+    ASSERT_FALSE(stage->IsTileState(exit, Scripts::Bits(Scripts::TileState::Visible))) << "the exit is in the fog";
+    const std::int32_t standing = stage->currentTile();
+    EXPECT_EQ(client.Find("ExpeditionScreen/NoWayThere"), nullptr) << "no note before the tap";
+    int selected = 0;
+    stage->IndexSelected().Add(Core::Delegate<void(std::int32_t)>(this, 1, [&](std::int32_t) { ++selected; }));
+    EXPECT_FALSE(stage->MoveTo(exit)) << "a tile in the fog takes no tap";
+    ASSERT_TRUE(client.RunUntil([&] { return client.Find("ExpeditionScreen/NoWayThere") != nullptr; }));
+    client.Frames(5);
+    client.Shot("walk-no-way");
+    EXPECT_EQ(client.LabelText("ExpeditionScreen/NoWayThere/Text"), Core::Data::GameText::Get("ExpeditionNoWayThere"));
+    EXPECT_EQ(stage->currentTile(), standing) << "nobody moved";
+    EXPECT_EQ(selected, 0) << "a refused tap selects nothing";
+    EXPECT_TRUE(client.WalkSettled());
+    const int frames =
+        static_cast<int>(Scripts::ExpeditionScreen::NO_WAY_THERE_SECONDS * 1000.0F) / PlayClient::FRAME_MILLISECONDS +
+        10;
+    client.Frames(frames);
+    EXPECT_EQ(client.Find("ExpeditionScreen/NoWayThere"), nullptr) << "the note goes after a moment";
+    stage->IndexSelected().Remove(Core::Delegate<void(std::int32_t)>(this, 1, [](std::int32_t) {}));
 }
 
 TEST_F(DungeonWalkTest, TreasureFoundOnTheWayLandsOnTheShelfOneItemPerKind)

@@ -4,6 +4,7 @@
 #include "CoreLib/Systems/GameSystems.h"
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Widgets/UILabel.h"
+#include "Engine/Widgets/UISprite.h"
 #include "EngineLib/Model/ModelContext.h"
 #include "Play/PlayClient.h"
 #include "Scripts/Stages/Dungeon/DungeonStage.h"
@@ -110,11 +111,23 @@ TEST(ExpeditionLoopTest, TheFirstWalkIsWonThenABoughtScrollIsWalkedAndItsRewards
     EXPECT_EQ(client.Holdings(), holdings) << "the rewards were stored";
 }
 
+/// The red of every defeat's ribbon, on the fight's rewards, the lost walk and the lost arena fight.
+constexpr Engine::Color32 DEFEAT_RED{0xD8, 0x45, 0x6B, 0xFF};
+
+/// The colour of the banner under a ribbon's heading; transparent black without one.
+Engine::Color32 BannerColour(const PlayClient& client, const std::string& ribbon)
+{
+    const Engine::SceneObject* banner = client.Find(ribbon + "/Banner");
+    const auto* sprite = banner != nullptr ? banner->GetComponent<Engine::UISprite>() : nullptr;
+    return sprite != nullptr ? sprite->color.ToColor32() : Engine::Color32{0, 0, 0, 0};
+}
+
 // The deepest dungeon is too much for a new party: its first fight is lost, the fail screen takes the player home
 // with the scroll spent, and a second walk of an easier scroll is won; a restart keeps what both left.
 TEST(ExpeditionLoopTest, ADefeatTakesThePlayerHomeAndASecondWalkIsWon)
 {
     Testing::TempFolder data;
+    std::pair<std::string, Engine::Color32> lostFight;
     std::vector<std::tuple<std::int32_t, std::int32_t, std::int64_t>> holdings;
     {
         PlayClient client(data.Path());
@@ -129,11 +142,18 @@ TEST(ExpeditionLoopTest, ADefeatTakesThePlayerHomeAndASecondWalkIsWon)
                                            {
                                                client.Frames(30);
                                                client.Shot("fight-lost");
+                                               lostFight = {client.LabelText("CombatRewardsScreen/Window/Lost"),
+                                                            BannerColour(client, "CombatRewardsScreen/Window/Lost")};
                                            }))
                 << "tap " << tap;
         }
         ASSERT_TRUE(client.ScreenOnTop("DungeonFailScreen")) << client.DescribeState();
         client.Shot("walk-lost");
+        // One outcome, one word and one colour: the lost fight reads the same defeat as a lost arena fight, and the
+        // walk it cost is headed in the same red.
+        EXPECT_EQ(lostFight.first, Core::Data::GameText::Get("PvPDefeatTitle"));
+        EXPECT_EQ(lostFight.second, DEFEAT_RED);
+        EXPECT_EQ(BannerColour(client, "DungeonFailScreen/Window/Title"), DEFEAT_RED);
         ASSERT_TRUE(client.Tap("DungeonFailScreen/Window/Home"));
         ASSERT_TRUE(client.RunUntil([&] { return client.InVillage(); })) << client.DescribeState();
         EXPECT_EQ(client.Amount("Dungeon", "GeodrakeDeep"), 0) << "the lost walk spent its scroll";

@@ -109,9 +109,11 @@ void ExpeditionScreen::Setup(SetupParameters parameters)
     m_setup = std::move(parameters);
     m_found.clear();
     ++m_foundVersion;
+    StopRoutine(m_noWayThere);
     if (EngineLib::ModelContext* model = modelContext())
     {
         model->SetValue(REWARDS_KEY, Core::Value(std::make_shared<Core::ValueList>()));
+        model->SetValue(NO_WAY_THERE_KEY, Core::Value(false));
     }
     ShowDungeonValues();
 }
@@ -165,6 +167,25 @@ void ExpeditionScreen::ShowDungeonValues()
     const float ratio = static_cast<float>(m_setup.level) / static_cast<float>(average);
     const auto difficulty = std::shared_ptr<const Core::Data::DifficultyData>(global, &global->GetDifficulty(ratio));
     static_cast<void>(WriteDifficulty(model->HandleAs<EngineLib::ModelContext>(), difficulty));
+}
+
+void ExpeditionScreen::ShowNoWayThere()
+{
+    if (EngineLib::ModelContext* model = modelContext())
+    {
+        model->SetValue(NO_WAY_THERE_KEY, Core::Value(true));
+        StopRoutine(m_noWayThere);
+        m_noWayThere = StartRoutine(HideNoWayThere());
+    }
+}
+
+Engine::Routine ExpeditionScreen::HideNoWayThere()
+{
+    co_yield Engine::Waits::Seconds{NO_WAY_THERE_SECONDS};
+    if (EngineLib::ModelContext* model = modelContext())
+    {
+        model->SetValue(NO_WAY_THERE_KEY, Core::Value(false));
+    }
 }
 
 void ExpeditionScreen::ListenToBackButton(bool listen)

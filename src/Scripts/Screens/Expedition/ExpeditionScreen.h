@@ -42,6 +42,10 @@ public:
     static constexpr std::size_t EMITTER_POOL_SIZE = 8;
     static inline const char* const OPTIONAL_CONTENT_KEY = "optionalContent";
     static inline const char* const DIFFICULTY_KEY = "Difficulty";
+    /// True while the note that a tapped tile cannot be reached from where the party stands shows.
+    static inline const char* const NO_WAY_THERE_KEY = "NoWayThere";
+    /// How long that note shows, in seconds of the game's time.
+    static constexpr float NO_WAY_THERE_SECONDS = 2.0F;
     /// The text id of the dungeon's name, from its display package; empty when it has none.
     static inline const char* const DUNGEON_NAME_KEY = "DungeonName";
     /// What the walk has found so far, one display dictionary per kind of reward: the shelf's list.
@@ -77,6 +81,9 @@ public:
     /// The screen's own leave button: what the back button does.
     void LeaveWalk() { OnBackButtonPressed(true); }
     void HandleDungeonTreasureGrantedMessage(const Core::RoomTreasureGrantedMessage& message);
+    /// Shows for a while that the tile just tapped cannot be reached from where the party stands; a second tap
+    /// shows it for the whole while again.
+    void ShowNoWayThere();
 
     bool optionalContent() const { return m_optionalContent; }
     /// The walk's finds, amounts of one kind added together, in the order each kind was first found.
@@ -89,6 +96,7 @@ protected:
 
 private:
     void ShowDungeonValues();
+    Engine::Routine HideNoWayThere();
     void ListenToBackButton(bool listen);
     void AnimateTreasure(std::vector<Core::Data::Obtainable> rewards);
     void AddFound(const std::vector<Core::Data::Obtainable>& rewards);
@@ -107,6 +115,7 @@ private:
     std::vector<Core::Data::Obtainable> m_found;
     std::uint64_t m_foundVersion = 0;
     Core::Subscription m_dungeonTreasaureGrantedSubscription;
+    Engine::RoutineHandle m_noWayThere;
     BackButtonListener m_backListener{{this, &ExpeditionScreen::OnBackButtonPressed}};
 };
 

@@ -4,6 +4,7 @@
 #include "CoreLib/Log/Debug.h"
 #include "CoreLib/Systems/GameSystems.h"
 #include "CoreLib/Values/ValueConvert.h"
+#include "ModelBinding/Conversions/ConversionServices.h"
 #include "SharedLib/Data/IGameData.h"
 #include "SharedLib/Statuses/StatusInstance.h"
 
@@ -23,8 +24,26 @@ struct AestheticCache::Walk
     AestheticCache& cache;
     std::shared_ptr<Core::Data::IGameData> gameData;
     std::set<const void*> visited;
+    /// A walk that only starts the loads of what it meets, and waits for none of them.
+    bool startOnly = false;
 
     bool First(const void* definition) { return definition != nullptr && visited.insert(definition).second; }
+
+    Core::Task<> Look(std::string name)
+    {
+        if (startOnly)
+        {
+            cache.Start(name);
+            co_return;
+        }
+        co_await cache.Cache(std::move(name));
+        // A load started before a soft restart still comes back after it; the walk goes no further then, since
+        // the definitions it would look up next went with the game.
+        if (ModelBinding::Conversions::LoadedGameData() == nullptr)
+        {
+            throw Core::TaskCanceled();
+        }
+    }
 
     Core::Task<> Entity(Core::EntityPtr entity)
     {
@@ -56,7 +75,7 @@ struct AestheticCache::Walk
         {
             co_return;
         }
-        co_await cache.Cache(definition->aesthetic.str());
+        co_await Look(definition->aesthetic.str());
         for (const auto& bonus : definition->levelBonuses)
         {
             if (bonus.status != nullptr)
@@ -76,7 +95,7 @@ struct AestheticCache::Walk
         {
             co_return;
         }
-        co_await cache.Cache(status->aesthetic.str());
+        co_await Look(status->aesthetic.str());
         for (const auto& rule : status->rules)
         {
             co_await Rule(rule);
@@ -84,7 +103,7 @@ struct AestheticCache::Walk
         if (const auto& ability = status->activeAbility)
         {
             // A turn plays the ability's own look before its rules' looks.
-            co_await cache.Cache(ability->aesthetic.str());
+            co_await Look(ability->aesthetic.str());
             for (const auto& rule : ability->rules)
             {
                 co_await Rule(rule);
@@ -98,7 +117,7 @@ struct AestheticCache::Walk
         {
             co_return;
         }
-        co_await cache.Cache(rule->aesthetic.str());
+        co_await Look(rule->aesthetic.str());
         for (const auto& child : rule->rules)
         {
             co_await Rule(child);
@@ -121,9 +140,24 @@ struct AestheticCache::Walk
 
 Core::Task<> AestheticCache::Populate(Core::EntityPtr left, Core::EntityPtr right)
 {
-    Walk walk{*this, Optional<Core::Data::IGameData>(), {}};
+    const auto gameData = Optional<Core::Data::IGameData>();
+    // Every load starts at once, so a fight whose looks are not yet cached waits for them together; the walk that
+    // caches them then takes them in its own order. The first walk waits for nothing and so ends here.
+    Walk starts{*this, gameData, {}, true};
+    co_await starts.Entity(left);
+    co_await starts.Entity(right);
+    Walk walk{*this, gameData, {}};
     co_await walk.Entity(left);
     co_await walk.Entity(right);
+}
+
+void AestheticCache::Start(const std::string& name)
+{
+    if (name.empty() || Contains(name) || m_started.contains(name) || !m_loader)
+    {
+        return;
+    }
+    m_started.emplace(name, m_loader(name));
 }
 
 Core::Task<> AestheticCache::Cache(std::string name)
@@ -134,12 +168,19 @@ Core::Task<> AestheticCache::Cache(std::string name)
     }
     std::shared_ptr<EngineLib::AestheticData> data;
     std::string failure = "is missing";
-    if (m_loader)
+    const auto started = m_started.find(name);
+    if (started != m_started.end() || m_loader)
     {
         ++m_loads;
+        Core::Task<std::shared_ptr<EngineLib::AestheticData>> load =
+            started != m_started.end() ? std::move(started->second) : m_loader(name);
+        if (started != m_started.end())
+        {
+            m_started.erase(started);
+        }
         try
         {
-            data = co_await m_loader(name);
+            data = co_await load;
         }
         catch (const Core::TaskCanceled&)
         {

@@ -9,6 +9,7 @@
 /// gives none. A name that loads nothing is cached as none too, so it is not
 /// asked for again. The cache lives as long as the process.
 
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -35,7 +36,7 @@ public:
     using Loader = std::function<Core::Task<std::shared_ptr<EngineLib::AestheticData>>(std::string name)>;
 
     void SetLoader(Loader loader) { m_loader = std::move(loader); }
-    /// Walks both parties in order; main thread.
+    /// Starts the loads of everything both parties can show, then walks them in order, caching each; main thread.
     Core::Task<> Populate(Core::EntityPtr left, Core::EntityPtr right);
     /// The cached dictionary, or none; any thread.
     AestheticDictionary Get(const std::string& name) const;
@@ -54,8 +55,12 @@ private:
     struct Walk;
 
     Core::Task<> Cache(std::string name);
+    /// Starts the load of a name that is neither cached nor on its way; `Cache` takes it over.
+    void Start(const std::string& name);
 
     Loader m_loader;
+    /// Loads started and not yet taken over, by name; main thread only.
+    std::map<std::string, Core::Task<std::shared_ptr<EngineLib::AestheticData>>, std::less<>> m_started;
     mutable std::mutex m_mutex;
     tsl::ordered_map<std::string, AestheticDictionary> m_aestheticDataByName;
     size_t m_loads = 0;

@@ -141,6 +141,7 @@ void CombatStage::Play(std::string_view aestheticName, std::string_view eventNam
                                 stage != nullptr ? stage->GetEntityController(source->instanceId) : nullptr)
                         {
                             handler->SetIsDead(false);
+                            stage->SetLeaderHealthContext(source->EquippedBy());
                         }
                     });
             }
@@ -397,6 +398,13 @@ void CombatStage::SetLeaderHealthContext(const Core::EntityPtr& leader)
     if (EngineLib::ModelContext* own = visual != nullptr ? visual->modelContext() : nullptr)
     {
         own->SetValue("HealthPercent", Core::Value(share));
+    }
+    // A leader whose every unit has fallen is beaten: it falls with them, and rises again with a revived one.
+    const bool beaten =
+        !units.empty() && std::ranges::all_of(units, [](const Core::EntityPtr& unit) { return unit->health <= 0.0; });
+    if (visual != nullptr && visual->isDead() != beaten)
+    {
+        visual->SetIsDead(beaten);
     }
     CombatHUDScreen* screen = hud();
     EngineLib::ModelContext* context =

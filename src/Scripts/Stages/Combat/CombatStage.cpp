@@ -459,6 +459,20 @@ void CombatStage::OnUpdate()
 void CombatStage::ApplyPause()
 {
     CombatHUDScreen* screen = hud();
+    if (m_running && m_simulation != nullptr && (screen == nullptr || !screen->isPushed()))
+    {
+        // The screens were closed under a running fight: a soft restart closes them all, and empties the game's
+        // definitions next. The fight ends now, as a pop of the stage ends it, and its worker is let finish the
+        // turn it is in (the world lock given up meanwhile) while what the turn reads is still there.
+        m_running = false;
+        m_simulation->ForceEnd();
+        m_pacing.WakeAll();
+        if (m_combatSimTask.IsValid())
+        {
+            m_combatSimTask.Wait();
+        }
+        return;
+    }
     if (m_simulation == nullptr || screen == nullptr)
     {
         return;

@@ -118,6 +118,8 @@ Core::Task<> EntityHandler::SetupAsync(Core::EntityPtr entity)
         }
         context->SetValue(SHOW_UI_KEY, Core::Value(true));
         context->SetValue(RUNNING_KEY, Core::Value(handler->m_isMoving));
+        // Standing until told otherwise, so that views of the fall have a value to read from the start.
+        context->SetValue(IS_DEAD_KEY, Core::Value(false));
     }
     if (Engine::SceneObject* ui = handler->m_uiContents.Get())
     {
@@ -190,6 +192,7 @@ void EntityHandler::ResetController()
     if (ui != nullptr && local != nullptr)
     {
         ui->SetParent(local);
+        TakeLayer(*ui, local->Layer());
     }
     m_entityInstance = nullptr;
     m_isDead = false;
@@ -314,6 +317,15 @@ size_t EntityHandler::PendingVisualEventCount() const
     return count;
 }
 
+void EntityHandler::TakeLayer(Engine::SceneObject& object, int layer)
+{
+    object.SetLayer(layer);
+    for (std::size_t i = 0; i < object.ChildCount(); ++i)
+    {
+        TakeLayer(object.Child(i), layer);
+    }
+}
+
 void EntityHandler::ParentUIContents(Engine::SceneObject& parent)
 {
     Engine::SceneObject* ui = m_uiContents.Get();
@@ -322,6 +334,9 @@ void EntityHandler::ParentUIContents(Engine::SceneObject& parent)
         return;
     }
     ui->SetParent(&parent);
+    // A layer picks the camera that draws an object: on the HUD the floating UI is drawn by the screens' camera,
+    // over the arena, and not by the stage's among the fighters, whose figures covered it.
+    TakeLayer(*ui, parent.Layer());
     ui->GetTransform().SetLocalRotation(glm::quat(1.0F, 0.0F, 0.0F, 0.0F));
     if (auto* follow = ui->GetComponent<Engine::UIFollowTarget>())
     {

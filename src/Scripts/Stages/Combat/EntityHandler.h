@@ -90,6 +90,8 @@ protected:
     void OnUpdate() override;
 
 private:
+    /// Puts the object and everything below it on the layer.
+    static void TakeLayer(Engine::SceneObject& object, int layer);
     /// A floating UI that carries an observer follows the handler's own context, wherever it hangs.
     void ObserveOwnContext();
     bool AnimatorUsable() const;

@@ -18,11 +18,14 @@
 #include "Scripts/Boot/GameLoader.h"
 #include "Scripts/Dungeons/CombatOutcome.h"
 #include "Scripts/Screens/Expedition/DungeonExits.h"
+#include "Scripts/Screens/Expedition/ExpeditionScreen.h"
 #include "Scripts/Stages/Dungeon/DungeonCameraFocus.h"
 #include "Scripts/Stages/Dungeon/DungeonCombatReturn.h"
 #include "Scripts/Stages/Dungeon/DungeonPathSearch.h"
 #include "Scripts/Stages/ITransitionManager.h"
 #include "Scripts/Stages/StageManager.h"
+#include "Scripts/UI/Screens/IScreenManager.h"
+#include "Scripts/UI/Screens/IScreenStack.h"
 #include "SharedLib/Data/IGameData.h"
 #include "TypeModel/Dungeons/DungeonDefinition.h"
 
@@ -508,9 +511,14 @@ bool DungeonStage::MoveTo(std::int32_t index)
 {
     const auto stages = GameSystems::Get<IStageManager>();
     if (!enableInput() || !m_geometry.HasType(index) || m_isMoving ||
-        (stages != nullptr && stages->GetCurrentStage() != this) || !m_tileStates.Is(index, TileState::Visible) ||
-        !m_tapGate.Admits(index))
+        (stages != nullptr && stages->GetCurrentStage() != this) || !m_tapGate.Admits(index))
     {
+        return false;
+    }
+    if (!m_tileStates.Is(index, TileState::Visible))
+    {
+        // A tile still in the fog takes no tap, but the walk's screen says why nothing happens.
+        ShowNoWayThere();
         return false;
     }
     if (index == m_currentTile)
@@ -531,8 +539,23 @@ bool DungeonStage::MoveTo(std::int32_t index)
     {
         SetCurrentTile(end);
     }
+    else
+    {
+        // The party stays where it is; the walk's screen says why, or the tap would seem lost.
+        ShowNoWayThere();
+    }
     m_indexSelected.Invoke(end);
     return true;
+}
+
+void DungeonStage::ShowNoWayThere()
+{
+    const auto screens = GameSystems::Get<IScreenManager>();
+    IScreenStack* layer = screens != nullptr ? screens->GetLayer({}) : nullptr;
+    if (auto* walk = layer != nullptr ? dynamic_cast<ExpeditionScreen*>(layer->GetTop()) : nullptr)
+    {
+        walk->ShowNoWayThere();
+    }
 }
 
 void DungeonStage::OnUpdate()

@@ -217,6 +217,8 @@ private:
     void ApplyRoomAndPath();
     void SizeTapArea();
     void ComputeCameraBounds();
+    /// Has the walk's screen, when it is on top, say that the tile just tapped cannot be reached from here.
+    void ShowNoWayThere();
     DungeonCameraFocus Camera() const;
     bool IsVisited(std::int32_t index) const { return m_tileStates.Is(index, TileState::Visited); }
 

@@ -182,7 +182,7 @@ TEST(EntityHandlerTest, VisualEventsRunOnceInOrderAndAResetDropsThem)
     EXPECT_EQ(handler.radius(), 0.0F);
 }
 
-TEST(EntityHandlerTest, AFightersBarAndIconsKeepOutOfSightWhileItRunsAtItsFoe)
+TEST(EntityHandlerTest, AFightersBarAndIconsKeepOutOfSightWhileItRunsAtItsFoeAndOnceItHasFallen)
 {
     Testing::CombatStageWorld world;
     Engine::SceneObject* fighter = world.stage->m_entityTemplate.Instantiate(world.stage->Object());
@@ -192,28 +192,49 @@ TEST(EntityHandlerTest, AFightersBarAndIconsKeepOutOfSightWhileItRunsAtItsFoe)
     // During a fight the floating UI hangs on the HUD, under the screen's own context.
     Engine::SceneObject& hud = world.screens.stage.app.Scenes().ActiveScene().CreateObject("Hud");
     hud.AddComponent<EngineLib::ModelContext>();
+    constexpr int SCREENS_LAYER = 5;
+    hud.SetLayer(SCREENS_LAYER);
     handler->ParentUIContents(hud);
     handler->m_localUIRoot.Get()->SetActive(true);
     handler->modelContext()->SetValue(Scripts::EntityHandler::SHOW_UI_KEY, Core::Value(true));
     const Engine::SceneObject* steady = handler->m_uiContents.Get()->FindChild("Steady");
     ASSERT_NE(steady, nullptr);
-    const auto shownAfter = [&](bool running)
+    const Engine::SceneObject* bar = steady->FindChild("Standing")->FindChild("Bar");
+    ASSERT_NE(bar, nullptr);
+    // On the HUD the bar is drawn by the screens' camera, over the fighters, not among them by the stage's.
+    EXPECT_EQ(bar->Layer(), SCREENS_LAYER);
+    // Running to the middle of the arena, the bar would lie across the bars of the fighters there; fallen, it
+    // would be an empty bar where the figure has faded away.
+    const struct
     {
-        handler->SetIsMoving(running);
-        world.screens.Frames(2);
-        return steady->ActiveInHierarchy() && steady->FindChild("Bar")->ActiveInHierarchy();
+        const char* moment;
+        bool running;
+        bool fallen;
+        bool shown;
+    } moments[] = {
+        {"standing in place", false, false, true}, {"running", true, false, false},
+        {"back in place", false, false, true},     {"fallen", false, true, false},
+        {"revived", false, false, true},
     };
-    EXPECT_TRUE(shownAfter(false)) << "standing in place";
-    // Running to the middle of the arena, the bar would lie across the bars of the fighters there.
-    EXPECT_FALSE(shownAfter(true)) << "running";
-    EXPECT_TRUE(shownAfter(false)) << "back in place";
+    for (const auto& [moment, running, fallen, shown] : moments)
+    {
+        SCOPED_TRACE(moment);
+        handler->SetIsMoving(running);
+        handler->modelContext()->SetValue(Scripts::EntityHandler::IS_DEAD_KEY, Core::Value(fallen));
+        world.screens.Frames(2);
+        EXPECT_EQ(steady->ActiveInHierarchy() && bar->ActiveInHierarchy(), shown);
+    }
 
     // The bar follows the fighter's health, not anything of the screen's.
     handler->modelContext()->SetValue("HealthPercent", Core::Value(0.25F));
     world.screens.Frames(2);
-    const auto* bar = steady->FindChild("Bar")->GetComponent<Engine::UIProgressBar>();
-    ASSERT_NE(bar, nullptr);
-    EXPECT_FLOAT_EQ(bar->Value(), 0.25F);
+    const auto* progress = bar->GetComponent<Engine::UIProgressBar>();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_FLOAT_EQ(progress->Value(), 0.25F);
+
+    // Back in the pool, the floating UI rests under the fighter on the fighter's own layer.
+    handler->ResetController();
+    EXPECT_EQ(bar->Layer(), handler->m_localUIRoot.Get()->Layer());
 }
 
 TEST(GridPartitionTest, CellsRoundHalvesToEvenAndFootprintsSnapByTheirParity)
@@ -444,6 +465,47 @@ TEST(AestheticCacheTest, EveryLookIsAskedForOnceAndOneMissingOrFailingToLoadIsNo
         EXPECT_EQ(cache.Get(none), nullptr) << none;
     }
     EXPECT_FALSE(cache.Contains("PunchLook")) << "a look the walk never reached is not asked for";
+}
+
+// A first fight's looks load side by side: every look the walk reaches is asked for before the first has come, so
+// the fight waits for them once, not for each in turn.
+TEST(AestheticCacheTest, EveryLookOfAFightIsAskedForBeforeAnyHasLoaded)
+{
+    Testing::CombatStageWorld world;
+    Testing::FightWorld& fights = world.fights;
+    auto spark = Testing::FightWorld::Rule("Spark", "Damage", 1.0);
+    spark->aesthetic.Set("SparkLook");
+    auto ember = fights.Reaction("Ember", "OnTurnStart", spark);
+    ember->aesthetic.Set("EmberLook");
+    fights.Kind("Ringbearer", {"Unit"}, {{"Health", 10.0}}, {ember});
+    fights.Loadout("Ringbearers", "Ringbearer", {});
+
+    std::vector<std::string> asked;
+    Core::AwaitToken<bool> arrived;
+    Scripts::AestheticCache cache;
+    cache.SetLoader(
+        [&](std::string name) -> Core::Task<std::shared_ptr<EngineLib::AestheticData>>
+        {
+            asked.push_back(name);
+            co_await arrived;
+            co_return world.looks.at("PunchSwing");
+        });
+    const Core::EntityPtr party = fights.Party("Ringbearers");
+    Core::Task<> populate = cache.Populate(party, party);
+    int frames = 0;
+    ASSERT_TRUE(world.FramesUntil([&] { return ++frames > 3; })) << "a few frames pass";
+    EXPECT_FALSE(populate.IsCompleted());
+    std::ranges::sort(asked);
+    EXPECT_EQ(asked, (std::vector<std::string>{"EmberLook", "RingbearerLook", "SparkLook"}));
+    arrived.SetResult(true);
+    ASSERT_TRUE(world.FramesUntil([&] { return populate.IsCompleted(); }));
+    EXPECT_TRUE(populate.IsCompletedSuccessfully());
+    EXPECT_EQ(asked.size(), 3U) << "each look is asked for once";
+    EXPECT_EQ(cache.LoadCount(), 3U);
+    for (const char* look : {"EmberLook", "RingbearerLook", "SparkLook"})
+    {
+        EXPECT_NE(cache.Get(look), nullptr) << look;
+    }
 }
 
 } // namespace

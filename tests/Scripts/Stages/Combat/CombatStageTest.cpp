@@ -195,6 +195,35 @@ TEST(CombatStageTest, OneSeedGivesTheSameFightAnimatedInQuickModeHeadlessAndUnwa
     }
 }
 
+// A fight played to its end: the leader whose units have all fallen is shown fallen too, and only that one.
+TEST(CombatStageTest, ALeaderIsShownFallenOnceEveryOneOfItsUnitsHasFallen)
+{
+    CombatStageWorld world;
+    world.Push();
+    ASSERT_TRUE(world.SetUp(5));
+    ASSERT_TRUE(world.PlayToTheEnd());
+    int beaten = 0;
+    for (const Core::EntityPtr& side : {world.fight->playerInstance, world.fight->enemyInstance})
+    {
+        for (const Core::EntityPtr& leader : side->AllEquipment())
+        {
+            std::vector<Core::EntityPtr> units;
+            leader->GetChildren("Unit", units);
+            const Scripts::EntityHandler* visual = world.stage->GetEntityController(leader->instanceId);
+            if (units.empty() || visual == nullptr)
+            {
+                continue;
+            }
+            const bool fallen =
+                std::ranges::all_of(units, [](const Core::EntityPtr& unit) { return unit->health <= 0.0; });
+            EXPECT_EQ(visual->isDead(), fallen) << leader->GetDataName().value_or("?");
+            beaten += fallen ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(beaten, 1) << "one side was beaten: "
+                         << ::testing::PrintToString(CombatStageWorld::Outcome(*world.fight));
+}
+
 TEST(CombatStageTest, ReadinessWaitsForTheHudThePlacementAndTheArena)
 {
     CombatStageWorld world;

@@ -133,6 +133,24 @@ bool CraftingTakesInput(const std::string& screen)
     return top != nullptr && top->Object().Name() == screen && !Covered();
 }
 
+/// Frames until the village has stood for a second with nothing over it, closing the celebrations that come up
+/// meanwhile, as a player does before tapping anything: a new player's village opens with an achievement's
+/// celebration a few frames after it takes input, and a tap made as it comes up goes to the celebration, so the
+/// button tapped then never opens its screen. Whether the village settled.
+bool VillageSettled(BenchClient& client)
+{
+    constexpr int CALM_FRAMES = 60;
+    int calm = 0;
+    for (int frame = 0; frame < 3000 && calm < CALM_FRAMES; ++frame)
+    {
+        Bench::CloseWhatCameUp();
+        const Scripts::UIScreen* top = GameSystems::Get<Scripts::IScreenManager>()->GetLayer({})->GetTop();
+        calm = Bench::VillageTakesInput() && top != nullptr && top->Object().Name() == "VillageScreen" ? calm + 1 : 0;
+        client.Frame();
+    }
+    return calm >= CALM_FRAMES;
+}
+
 /// The median and longest of the openings that took input, and the count of those that did not within the
 /// frame limit (printed as a negative figure).
 void Report(benchmark::State& state, const std::string& what, std::vector<double> seconds)
@@ -166,6 +184,11 @@ void BM_OpenMergeOrForge(benchmark::State& state)
         }
         for (int open = 0; open < 5; ++open)
         {
+            if (!VillageSettled(client))
+            {
+                state.SkipWithError("the village never stood still");
+                return;
+            }
             if (!Tap(client, button))
             {
                 state.SkipWithError(("no button " + button).c_str());
@@ -178,8 +201,11 @@ void BM_OpenMergeOrForge(benchmark::State& state)
                                                Bench::CloseWhatCameUp();
                                                return CraftingTakesInput(screen);
                                            }));
-            GameSystems::Get<Scripts::IScreenManager>()->GetLayer({})->PopScreen();
-            Bench::RunUntil(client, [] { return Bench::VillageTakesInput(); });
+            // Only the crafting screen goes: an opening that never came leaves the village, which stays.
+            if (CraftingTakesInput(screen))
+            {
+                GameSystems::Get<Scripts::IScreenManager>()->GetLayer({})->PopScreen();
+            }
         }
     }
     Report(state, forge ? "forge" : "merge", seconds);

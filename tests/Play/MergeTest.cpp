@@ -561,6 +561,8 @@ TEST(MergeTest, ANewPlayersTwoBladesMergeSurelyIntoThePickedPieceForALockStone)
         << "nor are they drawn on the stones";
     client.Frames(30);
     client.Shot("forge-after-sure-merge");
+    // The sure merge tells what it made, as a drawn merge does.
+    EXPECT_EQ(client.CloseRewardScreen(), std::vector<std::string>{Core::Data::GameText::Get(pickedName + "Name")});
     // The sure merge's button keeps its caption whenever it shows again.
     if (client.Find(std::string(GEAR_MERGE) + "/Guarantee/Button") != nullptr)
     {

@@ -1,6 +1,11 @@
+#include <set>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "CoreLib/Systems/GameSystems.h"
+#include "Engine/Scene/SceneManager.h"
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Widgets/UILabel.h"
 #include "EngineLib/Model/ModelContext.h"
@@ -12,6 +17,7 @@
 #include "Scripts/Stages/ITransitionManager.h"
 #include "Scripts/Stages/StageManager.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
+#include "Scripts/UI/Screens/UIScreen.h"
 #include "Scripts/UI/Tabs/UITabController.h"
 #include "SharedLib/Entities/EntityInstance.h"
 #include "SharedLib/Inventory/IInventoryManager.h"
@@ -50,6 +56,23 @@ TEST(PartyPlayTest, AScrollDroppedInThePortalAndUsedStartsItsExpedition)
     ASSERT_TRUE(Open(client, PORTAL));
     auto* portal = Top<Scripts::PortalScreen>();
     ASSERT_NE(portal, nullptr);
+
+    // Each scroll tells how hard its dungeon is for the party, by the name of its band.
+    std::set<std::string> bands;
+    for (const char* band : {"Trivial", "Easy", "Even", "Hard", "Deadly"})
+    {
+        bands.insert(Core::Data::GameText::Get(std::string("Difficulty") + band + "Name"));
+    }
+    ASSERT_TRUE(client.RunUntil([&] { return client.Find(FIRST_SCROLL) != nullptr; }));
+    client.Frames(5);
+    const std::vector<Engine::SceneObject*> shownBands = client.FindAll(std::string(FIRST_SCROLL) + "/Difficulty/Text");
+    EXPECT_EQ(shownBands.size(), client.FindAll(FIRST_SCROLL).size()) << "every scroll shows its difficulty";
+    for (const Engine::SceneObject* band : shownBands)
+    {
+        EXPECT_TRUE(bands.contains(band->GetComponent<Engine::UILabel>()->Text()))
+            << band->GetComponent<Engine::UILabel>()->Text();
+    }
+    client.Shot("portal");
 
     // Using an empty slot uses nothing and says what is missing; a refused drop (onto the backdrop) leaves the
     // scroll in the list.
@@ -219,6 +242,41 @@ TEST(PartyPlayTest, TheInventoryShowsEachCategoryAndTheFirstItemInDetail)
         scrolls += row->type == Core::GetID("Scroll") ? 1U : 0U;
     }
     EXPECT_EQ((*items->GetList())->size(), scrolls);
+}
+
+} // namespace
+
+namespace
+{
+
+// A walk of the tide caves is fought in the tide caves' own arena, not on the meadow every dungeon once shared.
+TEST(PartyPlayTest, ADungeonsFightsAreFoughtInItsOwnArena)
+{
+    Testing::TempFolder data;
+    Testing::PlayClient client(data.Path());
+    ASSERT_TRUE(client.BootToVillage());
+    client.CloseCelebrations();
+    constexpr std::size_t TIDE_CAVES_GOOD = 1;
+    ASSERT_TRUE(client.BuyScroll(TIDE_CAVES_GOOD));
+    ASSERT_TRUE(client.UseScroll(Core::Data::GameText::Get("TideCavesName")));
+    ASSERT_TRUE(client.RunUntil([&] { return client.InWalk(); })) << client.DescribeState();
+    client.Frames(30);
+    client.Shot("walk-tide");
+    Engine::SceneManager& scenes = client.App().Scenes();
+    bool fought = false;
+    const auto rewards = [&](Scripts::UIScreen&)
+    {
+        fought = true;
+        EXPECT_NE(scenes.FindScene("Arena_Tide"), nullptr) << "the fight stands on the caves' own ground";
+        EXPECT_EQ(scenes.FindScene("Arena_Meadow"), nullptr);
+    };
+    const std::int32_t crabs = client.RoomTile("CaveCrabPool");
+    ASSERT_GE(crabs, 0);
+    for (int tap = 0; tap < 12 && !fought && client.WalkSettled(); ++tap)
+    {
+        ASSERT_TRUE(client.StepTowards(crabs, rewards)) << "tap " << tap;
+    }
+    EXPECT_TRUE(fought) << client.DescribeState();
 }
 
 } // namespace

@@ -230,8 +230,8 @@ private:
 /// The guide's card on the tutorial layer, when one of its screens shows one.
 Engine::SceneObject* GuideCard(const PlayClient& client)
 {
-    for (const char* screen :
-         {"TutorialHintScreen", "TutorialLowHintScreen", "TutorialWalkHintScreen", "TutorialDialogScreen"})
+    for (const char* screen : {"TutorialHintScreen", "TutorialLowHintScreen", "TutorialWalkHintScreen",
+                               "TutorialPortalHintScreen", "TutorialDialogScreen"})
     {
         if (client.ScreenOnTop(screen, Scripts::ScreenManager::TUTORIAL_LAYER_NAME))
         {

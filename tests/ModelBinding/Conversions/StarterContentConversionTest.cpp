@@ -248,6 +248,34 @@ TEST(StarterContentConversionTest, EveryLookOfThePackReadsAndNamesOnlyPicturesTh
 namespace
 {
 
+/// The value of `key` in a look; empty when it has none.
+std::string LookValue(const EngineLib::AestheticData& look, const std::string& key)
+{
+    for (const auto& entry : look.m_data)
+    {
+        if (entry.key == key)
+        {
+            return entry.value;
+        }
+    }
+    return std::string();
+}
+
+/// The pack's look of that name, read from its file as the catalog gives it; null when the pack has none.
+std::shared_ptr<EngineLib::AestheticData> ReadLook(const std::map<std::string, std::filesystem::path>& catalog,
+                                                   const std::string& name)
+{
+    const auto file = catalog.find("Aesthetic/" + name);
+    if (file == catalog.end())
+    {
+        return nullptr;
+    }
+    std::ifstream in(file->second);
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    std::string inherit;
+    return EngineLib::AestheticData::Parse(file->first, text, &inherit);
+}
+
 TEST(StarterContentConversionTest, EveryFighterHasAFigureAndMovesOfItsOwn)
 {
     Testing::ConversionWorld world(Testing::PackDataFiles(), std::filesystem::path(Testing::UiPackDir()) / "looks");
@@ -259,17 +287,6 @@ TEST(StarterContentConversionTest, EveryFighterHasAFigureAndMovesOfItsOwn)
     {
         copied.insert(definition->copyFrom.str());
     }
-    const auto valueOf = [](const EngineLib::AestheticData& look, const std::string& key)
-    {
-        for (const auto& entry : look.m_data)
-        {
-            if (entry.key == key)
-            {
-                return entry.value;
-            }
-        }
-        return std::string();
-    };
     std::map<std::string, std::string> figureOwners;
     std::map<std::string, std::string> controllerOwners;
     int fighters = 0;
@@ -284,14 +301,10 @@ TEST(StarterContentConversionTest, EveryFighterHasAFigureAndMovesOfItsOwn)
         }
         SCOPED_TRACE(name);
         ++fighters;
-        const auto file = catalog.find("Aesthetic/" + definition->aesthetic.str());
-        ASSERT_NE(file, catalog.end());
-        std::ifstream in(file->second);
-        const std::string text{std::istreambuf_iterator<char>(in), {}};
-        std::string inherit;
-        const auto look = EngineLib::AestheticData::Parse(file->first, text, &inherit);
-        const std::string figure = valueOf(*look, "icon");
-        const std::string controller = valueOf(*look, "animationController");
+        const auto look = ReadLook(catalog, definition->aesthetic.str());
+        ASSERT_NE(look, nullptr);
+        const std::string figure = LookValue(*look, "icon");
+        const std::string controller = LookValue(*look, "animationController");
         EXPECT_TRUE(figureOwners.emplace(figure, name).second) << figure << " is " << figureOwners[figure] << "'s";
         EXPECT_TRUE(controllerOwners.emplace(controller, name).second)
             << controller << " is " << controllerOwners[controller] << "'s";
@@ -306,6 +319,50 @@ TEST(StarterContentConversionTest, EveryFighterHasAFigureAndMovesOfItsOwn)
         }
     }
     EXPECT_GE(fighters, 17) << "twelve monsters, three leaders for the player and two for the wild bands";
+}
+
+} // namespace
+
+namespace
+{
+
+// Each dungeon a player can walk looks like itself: its own scroll picture, rock, ledges, decoration and arena; the
+// arena it names is a scene of the pack.
+TEST(StarterContentConversionTest, EveryDungeonHasTilesAnArenaAndAPictureOfItsOwn)
+{
+    Testing::ConversionWorld world(Testing::PackDataFiles(), std::filesystem::path(Testing::UiPackDir()) / "looks");
+    const auto catalog = PackCatalog();
+    std::map<std::string, std::string> owners;
+    int dungeons = 0;
+    for (const auto& definition : All<Core::Data::DungeonDefinition>(world))
+    {
+        const std::string name = definition->name.str();
+        // The first walk is a lane of the hollow, and looks like it on purpose.
+        if (definition->aesthetic.str().empty() || name == "ScrollVillageIntro")
+        {
+            continue;
+        }
+        SCOPED_TRACE(name);
+        ++dungeons;
+        const auto look = ReadLook(catalog, definition->aesthetic.str());
+        ASSERT_NE(look, nullptr);
+        for (const char* key : {"icon", "BaseTile", "Wall", "Moss", "EnvironmentScene"})
+        {
+            const std::string value = LookValue(*look, key);
+            EXPECT_FALSE(value.empty()) << key;
+            EXPECT_TRUE(owners.emplace(value, name).second) << key << " " << value << " is " << owners[value] << "'s";
+        }
+        const auto arenas = catalog.find(LookValue(*look, "EnvironmentScene"));
+        ASSERT_NE(arenas, catalog.end());
+        std::ifstream arenasIn(arenas->second);
+        const std::string arenasText{std::istreambuf_iterator<char>(arenasIn), {}};
+        const std::size_t scene = arenasText.find("Scenes/");
+        ASSERT_NE(scene, std::string::npos);
+        const std::string sceneName = arenasText.substr(scene + 7, arenasText.find('"', scene) - scene - 7);
+        // The catalog keeps the templates' folder in lower case; its addresses ignore case.
+        EXPECT_TRUE(catalog.contains("scenes/" + sceneName)) << sceneName;
+    }
+    EXPECT_EQ(dungeons, 6);
 }
 
 } // namespace

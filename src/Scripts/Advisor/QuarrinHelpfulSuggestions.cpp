@@ -114,9 +114,16 @@ void QuarrinHelpfulSuggestions::SetUp()
                     std::shared_ptr<Core::IBehaviourUtility> utility;
                     if (!Core::Systems::GameSystems::TryGet(utility) || utility == nullptr)
                     {
+                        // No shared scheduler: the component runs the routine itself.
+                        if (IsActiveAndEnabled())
+                        {
+                            StartRoutine(ExecuteWhenLoadoutExists());
+                        }
                         return;
                     }
-                    // The inventory may change on a worker; the advisor lives on the main thread.
+                    // The inventory may change on a worker; the advisor lives on the main thread. The routine
+                    // runs on the component, so that it ends with the advisor rather than outliving it on the
+                    // shared scheduler.
                     utility->RunOnMainThread(
                         [this, alive]
                         {

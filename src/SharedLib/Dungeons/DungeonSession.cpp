@@ -256,6 +256,7 @@ void DungeonSession::SettleWithLoot(std::int32_t success)
     const auto rewards = Required<IRewardContainer>(m_gameSystems);
     ContextContainer& context = GetContext();
     context.Set(Keys::Success, success);
+    // A scroll already gone has nothing left to spend; the walk still settles.
     if (const auto item = itemCreatedFrom())
     {
         inventory->Remove(item, context);

@@ -5,6 +5,7 @@
 #include <unicode/stringpiece.h>
 #include <unicode/utypes.h>
 
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -49,42 +50,194 @@ int AbilityOrder::CompareNames(std::string_view a, std::string_view b)
     return result == UCOL_LESS ? -1 : (result == UCOL_GREATER ? 1 : 0);
 }
 
+namespace
+{
+
+/// The server's sort of a list of indexes by the names they point to. It compares the same pairs in the same order
+/// and moves items the same way, so that names that collate equal end where the server's end.
+class ServerSort
+{
+public:
+    ServerSort(std::span<std::size_t> items, std::span<const std::string> names) : m_items(items), m_names(names) {}
+
+    void Run()
+    {
+        const std::size_t count = m_items.size();
+        if (count > 1)
+        {
+            IntroSort(0, count, 2 * static_cast<std::size_t>(std::bit_width(count)));
+        }
+    }
+
+private:
+    static constexpr std::size_t INSERTION_LIMIT = 16;
+
+    int Compare(std::size_t a, std::size_t b) const { return AbilityOrder::CompareNames(m_names[a], m_names[b]); }
+    int CompareAt(std::size_t i, std::size_t j) const { return Compare(m_items[i], m_items[j]); }
+    void Swap(std::size_t i, std::size_t j) { std::swap(m_items[i], m_items[j]); }
+    void SwapIfGreater(std::size_t i, std::size_t j)
+    {
+        if (CompareAt(i, j) > 0)
+        {
+            Swap(i, j);
+        }
+    }
+
+    /// Sorts the `size` items from `lo`.
+    void IntroSort(std::size_t lo, std::size_t size, std::size_t depthLimit)
+    {
+        while (size > 1)
+        {
+            if (size <= INSERTION_LIMIT)
+            {
+                if (size == 2)
+                {
+                    SwapIfGreater(lo, lo + 1);
+                    return;
+                }
+                if (size == 3)
+                {
+                    SwapIfGreater(lo, lo + 1);
+                    SwapIfGreater(lo, lo + 2);
+                    SwapIfGreater(lo + 1, lo + 2);
+                    return;
+                }
+                InsertionSort(lo, size);
+                return;
+            }
+            if (depthLimit == 0)
+            {
+                HeapSort(lo, size);
+                return;
+            }
+            --depthLimit;
+            const std::size_t pivot = PickPivotAndPartition(lo, size);
+            IntroSort(lo + pivot + 1, size - (pivot + 1), depthLimit);
+            size = pivot;
+        }
+    }
+
+    /// The pivot's place, counted from `lo`.
+    std::size_t PickPivotAndPartition(std::size_t lo, std::size_t size)
+    {
+        const std::size_t hi = size - 1;
+        const std::size_t middle = hi >> 1;
+        SwapIfGreater(lo, lo + middle);
+        SwapIfGreater(lo, lo + hi);
+        SwapIfGreater(lo + middle, lo + hi);
+        const std::size_t pivot = m_items[lo + middle];
+        Swap(lo + middle, lo + hi - 1);
+        std::size_t left = 0;
+        std::size_t right = hi - 1;
+        while (left < right)
+        {
+            while (Compare(m_items[lo + ++left], pivot) < 0)
+            {
+            }
+            while (Compare(pivot, m_items[lo + --right]) < 0)
+            {
+            }
+            if (left >= right)
+            {
+                break;
+            }
+            Swap(lo + left, lo + right);
+        }
+        if (left != hi - 1)
+        {
+            Swap(lo + left, lo + hi - 1);
+        }
+        return left;
+    }
+
+    void HeapSort(std::size_t lo, std::size_t size)
+    {
+        for (std::size_t i = size >> 1; i >= 1; --i)
+        {
+            DownHeap(lo, i, size);
+        }
+        for (std::size_t i = size; i > 1; --i)
+        {
+            Swap(lo, lo + i - 1);
+            DownHeap(lo, 1, i - 1);
+        }
+    }
+
+    /// Sinks the item at heap position `i` (counted from 1) of a heap of `size`.
+    void DownHeap(std::size_t lo, std::size_t i, std::size_t size)
+    {
+        const std::size_t sinking = m_items[lo + i - 1];
+        while (i <= size >> 1)
+        {
+            std::size_t child = 2 * i;
+            if (child < size && CompareAt(lo + child - 1, lo + child) < 0)
+            {
+                ++child;
+            }
+            if (!(Compare(sinking, m_items[lo + child - 1]) < 0))
+            {
+                break;
+            }
+            m_items[lo + i - 1] = m_items[lo + child - 1];
+            i = child;
+        }
+        m_items[lo + i - 1] = sinking;
+    }
+
+    void InsertionSort(std::size_t lo, std::size_t size)
+    {
+        for (std::size_t i = 0; i + 1 < size; ++i)
+        {
+            const std::size_t moving = m_items[lo + i + 1];
+            std::size_t j = i + 1;
+            while (j > 0 && Compare(moving, m_items[lo + j - 1]) < 0)
+            {
+                m_items[lo + j] = m_items[lo + j - 1];
+                --j;
+            }
+            m_items[lo + j] = moving;
+        }
+    }
+
+    std::span<std::size_t> m_items;
+    std::span<const std::string> m_names;
+};
+
+} // namespace
+
+std::vector<std::size_t> AbilityOrder::Order(std::span<const std::string> names)
+{
+    std::vector<std::size_t> order(names.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+    {
+        order[i] = i;
+    }
+    ServerSort(order, names).Run();
+    return order;
+}
+
 void AbilityOrder::Sort(std::vector<Core::StatusPtr>& abilities)
 {
     // Names are taken once, not per comparison: a status bound by name carries it, one bound by id looks it up.
-    struct Keyed
-    {
-        std::string name;
-        Core::StatusPtr ability;
-    };
-    std::vector<Keyed> keyed;
-    keyed.reserve(abilities.size());
-    for (Core::StatusPtr& ability : abilities)
+    std::vector<std::string> names;
+    names.reserve(abilities.size());
+    for (const Core::StatusPtr& ability : abilities)
     {
         std::string name = ability->DefinitionName();
         if (name.empty())
         {
             name = ability->GetDataName().value_or(std::string());
         }
-        keyed.push_back(Keyed{std::move(name), std::move(ability)});
+        names.push_back(std::move(name));
     }
-    // Insertion sort: stable, spelled out, and a unit has only a handful of abilities. Two abilities whose names
-    // collate equal keep the status container's order.
-    for (std::size_t i = 1; i < keyed.size(); ++i)
+    const std::vector<std::size_t> order = Order(names);
+    std::vector<Core::StatusPtr> sorted;
+    sorted.reserve(abilities.size());
+    for (const std::size_t index : order)
     {
-        Keyed moving = std::move(keyed[i]);
-        std::size_t j = i;
-        while (j > 0 && CompareNames(moving.name, keyed[j - 1].name) < 0)
-        {
-            keyed[j] = std::move(keyed[j - 1]);
-            --j;
-        }
-        keyed[j] = std::move(moving);
+        sorted.push_back(std::move(abilities[index]));
     }
-    for (std::size_t i = 0; i < keyed.size(); ++i)
-    {
-        abilities[i] = std::move(keyed[i].ability);
-    }
+    abilities = std::move(sorted);
 }
 
 } // namespace Quarrin::Simulation

@@ -6,9 +6,14 @@
 ///
 /// So punctuation and symbols come before digits and digits before letters,
 /// accents and case count only between names that are otherwise equal, and
-/// lower case comes before upper case. The sort is stable: two abilities of one
-/// definition keep the order the status container gave.
+/// lower case comes before upper case. Two abilities of one definition
+/// compare equal, and the sort is the server's own, in place and not stable:
+/// such a pair ends in the order the server leaves it, which is not always the
+/// order the status container gave.
 
+#include <cstddef>
+#include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,6 +29,10 @@ public:
     static int CompareNames(std::string_view a, std::string_view b);
     /// Sorts `abilities` in place by their definitions' names.
     static void Sort(std::vector<Core::StatusPtr>& abilities);
+    /// Where each name ends up: entry i of the result is the index in `names` of the name the sort puts i-th.
+    /// An introspective sort (quicksort on a median of three, heapsort past a depth of twice the bit length of
+    /// the count, insertion sort at 16 or fewer, fixed exchanges for two and three), step for step the server's.
+    static std::vector<std::size_t> Order(std::span<const std::string> names);
 };
 
 } // namespace Quarrin::Simulation

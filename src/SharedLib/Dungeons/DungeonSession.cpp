@@ -256,6 +256,7 @@ void DungeonSession::SettleWithLoot(std::int32_t success)
     const auto rewards = Required<IRewardContainer>(m_gameSystems);
     ContextContainer& context = GetContext();
     context.Set(Keys::Success, success);
+    // A scroll already gone has nothing left to spend; the walk still settles.
     if (const auto item = itemCreatedFrom())
     {
         inventory->Remove(item, context);
@@ -284,14 +285,16 @@ Task<bool> DungeonSession::OnPaidExit()
         const InventoryContext scope = inventory->GetContext();
         ContextContainer& context = GetContext();
         const auto definition = Definition();
-        std::vector<Data::Obtainable> costs;
-        if (definition != nullptr && definition->safeExitCost != nullptr)
+        if (definition == nullptr || definition->safeExitCost == nullptr)
         {
-            const Value* boosts = context.Find(Keys::BoostMap);
-            const auto boostMap = boosts != nullptr ? boosts->GetObject<BoostMap>() : nullptr;
-            costs = Data::DictionaryExtensions::Convert(definition->safeExitCost->obtainables,
-                                                        boostMap != nullptr ? *boostMap : BoostMap());
+            // No price, no paid exit: the walk fails here as the server's does, with nothing paid or settled.
+            throw std::logic_error("The dungeon " + m_dungeonInstance->dungeonDefinitionName() +
+                                   " names no price for leaving early");
         }
+        const Value* boosts = context.Find(Keys::BoostMap);
+        const auto boostMap = boosts != nullptr ? boosts->GetObject<BoostMap>() : nullptr;
+        const std::vector<Data::Obtainable> costs = Data::DictionaryExtensions::Convert(
+            definition->safeExitCost->obtainables, boostMap != nullptr ? *boostMap : BoostMap());
         // Removed entry by entry, as the server removes it: the withdraw screen tests the whole cost first.
         paid = inventory->Remove(costs, context);
         if (paid)

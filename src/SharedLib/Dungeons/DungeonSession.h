@@ -41,7 +41,8 @@ public:
     virtual std::optional<Task<std::int32_t>> OnEnterTile(std::int32_t index) = 0;
     virtual void OnViewAllTiles() = 0;
     virtual Task<> OnPlayerDeath() = 0;
-    /// False when the exit cost cannot be paid: nothing is paid, and the party is healed fully.
+    /// False when the exit cost cannot be paid: nothing is paid, and the party is healed fully. Fails when the
+    /// dungeon names no exit cost.
     virtual Task<bool> OnPaidExit() = 0;
     virtual ContextContainer& GetContext() = 0;
 };

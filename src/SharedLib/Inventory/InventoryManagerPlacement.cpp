@@ -88,13 +88,6 @@ InventoryRow InventoryManager::Add(Data::Obtainable& obtainable, ContextContaine
         overflow = obtainable;
         return nullptr;
     }
-    if (limits.valueLimit <= 0)
-    {
-        // No row could ever hold a unit, so placing the amount would never end.
-        Debug::LogError(Format("Refused to add {0}: its value limit is {1}", obtainable.ToString(), limits.valueLimit));
-        overflow = obtainable;
-        return nullptr;
-    }
     if (limits.valueLimit == 1)
     {
         RaiseObjectiveEvent(ACQUIRE_EVENT, 1, context, obtainable.subType);
@@ -132,6 +125,14 @@ InventoryRow InventoryManager::Add(Data::Obtainable& obtainable, ContextContaine
 
     InventoryRow last;
     std::int64_t remaining = obtainable.amount;
+    if (remaining > 0 && limits.valueLimit <= 0)
+    {
+        // No new row could hold a unit, so making rows would never end: what is left goes back whole.
+        Debug::LogError(Format("Refused to add {0}: its value limit is {1}", obtainable.ToString(), limits.valueLimit));
+        const std::int64_t clipped = overflow.has_value() ? overflow->amount : 0;
+        overflow = Data::Obtainable(obtainable.type, obtainable.subType, Math::WrappingAdd(clipped, remaining));
+        return nullptr;
+    }
     while (remaining > 0)
     {
         auto row = std::make_shared<Storage::InventoryInstance>();

@@ -237,6 +237,15 @@ TEST_F(HealthActionsTest, AMissingTargetOrOriginStatusFailsTheRule)
     EXPECT_THROW(world.rules->Run(*Shown("DamageStatus", 10.0), *context), std::invalid_argument);
     EXPECT_THROW(world.rules->Run(*Shown("HealStatus", 10.0), *context), std::invalid_argument);
     EXPECT_EQ(goblin->health, 100.0);
+
+    // A status removed before its rule reads it has no context left to read, and fails the same way.
+    auto poison = world.Status("Poison", "Never", {});
+    const StatusPtr gone = goblin->statusContainer.AddStatus(*poison, *world.Context(knight, goblin), world.systems);
+    goblin->statusContainer.Remove(*gone, world.systems);
+    context->Set(Data::Consts::OriginStatus, gone);
+    EXPECT_THROW(world.rules->Run(*Shown("DamageStatus", 10.0), *context), std::invalid_argument);
+    EXPECT_THROW(world.rules->Run(*Shown("HealStatus", 10.0), *context), std::invalid_argument);
+    EXPECT_EQ(goblin->health, 100.0);
 }
 
 TEST_F(HealthActionsTest, ABlowOnAListHitsEveryoneThenFailsItsDeathStep)

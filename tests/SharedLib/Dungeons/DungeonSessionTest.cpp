@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "CoreLib/Context/Consts.h"
 #include "CoreLib/Fields/ProtobufSerializer.h"
 #include "SharedLib/Calendar/CalendarService.h"
@@ -254,6 +256,23 @@ TEST_F(DungeonSessionTest, AnAffordableExitSpendsThePriceAndKeepsTheLoot)
     EXPECT_EQ(total, 4 - 3 + 5);
     EXPECT_FALSE(ScrollHeld());
     EXPECT_EQ(session->GetContext().GetValueAs<std::int32_t>(Keys::Success), 2);
+}
+
+TEST_F(DungeonSessionTest, AnExitFromADungeonWithoutAPriceFailsWithNothingPaidOrSettled)
+{
+    cave->safeExitCost = nullptr;
+    world.inventoryWorld.GiveRows(InventoryWorld::RESOURCE, InventoryWorld::GOLD, {4});
+    session->OnEnterDungeon();
+    EXPECT_EQ(Enter(2), 1);
+    world.party->health = 7.0;
+
+    EXPECT_THROW(session->OnPaidExit().Get(), std::logic_error);
+
+    EXPECT_EQ(Gold(), (std::vector<std::int64_t>{4}));
+    EXPECT_TRUE(ScrollHeld());
+    EXPECT_EQ(world.rewards.GetInsecureAmount(InventoryWorld::RESOURCE, InventoryWorld::GOLD), 5);
+    EXPECT_FALSE(session->GetContext().Contains(Keys::Success));
+    EXPECT_DOUBLE_EQ(world.party->health, 7.0) << "a failed exit heals no one";
 }
 
 /// Files of the pre-made maps held in memory.

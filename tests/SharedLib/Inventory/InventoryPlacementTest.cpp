@@ -136,23 +136,58 @@ TEST(InventoryPlacementTest, UniqueKindsMakeOneRowPerGrant)
     EXPECT_EQ(world.objectives.events.front(), (ObjectiveEvent{"Acquire", 1, InventoryWorld::CAVE}));
 }
 
-TEST(InventoryPlacementTest, AValueLimitOfZeroOrLessRefusesTheGrant)
+TEST(InventoryPlacementTest, AValueLimitOfZeroOrLessRefusesOnlyTheRowsItCouldNeverFill)
 {
-    for (const double limit : {0.0, -3.0})
+    struct Case
     {
-        SCOPED_TRACE(limit);
+        const char* name;
+        double limit;
+        std::vector<std::int64_t> owned;
+        std::int64_t amount;
+        std::vector<std::int64_t> rowsAfter;
+        /// The amount handed back, when the placement is refused.
+        std::optional<std::int64_t> refused;
+    };
+    const Case cases[] = {
+        // Never owned, a limit of 0 leaves room for the 5 rows of the row limit, none of which can hold a unit.
+        {"a limit of 0 and nothing owned", 0.0, {}, 5, {}, 5},
+        // A limit of -3 leaves room for 2 (5 - 3): the clip hands back 3, the rows the other 2.
+        {"a limit below 0 and nothing owned", -3.0, {}, 5, {}, 5},
+        // What an owned row can take it takes, as for any grant: no new row is needed.
+        {"an owned row takes the amount", 0.0, {-4}, 3, {-1}, std::nullopt},
+        {"an amount of 0 or less makes no row", 0.0, {}, -2, {}, std::nullopt},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
         InventoryWorld world;
         world.StartNewPlayer();
-        world.SetPolicy(InventoryWorld::RESOURCE, InventoryWorld::ORE, limit, 5);
-        Data::Obtainable ore(InventoryWorld::RESOURCE, InventoryWorld::ORE, 5);
+        world.SetPolicy(InventoryWorld::RESOURCE, InventoryWorld::ORE, c.limit, 5);
+        if (!c.owned.empty())
+        {
+            world.GiveRows(InventoryWorld::RESOURCE, InventoryWorld::ORE, c.owned);
+        }
+        world.objectives.events.clear();
+        Data::Obtainable ore(InventoryWorld::RESOURCE, InventoryWorld::ORE, c.amount);
         std::optional<Data::Obtainable> overflow;
         ContextContainer context;
-        const Testing::ExpectLog refused("value limit");
+        std::optional<Testing::ExpectLog> refused;
+        if (c.refused.has_value())
+        {
+            refused.emplace("value limit");
+        }
 
-        EXPECT_EQ(world.inventory.Add(ore, context, overflow), nullptr);
-        EXPECT_EQ(overflow, ore);
-        EXPECT_TRUE(world.Values(InventoryWorld::RESOURCE, InventoryWorld::ORE).empty());
-        EXPECT_TRUE(world.objectives.events.empty());
+        const InventoryRow row = world.inventory.Add(ore, context, overflow);
+
+        EXPECT_EQ(world.Values(InventoryWorld::RESOURCE, InventoryWorld::ORE), c.rowsAfter);
+        EXPECT_EQ(world.objectives.events, (std::vector<ObjectiveEvent>{{"Acquire", c.amount, InventoryWorld::ORE}}))
+            << "the grant is counted before its rows are placed, as every grant is";
+        ASSERT_EQ(overflow.has_value(), c.refused.has_value());
+        if (c.refused.has_value())
+        {
+            EXPECT_EQ(row, nullptr);
+            EXPECT_EQ(overflow->amount, *c.refused);
+        }
     }
 }
 

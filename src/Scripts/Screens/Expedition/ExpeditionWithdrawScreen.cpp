@@ -40,6 +40,11 @@ std::vector<Core::Data::Obtainable> CostOf(const Core::Data::DungeonDefinition* 
     return Core::Data::DictionaryExtensions::Convert(definition->safeExitCost->obtainables, boosts);
 }
 
+bool HasPrice(const Core::Data::DungeonDefinition* definition)
+{
+    return definition != nullptr && definition->safeExitCost != nullptr;
+}
+
 DungeonStage* CurrentDungeonStage()
 {
     const auto stages = GameSystems::Get<IStageManager>();
@@ -84,7 +89,8 @@ void ExpeditionWithdrawScreen::Setup(std::shared_ptr<Core::IDungeonSession> sess
     const std::vector<Core::Data::Obtainable> cost = CostOf(dungeonDefinition.get(), boosts);
     if (Engine::UIButton* button = paidButton.Get())
     {
-        button->SetIsEnabled(inventory != nullptr && inventory->CanAfford(cost));
+        // A dungeon that names no price has no paid exit: the walk would fail there.
+        button->SetIsEnabled(inventory != nullptr && HasPrice(dungeonDefinition.get()) && inventory->CanAfford(cost));
     }
     if (EngineLib::ModelContext* model = modelContext(); model != nullptr && dungeonDefinition != nullptr)
     {
@@ -106,7 +112,7 @@ void ExpeditionWithdrawScreen::OnPaidExitSelected()
 {
     const std::shared_ptr<Core::IDungeonSession> session = dungeonSession;
     const auto systems = GameSystems::StaticInstance();
-    if (session == nullptr || systems == nullptr)
+    if (session == nullptr || systems == nullptr || !HasPrice(dungeonDefinition.get()))
     {
         return;
     }

@@ -59,8 +59,13 @@ StatusShare OriginStatusShare(const ContextContainer& context, const char* actio
     {
         throw std::invalid_argument(std::string(action) + " needs a status under \"OriginStatus\"");
     }
+    // A removed status has no context left to read, and the rule fails there as the server's does.
     const ContextContainer* own = status->Context();
-    return {own != nullptr ? own->GetValueAs<double>(Data::Consts::Value) : 0.0, static_cast<double>(status->duration)};
+    if (own == nullptr)
+    {
+        throw std::invalid_argument(std::string(action) + " found a removed status under \"OriginStatus\"");
+    }
+    return {own->GetValueAs<double>(Data::Consts::Value), static_cast<double>(status->duration)};
 }
 
 // The amount per target when "TargetNum" counts the targets; the share is written back so that the

@@ -837,16 +837,23 @@ bool PlayClient::Hold(std::string_view path, int frames, int limit)
 bool PlayClient::Press(const Engine::SceneObject& target, int frames)
 {
     // A player's next tap comes a moment after the one that closed a screen, once the screens take taps again.
+    // The frames of that wait may take the target away (a list rebuilt), so it is held by its handle.
+    const Engine::Handle<Engine::SceneObject> held = const_cast<Engine::SceneObject&>(target).GetHandle();
     RunUntil(
         []
         {
             const Scripts::ScreenManager* manager = Scripts::ScreenManager::Instance().Get();
             return manager == nullptr || !manager->HoldsTapThroughGuard();
         });
-    const std::optional<glm::vec2> at = ScreenPointOf(target);
+    const Engine::SceneObject* alive = held.Get();
+    if (alive == nullptr || alive->IsDestroying())
+    {
+        return false;
+    }
+    const std::optional<glm::vec2> at = ScreenPointOf(*alive);
     if (!at.has_value())
     {
-        ADD_FAILURE() << "no camera shows " << target.Name();
+        ADD_FAILURE() << "no camera shows " << alive->Name();
         return false;
     }
     App().GetInput().InjectPointerDown(*at);

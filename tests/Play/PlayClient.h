@@ -179,7 +179,7 @@ public:
     /// The same press, held for `frames` frames before it is let go (a hold button's hold).
     bool Hold(std::string_view path, int frames, int limit = DEFAULT_FRAME_LIMIT);
     /// Presses over an object found otherwise (one of several of the same name) for `frames` frames and lets go,
-    /// once the screens take taps again after a tap that closed one.
+    /// once the screens take taps again after a tap that closed one; false when the object has gone by then.
     bool Press(const Engine::SceneObject& target, int frames = 1);
     /// Where the object shows on the picture; none when no camera draws it.
     std::optional<glm::vec2> ScreenPointOf(const Engine::SceneObject& target) const;

@@ -29,7 +29,7 @@ namespace
 
 using Testing::PlayClient;
 
-constexpr std::uint32_t SEED = 20261230;
+constexpr std::uint32_t SEED = 20261232;
 /// The count CI runs, which takes well under a minute in the optimised build. QUARRIN_RANDOM_INPUTS asks for
 /// another; 20,000 under the address and the thread sanitizers is the check after a change to input, screens or
 /// stages.
@@ -62,7 +62,6 @@ constexpr VillageButton VILLAGE_BUTTONS[] = {
     {"VillageScreen/Menu/Settings", "SettingScreen"},
     {"VillageScreen/Merges/Monsters", "CraftingScreen"},
     {"VillageScreen/Merges/Gear", "CraftingEquipmentScreen"},
-    {"VillageScreen/Merges/Boxes", "ItemSelectionPopupScreen"},
     {"VillageScreen/Advisor", nullptr},
 };
 

@@ -373,6 +373,28 @@ void CombatStage::OnAbilityCompleted(Core::ContextContainer& context)
         });
 }
 
+void CombatStage::ShowTheFallen()
+{
+    // The visuals of the fight's last blows are dropped once it has ended; whoever they felled falls now.
+    for (const Core::EntityPtr& side : {m_left, m_right})
+    {
+        for (const Core::EntityPtr& leader : side != nullptr ? side->AllEquipment() : std::vector<Core::EntityPtr>())
+        {
+            std::vector<Core::EntityPtr> units;
+            leader->GetChildren("Unit", units);
+            for (const Core::EntityPtr& unit : units)
+            {
+                EntityHandler* visual = GetEntityController(unit->instanceId);
+                if (visual != nullptr && unit->health <= 0.0 && !visual->isDead())
+                {
+                    visual->SetIsDead(true);
+                }
+            }
+            SetLeaderHealthContext(leader);
+        }
+    }
+}
+
 void CombatStage::SetLeaderHealthContext(const Core::EntityPtr& leader)
 {
     if (leader == nullptr)

@@ -412,6 +412,7 @@ Core::Task<Core::ICombatSimulation*> CombatStage::StartCombat()
                         if (stage != nullptr && relay.lock() == stage->m_relay)
                         {
                             stage->m_running = false;
+                            stage->ShowTheFallen();
                         }
                     });
             }

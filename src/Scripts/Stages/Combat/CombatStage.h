@@ -155,6 +155,8 @@ private:
     void ProcessStat(Core::ContextContainer& context, const AestheticDictionary& aesthetic);
     void RecordStat(const std::string& statName, const Core::EntityInstance& entity, double value);
     void SetLeaderHealthContext(const Core::EntityPtr& leader);
+    /// At the fight's end: every fighter at no health, and every leader whose units all are, is shown fallen.
+    void ShowTheFallen();
     void AddHandlerLateUpdate(const Core::EntityPtr& entity);
 
     /// Works the action's timings out and posts its visuals; the result in seconds.

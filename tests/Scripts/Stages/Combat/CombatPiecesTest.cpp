@@ -9,6 +9,7 @@
 #include "Engine/Render/MeshRenderer.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Templates/FieldKinds.h"
+#include "Engine/Widgets/UIFollowTarget.h"
 #include "Engine/Widgets/UIProgressBar.h"
 #include "EngineLib/Model/ModelContext.h"
 #include "EngineLib/Presentation/AestheticData.h"
@@ -235,6 +236,24 @@ TEST(EntityHandlerTest, AFightersBarAndIconsKeepOutOfSightWhileItRunsAtItsFoeAnd
     // Back in the pool, the floating UI rests under the fighter on the fighter's own layer.
     handler->ResetController();
     EXPECT_EQ(bar->Layer(), handler->m_localUIRoot.Get()->Layer());
+}
+
+// The floating UI follows the fighter's figure, which its animations move about its place (a lunge, a recoil), and
+// not the place itself, which stays put while the figure lunges.
+TEST(EntityHandlerTest, AFightersFloatingUIFollowsItsFigure)
+{
+    Testing::CombatStageWorld world;
+    Engine::SceneObject* fighter = world.stage->m_entityTemplate.Instantiate(world.stage->Object());
+    ASSERT_NE(fighter, nullptr);
+    const auto* handler = fighter->GetComponent<Scripts::EntityHandler>();
+    ASSERT_NE(handler, nullptr);
+    const auto* follow = handler->m_uiContents.Get()->GetComponent<Engine::UIFollowTarget>();
+    ASSERT_NE(follow, nullptr);
+    const Engine::SceneObject* figure = fighter->FindChild("Figure")->FindChild("Body");
+    ASSERT_NE(figure, nullptr);
+    EXPECT_EQ(follow->target.Get(), figure);
+    EXPECT_EQ(handler->characterRenderer(), figure->GetComponent<EngineLib::CharacterRenderer>())
+        << "the figure the bar follows is the one drawn";
 }
 
 TEST(GridPartitionTest, CellsRoundHalvesToEvenAndFootprintsSnapByTheirParity)

@@ -202,6 +202,8 @@ TEST(CombatStageTest, ALeaderIsShownFallenOnceEveryOneOfItsUnitsHasFallen)
     world.Push();
     ASSERT_TRUE(world.SetUp(5));
     ASSERT_TRUE(world.PlayToTheEnd());
+    // The stage hears of the fight's end on the main thread, in the frame after.
+    world.screens.Frames(2);
     int beaten = 0;
     for (const Core::EntityPtr& side : {world.fight->playerInstance, world.fight->enemyInstance})
     {

@@ -59,7 +59,22 @@ Core::Task<> ShowCompleted(std::shared_ptr<SessionData> session, Row objective, 
     }
     list->push_back(Core::Value(display));
     session->completedObjectiveContexts.SetValue(list);
-    static_cast<void>(session->UpdateInventoryScriptables());
+    // The list's listeners hear of the completion first; the inventory views are rebuilt one frame later.
+    std::shared_ptr<Core::IBehaviourUtility> utility;
+    if (!Core::Systems::GameSystems::TryGet(utility) || utility == nullptr)
+    {
+        static_cast<void>(session->UpdateInventoryScriptables());
+        co_return;
+    }
+    std::weak_ptr<SessionData> held = session;
+    utility->RunAfterFrames(1,
+                            [held]
+                            {
+                                if (const auto alive = held.lock())
+                                {
+                                    static_cast<void>(alive->UpdateInventoryScriptables());
+                                }
+                            });
 }
 
 /// The row's target as its level scales it, on the player's own context.

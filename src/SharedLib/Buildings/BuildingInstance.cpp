@@ -165,8 +165,9 @@ bool BuildingInstance::Upgrade(std::string_view upgradeName, ContextContainer& c
         std::optional<std::vector<Data::Obtainable>> cannotAfford;
         if (track->CanUpgrade(*this, isPremium, cannotAfford) && m_services.inventory != nullptr)
         {
-            // The track's own result: a level that could not be paid after all is no purchase.
-            return track->Upgrade(*m_services.inventory, m_services.objectives, context, *this, isPremium);
+            // A level that passed the test counts as bought, as on the server, whatever the track's payment says.
+            track->Upgrade(*m_services.inventory, m_services.objectives, context, *this, isPremium);
+            return true;
         }
         Debug::LogError(
             "Building [" + Name() + "] tried to upgrade [" + std::string(upgradeName) +
@@ -199,9 +200,7 @@ bool BuildingInstance::BuyFirstLevel(const Data::BuildingUpgradeDefinition& upgr
     const std::vector<Data::Obtainable> costs = BuildingUpgradeInstance::CostsOf(*first, *this, isPremium);
     if (!inventory.CanAfford(costs))
     {
-        // An ordinary shortfall of a first level, which the rules refuse without a word: a note, not an error.
-        Debug::Log("Building [" + Name() + "] tried to upgrade [" + upgrade.name.str() +
-                   "] but the player couldn't afford it");
+        // The rules refuse a first level they cannot take the price of without a word.
         return false;
     }
     const InventoryContext saveScope = inventory.GetContext();

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -138,6 +139,38 @@ public:
     /// Adds the tree's tagged levels, weighted by size, into the two counters.
     void GetAverageLevel(const EntityInstance& instance, std::string_view tag, std::int32_t& total,
                          std::int32_t& weight);
+
+    // The tree walks and conversions of an entity, offered here too for code that works through the manager.
+    void GetChildren(const EntityInstance& instance, std::vector<EntityPtr>& into) { instance.GetChildren(into); }
+    void GetChildren(const EntityInstance& instance, std::string_view tag, std::vector<EntityPtr>& into)
+    {
+        instance.GetChildren(tag, into);
+    }
+    void Imprint(EntityInstance& instance, const ContextContainer& context, std::span<const std::string_view> keys)
+    {
+        instance.Imprint(context, keys);
+    }
+    /// Copies a key only into a status context that already holds it.
+    void Imprint(EntityInstance& instance, const ContextContainer& context, std::span<const StringId> keys)
+    {
+        instance.Imprint(context, keys);
+    }
+    std::shared_ptr<Shared::DTO::EntityLoadoutDTO> ConvertToLoadoutDTO(const EntityInstance& instance)
+    {
+        return instance.ConvertToLoadoutDTO();
+    }
+    std::shared_ptr<Shared::DTO::EntityDTO> ConvertToDTO(const EntityInstance& instance)
+    {
+        return instance.ConvertToDTO();
+    }
+    std::shared_ptr<Storage::InventoryInstance> ConvertToInventory(const EntityInstance& instance)
+    {
+        return instance.ConvertToInventory();
+    }
+    Storage::InventoryInstance& ConvertToInventory(const EntityInstance& instance, Storage::InventoryInstance& row)
+    {
+        return instance.ConvertToInventory(row);
+    }
 
     std::shared_ptr<Dependency::JobExecutionState> StartSystem();
     void StopSystem(ResetSettings reset);

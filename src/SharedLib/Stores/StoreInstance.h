@@ -97,11 +97,12 @@ public:
     /// paid before one the player falls short of stay paid, and the shortfall stops saving for the run.
     bool PaidDynamicRefresh(ContextContainer& context);
 
-    /// Buys the fixed offer at `staticIndex`; nothing, with nothing taken, for an index past the list or a failing
-    /// condition, and nothing for a price that cannot be paid. An index below zero fails (std::out_of_range).
+    /// Buys the fixed offer at `staticIndex`; nothing, with nothing taken, for an index past the list, an offer
+    /// without goods or a failing condition, and nothing for a price that cannot be paid. An index below zero fails
+    /// (std::out_of_range).
     std::optional<Data::Obtainable> PurchaseStatic(std::int32_t staticIndex, bool isPremium, ContextContainer& context);
-    /// Buys a drawn offer; nothing, with nothing taken, at its boosted limit, and nothing for a price that cannot
-    /// be paid.
+    /// Buys a drawn offer; nothing, with nothing taken, at its boosted limit or for an offer without goods, and
+    /// nothing for a price that cannot be paid.
     std::optional<Data::Obtainable> PurchaseDynamic(StoreDynamicInstance& item, bool isPremium,
                                                     ContextContainer& context);
     void ApplyPurchaseExperience(std::int64_t earnedExperience, ContextContainer& context);

@@ -231,6 +231,13 @@ TEST(StoreTest, ARefusedPurchaseOrRefreshTakesNothingAndGrantsNothing)
          nullptr},
         {"a static condition that fails", 60,
          [](Market& m, StoreInstance& s) { return s.PurchaseStatic(1, false, m.context).has_value(); }, nullptr},
+        {"a static offer without goods", 60,
+         [](Market& m, StoreInstance& s)
+         {
+             m.definition->staticInventory[0].obtainable.reset();
+             return s.PurchaseStatic(0, false, m.context).has_value();
+         },
+         nullptr},
         {"bread short of gold", 9,
          [](Market& m, StoreInstance& s) { return s.PurchaseStatic(0, false, m.context).has_value(); }, SHORT},
         {"apples short of gold", 4, [](Market& m, StoreInstance& s)

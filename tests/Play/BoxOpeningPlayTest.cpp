@@ -61,10 +61,15 @@ TEST(BoxOpeningPlayTest, ABoxTappedInTheVillagesChooserOpensOnTheBoxStageAndClos
     client.Frames(30);
     client.Shot("box-chooser");
 
+    // A back press closes the chooser as its close button does, the box stage with it.
     client.PressBack();
-    client.Frames(10);
-    EXPECT_TRUE(client.ScreenOnTop(CHOOSER));
-    EXPECT_TRUE(OnBoxStage(client));
+    EXPECT_TRUE(client.RunUntil([&] { return client.InVillage() && client.ScreenOnTop("VillageScreen"); }))
+        << client.DescribeState();
+    EXPECT_FALSE(OnBoxStage(client));
+    ASSERT_TRUE(client.Tap("VillageScreen/Merges/Boxes"));
+    ASSERT_TRUE(client.RunUntilScreen(CHOOSER)) << client.DescribeState();
+    ASSERT_TRUE(client.RunUntil([&] { return boxesShown() == 2; })) << boxesShown();
+    client.Frames(30);
 
     ASSERT_TRUE(client.Press(*client.FindAll(std::string(CHOOSER) + "/Window/Items/Item").front()));
     ASSERT_TRUE(client.RunUntilScreen("ChoiceScreen")) << client.DescribeState();

@@ -213,7 +213,7 @@ void WriteQueued(LogState& state)
     }
 }
 
-void Console(LogState& state, std::string_view header, const std::string& line)
+void Console(LogState& state, Severity severity, std::string_view header, const std::string& line)
 {
     if (!state.console)
     {
@@ -224,15 +224,18 @@ void Console(LogState& state, std::string_view header, const std::string& line)
     {
         return;
     }
+    const bool error = severity == Severity::Error || severity == Severity::Exception;
+    const IConsoleOutputRouter::Output output = [&router, error](std::string_view text)
+    { error ? router.Error(text) : router.Log(text); };
     for (const auto& [colouredHeader, colour] : state.colours)
     {
         if (colouredHeader == header)
         {
-            router.SetColorAndOutput(line, colour, [&router](std::string_view text) { router.Error(text); });
+            router.SetColorAndOutput(line, colour, output);
             return;
         }
     }
-    router.Error(line);
+    output(line);
 }
 
 void Emit(Severity severity, std::string text, std::string_view dataPart, std::exception_ptr exception)
@@ -246,7 +249,7 @@ void Emit(Severity severity, std::string text, std::string_view dataPart, std::e
             severity == Severity::Error || severity == Severity::Exception || state.settings.enableStackTrace;
         if (state.router->AddsOwnStackTrace())
         {
-            Console(state, header, line);
+            Console(state, severity, header, line);
             Queue(state, std::move(line));
             WriteQueued(state);
         }
@@ -260,7 +263,7 @@ void Emit(Severity severity, std::string text, std::string_view dataPart, std::e
             }
             Queue(state, line);
             WriteQueued(state);
-            Console(state, header, line);
+            Console(state, severity, header, line);
         }
     }
 

@@ -106,6 +106,8 @@ public:
     virtual std::string_view HeaderFormat() const = 0;
     /// Writes one line.
     virtual void Error(std::string_view line) = 0;
+    /// Writes a line that is no error (information or a warning); the same as an error line unless overridden.
+    virtual void Log(std::string_view line) { Error(line); }
     /// Writes a line in the colour named by `colour` through `output`.
     virtual void SetColorAndOutput(std::string_view line, std::string_view colour, const Output& output) = 0;
     /// A router whose console adds its own stack trace gets lines without one, before the file does.

@@ -28,6 +28,18 @@ void WriteToStandardError(std::string_view text)
     std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
+void Write(std::string_view text)
+{
+    ConsoleState& state = State();
+    const std::scoped_lock guard(state.lock);
+    if (state.writer)
+    {
+        state.writer(text);
+        return;
+    }
+    WriteToStandardError(text);
+}
+
 /// The length of the rich-text tag that starts at `at`, or 0 when none does there.
 std::size_t TagLength(std::string_view text, std::size_t at)
 {
@@ -77,14 +89,14 @@ void Error(std::string_view line)
     text += '\n';
     text += Core::Debug::CurrentStackTrace();
     text += '\n';
-    ConsoleState& state = State();
-    const std::scoped_lock guard(state.lock);
-    if (state.writer)
-    {
-        state.writer(text);
-        return;
-    }
-    WriteToStandardError(text);
+    Write(text);
+}
+
+void Log(std::string_view line)
+{
+    std::string text = StripRichText(line);
+    text += '\n';
+    Write(text);
 }
 
 void SetWriter(Writer writer)

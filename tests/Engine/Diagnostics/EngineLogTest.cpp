@@ -23,15 +23,19 @@ TEST(EngineLogTest, TheConsoleDropsRichTextTagsOnly)
     }
 }
 
-TEST(EngineLogTest, EveryLineIsFollowedByTheCallersStack)
+TEST(EngineLogTest, AnErrorLineIsFollowedByTheCallersStackAndAnotherLineIsNot)
 {
     std::string console;
     Engine::EngineLog::SetWriter([&console](std::string_view text) { console += text; });
     Engine::EngineLog::Error("<b>[ERROR]</b> boom");
+    const std::string error = console;
+    console.clear();
+    Engine::EngineLog::Log("<b>[LOG]</b> hello");
     Engine::EngineLog::SetWriter({});
 
-    ASSERT_TRUE(console.starts_with("[ERROR] boom\n  at ")) << console;
-    EXPECT_TRUE(console.ends_with("\n"));
+    ASSERT_TRUE(error.starts_with("[ERROR] boom\n  at ")) << error;
+    EXPECT_TRUE(error.ends_with("\n"));
+    EXPECT_EQ(console, "[LOG] hello\n");
 }
 
 } // namespace

@@ -49,7 +49,7 @@ protected:
     std::filesystem::path m_folder;
 };
 
-TEST_F(EngineDebugLogRouterTest, TheEngineConsoleTracesTheStackAndTheFileKeepsTheBoldHeader)
+TEST_F(EngineDebugLogRouterTest, TheEngineConsoleTracesTheStackOfErrorsAndTheFileKeepsTheBoldHeader)
 {
     {
         const Testing::ExpectLog expected("the forge is cold");
@@ -62,6 +62,10 @@ TEST_F(EngineDebugLogRouterTest, TheEngineConsoleTracesTheStackAndTheFileKeepsTh
     ASSERT_NE(line, std::string::npos) << file;
     EXPECT_EQ(file.find("  at ", line), std::string::npos) << file;
     EXPECT_NE(console.find("][ERROR] the forge is cold\n  at "), std::string::npos) << console;
+
+    console.clear();
+    Debug::LogWarning("the bellows creak");
+    EXPECT_TRUE(console.ends_with("][WARNING] the bellows creak\n")) << console;
 }
 
 TEST(EngineDebugLogRouter, PartsAreBoldAndColoursAreTags)

@@ -44,6 +44,7 @@ TEST_F(BehaviourUtilityTest, HigherPriorityFirstThenTheOrderQueued)
         [&]
         {
             EXPECT_FALSE(utility.IsMainThread());
+            EXPECT_NE(BehaviourUtility::mainThread(), std::this_thread::get_id());
             utility.RunOnMainThread(Note("a0"));
             utility.RunOnMainThread(Note("b0"));
             utility.RunOnMainThread(Note("c1"), 1);
@@ -55,6 +56,7 @@ TEST_F(BehaviourUtilityTest, HigherPriorityFirstThenTheOrderQueued)
 
 TEST_F(BehaviourUtilityTest, OnTheMainThreadRunOnMainThreadRunsAtOnceAlsoInsideAPass)
 {
+    EXPECT_EQ(BehaviourUtility::mainThread(), std::this_thread::get_id());
     utility.RunOnMainThread(Note("now"));
     EXPECT_EQ(log, (Log{"now"}));
     utility.RunOnLateUpdate(

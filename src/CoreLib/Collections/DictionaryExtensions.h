@@ -169,7 +169,10 @@ std::function<typename Map::mapped_type(const typename Map::key_type&)> AsFunc(c
     return [&dictionary](const typename Map::key_type& key) { return Lookup(dictionary, key); };
 }
 
-using TextMap = tsl::ordered_map<std::string, std::string>;
+/// Text keys compare ordinally: byte by byte and case-sensitive, whatever the device's language.
+inline constexpr std::equal_to<std::string> DEFAULT_STRING_COMPARISON{};
+
+using TextMap = tsl::ordered_map<std::string, std::string, std::hash<std::string>, decltype(DEFAULT_STRING_COMPARISON)>;
 
 /// A new, empty text-to-text map with room for DEFAULT_COLLECTION_CAPACITY entries.
 inline TextMap Create()

@@ -19,7 +19,8 @@ std::string GetValidatedAddress(std::string_view raw);
 std::string FromLocation(std::string_view internalId);
 
 /// The address of a game-data file: "\" to "/", from the last "GameData/" (put
-/// in front when missing), cut before the last ".", lower case.
+/// in front when missing), without the extension of the file name (a dot in a
+/// folder name stays, as in catalog addresses), lower case.
 std::string FromDataFilePath(std::string_view filePath);
 
 /// Lower case in the platform's default (ASCII) mapping; other bytes unchanged.

@@ -112,6 +112,23 @@ Engine::Routine WaitForAsyncOperation(std::shared_ptr<Engine::LoadOperation> ope
 /// Calls `onProgressUpdate` with the progress at each step that finds the operation not done.
 Engine::Routine WaitForAsyncOperation(std::shared_ptr<Engine::LoadOperation> operation, Callback onCompleteCallback,
                                       std::function<void(float)> onProgressUpdate);
+/// The same, handing `data` to the callback when the operation is done.
+template <typename T>
+Engine::Routine WaitForAsyncOperation(std::shared_ptr<Engine::LoadOperation> operation, T data,
+                                      std::function<void(T)> onCompleteCallback)
+{
+    co_yield WaitForAsyncOperation(std::move(operation),
+                                   [&data, &onCompleteCallback] { onCompleteCallback(std::move(data)); });
+}
+template <typename T>
+Engine::Routine WaitForAsyncOperation(std::shared_ptr<Engine::LoadOperation> operation, T data,
+                                      std::function<void(T)> onCompleteCallback,
+                                      std::function<void(float)> onProgressUpdate)
+{
+    co_yield WaitForAsyncOperation(
+        std::move(operation), [&data, &onCompleteCallback] { onCompleteCallback(std::move(data)); },
+        std::move(onProgressUpdate));
+}
 /// Ends when the operation is done; no callback.
 Engine::Routine AwaitOperation(std::shared_ptr<Engine::LoadOperation> operation);
 

@@ -14,6 +14,8 @@ void BehaviourUtility::Describe(Core::Systems::SystemDescription& description)
 
 void BehaviourUtility::OnCreate()
 {
+    // Start-up creates the scheduler on the main thread, which it has bound as the main thread by then.
+    s_mainThread.store(std::this_thread::get_id());
     // The scheduler must outlive every scene change.
     // Component::Object names the scene object; Core::Object is also a base here.
     Engine::SceneObject& object = Engine::Component::Object();

@@ -13,7 +13,9 @@
 /// The scheduler is a single-instance component on an object kept across
 /// scenes; the registry reaches it through AsShared, which does not own it.
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 #include "CoreLib/DependencyLoader/JobExecutionState.h"
 #include "CoreLib/Systems/GameSystem.h"
@@ -48,6 +50,8 @@ public:
     void RunOnEndOfFrame(Action callback, int priority = 0) override;
     void RunAfterFrames(int frames, Action callback, int priority = 0) override;
     bool IsMainThread() const override;
+    /// The main thread, recorded when the scheduler is created there; a default id before that.
+    static std::thread::id mainThread() { return s_mainThread.load(); }
 
     void StartCoroutineEx(std::shared_ptr<Core::FrameRoutine> routine) override;
     void StopCoroutineEx(const std::shared_ptr<Core::FrameRoutine>& routine) override;
@@ -80,6 +84,8 @@ protected:
 private:
     void StartEndOfFrameRoutine();
     Engine::Routine EndOfFrameRoutine();
+
+    static inline std::atomic<std::thread::id> s_mainThread{};
 
     bool m_isDisposing = false;
     bool m_lowMemorySubscribed = false;

@@ -25,7 +25,8 @@ public:
     Core::Subscription Subscribe(Handler handler)
     {
         const uint64_t id = m_nextId.fetch_add(1) + 1;
-        Update([&](List& list) { list.push_back({id, std::move(handler)}); });
+        // Copied, not moved: a lost compare-and-swap runs the change again on a fresh copy of the list.
+        Update([&](List& list) { list.push_back({id, handler}); });
         std::weak_ptr<int> life = m_life;
         return Core::Subscription(
             [this, id, life]

@@ -7,6 +7,7 @@
 
 #include "CoreLib/Fields/Wire.h"
 #include "CoreLib/Log/Debug.h"
+#include "CoreLib/Math/Arithmetic.h"
 
 namespace Core::Data
 {
@@ -124,7 +125,8 @@ double GlobalData::GetRewardLevelScaled(std::int32_t type, std::int32_t subType,
         policy = minor->second.get();
     }
 
-    const double levels = static_cast<double>(std::int64_t{level} - 1);
+    // The level below this one in 32 bits, as the server counts it: the lowest level wraps to the highest.
+    const double levels = static_cast<double>(Core::Math::WrappingSub<std::int32_t>(level, 1));
     const double rate = policy->modifierValue;
     const double multiplier = rewardMultiplier;
     const std::string_view modifier = policy->levelModifier;

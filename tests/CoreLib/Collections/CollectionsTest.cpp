@@ -8,6 +8,7 @@
 #include "CoreLib/Collections/ActorMetaData.h"
 #include "CoreLib/Collections/BitStringExtensions.h"
 #include "CoreLib/Collections/CollectionExtensions.h"
+#include "CoreLib/Collections/ConcurrentQueue.h"
 #include "CoreLib/Collections/DictionaryExtensions.h"
 #include "CoreLib/Collections/LinqExtensions.h"
 #include "CoreLib/Collections/SafeEnumerable.h"
@@ -224,6 +225,31 @@ TEST(CollectionsTest, LazySequences)
     auto none = LinqExtensions::RepeatSequence(source, 0);
     EXPECT_TRUE(none.begin() == none.end());
     EXPECT_THROW(LinqExtensions::RepeatSequence(source, -1), std::invalid_argument);
+}
+
+TEST(CollectionsTest, ConcurrentQueueCopiesAndEmptiesInOrder)
+{
+    for (const bool dequeueUntilEmpty : {true, false})
+    {
+        SCOPED_TRACE(dequeueUntilEmpty);
+        ConcurrentQueue<int> queue;
+        for (const int item : {3, 1, 2})
+        {
+            queue.Enqueue(item);
+        }
+        std::queue<int> copy = CollectionExtensions::ToQueue(queue);
+        EXPECT_EQ(queue.Count(), 3U);
+        std::vector<int> order;
+        for (; !copy.empty(); copy.pop())
+        {
+            order.push_back(copy.front());
+        }
+        EXPECT_EQ(order, (std::vector<int>{3, 1, 2}));
+
+        CollectionExtensions::Clear(queue, dequeueUntilEmpty);
+        EXPECT_EQ(queue.Count(), 0U);
+        EXPECT_FALSE(queue.TryDequeue().has_value());
+    }
 }
 
 TEST(CollectionsTest, SmallValues)

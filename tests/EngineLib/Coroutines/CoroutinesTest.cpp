@@ -151,6 +151,25 @@ TEST_F(CoroutinesTest, OperationHandlesTimelinesAndDummyAwaits)
         EXPECT_FALSE(called);
     }
     {
+        SCOPED_TRACE("operation with data");
+        auto operation = std::make_shared<Engine::LoadOperation>("scenes/market");
+        std::vector<float> progress;
+        std::string got;
+        host.StartRoutine(C::WaitForAsyncOperation<std::string>(
+            operation, "market", [&](std::string data) { got = std::move(data); },
+            [&](float at) { progress.push_back(at); }));
+        frames.Frame();
+        EXPECT_EQ(got, "");
+        operation->Succeed({});
+        frames.Frame();
+        EXPECT_EQ(got, "market");
+        EXPECT_EQ(progress, (std::vector<float>{0.0F, 0.0F}));
+
+        std::optional<int> plain;
+        host.StartRoutine(C::WaitForAsyncOperation<int>(operation, 4, [&](int data) { plain = data; }));
+        EXPECT_EQ(plain, 4);
+    }
+    {
         SCOPED_TRACE("timeline");
         auto& player = manager.ActiveScene().CreateObject("Intro").AddComponent<Engine::TimelinePlayer>();
         auto timeline = std::make_shared<Engine::TimelineAsset>();

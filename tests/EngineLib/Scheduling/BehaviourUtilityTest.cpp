@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
+#include <vector>
 
 #include "CoreLib/Tasks/MainThreadContext.h"
 #include "Engine/Scene/SceneTestSupport.h"
@@ -42,6 +44,7 @@ TEST_F(BehaviourUtilityTest, HigherPriorityFirstThenTheOrderQueued)
         [&]
         {
             EXPECT_FALSE(utility.IsMainThread());
+            EXPECT_NE(BehaviourUtility::mainThread(), std::this_thread::get_id());
             utility.RunOnMainThread(Note("a0"));
             utility.RunOnMainThread(Note("b0"));
             utility.RunOnMainThread(Note("c1"), 1);
@@ -53,6 +56,7 @@ TEST_F(BehaviourUtilityTest, HigherPriorityFirstThenTheOrderQueued)
 
 TEST_F(BehaviourUtilityTest, OnTheMainThreadRunOnMainThreadRunsAtOnceAlsoInsideAPass)
 {
+    EXPECT_EQ(BehaviourUtility::mainThread(), std::this_thread::get_id());
     utility.RunOnMainThread(Note("now"));
     EXPECT_EQ(log, (Log{"now"}));
     utility.RunOnLateUpdate(
@@ -219,4 +223,31 @@ TEST_F(BehaviourUtilityTest, RoutinesStartAtOnceOnTheMainThreadAndNextUpdateFrom
     utility.Dispose();
     frames.Frame();
     EXPECT_EQ(there, 2);
+}
+
+TEST_F(BehaviourUtilityTest, HandlersSubscribedFromManyThreadsAtOnceAllRun)
+{
+    constexpr int THREADS = 4;
+    constexpr int EACH = 200;
+    std::atomic<int> calls{0};
+    std::vector<Core::Subscription> subscriptions(THREADS * EACH);
+    std::vector<std::thread> workers;
+    for (int t = 0; t < THREADS; ++t)
+    {
+        workers.emplace_back(
+            [&, t]
+            {
+                for (int i = 0; i < EACH; ++i)
+                {
+                    subscriptions[static_cast<std::size_t>(t * EACH + i)] =
+                        utility.SubscribeUpdate([&calls] { ++calls; });
+                }
+            });
+    }
+    for (std::thread& worker : workers)
+    {
+        worker.join();
+    }
+    frames.Frame();
+    EXPECT_EQ(calls.load(), THREADS * EACH);
 }

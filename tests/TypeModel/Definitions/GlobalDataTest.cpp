@@ -45,6 +45,8 @@ TEST(GlobalDataTest, RewardScalingFollowsThePolicyOfTheKind)
         {"compound doubles at level 1", Policy("Compound", 3), 10, 1, 1.0f, 20},
         {"unknown rule leaves the amount", Policy("Doubled", 2), 10, 3, 5.0f, 10},
         {"limit caps", Policy("Add", 5, 30), 10, 3, 2.0f, 30},
+        {"the lowest level wraps to the highest", Policy("Add", 1), 10, std::numeric_limits<int>::min(), 1.0f,
+         10.0 + std::numeric_limits<int>::max()},
     };
     for (const auto& testCase : CASES)
     {

@@ -118,12 +118,17 @@ Start TimeProgram(const std::vector<std::string>& arguments)
             break;
         }
         written.append(buffer, static_cast<size_t>(count));
-        if (const size_t at = written.find("ready");
-            at != std::string::npos && written.find('\n', at) != std::string::npos)
+        // The ready line is a line of its own; the log's console lines may come before it on the same stream.
+        const size_t at = written.starts_with("ready in ") ? 0 : written.find("\nready in ");
+        if (at != std::string::npos)
         {
-            ready = std::chrono::steady_clock::now();
-            start.ready = written.substr(at, written.find('\n', at) - at);
-            break;
+            const size_t begin = at == 0 ? 0 : at + 1;
+            if (const size_t end = written.find('\n', begin); end != std::string::npos)
+            {
+                ready = std::chrono::steady_clock::now();
+                start.ready = written.substr(begin, end - begin);
+                break;
+            }
         }
     }
     const auto end = ready.value_or(std::chrono::steady_clock::now());

@@ -440,8 +440,8 @@ void RemoveListener(int handle)
 
 void DefaultOutput::Error(std::string_view line)
 {
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fputc('\n', stderr);
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
 }
 
 void DefaultOutput::SetColorAndOutput(std::string_view line, std::string_view colour, const Output& output)
@@ -463,9 +463,9 @@ void DefaultOutput::SetColorAndOutput(std::string_view line, std::string_view co
         output(line);
         return;
     }
-    std::fprintf(stderr, "\x1b[%.*sm", static_cast<int>(code.size()), code.data());
+    std::fprintf(stdout, "\x1b[%.*sm", static_cast<int>(code.size()), code.data());
     output(line);
-    std::fputs("\x1b[0m", stderr);
+    std::fputs("\x1b[0m", stdout);
 }
 
 void SetOutputRouter(std::shared_ptr<IConsoleOutputRouter> router)

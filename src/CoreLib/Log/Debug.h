@@ -114,7 +114,7 @@ public:
     virtual bool AddsOwnStackTrace() const { return false; }
 };
 
-/// The console router of a plain process: standard error, with ANSI colours
+/// The console router of a plain process: standard output, with ANSI colours
 /// for the names black, red, green, yellow, blue, magenta, cyan and white.
 class DefaultOutput : public IConsoleOutputRouter
 {

@@ -14,6 +14,7 @@
 #include "Scripts/Stages/ITransitionManager.h"
 #include "Scripts/Stages/StageManager.h"
 #include "Scripts/UI/Screens/IScreenManager.h"
+#include "Scripts/UI/Screens/UIScreen.h"
 #include "SharedLib/Data/IGameData.h"
 #include "SharedLib/Rules/NamedResourceInstance.h"
 #include "TypeModel/Dungeons/DungeonDefinition.h"
@@ -123,11 +124,22 @@ Core::Task<> LoadCombat(std::shared_ptr<CombatLoad> load)
     }
 }
 
-/// The combat HUD when it is the default layer's top screen.
-ICombatPresentationScreen* TopHud(const std::shared_ptr<IScreenManager>& screens)
+/// The combat HUD found on top of the default layer, held for as long as its screen exists.
+struct RememberedHud
+{
+    Engine::Handle<Engine::Component> screen;
+    ICombatPresentationScreen* hud = nullptr;
+
+    /// The HUD, or null when none was on top or its screen has been destroyed since.
+    ICombatPresentationScreen* Get() const { return screen ? hud : nullptr; }
+};
+
+RememberedHud TopHud(const std::shared_ptr<IScreenManager>& screens)
 {
     IScreenStack* layer = screens != nullptr ? screens->GetLayer({}) : nullptr;
-    return layer != nullptr ? dynamic_cast<ICombatPresentationScreen*>(layer->GetTop()) : nullptr;
+    UIScreen* top = layer != nullptr ? layer->GetTop() : nullptr;
+    auto* hud = dynamic_cast<ICombatPresentationScreen*>(top);
+    return hud != nullptr ? RememberedHud{top->GetHandle(), hud} : RememberedHud{};
 }
 
 Engine::Routine Transition(const std::shared_ptr<ITransitionManager>& transitions,
@@ -179,12 +191,12 @@ Engine::Routine LoadCombatRoutine(IGameSystems* gameSystems, Core::RoomExecution
 
     co_yield Engine::Waits::Until{[load]
                                   { return load->screens == nullptr || !load->screens->AnyScreenTransitioning(); }};
-    // The HUD found on top now is the one that closes the fight too; one pushed only during the fight played no
-    // opening and plays no closing.
-    ICombatPresentationScreen* const hud = TopHud(load->screens);
-    if (hud != nullptr)
+    // The HUD found on top now is the one that closes the fight too, also when another screen (its information
+    // screen) covers it by then; one pushed only during the fight played no opening and plays no closing.
+    const RememberedHud hud = TopHud(load->screens);
+    if (ICombatPresentationScreen* opening = hud.Get())
     {
-        co_yield hud->CombatStartPresentation();
+        co_yield opening->CombatStartPresentation();
     }
     Core::Task<Core::ICombatSimulation*> fight = load->presenter->StartCombat();
     co_yield Engine::Waits::Until{[fight] { return fight.IsCompleted(); }};
@@ -197,9 +209,9 @@ Engine::Routine LoadCombatRoutine(IGameSystems* gameSystems, Core::RoomExecution
                                                       : std::make_exception_ptr(Core::TaskCanceled()));
         co_return;
     }
-    if (hud != nullptr && TopHud(load->screens) == hud)
+    if (ICombatPresentationScreen* closing = hud.Get())
     {
-        co_yield hud->CombatFinishedPresentation();
+        co_yield closing->CombatFinishedPresentation();
     }
     // The room owns the fight from here; a stage cleared meanwhile has released it, and there is nothing to count.
     std::shared_ptr<FightSetUp> setUp = load->presenter->TakeFight();

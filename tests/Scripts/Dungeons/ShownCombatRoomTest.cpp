@@ -5,6 +5,7 @@
 #include "CoreLib/Text/Format.h"
 #include "Scripts/Dungeons/CombatOutcome.h"
 #include "Scripts/Dungeons/ShownWalkWorld.h"
+#include "Scripts/Screens/Combat/CombatHUDScreen.h"
 #include "Support/LogExpectations.h"
 
 namespace
@@ -148,6 +149,26 @@ TEST(ShownCombatRoomTest, AFightThatCannotBeLoadedOrFinishedFailsItsRoomAndLetsT
             EXPECT_NE(event.name, "EntityExperience") << "a fight that never ended grants nothing";
         }
     }
+}
+
+TEST(ShownCombatRoomTest, TheHudOnTopAtTheStartPlaysTheClosingEvenWhenCoveredBeforeTheRoomGoesOn)
+{
+    ShownWalkWorld client;
+    client.combatStage.whenPushed = [&client] { client.screens.Layer().PushScreen("CombatHUDScreen"); };
+    Core::ContextHandle roomContext = client.RoomContext(11);
+    Core::Task<std::int32_t> room = client.rooms->RunRoom(client.walk.Parameters(client.ambush, *roomContext));
+    ASSERT_TRUE(client.FramesUntil([&client] { return client.combatStage.starts == 1; }));
+    auto* hud = dynamic_cast<Scripts::CombatHUDScreen*>(client.screens.Layer().GetTop());
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(Testing::Text((*hud->modelContext())[hud->COMBAT_STATE_KEY]), "CombatStart");
+
+    client.screens.Layer().PushScreen(hud->INFORMATION_SCREEN);
+    ASSERT_TRUE(client.FramesUntil([&room] { return room.IsCompleted(); }));
+    EXPECT_NE(client.screens.Layer().GetTop(), hud) << "the information still covers the HUD";
+    EXPECT_EQ(Testing::Text((*hud->modelContext())[hud->COMBAT_STATE_KEY]), "CombatEnd")
+        << "the room goes on only once the closing has played";
+    EXPECT_EQ(Aftermath(room.Get(), client.walk, *roomContext), ServerAmbush(11));
+    client.session->quarrinCombatSim.SetValue(nullptr);
 }
 
 // A soft restart stops the fight's loading routine wherever it is and resets the stages. The fight's set-up, whose

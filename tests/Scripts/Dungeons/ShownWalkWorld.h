@@ -109,6 +109,14 @@ public:
     {
     }
 
+    void OnStagePushed() override
+    {
+        StandInStage::OnStagePushed();
+        if (whenPushed)
+        {
+            whenPushed();
+        }
+    }
     void OnStagePopped() override
     {
         StandInStage::OnStagePopped();
@@ -144,6 +152,8 @@ public:
     using Mode = Scripts::Dungeons::HeadlessCombatPresenter::Mode;
     Scripts::Dungeons::HeadlessCombatPresenter presenter;
     bool faultFights = false;
+    /// Runs when the stage is pushed, as the combat stage pushes its HUD.
+    std::function<void()> whenPushed;
     int setups = 0;
     int starts = 0;
     /// The side the party fought last.

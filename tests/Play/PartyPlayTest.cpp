@@ -42,6 +42,25 @@ T* Top()
     return dynamic_cast<T*>(screens->GetLayer(Scripts::ScreenManager::DEFAULT_LAYER_NAME)->GetTop());
 }
 
+/// The bag, opened over a booted village; null when it never showed.
+Scripts::InventoryScreen* OpenBag(PlayClient& client)
+{
+    return client.BootToVillage() && Open(client, "InventoryScreen") ? Top<Scripts::InventoryScreen>() : nullptr;
+}
+
+/// The row the bag's card shows; null while it shows none.
+std::shared_ptr<Core::Storage::InventoryInstance> SelectedRow(Scripts::InventoryScreen& bag)
+{
+    const std::optional<Core::Value> selected = (*bag.modelContext())[Scripts::InventoryScreen::SELECTED_ITEM_KEY];
+    const auto* map = selected.has_value() ? selected->GetMap() : nullptr;
+    if (map == nullptr || *map == nullptr)
+    {
+        return nullptr;
+    }
+    const auto found = (*map)->find("Instance");
+    return found != (*map)->end() ? found->second.GetObject<Core::Storage::InventoryInstance>() : nullptr;
+}
+
 TEST(PartyPlayTest, AScrollDroppedInThePortalAndUsedStartsItsExpedition)
 {
     Testing::TempFolder data;
@@ -151,9 +170,7 @@ TEST(PartyPlayTest, TheInventoryShowsEachCategoryAndTheFirstItemInDetail)
 {
     Testing::TempFolder data;
     PlayClient client(data.Path());
-    ASSERT_TRUE(client.BootToVillage());
-    ASSERT_TRUE(Open(client, "InventoryScreen"));
-    auto* inventory = Top<Scripts::InventoryScreen>();
+    auto* inventory = OpenBag(client);
     ASSERT_NE(inventory, nullptr);
     EngineLib::ModelContext& model = *inventory->modelContext();
     const auto selectedSize = [&]
@@ -165,6 +182,7 @@ TEST(PartyPlayTest, TheInventoryShowsEachCategoryAndTheFirstItemInDetail)
     // The bag opens with the tab of the category it shows marked, and only that one.
     const std::vector<Engine::SceneObject*> chosen = client.FindAll("InventoryScreen/Tabs/Tab/Chosen");
     ASSERT_EQ(chosen.size(), 1u) << "one tab is marked";
+    client.Frames(60);
     client.Shot("bag");
     // Each monster's corner tells its level, the number the party screen shows, and no count of one.
     const std::vector<Engine::SceneObject*> units = client.FindAll("InventoryScreen/Page/Scroll/Items/Item");
@@ -196,14 +214,7 @@ TEST(PartyPlayTest, TheInventoryShowsEachCategoryAndTheFirstItemInDetail)
     // The last tab lists the scrolls, the first of which is shown in detail.
     const auto shownType = [&]
     {
-        const std::optional<Core::Value> selected = model[Scripts::InventoryScreen::SELECTED_ITEM_KEY];
-        const auto* map = selected.has_value() ? selected->GetMap() : nullptr;
-        const auto found = map != nullptr && *map != nullptr ? (*map)->find("Instance") : Core::ValueMap::iterator();
-        if (map == nullptr || *map == nullptr || found == (*map)->end())
-        {
-            return std::int32_t{0};
-        }
-        const auto row = found->second.GetObject<Core::Storage::InventoryInstance>();
+        const auto row = SelectedRow(*inventory);
         return row != nullptr ? row->type : std::int32_t{0};
     };
     // Boot leaves pushes of its own on their way for a few frames; a player taps once the screen has settled.
@@ -219,6 +230,85 @@ TEST(PartyPlayTest, TheInventoryShowsEachCategoryAndTheFirstItemInDetail)
         scrolls += row->type == Core::GetID("Scroll") ? 1U : 0U;
     }
     EXPECT_EQ((*items->GetList())->size(), scrolls);
+}
+
+// The bag's card tells a monster's numbers (its health, might and speed, what it wears counted) and the level of
+// what is selected beside its picture; a piece of gear has none of its own, and a scroll shows none.
+TEST(PartyPlayTest, TheBagsCardTellsTheNumbersOfWhatIsSelected)
+{
+    Testing::TempFolder data;
+    PlayClient client(data.Path());
+    auto* inventory = OpenBag(client);
+    ASSERT_NE(inventory, nullptr);
+    client.Frames(30);
+    const std::vector<Engine::SceneObject*> tabs = client.FindAll("InventoryScreen/Tabs/Tab");
+    ASSERT_EQ(tabs.size(), 4u);
+    const struct
+    {
+        std::size_t tab;
+        const char* shot;
+        bool hasNumbers;
+        bool ownNumbers;
+    } cases[] = {
+        {0, "bag-monster", true, true},
+        {1, "bag-leader", true, true},
+        {2, "bag-gear", true, false},
+        {3, "bag-scroll", false, false},
+    };
+    for (const auto& [tab, shot, hasNumbers, ownNumbers] : cases)
+    {
+        SCOPED_TRACE(shot);
+        ASSERT_TRUE(client.Press(*tabs[tab]));
+        const auto shownRow = [&] { return SelectedRow(*inventory); };
+        Engine::SceneObject* entity = nullptr;
+        const auto shownEntity = [&]() -> Core::EntityPtr
+        {
+            entity = client.Find("InventoryScreen/Page/Detail/Entity");
+            auto* context = entity != nullptr ? entity->GetComponent<EngineLib::ModelContext>() : nullptr;
+            const std::optional<Core::Value> instance = context != nullptr ? (*context)["Instance"] : std::nullopt;
+            return instance.has_value() ? instance->GetObject<Core::EntityInstance>() : nullptr;
+        };
+        ASSERT_TRUE(client.RunUntil(
+            [&]
+            {
+                const auto row = shownRow();
+                if (row == nullptr || row->type != Core::GetID(hasNumbers ? "Entity" : "Scroll"))
+                {
+                    return false;
+                }
+                const Core::EntityPtr shown = shownEntity();
+                return hasNumbers ? shown != nullptr && shown->persententId == row->id && entity->ActiveInHierarchy()
+                                  : entity == nullptr;
+            }))
+            << "the card shows the tab's first item";
+        client.Frames(30);
+        client.Shot(shot);
+        const auto row = shownRow();
+        const std::string level = Core::Data::GameText::Get("InventoryLevel");
+        EXPECT_EQ(client.LabelText("InventoryScreen/Page/Detail/Frame/Level/Value"),
+                  std::string(level).replace(level.find("{level}"), 7, std::to_string(row->level)));
+        if (!hasNumbers)
+        {
+            EXPECT_TRUE(client.FindAll("InventoryScreen/Page/Detail/Entity/Stats/Stat").empty());
+            continue;
+        }
+        const Core::EntityPtr shown = shownEntity();
+        std::vector<std::string> expected;
+        for (const char* stat : {"Health", "Might", "Speed"})
+        {
+            if (shown->GetStat(stat) >= 1)
+            {
+                expected.push_back(std::to_string(shown->GetStat(stat)));
+            }
+        }
+        std::vector<std::string> amounts;
+        for (Engine::SceneObject* stat : client.FindAll("InventoryScreen/Page/Detail/Entity/Stats/Stat/Amount"))
+        {
+            amounts.push_back(stat->GetComponent<Engine::UILabel>()->Text());
+        }
+        EXPECT_EQ(expected.empty(), !ownNumbers);
+        EXPECT_EQ(amounts, expected);
+    }
 }
 
 } // namespace

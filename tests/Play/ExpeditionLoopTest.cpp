@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <utility>
+
 #include "ClientLib/Connection/IConnectionManager.h"
 #include "CoreLib/Systems/GameSystems.h"
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Widgets/UILabel.h"
+#include "Engine/Widgets/UISprite.h"
 #include "EngineLib/Model/ModelContext.h"
 #include "Play/PlayClient.h"
 #include "Scripts/Stages/Dungeon/DungeonStage.h"
@@ -110,6 +115,38 @@ TEST(ExpeditionLoopTest, TheFirstWalkIsWonThenABoughtScrollIsWalkedAndItsRewards
     EXPECT_EQ(client.Holdings(), holdings) << "the rewards were stored";
 }
 
+/// The words of a shown ribbon and its banner's colour, without its fade; none while it is hidden.
+std::optional<std::pair<std::string, Engine::Color32>> Ribbon(PlayClient& client, const std::string& path)
+{
+    Engine::SceneObject* banner = client.Find(path + "/Banner");
+    const auto* sprite = banner != nullptr ? banner->GetComponent<Engine::UISprite>() : nullptr;
+    if (sprite == nullptr)
+    {
+        return std::nullopt;
+    }
+    Engine::Color32 color = sprite->color.ToColor32();
+    color.a = 255;
+    return std::make_pair(client.LabelText(path), color);
+}
+
+/// Every total of a fight's end reads as an amount does everywhere: whole, whatever fractions the blows left.
+void ExpectTotalsReadAsAmounts(PlayClient& client)
+{
+    for (const char* stat :
+         {"CombatRewardsScreen/Window/Units/Unit/Side/Stat", "CombatRewardsScreen/Window/Friendly/List/Stat",
+          "CombatRewardsScreen/Window/Enemy/List/Stat"})
+    {
+        for (Engine::SceneObject* shown : client.FindAll(stat))
+        {
+            double value = -1.0;
+            ASSERT_TRUE(shown->GetComponent<EngineLib::ModelContext>()->SearchWithKey("Value", value));
+            EXPECT_EQ(shown->FindChild("Value")->GetComponent<Engine::UILabel>()->Text(),
+                      Core::Data::GameText::GetAmountStringOf(value))
+                << stat;
+        }
+    }
+}
+
 // The deepest dungeon is too much for a new party: its first fight is lost, the fail screen takes the player home
 // with the scroll spent, and a second walk of an easier scroll is won; a restart keeps what both left.
 TEST(ExpeditionLoopTest, ADefeatTakesThePlayerHomeAndASecondWalkIsWon)
@@ -122,6 +159,7 @@ TEST(ExpeditionLoopTest, ADefeatTakesThePlayerHomeAndASecondWalkIsWon)
         client.CloseCelebrations();
         ASSERT_TRUE(client.BuyScroll(GEODRAKE_DEEP_GOOD));
         ASSERT_TRUE(client.UseScroll("Geodrake Deep"));
+        std::optional<std::pair<std::string, Engine::Color32>> fightLost;
         for (int tap = 0; tap < 50 && !client.ScreenOnTop("DungeonFailScreen"); ++tap)
         {
             ASSERT_TRUE(client.StepTowards(client.ExitTile(),
@@ -129,11 +167,18 @@ TEST(ExpeditionLoopTest, ADefeatTakesThePlayerHomeAndASecondWalkIsWon)
                                            {
                                                client.Frames(30);
                                                client.Shot("fight-lost");
+                                               fightLost = Ribbon(client, "CombatRewardsScreen/Window/Lost");
+                                               ExpectTotalsReadAsAmounts(client);
                                            }))
                 << "tap " << tap;
         }
         ASSERT_TRUE(client.ScreenOnTop("DungeonFailScreen")) << client.DescribeState();
+        client.Frames(30);
         client.Shot("walk-lost");
+        // A lost fight, a lost walk and a lost arena fight say one word for one outcome, in one colour.
+        ASSERT_TRUE(fightLost.has_value()) << "the lost fight's ribbon was shown";
+        EXPECT_EQ(fightLost->first, Core::Data::GameText::Get("PvPDefeatTitle"));
+        EXPECT_EQ(Ribbon(client, "DungeonFailScreen/Window/Title"), fightLost);
         ASSERT_TRUE(client.Tap("DungeonFailScreen/Window/Home"));
         ASSERT_TRUE(client.RunUntil([&] { return client.InVillage(); })) << client.DescribeState();
         EXPECT_EQ(client.Amount("Dungeon", "GeodrakeDeep"), 0) << "the lost walk spent its scroll";
@@ -362,6 +407,7 @@ TEST(ExpeditionLoopTest, AFightsEndShowsEachUnitsExperienceAndNamesEachSidesTota
             }
         }
         EXPECT_FALSE(client.FindAll("CombatRewardsScreen/Window/Friendly/List/Stat").empty());
+        ExpectTotalsReadAsAmounts(client);
     };
     for (int tap = 0; tap < 60 && fights == 0 && client.InWalk(); ++tap)
     {

@@ -42,6 +42,13 @@ T* Top()
     return dynamic_cast<T*>(screens->GetLayer(Scripts::ScreenManager::DEFAULT_LAYER_NAME)->GetTop());
 }
 
+/// How a monster's corner tells its level.
+std::string LevelText(std::int32_t level)
+{
+    std::string text = Core::Data::GameText::Get("InventoryLevel");
+    return text.replace(text.find("{level}"), 7, std::to_string(level));
+}
+
 /// The bag, opened over a booted village; null when it never showed.
 Scripts::InventoryScreen* OpenBag(PlayClient& client)
 {
@@ -196,9 +203,7 @@ TEST(PartyPlayTest, TheInventoryShowsEachCategoryAndTheFirstItemInDetail)
         ASSERT_TRUE(context->SearchWithKey("Amount", amount));
         Engine::SceneObject* shown = unit->FindChild("Level");
         ASSERT_TRUE(shown != nullptr && shown->ActiveInHierarchy());
-        EXPECT_EQ(shown->FindChild("Value")->GetComponent<Engine::UILabel>()->Text(),
-                  Core::Data::GameText::Get("InventoryLevel")
-                      .replace(Core::Data::GameText::Get("InventoryLevel").find("{level}"), 7, std::to_string(level)));
+        EXPECT_EQ(shown->FindChild("Value")->GetComponent<Engine::UILabel>()->Text(), LevelText(level));
         EXPECT_EQ(unit->FindChild("Badge")->ActiveInHierarchy(), amount > 1);
     }
     EXPECT_EQ(chosen.front()->Parent(), client.FindAll("InventoryScreen/Tabs/Tab").front())
@@ -284,9 +289,7 @@ TEST(PartyPlayTest, TheBagsCardTellsTheNumbersOfWhatIsSelected)
         client.Frames(30);
         client.Shot(shot);
         const auto row = shownRow();
-        const std::string level = Core::Data::GameText::Get("InventoryLevel");
-        EXPECT_EQ(client.LabelText("InventoryScreen/Page/Detail/Frame/Level/Value"),
-                  std::string(level).replace(level.find("{level}"), 7, std::to_string(row->level)));
+        EXPECT_EQ(client.LabelText("InventoryScreen/Page/Detail/Frame/Level/Value"), LevelText(row->level));
         if (!hasNumbers)
         {
             EXPECT_TRUE(client.FindAll("InventoryScreen/Page/Detail/Entity/Stats/Stat").empty());
@@ -308,6 +311,33 @@ TEST(PartyPlayTest, TheBagsCardTellsTheNumbersOfWhatIsSelected)
         }
         EXPECT_EQ(expected.empty(), !ownNumbers);
         EXPECT_EQ(amounts, expected);
+    }
+}
+
+// The party's and the leader's screens tell each monster's level in its corner as the bag does, not as a bare
+// number.
+TEST(PartyPlayTest, ThePartyScreensTellEachMonstersLevel)
+{
+    Testing::TempFolder data;
+    PlayClient client(data.Path());
+    ASSERT_TRUE(client.BootToVillage());
+    for (const char* screen : {"EquipScreen", "PlayerEquipScreen"})
+    {
+        SCOPED_TRACE(screen);
+        ASSERT_TRUE(Open(client, screen));
+        const std::string entities = std::string(screen) + "/Equipped/List/Entity";
+        ASSERT_TRUE(client.RunUntil([&] { return !client.FindAll(entities).empty(); }));
+        client.Frames(30);
+        for (Engine::SceneObject* entity : client.FindAll(entities))
+        {
+            std::int32_t shown = 0;
+            ASSERT_TRUE(entity->GetComponent<EngineLib::ModelContext>()->SearchWithKey("Level", shown));
+            EXPECT_EQ(entity->FindChild("Badge")->FindChild("Count")->GetComponent<Engine::UILabel>()->Text(),
+                      LevelText(shown));
+        }
+        auto screens = Core::Systems::GameSystems::Get<Scripts::IScreenManager>();
+        screens->GetLayer(Scripts::ScreenManager::DEFAULT_LAYER_NAME)->PopScreen();
+        ASSERT_TRUE(client.RunUntil([&] { return client.InVillage(); })) << client.DescribeState();
     }
 }
 

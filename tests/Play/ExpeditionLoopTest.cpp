@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <utility>
+
 #include "ClientLib/Connection/IConnectionManager.h"
 #include "CoreLib/Systems/GameSystems.h"
 #include "Engine/Scene/SceneObject.h"
@@ -114,12 +118,36 @@ TEST(ExpeditionLoopTest, TheFirstWalkIsWonThenABoughtScrollIsWalkedAndItsRewards
 /// The red of every defeat's ribbon, on the fight's rewards, the lost walk and the lost arena fight.
 constexpr Engine::Color32 DEFEAT_RED{0xD8, 0x45, 0x6B, 0xFF};
 
-/// The colour of the banner under a ribbon's heading; transparent black without one.
-Engine::Color32 BannerColour(const PlayClient& client, const std::string& ribbon)
+/// The words of a shown ribbon and its banner's colour, without its fade; none while it is hidden.
+std::optional<std::pair<std::string, Engine::Color32>> Ribbon(PlayClient& client, const std::string& path)
 {
-    const Engine::SceneObject* banner = client.Find(ribbon + "/Banner");
+    Engine::SceneObject* banner = client.Find(path + "/Banner");
     const auto* sprite = banner != nullptr ? banner->GetComponent<Engine::UISprite>() : nullptr;
-    return sprite != nullptr ? sprite->color.ToColor32() : Engine::Color32{0, 0, 0, 0};
+    if (sprite == nullptr)
+    {
+        return std::nullopt;
+    }
+    Engine::Color32 color = sprite->color.ToColor32();
+    color.a = 255;
+    return std::make_pair(client.LabelText(path), color);
+}
+
+/// Every total of a fight's end reads as an amount does everywhere: whole, whatever fractions the blows left.
+void ExpectTotalsReadAsAmounts(PlayClient& client)
+{
+    for (const char* stat :
+         {"CombatRewardsScreen/Window/Units/Unit/Side/Stat", "CombatRewardsScreen/Window/Friendly/List/Stat",
+          "CombatRewardsScreen/Window/Enemy/List/Stat"})
+    {
+        for (Engine::SceneObject* shown : client.FindAll(stat))
+        {
+            double value = -1.0;
+            ASSERT_TRUE(shown->GetComponent<EngineLib::ModelContext>()->SearchWithKey("Value", value));
+            EXPECT_EQ(shown->FindChild("Value")->GetComponent<Engine::UILabel>()->Text(),
+                      Core::Data::GameText::GetAmountStringOf(value))
+                << stat;
+        }
+    }
 }
 
 // The deepest dungeon is too much for a new party: its first fight is lost, the fail screen takes the player home
@@ -127,7 +155,6 @@ Engine::Color32 BannerColour(const PlayClient& client, const std::string& ribbon
 TEST(ExpeditionLoopTest, ADefeatTakesThePlayerHomeAndASecondWalkIsWon)
 {
     Testing::TempFolder data;
-    std::pair<std::string, Engine::Color32> lostFight;
     std::vector<std::tuple<std::int32_t, std::int32_t, std::int64_t>> holdings;
     {
         PlayClient client(data.Path());
@@ -135,6 +162,7 @@ TEST(ExpeditionLoopTest, ADefeatTakesThePlayerHomeAndASecondWalkIsWon)
         client.CloseCelebrations();
         ASSERT_TRUE(client.BuyScroll(GEODRAKE_DEEP_GOOD));
         ASSERT_TRUE(client.UseScroll("Geodrake Deep"));
+        std::optional<std::pair<std::string, Engine::Color32>> fightLost;
         for (int tap = 0; tap < 50 && !client.ScreenOnTop("DungeonFailScreen"); ++tap)
         {
             ASSERT_TRUE(client.StepTowards(client.ExitTile(),
@@ -142,18 +170,19 @@ TEST(ExpeditionLoopTest, ADefeatTakesThePlayerHomeAndASecondWalkIsWon)
                                            {
                                                client.Frames(30);
                                                client.Shot("fight-lost");
-                                               lostFight = {client.LabelText("CombatRewardsScreen/Window/Lost"),
-                                                            BannerColour(client, "CombatRewardsScreen/Window/Lost")};
+                                               fightLost = Ribbon(client, "CombatRewardsScreen/Window/Lost");
+                                               ExpectTotalsReadAsAmounts(client);
                                            }))
                 << "tap " << tap;
         }
         ASSERT_TRUE(client.ScreenOnTop("DungeonFailScreen")) << client.DescribeState();
+        client.Frames(30);
         client.Shot("walk-lost");
-        // One outcome, one word and one colour: the lost fight reads the same defeat as a lost arena fight, and the
-        // walk it cost is headed in the same red.
-        EXPECT_EQ(lostFight.first, Core::Data::GameText::Get("PvPDefeatTitle"));
-        EXPECT_EQ(lostFight.second, DEFEAT_RED);
-        EXPECT_EQ(BannerColour(client, "DungeonFailScreen/Window/Title"), DEFEAT_RED);
+        // A lost fight, a lost walk and a lost arena fight say one word for one outcome, in one colour.
+        ASSERT_TRUE(fightLost.has_value()) << "the lost fight's ribbon was shown";
+        EXPECT_EQ(fightLost->first, Core::Data::GameText::Get("PvPDefeatTitle"));
+        EXPECT_EQ(fightLost->second, DEFEAT_RED);
+        EXPECT_EQ(Ribbon(client, "DungeonFailScreen/Window/Title"), fightLost);
         ASSERT_TRUE(client.Tap("DungeonFailScreen/Window/Home"));
         ASSERT_TRUE(client.RunUntil([&] { return client.InVillage(); })) << client.DescribeState();
         EXPECT_EQ(client.Amount("Dungeon", "GeodrakeDeep"), 0) << "the lost walk spent its scroll";
@@ -382,6 +411,7 @@ TEST(ExpeditionLoopTest, AFightsEndShowsEachUnitsExperienceAndNamesEachSidesTota
             }
         }
         EXPECT_FALSE(client.FindAll("CombatRewardsScreen/Window/Friendly/List/Stat").empty());
+        ExpectTotalsReadAsAmounts(client);
     };
     for (int tap = 0; tap < 60 && fights == 0 && client.InWalk(); ++tap)
     {

@@ -48,6 +48,32 @@ T* Top()
     return dynamic_cast<T*>(screens->GetLayer(Scripts::ScreenManager::DEFAULT_LAYER_NAME)->GetTop());
 }
 
+/// How a monster's corner tells its level.
+std::string LevelText(std::int32_t level)
+{
+    std::string text = Core::Data::GameText::Get("InventoryLevel");
+    return text.replace(text.find("{level}"), 7, std::to_string(level));
+}
+
+/// The bag, opened over a booted village; null when it never showed.
+Scripts::InventoryScreen* OpenBag(PlayClient& client)
+{
+    return client.BootToVillage() && Open(client, "InventoryScreen") ? Top<Scripts::InventoryScreen>() : nullptr;
+}
+
+/// The row the bag's card shows; null while it shows none.
+std::shared_ptr<Core::Storage::InventoryInstance> SelectedRow(Scripts::InventoryScreen& bag)
+{
+    const std::optional<Core::Value> selected = (*bag.modelContext())[Scripts::InventoryScreen::SELECTED_ITEM_KEY];
+    const auto* map = selected.has_value() ? selected->GetMap() : nullptr;
+    if (map == nullptr || *map == nullptr)
+    {
+        return nullptr;
+    }
+    const auto found = (*map)->find("Instance");
+    return found != (*map)->end() ? found->second.GetObject<Core::Storage::InventoryInstance>() : nullptr;
+}
+
 TEST(PartyPlayTest, AScrollDroppedInThePortalAndUsedStartsItsExpedition)
 {
     Testing::TempFolder data;
@@ -174,9 +200,7 @@ TEST(PartyPlayTest, TheInventoryShowsEachCategoryAndTheFirstItemInDetail)
 {
     Testing::TempFolder data;
     PlayClient client(data.Path());
-    ASSERT_TRUE(client.BootToVillage());
-    ASSERT_TRUE(Open(client, "InventoryScreen"));
-    auto* inventory = Top<Scripts::InventoryScreen>();
+    auto* inventory = OpenBag(client);
     ASSERT_NE(inventory, nullptr);
     EngineLib::ModelContext& model = *inventory->modelContext();
     const auto selectedSize = [&]
@@ -188,6 +212,7 @@ TEST(PartyPlayTest, TheInventoryShowsEachCategoryAndTheFirstItemInDetail)
     // The bag opens with the tab of the category it shows marked, and only that one.
     const std::vector<Engine::SceneObject*> chosen = client.FindAll("InventoryScreen/Tabs/Tab/Chosen");
     ASSERT_EQ(chosen.size(), 1u) << "one tab is marked";
+    client.Frames(60);
     client.Shot("bag");
     // Each monster's corner tells its level, the number the party screen shows, and no count of one.
     const std::vector<Engine::SceneObject*> units = client.FindAll("InventoryScreen/Page/Scroll/Items/Item");
@@ -201,9 +226,7 @@ TEST(PartyPlayTest, TheInventoryShowsEachCategoryAndTheFirstItemInDetail)
         ASSERT_TRUE(context->SearchWithKey("Amount", amount));
         Engine::SceneObject* shown = unit->FindChild("Level");
         ASSERT_TRUE(shown != nullptr && shown->ActiveInHierarchy());
-        EXPECT_EQ(shown->FindChild("Value")->GetComponent<Engine::UILabel>()->Text(),
-                  Core::Data::GameText::Get("InventoryLevel")
-                      .replace(Core::Data::GameText::Get("InventoryLevel").find("{level}"), 7, std::to_string(level)));
+        EXPECT_EQ(shown->FindChild("Value")->GetComponent<Engine::UILabel>()->Text(), LevelText(level));
         EXPECT_EQ(unit->FindChild("Badge")->ActiveInHierarchy(), amount > 1);
     }
     EXPECT_EQ(chosen.front()->Parent(), client.FindAll("InventoryScreen/Tabs/Tab").front())
@@ -219,14 +242,7 @@ TEST(PartyPlayTest, TheInventoryShowsEachCategoryAndTheFirstItemInDetail)
     // The last tab lists the scrolls, the first of which is shown in detail.
     const auto shownType = [&]
     {
-        const std::optional<Core::Value> selected = model[Scripts::InventoryScreen::SELECTED_ITEM_KEY];
-        const auto* map = selected.has_value() ? selected->GetMap() : nullptr;
-        const auto found = map != nullptr && *map != nullptr ? (*map)->find("Instance") : Core::ValueMap::iterator();
-        if (map == nullptr || *map == nullptr || found == (*map)->end())
-        {
-            return std::int32_t{0};
-        }
-        const auto row = found->second.GetObject<Core::Storage::InventoryInstance>();
+        const auto row = SelectedRow(*inventory);
         return row != nullptr ? row->type : std::int32_t{0};
     };
     // Boot leaves pushes of its own on their way for a few frames; a player taps once the screen has settled.
@@ -242,6 +258,110 @@ TEST(PartyPlayTest, TheInventoryShowsEachCategoryAndTheFirstItemInDetail)
         scrolls += row->type == Core::GetID("Scroll") ? 1U : 0U;
     }
     EXPECT_EQ((*items->GetList())->size(), scrolls);
+}
+
+// The bag's card tells a monster's numbers (its health, might and speed, what it wears counted) and the level of
+// what is selected beside its picture; a piece of gear has none of its own, and a scroll shows none.
+TEST(PartyPlayTest, TheBagsCardTellsTheNumbersOfWhatIsSelected)
+{
+    Testing::TempFolder data;
+    PlayClient client(data.Path());
+    auto* inventory = OpenBag(client);
+    ASSERT_NE(inventory, nullptr);
+    client.Frames(30);
+    const std::vector<Engine::SceneObject*> tabs = client.FindAll("InventoryScreen/Tabs/Tab");
+    ASSERT_EQ(tabs.size(), 4u);
+    const struct
+    {
+        std::size_t tab;
+        const char* shot;
+        bool hasNumbers;
+        bool ownNumbers;
+    } cases[] = {
+        {0, "bag-monster", true, true},
+        {1, "bag-leader", true, true},
+        {2, "bag-gear", true, false},
+        {3, "bag-scroll", false, false},
+    };
+    for (const auto& [tab, shot, hasNumbers, ownNumbers] : cases)
+    {
+        SCOPED_TRACE(shot);
+        ASSERT_TRUE(client.Press(*tabs[tab]));
+        const auto shownRow = [&] { return SelectedRow(*inventory); };
+        Engine::SceneObject* entity = nullptr;
+        const auto shownEntity = [&]() -> Core::EntityPtr
+        {
+            entity = client.Find("InventoryScreen/Page/Detail/Entity");
+            auto* context = entity != nullptr ? entity->GetComponent<EngineLib::ModelContext>() : nullptr;
+            const std::optional<Core::Value> instance = context != nullptr ? (*context)["Instance"] : std::nullopt;
+            return instance.has_value() ? instance->GetObject<Core::EntityInstance>() : nullptr;
+        };
+        ASSERT_TRUE(client.RunUntil(
+            [&]
+            {
+                const auto row = shownRow();
+                if (row == nullptr || row->type != Core::GetID(hasNumbers ? "Entity" : "Scroll"))
+                {
+                    return false;
+                }
+                const Core::EntityPtr shown = shownEntity();
+                return hasNumbers ? shown != nullptr && shown->persententId == row->id && entity->ActiveInHierarchy()
+                                  : entity == nullptr;
+            }))
+            << "the card shows the tab's first item";
+        client.Frames(30);
+        client.Shot(shot);
+        const auto row = shownRow();
+        EXPECT_EQ(client.LabelText("InventoryScreen/Page/Detail/Frame/Level/Value"), LevelText(row->level));
+        if (!hasNumbers)
+        {
+            EXPECT_TRUE(client.FindAll("InventoryScreen/Page/Detail/Entity/Stats/Stat").empty());
+            continue;
+        }
+        const Core::EntityPtr shown = shownEntity();
+        std::vector<std::string> expected;
+        for (const char* stat : {"Health", "Might", "Speed"})
+        {
+            if (shown->GetStat(stat) >= 1)
+            {
+                expected.push_back(std::to_string(shown->GetStat(stat)));
+            }
+        }
+        std::vector<std::string> amounts;
+        for (Engine::SceneObject* stat : client.FindAll("InventoryScreen/Page/Detail/Entity/Stats/Stat/Amount"))
+        {
+            amounts.push_back(stat->GetComponent<Engine::UILabel>()->Text());
+        }
+        EXPECT_EQ(expected.empty(), !ownNumbers);
+        EXPECT_EQ(amounts, expected);
+    }
+}
+
+// The party's and the leader's screens tell each monster's level in its corner as the bag does, not as a bare
+// number.
+TEST(PartyPlayTest, ThePartyScreensTellEachMonstersLevel)
+{
+    Testing::TempFolder data;
+    PlayClient client(data.Path());
+    ASSERT_TRUE(client.BootToVillage());
+    for (const char* screen : {"EquipScreen", "PlayerEquipScreen"})
+    {
+        SCOPED_TRACE(screen);
+        ASSERT_TRUE(Open(client, screen));
+        const std::string entities = std::string(screen) + "/Equipped/List/Entity";
+        ASSERT_TRUE(client.RunUntil([&] { return !client.FindAll(entities).empty(); }));
+        client.Frames(30);
+        for (Engine::SceneObject* entity : client.FindAll(entities))
+        {
+            std::int32_t shown = 0;
+            ASSERT_TRUE(entity->GetComponent<EngineLib::ModelContext>()->SearchWithKey("Level", shown));
+            EXPECT_EQ(entity->FindChild("Badge")->FindChild("Count")->GetComponent<Engine::UILabel>()->Text(),
+                      LevelText(shown));
+        }
+        auto screens = Core::Systems::GameSystems::Get<Scripts::IScreenManager>();
+        screens->GetLayer(Scripts::ScreenManager::DEFAULT_LAYER_NAME)->PopScreen();
+        ASSERT_TRUE(client.RunUntil([&] { return client.InVillage(); })) << client.DescribeState();
+    }
 }
 
 } // namespace

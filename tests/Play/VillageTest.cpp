@@ -15,6 +15,7 @@
 #include "Engine/Widgets/UISprite.h"
 #include "EngineLib/Model/ModelContext.h"
 #include "Play/PlayClient.h"
+#include "Scripts/Stages/Village/BuildingHotspots.h"
 #include "Scripts/UI/Rewards/UIRewardEmitter.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
 #include "Scripts/UI/Widgets/UICommonHUD.h"
@@ -343,6 +344,64 @@ TEST(VillageTest, EveryBuildingsSignNamesItsBuilding)
             << client.LabelText(label);
     }
     client.Shot("village-names");
+}
+
+// No building's sign covers another's, nor a button of the village, in either language: each pill of a sign (its
+// name and what the building is doing) keeps clear of the other signs' pills and of every button a player could tap.
+TEST(VillageTest, NoSignCoversAnotherSignOrAButton)
+{
+    Testing::TempFolder data;
+    PlayClient client(data.Path());
+    ASSERT_TRUE(client.BootToVillage());
+    client.CloseCelebrations();
+    const char* const SIGNS[] = {"MonsterHutSign", "PortalSign", "WorkshopSign", "CoinPressSign", "MoonwellSign"};
+    const char* const PILLS[] = {"Body/Name", "Body/Content/Ready", "Body/Content/Waiting"};
+    const auto overlap = [](const glm::vec4& a, const glm::vec4& b)
+    { return a.x < b.z - 0.5F && b.x < a.z - 0.5F && a.y < b.w - 0.5F && b.y < a.w - 0.5F; };
+    for (const char* language : {"EN", "FR"})
+    {
+        SCOPED_TRACE(language);
+        const Core::Task<> switching = Core::Data::GameText::SetLanguage(language);
+        ASSERT_TRUE(client.RunUntil([&] { return switching.IsCompleted(); }));
+        ASSERT_TRUE(client.RunUntil([&] { return client.Find("MoonwellSign/Body/Content/Ready") != nullptr; }));
+        client.Frames(30);
+        client.Shot(std::string("village-signs-") + language);
+        std::vector<std::pair<std::string, glm::vec4>> pills;
+        for (const char* sign : SIGNS)
+        {
+            for (const char* pill : PILLS)
+            {
+                const std::string path = std::string(sign) + "/" + pill;
+                if (Engine::SceneObject* object = client.Find(path))
+                {
+                    const std::optional<glm::vec4> rect = client.ScreenRectOf(*object);
+                    ASSERT_TRUE(rect.has_value()) << path;
+                    pills.emplace_back(path, *rect);
+                }
+            }
+        }
+        ASSERT_GE(pills.size(), 2 * std::size(SIGNS)) << "each sign shows its name and what its building does";
+        for (std::size_t i = 0; i < pills.size(); ++i)
+        {
+            const std::string sign = pills[i].first.substr(0, pills[i].first.find('/'));
+            for (std::size_t j = i + 1; j < pills.size(); ++j)
+            {
+                if (pills[j].first.rfind(sign + "/", 0) != 0)
+                {
+                    EXPECT_FALSE(overlap(pills[i].second, pills[j].second)) << pills[i].first << " " << pills[j].first;
+                }
+            }
+            for (Engine::SceneObject* button : client.TappableButtons())
+            {
+                const std::optional<glm::vec4> rect = client.ScreenRectOf(*button);
+                const bool ownSign = button->GetComponentInParent<Scripts::BuildingStageUI>() != nullptr;
+                if (rect.has_value() && !ownSign)
+                {
+                    EXPECT_FALSE(overlap(pills[i].second, *rect)) << pills[i].first << " " << button->Name();
+                }
+            }
+        }
+    }
 }
 
 } // namespace

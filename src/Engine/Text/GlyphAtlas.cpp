@@ -16,7 +16,41 @@ namespace Engine
 namespace
 {
 constexpr int MAX_ATLAS_HEIGHT = 4096;
+/// The coverage from which a pixel counts as a stroke's, out of 255.
+constexpr int INK_ALPHA = 128;
+
+bool IsFigure(char32_t character)
+{
+    return character >= U'0' && character <= U'9';
 }
+
+/// Sets the glyph's ink columns from its picture (RGBA rows of `pitch` bytes, as wide and tall as its rectangle);
+/// a glyph with no stroke that covers half a pixel keeps its whole cell.
+void MeasureInk(GlyphAtlas::Glyph& glyph, const uint8_t* pixels, int pitch)
+{
+    int first = glyph.rect.z;
+    int last = -1;
+    for (int row = 0; row < glyph.rect.w; ++row)
+    {
+        const uint8_t* line = pixels + static_cast<ptrdiff_t>(row) * pitch;
+        for (int column = 0; column < glyph.rect.z; ++column)
+        {
+            if (line[column * 4 + 3] >= INK_ALPHA)
+            {
+                first = std::min(first, column);
+                last = std::max(last, column);
+            }
+        }
+    }
+    if (last < first)
+    {
+        first = 0;
+        last = glyph.rect.z - 1;
+    }
+    glyph.inkLeft = glyph.offsetX + first;
+    glyph.inkRight = glyph.offsetX + last + 1;
+}
+} // namespace
 
 GlyphAtlas::GlyphAtlas(std::shared_ptr<Font> font) : m_font(std::move(font))
 {
@@ -40,13 +74,26 @@ int GlyphAtlas::PixelSize() const
     return m_font->PointSize();
 }
 
-int GlyphAtlas::Kerning(char32_t previous, char32_t character) const
+int GlyphAtlas::FigureGap() const
+{
+    return std::max(1, (PixelSize() + 5) / 10);
+}
+
+int GlyphAtlas::Kerning(char32_t previous, char32_t character)
 {
     if (previous == 0)
     {
         return 0;
     }
-    return TTF_GetFontKerningSizeGlyphs32(m_font->Native(), previous, character);
+    const int kerning = TTF_GetFontKerningSizeGlyphs32(m_font->Native(), previous, character);
+    if (!IsFigure(previous) || !IsFigure(character))
+    {
+        return kerning;
+    }
+    const Glyph& before = Get(previous);
+    const int beforeBlank = before.advance - before.inkRight;
+    const int gap = beforeBlank + kerning + Get(character).inkLeft;
+    return gap > FigureGap() ? kerning - (gap - FigureGap()) : kerning;
 }
 
 const GlyphAtlas::Glyph& GlyphAtlas::Get(char32_t character)
@@ -77,6 +124,8 @@ GlyphAtlas::Glyph GlyphAtlas::Rasterise(char32_t character)
     int maxY = 0;
     TTF_GlyphMetrics32(font, character, &minX, &maxX, &minY, &maxY, &glyph.advance);
     glyph.offsetX = std::min(minX, 0);
+    // Until its picture is measured, a glyph's ink fills its cell.
+    glyph.inkRight = glyph.advance;
     if (maxX <= minX)
     {
         return glyph;
@@ -115,6 +164,7 @@ GlyphAtlas::Glyph GlyphAtlas::Rasterise(char32_t character)
                         static_cast<size_t>(width) * 4);
         }
         glyph.rect = {m_penX, m_penY, width, height};
+        MeasureInk(glyph, static_cast<const uint8_t*>(rgba->pixels), rgba->pitch);
         m_penX += width + 1;
         m_rowHeight = std::max(m_rowHeight, height);
         m_changed = true;

@@ -6,6 +6,11 @@
 /// glyph is rasterised the first time any label needs it. The texture grows
 /// downwards when full (glyphs keep their place), and is sent to the renderer
 /// only when it changed.
+///
+/// Two figures in a row stand no farther apart than the face's figures
+/// usually do: the game's face gives a few of its figures (its four above all)
+/// wide side bearings and no kerning, so that a total such as 44 would read
+/// as two numbers. Figures already closer keep their places.
 
 #include <map>
 #include <memory>
@@ -34,6 +39,10 @@ public:
         /// Where the cell's left edge sits from the pen.
         int offsetX = 0;
         int advance = 0;
+        /// The columns, from the pen, where the strokes begin and end (past the last one); the ink is taken where
+        /// it covers at least half a pixel.
+        int inkLeft = 0;
+        int inkRight = 0;
     };
 
     explicit GlyphAtlas(std::shared_ptr<Font> font);
@@ -43,7 +52,10 @@ public:
 
     /// The glyph of a character; one the font lacks shows as U+FFFD or "?".
     const Glyph& Get(char32_t character);
-    int Kerning(char32_t previous, char32_t character) const;
+    /// The face's kerning of the pair; between two figures, also what closes them up to the usual gap.
+    int Kerning(char32_t previous, char32_t character);
+    /// The widest gap, in pixels, between the strokes of two figures in a row: a tenth of the size, at least one.
+    int FigureGap() const;
     /// Height of a glyph cell and distance between lines, in pixels.
     int CellHeight() const;
     int LineSkip() const;

@@ -235,8 +235,9 @@ TextLayoutResult LayoutText(const std::vector<StyledCharacter>& characters, Glyp
             continue;
         }
         GlyphAtlas& atlas = c.bold ? bold : regular;
-        const GlyphAtlas::Glyph& glyph = atlas.Get(c.character);
+        // The kerning may rasterise a glyph, so the reference to this one is taken after it.
         const float kerning = static_cast<float>(atlas.Kerning(previous, c.character));
+        const GlyphAtlas::Glyph& glyph = atlas.Get(c.character);
         const float advance = static_cast<float>(glyph.advance);
         const bool isSpace = c.character == U' ' || c.character == U'\t';
         if (settings.maxWidth > 0.0F && !isSpace && penX + kerning + advance > settings.maxWidth + 0.5F &&

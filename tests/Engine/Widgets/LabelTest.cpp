@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "Engine/Render/Renderer.h"
+#include "Engine/Text/Font.h"
+#include "Engine/Text/GlyphAtlas.h"
 #include "Engine/Text/TextLayout.h"
 #include "Engine/Widgets/UILabel.h"
 #include "Engine/Widgets/WidgetTestSupport.h"
@@ -146,4 +148,38 @@ TEST(LabelTest, TypewriterRevealsAndRestartsWhenTheTextChanges)
     stage.Frame(1.0F / 30.0F);
     EXPECT_EQ(label.VisibleCharacters(), 1);
     EXPECT_TRUE(typewriter.IsActive());
+}
+
+// A number reads as one: two figures in a row stand no farther apart than a tenth of the size, however wide the
+// face set one of them, and figures that stood closer keep their places.
+TEST(LabelTest, TwoFiguresInARowStandNoFartherApartThanTheUsualGap)
+{
+    Testing::UiStage stage;
+    Engine::FontLibrary fonts;
+    for (const int size : {16, 20, 32})
+    {
+        for (const bool bold : {false, true})
+        {
+            Engine::GlyphAtlas atlas(fonts.Default(size, bold));
+            for (char32_t first = U'0'; first <= U'9'; ++first)
+            {
+                for (char32_t second = U'0'; second <= U'9'; ++second)
+                {
+                    SCOPED_TRACE(testing::Message() << size << (bold ? " bold " : " ") << static_cast<char>(first)
+                                                    << static_cast<char>(second));
+                    const std::vector<Engine::StyledCharacter> pair{{first, {}, false}, {second, {}, false}};
+                    std::vector<Engine::PlacedGlyph> placed;
+                    Engine::LayoutText(pair, atlas, atlas, {}, placed);
+                    ASSERT_EQ(placed.size(), 2u);
+                    const Engine::GlyphAtlas::Glyph left = atlas.Get(first);
+                    const Engine::GlyphAtlas::Glyph right = atlas.Get(second);
+                    const float leftInkEnd = placed[0].position.x - static_cast<float>(left.offsetX - left.inkRight);
+                    const float rightInk = placed[1].position.x - static_cast<float>(right.offsetX - right.inkLeft);
+                    const int usual = left.advance - left.inkRight + right.inkLeft;
+                    EXPECT_LE(rightInk - leftInkEnd, static_cast<float>(atlas.FigureGap()));
+                    EXPECT_GE(rightInk - leftInkEnd, static_cast<float>(std::min(usual, atlas.FigureGap())));
+                }
+            }
+        }
+    }
 }

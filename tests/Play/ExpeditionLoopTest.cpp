@@ -124,6 +124,8 @@ Engine::Color32 BannerColour(const PlayClient& client, const std::string& ribbon
 
 // The deepest dungeon is too much for a new party: its first fight is lost, the fail screen takes the player home
 // with the scroll spent, and a second walk of an easier scroll is won; a restart keeps what both left.
+std::int64_t CloseNamedCelebrations(PlayClient& client);
+
 TEST(ExpeditionLoopTest, ADefeatTakesThePlayerHomeAndASecondWalkIsWon)
 {
     Testing::TempFolder data;
@@ -134,6 +136,9 @@ TEST(ExpeditionLoopTest, ADefeatTakesThePlayerHomeAndASecondWalkIsWon)
         ASSERT_TRUE(client.BootToVillage());
         client.CloseCelebrations();
         ASSERT_TRUE(client.BuyScroll(GEODRAKE_DEEP_GOOD));
+        CloseNamedCelebrations(client);
+        const std::int64_t coins = client.Amount("Currency", "Coins");
+        const std::int64_t gems = client.Amount("Currency", "Gems");
         ASSERT_TRUE(client.UseScroll("Geodrake Deep"));
         for (int tap = 0; tap < 50 && !client.ScreenOnTop("DungeonFailScreen"); ++tap)
         {
@@ -158,7 +163,10 @@ TEST(ExpeditionLoopTest, ADefeatTakesThePlayerHomeAndASecondWalkIsWon)
         ASSERT_TRUE(client.RunUntil([&] { return client.InVillage(); })) << client.DescribeState();
         EXPECT_EQ(client.Amount("Dungeon", "GeodrakeDeep"), 0) << "the lost walk spent its scroll";
         EXPECT_EQ(client.Amount("Scroll", "GeodrakeDeep"), 0);
-        client.CloseCelebrations();
+        // What the walk found is lost with it: any coin the player has more is named by a celebration, and the
+        // drake's achievement, which pays gems, is not won by a walk the party did not survive.
+        EXPECT_EQ(client.Amount("Currency", "Coins") - coins, CloseNamedCelebrations(client));
+        EXPECT_EQ(client.Amount("Currency", "Gems"), gems) << "a lost walk pays no gems";
 
         ASSERT_TRUE(client.UseScroll("Mossy Hollow"));
         ASSERT_GE(client.WalkToExit(), 1);

@@ -152,6 +152,8 @@ void ExpectTotalsReadAsAmounts(PlayClient& client)
 
 // The deepest dungeon is too much for a new party: its first fight is lost, the fail screen takes the player home
 // with the scroll spent, and a second walk of an easier scroll is won; a restart keeps what both left.
+std::int64_t CloseNamedCelebrations(PlayClient& client);
+
 TEST(ExpeditionLoopTest, ADefeatTakesThePlayerHomeAndASecondWalkIsWon)
 {
     Testing::TempFolder data;
@@ -161,6 +163,16 @@ TEST(ExpeditionLoopTest, ADefeatTakesThePlayerHomeAndASecondWalkIsWon)
         ASSERT_TRUE(client.BootToVillage());
         client.CloseCelebrations();
         ASSERT_TRUE(client.BuyScroll(GEODRAKE_DEEP_GOOD));
+        CloseNamedCelebrations(client);
+        const std::int64_t coins = client.Amount("Currency", "Coins");
+        const std::int64_t gems = client.Amount("Currency", "Gems");
+        const auto monstersAndGear = [&]
+        {
+            auto held = client.Holdings();
+            std::erase_if(held, [](const auto& row) { return std::get<0>(row) != Core::GetID("Entity"); });
+            return held;
+        };
+        const auto entities = monstersAndGear();
         ASSERT_TRUE(client.UseScroll("Geodrake Deep"));
         std::optional<std::pair<std::string, Engine::Color32>> fightLost;
         for (int tap = 0; tap < 50 && !client.ScreenOnTop("DungeonFailScreen"); ++tap)
@@ -187,7 +199,11 @@ TEST(ExpeditionLoopTest, ADefeatTakesThePlayerHomeAndASecondWalkIsWon)
         ASSERT_TRUE(client.RunUntil([&] { return client.InVillage(); })) << client.DescribeState();
         EXPECT_EQ(client.Amount("Dungeon", "GeodrakeDeep"), 0) << "the lost walk spent its scroll";
         EXPECT_EQ(client.Amount("Scroll", "GeodrakeDeep"), 0);
-        client.CloseCelebrations();
+        // What the walk found is lost with it: any coin the player has more is named by a celebration, the drake's
+        // achievement, which pays gems, is not won by a walk the party did not survive, and no piece it found stays.
+        EXPECT_EQ(client.Amount("Currency", "Coins") - coins, CloseNamedCelebrations(client));
+        EXPECT_EQ(client.Amount("Currency", "Gems"), gems) << "a lost walk pays no gems";
+        EXPECT_EQ(monstersAndGear(), entities) << "no gear or monster comes home from a lost walk";
 
         ASSERT_TRUE(client.UseScroll("Mossy Hollow"));
         ASSERT_GE(client.WalkToExit(), 1);

@@ -221,11 +221,20 @@ TEST(ShopsTest, ADoubleTapOnAConfirmationBuysOnceAndReachesNothingBeneathIt)
     EXPECT_EQ(client.Amount("Currency", "Coins"), coins - price);
 }
 
-TEST(ShopsTest, TheBuildingScreensUpgradeButtonRaisesTheTrackAndShowsItsNewLevel)
+/// Takes coins away until the player holds `left`.
+bool LeaveCoins(PlayClient& client, std::int64_t left)
 {
-    Testing::TempFolder data;
-    PlayClient client(data.Path());
-    ASSERT_TRUE(client.BootToVillage());
+    auto inventory = Core::Systems::GameSystems::Get<Core::IInventoryManager>();
+    std::vector<Core::Data::Obtainable> coins{Core::Data::Obtainable(Core::GetID("Currency"), Core::GetID("Coins"),
+                                                                     client.Amount("Currency", "Coins") - left)};
+    Core::ContextContainer context;
+    const Core::InventoryContext scope = inventory->GetContext();
+    return inventory->Remove(coins, context);
+}
+
+/// The Monster Hut's screen, opened as a tap on the hut opens it; the hut, or null.
+std::shared_ptr<Core::BuildingInstance> OpenTheHut(PlayClient& client)
+{
     auto session = Core::Systems::GameSystems::Get<ModelBinding::SessionData>();
     std::shared_ptr<Core::BuildingInstance> hut;
     for (const auto& building : *session->playerOwnedBuildings.Value())
@@ -235,22 +244,65 @@ TEST(ShopsTest, TheBuildingScreensUpgradeButtonRaisesTheTrackAndShowsItsNewLevel
             hut = building;
         }
     }
-    ASSERT_NE(hut, nullptr);
-    // As a tap on the hut opens it.
+    if (hut == nullptr)
+    {
+        return nullptr;
+    }
     auto screens = Core::Systems::GameSystems::Get<Scripts::IScreenManager>();
     screens->GetLayer(Scripts::ScreenManager::DEFAULT_LAYER_NAME)
         ->PushScreen<Scripts::BuildingScreen>(std::string(),
                                               [hut](Scripts::BuildingScreen& screen) { screen.Setup(hut); });
-    ASSERT_TRUE(client.RunUntilScreen("BuildingScreen"));
+    return client.RunUntilScreen("BuildingScreen") ? hut : nullptr;
+}
+
+constexpr const char* UPGRADE_BUTTON = "BuildingScreen/Window/Upgrades/Upgrade/Side/Go";
+
+TEST(ShopsTest, TheBuildingScreensUpgradeButtonRaisesTheTrackAndShowsItsNewLevel)
+{
+    Testing::TempFolder data;
+    PlayClient client(data.Path());
+    ASSERT_TRUE(client.BootToVillage());
+    const std::shared_ptr<Core::BuildingInstance> hut = OpenTheHut(client);
+    ASSERT_NE(hut, nullptr);
 
     const std::int64_t coins = client.Amount("Currency", "Coins");
-    ASSERT_TRUE(client.Tap("BuildingScreen/Window/Upgrades/Upgrade/Side/Go"));
+    ASSERT_TRUE(client.Tap(UPGRADE_BUTTON));
     ASSERT_TRUE(client.RunUntil([&] { return hut->GetUpgradeInstance("MonsterHutCombineLevel") != nullptr; }));
     EXPECT_EQ(hut->GetUpgradeInstance("MonsterHutCombineLevel")->level, 1);
     // The hut's first level costs 200 coins and completes the first quest, which pays 100.
     EXPECT_EQ(client.Amount("Currency", "Coins"), coins - 200 + 100);
     auto* level = client.Find("BuildingScreen/Window/Upgrades/Upgrade")->GetComponent<EngineLib::ModelContext>();
     EXPECT_TRUE(client.RunUntil([&] { return Testing::Text((*level)["Level"]) == "1"; }));
+}
+
+// Short of the hut's first price, a tap on its upgrade button says which coins are missing and buys nothing.
+TEST(ShopsTest, AnUpgradeThePlayerCannotPayForSaysWhatIsMissing)
+{
+    Testing::TempFolder data;
+    PlayClient client(data.Path());
+    ASSERT_TRUE(client.BootToVillage());
+    client.CloseCelebrations();
+    ASSERT_TRUE(LeaveCoins(client, 150));
+    const std::shared_ptr<Core::BuildingInstance> hut = OpenTheHut(client);
+    ASSERT_NE(hut, nullptr);
+    ASSERT_TRUE(client.RunUntil(
+        [&]
+        {
+            const Engine::SceneObject* shortButton = client.Find(std::string(UPGRADE_BUTTON) + "/Short");
+            return shortButton != nullptr && shortButton->ActiveInHierarchy();
+        }));
+    const auto holdings = client.Holdings();
+    ASSERT_TRUE(client.Tap(UPGRADE_BUTTON));
+    ASSERT_TRUE(client.RunUntilScreen(MISSING)) << client.DescribeState();
+    client.Frames(3);
+    client.Shot("upgrade-short");
+    const std::vector<Engine::SceneObject*> missing = client.FindAll(std::string(MISSING) + "/Window/Costs/Cost");
+    ASSERT_EQ(missing.size(), 1U);
+    std::string name;
+    ASSERT_TRUE(missing.front()->GetComponent<EngineLib::ModelContext>()->SearchWithKey("DataName", name));
+    EXPECT_EQ(name, "Coins");
+    EXPECT_EQ(hut->GetUpgradeInstance("MonsterHutCombineLevel"), nullptr);
+    EXPECT_EQ(client.Holdings(), holdings);
 }
 
 // With 370 coins, every good of every tab, fixed or drawn, answers a tap: one the player cannot pay shows what is
@@ -260,14 +312,7 @@ TEST(ShopsTest, EveryGoodTappedIsEitherBoughtOrShowsWhatIsMissing)
     Testing::TempFolder data;
     PlayClient client(data.Path());
     ASSERT_TRUE(client.BootToVillage());
-    auto inventory = Core::Systems::GameSystems::Get<Core::IInventoryManager>();
-    {
-        std::vector<Core::Data::Obtainable> coins{Core::Data::Obtainable(Core::GetID("Currency"), Core::GetID("Coins"),
-                                                                         client.Amount("Currency", "Coins") - 370)};
-        Core::ContextContainer context;
-        const Core::InventoryContext scope = inventory->GetContext();
-        ASSERT_TRUE(inventory->Remove(coins, context));
-    }
+    ASSERT_TRUE(LeaveCoins(client, 370));
     ASSERT_TRUE(OpenMarket(client));
     const std::size_t tabs = client.FindAll("VillageStoresScreen/Tabs/Tab").size();
     ASSERT_GT(tabs, 0u);

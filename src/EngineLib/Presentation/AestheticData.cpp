@@ -170,7 +170,11 @@ std::shared_ptr<AestheticData> AestheticData::Parse(std::string name, std::strin
         {
             throw std::runtime_error("presentation data " + data->name + ": an entry needs a key, a type and a value");
         }
-        KeyValuePair entry{columns[0], columns[1], columns[2], columns.size() > 3 ? columns[3] : std::string(),
+        KeyValuePair entry{columns[0],
+                           columns[1],
+                           Core::Value::Kind::Text,
+                           columns[2],
+                           columns.size() > 3 ? columns[3] : std::string(),
                            columns.size() > 4 && columns[4] == "asset"};
         data->m_data.push_back(std::move(entry));
     }

@@ -28,10 +28,13 @@ namespace EngineLib
 class AestheticData final : public Engine::Asset
 {
 public:
+    /// One authored entry. A copy keeps every field, the sub-asset too: an engine-asset entry copied without
+    /// it would name the whole sheet instead of its one sprite.
     struct KeyValuePair
     {
         std::string key;
         std::string typeName = "String";
+        Core::Value::Kind type = Core::Value::Kind::Text;
         std::string value;
         std::string subAsset;
         bool isEngineAsset = false;

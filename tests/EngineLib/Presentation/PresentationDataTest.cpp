@@ -21,7 +21,7 @@ namespace
 AestheticData::KeyValuePair E(std::string key, std::string type, std::string value, std::string subAsset = {},
                               bool asset = false)
 {
-    return {std::move(key), std::move(type), std::move(value), std::move(subAsset), asset};
+    return {std::move(key), std::move(type), Core::Value::Kind::Text, std::move(value), std::move(subAsset), asset};
 }
 
 std::shared_ptr<AestheticData> Data(const std::string& name, std::vector<AestheticData::KeyValuePair> entries)

@@ -23,9 +23,9 @@ bool AestheticData::StartsWithIgnoringCase(std::string_view text, std::string_vi
         { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); });
 }
 
-void AestheticData::Apply(const std::vector<KeyValuePair>& entries, Dictionary& into) const
+void AestheticData::Populate(Dictionary& into) const
 {
-    for (const KeyValuePair& entry : entries)
+    for (const KeyValuePair& entry : m_data)
     {
         if (entry.isEngineAsset)
         {
@@ -78,7 +78,18 @@ std::string AestheticData::PreviewPopulation() const
     return text;
 }
 
-void AestheticData::Merge(Dictionary& into) const
+void AestheticData::Populate(Entries& into) const
+{
+    for (const KeyValuePair& entry : m_data)
+    {
+        if (!entry.key.empty())
+        {
+            into.insert_or_assign(entry.key, entry);
+        }
+    }
+}
+
+std::vector<const AestheticData*> AestheticData::Ancestors() const
 {
     std::vector<const AestheticData*> chain;
     for (const AestheticData* at = m_inheritFrom.get(); at != nullptr; at = at->m_inheritFrom.get())
@@ -91,11 +102,31 @@ void AestheticData::Merge(Dictionary& into) const
         }
         chain.push_back(at);
     }
+    return chain;
+}
+
+void AestheticData::GetInheritedValues(Dictionary& into) const
+{
+    const std::vector<const AestheticData*> chain = Ancestors();
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
     {
-        Apply((*it)->m_data, into);
+        (*it)->Populate(into);
     }
-    Apply(m_data, into);
+}
+
+void AestheticData::GetInheritedValues(Entries& into) const
+{
+    const std::vector<const AestheticData*> chain = Ancestors();
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+    {
+        (*it)->Populate(into);
+    }
+}
+
+void AestheticData::Merge(Dictionary& into) const
+{
+    GetInheritedValues(into);
+    Populate(into);
     using Core::Systems::GameSystems;
     if (!m_displayPackageKey.empty() && GameSystems::Exists<Core::Data::IGameData>())
     {
@@ -170,7 +201,11 @@ std::shared_ptr<AestheticData> AestheticData::Parse(std::string name, std::strin
         {
             throw std::runtime_error("presentation data " + data->name + ": an entry needs a key, a type and a value");
         }
-        KeyValuePair entry{columns[0], columns[1], columns[2], columns.size() > 3 ? columns[3] : std::string(),
+        KeyValuePair entry{columns[0],
+                           columns[1],
+                           Core::Value::Kind::Text,
+                           columns[2],
+                           columns.size() > 3 ? columns[3] : std::string(),
                            columns.size() > 4 && columns[4] == "asset"};
         data->m_data.push_back(std::move(entry));
     }

@@ -28,16 +28,21 @@ namespace EngineLib
 class AestheticData final : public Engine::Asset
 {
 public:
+    /// One authored entry. A copy keeps every field, the sub-asset too: an engine-asset entry copied without
+    /// it would name the whole sheet instead of its one sprite.
     struct KeyValuePair
     {
         std::string key;
         std::string typeName = "String";
+        Core::Value::Kind type = Core::Value::Kind::Text;
         std::string value;
         std::string subAsset;
         bool isEngineAsset = false;
     };
 
     using Dictionary = tsl::ordered_map<std::string, Core::Value>;
+    /// The authored entries themselves by key, for the author's tools.
+    using Entries = tsl::ordered_map<std::string, KeyValuePair>;
 
     std::shared_ptr<AestheticData> m_inheritFrom;
     std::string m_displayPackageKey;
@@ -50,6 +55,15 @@ public:
     /// For the author: the merge done afresh, one line per key ("Scale is type String"); nothing is kept.
     std::string PreviewPopulation() const;
     bool HasValue(std::string_view key);
+
+    /// The ancestors' values, root first, each nearer one overwriting; the asset's own entries are not applied.
+    void GetInheritedValues(Dictionary& into) const;
+    /// The ancestors' entries by key, in the same order; entries without a key are skipped.
+    void GetInheritedValues(Entries& into) const;
+    /// The asset's own entries as values, overwriting keys already set.
+    void Populate(Dictionary& into) const;
+    /// The asset's own entries by key; entries without a key are skipped.
+    void Populate(Entries& into) const;
 
     /// The value as T; the default when missing, and with one error line when it does not convert.
     template <typename T>
@@ -127,7 +141,8 @@ private:
 
     static bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix);
     void Merge(Dictionary& into) const;
-    void Apply(const std::vector<KeyValuePair>& entries, Dictionary& into) const;
+    /// The ancestors from the direct parent to the root, cut where a ring closes.
+    std::vector<const AestheticData*> Ancestors() const;
 
     Dictionary m_cachedContext;
 };

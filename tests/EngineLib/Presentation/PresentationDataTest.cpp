@@ -21,7 +21,7 @@ namespace
 AestheticData::KeyValuePair E(std::string key, std::string type, std::string value, std::string subAsset = {},
                               bool asset = false)
 {
-    return {std::move(key), std::move(type), std::move(value), std::move(subAsset), asset};
+    return {std::move(key), std::move(type), Core::Value::Kind::Text, std::move(value), std::move(subAsset), asset};
 }
 
 std::shared_ptr<AestheticData> Data(const std::string& name, std::vector<AestheticData::KeyValuePair> entries)
@@ -208,4 +208,32 @@ TEST_F(PresentationLoadTest, PresentationDataLoadsWithItsParentAndReferencesLoad
     Testing::ExpectLog ring("inherits too deeply");
     auto loop = Wait(catalog.LoadAssetAsync<AestheticData>("Aesthetic/Loop"));
     EXPECT_NE(loop, nullptr);
+}
+
+TEST(AestheticDataTest, RawEntriesAreCollectedByKeyRootFirstWithoutKeylessOnes)
+{
+    auto root = Data("BASE", {E("Scale", "String", "1"), E("", "String", "orphan"), E("Root only", "Boolean", "True")});
+    auto parent = Data("Beast", {E("Scale", "String", "2"), E("icon", "Sprite", "Assets/Icons.png", "Beast", true)});
+    auto goblin = Data("Goblin", {E("Scale", "String", "3"), E("", "String", "orphan too")});
+    parent->m_inheritFrom = root;
+    goblin->m_inheritFrom = parent;
+
+    AestheticData::Entries entries;
+    goblin->GetInheritedValues(entries);
+    ASSERT_EQ(entries.size(), 3U);
+    EXPECT_EQ(entries.begin()->first, "Scale");
+    EXPECT_EQ(entries.at("Scale").value, "2");
+    EXPECT_EQ(entries.at("Root only").typeName, "Boolean");
+    EXPECT_EQ(entries.at("icon").subAsset, "Beast");
+    EXPECT_TRUE(entries.at("icon").isEngineAsset);
+
+    goblin->Populate(entries);
+    EXPECT_EQ(entries.size(), 3U);
+    EXPECT_EQ(entries.at("Scale").value, "3");
+
+    AestheticData::Dictionary values;
+    goblin->GetInheritedValues(values);
+    EXPECT_EQ(*values.at("Scale").GetText(), "2");
+    EXPECT_TRUE(values.contains(""));
+    EXPECT_FALSE(values.contains("SourceAsset"));
 }

@@ -129,11 +129,45 @@ TEST(ShopsTest, APlayerBuysFromTheMerchantsAndTheSalvagerUntilTheCoinsRunShort)
     ASSERT_TRUE(client.RunUntil([&] { return session->villageStores.Value()->size() == 3; }));
     // The new tab takes its place in the row at the end of the frame.
     client.Frames(2);
+    // Every store has its tab in the row, each with its caption.
+    std::vector<std::string> captions;
+    for (Engine::SceneObject* tab : client.FindAll("VillageStoresScreen/Tabs/Tab"))
+    {
+        Engine::SceneObject* caption = tab->FindChild("Caption");
+        captions.push_back(caption != nullptr ? caption->GetComponent<Engine::UILabel>()->Text() : std::string());
+    }
+    EXPECT_EQ(captions.size(), 3U);
+    for (const std::string& caption : captions)
+    {
+        EXPECT_FALSE(caption.empty()) << "a tab shown without its caption";
+    }
+    client.Shot("market-three-tabs");
     ASSERT_TRUE(client.Tap("VillageStoresScreen/Tabs/Tab"));
     const std::int64_t before = client.Amount("Currency", "Coins");
     ASSERT_TRUE(Buy(client, "VillageStoresScreen/Page/Store/Offers/Good"));
     EXPECT_LT(client.Amount("Currency", "Coins"), before);
     EXPECT_EQ(client.Amount("Scroll", "ThornMaze"), 1);
+    // The salvager sold out leaves the row; each tab left keeps its caption and the first store is shown.
+    client.Frames(5);
+    const auto tabCaptions = [&]
+    {
+        std::vector<std::string> shown;
+        for (Engine::SceneObject* tab : client.FindAll("VillageStoresScreen/Tabs/Tab"))
+        {
+            Engine::SceneObject* caption = tab->FindChild("Caption");
+            shown.push_back(caption != nullptr && caption->ActiveInHierarchy()
+                                ? caption->GetComponent<Engine::UILabel>()->Text()
+                                : std::string());
+        }
+        return shown;
+    };
+    const std::vector<std::string> remaining = tabCaptions();
+    EXPECT_EQ(remaining.size(), session->villageStores.Value()->size());
+    for (const std::string& caption : remaining)
+    {
+        EXPECT_FALSE(caption.empty()) << "a tab shown without its caption after the salvager sold out";
+    }
+    EXPECT_FALSE(client.FindAll("VillageStoresScreen/Page/Store/Static/Good").empty()) << "the first store is shown";
 
     // The market's own row shows the coins the purchases left.
     const std::string left = std::to_string(client.Amount("Currency", "Coins"));
@@ -154,6 +188,10 @@ TEST(ShopsTest, APlayerBuysFromTheMerchantsAndTheSalvagerUntilTheCoinsRunShort)
     };
     EXPECT_TRUE(client.RunUntil(coinsShown)) << "the market shows the player's coins, " << left;
     client.Shot("market");
+    for (const std::string& caption : tabCaptions())
+    {
+        EXPECT_FALSE(caption.empty()) << "a tab left without its caption once the row has settled";
+    }
 
     // Back in the village, where the title bar's chip shows what the purchases left.
     EXPECT_TRUE(client.CurrencyChips().empty()) << "the market's tabs take the row below the title bar";

@@ -221,6 +221,11 @@ void VillageStoresScreen::OnStoresChanged(const StoreList& stores)
             records.push_back(std::move(record));
         }
     }
+    // A store gone from the list (the salvager sold out) takes its tab with it: the first store is shown instead.
+    if (m_selectedIndex < 0 || static_cast<std::size_t>(m_selectedIndex) >= records.size())
+    {
+        m_selectedIndex = 0;
+    }
     if (UITabController* tabs = m_tabController.Get())
     {
         tabs->selectedIndex = m_selectedIndex;

@@ -95,7 +95,8 @@ void UITabController::MapData(const CategoryData& data, Engine::SceneObject& ite
 {
     if (auto* context = item.GetComponent<EngineLib::ModelContext>())
     {
-        context->ClearValues(true);
+        // Cleared without a notice: one sent now reaches the views after the new values and blanks them.
+        context->ClearValues(false);
         for (const auto& [key, value] : data.context)
         {
             context->SetValue(key, value);

@@ -130,12 +130,13 @@ TEST(OnlineTest, AnUnreadableLoginReplyIsTriedAgainEachSecondBehindTheLoadingScr
     Testing::TempFolder data;
     server.GarbleLogins(true);
     const std::string LOGIN = "/api/account/login";
+    // The codec says why each reply does not read; on a busy machine the first reply may come back before the
+    // sign-in popup has closed.
+    const Testing::ExpectLog unreadable("invalid wire type", 2);
     PlayClient client(data.Path(), server.Address(), server.StatusFileAddress());
     ASSERT_TRUE(client.RunUntilScreen("SocialLoginPopup", SERVER_MESSAGES, NETWORK_FRAME_LIMIT));
     ASSERT_TRUE(client.Tap("SocialLoginPopup/Window/Close"));
     {
-        // The codec says why each reply does not read.
-        const Testing::ExpectLog unreadable("invalid wire type", 2);
         ASSERT_TRUE(client.RunUntil([&] { return server.Count(LOGIN) == 2; }, NETWORK_FRAME_LIMIT));
         int frames = 0;
         while (server.Count(LOGIN) == 2 && frames < NETWORK_FRAME_LIMIT)

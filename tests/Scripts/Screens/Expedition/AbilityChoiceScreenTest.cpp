@@ -30,17 +30,31 @@ void Pick(AbilityChoiceScreen& screen, const std::shared_ptr<Core::EntityInstanc
     screen.Select(item);
 }
 
+/// The ability every choice here keeps.
+constexpr const char* KEPT = "Thornlash";
+
+/// Shows the choice of the kept ability and picks it, as a tap on its item would; none when it never showed.
+AbilityChoiceScreen* ShowAndPickTheKept(Testing::ScreenWorld& world, Core::AwaitToken<std::int32_t> token,
+                                        std::shared_ptr<Core::RecordedChoices> queue)
+{
+    auto kept = std::make_shared<Core::EntityInstance>(Core::GetID(KEPT), nullptr);
+    AbilityChoiceScreen* screen = Push(world, kept, std::move(token), std::move(queue));
+    if (screen != nullptr)
+    {
+        Pick(*screen, kept);
+    }
+    return screen;
+}
+
 TEST(AbilityChoiceScreenTest, AConfirmedChoiceIsAnsweredAndRecordedAndTheNextUseStartsWithoutIt)
 {
     Testing::ScreenWorld world;
     auto queue = std::make_shared<Core::RecordedChoices>();
-    const std::int32_t thornlash = Core::GetID("Thornlash");
-    auto kept = std::make_shared<Core::EntityInstance>(thornlash, nullptr);
+    const std::int32_t thornlash = Core::GetID(KEPT);
 
     Core::AwaitToken<std::int32_t> first;
-    AbilityChoiceScreen* screen = Push(world, kept, first, queue);
+    AbilityChoiceScreen* screen = ShowAndPickTheKept(world, first, queue);
     ASSERT_NE(screen, nullptr);
-    Pick(*screen, kept);
     EXPECT_EQ(Testing::Text((*screen->modelContext())["State"]), AbilityChoiceScreen::KEEP_SKILLS)
         << "the new skill itself is kept";
     screen->ConfirmSelection();
@@ -65,16 +79,13 @@ TEST(AbilityChoiceScreenTest, AConfirmedChoiceIsAnsweredAndRecordedAndTheNextUse
 TEST(AbilityChoiceScreenTest, AChoiceWithoutAQueueStillAnswersAndIsNotedInTheLog)
 {
     Testing::ScreenWorld world;
-    const std::int32_t thornlash = Core::GetID("Thornlash");
-    auto kept = std::make_shared<Core::EntityInstance>(thornlash, nullptr);
     Core::AwaitToken<std::int32_t> answer;
-    AbilityChoiceScreen* screen = Push(world, kept, answer, nullptr);
+    AbilityChoiceScreen* screen = ShowAndPickTheKept(world, answer, nullptr);
     ASSERT_NE(screen, nullptr);
-    Pick(*screen, kept);
     screen->ConfirmSelection();
     world.Frames(5);
     ASSERT_TRUE(answer.IsComplete());
-    EXPECT_EQ(answer.Result(), thornlash);
+    EXPECT_EQ(answer.Result(), Core::GetID(KEPT));
     const auto entries = Testing::LoggedEntries();
     const auto note =
         std::find_if(entries.begin(), entries.end(), [](const Core::Debug::LogEntry& entry)

@@ -227,8 +227,8 @@ EntityPtr UtilityFunctions::CreateFromDTO(const Shared::DTO::EntityLoadoutDTO& l
     }
     // The tree's contexts are children of this one; the root keeps it, as it does for a loadout.
     Core::ContextHandle context(std::make_unique<ContextContainer>());
-    const EntityPtr root = CreateFromDTO(*loadoutDTO.playerEntity, loadoutDTO.playerId, gameSystems, rules,
-                                         loadoutDTO.boostMap, *context);
+    const EntityPtr root =
+        CreateFromDTO(*loadoutDTO.playerEntity, loadoutDTO.playerId, gameSystems, rules, loadoutDTO.boostMap, *context);
     root->buildContext = std::move(context);
     return root;
 }

@@ -8,8 +8,8 @@
 #include "SharedLib/Combat/FightWorld.h"
 #include "SharedLib/Objectives/IObjectiveSystem.h"
 #include "SharedLib/Rewards/RewardContainer.h"
-#include "TypeModel/Definitions/EntityLevelDefinition.h"
 #include "Support/LogExpectations.h"
+#include "TypeModel/Definitions/EntityLevelDefinition.h"
 
 namespace Quarrin
 {

@@ -22,10 +22,22 @@ std::shared_ptr<Core::RecordedChoices> QueueAt(const Core::ContextContainer& con
 
 } // namespace
 
+QuarrinChoiceLibrary::QuarrinChoiceLibrary(ChoiceSetup addChoices) : m_addChoices(std::move(addChoices)) {}
+
 void QuarrinChoiceLibrary::Describe(Core::Systems::SystemDescription& description)
 {
+    description.Inject(&QuarrinChoiceLibrary::m_gameSystems);
+    description.PostInjection(&QuarrinChoiceLibrary::OnPostInjection);
     description.Start("StartSystem", &QuarrinChoiceLibrary::StartSystem);
     description.Stop("StopSystem", &QuarrinChoiceLibrary::StopSystem);
+}
+
+void QuarrinChoiceLibrary::OnPostInjection()
+{
+    if (m_addChoices && m_gameSystems != nullptr)
+    {
+        m_addChoices(*this, *m_gameSystems);
+    }
 }
 
 std::shared_ptr<Core::Dependency::JobExecutionState> QuarrinChoiceLibrary::StartSystem()
@@ -56,11 +68,6 @@ std::int32_t QuarrinChoiceLibrary::GetNextUserChoice(const Core::ContextContaine
     {
         throw std::runtime_error("GetNextUserChoice ran out of choices!");
     }
-    // The shared queue holds the same answers; both move on together so that rules reading either agree.
-    if (const auto shared = FindQueue(context); shared != nullptr && shared.get() != replay.get())
-    {
-        shared->Dequeue();
-    }
     return *answer;
 }
 
@@ -71,19 +78,16 @@ void QuarrinChoiceLibrary::SetChoice(std::string choiceName, std::unique_ptr<Cor
 
 void QuarrinChoiceLibrary::StartRecordChoices(std::shared_ptr<std::vector<std::int32_t>> recording)
 {
-    const std::scoped_lock lock(m_recordingLock);
     m_recording = std::move(recording);
 }
 
 void QuarrinChoiceLibrary::StopRecordingChoices()
 {
-    const std::scoped_lock lock(m_recordingLock);
     m_recording = nullptr;
 }
 
 void QuarrinChoiceLibrary::Record(std::int32_t answer)
 {
-    const std::scoped_lock lock(m_recordingLock);
     if (m_recording != nullptr)
     {
         m_recording->push_back(answer);

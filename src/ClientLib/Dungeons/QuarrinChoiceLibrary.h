@@ -5,13 +5,14 @@
 /// replayed, questions are answered from the stored answers, without asking
 /// and without recording them a second time.
 
+#include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "CoreLib/DependencyLoader/JobExecutionState.h"
 #include "CoreLib/Systems/GameSystem.h"
+#include "CoreLib/Systems/IGameSystems.h"
 #include "CoreLib/Systems/ResetSettings.h"
 #include "SharedLib/Choices/PlayerChoiceLibrary.h"
 
@@ -23,7 +24,15 @@ class QuarrinChoiceLibrary : public Core::Systems::GameSystem, public Core::Play
 public:
     QUARRIN_SYSTEM(QuarrinChoiceLibrary, "Core.QuarrinChoiceLibrary")
 
-    /// Nothing to prepare: the questions are set before the library is registered.
+    /// Puts the questions into the library once the registry is known; the screens that ask them live above
+    /// this layer, so the game hands them in.
+    using ChoiceSetup = std::function<void(QuarrinChoiceLibrary&, Core::Systems::IGameSystems&)>;
+
+    explicit QuarrinChoiceLibrary(ChoiceSetup addChoices = {});
+
+    /// Registers the questions, after injection.
+    void OnPostInjection();
+    /// Nothing to prepare: the questions are registered after injection.
     std::shared_ptr<Core::Dependency::JobExecutionState> StartSystem();
     /// A restart ends any recording, so a walk cut off by it no longer collects the answers of the next.
     void StopSystem(Core::ResetSettings reset);
@@ -55,7 +64,9 @@ public:
 private:
     void Record(std::int32_t answer);
 
-    std::mutex m_recordingLock;
+    Core::Systems::IGameSystems* m_gameSystems = nullptr;
+    ChoiceSetup m_addChoices;
+    /// The walk's own list while it runs; one question is asked at a time, so appends never overlap.
     std::shared_ptr<std::vector<std::int32_t>> m_recording;
 };
 

@@ -87,8 +87,7 @@ void QuarrinGameLoader::CreateSystems()
 void QuarrinGameLoader::CreateDungeons()
 {
     GameSystems& systems = *m_gameSystems;
-    auto choices = std::make_shared<Quarrin::QuarrinChoiceLibrary>();
-    Dungeons::AddPlayerChoices(*choices, systems);
+    auto choices = std::make_shared<Quarrin::QuarrinChoiceLibrary>(&Dungeons::AddPlayerChoices);
     systems.RegisterSystem<Core::IPlayerChoiceLibrary>(choices, true);
     systems.RegisterSystem<Core::IClientRequestHandler>(std::make_shared<Core::QuarrinClientRequestHandler>(), true);
     // The pre-made maps and their manifest come through the content, as the game data does, downloads included.

@@ -303,10 +303,10 @@ private:
     IGameSystems& m_gameSystems;
 };
 
-class BoxChoice final : public Core::IPlayerChoice
+class ChoiceBox final : public Core::IPlayerChoice
 {
 public:
-    explicit BoxChoice(IGameSystems& gameSystems) : m_gameSystems(gameSystems) {}
+    explicit ChoiceBox(IGameSystems& gameSystems) : m_gameSystems(gameSystems) {}
 
     Core::Task<std::int32_t> GetChoice(Core::ContextContainer& context) override
     {
@@ -325,10 +325,10 @@ private:
 /// Which ability a unit leaves out: the new one, to keep what it has, or one it has, to take the new one. Asked
 /// about a list of new abilities, which of them the unit takes (1) or not (0): each is tried on a copy of the
 /// unit, which holds the ones taken so far, and only one that does not fit asks the player, who sees the copies.
-class AbilityChoice final : public Core::IPlayerChoice, public Core::IPlayerMultiChoice
+class AbilityCustomizationChoice final : public Core::IPlayerChoice, public Core::IPlayerMultiChoice
 {
 public:
-    explicit AbilityChoice(IGameSystems& gameSystems) : m_gameSystems(gameSystems) {}
+    explicit AbilityCustomizationChoice(IGameSystems& gameSystems) : m_gameSystems(gameSystems) {}
 
     Core::Task<std::vector<std::int32_t>> GetChoices(Core::ContextContainer& context) override
     {
@@ -463,8 +463,8 @@ private:
 
 void AddPlayerChoices(Quarrin::QuarrinChoiceLibrary& library, IGameSystems& gameSystems)
 {
-    library.SetChoice("AbilityChoice", std::make_unique<AbilityChoice>(gameSystems));
-    library.SetChoice("BoxChoice", std::make_unique<BoxChoice>(gameSystems));
+    library.SetChoice("AbilityChoice", std::make_unique<AbilityCustomizationChoice>(gameSystems));
+    library.SetChoice("BoxChoice", std::make_unique<ChoiceBox>(gameSystems));
     library.SetChoice("StatusChoice", std::make_unique<StatusChoice>(gameSystems));
 }
 

@@ -46,6 +46,16 @@ double Boosted(const Core::EntityInstance& entity, const Core::Data::BoostableNu
     return entity.boostMap != nullptr ? entity.boostMap->GetValue(number) : number.value;
 }
 
+double Boosted(const Core::EntityInstance& entity, const std::optional<Core::Data::BoostableNumber>& number,
+               std::string_view what)
+{
+    if (!number.has_value())
+    {
+        throw std::runtime_error("No " + std::string(what) + " to read");
+    }
+    return Boosted(entity, *number);
+}
+
 Core::CoreRandom& RandomOf(const Core::ContextContainer& context)
 {
     const Core::Value* stored = context.Find(Core::Data::Consts::Random);

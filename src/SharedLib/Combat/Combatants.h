@@ -4,6 +4,7 @@
 /// boosted number through its boosts, and the generator of a combat context.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,10 @@ std::string AestheticName(const Core::EntityInstance& entity);
 Core::EntityPtr Holder(const Core::EntityInstance& entity);
 /// `number` through the entity's boost map.
 double Boosted(const Core::EntityInstance& entity, const Core::Data::BoostableNumber& number);
+/// As above for a number the data may leave out; an absent one cannot be read and fails the caller, as it does on
+/// the server. `what` names it in the failure.
+double Boosted(const Core::EntityInstance& entity, const std::optional<Core::Data::BoostableNumber>& number,
+               std::string_view what);
 /// The generator under "Random"; a context without one fails the caller.
 Core::CoreRandom& RandomOf(const Core::ContextContainer& context);
 

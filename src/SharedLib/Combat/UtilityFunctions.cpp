@@ -121,11 +121,13 @@ EntityPtr UtilityFunctions::CreateFromLoadout(const Data::EntityLoadoutDefinitio
     Core::IRulesSystem& rules = Require(gameSystems.GetSystem<Core::IRulesSystem>(), "a rules system");
     Core::IEntityManager& entities = Require(gameSystems.GetSystem<Core::IEntityManager>(), "an entity manager");
 
-    // The built entities' own contexts are copies of this one. It is let go once the tree is built: nothing
-    // reads an entity context's parent, and keeping it would keep one container per fight alive for ever. It
-    // comes from the rules' pool whatever the caller's context is, so that the children taken of it return there.
-    const Core::ContextHandle build =
-        context != nullptr ? rules.RequestPooledContext(*context) : rules.RequestPooledContext();
+    // The built entities' own contexts are children of this one, so the root keeps it for as long as the tree
+    // lives. It belongs to no pool: a tree may outlive the rules system whose pool it would go back to.
+    Core::ContextHandle build(std::make_unique<ContextContainer>());
+    if (context != nullptr)
+    {
+        context->CopyTo(*build);
+    }
 
     std::int32_t rootLevel = level;
     if (loadout.levelModifier.has_value())
@@ -176,7 +178,7 @@ EntityPtr UtilityFunctions::CreateFromLoadout(const Data::EntityLoadoutDefinitio
         {
             const Core::ContextHandle resultContext = build->CreateChild();
             resultContext->Set(Consts::Target, Value(root));
-            const double value = result.Value.has_value() ? Combatants::Boosted(*root, *result.Value) : 0.0;
+            const double value = Combatants::Boosted(*root, result.Value, "tree result value");
             const std::int32_t childLevel = std::max(1, Core::Math::Saturate<std::int32_t>(value * levelScale));
 
             EntityPtr child;
@@ -211,6 +213,7 @@ EntityPtr UtilityFunctions::CreateFromLoadout(const Data::EntityLoadoutDefinitio
             }
         }
     }
+    root->buildContext = std::move(build);
     return root;
 }
 
@@ -222,9 +225,12 @@ EntityPtr UtilityFunctions::CreateFromDTO(const Shared::DTO::EntityLoadoutDTO& l
     {
         throw std::invalid_argument("A loadout record without its player entity");
     }
-    ContextContainer context;
-    return CreateFromDTO(*loadoutDTO.playerEntity, loadoutDTO.playerId, gameSystems, rules, loadoutDTO.boostMap,
-                         context);
+    // The tree's contexts are children of this one; the root keeps it, as it does for a loadout.
+    Core::ContextHandle context(std::make_unique<ContextContainer>());
+    const EntityPtr root =
+        CreateFromDTO(*loadoutDTO.playerEntity, loadoutDTO.playerId, gameSystems, rules, loadoutDTO.boostMap, *context);
+    root->buildContext = std::move(context);
+    return root;
 }
 
 EntityPtr UtilityFunctions::CreateFromDTO(const Shared::DTO::EntityDTO& dto, std::int64_t playerId,
@@ -273,10 +279,11 @@ EntityPtr UtilityFunctions::GetMaxLevelCopy(const Core::EntityInstance& loadout,
     {
         const auto table = Require(GameDataOf(gameSystems), "game data")
                                .GetData<Data::EntityLevelDefinition>(definition->levelDataName.str());
-        if (table != nullptr && table->levels.has_value())
+        if (table == nullptr)
         {
-            level = static_cast<std::int32_t>(table->levels->Count());
+            throw std::runtime_error("No level table named " + std::string(definition->levelDataName.str()));
         }
+        level = table->levels.has_value() ? static_cast<std::int32_t>(table->levels->Count()) : 0;
     }
     const EntityPtr copy =
         entities.CreateEntityInstance(Core::GetID(definition->name.str()), loadout.instanceId, level, context, 1, map);
@@ -335,12 +342,12 @@ double UtilityFunctions::GetTotalEntityExperienceForNextLevel(const Core::Storag
     {
         return 0.0;
     }
-    const auto definition = gameData->GetData<Data::EntityDefinition>(entityItem.subType, false);
+    const auto definition = gameData->GetData<Data::EntityDefinition>(entityItem.subType);
     if (definition == nullptr || definition->levelDataName.str().empty())
     {
         return 0.0;
     }
-    const auto table = gameData->GetData<Data::EntityLevelDefinition>(definition->levelDataName.str(), false);
+    const auto table = gameData->GetData<Data::EntityLevelDefinition>(definition->levelDataName.str());
     if (table == nullptr || !table->levels.has_value())
     {
         return 0.0;

@@ -185,15 +185,16 @@ UtilityFunctions::ApplyQuarrinExperience(EntityPtr playerLoadout, std::shared_pt
         for (const EntityPtr& enemy : deadEnemies)
         {
             const Data::DefinitionPtr<Data::EntityDefinition> enemyDefinition = enemy->GetData();
-            const double size = enemyDefinition != nullptr && enemyDefinition->sizeInSlot.has_value()
-                                    ? Combatants::Boosted(*enemy, *enemyDefinition->sizeInSlot)
-                                    : 0.0;
+            if (enemyDefinition == nullptr)
+            {
+                throw std::runtime_error("A dead enemy without its definition has no size to weigh");
+            }
+            const double size = Combatants::Boosted(*enemy, enemyDefinition->sizeInSlot, "sizeInSlot");
             const double ratio = static_cast<double>(enemy->level) / static_cast<double>(unit->level);
             totalSize += size;
             totalDifficulty += ratio;
             const Data::DifficultyData& band = tuning->GetDifficulty(ratio);
-            const double experience =
-                band.experience.has_value() ? Combatants::Boosted(*playerLoadout, *band.experience) : 0.0;
+            const double experience = Combatants::Boosted(*playerLoadout, band.experience, "difficulty experience");
             earned += size * experience;
         }
         const std::int64_t total = std::max<std::int64_t>(1, Core::Math::Saturate<std::int64_t>(earned));

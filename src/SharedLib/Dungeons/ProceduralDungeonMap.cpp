@@ -9,10 +9,10 @@
 #include "CoreLib/Log/Debug.h"
 #include "CoreLib/Math/Arithmetic.h"
 #include "CoreLib/Text/Format.h"
+#include "SharedLib/Combat/UtilityFunctions.h"
 #include "SharedLib/Dungeons/DeadEndTrimmer.h"
 #include "SharedLib/Dungeons/DungeonGenerationFields.h"
 #include "SharedLib/Dungeons/LinkTrail.h"
-#include "SharedLib/Rules/NamedResourceInstance.h"
 
 namespace Core
 {
@@ -73,13 +73,12 @@ DungeonGenerationReport ProceduralDungeonMap::Generate(const Data::DungeonDefini
     const RoomPathSource drawRoomPaths =
         [&gameSystems](CoreRandom& random, ContextContainer& context, std::string_view tree)
     {
-        const std::shared_ptr<IProbability> probability = gameSystems.GetSystem<IProbability>();
-        const std::shared_ptr<Data::IGameData> gameData = SharedGameDataReference(gameSystems)->Ref();
-        if (probability == nullptr || gameData == nullptr)
+        const std::shared_ptr<Quarrin::UtilityFunctions> utility = gameSystems.GetSystem<Quarrin::UtilityFunctions>();
+        if (utility == nullptr)
         {
-            throw std::runtime_error("Generating a dungeon needs the probability system and the game data");
+            throw std::runtime_error("Generating a dungeon needs the shared utilities to draw its room paths");
         }
-        return GenerateRoomPaths(*probability, *gameData, random, context, tree);
+        return utility->GenerateRoomPaths(random, context, tree);
     };
     return Generate(dungeonDefinition, seed, boostMap, parentContext, drawRoomPaths, runLevel);
 }
@@ -132,8 +131,9 @@ DungeonGenerationReport ProceduralDungeonMap::Generate(const Data::DungeonDefini
     Clear();
 
     // Column w/2 of the middle row for an even height; for an odd height this lands in column 0 of the row
-    // below the middle. The server places it the same way, and the whole layout grows from it.
-    const auto entrance = static_cast<std::int32_t>(static_cast<std::int64_t>(w) * (h + 1) / 2);
+    // below the middle. The server places it the same way, in single precision, and the layout grows from it.
+    const std::int32_t entrance =
+        Truncate(static_cast<double>(static_cast<float>(w) * 0.5f + static_cast<float>(tileCount) * 0.5f));
     SetTile(entrance, record.entranceTileMask);
 
     CoreRandom& rng = random();

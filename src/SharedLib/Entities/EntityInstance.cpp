@@ -307,6 +307,7 @@ void EntityInstance::Release()
         // instead of failing.
         context = ContextHandle(std::make_unique<ContextContainer>());
     }
+    buildContext.Dispose();
 }
 
 void EntityInstance::ReleaseTree()

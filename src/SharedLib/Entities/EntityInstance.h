@@ -115,7 +115,8 @@ public:
     EntityPtr EquippedBy() const { return equippedBy.lock(); }
 
     /// Breaks every ring the entity is part of: forgets its statuses without running rules, empties its own
-    /// context and its slots, and forgets its holder and the statuses it gave. The entity is inert afterwards.
+    /// context, its build context and its slots, and forgets its holder and the statuses it gave. The entity is
+    /// inert afterwards.
     void Release();
     /// Releases every entity below this one, then this one.
     void ReleaseTree();
@@ -144,6 +145,9 @@ public:
     StatusContainer statusContainer;
     /// "Target" and "Source" hold the entity itself.
     ContextHandle context;
+    /// The context a loadout or a transfer record built this tree in, kept by the tree's root: the tree's own
+    /// contexts are children of it and read it as their parent for as long as the tree lives.
+    ContextHandle buildContext;
     /// Its parent is the holder's map while equipped, none after unequipping.
     std::shared_ptr<BoostMap> boostMap;
     /// One per slot definition, in definition order.

@@ -3,6 +3,7 @@
 #include "ClientLib/Dungeons/QuarrinChoiceLibrary.h"
 #include "CoreLib/Context/Consts.h"
 #include "CoreLib/Context/ContextContainer.h"
+#include "CoreLib/Systems/GameSystems.h"
 #include "SharedLib/Choices/RecordedChoices.h"
 #include "Support/LogExpectations.h"
 
@@ -115,4 +116,36 @@ TEST(QuarrinChoiceLibraryTest, ARestartEndsTheRecording)
     library.StopSystem(Core::ResetSettings::Default);
     EXPECT_EQ(library.GetChoice("StatusChoice", context).Get(), 6) << "questions are still asked";
     EXPECT_EQ(*recording, (std::vector<std::int32_t>{5})) << "but the cut-off walk's list takes no more answers";
+}
+
+TEST(QuarrinChoiceLibraryTest, TheQuestionsComeInAfterInjectionAndAReplayReadsOnlyTheStoredAnswers)
+{
+    auto systems = Core::Systems::GameSystems::CreateStaticInstance();
+    Core::Systems::IGameSystems* given = nullptr;
+    auto library = std::make_shared<QuarrinChoiceLibrary>(
+        [&given](QuarrinChoiceLibrary& filled, Core::Systems::IGameSystems& registry)
+        {
+            given = &registry;
+            filled.SetChoice("Counted", std::make_unique<Counting>());
+        });
+    systems->RegisterSystem<Core::IPlayerChoiceLibrary>(library, true);
+    Core::ContextContainer context;
+    {
+        Testing::ExpectLog none("Unable to find choice Counted");
+        EXPECT_EQ(library->GetChoice("Counted", context).Get(), 0) << "no question before injection";
+    }
+    systems->InjectDependenciesIntoSystems();
+    EXPECT_EQ(given, systems.get());
+    EXPECT_EQ(library->GetChoice("Counted", context).Get(), 5);
+
+    // The walk's own queue keeps what it holds: only the stored answers move on.
+    auto shared = std::make_shared<Core::RecordedChoices>(std::vector<std::int32_t>{2, 0});
+    context.Set(Core::Data::Consts::Choices, Core::Value(shared));
+    context.Set(QuarrinChoiceLibrary::REPLAY_QUEUE,
+                Core::Value(std::make_shared<Core::RecordedChoices>(std::vector<std::int32_t>{2, 0})));
+    EXPECT_EQ(library->GetChoice("Counted", context).Get(), 2);
+    EXPECT_EQ(library->GetChoice("Counted", context).Get(), 0);
+    EXPECT_EQ(library->GetChoice("Counted", context).Get(), 6) << "asked again once the stored answers are out";
+    EXPECT_EQ(shared->Count(), 2U);
+    Core::Systems::GameSystems::ClearStaticInstance();
 }

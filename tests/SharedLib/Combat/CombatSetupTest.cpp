@@ -8,6 +8,7 @@
 #include "SharedLib/Combat/FightWorld.h"
 #include "SharedLib/Objectives/IObjectiveSystem.h"
 #include "SharedLib/Rewards/RewardContainer.h"
+#include "Support/LogExpectations.h"
 #include "TypeModel/Definitions/EntityLevelDefinition.h"
 
 namespace Quarrin
@@ -151,6 +152,41 @@ TEST(CombatSetupTest, LoadoutsBuildTheirTreesParentFirst)
     EXPECT_TRUE(std::is_sorted(copyIds.begin(), copyIds.end()));
 }
 
+TEST(CombatSetupTest, ABuiltTreeKeepsTheContextItWasBuiltInUntilItIsReleased)
+{
+    FightWorld world;
+    Core::ContextContainer calling;
+    calling.Set(Consts::Value, Core::Value(7.0));
+    const auto loadout = world.world.game.data->GetData<Core::Data::EntityLoadoutDefinition>("RaidersLoadout");
+    const EntityPtr raiders = world.utility.CreateFromLoadout(*loadout, 5, world.world.systems, &calling, nullptr);
+    world.parties.push_back(raiders);
+    const EntityPtr copy = world.utility.CloneEntity(*raiders, world.world.systems);
+    world.parties.push_back(copy);
+
+    // A rule run on a built entity's own context reads the build context as its parent, as the server's does.
+    const Core::ContextContainer* build = raiders->context->GetParent();
+    ASSERT_NE(build, nullptr);
+    EXPECT_EQ(build->At(Consts::Source).GetObject<Core::EntityInstance>(), raiders);
+    EXPECT_EQ(build->GetValueAs<double>(Consts::Value), 7.0) << "a copy of the caller's entries";
+    EXPECT_NE(copy->context->GetParent(), nullptr) << "a record's tree keeps its context too";
+
+    raiders->ReleaseTree();
+    EXPECT_EQ(raiders->buildContext.Get(), nullptr);
+}
+
+TEST(CombatSetupTest, AMaxLevelCopyOfAnEntityWhoseLevelTableIsMissingFails)
+{
+    FightWorld world;
+    auto& knight = const_cast<Core::Data::EntityDefinition&>(
+        *world.world.game.data->GetData<Core::Data::EntityDefinition>("Knight"));
+    knight.levelDataName.Set("NoSuchLevels");
+    Testing::ExpectLog missing("Could not find resource", 1);
+    const EntityPtr party = world.Party("PlayerParty");
+    {
+        EXPECT_THROW(world.utility.GetMaxLevelCopy(*party, "Unit", *party->context, nullptr), std::runtime_error);
+    }
+}
+
 TEST(CombatSetupTest, LevelsAndTheDiagnosticOfAParty)
 {
     FightWorld world;
@@ -269,6 +305,10 @@ TEST(CombatSetupTest, EveryUnitLearnsFromEveryDeadEnemyDeadOrAlive)
     const std::string knight = "EntityExperience 180 " + std::to_string(Core::GetID("Knight"));
     const std::string archer = "EntityExperience 180 " + std::to_string(Core::GetID("Archer"));
     EXPECT_EQ(objectives->events, (std::vector<std::string>{knight, archer, knight}));
+
+    // A dead enemy without a size cannot be weighed: the pass fails, as it does on the server.
+    goblin.sizeInSlot.reset();
+    EXPECT_THROW(world.utility.ApplyQuarrinExperience(party, fight.simulator).Get(), std::runtime_error);
 }
 
 } // namespace

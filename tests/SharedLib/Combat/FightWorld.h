@@ -202,6 +202,7 @@ public:
         definition->SetName(name);
         definition->tags.assign(tags.begin(), tags.end());
         definition->aesthetic.Set(name + "Look");
+        definition->sizeInSlot = Core::Data::BoostableNumber(1.0);
         Core::Data::DataDictionary<Core::Data::BoostableNumber> defaults;
         for (const auto& [stat, value] : stats)
         {

@@ -11,6 +11,7 @@
 
 #include "CoreLib/Boosts/BoostMap.h"
 #include "CoreLib/Log/Debug.h"
+#include "SharedLib/Combat/UtilityFunctions.h"
 #include "SharedLib/Dungeons/ProceduralDungeonMap.h"
 #include "SharedLib/Probability/Probability.h"
 #include "SharedLib/Statuses/StatusTestData.h"
@@ -108,6 +109,11 @@ public:
           probability(std::make_shared<Core::Probability>(&gameDataRef))
     {
         data.systems->RegisterSystem<Core::IProbability>(probability, false);
+        // The room paths are drawn through the shared utilities, as a walk's generation draws them.
+        data.systems->RegisterSystem<Core::DataRef<Core::Data::IGameData>>(
+            std::shared_ptr<Core::DataRef<Core::Data::IGameData>>(std::shared_ptr<void>(), &gameDataRef), false);
+        data.systems->RegisterSystem<Quarrin::UtilityFunctions>(utility, false);
+        utility->SetCollaborators(*data.systems);
     }
 
     /// A map generated from `definition` with `seed`, at level 3, with an empty boost map unless one is given.
@@ -124,6 +130,7 @@ public:
     MemoryGameData data;
     Core::DataRef<Core::Data::IGameData> gameDataRef;
     std::shared_ptr<Core::Probability> probability;
+    std::shared_ptr<Quarrin::UtilityFunctions> utility = std::make_shared<Quarrin::UtilityFunctions>();
     Core::ContextContainer party;
     Core::DungeonGenerationReport lastReport;
 

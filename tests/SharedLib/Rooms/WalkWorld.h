@@ -171,6 +171,8 @@ public:
     {
         auto kind = inventoryWorld.data.Add<Core::Data::EntityDefinition>(name);
         kind->tags.assign(tags.begin(), tags.end());
+        // Every kind takes room, as the sheets give each one; an enemy without a size cannot be weighed.
+        kind->sizeInSlot = Core::Data::BoostableNumber(1.0);
         Core::Data::DataDictionary<Core::Data::BoostableNumber> defaults;
         for (const auto& [stat, value] : stats)
         {

@@ -263,6 +263,13 @@ public:
 private:
     static std::shared_ptr<const GameTextData> CurrentTable();
     static std::shared_ptr<const GameLanguageData> CurrentLanguages();
+
+    /// The digit-pattern text id of each digit count asked for so far; amounts are formatted on the main thread
+    /// and on pool tasks alike, so the cache is guarded.
+    static inline std::map<int, std::string> cachedAmountStringFormats;
+    static inline std::mutex cachedAmountStringFormatsLock;
+    /// The builder of the digit patterns, one per thread for the same reason.
+    static inline thread_local std::string strBuilder;
 };
 
 } // namespace Core::Data

@@ -410,12 +410,8 @@ private:
         if (last == "link}")
         {
             // A status with a presentation entry is named by that entry's display name, when it has one.
-            if (!status->aesthetic.empty())
+            if (!status->aesthetic.empty() && m_presentationNames != nullptr)
             {
-                if (m_presentationNames == nullptr)
-                {
-                    return std::nullopt;
-                }
                 if (const auto nameId = (*m_presentationNames)(status->aesthetic.str()))
                 {
                     return GameText::Get(*nameId, false);

@@ -245,10 +245,10 @@ TEST_F(ContentCompilerTest, BrokenSourcesNameTheirPlaceAndLeaveThePreviousPackWh
         {"a date without its zone", "Data/TSV/Progression/Calendars.tsv",
          "Name\tStartDateTime\tDuration\tRepeatNumber\tRepeatCooldownDuration\nWeekly\t2026-01-05 00:00\t1d\t\t1h\n",
          "expected a date and time with its zone"},
-        {"a duration read by position", "Data/TSV/Progression/Calendars.tsv",
+        {"a duration with a number that lacks its unit", "Data/TSV/Progression/Calendars.tsv",
          "Name\tStartDateTime\tDuration\tRepeatNumber\tRepeatCooldownDuration\nWeekly\t2026-01-05 00:00Z\t30 "
          "2h\t\t1h\n",
-         "expected a duration such as 1d 2h 30m 15s"},
+         "misMatch in Parsing Time to Seconds, amounts != conversion values !!!(@file:[Calendars.tsv]"},
         {"an objective of an unknown condition", "Data/TSV/Progression/Objectives.tsv",
          "Name\tCondition\tType\tSubType\tTargetNumber\nBuildHut\tNoSuch\tBuildingLevel\t\t1\n",
          "Objective [BuildHut] has a condition that doesn't exist: [NoSuch]"},

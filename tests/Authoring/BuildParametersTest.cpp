@@ -46,6 +46,10 @@ TEST(BuildParametersTest, SigningPasswordsNeverShow)
     EXPECT_EQ(json.find("swordfish"), std::string::npos) << json;
     EXPECT_NE(json.find("\"keystorePass\": \"***\""), std::string::npos) << json;
     EXPECT_NE(json.find("\"buildProfile\": \"Play\""), std::string::npos) << json;
+    EXPECT_EQ(parameters.GetValue<std::string>("-customParameters"),
+              "keystorePass=hunter2|keyaliasPass=swordfish|buildProfile=Play")
+        << "the parameters themselves are kept as given";
+    EXPECT_NE(json.find("keystorePass=***|keyaliasPass=***|buildProfile=Play"), std::string::npos) << json;
 }
 
 TEST(BuildParametersTest, ADevelopersBuildReadsTheFileAboveTheDataFolderAndSaysSo)

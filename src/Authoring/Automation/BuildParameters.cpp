@@ -49,8 +49,6 @@ BuildParameters BuildParameters::FromCommandLine(std::span<const std::string> ar
     if (custom != parameters.commandLineParameters.end() && custom->second.has_value())
     {
         const std::string assignments = *custom->second;
-        // The assignments stay readable under their own names; the raw list keeps secrets out of sight.
-        std::string shown;
         std::size_t start = 0;
         while (start <= assignments.size())
         {
@@ -62,13 +60,9 @@ BuildParameters BuildParameters::FromCommandLine(std::span<const std::string> ar
                 throw ImportError(fmt::format("{}: expected name=value, got [{}]", CUSTOM_PARAMETERS_KEY,
                                               IsSecret(assignment) ? "***" : assignment));
             }
-            const std::string name = assignment.substr(0, equals);
-            shown += (shown.empty() ? "" : "|") + name + "=" +
-                     (IsSecret(name) ? std::string(Core::Fields::SECRET_MASK) : assignment.substr(equals + 1));
-            parameters.Add(name, assignment.substr(equals + 1));
+            parameters.Add(assignment.substr(0, equals), assignment.substr(equals + 1));
             start = end + 1;
         }
-        parameters.commandLineParameters[std::string(CUSTOM_PARAMETERS_KEY)] = shown;
     }
     return parameters;
 }
@@ -178,6 +172,34 @@ bool BuildParameters::TryGetValue(std::string_view key, bool& result) const
     return true;
 }
 
+namespace
+{
+/// The custom assignments with the value of each secret one masked.
+std::string MaskedAssignments(const std::string& assignments)
+{
+    std::string shown;
+    std::size_t start = 0;
+    while (start <= assignments.size())
+    {
+        const std::size_t end = std::min(assignments.find('|', start), assignments.size());
+        const std::string assignment = assignments.substr(start, end - start);
+        const std::size_t equals = assignment.find('=');
+        shown += start == 0 ? "" : "|";
+        if (BuildParameters::IsSecret(equals == std::string::npos ? assignment : assignment.substr(0, equals)))
+        {
+            shown += equals == std::string::npos ? std::string(Core::Fields::SECRET_MASK)
+                                                 : assignment.substr(0, equals + 1) + std::string(Core::Fields::SECRET_MASK);
+        }
+        else
+        {
+            shown += assignment;
+        }
+        start = end + 1;
+    }
+    return shown;
+}
+} // namespace
+
 std::string BuildParameters::ToJson() const
 {
     nlohmann::ordered_json json = nlohmann::ordered_json::object();
@@ -187,9 +209,13 @@ std::string BuildParameters::ToJson() const
         {
             json[name] = nullptr;
         }
+        else if (IsSecret(name))
+        {
+            json[name] = std::string(Core::Fields::SECRET_MASK);
+        }
         else
         {
-            json[name] = IsSecret(name) ? std::string(Core::Fields::SECRET_MASK) : *value;
+            json[name] = name == CUSTOM_PARAMETERS_KEY ? MaskedAssignments(*value) : *value;
         }
     }
     return json.dump(2);

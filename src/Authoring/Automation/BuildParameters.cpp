@@ -187,8 +187,9 @@ std::string MaskedAssignments(const std::string& assignments)
         shown += start == 0 ? "" : "|";
         if (BuildParameters::IsSecret(equals == std::string::npos ? assignment : assignment.substr(0, equals)))
         {
-            shown += equals == std::string::npos ? std::string(Core::Fields::SECRET_MASK)
-                                                 : assignment.substr(0, equals + 1) + std::string(Core::Fields::SECRET_MASK);
+            shown += equals == std::string::npos
+                         ? std::string(Core::Fields::SECRET_MASK)
+                         : assignment.substr(0, equals + 1) + std::string(Core::Fields::SECRET_MASK);
         }
         else
         {

@@ -19,7 +19,7 @@ void BoostsJSONData::ValidateBoostsData(DataBag& bag)
     }
     const TSVData& sheet = bag.GetTSVData(BOOST_GROUP_SOURCE);
     std::set<std::string> seen;
-    bool duplicateFound = false;
+    duplicateFound = false;
     // Blank rows are compared too: two of them are a duplicate of the empty pair.
     for (int y = 1; y < sheet.Height(); ++y)
     {

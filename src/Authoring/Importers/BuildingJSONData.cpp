@@ -131,8 +131,7 @@ void BuildingJSONData::GenerateUpgrades(DataBag& bag)
         }
         else
         {
-            throw ImportError(fmt::format("Bad building upgrade data: {}:{}; expected Building or Account {}", building,
-                                          name, ImportRules::At(sheet, "BoostApplication", y)));
+            throw ImportError(fmt::format("Bad building upgrade data: {}:{}", building, name));
         }
     }
     // Levels are whole before the track takes them: the track is shared read-only by every building it names.

@@ -141,10 +141,9 @@ void EntityJSONData::PopulateLevelStats(DataBag& bag)
             }
             values.emplace_back(static_cast<double>(sheet.GetCellAsLong(x, y)), std::move(boosts));
         }
-        sheet.StopIf(stats.size() != values.size(),
-                     fmt::format("Entity Level Data is missing either the Stat Name or Stat Value, Entity: [{}] "
-                                 "(line {}: {} names, {} values)",
-                                 name, y + 1, stats.size(), values.size()));
+        sheet.StopIf(
+            stats.size() != values.size(),
+            fmt::format("Entity Level Data is missing either the Stat Name or Stat Value, Entity: [{}]", name));
         EntityProgression* progression = ProgressionOf(*table->second, sheet.GetCellAsInt("Level", y));
         if (progression == nullptr)
         {
@@ -176,8 +175,7 @@ void EntityJSONData::PopulateEntities(DataBag& bag, const StatSets& stats)
         if (const std::string levels = sheet.GetCell("LevelData", y); !levels.empty())
         {
             sheet.StopIf(levelData.find(levels) == levelData.end(),
-                         fmt::format("Entity [{}] references a LevelData that doesn't exist: [{}] {}", name, levels,
-                                     ImportRules::At(sheet, "LevelData", y)));
+                         fmt::format("Entity [{}] references a LevelData that doesn't exist: [{}]", name, levels));
             entity->levelDataName = levels;
         }
         if (const std::string aesthetic = sheet.GetCell("Aesthetic", y); !aesthetic.empty())

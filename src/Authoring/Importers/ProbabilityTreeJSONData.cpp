@@ -20,8 +20,8 @@ std::vector<std::string> SplitTags(const std::string& cell)
     {
         const std::size_t end = std::min(cell.find(',', start), cell.size());
         std::string piece = cell.substr(start, end - start);
-        const auto first = piece.find_first_not_of(" \t");
-        const auto last = piece.find_last_not_of(" \t");
+        const auto first = piece.find_first_not_of(" \t\r\n\v\f");
+        const auto last = piece.find_last_not_of(" \t\r\n\v\f");
         tags.push_back(first == std::string::npos ? std::string() : piece.substr(first, last - first + 1));
         start = end + 1;
     }
@@ -124,7 +124,9 @@ void ProbabilityTreeJSONData::GenerateLeafLookup(DataBag& bag)
         Leaf leaf;
         leaf.type = sheet.GetCell("Type", y);
         leaf.typeItemReference = sheet.GetCell("TypeItemReference", y);
-        leaf.value = ImportRules::Boosted(bag, sheet, sheet.GetCellAsFloat("Value", y), "ValueBoosts", y);
+        const float value = sheet.GetCellAsFloat("Value", y);
+        leaf.value = sheet.IsCellEmpty("ValueBoosts", y) ? BoostableNumber(value, emptyBoosts)
+                                                         : ImportRules::Boosted(bag, sheet, value, "ValueBoosts", y);
         if (!IsItemValidReference(bag, leaf.type, leaf.typeItemReference))
         {
             Core::Debug::LogError(

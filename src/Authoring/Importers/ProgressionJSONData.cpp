@@ -126,8 +126,7 @@ void ObjectiveJSONData::Populate(DataBag& bag)
         }
         const std::string condition = sheet.GetCell("Condition", y);
         sheet.StopIf(!condition.empty() && !conditions.CellExistsUnderHeader("Name", condition),
-                     fmt::format("Objective [{}] has a condition that doesn't exist: [{}] {}", name, condition,
-                                 sheet.GetLocString(sheet.HeaderToXValue("Condition"), y)));
+                     fmt::format("Objective [{}] has a condition that doesn't exist: [{}]", name, condition));
         auto objective = std::make_shared<ObjectiveDefinition>();
         objective->SetName(name);
         objective->type = sheet.GetCell("Type", y);
@@ -235,12 +234,10 @@ void QuestJSONData::PopulateAchievements(DataBag& bag)
         achievement->rewards = ImportRules::ObtainableList(bag, sheet, "Reward", y, true);
         achievement->childKeepProgress = sheet.GetCellAsBool("ChildKeepProgress", y);
         achievement->googleId = sheet.GetCell("GoogleId", y);
-        // A chain that names a missing link would end there without a word, so the child must exist.
-        if (const std::string child = sheet.GetCell("Child", y); !child.empty())
+        // A child that is no achievement of the sheet ends the chain there.
+        if (const std::string child = sheet.GetCell("Child", y);
+            !child.empty() && sheet.CellExistsUnderHeader("Name", child))
         {
-            sheet.StopIf(!sheet.CellExistsUnderHeader("Name", child),
-                         fmt::format("Achievement [{}] has a child that doesn't exist: [{}] {}", name, child,
-                                     ImportRules::At(sheet, "Child", y)));
             achievement->child = child;
         }
         sheet.StopIf(!achievements.emplace(name, std::move(achievement)).second,

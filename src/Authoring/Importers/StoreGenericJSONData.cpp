@@ -48,6 +48,8 @@ void StoreGenericJSONData::GenerateDynamicInventory(DataBag& bag)
         return;
     }
     const TSVData& sheet = bag.GetTSVData(DYNAMIC_SOURCE);
+    // Each inventory step loads the calendars, so stores cannot be imported without that sheet.
+    static_cast<void>(bag.GetTSVData(CALENDAR_SOURCE));
     for (int y = 1; y < sheet.Height(); ++y)
     {
         const std::string name = sheet.GetCell("reference", y);
@@ -71,6 +73,8 @@ void StoreGenericJSONData::GenerateStaticInventory(DataBag& bag)
         return;
     }
     const TSVData& sheet = bag.GetTSVData(STATIC_SOURCE);
+    // Each inventory step loads the calendars, so stores cannot be imported without that sheet.
+    static_cast<void>(bag.GetTSVData(CALENDAR_SOURCE));
     for (int y = 1; y < sheet.Height(); ++y)
     {
         const std::string store = sheet.GetCell("storeReference", y);
@@ -101,6 +105,8 @@ void StoreGenericJSONData::GenerateRandomInventory(DataBag& bag)
         return;
     }
     const TSVData& sheet = bag.GetTSVData(RANDOM_SOURCE);
+    // Each inventory step loads the calendars, so stores cannot be imported without that sheet.
+    static_cast<void>(bag.GetTSVData(CALENDAR_SOURCE));
     for (int y = 1; y < sheet.Height(); ++y)
     {
         const std::string store = sheet.GetCell("storeReference", y);
@@ -117,7 +123,7 @@ void StoreGenericJSONData::GenerateRandomInventory(DataBag& bag)
         }
         // A bucket is drawn again at each period of its calendar, so a calendar that does not exist is an error too.
         const std::string calendar = sheet.GetCell("calendar", y);
-        if (!calendar.empty() && !ImportRules::NamesRow(bag, "Calendars.tsv", calendar))
+        if (!calendar.empty() && !ImportRules::NamesRow(bag, CALENDAR_SOURCE, calendar))
         {
             Core::Debug::LogError(fmt::format("Bad StoreGeneric_RandomizedInventory calendar reference: [{}] {}",
                                               calendar, ImportRules::At(sheet, "calendar", y)));

@@ -336,10 +336,11 @@ TEST_F(ContentCompilerTest, BrokenSourcesNameTheirPlaceAndLeaveThePreviousPackWh
          "ChoiceBox [EmberBox] has a probability tree that doesn't exist: []"},
         {"a quest of an unknown objective", "Data/TSV/Progression/Quests.tsv",
          "Name\tObjective\tReward\tFollowUpQuest\tScaleRewards\nFirstHut\tNope\tStarterPurse\t\tfalse\n",
-         "Quest [FirstHut] has an objective that doesn't exist; expected a name of Objectives.tsv"},
+         "QuestDefinition \"FirstHut\": its objective names ObjectiveDefinition \"Nope\", which does not exist"},
         {"a follow-up quest that does not exist", "Data/TSV/Progression/Quests.tsv",
          "Name\tObjective\tReward\tFollowUpQuest\tScaleRewards\nFirstHut\tBuildHut\tStarterPurse\tNope\tfalse\n",
-         "Quest [FirstHut] has a follow-up quest that doesn't exist"},
+         "QuestDefinition \"FirstHut\": an obtainable of type Quest names QuestDefinition \"Nope\", which does not "
+         "exist"},
         {"a leaderboard of an unknown calendar", "Data/TSV/Progression/Leaderboards.tsv",
          "Name\tCalendar\tLeaderboardRewards\tCondition\nPvP\tNope\tPvPRewards\t\n", "Leaderboards had bad data",
          "Leaderboard [PvP] Error. Invalid <b>Calendar</b> data: [Nope] does not exist"},
@@ -372,7 +373,8 @@ TEST_F(ContentCompilerTest, BrokenSourcesNameTheirPlaceAndLeaveThePreviousPackWh
         {"a pushed offer of an offer that does not exist", "Data/TSV/Economy/RealMoney_PushSpecial.tsv",
          "Name\tPurchaseName\tCondition\tObjectiveType\tPoints\tPointsTarget\tShownTargetMultiplier"
          "\tPointsCategory\tTemplate\nChestPush\tNope\t\tDungeonComplete\t1\t5\t2\tDungeons\tOfferScreen\n",
-         "Pushed offer [ChestPush] names an offer that doesn't exist"},
+         "RealMoneyPushDefinition \"ChestPush\": its purchaseName names RealMoneyDefinition \"Nope\", which does "
+         "not exist"},
     };
     for (const Case& c : CASES)
     {

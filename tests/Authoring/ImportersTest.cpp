@@ -143,6 +143,10 @@ TEST(ImportersTest, TheSampleSheetsOfEveryImporterCompileAndLoad)
     fs::remove_all(pack);
 }
 
+// Companion sheets an entity test needs only to exist.
+const char* const ENTITY_DEFAULT_STATS = "Name\tStat\tStatValue\tStatValueBoosts\n";
+const char* const ENTITY_EQUIP_SLOTS = "Name\tSlot\tCondition\tLimit\tLimitBoosts\n";
+
 TEST(ImportersTest, LevelStatsPairByFilledCellsAndKeepEachValuesBoostGroup)
 {
     DataBag bag = BagOf({
@@ -151,6 +155,8 @@ TEST(ImportersTest, LevelStatsPairByFilledCellsAndKeepEachValuesBoostGroup)
         {"Entity_LevelRequirements.tsv", "Name\tLevel\tExperience\tExperienceBoosts\tCost\tCondition\n"
                                          "ImpLevels\t1\t0\t\t\t\nImpLevels\t2\t10\t\t\t\nImpLevels\t4\t30\t\t\t\n"
                                          "ImpLevels\t3\t20\t\tPurse\tAlways\nImpLevels\t4\t40\t\t\t\n"},
+        {"Entity_DefaultStats.tsv", ENTITY_DEFAULT_STATS},
+        {"Entity_EquipSlots.tsv", ENTITY_EQUIP_SLOTS},
         {"Entity_LevelStats.tsv", "Name\tLevel\tStat\tStatValue\tStatValueBoosts\tStat\tStatValue\tStatValueBoosts"
                                   "\tStat\tStatValue\tStatValueBoosts\n"
                                   "ImpLevels\t2\tHealth\t7\t\t\t\t\tSpeed\t3\tG\n"
@@ -178,6 +184,8 @@ TEST(ImportersTest, LevelStatsPairByFilledCellsAndKeepEachValuesBoostGroup)
                        "\tLevelData\nImp\t\t0\t\t1\t\t\tImpLevels\n"},
         {"Entity_LevelRequirements.tsv", "Name\tLevel\tExperience\tExperienceBoosts\tCost\tCondition\n"
                                          "ImpLevels\t1\t0\t\t\t\n"},
+        {"Entity_DefaultStats.tsv", ENTITY_DEFAULT_STATS},
+        {"Entity_EquipSlots.tsv", ENTITY_EQUIP_SLOTS},
         {"Entity_LevelStats.tsv", "Name\tLevel\tStat\tStatValue\tStatValueBoosts\nImpLevels\t1\tHealth\t\t\n"},
     });
     EXPECT_THROW(EntityJSONData().Populate(uneven), ImportError);
@@ -342,6 +350,7 @@ TEST(ImportersTest, AnAchievementWhoseChildIsNoAchievementEndsItsChain)
 {
     DataBag bag = BagOf({
         {"Objectives.tsv", "Name\tCondition\tType\tSubType\tTargetNumber\nBuildHut\t\tBuild\t\t\n"},
+        {"Quests.tsv", "Name\tObjective\tReward\tFollowUpQuest\tScaleRewards\n"},
         {"Achievements.tsv", "Name\tObjective\tReward\tChild\tGoogleId\tChildKeepProgress\n"
                              "First\tBuildHut\tPurse\tSecond\tach_1\tTRUE\n"
                              "Second\tBuildHut\tGem\tNope\tach_2\tfalse\n"},

@@ -13,10 +13,6 @@ namespace Core::Data
 
 void BoostsJSONData::ValidateBoostsData(DataBag& bag)
 {
-    if (!bag.HasSheet(BOOST_GROUP_SOURCE))
-    {
-        return;
-    }
     const TSVData& sheet = bag.GetTSVData(BOOST_GROUP_SOURCE);
     std::set<std::string> seen;
     duplicateFound = false;

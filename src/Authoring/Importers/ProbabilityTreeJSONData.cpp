@@ -47,10 +47,6 @@ void ProbabilityTreeJSONData::Branch::AddTags(const std::vector<std::string>& mo
 
 void ProbabilityTreeJSONData::Populate(DataBag& bag)
 {
-    if (!bag.HasSheet(TREE_SOURCE))
-    {
-        return;
-    }
     GenerateBranchLookup(bag);
     GenerateLeafLookup(bag);
     for (const auto& [name, branch] : m_branches)
@@ -103,10 +99,6 @@ void ProbabilityTreeJSONData::GenerateBranchLookup(DataBag& bag)
 
 void ProbabilityTreeJSONData::GenerateLeafLookup(DataBag& bag)
 {
-    if (!bag.HasSheet(ITEM_SOURCE))
-    {
-        return;
-    }
     const TSVData& sheet = bag.GetTSVData(ITEM_SOURCE);
     for (int y = 1; y < sheet.Height(); ++y)
     {

@@ -84,10 +84,6 @@ std::optional<std::int64_t> CalendarJSONData::ParseZonedDate(std::string_view te
 
 void CalendarJSONData::Populate(DataBag& bag)
 {
-    if (!bag.HasSheet(CALENDAR_SOURCE))
-    {
-        return;
-    }
     const TSVData& sheet = bag.GetTSVData(CALENDAR_SOURCE);
     for (int y = 1; y < sheet.Height(); ++y)
     {
@@ -111,10 +107,6 @@ void CalendarJSONData::Populate(DataBag& bag)
 
 void ObjectiveJSONData::Populate(DataBag& bag)
 {
-    if (!bag.HasSheet(OBJECTIVE_SOURCE))
-    {
-        return;
-    }
     const TSVData& sheet = bag.GetTSVData(OBJECTIVE_SOURCE);
     const TSVData& conditions = bag.GetTSVData("Conditions.tsv");
     for (int y = 1; y < sheet.Height(); ++y)
@@ -175,10 +167,6 @@ void QuestJSONData::Populate(DataBag& bag)
 
 void QuestJSONData::PopulateQuests(DataBag& bag)
 {
-    if (!bag.HasSheet(QUEST_SOURCE))
-    {
-        return;
-    }
     const TSVData& sheet = bag.GetTSVData(QUEST_SOURCE);
     for (int y = 1; y < sheet.Height(); ++y)
     {
@@ -190,10 +178,6 @@ void QuestJSONData::PopulateQuests(DataBag& bag)
         const std::string reward = sheet.GetCell("Reward", y);
         sheet.StopIf(reward.empty(), "expected the name of a list of obtainables " +
                                          sheet.GetLocString(sheet.HeaderToXValue("Reward"), y));
-        ImportRules::RequireRow(bag, sheet, "Objective", y, ObjectiveJSONData::OBJECTIVE_SOURCE,
-                                fmt::format("Quest [{}] has an objective that doesn't exist", name));
-        ImportRules::RequireRow(bag, sheet, "FollowUpQuest", y, QUEST_SOURCE,
-                                fmt::format("Quest [{}] has a follow-up quest that doesn't exist", name));
         auto quest = std::make_shared<QuestDefinition>();
         quest->SetName(name);
         quest->objective = sheet.GetCell("Objective", y);
@@ -214,10 +198,6 @@ void QuestJSONData::PopulateQuests(DataBag& bag)
 
 void QuestJSONData::PopulateAchievements(DataBag& bag)
 {
-    if (!bag.HasSheet(ACHIEVEMENT_SOURCE))
-    {
-        return;
-    }
     const TSVData& sheet = bag.GetTSVData(ACHIEVEMENT_SOURCE);
     for (int y = 1; y < sheet.Height(); ++y)
     {
@@ -226,8 +206,6 @@ void QuestJSONData::PopulateAchievements(DataBag& bag)
         {
             continue;
         }
-        ImportRules::RequireRow(bag, sheet, "Objective", y, ObjectiveJSONData::OBJECTIVE_SOURCE,
-                                fmt::format("Achievement [{}] has an objective that doesn't exist", name));
         auto achievement = std::make_shared<AchievementDefinition>();
         achievement->SetName(name);
         achievement->objective = sheet.GetCell("Objective", y);
@@ -257,10 +235,6 @@ tsl::ordered_map<std::string, std::vector<ObjectivePoints>>
 LeaderboardJSONData::GenerateObjectiveData(DataBag& bag, const Problem& problem)
 {
     tsl::ordered_map<std::string, std::vector<ObjectivePoints>> objectivesByBoard;
-    if (!bag.HasSheet(OBJECTIVES_SOURCE))
-    {
-        return objectivesByBoard;
-    }
     const TSVData& sheet = bag.GetTSVData(OBJECTIVES_SOURCE);
     for (int y = 1; y < sheet.Height(); ++y)
     {
@@ -286,10 +260,6 @@ tsl::ordered_map<std::string, std::vector<LeaderboardReward>>
 LeaderboardJSONData::PopulateRewards(DataBag& bag, const Problem& problem)
 {
     tsl::ordered_map<std::string, std::vector<LeaderboardReward>> rewardLists;
-    if (!bag.HasSheet(REWARDS_SOURCE))
-    {
-        return rewardLists;
-    }
     const TSVData& sheet = bag.GetTSVData(REWARDS_SOURCE);
     for (int y = 1; y < sheet.Height(); ++y)
     {
@@ -335,10 +305,6 @@ void LeaderboardJSONData::Populate(DataBag& bag)
 
 void LeaderboardJSONData::PopulateStandalone(DataBag& bag, bool& anyErrors)
 {
-    if (!bag.HasSheet(LEADERBOARD_SOURCE))
-    {
-        return;
-    }
     const auto problem = [&anyErrors](const std::string& message)
     {
         Core::Debug::LogError(message);

@@ -25,10 +25,6 @@ std::optional<BoostableObtainable> FirstOf(DataBag& bag, const TSVData& sheet, s
 
 void StoreGenericJSONData::Populate(DataBag& bag)
 {
-    if (!bag.HasSheet(STORE_SOURCE))
-    {
-        return;
-    }
     GenerateDynamicInventory(bag);
     GenerateStaticInventory(bag);
     GenerateRandomInventory(bag);
@@ -43,10 +39,6 @@ void StoreGenericJSONData::Populate(DataBag& bag)
 
 void StoreGenericJSONData::GenerateDynamicInventory(DataBag& bag)
 {
-    if (!bag.HasSheet(DYNAMIC_SOURCE))
-    {
-        return;
-    }
     const TSVData& sheet = bag.GetTSVData(DYNAMIC_SOURCE);
     // Each inventory step loads the calendars, so stores cannot be imported without that sheet.
     static_cast<void>(bag.GetTSVData(CALENDAR_SOURCE));
@@ -68,10 +60,6 @@ void StoreGenericJSONData::GenerateDynamicInventory(DataBag& bag)
 
 void StoreGenericJSONData::GenerateStaticInventory(DataBag& bag)
 {
-    if (!bag.HasSheet(STATIC_SOURCE))
-    {
-        return;
-    }
     const TSVData& sheet = bag.GetTSVData(STATIC_SOURCE);
     // Each inventory step loads the calendars, so stores cannot be imported without that sheet.
     static_cast<void>(bag.GetTSVData(CALENDAR_SOURCE));
@@ -100,10 +88,6 @@ void StoreGenericJSONData::GenerateStaticInventory(DataBag& bag)
 
 void StoreGenericJSONData::GenerateRandomInventory(DataBag& bag)
 {
-    if (!bag.HasSheet(RANDOM_SOURCE))
-    {
-        return;
-    }
     const TSVData& sheet = bag.GetTSVData(RANDOM_SOURCE);
     // Each inventory step loads the calendars, so stores cannot be imported without that sheet.
     static_cast<void>(bag.GetTSVData(CALENDAR_SOURCE));
@@ -121,24 +105,12 @@ void StoreGenericJSONData::GenerateRandomInventory(DataBag& bag)
                 fmt::format("Bad StoreGeneric_RandomizedInventory <b>Reward Tree</b> reference: [{}]", tree));
             m_anyErrors = true;
         }
-        // A bucket is drawn again at each period of its calendar, so a calendar that does not exist is an error too.
-        const std::string calendar = sheet.GetCell("calendar", y);
-        if (!calendar.empty() && !ImportRules::NamesRow(bag, CALENDAR_SOURCE, calendar))
-        {
-            Core::Debug::LogError(fmt::format("Bad StoreGeneric_RandomizedInventory calendar reference: [{}] {}",
-                                              calendar, ImportRules::At(sheet, "calendar", y)));
-            m_anyErrors = true;
-        }
-        m_random[store].emplace_back(tree, calendar);
+        m_random[store].emplace_back(tree, sheet.GetCell("calendar", y));
     }
 }
 
 void StoreGenericJSONData::GenerateLevels(DataBag& bag)
 {
-    if (!bag.HasSheet(PROGRESSION_SOURCE))
-    {
-        return;
-    }
     const TSVData& sheet = bag.GetTSVData(PROGRESSION_SOURCE);
     for (int y = 1; y < sheet.Height(); ++y)
     {

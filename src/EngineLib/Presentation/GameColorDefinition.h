@@ -16,11 +16,12 @@
 #include "CoreLib/Tasks/Task.h"
 #include "Engine/Content/Asset.h"
 #include "Engine/Render/Color.h"
+#include "EngineLib/Presentation/IGameColorDefinition.h"
 
 namespace EngineLib
 {
 
-class GameColorDefinition final : public Engine::Asset
+class GameColorDefinition final : public Engine::Asset, public IGameColorDefinition
 {
 public:
     static inline const char* const RESOURCE_PATH = "ScriptableObjects/GameColorDefinition";
@@ -61,9 +62,9 @@ public:
     void Init();
     bool HasColor(std::string_view id) const;
     /// Opaque white, with one error line, for an unknown id.
-    Engine::Color GetTintForColorID(std::string_view id) const;
-    std::string GetHexColorOfColorID(std::string_view id);
-    std::string ColorCodeText(std::string_view text, std::string_view colorId);
+    Engine::Color GetTintForColorID(std::string_view id) const override;
+    std::string GetHexColorOfColorID(std::string_view id) override;
+    std::string ColorCodeText(std::string_view text, std::string_view colorId) override;
     /// Uses the definition's scratch buffers, so it is not re-entrant.
     std::string ReplaceColorCodes(std::string_view original);
     void GetColorCodesInString(std::string_view text, std::string& builder, std::vector<std::string>& codes) const;

@@ -32,9 +32,6 @@ namespace Core::Data
 {
 namespace
 {
-constexpr std::string_view DESCRIPTION_DEFAULT_COLOR = "[DEB887]";
-constexpr std::string_view DESCRIPTION_END = "[-]";
-
 /// A wildcard whose data is inconsistent: the description as a whole cannot be made.
 class DescriptionError : public std::runtime_error
 {

@@ -115,7 +115,7 @@ TEST(SheetReaderTest, EnumCellsByNameAnyCaseOrByValue)
     const TSVData sheet = SheetOf("Element\nfire\nWATER\n4\nEarth\n2\n\n");
     EXPECT_EQ(sheet.GetCellAsEnum<Element>("Element", 1, "Element"), Element::Fire);
     EXPECT_EQ(sheet.GetCellAsEnum<Element>("Element", 2, "Element"), Element::Water);
-    EXPECT_EQ(sheet.GetCellAsEnum<Element>("Element", 3, "Element"), Element::Water);
+    EXPECT_EQ(sheet.GetCellAsEnum<Element>(0, 3, "Element"), Element::Water);
     for (const int y : {4, 5, 6})
     {
         SCOPED_TRACE(y);

@@ -121,9 +121,15 @@ public:
                                     std::string_view typeName) const;
     template <typename T>
         requires std::is_enum_v<T>
+    T GetCellAsEnum(int x, int y, std::string_view typeName) const
+    {
+        return static_cast<T>(GetCellAsEnumValue(x, y, QuarrinEnumNames(T{}), typeName));
+    }
+    template <typename T>
+        requires std::is_enum_v<T>
     T GetCellAsEnum(std::string_view header, int y, std::string_view typeName) const
     {
-        return static_cast<T>(GetCellAsEnumValue(HeaderToXValue(header), y, QuarrinEnumNames(T{}), typeName));
+        return GetCellAsEnum<T>(HeaderToXValue(header), y, typeName);
     }
 
     std::vector<std::string> GetAllCells(std::string_view header, int y, bool includeEmpty = false) const;

@@ -255,7 +255,7 @@ TEST_F(ContentCompilerTest, BrokenSourcesNameTheirPlaceAndLeaveThePreviousPackWh
          "Objective [BuildHut] has a condition that doesn't exist: [NoSuch]"},
         {"a quest reward list that does not exist", "Data/TSV/Progression/Quests.tsv",
          "Name\tObjective\tReward\tFollowUpQuest\tScaleRewards\nFirstHut\tBuildHut\tNothing\t\tfalse\n",
-         "expected a list of obtainables named [Nothing]"},
+         "Asked for a Cell that didn't exist in file: [Global_Obtainables.tsv] name: [Nothing], column: [Name]"},
         {"a missing sheet", "Data/TSV/Global/GlobalVariables.tsv", nullptr,
          "GlobalVariables.tsv: the sheet is missing"},
         {"a copy of nothing", "Data/XML/Dungeons.xml",

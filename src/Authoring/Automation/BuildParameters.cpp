@@ -1,5 +1,6 @@
 #include "Authoring/Automation/BuildParameters.h"
 
+#include <cctype>
 #include <charconv>
 #include <fstream>
 
@@ -122,9 +123,23 @@ namespace
 template <typename T>
 T Convert(std::string_view key, const std::string& text)
 {
+    // As numbers are usually written: blanks around them and a leading "+" are allowed.
+    std::string_view digits(text);
+    while (!digits.empty() && std::isspace(static_cast<unsigned char>(digits.front())))
+    {
+        digits.remove_prefix(1);
+    }
+    while (!digits.empty() && std::isspace(static_cast<unsigned char>(digits.back())))
+    {
+        digits.remove_suffix(1);
+    }
+    if (digits.size() > 1 && digits.front() == '+')
+    {
+        digits.remove_prefix(1);
+    }
     T number{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error != std::errc() || end != text.data() + text.size())
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
     {
         throw ImportError(fmt::format("build parameter {}: expected a number, got [{}]", key,
                                       BuildParameters::IsSecret(key) ? "***" : text));
@@ -162,7 +177,10 @@ bool BuildParameters::TryGetValue(std::string_view key, bool& result) const
     {
         return false;
     }
-    const std::string text = Core::StringExtensions::ToLower(value->value_or(""));
+    std::string text = Core::StringExtensions::ToLower(value->value_or(""));
+    const auto first = text.find_first_not_of(" \t\r\n");
+    text =
+        first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
     if (text != "true" && text != "false")
     {
         throw ImportError(fmt::format("build parameter {}: expected true or false, got [{}]", key,

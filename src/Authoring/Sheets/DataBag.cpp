@@ -78,10 +78,6 @@ std::shared_ptr<ObtainablesDefinition> DataBag::GetObtainablesFromName(std::stri
         return nullptr;
     }
     const TSVData& sheet = GetTSVData("Global_Obtainables.tsv");
-    if (!sheet.CellExistsUnderHeader("Name", costName))
-    {
-        throw ImportError(fmt::format("{}: expected a list of obtainables named [{}]", sheet.FileName(), costName));
-    }
     auto definition = std::make_shared<ObtainablesDefinition>();
     for (const int row : sheet.GetAllRowsOf("Name", costName))
     {

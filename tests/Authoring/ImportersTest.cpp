@@ -349,7 +349,7 @@ TEST(ImportersTest, ABoostListedTwiceInAGroupStopsTheImport)
 TEST(ImportersTest, AnAchievementWhoseChildIsNoAchievementEndsItsChain)
 {
     DataBag bag = BagOf({
-        {"Objectives.tsv", "Name\tCondition\tType\tSubType\tTargetNumber\nBuildHut\t\tBuild\t\t\n"},
+        {"Objectives.tsv", "Name\tCondition\tType\tSubType\tTargetNumber\tTag\nBuildHut\t\tBuild\t\t\t\n"},
         {"Quests.tsv", "Name\tObjective\tReward\tFollowUpQuest\tScaleRewards\n"},
         {"Achievements.tsv", "Name\tObjective\tReward\tChild\tGoogleId\tChildKeepProgress\n"
                              "First\tBuildHut\tPurse\tSecond\tach_1\tTRUE\n"

@@ -140,13 +140,7 @@ void ObjectiveJSONData::Populate(DataBag& bag)
         {
             objective->targetScaleType = sheet.GetCell("TargetScaleType", y);
         }
-        if (sheet.HasHeader("Tag"))
-        {
-            for (auto& tag : sheet.GetAllCells("Tag", y))
-            {
-                objective->tags.push_back(std::move(tag));
-            }
-        }
+        ImportRules::ReadTags(sheet, "Tag", y, *objective);
         sheet.StopIf(!objectives.emplace(name, std::move(objective)).second,
                      fmt::format("line {}: the objective {} is defined twice", y + 1, name));
     }

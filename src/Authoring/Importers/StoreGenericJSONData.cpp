@@ -168,8 +168,7 @@ void StoreGenericJSONData::GenerateStores(DataBag& bag)
         stores.push_back(std::make_shared<StoreDefinition>(
             name, condition, staticItems == m_static.end() ? std::vector<StoreStaticInventory>() : staticItems->second,
             randomItems == m_random.end() ? std::vector<StoreRandomInventory>() : randomItems->second, levels->second,
-            sheet.HasHeader("tag") ? sheet.GetAllCells("tag", y) : std::vector<std::string>(),
-            ImportRules::ObtainableList(bag, sheet, "dynamicRefreshCost", y)));
+            sheet.GetAllCells("tag", y), ImportRules::ObtainableList(bag, sheet, "dynamicRefreshCost", y)));
     }
 }
 

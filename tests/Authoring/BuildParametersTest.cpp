@@ -26,6 +26,10 @@ TEST(BuildParametersTest, CommandLineNamesSwitchesAndCustomAssignments)
     EXPECT_FALSE(parameters.TryGetValue("missing", absent));
     EXPECT_EQ(absent, "");
     EXPECT_THROW(parameters.GetValue<int>("-a"), ImportError);
+    const std::vector<std::string> NUMBERS = {"-n", " +12 ", "-f", " True"};
+    const auto numbers = BuildParameters::FromCommandLine(NUMBERS);
+    EXPECT_EQ(numbers.GetValue<int>("-n"), 12);
+    EXPECT_TRUE(numbers.GetValue<bool>("-f"));
 
     for (const std::vector<std::string>& bad :
          {std::vector<std::string>{"-a", "1", "-a", "2"}, std::vector<std::string>{"-customParameters", "p=1|q"},
@@ -46,6 +50,10 @@ TEST(BuildParametersTest, SigningPasswordsNeverShow)
     EXPECT_EQ(json.find("swordfish"), std::string::npos) << json;
     EXPECT_NE(json.find("\"keystorePass\": \"***\""), std::string::npos) << json;
     EXPECT_NE(json.find("\"buildProfile\": \"Play\""), std::string::npos) << json;
+    EXPECT_EQ(parameters.GetValue<std::string>("-customParameters"),
+              "keystorePass=hunter2|keyaliasPass=swordfish|buildProfile=Play")
+        << "the parameters themselves are kept as given";
+    EXPECT_NE(json.find("keystorePass=***|keyaliasPass=***|buildProfile=Play"), std::string::npos) << json;
 }
 
 TEST(BuildParametersTest, ADevelopersBuildReadsTheFileAboveTheDataFolderAndSaysSo)

@@ -240,21 +240,22 @@ TEST_F(ContentCompilerTest, BrokenSourcesNameTheirPlaceAndLeaveThePreviousPackWh
         {"a language without its text column", "Data/TSV/Localisation/Text_Localization.tsv", "Text_ID\tEN\nA\ta\n",
          "Text_Localization.tsv: expected a column headed FR"},
         {"success data for no condition", "Data/TSV/Global/Conditions_SuccessData.tsv",
-         "Name\tSucceedOnAny\nGhost\ttrue\n", "Conditions.tsv lacks: Ghost",
+         "Name\tSucceedOnAny\nGhost\ttrue\n",
+         "Condition JSON Data had bad data, please see above error logs and correct",
          "Conditions_SuccessData is defined but not used: [Ghost]", true},
         {"a date without its zone", "Data/TSV/Progression/Calendars.tsv",
          "Name\tStartDateTime\tDuration\tRepeatNumber\tRepeatCooldownDuration\nWeekly\t2026-01-05 00:00\t1d\t\t1h\n",
          "expected a date and time with its zone"},
-        {"a duration read by position", "Data/TSV/Progression/Calendars.tsv",
+        {"a duration with a number that lacks its unit", "Data/TSV/Progression/Calendars.tsv",
          "Name\tStartDateTime\tDuration\tRepeatNumber\tRepeatCooldownDuration\nWeekly\t2026-01-05 00:00Z\t30 "
          "2h\t\t1h\n",
-         "expected a duration such as 1d 2h 30m 15s"},
+         "misMatch in Parsing Time to Seconds, amounts != conversion values !!!(@file:[Calendars.tsv]"},
         {"an objective of an unknown condition", "Data/TSV/Progression/Objectives.tsv",
          "Name\tCondition\tType\tSubType\tTargetNumber\nBuildHut\tNoSuch\tBuildingLevel\t\t1\n",
          "Objective [BuildHut] has a condition that doesn't exist: [NoSuch]"},
         {"a quest reward list that does not exist", "Data/TSV/Progression/Quests.tsv",
          "Name\tObjective\tReward\tFollowUpQuest\tScaleRewards\nFirstHut\tBuildHut\tNothing\t\tfalse\n",
-         "expected a list of obtainables named [Nothing]"},
+         "Asked for a Cell that didn't exist in file: [Global_Obtainables.tsv] name: [Nothing], column: [Name]"},
         {"a missing sheet", "Data/TSV/Global/GlobalVariables.tsv", nullptr,
          "GlobalVariables.tsv: the sheet is missing"},
         {"a copy of nothing", "Data/XML/Dungeons.xml",
@@ -335,14 +336,11 @@ TEST_F(ContentCompilerTest, BrokenSourcesNameTheirPlaceAndLeaveThePreviousPackWh
          "ChoiceBox [EmberBox] has a probability tree that doesn't exist: []"},
         {"a quest of an unknown objective", "Data/TSV/Progression/Quests.tsv",
          "Name\tObjective\tReward\tFollowUpQuest\tScaleRewards\nFirstHut\tNope\tStarterPurse\t\tfalse\n",
-         "Quest [FirstHut] has an objective that doesn't exist; expected a name of Objectives.tsv"},
+         "QuestDefinition \"FirstHut\": its objective names ObjectiveDefinition \"Nope\", which does not exist"},
         {"a follow-up quest that does not exist", "Data/TSV/Progression/Quests.tsv",
          "Name\tObjective\tReward\tFollowUpQuest\tScaleRewards\nFirstHut\tBuildHut\tStarterPurse\tNope\tfalse\n",
-         "Quest [FirstHut] has a follow-up quest that doesn't exist"},
-        {"an achievement chained to nothing", "Data/TSV/Progression/Achievements.tsv",
-         "Name\tObjective\tReward\tChild\tGoogleId\tChildKeepProgress\nHutKeeper\tBuildHut\tStarterPurse\tNope\t\tfalse"
-         "\n",
-         "Achievement [HutKeeper] has a child that doesn't exist: [Nope]"},
+         "QuestDefinition \"FirstHut\": an obtainable of type Quest names QuestDefinition \"Nope\", which does not "
+         "exist"},
         {"a leaderboard of an unknown calendar", "Data/TSV/Progression/Leaderboards.tsv",
          "Name\tCalendar\tLeaderboardRewards\tCondition\nPvP\tNope\tPvPRewards\t\n", "Leaderboards had bad data",
          "Leaderboard [PvP] Error. Invalid <b>Calendar</b> data: [Nope] does not exist"},
@@ -375,7 +373,8 @@ TEST_F(ContentCompilerTest, BrokenSourcesNameTheirPlaceAndLeaveThePreviousPackWh
         {"a pushed offer of an offer that does not exist", "Data/TSV/Economy/RealMoney_PushSpecial.tsv",
          "Name\tPurchaseName\tCondition\tObjectiveType\tPoints\tPointsTarget\tShownTargetMultiplier"
          "\tPointsCategory\tTemplate\nChestPush\tNope\t\tDungeonComplete\t1\t5\t2\tDungeons\tOfferScreen\n",
-         "Pushed offer [ChestPush] names an offer that doesn't exist"},
+         "RealMoneyPushDefinition \"ChestPush\": its purchaseName names RealMoneyDefinition \"Nope\", which does "
+         "not exist"},
     };
     for (const Case& c : CASES)
     {

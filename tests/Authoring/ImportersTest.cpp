@@ -10,6 +10,7 @@
 #include "Authoring/Importers/ConditionJSONData.h"
 #include "Authoring/Importers/EntityJSONData.h"
 #include "Authoring/Importers/ProbabilityTreeJSONData.h"
+#include "Authoring/Importers/ProgressionJSONData.h"
 #include "Authoring/Sheets/DataBag.h"
 #include "Authoring/Sheets/ImportError.h"
 #include "CoreLib/Text/StringId.h"
@@ -125,7 +126,7 @@ TEST(ImportersTest, TheSampleSheetsOfEveryImporterCompileAndLoad)
     EXPECT_FLOAT_EQ(*pvp->rewards.at(0).rankPercentThreshold, 10.0f);
     EXPECT_DOUBLE_EQ(pvp->objectives.at(0).points->value, 10);
     EXPECT_EQ(Find<RealMoneyPushDefinition>(data, "ChestPush")->purchaseName.str(), "CoinChest");
-    EXPECT_TRUE(fs::exists(pack / "Json" / "Leaderboard.json"));
+    EXPECT_TRUE(fs::exists(pack / "Json" / "Leaderboard.tsv"));
 
     const auto& policies = data.GetGlobalTuning()->rewardPolicyByMajorId.at(Core::GetID("Entity"));
     EXPECT_EQ(policies->levelModifier.str(), "Compound");
@@ -142,6 +143,10 @@ TEST(ImportersTest, TheSampleSheetsOfEveryImporterCompileAndLoad)
     fs::remove_all(pack);
 }
 
+// Companion sheets an entity test needs only to exist.
+const char* const ENTITY_DEFAULT_STATS = "Name\tStat\tStatValue\tStatValueBoosts\n";
+const char* const ENTITY_EQUIP_SLOTS = "Name\tSlot\tCondition\tLimit\tLimitBoosts\n";
+
 TEST(ImportersTest, LevelStatsPairByFilledCellsAndKeepEachValuesBoostGroup)
 {
     DataBag bag = BagOf({
@@ -150,6 +155,8 @@ TEST(ImportersTest, LevelStatsPairByFilledCellsAndKeepEachValuesBoostGroup)
         {"Entity_LevelRequirements.tsv", "Name\tLevel\tExperience\tExperienceBoosts\tCost\tCondition\n"
                                          "ImpLevels\t1\t0\t\t\t\nImpLevels\t2\t10\t\t\t\nImpLevels\t4\t30\t\t\t\n"
                                          "ImpLevels\t3\t20\t\tPurse\tAlways\nImpLevels\t4\t40\t\t\t\n"},
+        {"Entity_DefaultStats.tsv", ENTITY_DEFAULT_STATS},
+        {"Entity_EquipSlots.tsv", ENTITY_EQUIP_SLOTS},
         {"Entity_LevelStats.tsv", "Name\tLevel\tStat\tStatValue\tStatValueBoosts\tStat\tStatValue\tStatValueBoosts"
                                   "\tStat\tStatValue\tStatValueBoosts\n"
                                   "ImpLevels\t2\tHealth\t7\t\t\t\t\tSpeed\t3\tG\n"
@@ -177,6 +184,8 @@ TEST(ImportersTest, LevelStatsPairByFilledCellsAndKeepEachValuesBoostGroup)
                        "\tLevelData\nImp\t\t0\t\t1\t\t\tImpLevels\n"},
         {"Entity_LevelRequirements.tsv", "Name\tLevel\tExperience\tExperienceBoosts\tCost\tCondition\n"
                                          "ImpLevels\t1\t0\t\t\t\n"},
+        {"Entity_DefaultStats.tsv", ENTITY_DEFAULT_STATS},
+        {"Entity_EquipSlots.tsv", ENTITY_EQUIP_SLOTS},
         {"Entity_LevelStats.tsv", "Name\tLevel\tStat\tStatValue\tStatValueBoosts\nImpLevels\t1\tHealth\t\t\n"},
     });
     EXPECT_THROW(EntityJSONData().Populate(uneven), ImportError);
@@ -334,6 +343,41 @@ TEST(ImportersTest, ABoostListedTwiceInAGroupStopsTheImport)
     Testing::ExpectLog logged("Duplicate Boost Data found, Reference: ");
     EXPECT_THROW(BoostsJSONData::ValidateBoostsData(bag), ImportError);
     EXPECT_EQ(logged.Count(), 2);
+    EXPECT_TRUE(BoostsJSONData::duplicateFound);
+}
+
+TEST(ImportersTest, AnAchievementWhoseChildIsNoAchievementEndsItsChain)
+{
+    DataBag bag = BagOf({
+        {"Objectives.tsv", "Name\tCondition\tType\tSubType\tTargetNumber\tTag\nBuildHut\t\tBuild\t\t\t\n"},
+        {"Quests.tsv", "Name\tObjective\tReward\tFollowUpQuest\tScaleRewards\n"},
+        {"Achievements.tsv", "Name\tObjective\tReward\tChild\tGoogleId\tChildKeepProgress\n"
+                             "First\tBuildHut\tPurse\tSecond\tach_1\tTRUE\n"
+                             "Second\tBuildHut\tGem\tNope\tach_2\tfalse\n"},
+    });
+    QuestJSONData quests;
+    quests.Populate(bag);
+    EXPECT_EQ(quests.achievements.at("First")->child.str(), "Second");
+    EXPECT_TRUE(quests.achievements.at("First")->childKeepProgress);
+    EXPECT_TRUE(quests.achievements.at("Second")->child.empty()) << "no message, no child";
+    EXPECT_EQ(quests.achievements.at("Second")->rewards.at(0).subType.str(), "Gems");
+}
+
+TEST(ImportersTest, ConditionsAndTreesBuiltWithTheirBagPopulateAtOnce)
+{
+    DataBag bag = BagOf({
+        {"Conditions_SuccessData.tsv", "Name\tSucceedOnAny\nAlways\tTRUE\n"},
+        {"Probability_Items.tsv", "Name\tType\tTypeItemReference\tValue\tValueBoosts\nCoins\tCurrency\tGold\t2.5\t\n"},
+        {"Probability_Trees.tsv", "Name\tChild\tCount\tCountBoosts\tWeight\tWeightBoosts\tDuplicates\tCondition\n"
+                                  "Purse\tCoins\t4\t\t1\t\tfalse\t\n"},
+    });
+    const ConditionJSONData conditions(bag);
+    EXPECT_EQ(conditions.conditionsByRef.at("Always")->SucceedOnAny, true);
+    const ProbabilityTreeJSONData trees(bag);
+    ASSERT_EQ(trees.trees.at("Purse")->children.size(), 1U);
+    const auto* leaf = dynamic_cast<const ProbabilityLeaf*>(trees.trees.at("Purse")->children[0].get());
+    ASSERT_NE(leaf, nullptr);
+    EXPECT_DOUBLE_EQ(leaf->Value->value, 10.0) << "the item's value times the child's count";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -50,25 +51,53 @@ TEST(SheetReaderTest, DurationsReadEachNumberByItsOwnUnit)
         const TSVData sheet = SheetOf(std::string("Time\n") + c.cell + "\n");
         EXPECT_EQ(sheet.GetCellAsTimeInSeconds("Time", 1), c.seconds);
     }
-    for (const char* bad : {"5x", "h", "12 3h", "", "3h 4"})
+    const std::pair<const char*, const char*> BAD[] = {
+        {"5x", "misMatch in Parsing Time to Seconds"},
+        {"h", "misMatch"},
+        {"12 3h", "misMatch"},
+        {"", "misMatch"},
+        {"3h 4", "misMatch"},
+        {"1.5h", "failed to parse to int for time : 1.5"},
+    };
+    for (const auto& [bad, message] : BAD)
     {
         SCOPED_TRACE(bad);
         const TSVData sheet = SheetOf(std::string("Time\n") + bad + "\n");
-        EXPECT_THROW(sheet.GetCellAsTimeInSeconds("Time", 1), ImportError);
+        try
+        {
+            sheet.GetCellAsTimeInSeconds("Time", 1);
+            ADD_FAILURE() << "expected an error";
+        }
+        catch (const ImportError& error)
+        {
+            EXPECT_NE(std::string(error.what()).find(message), std::string::npos) << error.what();
+            EXPECT_NE(std::string(error.what()).find("(@file:[Cells.tsv]"), std::string::npos) << error.what();
+        }
     }
 }
 
 TEST(SheetReaderTest, NumbersPercentsAndFlags)
 {
-    const TSVData sheet =
-        SheetOf("Int\tReal\tPercent\tFlag\n12,500\t2.5\t50%\tTRUE\n\tnan\t0.5\tfalse\r\n-3\t\t25\tmaybe");
-    EXPECT_EQ(sheet.Height(), 4);
+    const TSVData sheet = SheetOf(
+        "Int\tReal\tPercent\tFlag\n12,500\t2.5\t50%\tTRUE\n\tNaN\t0.5\tfalse\r\n-3\t\t25\tmaybe\n\t1,250.5\tabc\t");
+    EXPECT_EQ(sheet.Height(), 5);
     EXPECT_EQ(sheet.GetCellAsInt("Int", 1), 12500);
     EXPECT_EQ(sheet.GetCellAsInt("Int", 2), 0);
     EXPECT_EQ(sheet.GetCellAsLong("Int", 3), -3);
     EXPECT_DOUBLE_EQ(sheet.GetCellAsDouble("Real", 1), 2.5);
-    EXPECT_THROW(sheet.GetCellAsDouble("Real", 2), ImportError);
+    EXPECT_TRUE(std::isnan(sheet.GetCellAsDouble("Real", 2))) << "the number reader's own words for no number";
     EXPECT_THROW(sheet.GetCellAsFloat("Real", 3), ImportError);
+    EXPECT_FLOAT_EQ(sheet.GetCellAsFloat("Real", 4), 1250.5f);
+    try
+    {
+        sheet.GetCellAsPercent("Percent", 4);
+        ADD_FAILURE() << "expected an error";
+    }
+    catch (const ImportError& error)
+    {
+        EXPECT_EQ(std::string(error.what()),
+                  "GetCell: Asked for a Float, got something that wasn't a float or percent: abc cell: 2,4");
+    }
     EXPECT_FLOAT_EQ(sheet.GetCellAsPercent("Percent", 1), 50.0f);
     EXPECT_FLOAT_EQ(sheet.GetCellAsPercent("Percent", 2), 50.0f);
     EXPECT_TRUE(sheet.GetCellAsBool("Flag", 1));
@@ -77,6 +106,7 @@ TEST(SheetReaderTest, NumbersPercentsAndFlags)
     {
         Testing::ExpectLog expected("failed to be parsed as INT! value = abc");
         EXPECT_EQ(SheetOf("Int\nabc\n").GetCellAsInt("Int", 1), 0);
+        EXPECT_EQ(Testing::LoggedEntries().back().text, "cell [0:1] failed to be parsed as INT! value = abc");
     }
 }
 
@@ -85,7 +115,7 @@ TEST(SheetReaderTest, EnumCellsByNameAnyCaseOrByValue)
     const TSVData sheet = SheetOf("Element\nfire\nWATER\n4\nEarth\n2\n\n");
     EXPECT_EQ(sheet.GetCellAsEnum<Element>("Element", 1, "Element"), Element::Fire);
     EXPECT_EQ(sheet.GetCellAsEnum<Element>("Element", 2, "Element"), Element::Water);
-    EXPECT_EQ(sheet.GetCellAsEnum<Element>("Element", 3, "Element"), Element::Water);
+    EXPECT_EQ(sheet.GetCellAsEnum<Element>(0, 3, "Element"), Element::Water);
     for (const int y : {4, 5, 6})
     {
         SCOPED_TRACE(y);
@@ -148,7 +178,7 @@ TEST(SheetReaderTest, ACellPastItsLinesEndIsLoggedWithTheLinesWidthAndFails)
     }
     catch (const ImportError& error)
     {
-        EXPECT_EQ(std::string(error.what()), "cell [3:1] doesn't exist! (@file:[Cells.tsv])");
+        EXPECT_EQ(std::string(error.what()), "cell [3:1] doesn't exist!");
     }
 }
 
@@ -165,7 +195,14 @@ TEST(SheetReaderTest, ASheetIsItsExactFileNameAtAnyDepthCaseIgnored)
     write("deep/er/UNITS.TSV", "real");
 
     DataBag bag(folder);
-    EXPECT_EQ(bag.GetTSVData("Units").GetCell("Value", 1), "real");
+    const TSVData& units = bag.GetTSVData("Units");
+    EXPECT_EQ(units.GetCell("Value", 1), "real");
+    EXPECT_EQ(units.FileName(), "UNITS.TSV");
+    EXPECT_EQ(&bag.GetTSVData("Units"), &units) << "each sheet is read once";
+    units.GetFirstRowOf("Value", "real");
+    const TSVData::ColumnData& column = units.ColumnsByName().at("Value").front();
+    EXPECT_EQ(column.parentData, &units);
+    EXPECT_EQ(column.cellsByContent.at("real").columnData, &column);
     EXPECT_FALSE(bag.HasSheet("Heroes.tsv"));
     EXPECT_THROW(bag.GetTSVData("Heroes.tsv"), ImportError);
     std::filesystem::remove_all(folder);

@@ -1,5 +1,6 @@
 #include "Authoring/Automation/BuildParameters.h"
 
+#include <cctype>
 #include <charconv>
 #include <fstream>
 
@@ -49,8 +50,6 @@ BuildParameters BuildParameters::FromCommandLine(std::span<const std::string> ar
     if (custom != parameters.commandLineParameters.end() && custom->second.has_value())
     {
         const std::string assignments = *custom->second;
-        // The assignments stay readable under their own names; the raw list keeps secrets out of sight.
-        std::string shown;
         std::size_t start = 0;
         while (start <= assignments.size())
         {
@@ -62,13 +61,9 @@ BuildParameters BuildParameters::FromCommandLine(std::span<const std::string> ar
                 throw ImportError(fmt::format("{}: expected name=value, got [{}]", CUSTOM_PARAMETERS_KEY,
                                               IsSecret(assignment) ? "***" : assignment));
             }
-            const std::string name = assignment.substr(0, equals);
-            shown += (shown.empty() ? "" : "|") + name + "=" +
-                     (IsSecret(name) ? std::string(Core::Fields::SECRET_MASK) : assignment.substr(equals + 1));
-            parameters.Add(name, assignment.substr(equals + 1));
+            parameters.Add(assignment.substr(0, equals), assignment.substr(equals + 1));
             start = end + 1;
         }
-        parameters.commandLineParameters[std::string(CUSTOM_PARAMETERS_KEY)] = shown;
     }
     return parameters;
 }
@@ -128,9 +123,23 @@ namespace
 template <typename T>
 T Convert(std::string_view key, const std::string& text)
 {
+    // As numbers are usually written: blanks around them and a leading "+" are allowed.
+    std::string_view digits(text);
+    while (!digits.empty() && std::isspace(static_cast<unsigned char>(digits.front())))
+    {
+        digits.remove_prefix(1);
+    }
+    while (!digits.empty() && std::isspace(static_cast<unsigned char>(digits.back())))
+    {
+        digits.remove_suffix(1);
+    }
+    if (digits.size() > 1 && digits.front() == '+')
+    {
+        digits.remove_prefix(1);
+    }
     T number{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error != std::errc() || end != text.data() + text.size())
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
     {
         throw ImportError(fmt::format("build parameter {}: expected a number, got [{}]", key,
                                       BuildParameters::IsSecret(key) ? "***" : text));
@@ -168,7 +177,10 @@ bool BuildParameters::TryGetValue(std::string_view key, bool& result) const
     {
         return false;
     }
-    const std::string text = Core::StringExtensions::ToLower(value->value_or(""));
+    std::string text = Core::StringExtensions::ToLower(value->value_or(""));
+    const auto first = text.find_first_not_of(" \t\r\n");
+    text =
+        first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
     if (text != "true" && text != "false")
     {
         throw ImportError(fmt::format("build parameter {}: expected true or false, got [{}]", key,
@@ -177,6 +189,35 @@ bool BuildParameters::TryGetValue(std::string_view key, bool& result) const
     result = text == "true";
     return true;
 }
+
+namespace
+{
+/// The custom assignments with the value of each secret one masked.
+std::string MaskedAssignments(const std::string& assignments)
+{
+    std::string shown;
+    std::size_t start = 0;
+    while (start <= assignments.size())
+    {
+        const std::size_t end = std::min(assignments.find('|', start), assignments.size());
+        const std::string assignment = assignments.substr(start, end - start);
+        const std::size_t equals = assignment.find('=');
+        shown += start == 0 ? "" : "|";
+        if (BuildParameters::IsSecret(equals == std::string::npos ? assignment : assignment.substr(0, equals)))
+        {
+            shown += equals == std::string::npos
+                         ? std::string(Core::Fields::SECRET_MASK)
+                         : assignment.substr(0, equals + 1) + std::string(Core::Fields::SECRET_MASK);
+        }
+        else
+        {
+            shown += assignment;
+        }
+        start = end + 1;
+    }
+    return shown;
+}
+} // namespace
 
 std::string BuildParameters::ToJson() const
 {
@@ -187,9 +228,13 @@ std::string BuildParameters::ToJson() const
         {
             json[name] = nullptr;
         }
+        else if (IsSecret(name))
+        {
+            json[name] = std::string(Core::Fields::SECRET_MASK);
+        }
         else
         {
-            json[name] = IsSecret(name) ? std::string(Core::Fields::SECRET_MASK) : *value;
+            json[name] = name == CUSTOM_PARAMETERS_KEY ? MaskedAssignments(*value) : *value;
         }
     }
     return json.dump(2);

@@ -3,8 +3,9 @@
 /// ("-name value" pairs, switches, and "-customParameters" holding
 /// "name=value|name=value"), or read from a developer's local JSON file.
 ///
-/// Parameters that hold signing passwords are never shown: ToJson and every
-/// message write "***" in their place.
+/// Parameters that hold signing passwords are kept as given but never shown:
+/// ToJson and every message write "***" in their place, also for such an
+/// assignment inside "-customParameters".
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -33,6 +34,9 @@ public:
     static constexpr std::string_view BUILD_APP_BUNDLE = "buildAppBundle";
     static constexpr std::string_view CUSTOM_PARAMETERS_KEY = "-customParameters";
     static constexpr std::string_view LOCAL_PARAMETERS_FILE = "localBuildParameters.json";
+    static constexpr std::size_t INITIAL_CAPACITY = 16;
+
+    BuildParameters() { commandLineParameters.reserve(INITIAL_CAPACITY); }
 
     /// From the arguments of an unattended build (without the program name). A name given twice, or a custom
     /// assignment without "=", is an ImportError.

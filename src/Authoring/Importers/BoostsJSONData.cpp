@@ -13,13 +13,9 @@ namespace Core::Data
 
 void BoostsJSONData::ValidateBoostsData(DataBag& bag)
 {
-    if (!bag.HasSheet(BOOST_GROUP_SOURCE))
-    {
-        return;
-    }
     const TSVData& sheet = bag.GetTSVData(BOOST_GROUP_SOURCE);
     std::set<std::string> seen;
-    bool duplicateFound = false;
+    duplicateFound = false;
     // Blank rows are compared too: two of them are a duplicate of the empty pair.
     for (int y = 1; y < sheet.Height(); ++y)
     {

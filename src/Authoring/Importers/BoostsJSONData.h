@@ -18,6 +18,9 @@ public:
 
     /// Logs every repeated pair of group and boost, then stops when there was one.
     static void ValidateBoostsData(DataBag& bag);
+
+    /// Whether the last check found a repeated pair.
+    static inline bool duplicateFound = false;
 };
 
 } // namespace Core::Data

@@ -35,14 +35,7 @@ std::shared_ptr<Boost> UpgradeBoost(const TSVData& sheet, const std::string& upg
 
 void BuildingJSONData::Populate(DataBag& bag)
 {
-    if (!bag.HasSheet(BUILDING_SOURCE))
-    {
-        return;
-    }
-    if (bag.HasSheet(UPGRADE_SOURCE))
-    {
-        GenerateUpgrades(bag);
-    }
+    GenerateUpgrades(bag);
     const TSVData& sheet = bag.GetTSVData(BUILDING_SOURCE);
     for (int y = 1; y < sheet.Height(); ++y)
     {
@@ -107,8 +100,6 @@ void BuildingJSONData::GenerateUpgrades(DataBag& bag)
         }
         const auto costs = ImportRules::Obtainables(bag, sheet, "Cost", y);
         const auto premium = ImportRules::Obtainables(bag, sheet, "CostPremium", y);
-        ImportRules::RequireRow(bag, sheet, "Condition", y, "Conditions.tsv",
-                                fmt::format("Building upgrade [{}] has a condition that doesn't exist", name));
         const std::int32_t number = sheet.GetCellAsInt("Level", y);
         auto level = track.levels.find(number);
         if (level == track.levels.end())
@@ -131,8 +122,7 @@ void BuildingJSONData::GenerateUpgrades(DataBag& bag)
         }
         else
         {
-            throw ImportError(fmt::format("Bad building upgrade data: {}:{}; expected Building or Account {}", building,
-                                          name, ImportRules::At(sheet, "BoostApplication", y)));
+            throw ImportError(fmt::format("Bad building upgrade data: {}:{}", building, name));
         }
     }
     // Levels are whole before the track takes them: the track is shared read-only by every building it names.

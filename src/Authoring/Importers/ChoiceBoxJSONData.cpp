@@ -9,10 +9,6 @@ namespace Core::Data
 
 void ChoiceBoxJSONData::Populate(DataBag& bag)
 {
-    if (!bag.HasSheet(CHOICE_BOX_SOURCE))
-    {
-        return;
-    }
     const TSVData& sheet = bag.GetTSVData(CHOICE_BOX_SOURCE);
     for (int y = 1; y < sheet.Height(); ++y)
     {

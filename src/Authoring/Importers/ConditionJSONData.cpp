@@ -26,10 +26,8 @@ void ConditionJSONData::Populate(DataBag& bag)
         {
             continue;
         }
-        const bool hasValue = !sheet.IsCellEmpty("Value", y);
         group.push_back(std::make_shared<Condition>(
-            type, sheet.GetCell("SubType", y), sheet.GetCell("ValueOperation", y),
-            hasValue ? std::optional<std::int32_t>(sheet.GetCellAsInt("Value", y)) : std::nullopt));
+            type, sheet.GetCell("SubType", y), sheet.GetCell("ValueOperation", y), sheet.GetCellAsInt("Value", y)));
         codeRequired["ConditionType"].insert(type);
     }
 
@@ -45,22 +43,19 @@ void ConditionJSONData::Populate(DataBag& bag)
         }
         conditionsByRef.emplace(name, std::make_shared<ConditionData>(name, conditions, succeedOnAny));
     }
-    std::string unused;
+    bool anyUnused = false;
     for (int y = 1; y < success.Height(); ++y)
     {
         const std::string name = success.GetCell("Name", y);
         if (!name.empty() && used.find(name) == used.end())
         {
             Core::Debug::LogError(fmt::format("Conditions_SuccessData is defined but not used: [{}]", name));
-            unused += unused.empty() ? name : ", " + name;
+            anyUnused = true;
         }
     }
-    if (!unused.empty())
+    if (anyUnused)
     {
-        throw ImportError(
-            fmt::format("Condition JSON Data had bad data, please see above error logs and correct ({} names what {} "
-                        "lacks: {})",
-                        SUCCESS_SOURCE, CONDITIONS_SOURCE, unused));
+        throw ImportError("Condition JSON Data had bad data, please see above error logs and correct");
     }
 }
 

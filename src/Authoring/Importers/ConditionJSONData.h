@@ -20,6 +20,10 @@ public:
     static constexpr std::string_view CONDITIONS_SOURCE = "Conditions.tsv";
     static constexpr std::string_view SUCCESS_SOURCE = "Conditions_SuccessData.tsv";
 
+    ConditionJSONData() = default;
+    /// Populates from `bag` at once.
+    explicit ConditionJSONData(DataBag& bag) { Populate(bag); }
+
     std::vector<std::string> RelevantImportedData() const override
     {
         return {std::string(CONDITIONS_SOURCE), std::string(SUCCESS_SOURCE)};

@@ -10,10 +10,6 @@ namespace Core::Data
 
 void CraftingJSONData::Populate(DataBag& bag)
 {
-    if (!bag.HasSheet(CRAFTING_SOURCE))
-    {
-        return;
-    }
     const TSVData& sheet = bag.GetTSVData(CRAFTING_SOURCE);
     for (int y = 1; y < sheet.Height(); ++y)
     {

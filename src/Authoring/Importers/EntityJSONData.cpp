@@ -28,10 +28,6 @@ EntityProgression* ProgressionOf(EntityLevelDefinition& table, std::int32_t leve
 
 void EntityJSONData::Populate(DataBag& bag)
 {
-    if (!bag.HasSheet(DEFINITION_SOURCE))
-    {
-        return;
-    }
     const StatSets stats = PopulateDefaultStats(bag);
     PopulateLevelRequirements(bag);
     PopulateLevelStats(bag);
@@ -42,10 +38,6 @@ void EntityJSONData::Populate(DataBag& bag)
 EntityJSONData::StatSets EntityJSONData::PopulateDefaultStats(DataBag& bag) const
 {
     StatSets sets;
-    if (!bag.HasSheet(DEFAULT_STATS_SOURCE))
-    {
-        return sets;
-    }
     const TSVData& sheet = bag.GetTSVData(DEFAULT_STATS_SOURCE);
     for (int y = 1; y < sheet.Height(); ++y)
     {
@@ -63,10 +55,6 @@ EntityJSONData::StatSets EntityJSONData::PopulateDefaultStats(DataBag& bag) cons
 
 void EntityJSONData::PopulateLevelRequirements(DataBag& bag)
 {
-    if (!bag.HasSheet(LEVEL_REQUIREMENTS_SOURCE))
-    {
-        return;
-    }
     const TSVData& sheet = bag.GetTSVData(LEVEL_REQUIREMENTS_SOURCE);
     for (int y = 1; y < sheet.Height(); ++y)
     {
@@ -89,8 +77,6 @@ void EntityJSONData::PopulateLevelRequirements(DataBag& bag)
                 "Level Requirement data for entity: [{}] is malformed, investigate level [{}]", name, level));
             continue;
         }
-        ImportRules::RequireRow(bag, sheet, "Condition", y, "Conditions.tsv",
-                                fmt::format("level {} of [{}] has a condition that doesn't exist", level, name));
         EntityProgression progression;
         progression.stats.emplace();
         progression.experienceRequired =
@@ -103,10 +89,6 @@ void EntityJSONData::PopulateLevelRequirements(DataBag& bag)
 
 void EntityJSONData::PopulateLevelStats(DataBag& bag)
 {
-    if (!bag.HasSheet(LEVEL_STATS_SOURCE))
-    {
-        return;
-    }
     const TSVData& sheet = bag.GetTSVData(LEVEL_STATS_SOURCE);
     const std::vector<int> valueColumns = sheet.HeaderToXValues("StatValue");
     const std::vector<int> boostColumns = sheet.HeaderToXValues("StatValueBoosts");
@@ -141,10 +123,9 @@ void EntityJSONData::PopulateLevelStats(DataBag& bag)
             }
             values.emplace_back(static_cast<double>(sheet.GetCellAsLong(x, y)), std::move(boosts));
         }
-        sheet.StopIf(stats.size() != values.size(),
-                     fmt::format("Entity Level Data is missing either the Stat Name or Stat Value, Entity: [{}] "
-                                 "(line {}: {} names, {} values)",
-                                 name, y + 1, stats.size(), values.size()));
+        sheet.StopIf(
+            stats.size() != values.size(),
+            fmt::format("Entity Level Data is missing either the Stat Name or Stat Value, Entity: [{}]", name));
         EntityProgression* progression = ProgressionOf(*table->second, sheet.GetCellAsInt("Level", y));
         if (progression == nullptr)
         {
@@ -176,8 +157,7 @@ void EntityJSONData::PopulateEntities(DataBag& bag, const StatSets& stats)
         if (const std::string levels = sheet.GetCell("LevelData", y); !levels.empty())
         {
             sheet.StopIf(levelData.find(levels) == levelData.end(),
-                         fmt::format("Entity [{}] references a LevelData that doesn't exist: [{}] {}", name, levels,
-                                     ImportRules::At(sheet, "LevelData", y)));
+                         fmt::format("Entity [{}] references a LevelData that doesn't exist: [{}]", name, levels));
             entity->levelDataName = levels;
         }
         if (const std::string aesthetic = sheet.GetCell("Aesthetic", y); !aesthetic.empty())
@@ -201,10 +181,6 @@ void EntityJSONData::PopulateEntities(DataBag& bag, const StatSets& stats)
 
 void EntityJSONData::PopulateSlots(DataBag& bag)
 {
-    if (!bag.HasSheet(EQUIP_SLOTS_SOURCE))
-    {
-        return;
-    }
     const TSVData& sheet = bag.GetTSVData(EQUIP_SLOTS_SOURCE);
     for (int y = 1; y < sheet.Height(); ++y)
     {

@@ -3,8 +3,8 @@
 /// their boost-group cell, tag lists, lists of obtainables named by a cell,
 /// and references from a cell to a row of another sheet.
 ///
-/// A reference that names no row is an ImportError naming the cell, so no
-/// definition ever refers to one that does not exist.
+/// A reference that an importer checks and that names no row is an
+/// ImportError naming the cell.
 #include <memory>
 #include <string>
 #include <string_view>

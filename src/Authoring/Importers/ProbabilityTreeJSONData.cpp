@@ -20,8 +20,8 @@ std::vector<std::string> SplitTags(const std::string& cell)
     {
         const std::size_t end = std::min(cell.find(',', start), cell.size());
         std::string piece = cell.substr(start, end - start);
-        const auto first = piece.find_first_not_of(" \t");
-        const auto last = piece.find_last_not_of(" \t");
+        const auto first = piece.find_first_not_of(" \t\r\n\v\f");
+        const auto last = piece.find_last_not_of(" \t\r\n\v\f");
         tags.push_back(first == std::string::npos ? std::string() : piece.substr(first, last - first + 1));
         start = end + 1;
     }
@@ -47,10 +47,6 @@ void ProbabilityTreeJSONData::Branch::AddTags(const std::vector<std::string>& mo
 
 void ProbabilityTreeJSONData::Populate(DataBag& bag)
 {
-    if (!bag.HasSheet(TREE_SOURCE))
-    {
-        return;
-    }
     GenerateBranchLookup(bag);
     GenerateLeafLookup(bag);
     for (const auto& [name, branch] : m_branches)
@@ -103,10 +99,6 @@ void ProbabilityTreeJSONData::GenerateBranchLookup(DataBag& bag)
 
 void ProbabilityTreeJSONData::GenerateLeafLookup(DataBag& bag)
 {
-    if (!bag.HasSheet(ITEM_SOURCE))
-    {
-        return;
-    }
     const TSVData& sheet = bag.GetTSVData(ITEM_SOURCE);
     for (int y = 1; y < sheet.Height(); ++y)
     {
@@ -124,7 +116,9 @@ void ProbabilityTreeJSONData::GenerateLeafLookup(DataBag& bag)
         Leaf leaf;
         leaf.type = sheet.GetCell("Type", y);
         leaf.typeItemReference = sheet.GetCell("TypeItemReference", y);
-        leaf.value = ImportRules::Boosted(bag, sheet, sheet.GetCellAsFloat("Value", y), "ValueBoosts", y);
+        const float value = sheet.GetCellAsFloat("Value", y);
+        leaf.value = sheet.IsCellEmpty("ValueBoosts", y) ? BoostableNumber(value, emptyBoosts)
+                                                         : ImportRules::Boosted(bag, sheet, value, "ValueBoosts", y);
         if (!IsItemValidReference(bag, leaf.type, leaf.typeItemReference))
         {
             Core::Debug::LogError(

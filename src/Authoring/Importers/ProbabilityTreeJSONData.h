@@ -26,6 +26,10 @@ public:
     /// Deeper than any authored tree; the reference chain is reported when it is reached.
     static constexpr int MAX_DEPTH = 1000;
 
+    ProbabilityTreeJSONData() = default;
+    /// Populates from `bag` at once.
+    explicit ProbabilityTreeJSONData(DataBag& bag) { Populate(bag); }
+
     std::vector<std::string> RelevantImportedData() const override
     {
         return {std::string(TREE_SOURCE), std::string(ITEM_SOURCE)};
@@ -41,6 +45,8 @@ public:
 
     bool anyErrors = false;
     tsl::ordered_map<std::string, std::shared_ptr<ProbabilityBranch>> trees;
+    /// The boost ids of an item value written without a boost group.
+    std::vector<std::int32_t> emptyBoosts;
 
 private:
     struct Child

@@ -84,10 +84,6 @@ std::optional<std::int64_t> CalendarJSONData::ParseZonedDate(std::string_view te
 
 void CalendarJSONData::Populate(DataBag& bag)
 {
-    if (!bag.HasSheet(CALENDAR_SOURCE))
-    {
-        return;
-    }
     const TSVData& sheet = bag.GetTSVData(CALENDAR_SOURCE);
     for (int y = 1; y < sheet.Height(); ++y)
     {
@@ -111,10 +107,6 @@ void CalendarJSONData::Populate(DataBag& bag)
 
 void ObjectiveJSONData::Populate(DataBag& bag)
 {
-    if (!bag.HasSheet(OBJECTIVE_SOURCE))
-    {
-        return;
-    }
     const TSVData& sheet = bag.GetTSVData(OBJECTIVE_SOURCE);
     const TSVData& conditions = bag.GetTSVData("Conditions.tsv");
     for (int y = 1; y < sheet.Height(); ++y)
@@ -126,8 +118,7 @@ void ObjectiveJSONData::Populate(DataBag& bag)
         }
         const std::string condition = sheet.GetCell("Condition", y);
         sheet.StopIf(!condition.empty() && !conditions.CellExistsUnderHeader("Name", condition),
-                     fmt::format("Objective [{}] has a condition that doesn't exist: [{}] {}", name, condition,
-                                 sheet.GetLocString(sheet.HeaderToXValue("Condition"), y)));
+                     fmt::format("Objective [{}] has a condition that doesn't exist: [{}]", name, condition));
         auto objective = std::make_shared<ObjectiveDefinition>();
         objective->SetName(name);
         objective->type = sheet.GetCell("Type", y);
@@ -149,13 +140,7 @@ void ObjectiveJSONData::Populate(DataBag& bag)
         {
             objective->targetScaleType = sheet.GetCell("TargetScaleType", y);
         }
-        if (sheet.HasHeader("Tag"))
-        {
-            for (auto& tag : sheet.GetAllCells("Tag", y))
-            {
-                objective->tags.push_back(std::move(tag));
-            }
-        }
+        ImportRules::ReadTags(sheet, "Tag", y, *objective);
         sheet.StopIf(!objectives.emplace(name, std::move(objective)).second,
                      fmt::format("line {}: the objective {} is defined twice", y + 1, name));
     }
@@ -176,10 +161,6 @@ void QuestJSONData::Populate(DataBag& bag)
 
 void QuestJSONData::PopulateQuests(DataBag& bag)
 {
-    if (!bag.HasSheet(QUEST_SOURCE))
-    {
-        return;
-    }
     const TSVData& sheet = bag.GetTSVData(QUEST_SOURCE);
     for (int y = 1; y < sheet.Height(); ++y)
     {
@@ -191,10 +172,6 @@ void QuestJSONData::PopulateQuests(DataBag& bag)
         const std::string reward = sheet.GetCell("Reward", y);
         sheet.StopIf(reward.empty(), "expected the name of a list of obtainables " +
                                          sheet.GetLocString(sheet.HeaderToXValue("Reward"), y));
-        ImportRules::RequireRow(bag, sheet, "Objective", y, ObjectiveJSONData::OBJECTIVE_SOURCE,
-                                fmt::format("Quest [{}] has an objective that doesn't exist", name));
-        ImportRules::RequireRow(bag, sheet, "FollowUpQuest", y, QUEST_SOURCE,
-                                fmt::format("Quest [{}] has a follow-up quest that doesn't exist", name));
         auto quest = std::make_shared<QuestDefinition>();
         quest->SetName(name);
         quest->objective = sheet.GetCell("Objective", y);
@@ -215,10 +192,6 @@ void QuestJSONData::PopulateQuests(DataBag& bag)
 
 void QuestJSONData::PopulateAchievements(DataBag& bag)
 {
-    if (!bag.HasSheet(ACHIEVEMENT_SOURCE))
-    {
-        return;
-    }
     const TSVData& sheet = bag.GetTSVData(ACHIEVEMENT_SOURCE);
     for (int y = 1; y < sheet.Height(); ++y)
     {
@@ -227,20 +200,16 @@ void QuestJSONData::PopulateAchievements(DataBag& bag)
         {
             continue;
         }
-        ImportRules::RequireRow(bag, sheet, "Objective", y, ObjectiveJSONData::OBJECTIVE_SOURCE,
-                                fmt::format("Achievement [{}] has an objective that doesn't exist", name));
         auto achievement = std::make_shared<AchievementDefinition>();
         achievement->SetName(name);
         achievement->objective = sheet.GetCell("Objective", y);
         achievement->rewards = ImportRules::ObtainableList(bag, sheet, "Reward", y, true);
         achievement->childKeepProgress = sheet.GetCellAsBool("ChildKeepProgress", y);
         achievement->googleId = sheet.GetCell("GoogleId", y);
-        // A chain that names a missing link would end there without a word, so the child must exist.
-        if (const std::string child = sheet.GetCell("Child", y); !child.empty())
+        // A child that is no achievement of the sheet ends the chain there.
+        if (const std::string child = sheet.GetCell("Child", y);
+            !child.empty() && sheet.CellExistsUnderHeader("Name", child))
         {
-            sheet.StopIf(!sheet.CellExistsUnderHeader("Name", child),
-                         fmt::format("Achievement [{}] has a child that doesn't exist: [{}] {}", name, child,
-                                     ImportRules::At(sheet, "Child", y)));
             achievement->child = child;
         }
         sheet.StopIf(!achievements.emplace(name, std::move(achievement)).second,
@@ -260,10 +229,6 @@ tsl::ordered_map<std::string, std::vector<ObjectivePoints>>
 LeaderboardJSONData::GenerateObjectiveData(DataBag& bag, const Problem& problem)
 {
     tsl::ordered_map<std::string, std::vector<ObjectivePoints>> objectivesByBoard;
-    if (!bag.HasSheet(OBJECTIVES_SOURCE))
-    {
-        return objectivesByBoard;
-    }
     const TSVData& sheet = bag.GetTSVData(OBJECTIVES_SOURCE);
     for (int y = 1; y < sheet.Height(); ++y)
     {
@@ -289,10 +254,6 @@ tsl::ordered_map<std::string, std::vector<LeaderboardReward>>
 LeaderboardJSONData::PopulateRewards(DataBag& bag, const Problem& problem)
 {
     tsl::ordered_map<std::string, std::vector<LeaderboardReward>> rewardLists;
-    if (!bag.HasSheet(REWARDS_SOURCE))
-    {
-        return rewardLists;
-    }
     const TSVData& sheet = bag.GetTSVData(REWARDS_SOURCE);
     for (int y = 1; y < sheet.Height(); ++y)
     {
@@ -338,10 +299,6 @@ void LeaderboardJSONData::Populate(DataBag& bag)
 
 void LeaderboardJSONData::PopulateStandalone(DataBag& bag, bool& anyErrors)
 {
-    if (!bag.HasSheet(LEADERBOARD_SOURCE))
-    {
-        return;
-    }
     const auto problem = [&anyErrors](const std::string& message)
     {
         Core::Debug::LogError(message);

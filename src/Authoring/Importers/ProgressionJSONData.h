@@ -107,7 +107,7 @@ public:
     {
         return {leaderboards.begin(), leaderboards.end()};
     }
-    std::string JsonFileName() const override { return "Leaderboard.json"; }
+    std::string JsonFileName() const override { return "Leaderboard.tsv"; }
     std::string ToJson() const override { return RecordsToJson(GetProtobufSerializableObject()); }
 
     std::vector<std::shared_ptr<LeaderboardDefinition>> leaderboards;

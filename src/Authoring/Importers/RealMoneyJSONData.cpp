@@ -9,10 +9,6 @@ namespace Core::Data
 
 void RealMoneyJSONData::Populate(DataBag& bag)
 {
-    if (!bag.HasSheet(OFFER_SOURCE))
-    {
-        return;
-    }
     const TSVData& offers = bag.GetTSVData(OFFER_SOURCE);
     for (int y = 1; y < offers.Height(); ++y)
     {
@@ -21,10 +17,6 @@ void RealMoneyJSONData::Populate(DataBag& bag)
         {
             continue;
         }
-        ImportRules::RequireRow(bag, offers, "Condition", y, "Conditions.tsv",
-                                fmt::format("Offer [{}] has a condition that doesn't exist", name));
-        ImportRules::RequireRow(bag, offers, "Calendar", y, "Calendars.tsv",
-                                fmt::format("Offer [{}] has a calendar that doesn't exist", name));
         auto offer = std::make_shared<RealMoneyDefinition>();
         offer->SetName(name);
         offer->condition = offers.GetCell("Condition", y);
@@ -44,10 +36,6 @@ void RealMoneyJSONData::Populate(DataBag& bag)
                       fmt::format("line {}: the offer {} is defined twice", y + 1, name));
     }
 
-    if (!bag.HasSheet(PUSH_SOURCE))
-    {
-        return;
-    }
     const TSVData& pushes = bag.GetTSVData(PUSH_SOURCE);
     for (int y = 1; y < pushes.Height(); ++y)
     {
@@ -56,10 +44,6 @@ void RealMoneyJSONData::Populate(DataBag& bag)
         {
             continue;
         }
-        ImportRules::RequireRow(bag, pushes, "Condition", y, "Conditions.tsv",
-                                fmt::format("Pushed offer [{}] has a condition that doesn't exist", name));
-        ImportRules::RequireRow(bag, pushes, "PurchaseName", y, OFFER_SOURCE,
-                                fmt::format("Pushed offer [{}] names an offer that doesn't exist", name), false);
         auto push = std::make_shared<RealMoneyPushDefinition>();
         push->SetName(name);
         push->condition = pushes.GetCell("Condition", y);

@@ -25,10 +25,6 @@ std::optional<BoostableObtainable> FirstOf(DataBag& bag, const TSVData& sheet, s
 
 void StoreGenericJSONData::Populate(DataBag& bag)
 {
-    if (!bag.HasSheet(STORE_SOURCE))
-    {
-        return;
-    }
     GenerateDynamicInventory(bag);
     GenerateStaticInventory(bag);
     GenerateRandomInventory(bag);
@@ -43,11 +39,9 @@ void StoreGenericJSONData::Populate(DataBag& bag)
 
 void StoreGenericJSONData::GenerateDynamicInventory(DataBag& bag)
 {
-    if (!bag.HasSheet(DYNAMIC_SOURCE))
-    {
-        return;
-    }
     const TSVData& sheet = bag.GetTSVData(DYNAMIC_SOURCE);
+    // Each inventory step loads the calendars, so stores cannot be imported without that sheet.
+    static_cast<void>(bag.GetTSVData(CALENDAR_SOURCE));
     for (int y = 1; y < sheet.Height(); ++y)
     {
         const std::string name = sheet.GetCell("reference", y);
@@ -66,11 +60,9 @@ void StoreGenericJSONData::GenerateDynamicInventory(DataBag& bag)
 
 void StoreGenericJSONData::GenerateStaticInventory(DataBag& bag)
 {
-    if (!bag.HasSheet(STATIC_SOURCE))
-    {
-        return;
-    }
     const TSVData& sheet = bag.GetTSVData(STATIC_SOURCE);
+    // Each inventory step loads the calendars, so stores cannot be imported without that sheet.
+    static_cast<void>(bag.GetTSVData(CALENDAR_SOURCE));
     for (int y = 1; y < sheet.Height(); ++y)
     {
         const std::string store = sheet.GetCell("storeReference", y);
@@ -96,11 +88,9 @@ void StoreGenericJSONData::GenerateStaticInventory(DataBag& bag)
 
 void StoreGenericJSONData::GenerateRandomInventory(DataBag& bag)
 {
-    if (!bag.HasSheet(RANDOM_SOURCE))
-    {
-        return;
-    }
     const TSVData& sheet = bag.GetTSVData(RANDOM_SOURCE);
+    // Each inventory step loads the calendars, so stores cannot be imported without that sheet.
+    static_cast<void>(bag.GetTSVData(CALENDAR_SOURCE));
     for (int y = 1; y < sheet.Height(); ++y)
     {
         const std::string store = sheet.GetCell("storeReference", y);
@@ -115,24 +105,12 @@ void StoreGenericJSONData::GenerateRandomInventory(DataBag& bag)
                 fmt::format("Bad StoreGeneric_RandomizedInventory <b>Reward Tree</b> reference: [{}]", tree));
             m_anyErrors = true;
         }
-        // A bucket is drawn again at each period of its calendar, so a calendar that does not exist is an error too.
-        const std::string calendar = sheet.GetCell("calendar", y);
-        if (!calendar.empty() && !ImportRules::NamesRow(bag, "Calendars.tsv", calendar))
-        {
-            Core::Debug::LogError(fmt::format("Bad StoreGeneric_RandomizedInventory calendar reference: [{}] {}",
-                                              calendar, ImportRules::At(sheet, "calendar", y)));
-            m_anyErrors = true;
-        }
-        m_random[store].emplace_back(tree, calendar);
+        m_random[store].emplace_back(tree, sheet.GetCell("calendar", y));
     }
 }
 
 void StoreGenericJSONData::GenerateLevels(DataBag& bag)
 {
-    if (!bag.HasSheet(PROGRESSION_SOURCE))
-    {
-        return;
-    }
     const TSVData& sheet = bag.GetTSVData(PROGRESSION_SOURCE);
     for (int y = 1; y < sheet.Height(); ++y)
     {
@@ -190,8 +168,7 @@ void StoreGenericJSONData::GenerateStores(DataBag& bag)
         stores.push_back(std::make_shared<StoreDefinition>(
             name, condition, staticItems == m_static.end() ? std::vector<StoreStaticInventory>() : staticItems->second,
             randomItems == m_random.end() ? std::vector<StoreRandomInventory>() : randomItems->second, levels->second,
-            sheet.HasHeader("tag") ? sheet.GetAllCells("tag", y) : std::vector<std::string>(),
-            ImportRules::ObtainableList(bag, sheet, "dynamicRefreshCost", y)));
+            sheet.GetAllCells("tag", y), ImportRules::ObtainableList(bag, sheet, "dynamicRefreshCost", y)));
     }
 }
 

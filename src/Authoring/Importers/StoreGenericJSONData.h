@@ -26,6 +26,7 @@ public:
     static constexpr std::string_view RANDOM_SOURCE = "Stores_RandomizedInventory.tsv";
     static constexpr std::string_view DYNAMIC_SOURCE = "Stores_DynamicInventory.tsv";
     static constexpr std::string_view PROGRESSION_SOURCE = "Stores_Progression.tsv";
+    static constexpr std::string_view CALENDAR_SOURCE = "Calendars.tsv";
 
     std::vector<std::string> RelevantImportedData() const override
     {

@@ -1,6 +1,7 @@
 #include "Authoring/Sheets/DataBag.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <fmt/format.h>
 
@@ -10,81 +11,33 @@
 
 namespace Core::Data
 {
-namespace
-{
-std::string WithExtension(std::string_view fileName)
-{
-    std::string name(fileName);
-    if (name.find(".tsv") == std::string::npos)
-    {
-        name += ".tsv";
-    }
-    return name;
-}
-} // namespace
-
 DataBag::DataBag(std::filesystem::path sheetFolder) : m_folder(std::move(sheetFolder)) {}
-
-std::optional<std::filesystem::path> DataBag::Find(std::string_view fileName)
-{
-    if (!m_folder.has_value())
-    {
-        return std::nullopt;
-    }
-    if (!m_listed)
-    {
-        std::error_code error;
-        for (auto it = std::filesystem::recursive_directory_iterator(*m_folder, error);
-             !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
-        {
-            if (it->is_regular_file())
-            {
-                m_files.push_back(it->path());
-            }
-        }
-        std::sort(m_files.begin(), m_files.end());
-        m_listed = true;
-    }
-    const std::string wanted = Core::StringExtensions::ToLower(fileName);
-    for (const auto& file : m_files)
-    {
-        if (Core::StringExtensions::ToLower(file.filename().string()) == wanted)
-        {
-            return file;
-        }
-    }
-    return std::nullopt;
-}
 
 bool DataBag::HasSheet(std::string_view fileName)
 {
-    const std::string name = WithExtension(fileName);
-    return m_sheets.find(name) != m_sheets.end() || Find(name).has_value();
+    return m_sheets.find(fileName) != m_sheets.end() ||
+           (m_folder.has_value() && TSVData::FindByName(fileName, *m_folder).has_value());
 }
 
 const TSVData& DataBag::GetTSVData(std::string_view fileName)
 {
-    const std::string name = WithExtension(fileName);
-    if (const auto found = m_sheets.find(name); found != m_sheets.end())
+    if (const auto found = m_sheets.find(fileName); found != m_sheets.end())
     {
-        return found->second;
+        return *found->second;
     }
-    const auto path = Find(name);
-    if (!path.has_value())
+    auto sheet = std::make_unique<TSVData>();
+    if (!m_folder.has_value())
     {
-        throw ImportError(
-            fmt::format("{}: the sheet is missing; expected a file of that name under the sheet folder", name));
+        throw ImportError(fmt::format("{}: the sheet is missing, and the bag has no sheet folder", fileName));
     }
-    TSVData sheet;
-    sheet.LoadByPath(*path);
-    m_read.push_back(*path);
-    return m_sheets.emplace(name, std::move(sheet)).first->second;
+    m_read.push_back(sheet->LoadByName(fileName, *m_folder));
+    return *m_sheets.emplace(std::string(fileName), std::move(sheet)).first->second;
 }
 
 void DataBag::AddSheet(std::string fileName, std::string_view text)
 {
-    TSVData sheet;
-    sheet.LoadFromText(text, fileName);
+    auto sheet = std::make_unique<TSVData>();
+    sheet->LoadFromText(text, fileName);
     m_sheets.insert_or_assign(std::move(fileName), std::move(sheet));
 }
 
@@ -125,10 +78,6 @@ std::shared_ptr<ObtainablesDefinition> DataBag::GetObtainablesFromName(std::stri
         return nullptr;
     }
     const TSVData& sheet = GetTSVData("Global_Obtainables.tsv");
-    if (!sheet.CellExistsUnderHeader("Name", costName))
-    {
-        throw ImportError(fmt::format("{}: expected a list of obtainables named [{}]", sheet.FileName(), costName));
-    }
     auto definition = std::make_shared<ObtainablesDefinition>();
     for (const int row : sheet.GetAllRowsOf("Name", costName))
     {

@@ -5,6 +5,7 @@
 /// A sheet is found by its exact file name, case ignored, anywhere under the
 /// sheet folder, so "Units.tsv.bak" or "OldUnits.tsv" never stand in for
 /// "Units.tsv". Of two files of one name, the first in path order is read.
+/// A sheet is kept under the name exactly as it was asked for.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -29,7 +30,8 @@ public:
     /// Sheets are looked up under `sheetFolder` and its sub-folders.
     explicit DataBag(std::filesystem::path sheetFolder);
 
-    /// The sheet of that name (".tsv" added when the name lacks it); a sheet that is nowhere is an ImportError.
+    /// The sheet of that name (".tsv" added when the name lacks it), loaded on the first request; a sheet that is
+    /// nowhere is an ImportError.
     const TSVData& GetTSVData(std::string_view fileName);
     /// Whether a sheet of that name exists, loaded or not.
     bool HasSheet(std::string_view fileName);
@@ -50,12 +52,8 @@ public:
     std::vector<std::filesystem::path> ReadFiles() const;
 
 private:
-    std::optional<std::filesystem::path> Find(std::string_view fileName);
-
     std::optional<std::filesystem::path> m_folder;
-    std::vector<std::filesystem::path> m_files;
-    bool m_listed = false;
-    std::map<std::string, TSVData, std::less<>> m_sheets;
+    std::map<std::string, std::unique_ptr<TSVData>, std::less<>> m_sheets;
     std::vector<std::filesystem::path> m_read;
 };
 

@@ -1,5 +1,6 @@
 #include "Authoring/Sheets/TSVData.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -72,7 +73,7 @@ bool ParseIntegerWithGroups(std::string_view text, T& out)
 }
 
 template <typename T>
-bool ParseReal(std::string_view text, T& out)
+bool ParseRealExactly(std::string_view text, T& out)
 {
     if (!text.empty() && text.front() == '+')
     {
@@ -83,10 +84,112 @@ bool ParseReal(std::string_view text, T& out)
         return false;
     }
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-    // Authored numbers are finite: "nan" and "inf" are typing slips, not values.
-    return error == std::errc() && end == text.data() + text.size() && std::isfinite(out);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+/// A decimal number as authors type it: group separators may stand anywhere in its whole part ("12,500.5").
+template <typename T>
+bool ParseReal(std::string_view text, T& out)
+{
+    if (ParseRealExactly(text, out))
+    {
+        return true;
+    }
+    const std::size_t wholeEnd = std::min(text.find_first_of(".eE"), text.size());
+    if (text.substr(0, wholeEnd).find(',') == std::string_view::npos)
+    {
+        return false;
+    }
+    std::string bare;
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        if (i >= wholeEnd || text[i] != ',')
+        {
+            bare.push_back(text[i]);
+        }
+    }
+    return ParseRealExactly(std::string_view(bare), out);
 }
 } // namespace
+
+TSVData::TSVData(TSVData&& other) noexcept
+    : m_fileName(std::move(other.m_fileName)), m_width(other.m_width), m_data(std::move(other.m_data)),
+      m_columnsByName(std::move(other.m_columnsByName))
+{
+    PointColumnsHere();
+}
+
+TSVData& TSVData::operator=(TSVData&& other) noexcept
+{
+    m_fileName = std::move(other.m_fileName);
+    m_width = other.m_width;
+    m_data = std::move(other.m_data);
+    m_columnsByName = std::move(other.m_columnsByName);
+    PointColumnsHere();
+    return *this;
+}
+
+void TSVData::PointColumnsHere()
+{
+    for (auto& [header, columns] : m_columnsByName)
+    {
+        for (ColumnData& column : columns)
+        {
+            column.parentData = this;
+            for (auto& [text, cell] : column.cellsByContent)
+            {
+                cell.columnData = &column;
+            }
+        }
+    }
+}
+
+std::string TSVData::WithExtension(std::string_view fileName)
+{
+    std::string name(fileName);
+    if (name.find(".tsv") == std::string::npos)
+    {
+        name += ".tsv";
+    }
+    return name;
+}
+
+std::optional<std::filesystem::path> TSVData::FindByName(std::string_view fileName,
+                                                         const std::filesystem::path& sheetFolder)
+{
+    std::vector<std::filesystem::path> files;
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(sheetFolder, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
+    {
+        if (it->is_regular_file())
+        {
+            files.push_back(it->path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    const std::string wanted = Core::StringExtensions::ToLower(WithExtension(fileName));
+    for (const auto& file : files)
+    {
+        if (Core::StringExtensions::ToLower(file.filename().string()) == wanted)
+        {
+            return file;
+        }
+    }
+    return std::nullopt;
+}
+
+std::filesystem::path TSVData::LoadByName(std::string_view fileName, const std::filesystem::path& sheetFolder)
+{
+    const auto path = FindByName(fileName, sheetFolder);
+    if (!path.has_value())
+    {
+        throw ImportError(fmt::format("{}: the sheet is missing; expected a file of that name under the sheet folder",
+                                      WithExtension(fileName)));
+    }
+    LoadByPath(*path);
+    return *path;
+}
 
 void TSVData::LoadByPath(const std::filesystem::path& path)
 {
@@ -145,6 +248,7 @@ void TSVData::LoadFromText(std::string_view text, std::string fileName)
         ColumnData column;
         column.index = x;
         column.name = header;
+        column.parentData = this;
         m_columnsByName[header].push_back(std::move(column));
     }
 }
@@ -187,8 +291,7 @@ const std::string& TSVData::RawCell(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= m_width || y >= Height())
     {
-        // The sheet is named after the text, so that the compiler's report says where.
-        throw ImportError(fmt::format("cell [{}:{}] doesn't exist! (@file:[{}])", x, y, m_fileName));
+        throw ImportError(fmt::format("cell [{}:{}] doesn't exist!", x, y));
     }
     const auto& line = m_data[static_cast<std::size_t>(y)];
     if (x >= static_cast<int>(line.size()))
@@ -218,8 +321,7 @@ std::int32_t TSVData::GetCellAsInt(int x, int y) const
     {
         return value;
     }
-    Core::Debug::LogError(
-        fmt::format("cell [{}:{}] failed to be parsed as INT! value = {} {}", x, y, cell, GetLocString(x, y)));
+    Core::Debug::LogError(fmt::format("cell [{}:{}] failed to be parsed as INT! value = {}", x, y, cell));
     return 0;
 }
 
@@ -231,8 +333,7 @@ std::int64_t TSVData::GetCellAsLong(int x, int y) const
     {
         return value;
     }
-    Core::Debug::LogError(
-        fmt::format("cell [{}:{}] failed to be parsed as LONG! value = {} {}", x, y, cell, GetLocString(x, y)));
+    Core::Debug::LogError(fmt::format("cell [{}:{}] failed to be parsed as LONG! value = {}", x, y, cell));
     return 0;
 }
 
@@ -279,9 +380,8 @@ float TSVData::GetCellAsPercent(int x, int y) const
             return value;
         }
     }
-    throw ImportError(
-        fmt::format("GetCell: Asked for a Float, got something that wasn't a float or percent: {} cell: {},{} {}", cell,
-                    x, y, GetLocString(x, y)));
+    throw ImportError(fmt::format(
+        "GetCell: Asked for a Float, got something that wasn't a float or percent: {} cell: {},{}", cell, x, y));
 }
 
 std::int64_t TSVData::GetCellAsTimeInSeconds(int x, int y) const
@@ -293,6 +393,7 @@ std::int64_t TSVData::GetCellAsTimeInSeconds(int x, int y) const
         return seconds;
     }
     // Each number is read with the letter that follows it, so "30m 2h" is two hours and thirty minutes.
+    const std::string mismatch = "misMatch in Parsing Time to Seconds, amounts != conversion values !!!";
     seconds = 0;
     bool any = false;
     std::size_t i = 0;
@@ -304,18 +405,12 @@ std::int64_t TSVData::GetCellAsTimeInSeconds(int x, int y) const
             continue;
         }
         const std::size_t start = i;
-        while (i < cell.size() && cell[i] >= '0' && cell[i] <= '9')
+        while (i < cell.size() && std::string_view(" dhms").find(cell[i]) == std::string_view::npos)
         {
             ++i;
         }
-        std::int64_t amount = 0;
-        if (start == i || i == cell.size() || !ParseInteger(std::string_view(cell).substr(start, i - start), amount))
-        {
-            throw ImportError("expected a duration such as 1d 2h 30m 15s, each number followed by its unit " +
-                              GetLocString(x, y));
-        }
         std::int64_t unit = 0;
-        switch (cell[i])
+        switch (i < cell.size() ? cell[i] : '\0')
         {
         case 'd':
             unit = 86400;
@@ -330,17 +425,29 @@ std::int64_t TSVData::GetCellAsTimeInSeconds(int x, int y) const
             unit = 1;
             break;
         default:
-            throw ImportError("expected a duration such as 1d 2h 30m 15s, each number followed by its unit " +
-                              GetLocString(x, y));
+            // A number without its unit letter.
+            throw ImportError(mismatch + GetLocString(x, y));
+        }
+        if (start == i)
+        {
+            // A unit letter without its number.
+            throw ImportError(mismatch + GetLocString(x, y));
+        }
+        const std::string piece = cell.substr(start, i - start);
+        std::int64_t amount = 0;
+        if (!ParseInteger(std::string_view(piece), amount))
+        {
+            throw ImportError("failed to parse to int for time : " + piece + GetLocString(x, y));
         }
         ++i;
-        seconds += amount * unit;
+        // Summed as 64-bit words that wrap, so an absurd duration cannot overflow.
+        seconds = static_cast<std::int64_t>(static_cast<std::uint64_t>(seconds) +
+                                            static_cast<std::uint64_t>(amount) * static_cast<std::uint64_t>(unit));
         any = true;
     }
     if (!any)
     {
-        throw ImportError("expected a duration such as 1d 2h 30m 15s, each number followed by its unit " +
-                          GetLocString(x, y));
+        throw ImportError(mismatch + GetLocString(x, y));
     }
     return seconds;
 }
@@ -450,6 +557,7 @@ TSVData::ColumnData& TSVData::IndexedColumn(ColumnData& column) const
                                          : std::string();
             CellData& cell = column.cellsByContent[text];
             cell.name = text;
+            cell.columnData = &column;
             cell.appearanceRowIds.push_back(y);
         }
         column.indexed = true;

@@ -3,11 +3,13 @@
 /// row. Cells are read trimmed of blanks; a header may head several columns
 /// (repeated "Tag" columns hold a list).
 ///
-/// Conversions that fail raise an ImportError whose message ends with the
+/// Conversions that fail raise an ImportError; most messages end with the
 /// cell's location (file, row as the spreadsheet numbers it, and header).
+/// Whole numbers never fail: they are logged and read 0.
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,9 +26,12 @@ class TSVData
 public:
     static constexpr std::string_view FolderName = "TSV";
 
+    struct ColumnData;
+
     struct CellData
     {
         std::string name;
+        const ColumnData* columnData = nullptr;
         std::vector<int> appearanceRowIds;
     };
 
@@ -34,13 +39,29 @@ public:
     {
         int index = 0;
         std::string name;
+        const TSVData* parentData = nullptr;
         /// Built on the first row look-up that touches the column.
         std::map<std::string, CellData, std::less<>> cellsByContent;
         bool indexed = false;
     };
 
     TSVData() = default;
+    // The columns and cells point back at the sheet that holds them: a moved sheet takes them along and points
+    // them at itself, and a sheet is never copied.
+    TSVData(const TSVData&) = delete;
+    TSVData& operator=(const TSVData&) = delete;
+    TSVData(TSVData&& other) noexcept;
+    TSVData& operator=(TSVData&& other) noexcept;
 
+    /// Reads the sheet named `fileName` (".tsv" added unless the name holds it) found under `sheetFolder` and its
+    /// sub-folders by its exact file name, case ignored; the first in path order is read, and its path returned.
+    /// None is an ImportError.
+    std::filesystem::path LoadByName(std::string_view fileName, const std::filesystem::path& sheetFolder);
+    /// The file of that name under `sheetFolder`, or none.
+    static std::optional<std::filesystem::path> FindByName(std::string_view fileName,
+                                                           const std::filesystem::path& sheetFolder);
+    /// The name with ".tsv" added unless it holds it already.
+    static std::string WithExtension(std::string_view fileName);
     /// Reads the sheet at `path`; a file that cannot be read is an ImportError.
     void LoadByPath(const std::filesystem::path& path);
     /// Reads a sheet from its text, for sheets that do not come from a file.
@@ -49,6 +70,10 @@ public:
     const std::string& FileName() const { return m_fileName; }
     int Width() const { return m_width; }
     int Height() const { return static_cast<int>(m_data.size()); }
+    /// Every line, split at every tab.
+    const std::vector<std::vector<std::string>>& Data() const { return m_data; }
+    /// The columns under each header text, in column order.
+    const std::map<std::string, std::vector<ColumnData>, std::less<>>& ColumnsByName() const { return m_columnsByName; }
 
     bool HasHeader(std::string_view header) const;
     int HeaderToXValue(std::string_view header) const;
@@ -75,7 +100,8 @@ public:
     /// "0.25" and "25%" both read 25.
     float GetCellAsPercent(int x, int y) const;
     float GetCellAsPercent(std::string_view header, int y) const { return GetCellAsPercent(HeaderToXValue(header), y); }
-    /// A count of seconds ("90") or a duration whose every number carries its unit ("1d 12h", "2h30m15s").
+    /// A count of seconds ("90") or a duration whose every number carries its unit ("1d 12h", "2h30m15s"); each
+    /// number counts in the unit that follows it.
     std::int64_t GetCellAsTimeInSeconds(int x, int y) const;
     std::int64_t GetCellAsTimeInSeconds(std::string_view header, int y) const
     {
@@ -95,9 +121,15 @@ public:
                                     std::string_view typeName) const;
     template <typename T>
         requires std::is_enum_v<T>
+    T GetCellAsEnum(int x, int y, std::string_view typeName) const
+    {
+        return static_cast<T>(GetCellAsEnumValue(x, y, QuarrinEnumNames(T{}), typeName));
+    }
+    template <typename T>
+        requires std::is_enum_v<T>
     T GetCellAsEnum(std::string_view header, int y, std::string_view typeName) const
     {
-        return static_cast<T>(GetCellAsEnumValue(HeaderToXValue(header), y, QuarrinEnumNames(T{}), typeName));
+        return GetCellAsEnum<T>(HeaderToXValue(header), y, typeName);
     }
 
     std::vector<std::string> GetAllCells(std::string_view header, int y, bool includeEmpty = false) const;
@@ -129,6 +161,7 @@ public:
     }
 
 private:
+    void PointColumnsHere();
     const std::string& RawCell(int x, int y) const;
     ColumnData& IndexedColumn(std::string_view header, std::string_view content) const;
     /// Builds the column's content index on its first use.

@@ -74,6 +74,15 @@ void GetColorCodesInString(std::string_view text, std::string& builder, std::vec
     }
 }
 
+void ReplaceColorCode(std::string& text, std::string_view id, std::string_view hex)
+{
+    const std::string pattern = "color={" + std::string(id) + "}";
+    for (size_t at = text.find(pattern); at != std::string::npos; at = text.find(pattern, at + hex.size()))
+    {
+        text.replace(at, pattern.size(), hex);
+    }
+}
+
 std::string ReplaceColorCodes(std::string_view original, const HasColor& hasColor, const HexOf& hexOf)
 {
     std::string builder;
@@ -82,12 +91,7 @@ std::string ReplaceColorCodes(std::string_view original, const HasColor& hasColo
     std::string result(original);
     for (const std::string& id : codes)
     {
-        const std::string pattern = "color={" + id + "}";
-        const std::string hex = hexOf(id);
-        for (size_t at = result.find(pattern); at != std::string::npos; at = result.find(pattern, at + hex.size()))
-        {
-            result.replace(at, pattern.size(), hex);
-        }
+        ReplaceColorCode(result, id, hexOf(id));
     }
     return result;
 }
@@ -104,7 +108,10 @@ std::string GetSingleHexDigit(int value)
 std::string ChannelToHex(float value)
 {
     const float clamped = value > 0.0F ? (value < 1.0F ? value : 1.0F) : 0.0F;
-    const auto n = static_cast<int>(Math::RoundHalfEvenReal(static_cast<double>(clamped) * 255.0));
+    // The product is taken in single precision, as the colour is stored, so a channel that lands on a half there
+    // rounds the same way here.
+    const float scaled = clamped * 255.0F;
+    const auto n = static_cast<int>(Math::RoundHalfEvenReal(static_cast<double>(scaled)));
     return GetSingleHexDigit(n / 16) + GetSingleHexDigit(n % 16);
 }
 

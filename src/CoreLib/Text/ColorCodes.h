@@ -36,10 +36,12 @@ using HexOf = std::function<std::string(std::string_view)>;
 /// three channels fails, naming the sheet.
 std::vector<ColorSheetLine> ReadSheet(std::string_view sheetName, std::string_view text);
 
-/// The ids in the outermost braces of `text` that `hasColor` knows, in order; `builder` is left holding the last
-/// id collected.
+/// The ids in the outermost braces of `text` that `hasColor` knows, in order; both buffers are emptied first, and
+/// `builder` is left holding what an unclosed brace gathered.
 void GetColorCodesInString(std::string_view text, std::string& builder, std::vector<std::string>& codes,
                            const HasColor& hasColor);
+/// Every "color={Id}" of `text` replaced by `hex`.
+void ReplaceColorCode(std::string& text, std::string_view id, std::string_view hex);
 /// `original` with every "color={Id}" of a known id replaced by the id's digits.
 std::string ReplaceColorCodes(std::string_view original, const HasColor& hasColor, const HexOf& hexOf);
 

@@ -75,11 +75,20 @@ void ModelContext::SetValues(const Core::FieldOwner& object)
     SetValues(*ModelContextUtility::ToDisplayableType(object, false));
 }
 
+void ModelContext::SetValues(IModelContextConvertible& convertible)
+{
+    SetValues(convertible.ToDictionary());
+}
+
 void ModelContext::SetValuesOf(const Core::Value& value)
 {
     if (const auto* map = value.GetMap(); map != nullptr && *map != nullptr)
     {
         SetValues(**map);
+    }
+    else if (auto convertible = value.GetObject<IModelContextConvertible>())
+    {
+        SetValues(*convertible);
     }
     else if (auto record = value.GetObject<Core::Record>())
     {

@@ -36,6 +36,7 @@
 #include "Engine/Scene/Component.h"
 #include "Engine/Templates/CallList.h"
 #include "EngineLib/Model/BlackboardValueEventData.h"
+#include "EngineLib/Model/IModelContextConvertible.h"
 #include "EngineLib/Model/ModelContextUtility.h"
 
 namespace EngineLib
@@ -80,7 +81,10 @@ public:
     void SetValues(const tsl::ordered_map<std::string, std::string>& texts);
     /// Any other object: the values a context can show, flattened from its fields.
     void SetValues(const Core::FieldOwner& object);
-    /// A value of either kind: a map's entries, or a record's fields; nothing for anything else.
+    /// The object's own dictionary, one write per entry.
+    void SetValues(IModelContextConvertible& convertible);
+    /// A value of either kind: a map's entries, a convertible object's dictionary, or a record's fields; nothing
+    /// for anything else.
     void SetValuesOf(const Core::Value& value);
     void ClearValue(const std::string& key);
     /// With `notify`, every listener of a key, nested path or marked name is told before this returns.

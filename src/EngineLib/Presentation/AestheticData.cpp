@@ -7,6 +7,7 @@
 #include "CoreLib/Systems/GameSystems.h"
 #include "EngineLib/Assets/IndirectAsset.h"
 #include "SharedLib/Data/IGameData.h"
+#include "SharedLib/Rules/NamedResourceInstance.h"
 #include "TypeModel/Definitions/DisplayPackageData.h"
 
 namespace EngineLib
@@ -21,6 +22,12 @@ bool AestheticData::StartsWithIgnoringCase(std::string_view text, std::string_vi
     return std::equal(
         prefix.begin(), prefix.end(), text.begin(), [](char a, char b)
         { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); });
+}
+
+AestheticData::AestheticData()
+{
+    m_data.reserve(DATA_CAPACITY);
+    m_cachedContext.reserve(CACHED_CONTEXT_CAPACITY);
 }
 
 void AestheticData::Populate(Dictionary& into) const
@@ -130,7 +137,7 @@ void AestheticData::Merge(Dictionary& into) const
     using Core::Systems::GameSystems;
     if (!m_displayPackageKey.empty() && GameSystems::Exists<Core::Data::IGameData>())
     {
-        if (auto gameData = GameSystems::Get<Core::Data::IGameData>())
+        if (auto gameData = Core::SharedGameDataReference(*GameSystems::StaticInstance())->Ref())
         {
             if (auto package = gameData->GetData<Core::Data::DisplayPackageData>(m_displayPackageKey))
             {

@@ -21,13 +21,17 @@
 #include "CoreLib/Values/Value.h"
 #include "CoreLib/Values/ValueConvert.h"
 #include "Engine/Content/Asset.h"
+#include "EngineLib/Model/IModelContextConvertible.h"
 
 namespace EngineLib
 {
 
-class AestheticData final : public Engine::Asset
+class AestheticData final : public Engine::Asset, public IModelContextConvertible
 {
 public:
+    static constexpr std::size_t DATA_CAPACITY = 32;
+    static constexpr std::size_t CACHED_CONTEXT_CAPACITY = 16;
+
     /// One authored entry. A copy keeps every field, the sub-asset too: an engine-asset entry copied without
     /// it would name the whole sheet instead of its one sprite.
     struct KeyValuePair
@@ -48,10 +52,17 @@ public:
     std::string m_displayPackageKey;
     std::vector<KeyValuePair> m_data;
 
+    AestheticData();
+
     std::string_view Kind() const override { return "AestheticData"; }
 
+    const std::shared_ptr<AestheticData>& inheritTarget() const { return m_inheritFrom; }
+    const std::string& displayPackageKey() const { return m_displayPackageKey; }
+    void displayPackageKey(std::string key) { m_displayPackageKey = std::move(key); }
+    const std::vector<KeyValuePair>& dataList() const { return m_data; }
+
     void Load();
-    const Dictionary& ToDictionary();
+    const Dictionary& ToDictionary() override;
     /// For the author: the merge done afresh, one line per key ("Scale is type String"); nothing is kept.
     std::string PreviewPopulation() const;
     bool HasValue(std::string_view key);
@@ -81,19 +92,36 @@ public:
         return Read<T>(key, returnValue, false);
     }
 
-    /// Appends every value that is a T (an object of that class) whose key starts with `startsWith`, case ignored.
+    /// Appends every value that is a T whose key starts with `startsWith`, case ignored, in dictionary order:
+    /// for a collection of objects, those of that class; else the values held as exactly that kind (a flag, a
+    /// text), never converted. The collection is not emptied.
     template <typename T>
-    void GetValues(std::string_view startsWith, std::vector<std::shared_ptr<T>>& collection)
+    void GetValues(std::string_view startsWith, std::vector<T>& collection)
     {
         Load();
         for (const auto& [key, value] : m_cachedContext)
         {
-            if (StartsWithIgnoringCase(key, startsWith))
+            if (!StartsWithIgnoringCase(key, startsWith))
             {
-                if (auto object = value.template GetObject<T>())
+                continue;
+            }
+            if constexpr (requires { typename T::element_type; })
+            {
+                if (auto object = value.template GetObject<typename T::element_type>())
                 {
-                    collection.push_back(object);
+                    collection.push_back(std::move(object));
                 }
+            }
+            else if constexpr (std::is_same_v<T, std::string>)
+            {
+                if (const std::string* text = value.GetText())
+                {
+                    collection.push_back(*text);
+                }
+            }
+            else if (const T* scalar = value.template Get<T>())
+            {
+                collection.push_back(*scalar);
             }
         }
     }

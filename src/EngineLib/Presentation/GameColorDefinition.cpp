@@ -11,12 +11,6 @@ namespace EngineLib
 
 namespace
 {
-std::shared_ptr<GameColorDefinition>& Cached()
-{
-    static std::shared_ptr<GameColorDefinition> cached;
-    return cached;
-}
-
 std::shared_ptr<GameColorDefinition> Announce(std::shared_ptr<GameColorDefinition> definition)
 {
     GameColorDefinition::ColorDefinitionLoaded().Invoke(definition);
@@ -27,14 +21,25 @@ Core::Task<std::shared_ptr<GameColorDefinition>> LoadFrom(std::shared_ptr<IAsset
 {
     std::shared_ptr<Engine::Asset> asset =
         co_await catalog->LoadAnyAssetAsync(GameColorDefinition::ASSET_ADDRESS, "GameColorDefinition");
-    Cached() = std::dynamic_pointer_cast<GameColorDefinition>(asset);
-    if (Cached() != nullptr)
+    GameColorDefinition::cachedInstance() = std::dynamic_pointer_cast<GameColorDefinition>(asset);
+    if (GameColorDefinition::cachedInstance() != nullptr)
     {
-        Cached()->Init();
+        GameColorDefinition::cachedInstance()->Init();
     }
-    co_return Announce(Cached());
+    co_return Announce(GameColorDefinition::cachedInstance());
 }
 } // namespace
+
+GameColorDefinition::GameColorDefinition()
+{
+    cachedColorHexCodeString.reserve(HEX_CACHE_CAPACITY);
+}
+
+std::shared_ptr<GameColorDefinition>& GameColorDefinition::cachedInstance()
+{
+    static std::shared_ptr<GameColorDefinition> cached;
+    return cached;
+}
 
 Core::ActionSet<std::shared_ptr<GameColorDefinition>>& GameColorDefinition::ColorDefinitionLoaded()
 {
@@ -44,9 +49,9 @@ Core::ActionSet<std::shared_ptr<GameColorDefinition>>& GameColorDefinition::Colo
 
 Core::Task<std::shared_ptr<GameColorDefinition>> GameColorDefinition::Load()
 {
-    if (Cached() != nullptr)
+    if (GameColorDefinition::cachedInstance() != nullptr)
     {
-        return Core::Tasks::FromResult(Announce(Cached()));
+        return Core::Tasks::FromResult(Announce(GameColorDefinition::cachedInstance()));
     }
     std::shared_ptr<IAssetCatalogManager> catalog = Core::Systems::GameSystems::Get<IAssetCatalogManager>();
     if (catalog == nullptr)
@@ -58,34 +63,30 @@ Core::Task<std::shared_ptr<GameColorDefinition>> GameColorDefinition::Load()
 
 void GameColorDefinition::ClearCache()
 {
-    Cached().reset();
+    GameColorDefinition::cachedInstance().reset();
 }
 
 void GameColorDefinition::Init()
 {
-    m_byId.clear();
-    m_idOrder.clear();
-    m_hexById.clear();
+    GameColorsByID.clear();
     for (const GameColorEntry& entry : GameColors)
     {
-        if (!m_byId.emplace(entry.ID, entry).second)
+        if (!GameColorsByID.emplace(entry.ID, entry).second)
         {
             Core::Debug::LogError("Duplicate Color key : " + entry.ID);
-            continue;
         }
-        m_idOrder.push_back(entry.ID);
     }
 }
 
 bool GameColorDefinition::HasColor(std::string_view id) const
 {
-    return m_byId.find(id) != m_byId.end();
+    return GameColorsByID.find(std::string(id)) != GameColorsByID.end();
 }
 
 Engine::Color GameColorDefinition::GetTintForColorID(std::string_view id) const
 {
-    auto found = m_byId.find(id);
-    if (found == m_byId.end())
+    auto found = GameColorsByID.find(std::string(id));
+    if (found == GameColorsByID.end())
     {
         Core::Debug::LogError("Could not find Color " + std::string(id) + " in Game Color Definition");
         return {1.0F, 1.0F, 1.0F, 1.0F};
@@ -95,12 +96,12 @@ Engine::Color GameColorDefinition::GetTintForColorID(std::string_view id) const
 
 std::string GameColorDefinition::GetHexColorOfColorID(std::string_view id)
 {
-    if (auto found = m_hexById.find(id); found != m_hexById.end())
+    if (auto found = cachedColorHexCodeString.find(std::string(id)); found != cachedColorHexCodeString.end())
     {
         return found->second;
     }
     std::string hex = ColorToHex(GetTintForColorID(id));
-    m_hexById.emplace(std::string(id), hex);
+    cachedColorHexCodeString.emplace(std::string(id), hex);
     return hex;
 }
 
@@ -121,9 +122,13 @@ void GameColorDefinition::GetColorCodesInString(std::string_view text, std::stri
 
 std::string GameColorDefinition::ReplaceColorCodes(std::string_view original)
 {
-    return Core::ColorCodes::ReplaceColorCodes(
-        original, [this](std::string_view id) { return HasColor(id); },
-        [this](std::string_view id) { return GetHexColorOfColorID(id); });
+    GetColorCodesInString(original, auxiliarStringBuilder, auxiliarStringList);
+    std::string result(original);
+    for (const std::string& id : auxiliarStringList)
+    {
+        Core::ColorCodes::ReplaceColorCode(result, id, GetHexColorOfColorID(id));
+    }
+    return result;
 }
 
 std::string GameColorDefinition::GetSingleHexDigit(int value)
@@ -143,16 +148,22 @@ std::string GameColorDefinition::ColorToHex(const Engine::Color& color)
 
 std::vector<std::string> GameColorDefinition::Keys() const
 {
-    return m_idOrder;
+    std::vector<std::string> keys;
+    keys.reserve(GameColorsByID.size());
+    for (const auto& [id, entry] : GameColorsByID)
+    {
+        keys.push_back(id);
+    }
+    return keys;
 }
 
 std::vector<GameColorDefinition::GameColorEntry> GameColorDefinition::Values() const
 {
     std::vector<GameColorEntry> values;
-    values.reserve(m_idOrder.size());
-    for (const std::string& id : m_idOrder)
+    values.reserve(GameColorsByID.size());
+    for (const auto& [id, entry] : GameColorsByID)
     {
-        values.push_back(m_byId.find(id)->second);
+        values.push_back(entry);
     }
     return values;
 }

@@ -5,21 +5,23 @@
 /// Channels are clamped to 0..1 before they become hexadecimal, so an authored
 /// colour outside that range still gives a six-digit tag.
 
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <tsl/ordered_map.h>
+
 #include "CoreLib/Events/ActionSet.h"
 #include "CoreLib/Tasks/Task.h"
 #include "Engine/Content/Asset.h"
 #include "Engine/Render/Color.h"
+#include "EngineLib/Presentation/IGameColorDefinition.h"
 
 namespace EngineLib
 {
 
-class GameColorDefinition final : public Engine::Asset
+class GameColorDefinition final : public Engine::Asset, public IGameColorDefinition
 {
 public:
     static inline const char* const RESOURCE_PATH = "ScriptableObjects/GameColorDefinition";
@@ -36,7 +38,16 @@ public:
         Engine::Color Color;
     };
 
+    static constexpr std::size_t HEX_CACHE_CAPACITY = 32;
+
+    /// The authored colours, in order.
     std::vector<GameColorEntry> GameColors;
+    /// The colours by id, filled by Init; of two entries with one id the first stays.
+    tsl::ordered_map<std::string, GameColorEntry> GameColorsByID;
+    /// The six hexadecimal digits of each id asked for so far.
+    tsl::ordered_map<std::string, std::string> cachedColorHexCodeString;
+
+    GameColorDefinition();
 
     std::string_view Kind() const override { return "GameColorDefinition"; }
 
@@ -44,20 +55,23 @@ public:
     /// cache, raises ColorDefinitionLoaded with what it answers (none when there is no catalog manager).
     static Core::Task<std::shared_ptr<GameColorDefinition>> Load();
     static Core::ActionSet<std::shared_ptr<GameColorDefinition>>& ColorDefinitionLoaded();
+    /// The definition the last load found, or none.
+    static std::shared_ptr<GameColorDefinition>& cachedInstance();
     static void ClearCache();
 
     void Init();
     bool HasColor(std::string_view id) const;
     /// Opaque white, with one error line, for an unknown id.
-    Engine::Color GetTintForColorID(std::string_view id) const;
-    std::string GetHexColorOfColorID(std::string_view id);
-    std::string ColorCodeText(std::string_view text, std::string_view colorId);
+    Engine::Color GetTintForColorID(std::string_view id) const override;
+    std::string GetHexColorOfColorID(std::string_view id) override;
+    std::string ColorCodeText(std::string_view text, std::string_view colorId) override;
+    /// Uses the definition's scratch buffers, so it is not re-entrant.
     std::string ReplaceColorCodes(std::string_view original);
     void GetColorCodesInString(std::string_view text, std::string& builder, std::vector<std::string>& codes) const;
     static std::string ColorToHex(const Engine::Color& color);
     static std::string ChannelToHex(float value);
     static std::string GetSingleHexDigit(int value);
-    /// The ids and the entries, in the order of their first entries.
+    /// New lists of the ids and the entries of GameColorsByID, in the order of their first entries.
     std::vector<std::string> Keys() const;
     std::vector<GameColorEntry> Values() const;
 
@@ -65,10 +79,8 @@ public:
     static std::shared_ptr<GameColorDefinition> Parse(std::string name, std::string_view text);
 
 private:
-    std::map<std::string, GameColorEntry, std::less<>> m_byId;
-    /// The ids of m_byId in the order they were added.
-    std::vector<std::string> m_idOrder;
-    std::map<std::string, std::string, std::less<>> m_hexById;
+    std::string auxiliarStringBuilder;
+    std::vector<std::string> auxiliarStringList;
 };
 
 } // namespace EngineLib

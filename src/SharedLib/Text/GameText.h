@@ -225,6 +225,9 @@ public:
     static constexpr std::int64_t daySeconds = 86400;
     static constexpr std::int64_t hourSeconds = 3600;
     static constexpr std::int64_t minuteSeconds = 60;
+    /// The colour tags a data description is wrapped in: the label's colour start with DEB887, and its end.
+    static constexpr std::string_view DESCRIPTION_DEFAULT_COLOR = "[DEB887]";
+    static constexpr std::string_view DESCRIPTION_END = "[-]";
 
     /// Amounts: below 10000 in full, then truncated with k, m, b, t, q or Q ("12345" gives "12k").
     static std::string GetAmountStringOf(std::int64_t v);
@@ -263,6 +266,13 @@ public:
 private:
     static std::shared_ptr<const GameTextData> CurrentTable();
     static std::shared_ptr<const GameLanguageData> CurrentLanguages();
+
+    /// The digit-pattern text id of each digit count asked for so far; amounts are formatted on the main thread
+    /// and on pool tasks alike, so the cache is guarded.
+    static inline std::map<int, std::string> cachedAmountStringFormats;
+    static inline std::mutex cachedAmountStringFormatsLock;
+    /// The builder of the digit patterns, one per thread for the same reason.
+    static inline thread_local std::string strBuilder;
 };
 
 } // namespace Core::Data

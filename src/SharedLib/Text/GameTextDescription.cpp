@@ -32,9 +32,6 @@ namespace Core::Data
 {
 namespace
 {
-constexpr std::string_view DESCRIPTION_DEFAULT_COLOR = "[DEB887]";
-constexpr std::string_view DESCRIPTION_END = "[-]";
-
 /// A wildcard whose data is inconsistent: the description as a whole cannot be made.
 class DescriptionError : public std::runtime_error
 {
@@ -410,12 +407,8 @@ private:
         if (last == "link}")
         {
             // A status with a presentation entry is named by that entry's display name, when it has one.
-            if (!status->aesthetic.empty())
+            if (!status->aesthetic.empty() && m_presentationNames != nullptr)
             {
-                if (m_presentationNames == nullptr)
-                {
-                    return std::nullopt;
-                }
                 if (const auto nameId = (*m_presentationNames)(status->aesthetic.str()))
                 {
                     return GameText::Get(*nameId, false);

@@ -6,6 +6,8 @@
 
 #include "CoreLib/Log/Debug.h"
 #include "CoreLib/Text/Format.h"
+#include "CoreLib/Text/NumberCharacters.h"
+#include "CoreLib/Text/StringId.h"
 #include "SharedLib/Text/GameText.h"
 
 namespace Core::Data
@@ -89,26 +91,41 @@ std::string GameText::GetAmountStringOf(double v)
 
 std::string GameText::LocalizedAmountStringFormatKeyForNDigits(int digits)
 {
-    return fmt::format("{}{}", AMOUNTSTRINGFORMATDIGITSPREFIX, digits);
+    const std::lock_guard lock(cachedAmountStringFormatsLock);
+    auto found = cachedAmountStringFormats.find(digits);
+    if (found == cachedAmountStringFormats.end())
+    {
+        found = cachedAmountStringFormats.emplace(digits, fmt::format("{}{}", AMOUNTSTRINGFORMATDIGITSPREFIX, digits))
+                    .first;
+    }
+    return found->second;
 }
 
 std::string GameText::BuildLocalizedAmountStringOf(std::string_view digits, std::string_view pattern, bool isNegative)
 {
-    std::string text = isNegative ? "-" : "";
-    std::size_t next = 0;
-    for (const char c : pattern)
+    strBuilder.clear();
+    if (isNegative)
     {
-        // Patterns are authored with ASCII digits as the places of the number's own digits.
-        if (c >= '0' && c <= '9' && next < digits.size())
+        strBuilder += '-';
+    }
+    // Any number character of the pattern marks the place of one digit, whatever its script: a language may
+    // write its pattern with its own digits.
+    std::size_t next = 0;
+    std::size_t at = 0;
+    while (at < pattern.size())
+    {
+        const std::size_t start = at;
+        const char32_t codePoint = Core::Detail::DecodeUtf8(pattern, at);
+        if (Core::IsNumberCharacter(codePoint) && next < digits.size())
         {
-            text.push_back(digits[next++]);
+            strBuilder += digits[next++];
         }
         else
         {
-            text.push_back(c);
+            strBuilder.append(pattern.substr(start, at - start));
         }
     }
-    return text;
+    return strBuilder;
 }
 
 std::string GameText::GetTimeAmountStringFrom(std::int64_t s)

@@ -10,9 +10,12 @@
 #include "Engine/Scene/SceneTestSupport.h"
 #include "EngineLib/Assets/AssetCatalogManager.h"
 #include "EngineLib/Assets/IndirectAsset.h"
+#include "EngineLib/Model/ModelContext.h"
 #include "EngineLib/Presentation/AestheticData.h"
 #include "EngineLib/Presentation/GameColorDefinition.h"
+#include "SharedLib/Rules/TestGameData.h"
 #include "Support/LogExpectations.h"
+#include "TypeModel/Definitions/DisplayPackageData.h"
 
 using namespace EngineLib;
 
@@ -134,6 +137,42 @@ TEST(GameColorDefinitionTest, KeysKeepTheAuthoredOrderAndEveryLoadIsAnnounced)
     EXPECT_EQ(GameColorDefinition::Load().Get(), nullptr);
     GameColorDefinition::ColorDefinitionLoaded().Remove(listener);
     EXPECT_EQ(announced, 2);
+}
+
+TEST(AestheticDataTest, TheDisplayPackageIsMergedLastAndValuesAreGatheredByPrefix)
+{
+    auto systems = Core::Systems::GameSystems::CreateStaticInstance();
+    Testing::TestGameData data;
+    auto package = data.Add<Core::Data::DisplayPackageData>("GoblinLook");
+    package->contents->Add("Scale", "3");
+    systems->RegisterSystem<Core::Data::IGameData>(data.data, false);
+    systems->RegisterSystem<Core::DataRef<Core::Data::IGameData>>(data.reference, false);
+
+    auto base = Data("BASE", {E("Scale", "String", "1")});
+    auto packaged = Data("Goblin", {E("Scale", "String", "2"), E("Icon A", "String", "a"),
+                                    E("icon b", "Boolean", "True"), E("Icon C", "String", "c")});
+    packaged->m_inheritFrom = base;
+    packaged->displayPackageKey("GoblinLook");
+    auto plain = Data("Goblin", {E("Scale", "String", "2")});
+    plain->m_inheritFrom = base;
+    EXPECT_EQ(packaged->GetValue<std::string>("Scale"), "3");
+    EXPECT_EQ(plain->GetValue<std::string>("Scale"), "2");
+
+    std::vector<std::string> texts{"kept"};
+    packaged->GetValues("ICON", texts);
+    EXPECT_EQ(texts, (std::vector<std::string>{"kept", "a", "c"})) << "only texts, in dictionary order, appended";
+    std::vector<bool> flags;
+    packaged->GetValues("icon", flags);
+    EXPECT_EQ(flags, std::vector<bool>{true});
+
+    // A display model takes the merged dictionary whole.
+    Engine::SceneManager scenes;
+    Engine::SceneObject& object = scenes.ActiveScene().CreateObject("Look");
+    auto& model = object.AddComponent<ModelContext>();
+    model.SetValuesOf(Core::Value(std::shared_ptr<AestheticData>(packaged)));
+    EXPECT_EQ(*model["Scale"]->GetText(), "3");
+    EXPECT_EQ(*model["SourceAsset"]->GetText(), "Goblin");
+    Core::Systems::GameSystems::ClearStaticInstance();
 }
 
 TEST(AestheticDataTest, ThePreviewNamesEachMergedKeyWithItsType)

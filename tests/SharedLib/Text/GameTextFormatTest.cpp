@@ -60,6 +60,23 @@ TEST(GameTextFormatTest, AmountsTimesNumeralsAndOrdinals)
     }
     EXPECT_EQ(GameText::GetOrdinalNumberOf(111), "111th") << "the suffix of 11, not of 1";
     EXPECT_EQ(GameText::BuildLocalizedAmountStringOf("123456789", "000.000 Sx", false), "123.456 Sx");
+    EXPECT_EQ(GameText::LocalizedAmountStringFormatKeyForNDigits(21), "AMOUNTSTRING_FORMAT_DIGITS_21");
+}
+
+TEST(GameTextFormatTest, DigitPatternsTakeTheNumberCharactersOfAnyScript)
+{
+    const std::pair<const char*, const char*> PATTERNS[] = {
+        {"\u0660\u0660\u0660,\u0660\u0660 \u0645", "123,45 \u0645"}, // Arabic-Indic digits
+        {"\uFF10\uFF10\u5104", "12\u5104"},                          // full-width digits
+        {"\u2160\u00B2\u2460", "123"},                               // a roman numeral, a superscript, a circled one
+        {"00000000000", "12345678900"},                              // places beyond the digits stay
+        {"\U0001D7CE0", "\U0001D7CE1"},                              // no number beyond the first plane
+    };
+    for (const auto& [pattern, text] : PATTERNS)
+    {
+        EXPECT_EQ(GameText::BuildLocalizedAmountStringOf("123456789", pattern, false), text) << text;
+    }
+    EXPECT_EQ(GameText::BuildLocalizedAmountStringOf("15", "0.0 Qi", true), "-1.5 Qi");
 }
 
 TEST(GameTextFormatTest, ValuesNoWholeNumberHoldsAreNeverCast)

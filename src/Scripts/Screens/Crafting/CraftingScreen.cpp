@@ -203,6 +203,12 @@ void CraftingScreen::OnPush()
 {
     UIScreen::OnPush();
     UpdateCraftState(0.0F);
+    ShowSidesAtRest();
+    ResetScreen();
+}
+
+void CraftingScreen::ShowSidesAtRest()
+{
     for (Engine::UITweener* tween : {m_leftTween.Get(), m_rightTween.Get()})
     {
         if (tween != nullptr)
@@ -212,7 +218,6 @@ void CraftingScreen::OnPush()
             tween->PlayReverse();
         }
     }
-    ResetScreen();
 }
 
 Engine::Routine CraftingScreen::AfterRequests(bool fromRewards)

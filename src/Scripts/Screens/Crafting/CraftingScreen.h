@@ -122,6 +122,8 @@ private:
     void UpdateCraftState(float t);
     void ToggleAbility(Engine::UIToggle* toggle, const std::string& key);
     void PlayTween(Side side, bool forward);
+    /// Both side panels from their beginning, played back to where they rest.
+    void ShowSidesAtRest();
     void WriteComponents();
     std::shared_ptr<Core::EntityInstance> EntityOf(const Row& row, bool createIfMissing) const;
     std::shared_ptr<Core::BoostMap> LoadoutBoosts() const;

@@ -39,7 +39,14 @@ void ResourceMissingScreen::ShowCosts(const std::vector<Core::Data::Obtainable>&
     {
         model->SetValues(*originContext);
     }
-    model->SetValue(CAN_AFFORD_PREMIUM_KEY, Core::Value(premium));
+    // What is being bought says whether its premium price can be paid. An origin that does not say (a
+    // building's upgrade) offers its alternative all the same, and the pooled screen must not keep the "false"
+    // of an earlier use that offered none.
+    const bool originTells = originContext != nullptr && (*originContext)[CAN_AFFORD_PREMIUM_KEY].has_value();
+    if (!premium || !originTells)
+    {
+        model->SetValue(CAN_AFFORD_PREMIUM_KEY, Core::Value(premium));
+    }
     static_cast<void>(FillCosts(model->HandleAs<EngineLib::ModelContext>(), costs));
 }
 

@@ -115,6 +115,11 @@ void ResourceMissingScreen::OnPop()
 {
     m_purchaseActionName.reset();
     m_premiumAction = nullptr;
+    // The next use that sets nothing up (the building screen's) offers no alternative, and shows none.
+    if (EngineLib::ModelContext* model = modelContext())
+    {
+        model->SetValue(CAN_AFFORD_PREMIUM_KEY, Core::Value(false));
+    }
     UIScreen::OnPop();
 }
 

@@ -73,8 +73,12 @@ public:
     std::string m_craftingCondition = "monsterHutUnlockedScreen";
     std::string m_leftConditionFilter;
     std::string m_rightConditionFilter;
+    /// Set on the template; the screen's code does not drive it.
+    Engine::Handle<Engine::UITweener> m_loadingTween;
     Engine::Handle<Engine::UITweener> m_leftTween;
     Engine::Handle<Engine::UITweener> m_rightTween;
+    /// Set on the template; the screen's code does not drive it.
+    Engine::Handle<Engine::UITweener> m_combinationTween;
 
     void Setup(const SetupParameters& parameters);
     void Initialize() override;

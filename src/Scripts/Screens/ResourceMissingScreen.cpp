@@ -39,14 +39,9 @@ void ResourceMissingScreen::ShowCosts(const std::vector<Core::Data::Obtainable>&
     {
         model->SetValues(*originContext);
     }
-    // What is being bought says whether its premium price can be paid. An origin that does not say (a
-    // building's upgrade) offers its alternative all the same, and the pooled screen must not keep the "false"
-    // of an earlier use that offered none.
-    const bool originTells = originContext != nullptr && (*originContext)[CAN_AFFORD_PREMIUM_KEY].has_value();
-    if (!premium || !originTells)
-    {
-        model->SetValue(CAN_AFFORD_PREMIUM_KEY, Core::Value(premium));
-    }
+    // Whether the premium price can be paid is what the thing being bought says; whether there is a premium
+    // button at all is this popup's own.
+    model->SetValue(OFFERS_PREMIUM_KEY, Core::Value(premium));
     static_cast<void>(FillCosts(model->HandleAs<EngineLib::ModelContext>(), costs));
 }
 
@@ -55,7 +50,7 @@ void ResourceMissingScreen::Setup(const std::vector<Core::Data::Obtainable>& cos
 {
     m_premiumAction = nullptr;
     m_purchaseActionName = std::move(purchaseActionName);
-    ShowCosts(costs, originContext, true);
+    ShowCosts(costs, originContext, !m_purchaseActionName->empty());
 }
 
 void ResourceMissingScreen::Setup(const std::vector<Core::Data::Obtainable>& costs, std::function<void()> premiumAction,
@@ -70,6 +65,10 @@ void ResourceMissingScreen::Setup(const std::vector<Core::Data::Obtainable>& cos
 {
     m_purchaseActionName.reset();
     m_premiumAction = nullptr;
+    if (EngineLib::ModelContext* model = modelContext())
+    {
+        model->SetValue(CAN_AFFORD_PREMIUM_KEY, Core::Value(false));
+    }
     ShowCosts(costs, nullptr, false);
 }
 
@@ -118,7 +117,7 @@ void ResourceMissingScreen::OnPop()
     // The next use that sets nothing up (the building screen's) offers no alternative, and shows none.
     if (EngineLib::ModelContext* model = modelContext())
     {
-        model->SetValue(CAN_AFFORD_PREMIUM_KEY, Core::Value(false));
+        model->SetValue(OFFERS_PREMIUM_KEY, Core::Value(false));
     }
     UIScreen::OnPop();
 }

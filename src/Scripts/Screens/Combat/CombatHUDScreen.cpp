@@ -88,6 +88,7 @@ void CombatHUDScreen::OnPush()
         const std::lock_guard lock(m_leadersMutex);
         m_contextByLeaderId.clear();
     }
+    m_backListener.Listen(m_backButtonPressed, true);
     m_stalemateRounds = 0;
     SetContextValue(COMBAT_STATE_KEY, Core::Value("Default"));
     SetContextValue("StalemateCurrentValue", Core::Value(0));
@@ -97,7 +98,6 @@ void CombatHUDScreen::OnPush()
     {
         widget->SetActive(false);
     }
-    m_backListener.Listen(m_backButtonPressed, true);
     if (auto utility = Optional<Core::IBehaviourUtility>())
     {
         utility->RunOnEndOfFrame(

@@ -239,7 +239,7 @@ void VillageStoresScreen::OnStoresChanged(const StoreList& stores)
     {
         if (stores != nullptr)
         {
-            model->SetValue(STORES_VARIABLE, Core::Value(stores));
+            model->SetValue(m_stores ? m_stores->Name() : std::string(STORES_VARIABLE), Core::Value(stores));
         }
         model->SetValue(SELECTED_INDEX_KEY, Core::Value(static_cast<std::int32_t>(m_selectedIndex)));
     }

@@ -255,5 +255,24 @@ TEST_F(StoresScreenTest, OnlyACalendarStillToChangeSchedulesTheNextLookAtTheStor
     EXPECT_NEAR(market.targetUpdateTime(), shown + 10.25, 0.05);
 }
 
+TEST_F(StoresScreenTest, WithNoStoreTheChoiceOfTabIsKeptUntilStoresCome)
+{
+    VillageStoresScreen& market = OpenMarket();
+    const auto stores = player.session->villageStores.Value();
+    ASSERT_EQ(stores->size(), 1u);
+    market.Setup(2);
+
+    market.OnStoresChanged(std::make_shared<Core::ValueList>());
+    screens.Frames(3);
+    EXPECT_EQ(market.selectedIndex(), 2);
+    EXPECT_EQ(Testing::Text((*market.modelContext())[VillageStoresScreen::SELECTED_INDEX_KEY]), "2");
+
+    // Stores again, fewer than the choice: the first is shown rather than an empty page.
+    market.OnStoresChanged(stores);
+    screens.Frames(3);
+    EXPECT_EQ(market.selectedIndex(), 0);
+    EXPECT_EQ(Testing::Text((*market.modelContext())[VillageStoresScreen::SELECTED_INDEX_KEY]), "0");
+}
+
 } // namespace
 } // namespace Scripts

@@ -509,7 +509,8 @@ TEST(MergeTest, AMergeThatMakesNothingSaysSoAndKeepsBothMonsters)
     ASSERT_TRUE(client.RunUntilScreen("AlertScreen")) << client.DescribeState();
     client.Frames(5);
     EXPECT_EQ(client.LabelText("AlertScreen/Window/Title"), Core::Data::GameText::Get(CraftingScreen::FAILED_TITLE_ID));
-    EXPECT_EQ(client.LabelText("AlertScreen/Window/Content"), Core::Data::GameText::Get(CraftingScreen::FAILED_TEXT_ID));
+    EXPECT_EQ(client.LabelText("AlertScreen/Window/Content"),
+              Core::Data::GameText::Get(CraftingScreen::FAILED_TEXT_ID));
     client.Shot("merge-makes-nothing");
     EXPECT_EQ(EntityRows(client), rows);
     EXPECT_EQ(client.Amount("Entity", "Sproutling"), sprouts);

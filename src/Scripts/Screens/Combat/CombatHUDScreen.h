@@ -100,10 +100,11 @@ public:
     void DebugStopCombat() { m_debugSetup.Stop(); }
     CombatDebugSetup& debugSetup() { return m_debugSetup; }
 
-protected:
-    std::vector<ScreenDebugParameters> DebugParameters() override;
     void SetupWithDebugParameter(const IScreenSetupParameters& parameters) override;
     using UIScreen::SetupWithDebugParameter;
+
+protected:
+    std::vector<ScreenDebugParameters> DebugParameters() override;
 
 private:
     static SetupParameters MainDebugParameters();

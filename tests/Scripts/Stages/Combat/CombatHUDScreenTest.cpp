@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "CoreLib/Values/ValueConvert.h"
 #include "Engine/Scene/SceneObject.h"
@@ -116,6 +117,22 @@ TEST(CombatHUDScreenTest, StalemateRoundsCountAgainstTheTuningAndShowTheCounterU
     {
         EXPECT_FALSE(counter->ActiveSelf()) << "a new fight hides the counter again";
     }
+}
+
+TEST(CombatHUDScreenTest, TheTryOutSetUpOffersTheMainDevelopersFight)
+{
+    CombatStageWorld world;
+    world.Push();
+    Scripts::CombatHUDScreen& hud = *world.stage->hud();
+    EXPECT_EQ(hud.GetDebugParameters(), (std::vector<std::string>{"", "Main"}));
+    hud.SetupWithDebugParameter("Main");
+    const Scripts::CombatHUDScreen::SetupParameters& fight = hud.m_setupParameters;
+    EXPECT_EQ(fight.level, 10);
+    EXPECT_EQ(fight.randomSeed, 1337U);
+    EXPECT_EQ(fight.leftSideLoadout, "randomLoadout");
+    EXPECT_EQ(fight.rightSideLoadout, "randomLoadout");
+    EXPECT_EQ(fight.roomDefinitionName, "default");
+    EXPECT_EQ(fight.dungeonDefinitionName, "");
 }
 
 } // namespace

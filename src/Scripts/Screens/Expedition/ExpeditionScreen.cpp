@@ -350,7 +350,7 @@ int ExpeditionScreen::SpriteCount(const Core::Data::Obtainable& reward)
             }
         }
     }
-    return std::max(1, count);
+    return count;
 }
 
 void ExpeditionScreen::PlaceOverMarker(UIRewardEmitter& emitter) const

@@ -477,6 +477,49 @@ TEST(MergeTest, HoldingWhileTheCraftingConditionFailsShowsWhyOnceAndMergesNothin
     screen->m_craftingCondition = "monsterHutUnlockedScreen";
 }
 
+// Two monsters of different kinds make nothing: the merge says so, sends nothing, keeps both and empties its
+// sides again.
+TEST(MergeTest, AMergeThatMakesNothingSaysSoAndKeepsBothMonsters)
+{
+    Testing::TempFolder data;
+    PlayClient client(data.Path());
+    ASSERT_TRUE(client.BootToVillage());
+    client.CloseCelebrations();
+    ASSERT_TRUE(OpenMerge(client)) << client.DescribeState();
+    CraftingScreen* screen = Screen();
+    ASSERT_NE(screen, nullptr);
+    const std::vector<Engine::SceneObject*> left = Entries(client, "Left", "Sproutling");
+    ASSERT_FALSE(left.empty());
+    ASSERT_TRUE(client.Press(*left.front()));
+    ASSERT_TRUE(client.RunUntil([&] { return screen->Selected(CombinerStageSelectionSlotType::Left) != nullptr; }));
+    // The lists are made again once a side is filled.
+    client.Frames(5);
+    const std::vector<Engine::SceneObject*> right = Entries(client, "Right", "Cinderpup");
+    ASSERT_FALSE(right.empty());
+    ASSERT_TRUE(client.Press(*right.front()));
+    ASSERT_TRUE(client.RunUntil([&] { return Components() == 2U; }));
+    EngineLib::ModelContext& model = *screen->modelContext();
+    client.Frames(5);
+    EXPECT_FALSE(Flag(model, "CanCraft")) << "no recipe takes a Sproutling and a Cinderpup";
+
+    const std::size_t rows = EntityRows(client);
+    const auto sprouts = client.Amount("Entity", "Sproutling");
+    const auto pups = client.Amount("Entity", "Cinderpup");
+    screen->OnCraftClicked();
+    ASSERT_TRUE(client.RunUntilScreen("AlertScreen")) << client.DescribeState();
+    client.Frames(5);
+    EXPECT_EQ(client.LabelText("AlertScreen/Window/Title"), Core::Data::GameText::Get(CraftingScreen::FAILED_TITLE_ID));
+    EXPECT_EQ(client.LabelText("AlertScreen/Window/Content"),
+              Core::Data::GameText::Get(CraftingScreen::FAILED_TEXT_ID));
+    client.Shot("merge-makes-nothing");
+    EXPECT_EQ(EntityRows(client), rows);
+    EXPECT_EQ(client.Amount("Entity", "Sproutling"), sprouts);
+    EXPECT_EQ(client.Amount("Entity", "Cinderpup"), pups);
+    EXPECT_EQ(Components(), 2U) << "the sides keep their monsters until the player takes them off";
+    ASSERT_TRUE(client.TapAlertButton(CraftingScreen::FAILED_BUTTON_ID));
+    EXPECT_TRUE(client.RunUntilScreen(MERGE));
+}
+
 TEST(MergeTest, ANewPlayersTwoBladesMergeSurelyIntoThePickedPieceForALockStone)
 {
     Testing::TempFolder data;

@@ -112,6 +112,8 @@ TEST(StorePlayTest, APackBoughtInTheGemShopGrantsItsGemsOnceAndTheyStayAfterARes
         // Cancelled in the confirmation: nothing is bought.
         ASSERT_TRUE(client.Tap(CARD + std::string("/Buy")));
         ASSERT_TRUE(client.RunUntilScreen(CONFIRMATION));
+        client.Frames(10);
+        client.Shot("gem-pack-confirmation");
         ASSERT_TRUE(client.Tap(std::string(CONFIRMATION) + "/Window/Cancel"));
         ASSERT_TRUE(client.RunUntilScreen(SHOP));
         client.Frames(30);
@@ -256,8 +258,8 @@ TEST(StorePlayTest, TheDevelopersTestStoreListsThePacksAndBuysOneAtATime)
 }
 
 // The offer put before a player shows its character as the rest of the game draws it: its figure painted in its
-// own colours, not a dark shape.
-TEST(StorePlayTest, TheOfferPopupDrawsItsCharacterInItsOwnColours)
+// own colours, not a dark shape; its shop button leads to the store.
+TEST(StorePlayTest, TheOfferPopupDrawsItsCharacterInItsOwnColoursAndLeadsToTheStore)
 {
     Testing::TempFolder data;
     PlayClient client(data.Path());
@@ -291,6 +293,10 @@ TEST(StorePlayTest, TheOfferPopupDrawsItsCharacterInItsOwnColours)
         }
     }
     EXPECT_TRUE(character) << "the character is among the goods";
+
+    // Its shop button opens the real-money store's screen through the store's manager.
+    ASSERT_TRUE(client.Tap("OfferScreen/Window/Shop"));
+    EXPECT_TRUE(client.RunUntilScreen("PurchaseScreen")) << client.DescribeState();
 }
 
 } // namespace

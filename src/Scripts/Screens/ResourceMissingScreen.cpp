@@ -39,7 +39,9 @@ void ResourceMissingScreen::ShowCosts(const std::vector<Core::Data::Obtainable>&
     {
         model->SetValues(*originContext);
     }
-    model->SetValue(CAN_AFFORD_PREMIUM_KEY, Core::Value(premium));
+    // Whether the premium price can be paid is what the thing being bought says; whether there is a premium
+    // button at all is this popup's own.
+    model->SetValue(OFFERS_PREMIUM_KEY, Core::Value(premium));
     static_cast<void>(FillCosts(model->HandleAs<EngineLib::ModelContext>(), costs));
 }
 
@@ -48,7 +50,7 @@ void ResourceMissingScreen::Setup(const std::vector<Core::Data::Obtainable>& cos
 {
     m_premiumAction = nullptr;
     m_purchaseActionName = std::move(purchaseActionName);
-    ShowCosts(costs, originContext, true);
+    ShowCosts(costs, originContext, !m_purchaseActionName->empty());
 }
 
 void ResourceMissingScreen::Setup(const std::vector<Core::Data::Obtainable>& costs, std::function<void()> premiumAction,
@@ -63,6 +65,10 @@ void ResourceMissingScreen::Setup(const std::vector<Core::Data::Obtainable>& cos
 {
     m_purchaseActionName.reset();
     m_premiumAction = nullptr;
+    if (EngineLib::ModelContext* model = modelContext())
+    {
+        model->SetValue(CAN_AFFORD_PREMIUM_KEY, Core::Value(false));
+    }
     ShowCosts(costs, nullptr, false);
 }
 
@@ -108,6 +114,11 @@ void ResourceMissingScreen::OnPop()
 {
     m_purchaseActionName.reset();
     m_premiumAction = nullptr;
+    // The next use that sets nothing up (the building screen's) offers no alternative, and shows none.
+    if (EngineLib::ModelContext* model = modelContext())
+    {
+        model->SetValue(OFFERS_PREMIUM_KEY, Core::Value(false));
+    }
     UIScreen::OnPop();
 }
 

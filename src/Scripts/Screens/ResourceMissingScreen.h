@@ -21,6 +21,8 @@ class ResourceMissingScreen final : public UIScreen
 public:
     static inline const char* const COSTS_MISSING_KEY = "CostsMissing";
     static inline const char* const CAN_AFFORD_PREMIUM_KEY = "CanAffordPremium";
+    /// True while the popup keeps a premium alternative for its gem button.
+    static inline const char* const OFFERS_PREMIUM_KEY = "OffersPremium";
 
     void Setup(const std::vector<Core::Data::Obtainable>& costs, std::string purchaseActionName,
                const EngineLib::ModelContext* originContext);

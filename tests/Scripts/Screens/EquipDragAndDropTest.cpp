@@ -205,7 +205,7 @@ TEST_F(EquipDragAndDropTest, APieceBeyondTheLimitOrOffTheSurfacesGoesBack)
         EXPECT_FALSE(clubItem->IsEquipped());
         EXPECT_EQ(clubItem->Object().Parent(), list);
         EXPECT_EQ(control->QueuedEquips(), 1U) << "only the axe";
-        for (Engine::UICollider* collider : axeItem->Colliders())
+        for (Engine::UICollider* collider : axeItem->GetColliders())
         {
             EXPECT_TRUE(collider->Enabled()) << "the other pieces can be picked up again";
         }

@@ -42,9 +42,9 @@ BoostableObtainable Goods(const char* type, const char* name, double amount)
     return made;
 }
 
-// The market of the pack's own screen over a grocer that sells bread for 10 gold and a cake for 100, and draws no
-// offers but refreshes them for 2 gems; the player has 60 gold and 4 gems. The grocer's display values are the
-// session's, made by the real store conversion.
+// The market of the pack's own screen over a grocer that sells bread for 10 gold and a cake for 100 (or 10 gems),
+// and draws no offers but refreshes them for 2 gems; the player has 60 gold and 4 gems. The grocer's display
+// values are the session's, made by the real store conversion.
 class StoresScreenTest : public ::testing::Test
 {
 protected:
@@ -55,8 +55,8 @@ protected:
         grocer->staticInventory = {
             Core::Data::StoreStaticInventory(Goods("Resource", "Bread", 1), {Goods("Resource", "Gold", 10)}, {}, {},
                                              BoostableNumber(0)),
-            Core::Data::StoreStaticInventory(Goods("Resource", "Cake", 1), {Goods("Resource", "Gold", 100)}, {}, {},
-                                             BoostableNumber(0)),
+            Core::Data::StoreStaticInventory(Goods("Resource", "Cake", 1), {Goods("Resource", "Gold", 100)},
+                                             {Goods("Currency", "Gems", 10)}, {}, BoostableNumber(0)),
         };
         grocer->dynamicRefreshCost = {Goods("Currency", "Gems", 2)};
         auto gems = data.Add<Core::Data::DisplayPackageData>("Gems");
@@ -165,10 +165,15 @@ TEST_F(StoresScreenTest, AGoodIsBoughtOnceWhenConfirmedAndAShortfallShowsWhatIsM
     EXPECT_EQ(connection->sent.size(), 1u);
     EXPECT_EQ(events, (std::vector{Messages::PurchaseMessageType::Intent, Messages::PurchaseMessageType::Cancelled}));
 
-    // The cake costs 100: no confirmation, the missing 50 are listed and nothing is sent.
+    // The cake costs 100: no confirmation, the missing 50 are listed and nothing is sent. Its premium price is
+    // offered as the cake's values tell it: 10 gems, which the player cannot pay either.
     screens.stage.Tap(Good(market, 1));
     screens.Frames(6);
-    ASSERT_NE(Top<ResourceMissingScreen>(), nullptr);
+    auto* missing = Top<ResourceMissingScreen>();
+    ASSERT_NE(missing, nullptr);
+    const auto premium = (*missing->modelContext())[ResourceMissingScreen::CAN_AFFORD_PREMIUM_KEY];
+    ASSERT_TRUE(premium.has_value());
+    EXPECT_FALSE(Core::ConvertValue<bool>(*premium).value);
     EXPECT_EQ(connection->sent.size(), 1u);
 }
 
@@ -248,6 +253,25 @@ TEST_F(StoresScreenTest, OnlyACalendarStillToChangeSchedulesTheNextLookAtTheStor
     const double shown = screens.stage.app.Scenes().Clock().time;
     market.SetUpdateTime();
     EXPECT_NEAR(market.targetUpdateTime(), shown + 10.25, 0.05);
+}
+
+TEST_F(StoresScreenTest, WithNoStoreTheChoiceOfTabIsKeptUntilStoresCome)
+{
+    VillageStoresScreen& market = OpenMarket();
+    const auto stores = player.session->villageStores.Value();
+    ASSERT_EQ(stores->size(), 1u);
+    market.Setup(2);
+
+    market.OnStoresChanged(std::make_shared<Core::ValueList>());
+    screens.Frames(3);
+    EXPECT_EQ(market.selectedIndex(), 2);
+    EXPECT_EQ(Testing::Text((*market.modelContext())[VillageStoresScreen::SELECTED_INDEX_KEY]), "2");
+
+    // Stores again, fewer than the choice: the first is shown rather than an empty page.
+    market.OnStoresChanged(stores);
+    screens.Frames(3);
+    EXPECT_EQ(market.selectedIndex(), 0);
+    EXPECT_EQ(Testing::Text((*market.modelContext())[VillageStoresScreen::SELECTED_INDEX_KEY]), "0");
 }
 
 } // namespace

@@ -47,6 +47,32 @@ CombatStage* CurrentCombatStage()
 }
 } // namespace
 
+CombatHUDScreen::SetupParameters CombatHUDScreen::MainDebugParameters()
+{
+    SetupParameters main;
+    main.level = 10;
+    main.randomSeed = 1337;
+    main.leftSideLoadout = "randomLoadout";
+    main.rightSideLoadout = "randomLoadout";
+    main.roomDefinitionName = "default";
+    return main;
+}
+
+std::vector<ScreenDebugParameters> CombatHUDScreen::DebugParameters()
+{
+    auto offered = std::make_shared<OfferedSetup>();
+    offered->parameters = m_mainDebugParameters;
+    return {ScreenDebugParameters{"Main", std::move(offered)}};
+}
+
+void CombatHUDScreen::SetupWithDebugParameter(const IScreenSetupParameters& parameters)
+{
+    if (const auto* offered = dynamic_cast<const OfferedSetup*>(&parameters))
+    {
+        Setup(offered->parameters);
+    }
+}
+
 void CombatHUDScreen::SetContextValue(const std::string& key, Core::Value value)
 {
     if (EngineLib::ModelContext* context = modelContext())
@@ -62,6 +88,7 @@ void CombatHUDScreen::OnPush()
         const std::lock_guard lock(m_leadersMutex);
         m_contextByLeaderId.clear();
     }
+    m_backListener.Listen(m_backButtonPressed, true);
     m_stalemateRounds = 0;
     SetContextValue(COMBAT_STATE_KEY, Core::Value("Default"));
     SetContextValue("StalemateCurrentValue", Core::Value(0));
@@ -71,7 +98,6 @@ void CombatHUDScreen::OnPush()
     {
         widget->SetActive(false);
     }
-    m_backListener.Listen(m_backButtonPressed, true);
     if (auto utility = Optional<Core::IBehaviourUtility>())
     {
         utility->RunOnEndOfFrame(
@@ -89,8 +115,6 @@ void CombatHUDScreen::OnPop()
 {
     m_backListener.Listen(m_backButtonPressed, false);
     UIScreen::OnPop();
-    const std::lock_guard lock(m_leadersMutex);
-    m_contextByLeaderId.clear();
 }
 
 void CombatHUDScreen::OnReturn(UIScreen* fromScreen)

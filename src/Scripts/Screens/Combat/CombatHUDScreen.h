@@ -55,6 +55,14 @@ public:
     Engine::Shared<EngineLib::BoolScriptableVariable> m_backButtonPressed;
     /// The developer's fight of the debug panel; set by the template or by `Setup`.
     SetupParameters m_setupParameters;
+    /// The fight offered to the screen framework's try-out set-up.
+    SetupParameters m_mainDebugParameters = MainDebugParameters();
+
+    /// The try-out record: a developer's fight for `Setup`.
+    struct OfferedSetup final : IScreenSetupParameters
+    {
+        SetupParameters parameters;
+    };
 
     void Setup(const SetupParameters& parameters) { m_setupParameters = parameters; }
 
@@ -92,7 +100,14 @@ public:
     void DebugStopCombat() { m_debugSetup.Stop(); }
     CombatDebugSetup& debugSetup() { return m_debugSetup; }
 
+    void SetupWithDebugParameter(const IScreenSetupParameters& parameters) override;
+    using UIScreen::SetupWithDebugParameter;
+
+protected:
+    std::vector<ScreenDebugParameters> DebugParameters() override;
+
 private:
+    static SetupParameters MainDebugParameters();
     Engine::Routine Presentation(std::string state);
     Engine::Routine WaitForLeader(std::int64_t leaderId, Core::AwaitToken<EngineLib::ModelContext*> token);
     void ApplyEntityUI();

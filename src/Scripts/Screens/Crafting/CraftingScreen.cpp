@@ -26,8 +26,10 @@ QUARRIN_DEFINE_COMPONENT(
                    Field<&CraftingScreen::m_craftingCondition>("m_craftingCondition", 0),
                    Field<&CraftingScreen::m_leftConditionFilter>("m_leftConditionFilter", 0),
                    Field<&CraftingScreen::m_rightConditionFilter>("m_rightConditionFilter", 0),
+                   Field<&CraftingScreen::m_loadingTween>("m_loadingTween", 0),
                    Field<&CraftingScreen::m_leftTween>("m_leftTween", 0),
-                   Field<&CraftingScreen::m_rightTween>("m_rightTween", 0)),
+                   Field<&CraftingScreen::m_rightTween>("m_rightTween", 0),
+                   Field<&CraftingScreen::m_combinationTween>("m_combinationTween", 0)),
     QUARRIN_OPERATIONS(Operation<&CraftingScreen::SelectItemLeft>("SelectItemLeft"),
                        Operation<&CraftingScreen::SelectItemRight>("SelectItemRight"),
                        Operation<&CraftingScreen::UnselectItemLeft>("UnselectItemLeft"),
@@ -203,6 +205,12 @@ void CraftingScreen::OnPush()
 {
     UIScreen::OnPush();
     UpdateCraftState(0.0F);
+    ShowSidesAtRest();
+    ResetScreen();
+}
+
+void CraftingScreen::ShowSidesAtRest()
+{
     for (Engine::UITweener* tween : {m_leftTween.Get(), m_rightTween.Get()})
     {
         if (tween != nullptr)
@@ -212,7 +220,6 @@ void CraftingScreen::OnPush()
             tween->PlayReverse();
         }
     }
-    ResetScreen();
 }
 
 Engine::Routine CraftingScreen::AfterRequests(bool fromRewards)

@@ -73,8 +73,12 @@ public:
     std::string m_craftingCondition = "monsterHutUnlockedScreen";
     std::string m_leftConditionFilter;
     std::string m_rightConditionFilter;
+    /// Set on the template; the screen's code does not drive it.
+    Engine::Handle<Engine::UITweener> m_loadingTween;
     Engine::Handle<Engine::UITweener> m_leftTween;
     Engine::Handle<Engine::UITweener> m_rightTween;
+    /// Set on the template; the screen's code does not drive it.
+    Engine::Handle<Engine::UITweener> m_combinationTween;
 
     void Setup(const SetupParameters& parameters);
     void Initialize() override;
@@ -122,6 +126,8 @@ private:
     void UpdateCraftState(float t);
     void ToggleAbility(Engine::UIToggle* toggle, const std::string& key);
     void PlayTween(Side side, bool forward);
+    /// Both side panels from their beginning, played back to where they rest.
+    void ShowSidesAtRest();
     void WriteComponents();
     std::shared_ptr<Core::EntityInstance> EntityOf(const Row& row, bool createIfMissing) const;
     std::shared_ptr<Core::BoostMap> LoadoutBoosts() const;

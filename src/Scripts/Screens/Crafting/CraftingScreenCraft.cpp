@@ -143,8 +143,7 @@ Core::Task<> CraftingScreen::Craft(Self self)
     }
     if (crafted == nullptr)
     {
-        screen->PlayTween(Side::Left, false);
-        screen->PlayTween(Side::Right, false);
+        screen->ShowSidesAtRest();
         screen->ResetScreen();
         if (IScreenStack* layer = Actions::DefaultLayer(*systems))
         {

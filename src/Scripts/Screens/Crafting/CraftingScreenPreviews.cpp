@@ -34,13 +34,15 @@ Core::Task<> CraftingScreen::BuildPreviews(Self self)
         }
         co_return;
     }
-    Core::ContextHandle context = loadout->context->CreateChild();
-    context->Set(Core::Data::Consts::Source, Core::Value(loadout));
-    context->Set(Core::Data::Consts::BoostMap, Core::Value(screen->m_boostMap));
     double totalWeight = 0.0;
-    const auto systems = Systems();
-    const std::vector<Core::RecipeResultInstance> results =
-        crafting->GetResultChances(components, systems.get(), *context, loadout->boostMap, totalWeight);
+    std::vector<Core::RecipeResultInstance> results;
+    {
+        Core::ContextContainer context;
+        context.Set(Core::Data::Consts::Source, Core::Value(loadout));
+        context.Set(Core::Data::Consts::BoostMap, Core::Value(screen->m_boostMap));
+        const auto systems = Systems();
+        results = crafting->GetResultChances(components, systems.get(), context, loadout->boostMap, totalWeight);
+    }
     const DisplayList previews =
         co_await ToModeContextConversions::ToModelContext(results, totalWeight, screen->m_boostMap);
     screen = self.Get();

@@ -113,7 +113,9 @@ public:
     bool IsEquipped() const { return m_isEquipped; }
     bool HasMoved() const { return m_hasMoved; }
     std::int32_t SlotValue() const { return m_slotValue; }
-    const std::vector<Engine::UICollider*>& Colliders() const { return m_collider; }
+    const std::vector<Engine::UICollider*>& GetColliders() const { return m_collider; }
+    /// Switches the colliders of every other item of the control on or off.
+    void ChangeOtherCollidersButThis(bool isOn);
 
 protected:
     void OnStart() override;
@@ -122,7 +124,6 @@ protected:
 private:
     /// The item was worn when its widget was made.
     bool EquippedBefore() const;
-    void ChangeOtherCollidersButThis(bool isOn);
     /// Adds to what the control counts as equipped, and to this item's share of it.
     void Count(DragAndDropControl& control, std::int32_t value);
     /// Takes this item's share back from the control, unless the control was reset since.

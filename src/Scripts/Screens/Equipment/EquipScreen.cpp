@@ -138,7 +138,7 @@ void EquipScreen::DisplayConditionUnmet(EngineLib::ModelContext* itemContext)
     const std::string condition = m_editor.ConditionName();
     const Core::EntityPtr entity = SlotEditor::EntityOf(itemContext);
     if (condition.empty() || conditionFailObject.Get() == nullptr || entity == nullptr ||
-        m_editor.MeetsCondition(entity))
+        m_editor.MeetsCondition(entity, true))
     {
         return;
     }

@@ -156,7 +156,7 @@ std::string SlotEditor::ConditionName() const
     return m_repository->slotInstance().data->condition.str();
 }
 
-bool SlotEditor::MeetsCondition(const Core::EntityPtr& entity) const
+bool SlotEditor::MeetsCondition(const Core::EntityPtr& entity, bool withEquipee) const
 {
     const std::string condition = ConditionName();
     const auto systems = Systems();
@@ -167,7 +167,10 @@ bool SlotEditor::MeetsCondition(const Core::EntityPtr& entity) const
     }
     Core::ContextContainer context;
     context.Set(Core::Data::Consts::Target, Core::Value(entity));
-    context.Set(Core::Data::Consts::Source, Core::Value(m_equipee));
+    if (withEquipee)
+    {
+        context.Set(Core::Data::Consts::Source, Core::Value(m_equipee));
+    }
     return conditions->Evaluate(condition, context);
 }
 

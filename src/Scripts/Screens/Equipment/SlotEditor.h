@@ -60,8 +60,8 @@ public:
     bool Tracks(const Core::EntityPtr& entity) const;
     /// Whether the slot's limit leaves room for the entity beside those tracked.
     bool HasRoomFor(const Core::EntityInstance& entity) const;
-    /// The slot's own condition for the entity as "Target" (and the equipee as "Source"); none holds.
-    bool MeetsCondition(const Core::EntityPtr& entity) const;
+    /// The slot's own condition for the entity as "Target" (and, when asked, the equipee as "Source"); none holds.
+    bool MeetsCondition(const Core::EntityPtr& entity, bool withEquipee = false) const;
     /// The name of the slot's condition; empty when it has none.
     std::string ConditionName() const;
 

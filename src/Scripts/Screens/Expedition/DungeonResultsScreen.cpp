@@ -146,6 +146,19 @@ void DungeonResultsScreen::OnPush()
     }
 }
 
+std::vector<ScreenDebugParameters> DungeonResultsScreen::DebugParameters()
+{
+    return {ScreenDebugParameters{"Debug", std::make_shared<SetupParameters>(m_debug)}};
+}
+
+void DungeonResultsScreen::SetupWithDebugParameter(const IScreenSetupParameters& parameters)
+{
+    if (const auto* offered = dynamic_cast<const SetupParameters*>(&parameters))
+    {
+        Setup(*offered);
+    }
+}
+
 void DungeonResultsScreen::OnPop()
 {
     m_setupParameters = {};

@@ -40,7 +40,15 @@ public:
     void OnPush() override;
     void OnPop() override;
 
+    void SetupWithDebugParameter(const IScreenSetupParameters& parameters) override;
+    using UIScreen::SetupWithDebugParameter;
+
+protected:
+    std::vector<ScreenDebugParameters> DebugParameters() override;
+
 private:
+    /// The set-up offered to the screen framework's try-out: no walk's end to run.
+    SetupParameters m_debug;
     SetupParameters m_setupParameters;
 };
 

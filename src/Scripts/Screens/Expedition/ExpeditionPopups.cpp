@@ -60,6 +60,19 @@ void DungeonExitPopup::OnExitButtonPressed()
     }
 }
 
+std::vector<ScreenDebugParameters> DungeonExitPopup::DebugParameters()
+{
+    return {ScreenDebugParameters{"Debug", std::make_shared<SetupParameters>(m_debug)}};
+}
+
+void DungeonExitPopup::SetupWithDebugParameter(const IScreenSetupParameters& parameters)
+{
+    if (const auto* offered = dynamic_cast<const SetupParameters*>(&parameters))
+    {
+        Setup(*offered);
+    }
+}
+
 void DungeonExitPopup::OnPop()
 {
     m_setupParameters = {};

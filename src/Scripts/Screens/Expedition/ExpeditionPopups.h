@@ -62,7 +62,15 @@ public:
     void OnExitButtonPressed();
     void OnPop() override;
 
+    void SetupWithDebugParameter(const IScreenSetupParameters& parameters) override;
+    using UIScreen::SetupWithDebugParameter;
+
+protected:
+    std::vector<ScreenDebugParameters> DebugParameters() override;
+
 private:
+    /// The set-up offered to the screen framework's try-out: a confirmation that does nothing.
+    SetupParameters m_debug;
     SetupParameters m_setupParameters;
 };
 

@@ -14,6 +14,7 @@
 #include "Engine/Widgets/UICamera.h"
 #include "EngineLib/Model/ModelContext.h"
 #include "EngineLib/Scheduling/BehaviourExtensions.h"
+#include "ModelBinding/Conversions/ConversionServices.h"
 #include "ModelBinding/Conversions/ToModeContextConversions.h"
 #include "ModelBinding/Session/SessionData.h"
 #include "Scripts/Screens/Expedition/ExpeditionWithdrawScreen.h"
@@ -349,7 +350,7 @@ int ExpeditionScreen::SpriteCount(const Core::Data::Obtainable& reward)
             }
         }
     }
-    return std::max(1, count);
+    return count;
 }
 
 void ExpeditionScreen::PlaceOverMarker(UIRewardEmitter& emitter) const
@@ -435,8 +436,24 @@ Core::Task<> ExpeditionScreen::FlyRewards(Engine::Handle<UIRewardEmitter> emitte
                                           std::vector<Core::Data::Obtainable> rewards,
                                           Engine::Handle<ExpeditionScreen> self)
 {
+    const auto gameData = GameSystems::Get<Core::Data::IGameData>();
     for (const Core::Data::Obtainable& reward : rewards)
     {
+        // The reward's looks are loaded before its sprites fly, so that they fly with them.
+        const auto package =
+            gameData != nullptr ? gameData->GetData<Core::Data::DisplayPackageData>(reward.subType, false) : nullptr;
+        const std::string looks = ModelBinding::Conversions::PackageEntry(package.get(), "aesthetic");
+        if (!looks.empty())
+        {
+            try
+            {
+                static_cast<void>(co_await ModelBinding::ToModeContextConversions::GetAestheticData(looks));
+            }
+            catch (const std::exception& error)
+            {
+                Core::Debug::LogException(error);
+            }
+        }
         ModelBinding::DisplayDictionary values;
         try
         {

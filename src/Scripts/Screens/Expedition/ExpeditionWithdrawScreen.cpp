@@ -51,13 +51,18 @@ DungeonStage* CurrentDungeonStage()
     return stages != nullptr ? stages->GetStageInstance<DungeonStage>() : nullptr;
 }
 
-/// The walk's screens and its stage go, leaving the village beneath them.
-void LeaveWalk()
+/// The walk's screens go, down to and including the expedition screen.
+void PopWalkScreens()
 {
     if (ScreenManager* manager = ScreenManager::Instance().Get())
     {
         manager->GetLayer({})->PopAllScreensAbove<ExpeditionScreen>(true);
     }
+}
+
+/// The walk's stage goes, leaving the village.
+void PopWalkStage()
+{
     if (const auto stages = GameSystems::Get<IStageManager>())
     {
         stages->PopStage();
@@ -100,12 +105,13 @@ void ExpeditionWithdrawScreen::Setup(std::shared_ptr<Core::IDungeonSession> sess
 
 void ExpeditionWithdrawScreen::OnExitSelected()
 {
+    PopWalkScreens();
     // The stage is popped last, so the death runs behind whatever room the playback still has.
     if (auto* stage = CurrentDungeonStage())
     {
         static_cast<void>(stage->Playback().PlayerDeath());
     }
-    LeaveWalk();
+    PopWalkStage();
 }
 
 void ExpeditionWithdrawScreen::OnPaidExitSelected()
@@ -138,7 +144,8 @@ void ExpeditionWithdrawScreen::OnPaidExitSelected()
     {
         static_cast<void>(stage->Playback().PaidExit());
     }
-    LeaveWalk();
+    PopWalkScreens();
+    PopWalkStage();
 }
 
 void ExpeditionWithdrawScreen::OnPop()

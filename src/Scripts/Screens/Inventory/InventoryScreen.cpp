@@ -36,9 +36,8 @@ void InventoryScreen::Initialize()
         UITabController::CategoryData category;
         category.data.name = m_categoryLists[i];
         category.data.value = list;
-        // A look of its own names the category, so that the tabs open with the first one chosen and marked.
-        category.aesthetic = std::make_shared<EngineLib::AestheticData>();
         category.context[NAME_KEY] = Core::Value(i < m_categoryNames.size() ? m_categoryNames[i] : std::string());
+        // The look names the category, so that the tabs open with the first one chosen and marked.
         category.aesthetic = i < m_categoryLooks.size() ? m_categoryLooks[i] : nullptr;
         m_lists.push_back(std::move(list));
         m_categories.push_back(std::move(category));

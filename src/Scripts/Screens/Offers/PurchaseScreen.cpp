@@ -202,10 +202,21 @@ void PurchaseScreen::OnPurchaseButtonPressed(EngineLib::ModelContext* productCon
                                            .itemType = Messages::PurchaseItemType::Unknown,
                                            .messageType = Messages::PurchaseMessageType::Intent});
     }
-    if (IScreenStack* layer = Alerts::Layer(ScreenManager::DEFAULT_LAYER_NAME))
+    static_cast<void>(AskToConfirm(std::move(parameters)));
+}
+
+Core::Task<> PurchaseScreen::AskToConfirm(PurchaseConfirmationPopUp::SetupParameters parameters)
+{
+    IScreenStack* layer = Alerts::Layer(ScreenManager::DEFAULT_LAYER_NAME);
+    if (layer == nullptr)
     {
-        layer->PushScreen<PurchaseConfirmationPopUp>([parameters](PurchaseConfirmationPopUp& popup)
-                                                     { popup.Setup(parameters); });
+        co_return;
+    }
+    const Engine::Handle<PurchaseConfirmationPopUp> popup =
+        co_await layer->PushScreen<PurchaseConfirmationPopUp>(std::function<void(PurchaseConfirmationPopUp&)>());
+    if (PurchaseConfirmationPopUp* shown = popup.Get())
+    {
+        shown->Setup(std::move(parameters));
     }
 }
 

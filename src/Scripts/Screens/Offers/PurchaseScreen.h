@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "CoreLib/Events/Delegate.h"
+#include "CoreLib/Tasks/Task.h"
 #include "Engine/Frame/Routine.h"
+#include "Scripts/Screens/Stores/PurchaseConfirmationPopUp.h"
 #include "Scripts/UI/Screens/UIScreen.h"
 #include "TypeModel/Definitions/Obtainable.h"
 
@@ -72,6 +74,8 @@ protected:
 
 private:
     Engine::Routine InitializeAsync();
+    /// Pushes the confirmation popup and sets it up once the push has given it.
+    static Core::Task<> AskToConfirm(PurchaseConfirmationPopUp::SetupParameters parameters);
 
     std::shared_ptr<Core::IIAPManager> m_iapManager;
     std::shared_ptr<Core::Calendar::ICalendarService> m_calendarService;

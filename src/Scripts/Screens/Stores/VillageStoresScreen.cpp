@@ -222,7 +222,8 @@ void VillageStoresScreen::OnStoresChanged(const StoreList& stores)
         }
     }
     // A store gone from the list (the salvager sold out) takes its tab with it: the first store is shown instead.
-    if (m_selectedIndex < 0 || static_cast<std::size_t>(m_selectedIndex) >= records.size())
+    // With no store at all there is nothing to show, and the choice is kept for when stores come.
+    if (!records.empty() && (m_selectedIndex < 0 || static_cast<std::size_t>(m_selectedIndex) >= records.size()))
     {
         m_selectedIndex = 0;
     }
@@ -238,7 +239,7 @@ void VillageStoresScreen::OnStoresChanged(const StoreList& stores)
     {
         if (stores != nullptr)
         {
-            model->SetValue(STORES_VARIABLE, Core::Value(stores));
+            model->SetValue(m_stores ? m_stores->Name() : std::string(STORES_VARIABLE), Core::Value(stores));
         }
         model->SetValue(SELECTED_INDEX_KEY, Core::Value(static_cast<std::int32_t>(m_selectedIndex)));
     }
@@ -288,7 +289,14 @@ void VillageStoresScreen::StartPurchase(Engine::SceneObject* item, ItemType type
     parameters.storeType = Messages::PurchaseStoreType::InGame;
     parameters.itemType = type;
     parameters.OnCancelClicked = [this] { HandlePurchaseCancelled(); };
-    parameters.OnConfirmClicked = [this] { HandlePurchaseConfirmed(); };
+    if (isStatic)
+    {
+        parameters.OnConfirmClicked = [this] { HandleStaticPurchaseConfirmed(); };
+    }
+    else
+    {
+        parameters.OnConfirmClicked = [this] { HandleDynamicPurchaseConfirmed(); };
+    }
     parameters.context = m_purchaseItemContext;
     static_cast<void>(AskToConfirm(HandleAs<VillageStoresScreen>(), std::move(parameters)));
 }
@@ -325,9 +333,24 @@ void VillageStoresScreen::ClosePopup(const std::function<void(UIScreen&)>& prePo
     layer->PopScreen<PurchaseConfirmationPopUp>(prePop);
 }
 
+void VillageStoresScreen::HandleStaticPurchaseConfirmed()
+{
+    HandlePurchaseConfirmed();
+}
+
+void VillageStoresScreen::HandleDynamicPurchaseConfirmed()
+{
+    HandlePurchaseConfirmed();
+}
+
 void VillageStoresScreen::HandlePurchaseConfirmed()
 {
-    ClosePopup([this](UIScreen&) { StartRoutine(ClosePurchaseConfirmationPopupRoutine()); });
+    ClosePopup([this](UIScreen& popup) { OnPurchaseConfirmationPopupClose(popup); });
+}
+
+void VillageStoresScreen::OnPurchaseConfirmationPopupClose(UIScreen&)
+{
+    StartRoutine(ClosePurchaseConfirmationPopupRoutine());
 }
 
 void VillageStoresScreen::HandlePurchaseCancelled()

@@ -60,6 +60,14 @@ public:
     /// Bound: forgets the good being bought.
     void ClearCachedData();
 
+    /// The confirmation popup's answers for a good: confirmed closes the popup and buys once the screens are
+    /// still; cancelled closes it and buys nothing.
+    void HandleStaticPurchaseConfirmed();
+    void HandleDynamicPurchaseConfirmed();
+    void HandlePurchaseCancelled();
+    /// The pre-pop step of a confirmed good's popup: the good is bought once no screen is on its way.
+    void OnPurchaseConfirmationPopupClose(UIScreen& popup);
+
     void OnTabClicked(const UITabController::CategoryData& category, int index);
     void OnStoresChanged(const std::shared_ptr<Core::ValueList>& stores);
     /// Regenerates the stores whose calendars ticked and schedules the next look; finishes on later frames.
@@ -77,7 +85,6 @@ private:
     void MarkSelectedTab();
     void StartPurchase(Engine::SceneObject* item, ItemType type);
     void HandlePurchaseConfirmed();
-    void HandlePurchaseCancelled();
     /// Pops the confirmation popup this screen opened, only while it is the top of the default layer.
     void ClosePopup(const std::function<void(UIScreen&)>& prePop = {});
     Engine::Routine ClosePurchaseConfirmationPopupRoutine();

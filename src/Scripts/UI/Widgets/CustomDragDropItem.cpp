@@ -23,6 +23,11 @@ void CustomDragDropItem::OnCreate()
 
 void CustomDragDropItem::OnDragStart(const Engine::UIEventData& event)
 {
+    // An item that cannot be dragged now leaves the press alone.
+    if (!interactable || !IsActiveAndEnabled() || IsDragging())
+    {
+        return;
+    }
     if (restriction != Restriction::None)
     {
         if (UIModelControllerButton* button = btn.Get())

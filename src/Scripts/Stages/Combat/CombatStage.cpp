@@ -439,6 +439,19 @@ void CombatStage::RunOnMainThread(std::function<void()> action)
     m_pacing.Post(std::move(action));
 }
 
+AestheticDictionary CombatStage::GetAesthetic(const std::string& name)
+{
+    if (name.empty())
+    {
+        return nullptr;
+    }
+    // The event is not held until the look is in: its context belongs to the fight's worker, which goes on
+    // changing it, and the visuals would have to read it from the main thread while it does.
+    const Core::AwaitToken<AestheticDictionary> token =
+        m_aesthetics.GetAesthetic(name, [this](std::function<void()> load) { RunOnMainThread(std::move(load)); });
+    return token.IsComplete() ? token.Result() : nullptr;
+}
+
 void CombatStage::OnUpdate()
 {
     Stage::OnUpdate();

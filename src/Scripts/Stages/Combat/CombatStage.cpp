@@ -293,23 +293,19 @@ bool CombatStage::isReady() const
 void CombatStage::PlaceTeams()
 {
     // Placement is presentation: whatever fails here is logged, and the fight may still start.
-    std::vector<Core::EntityPtr> left;
-    std::vector<Core::EntityPtr> right;
+    std::vector<Engine::Handle<EntityHandler>> left;
+    std::vector<Engine::Handle<EntityHandler>> right;
     try
     {
         if (m_left != nullptr && m_right != nullptr)
         {
-            std::vector<EntityHandler*> leftLeaders;
-            std::vector<EntityHandler*> rightLeaders;
-            m_placement.Place(m_left->team, m_right->team, m_spawnAreas, PlacementScene(), leftLeaders, rightLeaders);
-            for (EntityHandler* leader : leftLeaders)
-            {
-                left.push_back(leader->entityInstance());
-            }
-            for (EntityHandler* leader : rightLeaders)
-            {
-                right.push_back(leader->entityInstance());
-            }
+            m_placement.Place(
+                m_left->team, m_right->team, m_spawnAreas, PlacementScene(),
+                [&left, &right](const std::vector<TeamInstance>& leftTeams, const std::vector<TeamInstance>& rightTeams)
+                {
+                    left = LeaderVisuals(leftTeams, "2.");
+                    right = LeaderVisuals(rightTeams, "3.");
+                });
         }
     }
     catch (const std::exception& error)
@@ -323,37 +319,72 @@ void CombatStage::PlaceTeams()
     }
 }
 
-Engine::Routine CombatStage::ShowLeaders(std::vector<Core::EntityPtr> left, std::vector<Core::EntityPtr> right)
+std::vector<Engine::Handle<EntityHandler>> CombatStage::LeaderVisuals(const std::vector<TeamInstance>& teams,
+                                                                      const char* number)
 {
-    // Each side's cards on the HUD are made from the leaders' display dictionaries; the cards then register
-    // their contexts, into which the leaders' health goes.
+    std::vector<Engine::Handle<EntityHandler>> leaders;
+    for (const TeamInstance& team : teams)
+    {
+        try
+        {
+            const EntityHandler* leader = team.leader.Get();
+            if (leader == nullptr || leader->modelContext() == nullptr || leader->entityInstance() == nullptr)
+            {
+                throw std::logic_error("a team without its leader's visual");
+            }
+            leaders.push_back(team.leader);
+        }
+        catch (const std::exception& error)
+        {
+            Core::Debug::LogError(std::string(number) + error.what());
+        }
+    }
+    return leaders;
+}
+
+Engine::Routine CombatStage::ShowLeaders(std::vector<Engine::Handle<EntityHandler>> left,
+                                         std::vector<Engine::Handle<EntityHandler>> right)
+{
+    // A card copies its leader's values when it is made: the lists wait for the leaders' visuals to have theirs.
+    const auto shown = [](const std::vector<Engine::Handle<EntityHandler>>& leaders)
+    {
+        return std::ranges::all_of(leaders,
+                                   [](const Engine::Handle<EntityHandler>& leader)
+                                   {
+                                       const EntityHandler* visual = leader.Get();
+                                       const EngineLib::ModelContext* context =
+                                           visual != nullptr ? visual->modelContext() : nullptr;
+                                       return context == nullptr || (*context)[EntityHandler::SHOW_UI_KEY];
+                                   });
+    };
+    for (int frame = 0; frame < LEADER_CARD_FRAMES && !(shown(left) && shown(right)); ++frame)
+    {
+        co_yield Engine::Waits::NextFrame{};
+    }
+    // Each card reads its leader visual's own dictionary, shared rather than copied.
     std::vector<Core::EntityPtr> all;
-    for (const auto* side : {&left, &right})
+    for (const auto& [side, key] : {std::pair{&left, "LeftLeaders"}, std::pair{&right, "RightLeaders"}})
     {
         auto list = std::make_shared<Core::ValueList>();
-        for (const Core::EntityPtr& leader : *side)
+        for (const Engine::Handle<EntityHandler>& leader : *side)
         {
-            if (leader == nullptr)
+            const EntityHandler* visual = leader.Get();
+            const EngineLib::ModelContext* context = visual != nullptr ? visual->modelContext() : nullptr;
+            if (context != nullptr && visual->entityInstance() != nullptr)
             {
-                continue;
-            }
-            Core::Task<ModelBinding::DisplayDictionary> display =
-                ModelBinding::ToModeContextConversions::ToModelContext(leader);
-            co_yield EngineLib::Coroutines::Await(display);
-            if (display.IsCompletedSuccessfully() && display.Get() != nullptr)
-            {
-                list->push_back(Core::Value(display.Get()));
-                all.push_back(leader);
+                list->push_back(Core::Value(context->Blackboard()));
+                all.push_back(visual->entityInstance());
             }
         }
         if (CombatHUDScreen* screen = hud())
         {
             if (EngineLib::ModelContext* context = screen->modelContext())
             {
-                context->SetValue(side == &left ? "LeftLeaders" : "RightLeaders", Core::Value(list));
+                context->SetValue(key, Core::Value(list));
             }
         }
     }
+    // The cards made from the lists register their contexts, into which the leaders' health goes.
     for (int frame = 0; frame < LEADER_CARD_FRAMES; ++frame)
     {
         CombatHUDScreen* screen = hud();

@@ -145,7 +145,12 @@ private:
     /// Shows or hides every root of the arena's scene, which stays loaded between fights.
     void ShowEnvironment(bool shown);
     void PlaceTeams();
-    Engine::Routine ShowLeaders(std::vector<Core::EntityPtr> left, std::vector<Core::EntityPtr> right);
+    /// A side's leader visuals in placement order; a team without one is logged with `number`.
+    static std::vector<Engine::Handle<EntityHandler>> LeaderVisuals(const std::vector<TeamInstance>& teams,
+                                                                    const char* number);
+    /// The HUD's leader lists, then each leader's health once its card is there.
+    Engine::Routine ShowLeaders(std::vector<Engine::Handle<EntityHandler>> left,
+                                std::vector<Engine::Handle<EntityHandler>> right);
     void ApplyPause();
     bool Running() const { return m_running.load(); }
 

@@ -317,7 +317,8 @@ bool DungeonStage::BuildMap()
     if (FogController* fog = m_fogController.Get())
     {
         const float margin = static_cast<float>(m_reveal.visibleRadius()) + 4.0F;
-        const glm::vec3 size{static_cast<float>(width) + margin, static_cast<float>(height) + margin, 0.0F};
+        const glm::vec3 size =
+            glm::vec3(static_cast<float>(width), static_cast<float>(height), 0.0F) + glm::vec3(margin);
         fog->Generate(size);
         fog->Object().GetTransform().SetLocalPosition({-size.x / 2.0F, -size.y / 2.0F, -1.0F});
     }
@@ -381,6 +382,13 @@ bool DungeonStage::BuildMap()
         {
             set->Setup(width, height, m_geometry.offset());
         }
+    }
+    // The camera starts, and goes back when reset, over the entrance.
+    if (const Engine::Camera* camera = mainCamera())
+    {
+        const glm::vec3 entrance = GetWorldPositionOfTile(start);
+        SetInitialCameraPosition({entrance.x, entrance.y, camera->Object().GetTransform().WorldPosition().z});
+        ResetCameraState();
     }
     return true;
 }

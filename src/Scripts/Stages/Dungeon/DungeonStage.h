@@ -120,8 +120,8 @@ public:
     const std::vector<std::int32_t>& guidedTiles() const { return m_tapGate.guidedTiles(); }
 
     Core::ActionSet<std::int32_t>& IndexSelected() { return m_indexSelected; }
-    /// Raised with the index of every walkway tile drawn; a reset drops its listeners.
-    Core::ActionSet<std::int32_t>& onShowPathTile() { return m_reveal.onShowPathTile(); }
+    /// Raised with the index and coordinate of every walkway tile drawn; a reset drops its listeners.
+    Core::ActionSet<ShownPathTile>& onShowPathTile() { return m_reveal.onShowPathTile(); }
     bool DungeonLoaded() const { return m_dungeonSetupComplete; }
     bool isMoving() const { return m_isMoving; }
     bool executingRoom() const { return m_roomPlayback.executingRoom; }

@@ -49,7 +49,10 @@ QUARRIN_DEFINE_COMPONENT(
                    Field<&DungeonStage::m_roomEncountered>("m_roomEncountered", 0),
                    Field<&DungeonStage::m_dungeonName>("m_dungeonName", 0),
                    Field<&DungeonStage::m_debugRandomSeed>("m_debugRandomSeed", 0)),
-    QUARRIN_OPERATIONS(Operation<&DungeonStage::ZoomCameraTowardsPlayer>("ZoomCameraTowardsPlayer")))
+    QUARRIN_OPERATIONS(Operation<&DungeonStage::ZoomCameraTowardsPlayer>("ZoomCameraTowardsPlayer"),
+                       Operation<&DungeonStage::GenerateTileMapSetsFromChildren>("GenerateTileMapSetsFromChildren"),
+                       Operation<&DungeonStage::OnScenePreSave>("OnScenePreSave"),
+                       Operation<&DungeonStage::Test>("Test")))
 
 using Core::Systems::GameSystems;
 
@@ -72,6 +75,18 @@ bool DungeonStage::enableInput()
 void DungeonStage::Initialize()
 {
     Stage::Initialize();
+    GenerateTileMapSetsFromChildren();
+    m_baseTilemapSet = GetTilemapSet(m_baseTilemapLayerName);
+    m_roomTilemapSet = GetTilemapSet(m_roomTilemapLayerName);
+    m_pathTilemapSet = GetTilemapSet(m_pathTilemapLayerName);
+    if (m_roomTilemapSet == nullptr)
+    {
+        Core::Debug::LogError("The dungeon stage has no tile map named " + m_roomTilemapLayerName);
+    }
+}
+
+void DungeonStage::GenerateTileMapSetsFromChildren()
+{
     // Every tile map under the stage is one set, known by its object's name.
     m_tilemapLayers.clear();
     std::vector<Engine::TileMap*> maps;
@@ -80,12 +95,24 @@ void DungeonStage::Initialize()
     {
         m_tilemapLayers.emplace_back(map->Object().Name(), map->HandleAs<Engine::TileMap>());
     }
-    m_baseTilemapSet = GetTilemapSet(m_baseTilemapLayerName);
-    m_roomTilemapSet = GetTilemapSet(m_roomTilemapLayerName);
-    m_pathTilemapSet = GetTilemapSet(m_pathTilemapLayerName);
-    if (m_roomTilemapSet == nullptr)
+}
+
+void DungeonStage::OnScenePreSave()
+{
+    std::vector<Engine::TileMap*> maps;
+    Object().GetComponentsInChildren<Engine::TileMap>(maps, true);
+    const auto count = static_cast<int>(maps.size());
+    for (int i = 0; i < count; ++i)
     {
-        Core::Debug::LogError("The dungeon stage has no tile map named " + m_roomTilemapLayerName);
+        maps[static_cast<size_t>(i)]->orderInLayer = i - count;
+    }
+}
+
+void DungeonStage::Test()
+{
+    if (Engine::TimelinePlayer* player = m_timelinePlayer.Get())
+    {
+        player->Play();
     }
 }
 

@@ -188,6 +188,13 @@ public:
     /// pixel a tile, red where it is set, into "Temp" below the data folder; the file, or empty when there is no
     /// map or it could not be written (logged).
     std::string DebugMap(std::string layerName);
+    /// For the author: one tile map set per tile map below the stage, named by its object; the stage does this
+    /// itself when it initialises.
+    void GenerateTileMapSetsFromChildren();
+    /// For the author: every tile map below the stage is drawn in the order it comes, all below order 0.
+    void OnScenePreSave();
+    /// Plays the stage's timeline.
+    void Test();
 
 protected:
     void OnUpdate() override;

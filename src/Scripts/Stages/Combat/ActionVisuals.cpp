@@ -299,6 +299,7 @@ void CombatStage::AttackStep(std::shared_ptr<ActionRecord> record)
                               instance->SetActive(true);
                               auto* effect = instance->GetComponent<EngineLib::VFXObject>();
                               auto* flight = instance->GetComponent<EngineLib::VFXProjectile>();
+                              // Put on the source bone once: following the bone would hold it there in flight.
                               if (effect != nullptr)
                               {
                                   effect->SetTarget(*from);

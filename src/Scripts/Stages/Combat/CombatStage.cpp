@@ -58,21 +58,21 @@ public:
     {
         if (CombatStage* stage = m_stage.load())
         {
-            stage->OnStatusAdded(status);
+            Shown([&] { stage->OnStatusAdded(status); });
         }
     }
     void OnStatusDestroyed(Core::StatusInstance& status) override
     {
         if (CombatStage* stage = m_stage.load())
         {
-            stage->OnStatusDestroyed(status);
+            Shown([&] { stage->OnStatusDestroyed(status); });
         }
     }
     void OnStatusChanged(Core::StatusInstance& status) override
     {
         if (CombatStage* stage = m_stage.load())
         {
-            stage->OnStatusChanged(status);
+            Shown([&] { stage->OnStatusChanged(status); });
         }
     }
     void FrameTick()
@@ -84,6 +84,20 @@ public:
     }
 
 private:
+    /// What goes wrong in showing a status is logged and never reaches the rules, which go on as the server's do.
+    template <typename Step>
+    static void Shown(const Step& step)
+    {
+        try
+        {
+            step();
+        }
+        catch (const std::exception& error)
+        {
+            Core::Debug::LogException(error);
+        }
+    }
+
     std::atomic<CombatStage*> m_stage;
 };
 

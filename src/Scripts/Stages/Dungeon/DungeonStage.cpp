@@ -148,6 +148,14 @@ void DungeonStage::HandleNewSimulation(const std::shared_ptr<Core::Object>& simu
 
 void DungeonStage::OnStagePopped()
 {
+    for (const auto& [name, effect] : m_pooledOnEnterTileTemplates)
+    {
+        if (Engine::SceneObject* made = effect.Get(); made != nullptr && !made->IsDestroying())
+        {
+            Manager().Destroy(*made);
+        }
+    }
+    m_pooledOnEnterTileTemplates.clear();
     if (const auto data = GameSystems::Get<ModelBinding::SessionData>())
     {
         data->quarrinCombatSim.Unregister(m_simulationListener);
@@ -157,14 +165,6 @@ void DungeonStage::OnStagePopped()
         transitions->UnloadScreenTransitionObjects();
     }
     ResetState();
-    for (const auto& [name, effect] : m_pooledOnEnterTileTemplates)
-    {
-        if (Engine::SceneObject* made = effect.Get(); made != nullptr && !made->IsDestroying())
-        {
-            Manager().Destroy(*made);
-        }
-    }
-    m_pooledOnEnterTileTemplates.clear();
     Stage::OnStagePopped();
 }
 

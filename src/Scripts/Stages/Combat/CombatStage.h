@@ -107,6 +107,10 @@ public:
     void SkipCombat() { m_skipCombat = true; }
     EntityHandler* GetEntityController(std::int64_t id) const { return m_placement.Find(id); }
     void RunActionOnEntities(const std::function<void(EntityHandler&)>& action) const { m_placement.ForEach(action); }
+    /// Runs `eventHandler` when the visual's animation raises `eventName` if the look syncs with its animation
+    /// ("syncWithAnimation"), else at once.
+    static void RegisterVisualEvent(EntityHandler& entityHandler, const AestheticDictionary& aestheticData,
+                                    const std::string& eventName, std::function<void()> eventHandler);
     void OnCameraShakeEvent(float duration);
     void ListenToCameraShake(bool listen);
 
@@ -174,10 +178,6 @@ private:
     void AttackStep(std::shared_ptr<ActionRecord> record);
     void HitTest(std::shared_ptr<ActionRecord> record);
     static Core::Task<> OnHitStep(Engine::Handle<CombatStage> self, std::shared_ptr<ActionRecord> record);
-    /// Runs `eventHandler` when the visual's animation raises `eventName` if the look syncs with its animation,
-    /// else at once.
-    static void RegisterVisualEvent(EntityHandler& entityHandler, const AestheticDictionary& aestheticData,
-                                    const std::string& eventName, std::function<void()> eventHandler);
     /// Loads the look's sound item under `key` and plays its clip; nothing when there is none.
     static Core::Task<> PlaySound(AestheticDictionary aesthetic, std::string key);
     Core::Task<Engine::Handle<EngineLib::VFXObject>> PlayVFX(Engine::Handle<Engine::SceneObject> bone,

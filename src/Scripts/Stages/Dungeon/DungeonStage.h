@@ -68,6 +68,18 @@ public:
     /// Seconds of one step of the walk, and of the camera following the marker.
     static constexpr float STEP_SECONDS = 0.2F;
     static constexpr float FOLLOW_SECONDS = 0.3F;
+    // The keys of the looks the stage reads, and its tile state bits by name.
+    static constexpr std::string_view BASE_TILE_KEY = DungeonTileAssets::BASE_TILE_KEY;
+    static constexpr std::string_view PATH_TILE_RULE_SET = DungeonTileAssets::PATH_TILE_RULE_SET;
+    static constexpr std::string_view TILE_KEY = DungeonTileAssets::TILE_KEY;
+    static constexpr std::string_view VISITED_TILE_KEY = DungeonTileAssets::VISITED_TILE_KEY;
+    static constexpr std::int32_t VISITED_MASK = Bits(TileState::Visited);
+    static constexpr std::int32_t TRAVERSABLE_MASK = Bits(TileState::Traversable);
+    static constexpr std::int32_t PATH_BORDER_MASK = Bits(TileState::PathBorder);
+    static constexpr std::int32_t PATH_MASK = Bits(TileState::Path);
+    static constexpr std::int32_t NON_PATH_MASK = Bits(TileState::NonPath);
+    static constexpr std::int32_t VISIBLE_MASK = Bits(TileState::Visible);
+    static constexpr std::int32_t CUSTOM_MASK = Bits(TileState::Custom);
 
     Engine::Handle<Engine::SceneObject> m_player;
     bool m_showAllRoomsAndTilesByDefault = false;

@@ -184,6 +184,25 @@ TEST(EntityHandlerTest, VisualEventsRunOnceInOrderAndAResetDropsThem)
     EXPECT_EQ(handler.radius(), 0.0F);
 }
 
+// A look that syncs with its animation waits for the visual's animation event; any other runs its step at once.
+TEST(EntityHandlerTest, AStepWaitsForItsAnimationEventOnlyWhenTheLookSyncsWithIt)
+{
+    Testing::CombatStageWorld world;
+    Engine::SceneObject& object = world.screens.stage.app.Scenes().ActiveScene().CreateObject("Fighter");
+    auto& handler = object.AddComponent<Scripts::EntityHandler>();
+    for (const bool sync : {false, true})
+    {
+        SCOPED_TRACE(sync ? "synced" : "not synced");
+        auto look = std::make_shared<EngineLib::AestheticData::Dictionary>();
+        (*look)["syncWithAnimation"] = Core::Value(sync);
+        int ran = 0;
+        Scripts::CombatStage::RegisterVisualEvent(handler, look, "Attack", [&] { ++ran; });
+        EXPECT_EQ(ran, sync ? 0 : 1);
+        handler.PlayVisualEvent("Attack");
+        EXPECT_EQ(ran, 1);
+    }
+}
+
 TEST(EntityHandlerTest, AFightersBarAndIconsKeepOutOfSightWhileItRunsAtItsFoeAndOnceItHasFallen)
 {
     Testing::CombatStageWorld world;

@@ -360,20 +360,16 @@ Engine::Routine CombatStage::ShowLeaders(std::vector<Engine::Handle<EntityHandle
                                          std::vector<Engine::Handle<EntityHandler>> right)
 {
     // A card copies its leader's values when it is made: the lists wait for the leaders' visuals to have theirs.
-    const auto shown = [](const std::vector<Engine::Handle<EntityHandler>>& leaders)
+    for (const auto* side : {&left, &right})
     {
-        return std::ranges::all_of(leaders,
-                                   [](const Engine::Handle<EntityHandler>& leader)
-                                   {
-                                       const EntityHandler* visual = leader.Get();
-                                       const EngineLib::ModelContext* context =
-                                           visual != nullptr ? visual->modelContext() : nullptr;
-                                       return context == nullptr || (*context)[EntityHandler::SHOW_UI_KEY];
-                                   });
-    };
-    for (int frame = 0; frame < LEADER_CARD_FRAMES && !(shown(left) && shown(right)); ++frame)
-    {
-        co_yield Engine::Waits::NextFrame{};
+        for (const Engine::Handle<EntityHandler>& leader : *side)
+        {
+            if (EntityHandler* visual = leader.Get(); visual != nullptr && visual->lastSetup.IsValid())
+            {
+                const Core::Task<> setup = visual->lastSetup;
+                co_yield EngineLib::Coroutines::Await(setup);
+            }
+        }
     }
     // Each card reads its leader visual's own dictionary, shared rather than copied.
     std::vector<Core::EntityPtr> all;

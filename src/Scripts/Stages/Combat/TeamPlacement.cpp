@@ -133,7 +133,7 @@ EntityHandler* TeamPlacement::SpawnEntity(const Core::EntityPtr& entity, const E
     }
     RegisterHandler(entity->instanceId, *handler);
     handler->Object().SetActive(true);
-    Core::Task<> setup = handler->SetupAsync(entity);
+    handler->lastSetup = handler->SetupAsync(entity);
     return handler;
 }
 

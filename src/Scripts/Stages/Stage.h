@@ -70,6 +70,9 @@ protected:
 
     Engine::Handle<Engine::SceneObject> m_currentSelection;
 
+    /// Where the camera goes back to when the stage resets it.
+    void SetInitialCameraPosition(const glm::vec3& position) { m_initialCameraPosition = position; }
+
 private:
     /// The tap selection of one frame.
     void ReadTap();

@@ -141,8 +141,8 @@ TEST(DungeonStageTestTest, TheWholeMapOrOnlyWhatTheWalkHasSeenIsDrawn)
     };
 
     std::vector<std::int32_t> shownEverywhere;
-    viewer.stage->onShowPathTile().Add(
-        Core::Delegate<void(std::int32_t)>(&viewer, 1, [&](std::int32_t index) { shownEverywhere.push_back(index); }));
+    viewer.stage->onShowPathTile().Add(Core::Delegate<void(Scripts::ShownPathTile)>(
+        &viewer, 1, [&](Scripts::ShownPathTile shown) { shownEverywhere.push_back(shown.index); }));
     viewer.panel->ShowAllTiles();
     EXPECT_EQ(shownEverywhere.size(), types.size()) << "every tile is drawn, in index order";
     std::int32_t far = -1;

@@ -7,6 +7,8 @@
 #include "Engine/Frame/PresentationRandom.h"
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Widgets/Tweens.h"
+#include "EngineLib/Assets/IndirectAsset.h"
+#include "EngineLib/Audio/AudioData.h"
 #include "EngineLib/Audio/AudioManager.h"
 #include "EngineLib/Coroutines/Coroutines.h"
 #include "EngineLib/Presentation/GameColorDefinition.h"
@@ -24,6 +26,24 @@ namespace Scripts
 {
 
 namespace Keys = Core::Data::Consts;
+
+namespace
+{
+/// The x of a random point inside the unit sphere: near the middle more often than near the edges.
+float XInsideUnitSphere()
+{
+    while (true)
+    {
+        const float x = Engine::PresentationRandom::Range(-1.0F, 1.0F);
+        const float y = Engine::PresentationRandom::Range(-1.0F, 1.0F);
+        const float z = Engine::PresentationRandom::Range(-1.0F, 1.0F);
+        if (x * x + y * y + z * z <= 1.0F)
+        {
+            return x;
+        }
+    }
+}
+} // namespace
 
 /// One action being shown; lives until its last delayed step has run.
 struct ActionRecord
@@ -51,7 +71,7 @@ float CombatStage::PlayTimeSensitiveVisuals(const Core::EntityPtr& target, const
     record->damageAmount = NumberAt<double>(context, Keys::Value).value_or(0.0);
     record->repeatIndex = NumberAt<std::int32_t>(context, Core::GetID("RepeatIndex")).value_or(0);
     const std::string sourceName = Quarrin::Simulation::Combatants::AestheticName(*source);
-    record->timings = ActionTimings::Compute(aesthetic, m_aesthetics.Get(sourceName), sourceName, context, context);
+    record->timings = ActionTimings::Compute(aesthetic, GetAesthetic(sourceName), sourceName, context, context);
 
     const Engine::Handle<CombatStage> self = HandleAs<CombatStage>();
     const auto show = [self, record]
@@ -126,7 +146,7 @@ void CombatStage::ShowAction(std::shared_ptr<ActionRecord> record)
         source->SetIsMoving(true);
         // The run ends beside the middle of the arena, a little to one side or the other.
         const glm::vec3 start = source->worldPosition();
-        const float x = Engine::PresentationRandom::Range(-1.0F, 1.0F);
+        const float x = XInsideUnitSphere();
         Engine::TweenPosition& run =
             Engine::TweenPosition::Begin(source->Object(), timings.movingTime, glm::vec3(x, start.y, start.z), true);
         run.ignoreTimeScale = false;
@@ -165,21 +185,15 @@ void CombatStage::ShowAction(std::shared_ptr<ActionRecord> record)
             stage->AttackStep(record);
         }
     };
-    if (AestheticCache::GetBool(aesthetic, "syncWithAnimation"))
-    {
-        source->RegisterVisualEvent("Attack", attack);
-    }
-    else
-    {
-        attack();
-    }
+    RegisterVisualEvent(*source, aesthetic, "Attack", attack);
     const std::string animBool = AestheticCache::GetString(aesthetic, "animBool");
     if (timings.animTime > 0.0F && !animBool.empty())
     {
         float animSpeed = 0.0F;
         const bool hasSpeed = AestheticCache::TryGetFloat(aesthetic, "animSpeed", animSpeed);
         After(timings.movingTime + timings.forcedDelay,
-              [this, sourceHandle, animBool, hasSpeed, animSpeed, animTime = timings.animTime]
+              [this, sourceHandle, animBool, hasSpeed, animSpeed, animTime = timings.animTime,
+               moving = timings.movingTime, delay = timings.forcedDelay]
               {
                   EntityHandler* attacker = sourceHandle.Get();
                   Engine::Animator* animator = attacker != nullptr ? attacker->animator() : nullptr;
@@ -191,7 +205,7 @@ void CombatStage::ShowAction(std::shared_ptr<ActionRecord> record)
                   {
                       const float before = animator->speed;
                       animator->speed = animSpeed;
-                      After(animTime,
+                      After(moving + delay + animTime,
                             [sourceHandle, before]
                             {
                                 EntityHandler* restored = sourceHandle.Get();
@@ -220,21 +234,8 @@ void CombatStage::HitTest(std::shared_ptr<ActionRecord> record)
         return;
     }
     const Engine::Handle<CombatStage> self = HandleAs<CombatStage>();
-    const auto onHit = [self, record]
-    {
-        if (CombatStage* stage = self.Get())
-        {
-            stage->OnHitStep(record);
-        }
-    };
-    if (AestheticCache::GetBool(record->aesthetic, "syncWithAnimation"))
-    {
-        target->RegisterVisualEvent("OnHit", onHit);
-    }
-    else
-    {
-        onHit();
-    }
+    const auto onHit = [self, record] { static_cast<void>(OnHitStep(self, record)); };
+    RegisterVisualEvent(*target, record->aesthetic, "OnHit", onHit);
     EntityHandler* source = GetEntityController(record->source->instanceId);
     if (source != target && AestheticCache::GetBool(record->aesthetic, "PlayHitAnimation"))
     {
@@ -250,10 +251,7 @@ void CombatStage::AttackStep(std::shared_ptr<ActionRecord> record)
     const AestheticDictionary& aesthetic = record->aesthetic;
     if (AestheticCache::Has(aesthetic, "onAttackSFX"))
     {
-        if (auto audio = Optional<EngineLib::IAudioManager>())
-        {
-            audio->PlaySFX(AestheticCache::GetString(aesthetic, "onAttackSFX"));
-        }
+        static_cast<void>(PlaySound(aesthetic, "onAttackSFX"));
     }
     const std::string projectile = AestheticCache::GetString(aesthetic, "vfxProjectile");
     if (projectile.empty())
@@ -293,14 +291,15 @@ void CombatStage::AttackStep(std::shared_ptr<ActionRecord> record)
                               {
                                   return;
                               }
+                              // No projectile, no blow: a missing effect shows nothing.
                               if (instance == nullptr || from == nullptr || to == nullptr)
                               {
-                                  shown->HitTest(record);
                                   return;
                               }
                               instance->SetActive(true);
                               auto* effect = instance->GetComponent<EngineLib::VFXObject>();
                               auto* flight = instance->GetComponent<EngineLib::VFXProjectile>();
+                              // Put on the source bone once: following the bone would hold it there in flight.
                               if (effect != nullptr)
                               {
                                   effect->SetTarget(*from);
@@ -333,38 +332,47 @@ void CombatStage::AttackStep(std::shared_ptr<ActionRecord> record)
           });
 }
 
-void CombatStage::OnHitStep(std::shared_ptr<ActionRecord> record)
+Core::Task<> CombatStage::OnHitStep(Engine::Handle<CombatStage> self, std::shared_ptr<ActionRecord> record)
 {
-    static_cast<void>(PlayVFX(record->targetBone, record->aesthetic));
-    const AestheticDictionary& aesthetic = record->aesthetic;
-    const char* sound = record->critical && AestheticCache::Has(aesthetic, "onCriticalHitSFX") ? "onCriticalHitSFX"
-                        : AestheticCache::Has(aesthetic, "onHitSFX")                           ? "onHitSFX"
-                                                                                               : nullptr;
-    if (sound != nullptr)
+    CombatStage* stage = self.Get();
+    if (stage == nullptr)
     {
-        if (auto audio = Optional<EngineLib::IAudioManager>())
-        {
-            audio->PlaySFX(AestheticCache::GetString(aesthetic, sound));
-        }
+        co_return;
     }
-    EntityHandler* target = GetEntityController(record->target->instanceId);
+    // The blow's sound and number come once its effect is out.
+    co_await stage->PlayVFX(record->targetBone, record->aesthetic);
+    stage = self.Get();
+    if (stage == nullptr)
+    {
+        co_return;
+    }
+    const AestheticDictionary& aesthetic = record->aesthetic;
+    if (record->critical && AestheticCache::Has(aesthetic, "onCriticalHitSFX"))
+    {
+        static_cast<void>(PlaySound(aesthetic, "onCriticalHitSFX"));
+    }
+    else if (AestheticCache::Has(aesthetic, "onHitSFX"))
+    {
+        static_cast<void>(PlaySound(aesthetic, "onHitSFX"));
+    }
+    EntityHandler* target = stage->GetEntityController(record->target->instanceId);
     if (target == nullptr)
     {
-        return;
+        co_return;
     }
     if (AestheticCache::GetFloat(aesthetic, "kickerLength") > 0.0F)
     {
         try
         {
-            const std::string kicker = AestheticCache::GetString(aesthetic, "kickerText");
-            if (!kicker.empty())
+            if (AestheticCache::Has(aesthetic, "kickerText"))
             {
-                ShowFloatingText(*target, kicker, aesthetic, record->critical);
+                stage->ShowFloatingText(*target, AestheticCache::GetString(aesthetic, "kickerText"), aesthetic,
+                                        record->critical);
             }
             else if (std::nearbyint(static_cast<float>(record->damageAmount) + 0.01F) != 0.0F)
             {
-                ShowFloatingText(*target, Core::FormatValue(Core::Value(record->damageAmount), "0"), aesthetic,
-                                 record->critical);
+                stage->ShowFloatingText(*target, Core::FormatValue(Core::Value(record->damageAmount), "0"), aesthetic,
+                                        record->critical);
                 if (EngineLib::ModelContext* context = target->modelContext())
                 {
                     context->SetValue("damageTaken", Core::Value(record->damageAmount));
@@ -377,7 +385,7 @@ void CombatStage::OnHitStep(std::shared_ptr<ActionRecord> record)
                 context->SetValue("HealthPercent", Core::Value(static_cast<float>(record->target->health /
                                                                                   static_cast<double>(maximum))));
             }
-            SetLeaderHealthContext(record->target->EquippedBy());
+            stage->SetLeaderHealthContext(record->target->EquippedBy());
         }
         catch (const std::exception& error)
         {
@@ -388,6 +396,42 @@ void CombatStage::OnHitStep(std::shared_ptr<ActionRecord> record)
     {
         target->SetIsDead(true);
     }
+}
+
+void CombatStage::RegisterVisualEvent(EntityHandler& entityHandler, const AestheticDictionary& aestheticData,
+                                      const std::string& eventName, std::function<void()> eventHandler)
+{
+    if (AestheticCache::GetBool(aestheticData, "syncWithAnimation"))
+    {
+        entityHandler.RegisterVisualEvent(eventName, std::move(eventHandler));
+        return;
+    }
+    eventHandler();
+}
+
+Core::Task<> CombatStage::PlaySound(AestheticDictionary aesthetic, std::string key)
+{
+    auto audio = Optional<EngineLib::IAudioManager>();
+    if (audio == nullptr || aesthetic == nullptr)
+    {
+        co_return;
+    }
+    const auto found = aesthetic->find(key);
+    if (found == aesthetic->end())
+    {
+        co_return;
+    }
+    // A look names its sound by a reference to the item; a name alone is an item of the sound library.
+    if (auto item = found->second.GetObject<EngineLib::IndirectAudioItemDefinition>())
+    {
+        const auto loaded = std::dynamic_pointer_cast<EngineLib::AudioItemDefinition>(co_await item->LoadAsync());
+        if (loaded != nullptr && loaded->clip != nullptr)
+        {
+            audio->PlaySFX(loaded->clip);
+        }
+        co_return;
+    }
+    co_await audio->PlayAudioItem(AestheticCache::GetString(aesthetic, key));
 }
 
 void CombatStage::ShowFloatingText(EntityHandler& target, const std::string& text, const AestheticDictionary& aesthetic,

@@ -7,6 +7,7 @@
 #include "ModelBinding/Conversions/ConversionServices.h"
 #include "SharedLib/Data/IGameData.h"
 #include "SharedLib/Statuses/StatusInstance.h"
+#include "TypeModel/Probability/ProbabilityTreeData.h"
 
 namespace Scripts
 {
@@ -45,7 +46,7 @@ struct AestheticCache::Walk
         }
     }
 
-    Core::Task<> Entity(Core::EntityPtr entity)
+    Core::Task<> PopulateAestheticDataAsync(Core::EntityPtr entity)
     {
         if (entity == nullptr || !First(entity.get()))
         {
@@ -53,23 +54,23 @@ struct AestheticCache::Walk
         }
         if (auto definition = entity->GetData())
         {
-            co_await EntityDefinition(definition);
+            co_await PopulateAestheticDataAsync(definition);
         }
         for (const Core::EntityPtr& equipment : entity->AllEquipment())
         {
-            co_await Entity(equipment);
+            co_await PopulateAestheticDataAsync(equipment);
         }
         const std::vector<Core::StatusPtr> statuses = entity->statusContainer.AllStatuses();
         for (const Core::StatusPtr& status : statuses)
         {
             if (status != nullptr)
             {
-                co_await Status(status->GetData());
+                co_await PopulateAestheticDataAsync(status->GetData());
             }
         }
     }
 
-    Core::Task<> EntityDefinition(Core::Data::DefinitionPtr<Core::Data::EntityDefinition> definition)
+    Core::Task<> PopulateAestheticDataAsync(Core::Data::DefinitionPtr<Core::Data::EntityDefinition> definition)
     {
         if (!First(definition.get()))
         {
@@ -80,16 +81,16 @@ struct AestheticCache::Walk
         {
             if (bonus.status != nullptr)
             {
-                co_await Status(bonus.status);
+                co_await PopulateAestheticDataAsync(bonus.status);
             }
             if (bonus.equipEntity != nullptr)
             {
-                co_await EntityDefinition(bonus.equipEntity);
+                co_await PopulateAestheticDataAsync(bonus.equipEntity);
             }
         }
     }
 
-    Core::Task<> Status(Core::Data::DefinitionPtr<Core::Data::StatusDefinition> status)
+    Core::Task<> PopulateAestheticDataAsync(Core::Data::DefinitionPtr<Core::Data::StatusDefinition> status)
     {
         if (!First(status.get()))
         {
@@ -98,7 +99,7 @@ struct AestheticCache::Walk
         co_await Look(status->aesthetic.str());
         for (const auto& rule : status->rules)
         {
-            co_await Rule(rule);
+            co_await PopulateAestheticDataAsync(rule);
         }
         if (const auto& ability = status->activeAbility)
         {
@@ -106,12 +107,12 @@ struct AestheticCache::Walk
             co_await Look(ability->aesthetic.str());
             for (const auto& rule : ability->rules)
             {
-                co_await Rule(rule);
+                co_await PopulateAestheticDataAsync(rule);
             }
         }
     }
 
-    Core::Task<> Rule(Core::Data::DefinitionPtr<Core::Data::RuleDefinition> rule)
+    Core::Task<> PopulateAestheticDataAsync(Core::Data::DefinitionPtr<Core::Data::RuleDefinition> rule)
     {
         if (!First(rule.get()))
         {
@@ -120,7 +121,7 @@ struct AestheticCache::Walk
         co_await Look(rule->aesthetic.str());
         for (const auto& child : rule->rules)
         {
-            co_await Rule(child);
+            co_await PopulateAestheticDataAsync(child);
         }
         if (gameData == nullptr || rule->valueString.IsAbsent())
         {
@@ -129,11 +130,47 @@ struct AestheticCache::Walk
         const std::string& function = rule->function.str();
         if (function == "Spawn")
         {
-            co_await EntityDefinition(gameData->GetData<Core::Data::EntityDefinition>(rule->valueString.str()));
+            co_await PopulateAestheticDataAsync(
+                gameData->GetData<Core::Data::EntityDefinition>(rule->valueString.str()));
+        }
+        else if (function == "SpawnRandom")
+        {
+            co_await PopulateAestheticData(gameData->GetData<Core::Data::ProbabilityBranch>(rule->valueString.str()));
         }
         else if (RuleFunctionsThatAddStatuses().contains(function))
         {
-            co_await Status(gameData->GetData<Core::Data::StatusDefinition>(rule->valueString.str()));
+            co_await PopulateAestheticDataAsync(
+                gameData->GetData<Core::Data::StatusDefinition>(rule->valueString.str()));
+        }
+    }
+
+    /// What a tree can give: its sub-branches, the entities and the rules its leaves name.
+    Core::Task<> PopulateAestheticData(Core::Data::DefinitionPtr<Core::Data::ProbabilityBranch> probabilityBranch)
+    {
+        if (!First(probabilityBranch.get()))
+        {
+            co_return;
+        }
+        for (const auto& child : probabilityBranch->children)
+        {
+            if (auto branch = std::dynamic_pointer_cast<const Core::Data::ProbabilityBranch>(child))
+            {
+                co_await PopulateAestheticData(branch);
+                continue;
+            }
+            auto leaf = std::dynamic_pointer_cast<const Core::Data::ProbabilityLeaf>(child);
+            if (leaf == nullptr || gameData == nullptr)
+            {
+                continue;
+            }
+            if (leaf->type.str() == "Entity")
+            {
+                co_await PopulateAestheticDataAsync(gameData->GetData<Core::Data::EntityDefinition>(leaf->name.str()));
+            }
+            else if (leaf->type.str() == "Rule")
+            {
+                co_await PopulateAestheticDataAsync(gameData->GetData<Core::Data::RuleDefinition>(leaf->name.str()));
+            }
         }
     }
 };
@@ -144,11 +181,11 @@ Core::Task<> AestheticCache::Populate(Core::EntityPtr left, Core::EntityPtr righ
     // Every load starts at once, so a fight whose looks are not yet cached waits for them together; the walk that
     // caches them then takes them in its own order. The first walk waits for nothing and so ends here.
     Walk starts{*this, gameData, {}, true};
-    co_await starts.Entity(left);
-    co_await starts.Entity(right);
+    co_await starts.PopulateAestheticDataAsync(left);
+    co_await starts.PopulateAestheticDataAsync(right);
     Walk walk{*this, gameData, {}};
-    co_await walk.Entity(left);
-    co_await walk.Entity(right);
+    co_await walk.PopulateAestheticDataAsync(left);
+    co_await walk.PopulateAestheticDataAsync(right);
 }
 
 void AestheticCache::Start(const std::string& name)
@@ -204,6 +241,37 @@ Core::Task<> AestheticCache::Cache(std::string name)
     }
     const std::lock_guard lock(m_mutex);
     m_aestheticDataByName.insert_or_assign(name, dictionary);
+}
+
+Core::AwaitToken<AestheticDictionary>
+AestheticCache::GetAesthetic(const std::string& name, const std::function<void(std::function<void()>)>& post)
+{
+    Core::AwaitToken<AestheticDictionary> token;
+    {
+        const std::lock_guard lock(m_mutex);
+        auto found = m_aestheticDataByName.find(name);
+        if (found != m_aestheticDataByName.end())
+        {
+            token.SetResult(found->second);
+            return token;
+        }
+    }
+    post(
+        [this, name, token]
+        {
+            const auto load = [](AestheticCache* cache, std::string name,
+                                 Core::AwaitToken<AestheticDictionary> token) -> Core::Task<>
+            {
+                co_await cache->Cache(name);
+                // A look that loads nothing leaves its token waiting, as nothing will ever complete it.
+                if (AestheticDictionary dictionary = cache->Get(name))
+                {
+                    token.SetResult(dictionary);
+                }
+            };
+            static_cast<void>(load(this, name, token));
+        });
+    return token;
 }
 
 AestheticDictionary AestheticCache::Get(const std::string& name) const

@@ -5,9 +5,10 @@
 /// Before a fight the walk visits both parties, their equipment, statuses,
 /// abilities, the rules these run and what the rules can spawn or add, each
 /// definition once, and caches the aesthetic each one names. During the fight
-/// `Get` answers from the cache on any thread; a name the walk did not reach
-/// gives none. A name that loads nothing is cached as none too, so it is not
-/// asked for again. The cache lives as long as the process.
+/// `GetAesthetic` answers from the cache on any thread, and loads a name the
+/// walk did not reach on the main thread. A name that loads nothing is cached
+/// as none, so it is not asked for again. The cache lives as long as the
+/// process.
 
 #include <map>
 #include <memory>
@@ -17,6 +18,7 @@
 
 #include <tsl/ordered_map.h>
 
+#include "CoreLib/Tasks/AwaitToken.h"
 #include "CoreLib/Tasks/Task.h"
 #include "EngineLib/Presentation/AestheticData.h"
 #include "SharedLib/Entities/EntityInstance.h"
@@ -40,6 +42,10 @@ public:
     Core::Task<> Populate(Core::EntityPtr left, Core::EntityPtr right);
     /// The cached dictionary, or none; any thread.
     AestheticDictionary Get(const std::string& name) const;
+    /// The dictionary: at once when cached, else once `post` has loaded it on the main thread; a name that
+    /// loads nothing never completes. Any thread.
+    Core::AwaitToken<AestheticDictionary> GetAesthetic(const std::string& name,
+                                                       const std::function<void(std::function<void()>)>& post);
     bool Contains(const std::string& name) const;
     size_t LoadCount() const { return m_loads; }
 

@@ -264,7 +264,7 @@ void CombatStage::OnTurnStart()
 
 void CombatStage::OnAction(const std::string& aestheticName, Core::ContextContainer& context)
 {
-    const AestheticDictionary aesthetic = m_aesthetics.Get(aestheticName);
+    const AestheticDictionary aesthetic = GetAesthetic(aestheticName);
     if (aesthetic == nullptr)
     {
         // A look that is missing or was never reached by the walk shows nothing; the fight goes on.

@@ -58,21 +58,21 @@ public:
     {
         if (CombatStage* stage = m_stage.load())
         {
-            stage->OnStatusAdded(status);
+            Shown([&] { stage->OnStatusAdded(status); });
         }
     }
     void OnStatusDestroyed(Core::StatusInstance& status) override
     {
         if (CombatStage* stage = m_stage.load())
         {
-            stage->OnStatusDestroyed(status);
+            Shown([&] { stage->OnStatusDestroyed(status); });
         }
     }
     void OnStatusChanged(Core::StatusInstance& status) override
     {
         if (CombatStage* stage = m_stage.load())
         {
-            stage->OnStatusChanged(status);
+            Shown([&] { stage->OnStatusChanged(status); });
         }
     }
     void FrameTick()
@@ -84,6 +84,20 @@ public:
     }
 
 private:
+    /// What goes wrong in showing a status is logged and never reaches the rules, which go on as the server's do.
+    template <typename Step>
+    static void Shown(const Step& step)
+    {
+        try
+        {
+            step();
+        }
+        catch (const std::exception& error)
+        {
+            Core::Debug::LogException(error);
+        }
+    }
+
     std::atomic<CombatStage*> m_stage;
 };
 
@@ -293,23 +307,19 @@ bool CombatStage::isReady() const
 void CombatStage::PlaceTeams()
 {
     // Placement is presentation: whatever fails here is logged, and the fight may still start.
-    std::vector<Core::EntityPtr> left;
-    std::vector<Core::EntityPtr> right;
+    std::vector<Engine::Handle<EntityHandler>> left;
+    std::vector<Engine::Handle<EntityHandler>> right;
     try
     {
         if (m_left != nullptr && m_right != nullptr)
         {
-            std::vector<EntityHandler*> leftLeaders;
-            std::vector<EntityHandler*> rightLeaders;
-            m_placement.Place(m_left->team, m_right->team, m_spawnAreas, PlacementScene(), leftLeaders, rightLeaders);
-            for (EntityHandler* leader : leftLeaders)
-            {
-                left.push_back(leader->entityInstance());
-            }
-            for (EntityHandler* leader : rightLeaders)
-            {
-                right.push_back(leader->entityInstance());
-            }
+            m_placement.Place(
+                m_left->team, m_right->team, m_spawnAreas, PlacementScene(),
+                [&left, &right](const std::vector<TeamInstance>& leftTeams, const std::vector<TeamInstance>& rightTeams)
+                {
+                    left = LeaderVisuals(leftTeams, "2.");
+                    right = LeaderVisuals(rightTeams, "3.");
+                });
         }
     }
     catch (const std::exception& error)
@@ -323,37 +333,68 @@ void CombatStage::PlaceTeams()
     }
 }
 
-Engine::Routine CombatStage::ShowLeaders(std::vector<Core::EntityPtr> left, std::vector<Core::EntityPtr> right)
+std::vector<Engine::Handle<EntityHandler>> CombatStage::LeaderVisuals(const std::vector<TeamInstance>& teams,
+                                                                      const char* number)
 {
-    // Each side's cards on the HUD are made from the leaders' display dictionaries; the cards then register
-    // their contexts, into which the leaders' health goes.
-    std::vector<Core::EntityPtr> all;
+    std::vector<Engine::Handle<EntityHandler>> leaders;
+    for (const TeamInstance& team : teams)
+    {
+        try
+        {
+            const EntityHandler* leader = team.leader.Get();
+            if (leader == nullptr || leader->modelContext() == nullptr || leader->entityInstance() == nullptr)
+            {
+                throw std::logic_error("a team without its leader's visual");
+            }
+            leaders.push_back(team.leader);
+        }
+        catch (const std::exception& error)
+        {
+            Core::Debug::LogError(std::string(number) + error.what());
+        }
+    }
+    return leaders;
+}
+
+Engine::Routine CombatStage::ShowLeaders(std::vector<Engine::Handle<EntityHandler>> left,
+                                         std::vector<Engine::Handle<EntityHandler>> right)
+{
+    // A card copies its leader's values when it is made: the lists wait for the leaders' visuals to have theirs.
     for (const auto* side : {&left, &right})
     {
-        auto list = std::make_shared<Core::ValueList>();
-        for (const Core::EntityPtr& leader : *side)
+        for (const Engine::Handle<EntityHandler>& leader : *side)
         {
-            if (leader == nullptr)
+            if (EntityHandler* visual = leader.Get(); visual != nullptr && visual->lastSetup.IsValid())
             {
-                continue;
+                const Core::Task<> setup = visual->lastSetup;
+                co_yield EngineLib::Coroutines::Await(setup);
             }
-            Core::Task<ModelBinding::DisplayDictionary> display =
-                ModelBinding::ToModeContextConversions::ToModelContext(leader);
-            co_yield EngineLib::Coroutines::Await(display);
-            if (display.IsCompletedSuccessfully() && display.Get() != nullptr)
+        }
+    }
+    // Each card reads its leader visual's own dictionary, shared rather than copied.
+    std::vector<Core::EntityPtr> all;
+    for (const auto& [side, key] : {std::pair{&left, "LeftLeaders"}, std::pair{&right, "RightLeaders"}})
+    {
+        auto list = std::make_shared<Core::ValueList>();
+        for (const Engine::Handle<EntityHandler>& leader : *side)
+        {
+            const EntityHandler* visual = leader.Get();
+            const EngineLib::ModelContext* context = visual != nullptr ? visual->modelContext() : nullptr;
+            if (context != nullptr && visual->entityInstance() != nullptr)
             {
-                list->push_back(Core::Value(display.Get()));
-                all.push_back(leader);
+                list->push_back(Core::Value(context->Blackboard()));
+                all.push_back(visual->entityInstance());
             }
         }
         if (CombatHUDScreen* screen = hud())
         {
             if (EngineLib::ModelContext* context = screen->modelContext())
             {
-                context->SetValue(side == &left ? "LeftLeaders" : "RightLeaders", Core::Value(list));
+                context->SetValue(key, Core::Value(list));
             }
         }
     }
+    // The cards made from the lists register their contexts, into which the leaders' health goes.
     for (int frame = 0; frame < LEADER_CARD_FRAMES; ++frame)
     {
         CombatHUDScreen* screen = hud();
@@ -437,6 +478,19 @@ void CombatStage::RunOnMainThread(std::function<void()> action)
         return;
     }
     m_pacing.Post(std::move(action));
+}
+
+AestheticDictionary CombatStage::GetAesthetic(const std::string& name)
+{
+    if (name.empty())
+    {
+        return nullptr;
+    }
+    // The event is not held until the look is in: its context belongs to the fight's worker, which goes on
+    // changing it, and the visuals would have to read it from the main thread while it does.
+    const Core::AwaitToken<AestheticDictionary> token =
+        m_aesthetics.GetAesthetic(name, [this](std::function<void()> load) { RunOnMainThread(std::move(load)); });
+    return token.IsComplete() ? token.Result() : nullptr;
 }
 
 void CombatStage::OnUpdate()

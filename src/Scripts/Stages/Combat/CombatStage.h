@@ -101,9 +101,16 @@ public:
 
     /// Runs `action` on the main thread, at once when called there; dropped unless a fight is running.
     void RunOnMainThread(std::function<void()> action);
+    /// The look by name from the fight's cache; any thread. A look the walk before the fight did not reach is
+    /// loaded on the main thread for the events after this one, and gives none now.
+    AestheticDictionary GetAesthetic(const std::string& name);
     void SkipCombat() { m_skipCombat = true; }
     EntityHandler* GetEntityController(std::int64_t id) const { return m_placement.Find(id); }
     void RunActionOnEntities(const std::function<void(EntityHandler&)>& action) const { m_placement.ForEach(action); }
+    /// Runs `eventHandler` when the visual's animation raises `eventName` if the look syncs with its animation
+    /// ("syncWithAnimation"), else at once.
+    static void RegisterVisualEvent(EntityHandler& entityHandler, const AestheticDictionary& aestheticData,
+                                    const std::string& eventName, std::function<void()> eventHandler);
     void OnCameraShakeEvent(float duration);
     void ListenToCameraShake(bool listen);
 
@@ -142,7 +149,12 @@ private:
     /// Shows or hides every root of the arena's scene, which stays loaded between fights.
     void ShowEnvironment(bool shown);
     void PlaceTeams();
-    Engine::Routine ShowLeaders(std::vector<Core::EntityPtr> left, std::vector<Core::EntityPtr> right);
+    /// A side's leader visuals in placement order; a team without one is logged with `number`.
+    static std::vector<Engine::Handle<EntityHandler>> LeaderVisuals(const std::vector<TeamInstance>& teams,
+                                                                    const char* number);
+    /// The HUD's leader lists, then each leader's health once its card is there.
+    Engine::Routine ShowLeaders(std::vector<Engine::Handle<EntityHandler>> left,
+                                std::vector<Engine::Handle<EntityHandler>> right);
     void ApplyPause();
     bool Running() const { return m_running.load(); }
 
@@ -165,7 +177,9 @@ private:
     void ShowAction(std::shared_ptr<ActionRecord> record);
     void AttackStep(std::shared_ptr<ActionRecord> record);
     void HitTest(std::shared_ptr<ActionRecord> record);
-    void OnHitStep(std::shared_ptr<ActionRecord> record);
+    static Core::Task<> OnHitStep(Engine::Handle<CombatStage> self, std::shared_ptr<ActionRecord> record);
+    /// Loads the look's sound item under `key` and plays its clip; nothing when there is none.
+    static Core::Task<> PlaySound(AestheticDictionary aesthetic, std::string key);
     Core::Task<Engine::Handle<EngineLib::VFXObject>> PlayVFX(Engine::Handle<Engine::SceneObject> bone,
                                                              AestheticDictionary aesthetic);
     void After(float seconds, std::function<void()> step);

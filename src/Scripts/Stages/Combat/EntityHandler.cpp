@@ -183,6 +183,16 @@ void EntityHandler::ResetController()
     {
         renderer->ClearSprite();
     }
+    // A figure that fell in the last fight would stand faded in the next one: its kind keeps its animator, and
+    // the fall's state and colour stay with it. Back in the pool, it stands again as its animator begins.
+    if (Engine::Animator* animator = m_animator.Get(); animator != nullptr && animator->HasController())
+    {
+        animator->SetController(animator->controller);
+    }
+    if (Engine::SpriteRenderer* sprite = m_spriteRenderer.Get())
+    {
+        sprite->SetColor(Engine::Color{1.0F, 1.0F, 1.0F, 1.0F});
+    }
     if (EngineLib::ModelContext* context = modelContext())
     {
         context->ClearValues(true);

@@ -74,6 +74,8 @@ public:
 
     /// Shows `entity`: its display values, its floating UI on the HUD, and its death when its context says so.
     Core::Task<> SetupAsync(Core::EntityPtr entity);
+    /// The set-up the pool started last; whoever shows the visual's values elsewhere may wait for it.
+    Core::Task<> lastSetup;
     /// Back to the pooled state.
     void ResetController();
     /// The character's bone of that name, or the object itself without a character or with an empty name.

@@ -127,7 +127,7 @@ void CombatStage::OnStatusAdded(Core::StatusInstance& status)
         return;
     }
     Core::EntityPtr entity = TargetOf(status);
-    const AestheticDictionary aesthetic = m_aesthetics.Get(definition->aesthetic.str());
+    const AestheticDictionary aesthetic = GetAesthetic(definition->aesthetic.str());
     const std::string name = definition->name.str();
     auto count = m_currentDisplayedStatuses.find(name);
     if (count != m_currentDisplayedStatuses.end())
@@ -154,43 +154,35 @@ void CombatStage::OnStatusAdded(Core::StatusInstance& status)
     }
     const Engine::Handle<CombatStage> self = HandleAs<CombatStage>();
     const std::int64_t statusId = status.uniqueId;
-    RunOnMainThread(
-        [self, entity, aesthetic, statusId, health]() -> void
+    // The routine keeps what it needs in its own frame, as the refresh does.
+    const auto show = [](Engine::Handle<CombatStage> self, Core::EntityPtr entity, AestheticDictionary aesthetic,
+                         std::int64_t statusId, bool health) -> Core::Task<>
+    {
+        CombatStage* stage = self.Get();
+        EntityHandler* handler = stage != nullptr ? stage->GetEntityController(entity->instanceId) : nullptr;
+        if (handler == nullptr)
         {
-            CombatStage* stage = self.Get();
-            EntityHandler* handler = stage != nullptr ? stage->GetEntityController(entity->instanceId) : nullptr;
-            if (handler == nullptr)
-            {
-                return;
-            }
-            if (AestheticCache::Has(aesthetic, "onHitSFX"))
-            {
-                if (auto audio = Optional<EngineLib::IAudioManager>())
-                {
-                    audio->PlaySFX(AestheticCache::GetString(aesthetic, "onHitSFX"));
-                }
-            }
-            Engine::SceneObject& bone = handler->GetBone(AestheticCache::GetString(aesthetic, "vfxTargetBone"));
-            Core::Task<Engine::Handle<EngineLib::VFXObject>> effect = stage->PlayVFX(bone.GetHandle(), aesthetic);
-            effect.OnEnded(
-                [self, effect, statusId]
-                {
-                    const EngineLib::VFXObject* got = effect.IsCompletedSuccessfully() ? effect.Get().Get() : nullptr;
-                    if (got == nullptr)
-                    {
-                        return;
-                    }
-                    Core::MainThreadContext::Post(
-                        [self, owned = StatusEffect{effect.Get(), got->returns()}, statusId]
-                        {
-                            if (CombatStage* owner = self.Get())
-                            {
-                                owner->m_vfxByStatusId[statusId] = owned;
-                            }
-                        });
-                });
-            stage->RefreshStatuses(entity, health);
-        });
+            co_return;
+        }
+        if (AestheticCache::Has(aesthetic, "onHitSFX"))
+        {
+            static_cast<void>(PlaySound(aesthetic, "onHitSFX"));
+        }
+        Engine::SceneObject& bone = handler->GetBone(AestheticCache::GetString(aesthetic, "vfxTargetBone"));
+        const Engine::Handle<EngineLib::VFXObject> effect = co_await stage->PlayVFX(bone.GetHandle(), aesthetic);
+        stage = self.Get();
+        if (stage == nullptr)
+        {
+            co_return;
+        }
+        if (const EngineLib::VFXObject* got = effect.Get())
+        {
+            stage->m_vfxByStatusId[statusId] = StatusEffect{effect, got->returns()};
+        }
+        stage->RefreshStatuses(entity, health);
+    };
+    RunOnMainThread([show, self, entity, aesthetic, statusId, health]
+                    { static_cast<void>(show(self, entity, aesthetic, statusId, health)); });
 }
 
 void CombatStage::OnStatusChanged(Core::StatusInstance& status)
@@ -201,7 +193,7 @@ void CombatStage::OnStatusChanged(Core::StatusInstance& status)
     {
         return;
     }
-    if (m_aesthetics.Get(definition->aesthetic.str()) == nullptr)
+    if (GetAesthetic(definition->aesthetic.str()) == nullptr)
     {
         return;
     }
@@ -236,7 +228,7 @@ void CombatStage::OnStatusDestroyed(Core::StatusInstance& status)
             --count->second;
         }
     }
-    if (m_aesthetics.Get(definition->aesthetic.str()) == nullptr || entity == nullptr)
+    if (GetAesthetic(definition->aesthetic.str()) == nullptr || entity == nullptr)
     {
         return;
     }
@@ -262,7 +254,6 @@ void CombatStage::OnStatusDestroyed(Core::StatusInstance& status)
                 {
                     looping->Recycle();
                 }
-                stage->m_vfxByStatusId.erase(effect);
             }
             stage->RefreshStatuses(entity, health);
         });

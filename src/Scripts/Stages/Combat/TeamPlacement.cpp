@@ -12,7 +12,7 @@ namespace Scripts
 
 QUARRIN_DEFINE_COMPONENT(CombatSpawnArea, "Scripts.CombatSpawnArea", EngineLib::GridOccupier,
                          QUARRIN_FIELDS(Field<&CombatSpawnArea::m_alignmentDirection>("m_alignmentDirection", 0)),
-                         QUARRIN_OPERATIONS())
+                         QUARRIN_OPERATIONS(Operation<&CombatSpawnArea::AlignChildren>("AlignChildren")))
 
 QUARRIN_DEFINE_RECORD(TeamSpawnArea, "Scripts.TeamSpawnArea", void,
                       {Field<&TeamSpawnArea::team>("team", 0),
@@ -45,6 +45,20 @@ void SortStable(std::vector<T>& items, Before before)
             std::swap(items[j], items[j - 1]);
         }
     }
+}
+
+glm::quat WorldRotation(const Engine::SceneObject& object)
+{
+    const glm::mat3 world(object.GetTransform().WorldMatrix());
+    return glm::quat_cast(glm::mat3(glm::normalize(world[0]), glm::normalize(world[1]), glm::normalize(world[2])));
+}
+
+/// Turns the object so that its rotation in the world is `rotation`, whatever its parent's.
+void SetWorldRotation(Engine::SceneObject& object, const glm::quat& rotation)
+{
+    const Engine::SceneObject* parent = object.Parent();
+    const glm::quat above = parent != nullptr ? WorldRotation(*parent) : glm::quat(1.0F, 0.0F, 0.0F, 0.0F);
+    object.GetTransform().SetLocalRotation(glm::inverse(above) * rotation);
 }
 
 bool HasTag(const Core::EntityInstance& entity, std::string_view tag)
@@ -80,6 +94,17 @@ void CombatSpawnArea::Align(const std::vector<EngineLib::IGridPartitionObject*>&
     }
 }
 
+void CombatSpawnArea::AlignChildren()
+{
+    std::vector<EngineLib::IGridPartitionObject*> placeable;
+    Object().GetComponentsInChildren<EngineLib::IGridPartitionObject>(placeable, true);
+    std::erase(placeable, static_cast<EngineLib::IGridPartitionObject*>(this));
+    if (!placeable.empty())
+    {
+        Align(placeable);
+    }
+}
+
 EntityHandler* TeamPlacement::SpawnEntity(const Core::EntityPtr& entity, const Engine::TemplateRef& templateRef,
                                           const Scene& scene)
 {
@@ -108,7 +133,7 @@ EntityHandler* TeamPlacement::SpawnEntity(const Core::EntityPtr& entity, const E
     }
     RegisterHandler(entity->instanceId, *handler);
     handler->Object().SetActive(true);
-    Core::Task<> setup = handler->SetupAsync(entity);
+    handler->lastSetup = handler->SetupAsync(entity);
     return handler;
 }
 
@@ -192,38 +217,47 @@ void TeamPlacement::OnSpawn(const Core::EntityPtr& entity, const Engine::Templat
     }
 }
 
-bool TeamPlacement::LargerTeamFirst(const TeamInstance& a, const TeamInstance& b)
+int TeamPlacement::SortTeamBySize(const TeamInstance& a, const TeamInstance& b)
 {
-    return LargestRadius(a) > LargestRadius(b);
+    const float first = LargestRadius(a);
+    const float second = LargestRadius(b);
+    return second < first ? -1 : (first < second ? 1 : 0);
+}
+
+std::vector<TeamInstance>& TeamPlacement::SideForPlacement(std::uint32_t team, const char* number)
+{
+    auto found = m_teamByAllegiance.find(team);
+    if (found == m_teamByAllegiance.end())
+    {
+        Core::Debug::LogError(std::string(number) + "No team was spawned for side " + std::to_string(team));
+        found = m_teamByAllegiance.emplace(team, std::vector<TeamInstance>{}).first;
+    }
+    return found->second;
 }
 
 void TeamPlacement::Place(std::uint32_t leftTeam, std::uint32_t rightTeam, const std::vector<TeamSpawnArea>& areas,
-                          const Scene& scene, std::vector<EntityHandler*>& leftLeaders,
-                          std::vector<EntityHandler*>& rightLeaders)
+                          const Scene& scene, const ShowLeaders& showLeaders)
 {
-    std::vector<TeamInstance>& left = m_teamByAllegiance[leftTeam];
-    std::vector<TeamInstance>& right = m_teamByAllegiance[rightTeam];
-    SortStable(left, LargerTeamFirst);
-    SortStable(right, LargerTeamFirst);
-    for (const auto& [teams, leaders] : {std::pair{&left, &leftLeaders}, std::pair{&right, &rightLeaders}})
-    {
-        for (const TeamInstance& team : *teams)
-        {
-            if (EntityHandler* leader = team.leader.Get())
-            {
-                leaders->push_back(leader);
-            }
-        }
-    }
+    std::vector<TeamInstance>& left = SideForPlacement(leftTeam, "1.");
+    std::vector<TeamInstance>& right = SideForPlacement(rightTeam, "1.");
+    const auto larger = [](const TeamInstance& a, const TeamInstance& b) { return SortTeamBySize(a, b) < 0; };
+    SortStable(left, larger);
+    SortStable(right, larger);
+    showLeaders(left, right);
 
     const auto putLeader = [&](TeamInstance& team, Engine::SceneObject* position, CombatSpawnArea* container)
     {
         EntityHandler* leader = team.leader.Get();
-        if (leader == nullptr || position == nullptr)
+        if (leader == nullptr)
+        {
+            throw std::logic_error("a team without its leader's visual");
+        }
+        if (position == nullptr)
         {
             throw std::out_of_range("no leader position for a team");
         }
         leader->SetPosition(position->GetTransform().WorldPosition());
+        SetWorldRotation(leader->Object(), WorldRotation(*position));
         if (scene.group != nullptr)
         {
             scene.group->AddMember(leader->Object(), 1.0F, 1.0F);
@@ -259,7 +293,7 @@ void TeamPlacement::Place(std::uint32_t leftTeam, std::uint32_t rightTeam, const
             }
             catch (const std::exception& error)
             {
-                Core::Debug::LogError(std::string("A team was not placed: ") + error.what());
+                Core::Debug::LogError(std::string("4.") + error.what());
             }
             continue;
         }
@@ -272,7 +306,7 @@ void TeamPlacement::Place(std::uint32_t leftTeam, std::uint32_t rightTeam, const
             catch (const std::exception& error)
             {
                 // More teams than leader positions: those placed so far stay, the others keep where they are.
-                Core::Debug::LogError(std::string("The teams from here on were not placed: ") + error.what());
+                Core::Debug::LogError(std::string("5.") + error.what());
                 break;
             }
         }
@@ -299,7 +333,8 @@ void TeamPlacement::Position(TeamInstance& team, const Scene& scene)
     for (EntityHandler* unit : units)
     {
         placeable.push_back(unit);
-        unit->Object().GetTransform().SetLocalRotation(area->Object().GetTransform().LocalRotation());
+        // Turned as the area is; the child keeps that turn, since parenting keeps a local transform.
+        unit->Object().GetTransform().SetLocalRotation(glm::quat(1.0F, 0.0F, 0.0F, 0.0F));
         if (scene.group != nullptr)
         {
             const float radius = unit->radius();

@@ -36,6 +36,8 @@ public:
     glm::vec3 opposite() const;
     /// One object on the midpoint; several evenly from `origin` to `opposite`.
     void Align(const std::vector<EngineLib::IGridPartitionObject*>& objects) const;
+    /// For the author: lines up every placeable object below the area, the area itself left out.
+    void AlignChildren();
 };
 
 struct TeamSpawnArea final : Core::Record
@@ -76,9 +78,12 @@ public:
     void OnSpawn(const Core::EntityPtr& entity, const Engine::TemplateRef& leaderTemplate,
                  const Engine::TemplateRef& unitTemplate, const Scene& scene,
                  const std::function<void(std::uint32_t team, size_t index)>& positionLater);
-    /// Places both sides; the leader lists come back in placement order.
+    /// Hands both sides' teams, sorted, to the HUD before they are placed.
+    using ShowLeaders =
+        std::function<void(const std::vector<TeamInstance>& left, const std::vector<TeamInstance>& right)>;
+    /// Sorts both sides, shows their leaders, then places every side's teams on its spawn areas.
     void Place(std::uint32_t leftTeam, std::uint32_t rightTeam, const std::vector<TeamSpawnArea>& areas,
-               const Scene& scene, std::vector<EntityHandler*>& leftLeaders, std::vector<EntityHandler*>& rightLeaders);
+               const Scene& scene, const ShowLeaders& showLeaders);
     void Position(TeamInstance& team, const Scene& scene);
     void PositionLater(std::uint32_t team, size_t index, const Scene& scene);
 
@@ -90,9 +95,13 @@ public:
     size_t PooledCount(const std::string& templateName) const;
     size_t InstantiatedCount() const { return m_instantiated; }
 
-    static bool LargerTeamFirst(const TeamInstance& a, const TeamInstance& b);
+    /// Below 0 when `a` has the larger units and goes first, above 0 when `b` has; 0 for equal sizes.
+    static int SortTeamBySize(const TeamInstance& a, const TeamInstance& b);
 
 private:
+    /// A side's teams; logged with `number` and empty when the side spawned none.
+    std::vector<TeamInstance>& SideForPlacement(std::uint32_t team, const char* number);
+
     tsl::ordered_map<std::int64_t, Engine::Handle<EntityHandler>> m_registeredEntityHandlers;
     std::map<std::uint32_t, std::vector<TeamInstance>> m_teamByAllegiance;
     std::map<std::string, std::deque<Engine::Handle<EntityHandler>>> m_entityHandlerPool;

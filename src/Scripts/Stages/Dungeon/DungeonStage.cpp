@@ -49,7 +49,10 @@ QUARRIN_DEFINE_COMPONENT(
                    Field<&DungeonStage::m_roomEncountered>("m_roomEncountered", 0),
                    Field<&DungeonStage::m_dungeonName>("m_dungeonName", 0),
                    Field<&DungeonStage::m_debugRandomSeed>("m_debugRandomSeed", 0)),
-    QUARRIN_OPERATIONS(Operation<&DungeonStage::ZoomCameraTowardsPlayer>("ZoomCameraTowardsPlayer")))
+    QUARRIN_OPERATIONS(Operation<&DungeonStage::ZoomCameraTowardsPlayer>("ZoomCameraTowardsPlayer"),
+                       Operation<&DungeonStage::GenerateTileMapSetsFromChildren>("GenerateTileMapSetsFromChildren"),
+                       Operation<&DungeonStage::OnScenePreSave>("OnScenePreSave"),
+                       Operation<&DungeonStage::Test>("Test")))
 
 using Core::Systems::GameSystems;
 
@@ -72,6 +75,18 @@ bool DungeonStage::enableInput()
 void DungeonStage::Initialize()
 {
     Stage::Initialize();
+    GenerateTileMapSetsFromChildren();
+    m_baseTilemapSet = GetTilemapSet(m_baseTilemapLayerName);
+    m_roomTilemapSet = GetTilemapSet(m_roomTilemapLayerName);
+    m_pathTilemapSet = GetTilemapSet(m_pathTilemapLayerName);
+    if (m_roomTilemapSet == nullptr)
+    {
+        Core::Debug::LogError("The dungeon stage has no tile map named " + m_roomTilemapLayerName);
+    }
+}
+
+void DungeonStage::GenerateTileMapSetsFromChildren()
+{
     // Every tile map under the stage is one set, known by its object's name.
     m_tilemapLayers.clear();
     std::vector<Engine::TileMap*> maps;
@@ -80,12 +95,24 @@ void DungeonStage::Initialize()
     {
         m_tilemapLayers.emplace_back(map->Object().Name(), map->HandleAs<Engine::TileMap>());
     }
-    m_baseTilemapSet = GetTilemapSet(m_baseTilemapLayerName);
-    m_roomTilemapSet = GetTilemapSet(m_roomTilemapLayerName);
-    m_pathTilemapSet = GetTilemapSet(m_pathTilemapLayerName);
-    if (m_roomTilemapSet == nullptr)
+}
+
+void DungeonStage::OnScenePreSave()
+{
+    std::vector<Engine::TileMap*> maps;
+    Object().GetComponentsInChildren<Engine::TileMap>(maps, true);
+    const auto count = static_cast<int>(maps.size());
+    for (int i = 0; i < count; ++i)
     {
-        Core::Debug::LogError("The dungeon stage has no tile map named " + m_roomTilemapLayerName);
+        maps[static_cast<size_t>(i)]->orderInLayer = i - count;
+    }
+}
+
+void DungeonStage::Test()
+{
+    if (Engine::TimelinePlayer* player = m_timelinePlayer.Get())
+    {
+        player->Play();
     }
 }
 
@@ -121,6 +148,14 @@ void DungeonStage::HandleNewSimulation(const std::shared_ptr<Core::Object>& simu
 
 void DungeonStage::OnStagePopped()
 {
+    for (const auto& [name, effect] : m_pooledOnEnterTileTemplates)
+    {
+        if (Engine::SceneObject* made = effect.Get(); made != nullptr && !made->IsDestroying())
+        {
+            Manager().Destroy(*made);
+        }
+    }
+    m_pooledOnEnterTileTemplates.clear();
     if (const auto data = GameSystems::Get<ModelBinding::SessionData>())
     {
         data->quarrinCombatSim.Unregister(m_simulationListener);
@@ -130,14 +165,6 @@ void DungeonStage::OnStagePopped()
         transitions->UnloadScreenTransitionObjects();
     }
     ResetState();
-    for (const auto& [name, effect] : m_pooledOnEnterTileTemplates)
-    {
-        if (Engine::SceneObject* made = effect.Get(); made != nullptr && !made->IsDestroying())
-        {
-            Manager().Destroy(*made);
-        }
-    }
-    m_pooledOnEnterTileTemplates.clear();
     Stage::OnStagePopped();
 }
 
@@ -317,7 +344,8 @@ bool DungeonStage::BuildMap()
     if (FogController* fog = m_fogController.Get())
     {
         const float margin = static_cast<float>(m_reveal.visibleRadius()) + 4.0F;
-        const glm::vec3 size{static_cast<float>(width) + margin, static_cast<float>(height) + margin, 0.0F};
+        const glm::vec3 size =
+            glm::vec3(static_cast<float>(width), static_cast<float>(height), 0.0F) + glm::vec3(margin);
         fog->Generate(size);
         fog->Object().GetTransform().SetLocalPosition({-size.x / 2.0F, -size.y / 2.0F, -1.0F});
     }
@@ -381,6 +409,13 @@ bool DungeonStage::BuildMap()
         {
             set->Setup(width, height, m_geometry.offset());
         }
+    }
+    // The camera starts, and goes back when reset, over the entrance.
+    if (const Engine::Camera* camera = mainCamera())
+    {
+        const glm::vec3 entrance = GetWorldPositionOfTile(start);
+        SetInitialCameraPosition({entrance.x, entrance.y, camera->Object().GetTransform().WorldPosition().z});
+        ResetCameraState();
     }
     return true;
 }

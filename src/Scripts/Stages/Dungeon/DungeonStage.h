@@ -68,6 +68,18 @@ public:
     /// Seconds of one step of the walk, and of the camera following the marker.
     static constexpr float STEP_SECONDS = 0.2F;
     static constexpr float FOLLOW_SECONDS = 0.3F;
+    // The keys of the looks the stage reads, and its tile state bits by name.
+    static constexpr std::string_view BASE_TILE_KEY = DungeonTileAssets::BASE_TILE_KEY;
+    static constexpr std::string_view PATH_TILE_RULE_SET = DungeonTileAssets::PATH_TILE_RULE_SET;
+    static constexpr std::string_view TILE_KEY = DungeonTileAssets::TILE_KEY;
+    static constexpr std::string_view VISITED_TILE_KEY = DungeonTileAssets::VISITED_TILE_KEY;
+    static constexpr std::int32_t VISITED_MASK = Bits(TileState::Visited);
+    static constexpr std::int32_t TRAVERSABLE_MASK = Bits(TileState::Traversable);
+    static constexpr std::int32_t PATH_BORDER_MASK = Bits(TileState::PathBorder);
+    static constexpr std::int32_t PATH_MASK = Bits(TileState::Path);
+    static constexpr std::int32_t NON_PATH_MASK = Bits(TileState::NonPath);
+    static constexpr std::int32_t VISIBLE_MASK = Bits(TileState::Visible);
+    static constexpr std::int32_t CUSTOM_MASK = Bits(TileState::Custom);
 
     Engine::Handle<Engine::SceneObject> m_player;
     bool m_showAllRoomsAndTilesByDefault = false;
@@ -120,8 +132,8 @@ public:
     const std::vector<std::int32_t>& guidedTiles() const { return m_tapGate.guidedTiles(); }
 
     Core::ActionSet<std::int32_t>& IndexSelected() { return m_indexSelected; }
-    /// Raised with the index of every walkway tile drawn; a reset drops its listeners.
-    Core::ActionSet<std::int32_t>& onShowPathTile() { return m_reveal.onShowPathTile(); }
+    /// Raised with the index and coordinate of every walkway tile drawn; a reset drops its listeners.
+    Core::ActionSet<ShownPathTile>& onShowPathTile() { return m_reveal.onShowPathTile(); }
     bool DungeonLoaded() const { return m_dungeonSetupComplete; }
     bool isMoving() const { return m_isMoving; }
     bool executingRoom() const { return m_roomPlayback.executingRoom; }
@@ -188,6 +200,13 @@ public:
     /// pixel a tile, red where it is set, into "Temp" below the data folder; the file, or empty when there is no
     /// map or it could not be written (logged).
     std::string DebugMap(std::string layerName);
+    /// For the author: one tile map set per tile map below the stage, named by its object; the stage does this
+    /// itself when it initialises.
+    void GenerateTileMapSetsFromChildren();
+    /// For the author: every tile map below the stage is drawn in the order it comes, all below order 0.
+    void OnScenePreSave();
+    /// Plays the stage's timeline.
+    void Test();
 
 protected:
     void OnUpdate() override;

@@ -109,7 +109,7 @@ void DungeonStage::ShowAllTiles()
         {
             m_pathTilemapSet->Set(index, m_assets->pathRules.GetTile(links[index]));
         }
-        onShowPathTile().Invoke(index);
+        onShowPathTile().Invoke(ShownPathTile{index, m_tileStates.Coordinate(index)});
     }
     ApplyRoomAndPath();
 }

@@ -8,10 +8,10 @@ namespace Scripts
 void DungeonTileReveal::Clear()
 {
     m_walk = {};
-    m_onShowPathTile = std::make_unique<Core::ActionSet<std::int32_t>>();
+    m_onShowPathTile = std::make_unique<Core::ActionSet<ShownPathTile>>();
 }
 
-bool DungeonTileReveal::PathShows(std::int32_t fromIndex, std::int32_t toIndex, std::int32_t playerTile) const
+bool DungeonTileReveal::PathShows(std::int32_t fromIndex, std::int32_t& toIndex, std::int32_t playerTile) const
 {
     const Core::DungeonMap& map = *m_walk.map;
     switch (m_walk.pathDisplay)
@@ -58,7 +58,7 @@ bool DungeonTileReveal::ShowPath(std::int32_t fromIndex, std::int32_t toIndex, s
     {
         m_states.Add(toIndex, TileState::Traversable);
     }
-    m_onShowPathTile->Invoke(toIndex);
+    m_onShowPathTile->Invoke(ShownPathTile{toIndex, m_states.Coordinate(toIndex)});
     return true;
 }
 

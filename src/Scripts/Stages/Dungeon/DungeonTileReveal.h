@@ -34,6 +34,13 @@
 namespace Scripts
 {
 
+/// A walkway tile just drawn: its index and its tile coordinate (x, y, 0).
+struct ShownPathTile
+{
+    std::int32_t index = -1;
+    glm::ivec3 coordinate{0};
+};
+
 class DungeonTileReveal
 {
 public:
@@ -81,18 +88,20 @@ public:
     void RevealFog(std::int32_t index);
 
     /// Raised with the index of every walkway tile drawn.
-    Core::ActionSet<std::int32_t>& onShowPathTile() { return *m_onShowPathTile; }
+    Core::ActionSet<ShownPathTile>& onShowPathTile() { return *m_onShowPathTile; }
     std::int32_t visibleRadius() const { return m_walk.visibleRadius; }
 
 private:
-    /// Whether the display option lets a walkway be drawn from `fromIndex` into `toIndex`.
-    bool PathShows(std::int32_t fromIndex, std::int32_t toIndex, std::int32_t playerTile) const;
+    /// Whether the display option lets the walkway of `toIndex` show; a search through rooms may move `toIndex` to
+    /// the first unvisited room on the way, which is then the tile shown.
+    bool PathShows(std::int32_t fromIndex, std::int32_t& toIndex, std::int32_t playerTile) const;
 
     DungeonTileStates& m_states;
     const DungeonTileGeometry& m_geometry;
     std::vector<TilemapSet>& m_layers;
     Walk m_walk;
-    std::unique_ptr<Core::ActionSet<std::int32_t>> m_onShowPathTile = std::make_unique<Core::ActionSet<std::int32_t>>();
+    std::unique_ptr<Core::ActionSet<ShownPathTile>> m_onShowPathTile =
+        std::make_unique<Core::ActionSet<ShownPathTile>>();
 };
 
 } // namespace Scripts

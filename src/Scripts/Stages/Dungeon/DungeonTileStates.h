@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "Scripts/Stages/Dungeon/TileState.h"
 #include "SharedLib/Dungeons/IDungeon.h"
 
@@ -38,6 +40,11 @@ public:
     void Add(std::int32_t index, TileState state) { Add(index, Bits(state)); }
 
     std::int32_t width() const { return m_width; }
+    /// The tile's coordinate (index mod width, index div width, 0).
+    glm::ivec3 Coordinate(std::int32_t index) const
+    {
+        return m_width > 0 ? glm::ivec3(index % m_width, index / m_width, 0) : glm::ivec3(0);
+    }
     std::int32_t height() const { return m_height; }
     std::int32_t size() const { return static_cast<std::int32_t>(m_bits.size()); }
     bool empty() const { return m_bits.empty(); }

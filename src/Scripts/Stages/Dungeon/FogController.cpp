@@ -14,7 +14,7 @@ QUARRIN_DEFINE_COMPONENT(FogController, "Scripts.FogController", Engine::Compone
                                         Field<&FogController::m_quadDimensions>("m_quadDimensions", 0),
                                         Field<&FogController::m_meshRenderer>("m_meshRenderer", 0),
                                         Field<&FogController::m_tint>("m_tint", 0)),
-                         QUARRIN_OPERATIONS())
+                         QUARRIN_OPERATIONS(Operation<&FogController::Reset>("Reset")))
 
 namespace
 {
@@ -189,6 +189,12 @@ void FogController::SetMaterial(const std::shared_ptr<Engine::Asset>& material)
         m_tint = typed->material->tint;
         Apply();
     }
+}
+
+void FogController::Reset()
+{
+    auto* own = Object().GetComponent<Engine::MeshRenderer>();
+    m_meshRenderer = own != nullptr ? own->HandleAs<Engine::MeshRenderer>() : Engine::Handle<Engine::MeshRenderer>{};
 }
 
 glm::vec3 FogController::pivot() const

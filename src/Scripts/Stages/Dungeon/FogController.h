@@ -29,13 +29,19 @@ namespace Scripts
 /// The arrays of the fog's mesh, kept so that a reveal only rewrites colours.
 struct MeshCache
 {
+    /// Kept from the cache's first design; nothing reads it.
+    static constexpr int CACHE_COUNT = 100;
+
     std::vector<glm::vec3> vertices;
     std::vector<glm::vec3> normals;
     std::vector<glm::vec2> uvs;
     std::vector<std::uint32_t> triangles;
     std::vector<Engine::Color> vertexColors;
 
-    bool HasData() const { return !vertices.empty() && !triangles.empty(); }
+    bool HasData() const
+    {
+        return !vertices.empty() && !normals.empty() && !uvs.empty() && !triangles.empty() && !vertexColors.empty();
+    }
     /// Copies a drawn mesh's arrays; nothing when there is no mesh. Drawn meshes carry no normals, so every
     /// corner faces the camera, as the fog's own do.
     MeshCache& Setup(const Engine::Mesh* meshInstance);
@@ -73,6 +79,8 @@ public:
     /// A material's tint becomes the fog's; any other asset leaves it as it is.
     void SetMaterial(const std::shared_ptr<Engine::Asset>& material);
     glm::vec3 pivot() const;
+    /// For the author: takes the renderer of the fog's own object.
+    void Reset();
 
     const MeshCache& meshCache() const { return m_meshCache; }
     const std::vector<Quad>& quads() const { return m_quadStream; }

@@ -40,6 +40,7 @@ void CombinerStage::Initialize()
     {
         m_inventoryManager = Actions::Optional<Core::IInventoryManager>(*systems);
         m_sessionData = Actions::Optional<ModelBinding::SessionData>(*systems);
+        m_messenger = Actions::Optional<Core::MessageHub>(*systems);
     }
 }
 
@@ -86,19 +87,17 @@ std::shared_ptr<Core::EntityInstance> CombinerStage::EntityAt(CombinerStageSelec
 
 void CombinerStage::Publish(const CraftingItemPlacedMessage& message) const
 {
-    ScreenManager* screens = ScreenManager::Instance().Get();
-    if (screens != nullptr && screens->messageHub != nullptr)
+    if (m_messenger != nullptr)
     {
-        screens->messageHub->Publish(message);
+        m_messenger->Publish(message);
     }
 }
 
 void CombinerStage::Publish(const CraftingItemRemovedMessage& message) const
 {
-    ScreenManager* screens = ScreenManager::Instance().Get();
-    if (screens != nullptr && screens->messageHub != nullptr)
+    if (m_messenger != nullptr)
     {
-        screens->messageHub->Publish(message);
+        m_messenger->Publish(message);
     }
 }
 
@@ -209,11 +208,7 @@ void CombinerStage::SetResult(Row inventoryInstance, std::function<void()> onRes
     }
     resultGenerated(true);
     static_cast<void>(ShowResult(entity));
-    if (m_resetRoutine.IsRunning())
-    {
-        StopRoutine(m_resetRoutine);
-    }
-    m_resetRoutine = StartRoutine(ResetAfterResult(std::move(onReset)));
+    StartRoutine(ResetAfterResult(std::move(onReset)));
 }
 
 Core::Task<> CombinerStage::ShowResult(std::shared_ptr<Core::EntityInstance> entity)

@@ -107,7 +107,7 @@ private:
     std::vector<std::shared_ptr<Core::EntityInstance>> m_entityInstances;
     std::shared_ptr<Core::IInventoryManager> m_inventoryManager;
     std::shared_ptr<ModelBinding::SessionData> m_sessionData;
-    Engine::RoutineHandle m_resetRoutine;
+    std::shared_ptr<Core::MessageHub> m_messenger;
 };
 
 class EquipCraftStage final : public CombinerStage

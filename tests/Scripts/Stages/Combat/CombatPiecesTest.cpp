@@ -24,6 +24,7 @@
 #include "Scripts/Stages/Combat/TeamPlacement.h"
 #include "Scripts/UI/ScreenWorld.h"
 #include "Support/LogExpectations.h"
+#include "TypeModel/Probability/ProbabilityTreeData.h"
 
 namespace
 {
@@ -181,6 +182,25 @@ TEST(EntityHandlerTest, VisualEventsRunOnceInOrderAndAResetDropsThem)
     EXPECT_EQ(handler.PendingVisualEventCount(), 0U);
     EXPECT_EQ(&handler.GetBone("Head"), &object) << "without a character every bone is the object";
     EXPECT_EQ(handler.radius(), 0.0F);
+}
+
+// A look that syncs with its animation waits for the visual's animation event; any other runs its step at once.
+TEST(EntityHandlerTest, AStepWaitsForItsAnimationEventOnlyWhenTheLookSyncsWithIt)
+{
+    Testing::CombatStageWorld world;
+    Engine::SceneObject& object = world.screens.stage.app.Scenes().ActiveScene().CreateObject("Fighter");
+    auto& handler = object.AddComponent<Scripts::EntityHandler>();
+    for (const bool sync : {false, true})
+    {
+        SCOPED_TRACE(sync ? "synced" : "not synced");
+        auto look = std::make_shared<EngineLib::AestheticData::Dictionary>();
+        (*look)["syncWithAnimation"] = Core::Value(sync);
+        int ran = 0;
+        Scripts::CombatStage::RegisterVisualEvent(handler, look, "Attack", [&] { ++ran; });
+        EXPECT_EQ(ran, sync ? 0 : 1);
+        handler.PlayVisualEvent("Attack");
+        EXPECT_EQ(ran, 1);
+    }
 }
 
 TEST(EntityHandlerTest, AFightersBarAndIconsKeepOutOfSightWhileItRunsAtItsFoeAndOnceItHasFallen)
@@ -525,6 +545,81 @@ TEST(AestheticCacheTest, EveryLookOfAFightIsAskedForBeforeAnyHasLoaded)
     {
         EXPECT_NE(cache.Get(look), nullptr) << look;
     }
+}
+
+// A rule that summons from a tree reaches the looks of whatever the tree can give: entities and rules named by its
+// leaves, in branches at any depth; a leaf of another kind names nothing to show.
+TEST(AestheticCacheTest, ASummonFromATreeReachesTheLooksOfItsLeaves)
+{
+    using Core::Data::ProbabilityBranch;
+    using Core::Data::ProbabilityLeaf;
+    Testing::CombatStageWorld world;
+    Testing::FightWorld& fights = world.fights;
+    fights.Kind("Pup", {"Unit"}, {{"Health", 1.0}});
+    auto howl = Testing::FightWorld::Rule("Howl", "Damage", 1.0);
+    howl->aesthetic.Set("HowlLook");
+    fights.world.game.Put(howl);
+    const auto leaf = [](const char* name, const char* type)
+    {
+        auto made = std::make_shared<ProbabilityLeaf>(name, Core::Data::BoostableNumber(1.0), Core::RecordText(),
+                                                      Core::RecordText(type), Core::Data::BoostableNumber(1.0));
+        made->AfterRead();
+        return made;
+    };
+    const auto branch =
+        [](const char* name, std::vector<Core::Data::DefinitionPtr<Core::Data::ProbabilityTreeData>> children)
+    {
+        auto made = std::make_shared<ProbabilityBranch>(name, Core::Data::BoostableNumber(1.0), Core::RecordText(),
+                                                        Core::Data::BoostableNumber(1.0), false, std::move(children),
+                                                        std::vector<std::string>{});
+        made->AfterRead();
+        return made;
+    };
+    fights.world.game.Put(
+        branch("Litter", {leaf("Pup", "Entity"), branch("Den", {leaf("Howl", "Rule")}), leaf("Gold", "Resource")}));
+    auto summon = Testing::FightWorld::Rule("Summon", "SpawnRandom", 0.0);
+    summon->valueString.Set("Litter");
+    auto whistle = fights.Reaction("Whistle", "OnTurnStart", summon);
+    fights.Kind("Ringbearer", {"Unit"}, {{"Health", 10.0}}, {whistle});
+    fights.Loadout("Ringbearers", "Ringbearer", {});
+
+    std::vector<std::string> asked;
+    Scripts::AestheticCache cache;
+    cache.SetLoader(
+        [&](std::string name) -> Core::Task<std::shared_ptr<EngineLib::AestheticData>>
+        {
+            asked.push_back(name);
+            co_return world.looks.at("PunchSwing");
+        });
+    const Core::EntityPtr party = fights.Party("Ringbearers");
+    Core::Task<> populate = cache.Populate(party, party);
+    ASSERT_TRUE(world.FramesUntil([&] { return populate.IsCompleted(); }));
+    EXPECT_TRUE(populate.IsCompletedSuccessfully());
+    EXPECT_EQ(asked, (std::vector<std::string>{"RingbearerLook", "PupLook", "HowlLook"}));
+}
+
+// During a fight a cached look is answered at once on the asking thread; one the walk missed is loaded on the main
+// thread, and is there for whoever asks next.
+TEST(AestheticCacheTest, ALookTheWalkMissedIsLoadedOnTheMainThreadForTheNextAsker)
+{
+    Testing::CombatStageWorld world;
+    Scripts::AestheticCache cache;
+    cache.SetLoader([&](std::string) -> Core::Task<std::shared_ptr<EngineLib::AestheticData>>
+                    { co_return world.looks.at("PunchSwing"); });
+    std::vector<std::function<void()>> posted;
+    const auto post = [&](std::function<void()> load) { posted.push_back(std::move(load)); };
+
+    Core::AwaitToken<Scripts::AestheticDictionary> missed = cache.GetAesthetic("PunchSwing", post);
+    EXPECT_FALSE(missed.IsComplete());
+    ASSERT_EQ(posted.size(), 1U) << "the load waits for the main thread";
+    posted.front()();
+    ASSERT_TRUE(world.FramesUntil([&] { return missed.IsComplete(); }));
+    EXPECT_NE(missed.Result(), nullptr);
+
+    Core::AwaitToken<Scripts::AestheticDictionary> cached = cache.GetAesthetic("PunchSwing", post);
+    EXPECT_TRUE(cached.IsComplete());
+    EXPECT_EQ(cached.Result(), missed.Result());
+    EXPECT_EQ(posted.size(), 1U) << "nothing more to load";
 }
 
 } // namespace

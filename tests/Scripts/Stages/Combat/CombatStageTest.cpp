@@ -248,6 +248,10 @@ TEST(CombatStageTest, ReadinessWaitsForTheHudThePlacementAndTheArena)
     world.screens.Frames(2);
     EngineLib::ModelContext* card = hud.GetLeaderHUDContextInstant(leader->instanceId);
     EXPECT_EQ(Testing::Text((*card)["HealthMax"]), "90");
+    // The card is made from its leader visual's own values, whole once the visual's set-up is done.
+    EngineLib::ModelContext* visual = world.stage->GetEntityController(leader->instanceId)->modelContext();
+    EXPECT_TRUE((*card)["Aesthetic"].has_value());
+    EXPECT_EQ(Testing::Text((*card)["Aesthetic"]), Testing::Text((*visual)["Aesthetic"]));
     // So does the leader's own bar on the stage.
     EngineLib::ModelContext* own = world.stage->GetEntityController(leader->instanceId)->modelContext();
     EXPECT_EQ(Testing::Text((*own)["HealthPercent"]), Testing::Text((*card)["HealthPercent"]));

@@ -91,6 +91,30 @@ TEST(FighterAnimationTest, AFightersClipsShakeTheStagesCameraAndTintItsSprite)
     EXPECT_FALSE(shake->ActiveSelf());
 }
 
+// A visual goes back to its pool however its last fight left it: a figure of the same kind keeps its animator, and
+// one that fell would stand faded in the next fight.
+TEST(FighterAnimationTest, AFallenFighterBackInItsPoolStandsAgain)
+{
+    Testing::CombatStageWorld world;
+    Engine::SceneObject* fighter = world.stage->m_entityTemplate.Instantiate(world.stage->Object());
+    ASSERT_NE(fighter, nullptr);
+    auto* handler = fighter->GetComponent<Scripts::EntityHandler>();
+    Engine::Animator* animator = handler->animator();
+    ASSERT_NE(animator, nullptr);
+    animator->SetController(Engine::ReadAnimatorController(FIGURE, "figure.xml", {}));
+    world.screens.Frames(1);
+    animator->SetBool("death", true);
+    handler->spriteRenderer()->SetColor(Engine::Color{1.0F, 1.0F, 1.0F, 0.0F});
+    world.screens.Frames(2);
+    ASSERT_TRUE(animator->IsInState("death"));
+
+    handler->ResetController();
+    world.screens.Frames(2);
+    EXPECT_TRUE(animator->IsInState("idle"));
+    EXPECT_FALSE(animator->GetBool("death"));
+    EXPECT_EQ(handler->spriteRenderer()->color, (Engine::Color{1.0F, 1.0F, 1.0F, 1.0F}));
+}
+
 TEST(FighterAnimationTest, TheHealthParameterIsTheHealthOfTheEntityAndItsEquipmentOverTheirMaximum)
 {
     Testing::CombatStageWorld world;

@@ -2,6 +2,7 @@
 
 #include "Scripts/Stages/Dungeon/DrawnMap.h"
 #include "Scripts/Stages/Dungeon/DungeonPathSearch.h"
+#include "Scripts/Stages/Dungeon/DungeonTileReveal.h"
 #include "Support/LogExpectations.h"
 
 namespace
@@ -108,6 +109,50 @@ TEST(DungeonPathSearchTest, AFailedSearchLeavesThePathAsItWasAndLogsOnlyARunOutL
     const Testing::ExpectLog log("Wasn't able to build a path between 0 and 3, stopped at 1");
     EXPECT_FALSE(DungeonPathSearch(*open, Walkable(*open)).FindPath(0, end, path));
     EXPECT_EQ(path, (Path{42}));
+}
+
+// A walkway shows by the dungeon's display option: always, only from a tile whose links lead to it, or only where a
+// way leads from the player; a way through a room that has not been walked shows that room's walkway instead.
+TEST(DungeonPathSearchTest, AWalkwayShowsByTheDisplayOptionAndAWayThroughARoomShowsTheRoom)
+{
+    using Scripts::PathDisplayOptions;
+    using Scripts::ShownPathTile;
+    // 0 E, 1 R (unvisited), 2 o, 3 o; 4 is a walkway of the row above that no link reaches.
+    const auto map = Testing::DrawnMap({"....o", "ERoo."});
+    const struct
+    {
+        const char* name;
+        PathDisplayOptions option;
+        std::int32_t from;
+        std::int32_t to;
+        bool shows;
+        std::int32_t shown;
+    } cases[] = {
+        {"by default, anything", PathDisplayOptions::Default, 0, 9, true, 9},
+        {"linked from its neighbour", PathDisplayOptions::ShowOnlyConnectedToPlayer, 2, 3, true, 3},
+        {"not from a tile to itself", PathDisplayOptions::ShowOnlyConnectedToPlayer, 0, 0, false, -1},
+        {"not where no link leads", PathDisplayOptions::ShowOnlyConnectedToPlayer, 3, 9, false, -1},
+        {"the room on the way", PathDisplayOptions::ShowOnlyWhenConnectedToMainPath, 2, 3, true, 1},
+        {"no way from the player", PathDisplayOptions::ShowOnlyWhenConnectedToMainPath, 0, 9, false, -1},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        DungeonTileStates states = Walkable(*map);
+        const Scripts::DungeonTileGeometry geometry;
+        std::vector<Scripts::TilemapSet> layers;
+        Scripts::DungeonTileReveal reveal(states, geometry, layers);
+        Scripts::DungeonTileReveal::Walk walk;
+        walk.map = map.get();
+        walk.assets = std::make_shared<Scripts::DungeonTileAssets>();
+        walk.pathDisplay = test.option;
+        reveal.Bind(walk);
+        std::int32_t shown = -1;
+        Core::Delegate<void(ShownPathTile)> listener(&shown, 1, [&](ShownPathTile tile) { shown = tile.index; });
+        reveal.onShowPathTile().Add(listener);
+        EXPECT_EQ(reveal.ShowPath(test.from, test.to, 0), test.shows);
+        EXPECT_EQ(shown, test.shown);
+    }
 }
 
 } // namespace

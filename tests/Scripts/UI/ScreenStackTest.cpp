@@ -176,7 +176,7 @@ TEST(ScreenStackTest, APushThatCannotBeMadeLogsAndLeavesInputUsable)
         int lines;
     };
     const std::vector<Case> cases{
-        {"no template", [&] { return layer.PushScreen<UIScreen>("NoSuchScreen", nullptr); }, "nosuchscreen", 2},
+        {"no template", [&] { return layer.PushScreen<UIScreen>("NoSuchScreen", nullptr); }, "nosuchscreen", 1},
         {"no screen of the asked type",
          [&]
          {

@@ -22,7 +22,10 @@ QUARRIN_DEFINE_COMPONENT(
                        Operation<&UIScreenTransitioner::PlayPopTransition>("PlayPopTransition")))
 
 QUARRIN_DEFINE_COMPONENT(UIScreenTweenTransitioner, "Scripts.UIScreenTweenTransitioner", UIScreenTransitioner,
-                         QUARRIN_FIELDS(), QUARRIN_OPERATIONS(Operation<&UIScreenTweenTransitioner::Skip>("Skip")))
+                         QUARRIN_FIELDS(Field<&UIScreenTweenTransitioner::m_tweens>("m_tweens", 0)),
+                         QUARRIN_OPERATIONS(Operation<&UIScreenTweenTransitioner::Skip>("Skip"),
+                                            Operation<&UIScreenTweenTransitioner::CollectTweensInChildren>(
+                                                "CollectTweensInChildren")))
 
 void UIScreenTransitioner::PushStart()
 {

@@ -17,6 +17,7 @@
 #include "ModelBinding/Conversions/ConversionServices.h"
 #include "ModelBinding/Conversions/DisplayKeys.h"
 #include "ModelBinding/Conversions/ToModeContextConversions.h"
+#include "Scripts/Screens/VillageScreen.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
 #include "Scripts/UI/UITypes.h"
 #include "SharedLib/Data/IGameData.h"
@@ -434,7 +435,7 @@ void UICommonHUD::HomeButtonPressed()
     }
     if (IScreenStack* layer = m_screenManager->GetLayer({}))
     {
-        layer->PopAllScreensAbove(std::string_view(HOME_SCREEN_NAME), false);
+        layer->PopAllScreensAbove<VillageScreen>(false);
     }
 }
 

@@ -105,8 +105,7 @@ public:
     void LoadScreenInstance(const std::string& name, std::function<void(T* screen)> callback)
     {
         LoadScreenInstance(name.empty() ? ScreenType<T>::Name() : name, &ScreenType<T>::Find,
-                           [callback = std::move(callback)](UIScreen* screen)
-                           { callback(static_cast<T*>(screen)); });
+                           [callback = std::move(callback)](UIScreen* screen) { callback(static_cast<T*>(screen)); });
     }
     template <typename T>
     void LoadScreenInstance(std::function<void(T* screen)> callback)

@@ -16,23 +16,21 @@ namespace Scripts
     return NAMES;
 }
 
-QUARRIN_DEFINE_COMPONENT(UIScreen, "Scripts.UIScreen", Engine::Component,
-                         QUARRIN_FIELDS(Field<&UIScreen::m_tags>("m_tags", 0),
-                                        Field<&UIScreen::m_allowMultiple>("m_allowMultiple", 0),
-                                        Field<&UIScreen::m_hidePreviousScreen>("m_hidePreviousScreen", 0),
-                                        Field<&UIScreen::m_aboveTitleBar>("m_aboveTitleBar", 0),
-                                        Field<&UIScreen::m_titleBarState>("m_titleBarState", 0),
-                                        Field<&UIScreen::m_overrideBackButton>("m_overrideBackButton", 0),
-                                        Field<&UIScreen::m_clearModelContextOnPop>("m_clearModelContextOnPop", 0),
-                                        Field<&UIScreen::m_destroyOnPop>("m_destroyOnPop", 0),
-                                        Field<&UIScreen::m_titleLocNameId>("m_titleLocNameId", 0),
-                                        Field<&UIScreen::m_panel>("m_panel", 0),
-                                        Field<&UIScreen::m_modelContext>("m_modelContext", 0),
-                                        Field<&UIScreen::m_panels>("m_panels", 0)),
-                         QUARRIN_OPERATIONS(Operation<&UIScreen::PopScreenWithLayer>("PopScreenWithLayer"),
-                                            Operation<&UIScreen::PopAllScreensWithLayer>("PopAllScreensWithLayer"),
-                                            Operation<&UIScreen::QuickSetup>("QuickSetup"),
-                                            Operation<&UIScreen::FindPanelsInChildren>("FindPanelsInChildren")))
+QUARRIN_DEFINE_COMPONENT(
+    UIScreen, "Scripts.UIScreen", Engine::Component,
+    QUARRIN_FIELDS(Field<&UIScreen::m_tags>("m_tags", 0), Field<&UIScreen::m_allowMultiple>("m_allowMultiple", 0),
+                   Field<&UIScreen::m_hidePreviousScreen>("m_hidePreviousScreen", 0),
+                   Field<&UIScreen::m_aboveTitleBar>("m_aboveTitleBar", 0),
+                   Field<&UIScreen::m_titleBarState>("m_titleBarState", 0),
+                   Field<&UIScreen::m_overrideBackButton>("m_overrideBackButton", 0),
+                   Field<&UIScreen::m_clearModelContextOnPop>("m_clearModelContextOnPop", 0),
+                   Field<&UIScreen::m_destroyOnPop>("m_destroyOnPop", 0),
+                   Field<&UIScreen::m_titleLocNameId>("m_titleLocNameId", 0), Field<&UIScreen::m_panel>("m_panel", 0),
+                   Field<&UIScreen::m_modelContext>("m_modelContext", 0), Field<&UIScreen::m_panels>("m_panels", 0)),
+    QUARRIN_OPERATIONS(Operation<&UIScreen::PopScreenWithLayer>("PopScreenWithLayer"),
+                       Operation<&UIScreen::PopAllScreensWithLayer>("PopAllScreensWithLayer"),
+                       Operation<&UIScreen::QuickSetup>("QuickSetup"),
+                       Operation<&UIScreen::FindPanelsInChildren>("FindPanelsInChildren")))
 
 UIScreen::UIScreen() : m_transitioner(&m_dummy) {}
 
@@ -114,8 +112,8 @@ void UIScreen::QuickSetup()
     Engine::UIPanel* own = Object().GetComponent<Engine::UIPanel>();
     m_panel = own != nullptr ? own->HandleAs<Engine::UIPanel>() : Engine::Handle<Engine::UIPanel>();
     EngineLib::ModelContext* context = Object().GetComponent<EngineLib::ModelContext>();
-    m_modelContext = context != nullptr ? context->HandleAs<EngineLib::ModelContext>()
-                                        : Engine::Handle<EngineLib::ModelContext>();
+    m_modelContext =
+        context != nullptr ? context->HandleAs<EngineLib::ModelContext>() : Engine::Handle<EngineLib::ModelContext>();
     CollectPanels();
 }
 

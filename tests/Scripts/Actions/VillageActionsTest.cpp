@@ -434,9 +434,8 @@ TEST_F(VillageActionsTest, ObjectivesCompletedTogetherNeverStackTwoPopups)
     for (int closed = 0; closed < 2; ++closed)
     {
         SCOPED_TRACE(closed);
-        // The tap that closed the first popup holds taps near it back for a moment, and the next popup takes taps
-        // once it has sprung open, as a player's next tap comes.
-        screens.Frames(40);
+        // The tap that closed the first popup holds taps near it back for a moment, as a player's next tap comes.
+        screens.Frames(20);
         EXPECT_EQ(screens.Layer().GetStackCount(), underneath + 1) << "one popup over the village";
         UIScreen* shown = screens.Layer().GetTop();
         ASSERT_NE(shown, village);

@@ -183,6 +183,23 @@ TEST_F(CommonHUDTest, AScreenThatShrinksAwayLeavesTheBarAsItWasUntilItIsGone)
     EXPECT_EQ(world.manager->PooledCount("Springer"), 1U);
 }
 
+TEST_F(CommonHUDTest, AScreenPushedWhileAnotherShrinksAwayStillClosesOnBack)
+{
+    Push("Overrider");
+    Push("Springer");
+    world.Frames(20);
+    EXPECT_EQ(hud->backButtonOverrideCount(), 0);
+
+    // The overrider is uncovered while the springer still shrinks away, and covered again at once.
+    world.Layer().PopScreen();
+    UIScreen* second = Push("Second");
+    world.Frames(20);
+    EXPECT_EQ(hud->backButtonOverrideCount(), 0);
+    Escape();
+    EXPECT_NE(world.Layer().GetTop(), second);
+    EXPECT_EQ(world.Layer().GetStackCount(), 1);
+}
+
 TEST_F(CommonHUDTest, ACollectedBuildingsRewardsFlyToTheirCurrencyChipOnEveryEmitterOfThePool)
 {
     Testing::TestGameData data;

@@ -112,8 +112,11 @@ void PushLoading(KitStage& stage, const char* screen, float progress, const char
                                              {
                                                  Scripts::LoadingScreen::SetupParameters setup;
                                                  setup.progressProviderFunction = [progress] { return progress; };
-                                                 setup.progressNameProviderFunction = [captionId]
-                                                 { return Core::Data::GameText::Get(captionId); };
+                                                 if (captionId != nullptr)
+                                                 {
+                                                     setup.progressNameProviderFunction = [captionId]
+                                                     { return Core::Data::GameText::Get(captionId); };
+                                                 }
                                                  loading.Setup(std::move(setup));
                                              });
 }
@@ -170,9 +173,9 @@ void ShowKitPage(KitStage& stage, std::string_view page)
     }
     else if (page == "light")
     {
-        // A short wait over a page of the game.
+        // A short wait over a page of the game, which gives the card no caption, as the game's own waits do.
         ShowKitPage(stage, "kit");
-        PushLoading(stage, "LightLoadingScreen", 0.3F, "TideCavesName");
+        PushLoading(stage, "LightLoadingScreen", 0.3F, nullptr);
     }
     else if (page == "alert")
     {

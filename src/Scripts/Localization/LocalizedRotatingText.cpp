@@ -11,7 +11,9 @@ namespace Scripts
 QUARRIN_DEFINE_COMPONENT(LocalizedRotatingText, "Scripts.LocalizedRotatingText", Engine::Component,
                          QUARRIN_FIELDS(Field<&LocalizedRotatingText::label>("label", 0),
                                         Field<&LocalizedRotatingText::locIds>("locIds", 0),
-                                        Field<&LocalizedRotatingText::delay>("delay", 0)),
+                                        Field<&LocalizedRotatingText::delay>("delay", 0),
+                                        Field<&LocalizedRotatingText::currentIndex>("currentIndex", 0),
+                                        Field<&LocalizedRotatingText::nextUpdate>("nextUpdate", 0)),
                          QUARRIN_OPERATIONS())
 
 void LocalizedRotatingText::OnUpdate()

@@ -141,7 +141,7 @@ TEST(ScreenDebugParametersTest, AScreenOffersItsSetUpsByIdAndARepeatedIdKeepsIts
 {
     TriedScreen screen;
     {
-        const Testing::ExpectLog repeated("Found multiple SetupDebugParameters with the id Offline");
+        const Testing::ExpectLog repeated("Found multiple SetupDebugParameters with the id");
         EXPECT_EQ(screen.GetDebugParameters(), (std::vector<std::string>{"", "Offline", "Update"}));
     }
     screen.SetupWithDebugParameter("Update");

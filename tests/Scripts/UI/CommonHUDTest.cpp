@@ -30,6 +30,12 @@ const std::map<std::string, std::string> TEMPLATES{
   <UIPanel/><ModelContext/>
   <UIScreen m_titleBarState="On" m_hidePreviousScreen="true"/>
 </Object>)"},
+    {"screens/springer", R"(<Object name="Springer">
+  <UIPanel/><ModelContext/>
+  <UIScreen m_titleLocNameId="SPRINGER_TITLE_ID" m_aboveTitleBar="false" m_titleBarState="On"/>
+  <UIScreenTweenTransitioner m_disableInputWhileTransitioning="false"><m_tweens><item>#Window</item></m_tweens></UIScreenTweenTransitioner>
+  <Object name="Window"><TweenScale from="0.5 0.5 1" to="1 1 1" duration="0.2" enabled="false"/></Object>
+</Object>)"},
     {"screens/hider", R"(<Object name="Hider">
   <UIPanel/><ModelContext/>
   <UIScreen m_titleBarState="Off"/>
@@ -153,6 +159,44 @@ TEST_F(CommonHUDTest, AnOverrideScreenPoppedBeforeItShowsLeavesTheBackButtonWork
     world.Frames(3);
     EXPECT_EQ(hud->backButtonOverrideCount(), 0);
     Escape();
+    EXPECT_EQ(world.Layer().GetStackCount(), 1);
+}
+
+TEST_F(CommonHUDTest, AScreenThatShrinksAwayLeavesTheBarAsItWasUntilItIsGone)
+{
+    Push("Plain");
+    UIScreen* springer = Push("Springer");
+    ASSERT_NE(springer, nullptr);
+    world.Frames(20);
+    EngineLib::ModelContext& context = *hud->m_modelContext;
+    EXPECT_EQ(Testing::Text(context["Title"]), "SPRINGER_TITLE_ID");
+
+    world.Layer().PopScreen();
+    world.Frames(2);
+    EXPECT_TRUE(springer->transitioner().isTransitioning());
+    EXPECT_EQ(Testing::Text(context["Title"]), "SPRINGER_TITLE_ID");
+    EXPECT_EQ(world.manager->PooledCount("Springer"), 0U);
+
+    world.Frames(20);
+    EXPECT_FALSE(springer->transitioner().isTransitioning());
+    EXPECT_EQ(Testing::Text(context["Title"]), "PLAIN_TITLE_ID");
+    EXPECT_EQ(world.manager->PooledCount("Springer"), 1U);
+}
+
+TEST_F(CommonHUDTest, AScreenPushedWhileAnotherShrinksAwayStillClosesOnBack)
+{
+    Push("Overrider");
+    Push("Springer");
+    world.Frames(20);
+    EXPECT_EQ(hud->backButtonOverrideCount(), 0);
+
+    // The overrider is uncovered while the springer still shrinks away, and covered again at once.
+    world.Layer().PopScreen();
+    UIScreen* second = Push("Second");
+    world.Frames(20);
+    EXPECT_EQ(hud->backButtonOverrideCount(), 0);
+    Escape();
+    EXPECT_NE(world.Layer().GetTop(), second);
     EXPECT_EQ(world.Layer().GetStackCount(), 1);
 }
 

@@ -176,7 +176,7 @@ TEST(ScreenStackTest, APushThatCannotBeMadeLogsAndLeavesInputUsable)
         int lines;
     };
     const std::vector<Case> cases{
-        {"no template", [&] { return layer.PushScreen<UIScreen>("NoSuchScreen", nullptr); }, "nosuchscreen", 2},
+        {"no template", [&] { return layer.PushScreen<UIScreen>("NoSuchScreen", nullptr); }, "nosuchscreen", 1},
         {"no screen of the asked type",
          [&]
          {
@@ -415,4 +415,14 @@ TEST(ScreenManagerTest, InstancesAndTheTemplateSupplyAskForTheirOwnAddresses)
                                 [&](std::shared_ptr<Engine::TemplateAsset> asset) { supplied.push_back(asset); });
     ASSERT_EQ(supplied.size(), 2U);
     EXPECT_EQ(supplied[1], supplied[0]);
+
+    // The typed forms hand the screen that the template puts on its root, with the template's values, or none.
+    std::vector<const UIScreen*> screens;
+    world.manager->LoadTemplate<UIScreen>("TestHome", [&](const UIScreen* screen) { screens.push_back(screen); });
+    world.manager->LoadTemplate<Scripts::AlertScreen>([&](const Scripts::AlertScreen* alert)
+                                                      { screens.push_back(alert); }, "TestHome");
+    ASSERT_EQ(screens.size(), 2U);
+    ASSERT_NE(screens[0], nullptr);
+    EXPECT_EQ(screens[0]->titleLocNameId(), "TESTHOME_TITLE_ID");
+    EXPECT_EQ(screens[1], nullptr);
 }

@@ -6,6 +6,7 @@
 #include "CoreLib/Systems/GameSystems.h"
 #include "Engine/Content/Asset.h"
 #include "Engine/Templates/FieldKinds.h"
+#include "Engine/Templates/TemplateLibrary.h"
 #include "Engine/Widgets/UICamera.h"
 #include "EngineLib/Assets/AssetAddress.h"
 #include "EngineLib/Assets/AssetCatalogManager.h"
@@ -25,6 +26,7 @@ QUARRIN_DEFINE_COMPONENT(ScreenManager, "Scripts.ScreenManager", Engine::Compone
 
 void ScreenManager::Describe(Core::Systems::SystemDescription& description)
 {
+    description.InjectOptional(&ScreenManager::m_behaviourUtility);
     description.Start("SystemStart", &ScreenManager::SystemStart);
     description.Stop("StopSystem", &ScreenManager::StopSystem);
 }
@@ -245,6 +247,7 @@ void ScreenManager::LoadTemplate(const std::string& name,
     }
     if (!Object().ActiveInHierarchy())
     {
+        Core::Debug::LogError("ScreenName: " + name + " cannot load its template while the screen manager is inactive");
         return;
     }
     Engine::Handle<ScreenManager> self = HandleAs<ScreenManager>();
@@ -258,6 +261,20 @@ void ScreenManager::LoadTemplate(const std::string& name,
             }
             callback(std::move(asset));
         }));
+}
+
+std::vector<const Engine::Component*> ScreenManager::TemplateRootComponents(const Engine::TemplateAsset* asset)
+{
+    std::vector<const Engine::Component*> components;
+    if (asset == nullptr || asset->source.definition == nullptr)
+    {
+        return components;
+    }
+    for (const auto& component : asset->source.definition->Root().components)
+    {
+        components.push_back(component.prototype.get());
+    }
+    return components;
 }
 
 UIScreen* ScreenManager::TakeFromPool(const std::string& name, UIScreen* (*find)(Engine::SceneObject&))
@@ -331,8 +348,7 @@ Engine::Routine ScreenManager::LoadRoutine(std::string name, UIScreen* (*find)(E
     std::shared_ptr<Engine::TemplateAsset> asset = load.IsCompletedSuccessfully() ? load.Get() : nullptr;
     if (asset == nullptr)
     {
-        Core::Debug::LogError("ScreenName: " + name + " ScreenAddress: " + address + " -- ScreenTemplate is NULL",
-                              Core::Value("[ASSETCATALOG]"));
+        // The catalog has logged why the template did not load.
         callback(nullptr);
         co_return;
     }
@@ -422,6 +438,11 @@ std::string ScreenManager::DebugLogStacks() const
         text << "\n";
     }
     return text.str();
+}
+
+void ScreenManager::LogStackState() const
+{
+    Core::Debug::Log(DebugLogStacks());
 }
 
 } // namespace Scripts

@@ -22,6 +22,7 @@
 #include "CoreLib/Events/MessageHub.h"
 #include "CoreLib/Systems/GameSystem.h"
 #include "CoreLib/Systems/ResetSettings.h"
+#include "CoreLib/Tasks/IBehaviourUtility.h"
 #include "Engine/Content/Asset.h"
 #include "Engine/Frame/Routine.h"
 #include "EngineLib/Behaviours/BehaviourSingleton.h"
@@ -99,9 +100,26 @@ public:
     /// always runs, with null when no instance can be made (the cause is logged).
     void LoadScreenInstance(const std::string& name, UIScreen* (*find)(Engine::SceneObject&),
                             InstanceCallback callback);
+    /// The same for a screen of type T, under `name` (T's own name when empty).
+    template <typename T>
+    void LoadScreenInstance(const std::string& name, std::function<void(T* screen)> callback)
+    {
+        LoadScreenInstance(name.empty() ? ScreenType<T>::Name() : name, &ScreenType<T>::Find,
+                           [callback = std::move(callback)](UIScreen* screen) { callback(static_cast<T*>(screen)); });
+    }
+    template <typename T>
+    void LoadScreenInstance(std::function<void(T* screen)> callback)
+    {
+        LoadScreenInstance<T>(std::string(), std::move(callback));
+    }
     void ReturnScreenInstanceToPool(UIScreen& screen);
     /// Destroys every pooled instance of the name.
     void UnloadScreenInstance(const std::string& name);
+    template <typename T>
+    void UnloadScreenInstance()
+    {
+        UnloadScreenInstance(ScreenType<T>::Name());
+    }
     /// Idle instances of the name, for diagnostics.
     size_t PooledCount(const std::string& name) const;
 
@@ -114,12 +132,38 @@ public:
     /// Hands the screen's template itself (not an instance) to the callback, loaded once and cached by name;
     /// nothing is called back when it cannot be loaded (the catalog logs why).
     void LoadTemplate(const std::string& name, std::function<void(std::shared_ptr<Engine::TemplateAsset>)> callback);
+    /// The same for a screen of type T: the callback has the T of the template's root, with the values that the
+    /// template gives it (a template is a recipe, so this is no instance), or null when the root has none.
+    template <typename T>
+    void LoadTemplate(const std::string& name, std::function<void(const T* screenTemplate)> callback)
+    {
+        LoadTemplate(name,
+                     [callback = std::move(callback)](const std::shared_ptr<Engine::TemplateAsset>& asset)
+                     {
+                         const T* screen = nullptr;
+                         for (const Engine::Component* component : TemplateRootComponents(asset.get()))
+                         {
+                             if ((screen = dynamic_cast<const T*>(component)) != nullptr)
+                             {
+                                 break;
+                             }
+                         }
+                         callback(screen);
+                     });
+    }
+    template <typename T>
+    void LoadTemplate(std::function<void(const T* screenTemplate)> callback, const std::string& name = {})
+    {
+        LoadTemplate<T>(name.empty() ? ScreenType<T>::Name() : name, std::move(callback));
+    }
 
     std::shared_ptr<Core::Dependency::JobExecutionState> SystemStart();
     /// Ends the pushes on their way, then empties every layer but the overlay.
     void StopSystem(Core::ResetSettings reset);
     /// Every layer with the names of its stacked screens.
     std::string DebugLogStacks() const;
+    /// Writes that listing to the log, for a developer looking at a stuck screen.
+    void LogStackState() const;
     /// A registry handle that does not own the component.
     std::shared_ptr<ScreenManager> AsShared();
 
@@ -129,6 +173,9 @@ protected:
     void SingletonCreated() override;
 
 private:
+    /// The components that a template puts on its root object, as the template sets them.
+    static std::vector<const Engine::Component*> TemplateRootComponents(const Engine::TemplateAsset* asset);
+
     Engine::Routine LoadRoutine(std::string name, UIScreen* (*find)(Engine::SceneObject&), InstanceCallback callback);
     /// The first live pooled instance with the component, dropping the others; null when none.
     UIScreen* TakeFromPool(const std::string& name, UIScreen* (*find)(Engine::SceneObject&));
@@ -147,6 +194,8 @@ private:
     std::map<std::string, std::shared_ptr<Engine::TemplateAsset>, std::less<>> m_cachedScreenTemplates;
     int m_disableInputRequests = 0;
     std::uint32_t m_initialInputMask = 0xFFFFFFFFU;
+    /// The frame scheduler, injected by the registry; the manager's own work does not need it.
+    Core::IBehaviourUtility* m_behaviourUtility = nullptr;
 };
 
 } // namespace Scripts

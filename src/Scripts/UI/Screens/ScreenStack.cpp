@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "CoreLib/Log/Debug.h"
 #include "EngineLib/Scheduling/BehaviourExtensions.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
 
@@ -24,6 +25,12 @@ struct ScreenStack::PendingPush
 ScreenStack::ScreenStack(std::string layerName, ScreenManager& controller, int startingDepth, int depthBetweenScreens)
     : m_startingDepth(startingDepth), m_depthBetweenScreens(depthBetweenScreens), m_screenManager(&controller),
       m_layerName(std::move(layerName))
+{
+    m_screenStack.reserve(8);
+    m_pendingPush.reserve(8);
+}
+
+ScreenStack::ScreenStack()
 {
     m_screenStack.reserve(8);
     m_pendingPush.reserve(8);
@@ -65,6 +72,12 @@ ScreenToken ScreenStack::PushScreen(ScreenRequest request)
 
 void ScreenStack::StartPush(ScreenRequest request, ScreenToken token)
 {
+    if (m_screenManager == nullptr)
+    {
+        Core::Debug::LogError("ScreenName: " + request.name + " cannot be pushed on a layer without a screen manager");
+        token.SetResult(Engine::Handle<UIScreen>());
+        return;
+    }
     auto push = std::make_shared<PendingPush>();
     push->request = std::move(request);
     push->token = std::move(token);

@@ -21,11 +21,14 @@ class ScreenStack final : public IScreenStack
 {
 public:
     ScreenStack(std::string layerName, ScreenManager& controller, int startingDepth, int depthBetweenScreens);
+    /// A stack with no manager: it keeps and pops screens, and a push on it completes with none.
+    ScreenStack();
     ~ScreenStack() override;
     ScreenStack(const ScreenStack&) = delete;
     ScreenStack& operator=(const ScreenStack&) = delete;
 
     const std::string& layerName() const override { return m_layerName; }
+    void SetLayerName(std::string layerName) { m_layerName = std::move(layerName); }
     ScreenStackBeforeEvent& beforeScreenPushedEvent() override { return m_beforeScreenPushedEvent; }
     ScreenStackEvent& onScreenPushedEvent() override { return m_onScreenPushedEvent; }
     ScreenStackEvent& onScreenPoppedEvent() override { return m_onScreenPoppedEvent; }

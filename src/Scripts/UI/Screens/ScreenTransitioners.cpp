@@ -21,8 +21,11 @@ QUARRIN_DEFINE_COMPONENT(
     QUARRIN_OPERATIONS(Operation<&UIScreenTransitioner::PlayPushTransition>("PlayPushTransition"),
                        Operation<&UIScreenTransitioner::PlayPopTransition>("PlayPopTransition")))
 
-QUARRIN_DEFINE_COMPONENT(UIScreenTweenTransitioner, "Scripts.UIScreenTweenTransitioner", UIScreenTransitioner,
-                         QUARRIN_FIELDS(), QUARRIN_OPERATIONS(Operation<&UIScreenTweenTransitioner::Skip>("Skip")))
+QUARRIN_DEFINE_COMPONENT(
+    UIScreenTweenTransitioner, "Scripts.UIScreenTweenTransitioner", UIScreenTransitioner,
+    QUARRIN_FIELDS(Field<&UIScreenTweenTransitioner::m_tweens>("m_tweens", 0)),
+    QUARRIN_OPERATIONS(Operation<&UIScreenTweenTransitioner::Skip>("Skip"),
+                       Operation<&UIScreenTweenTransitioner::CollectTweensInChildren>("CollectTweensInChildren")))
 
 void UIScreenTransitioner::PushStart()
 {

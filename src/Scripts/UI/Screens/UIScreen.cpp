@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "CoreLib/Log/Debug.h"
+#include "CoreLib/Text/StringExtensions.h"
 #include "Engine/Templates/FieldKinds.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
 
@@ -15,20 +16,21 @@ namespace Scripts
     return NAMES;
 }
 
-QUARRIN_DEFINE_COMPONENT(UIScreen, "Scripts.UIScreen", Engine::Component,
-                         QUARRIN_FIELDS(Field<&UIScreen::m_tags>("m_tags", 0),
-                                        Field<&UIScreen::m_allowMultiple>("m_allowMultiple", 0),
-                                        Field<&UIScreen::m_hidePreviousScreen>("m_hidePreviousScreen", 0),
-                                        Field<&UIScreen::m_aboveTitleBar>("m_aboveTitleBar", 0),
-                                        Field<&UIScreen::m_titleBarState>("m_titleBarState", 0),
-                                        Field<&UIScreen::m_overrideBackButton>("m_overrideBackButton", 0),
-                                        Field<&UIScreen::m_clearModelContextOnPop>("m_clearModelContextOnPop", 0),
-                                        Field<&UIScreen::m_destroyOnPop>("m_destroyOnPop", 0),
-                                        Field<&UIScreen::m_titleLocNameId>("m_titleLocNameId", 0),
-                                        Field<&UIScreen::m_panel>("m_panel", 0),
-                                        Field<&UIScreen::m_modelContext>("m_modelContext", 0)),
-                         QUARRIN_OPERATIONS(Operation<&UIScreen::PopScreenWithLayer>("PopScreenWithLayer"),
-                                            Operation<&UIScreen::PopAllScreensWithLayer>("PopAllScreensWithLayer")))
+QUARRIN_DEFINE_COMPONENT(
+    UIScreen, "Scripts.UIScreen", Engine::Component,
+    QUARRIN_FIELDS(Field<&UIScreen::m_tags>("m_tags", 0), Field<&UIScreen::m_allowMultiple>("m_allowMultiple", 0),
+                   Field<&UIScreen::m_hidePreviousScreen>("m_hidePreviousScreen", 0),
+                   Field<&UIScreen::m_aboveTitleBar>("m_aboveTitleBar", 0),
+                   Field<&UIScreen::m_titleBarState>("m_titleBarState", 0),
+                   Field<&UIScreen::m_overrideBackButton>("m_overrideBackButton", 0),
+                   Field<&UIScreen::m_clearModelContextOnPop>("m_clearModelContextOnPop", 0),
+                   Field<&UIScreen::m_destroyOnPop>("m_destroyOnPop", 0),
+                   Field<&UIScreen::m_titleLocNameId>("m_titleLocNameId", 0), Field<&UIScreen::m_panel>("m_panel", 0),
+                   Field<&UIScreen::m_modelContext>("m_modelContext", 0), Field<&UIScreen::m_panels>("m_panels", 0)),
+    QUARRIN_OPERATIONS(Operation<&UIScreen::PopScreenWithLayer>("PopScreenWithLayer"),
+                       Operation<&UIScreen::PopAllScreensWithLayer>("PopAllScreensWithLayer"),
+                       Operation<&UIScreen::QuickSetup>("QuickSetup"),
+                       Operation<&UIScreen::FindPanelsInChildren>("FindPanelsInChildren")))
 
 UIScreen::UIScreen() : m_transitioner(&m_dummy) {}
 
@@ -89,13 +91,36 @@ void UIScreen::FillDefaultReferences()
     }
     if (m_panels.empty())
     {
-        std::vector<Engine::UIPanel*> found;
-        Object().GetComponentsInChildren<Engine::UIPanel>(found, true);
-        for (Engine::UIPanel* panel : found)
-        {
-            m_panels.push_back(panel->HandleAs<Engine::UIPanel>());
-        }
+        CollectPanels();
     }
+}
+
+void UIScreen::CollectPanels()
+{
+    m_panels.clear();
+    std::vector<Engine::UIPanel*> found;
+    Object().GetComponentsInChildren<Engine::UIPanel>(found, true);
+    for (Engine::UIPanel* panel : found)
+    {
+        m_panels.push_back(panel->HandleAs<Engine::UIPanel>());
+    }
+}
+
+void UIScreen::QuickSetup()
+{
+    m_titleLocNameId = Core::StringExtensions::ToUpper(Object().Name()) + "_TITLE_ID";
+    Engine::UIPanel* own = Object().GetComponent<Engine::UIPanel>();
+    m_panel = own != nullptr ? own->HandleAs<Engine::UIPanel>() : Engine::Handle<Engine::UIPanel>();
+    EngineLib::ModelContext* context = Object().GetComponent<EngineLib::ModelContext>();
+    m_modelContext =
+        context != nullptr ? context->HandleAs<EngineLib::ModelContext>() : Engine::Handle<EngineLib::ModelContext>();
+    CollectPanels();
+}
+
+void UIScreen::FindPanelsInChildren()
+{
+    CollectPanels();
+    SetPanelDepth(0);
 }
 
 void UIScreen::SetPanelDepth(int offset)
@@ -206,7 +231,7 @@ const std::vector<std::pair<std::string, std::shared_ptr<IScreenSetupParameters>
             std::ranges::any_of(byId, [&offered](const auto& entry) { return entry.first == offered.id; });
         if (known)
         {
-            Core::Debug::LogError("Found multiple SetupDebugParameters with the id " + offered.id);
+            Core::Debug::LogError("Found multiple SetupDebugParameters with the id", Core::Value(offered.id));
             continue;
         }
         byId.emplace_back(std::move(offered.id), std::move(offered.parameters));

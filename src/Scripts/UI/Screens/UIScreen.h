@@ -140,6 +140,11 @@ public:
     void FillDefaultReferences();
     /// Panel i at depth offset + i.
     void SetPanelDepth(int offset = 0);
+    /// The conventional title id (the object's name in capitals and "_TITLE_ID"), the object's own panel and
+    /// model context, and every panel of the hierarchy: a new screen's references in one step.
+    void QuickSetup();
+    /// Takes every panel of the hierarchy again and gives them depths 0, 1, ...
+    void FindPanelsInChildren();
 
     // For trying a screen out; nothing in a player's session calls these.
     virtual void OnDebugInitialize() {}
@@ -159,6 +164,7 @@ protected:
 
 private:
     void Publish(ScreenEventMessage::Type type);
+    void CollectPanels();
 
     DummyScreenTransitioner m_dummy;
     IScreenTransitioner* m_transitioner = nullptr;

@@ -17,6 +17,7 @@
 #include "ModelBinding/Conversions/ConversionServices.h"
 #include "ModelBinding/Conversions/DisplayKeys.h"
 #include "ModelBinding/Conversions/ToModeContextConversions.h"
+#include "Scripts/Screens/VillageScreen.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
 #include "Scripts/UI/UITypes.h"
 #include "SharedLib/Data/IGameData.h"
@@ -292,10 +293,15 @@ void UICommonHUD::OnScreenPoppedEvent(UIScreen* from, UIScreen* to, IScreenStack
     from->transitioner().popTransitionFinishedEvent().Add(
         [this, alive, fromHandle, toHandle, layer]
         {
-            if (!alive.expired())
+            if (alive.expired())
             {
-                UpdateUI(fromHandle.Get(), toHandle.Get(), layer);
+                return;
             }
+            // A screen pushed while the popped one shrank away has already taken the uncovered screen's place on
+            // top, and that push found no mark of it to take away: the uncovered screen gets none now either.
+            UIScreen* uncovered = toHandle.Get();
+            UpdateUI(fromHandle.Get(), uncovered != nullptr && layer->GetTop() == uncovered ? uncovered : nullptr,
+                     layer);
         });
 }
 
@@ -434,7 +440,7 @@ void UICommonHUD::HomeButtonPressed()
     }
     if (IScreenStack* layer = m_screenManager->GetLayer({}))
     {
-        layer->PopAllScreensAbove(std::string_view(HOME_SCREEN_NAME), false);
+        layer->PopAllScreensAbove<VillageScreen>(false);
     }
 }
 

@@ -35,8 +35,6 @@ class UICommonHUD final : public EngineLib::BehaviourSingleton<UICommonHUD>
     QUARRIN_COMPONENT(UICommonHUD)
 
 public:
-    /// The screen at the bottom of the default layer, which the home button pops back to.
-    static inline const char* const HOME_SCREEN_NAME = "VillageScreen";
     static inline const char* const BACK_BUTTON_VARIABLE = "BackButtonPressed";
 
     // Set on the template.

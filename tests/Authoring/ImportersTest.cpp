@@ -9,6 +9,7 @@
 #include "Authoring/Importers/BuildingJSONData.h"
 #include "Authoring/Importers/ConditionJSONData.h"
 #include "Authoring/Importers/EntityJSONData.h"
+#include "Authoring/Importers/GameVariablesJSONData.h"
 #include "Authoring/Importers/ProbabilityTreeJSONData.h"
 #include "Authoring/Importers/ProgressionJSONData.h"
 #include "Authoring/Sheets/DataBag.h"
@@ -334,6 +335,25 @@ TEST(ImportersTest, ConditionGroupsTheirSuccessRuleAndTheCodeTheyNeed)
     ConditionJSONData::ConditionCodeRequired(bag.GetTSVData("Conditions.tsv"), "Strong", code);
     ConditionJSONData::ConditionCodeRequired(bag.GetTSVData("Conditions.tsv"), "", code);
     EXPECT_EQ(code, (std::map<std::string, std::set<std::string>>{{"Stat", {"Health", "Might"}}, {"Tag", {}}}));
+}
+
+TEST(ImportersTest, AGlobalSheetThatIsMissingStopsTheImportAndNamesIt)
+{
+    // The first sheets are there; the reward level policies, read next, are not.
+    DataBag bag = BagOf({
+        {"GlobalVariables.tsv", "Variable\tValue\nStartCoins\t100\n"},
+        {"PlayerVariables.tsv", "Variable\tValue\tBoosts\tTag\n"},
+    });
+    GameVariablesJSONData variables;
+    try
+    {
+        variables.Populate(bag);
+        ADD_FAILURE() << "a missing sheet was skipped";
+    }
+    catch (const ImportError& error)
+    {
+        EXPECT_NE(std::string(error.what()).find("Global_RewardLevelPolicies.tsv"), std::string::npos) << error.what();
+    }
 }
 
 TEST(ImportersTest, ABoostListedTwiceInAGroupStopsTheImport)

@@ -38,18 +38,11 @@ void GameVariablesJSONData::Populate(DataBag& bag)
     PopulateOrderedNames(bag);
     PopulatePricingPolicies(bag);
     PopulateTrust(bag);
-    if (bag.HasSheet(GLOBAL_DISPLAY_PACKAGES_SOURCE))
-    {
-        displayPackageDatas = GetDisplayPackages(bag.GetTSVData(GLOBAL_DISPLAY_PACKAGES_SOURCE));
-    }
+    displayPackageDatas = GetDisplayPackages(bag.GetTSVData(GLOBAL_DISPLAY_PACKAGES_SOURCE));
 }
 
 void GameVariablesJSONData::PopulateTypeValues(DataBag& bag)
 {
-    if (!bag.HasSheet(REWARD_LEVEL_POLICY_SOURCE))
-    {
-        return;
-    }
     const TSVData& sheet = bag.GetTSVData(REWARD_LEVEL_POLICY_SOURCE);
     // Built whole here and shared read-only once the record is complete.
     tsl::ordered_map<std::int32_t, std::shared_ptr<RewardLevelMajorPolicy>> majors;
@@ -93,10 +86,6 @@ void GameVariablesJSONData::PopulateTypeValues(DataBag& bag)
 
 void GameVariablesJSONData::PopulatePricingPolicies(DataBag& bag)
 {
-    if (!bag.HasSheet(GLOBAL_PRICINGPOLICY_SOURCE))
-    {
-        return;
-    }
     const TSVData& sheet = bag.GetTSVData(GLOBAL_PRICINGPOLICY_SOURCE);
     for (int y = 1; y < sheet.Height(); ++y)
     {
@@ -193,10 +182,6 @@ void GameVariablesJSONData::PopulateGlobalVariables(DataBag& bag)
 
 void GameVariablesJSONData::PopulatePlayerVariables(DataBag& bag)
 {
-    if (!bag.HasSheet(PLAYER_VARIABLES_SOURCE))
-    {
-        return;
-    }
     const TSVData& sheet = bag.GetTSVData(PLAYER_VARIABLES_SOURCE);
     for (int y = 1; y < sheet.Height(); ++y)
     {
@@ -224,10 +209,6 @@ void GameVariablesJSONData::PopulatePlayerVariables(DataBag& bag)
 
 void GameVariablesJSONData::PopulateObtainables(DataBag& bag)
 {
-    if (!bag.HasSheet(GLOBAL_OBTAINABLES))
-    {
-        return;
-    }
     const TSVData& sheet = bag.GetTSVData(GLOBAL_OBTAINABLES);
     for (int y = 1; y < sheet.Height(); ++y)
     {
@@ -245,10 +226,6 @@ void GameVariablesJSONData::PopulateObtainables(DataBag& bag)
 
 void GameVariablesJSONData::PopulateInventoryItemPolicies(DataBag& bag)
 {
-    if (!bag.HasSheet(GLOBAL_INVENTORY_POLICIES))
-    {
-        return;
-    }
     const TSVData& sheet = bag.GetTSVData(GLOBAL_INVENTORY_POLICIES);
     for (int y = 1; y < sheet.Height(); ++y)
     {
@@ -281,10 +258,6 @@ void GameVariablesJSONData::PopulateInventoryItemPolicies(DataBag& bag)
 
 void GameVariablesJSONData::PopulateTrust(DataBag& bag)
 {
-    if (!bag.HasSheet(GLOBAL_TRUSTRATINGS_SOURCE))
-    {
-        return;
-    }
     const TSVData& sheet = bag.GetTSVData(GLOBAL_TRUSTRATINGS_SOURCE);
     for (int y = 1; y < sheet.Height(); ++y)
     {
@@ -314,10 +287,6 @@ void GameVariablesJSONData::PopulateTrust(DataBag& bag)
 
 void GameVariablesJSONData::PopulateDifficulties(DataBag& bag)
 {
-    if (!bag.HasSheet(GLOBAL_DIFFICULTY_SOURCE))
-    {
-        return;
-    }
     const TSVData& sheet = bag.GetTSVData(GLOBAL_DIFFICULTY_SOURCE);
     for (int y = 1; y < sheet.Height(); ++y)
     {
@@ -339,10 +308,6 @@ void GameVariablesJSONData::PopulateDifficulties(DataBag& bag)
 
 void GameVariablesJSONData::PopulateOrderedNames(DataBag& bag)
 {
-    if (!bag.HasSheet(GLOBAL_ORDEREDNAMES_SOURCE))
-    {
-        return;
-    }
     const TSVData& sheet = bag.GetTSVData(GLOBAL_ORDEREDNAMES_SOURCE);
     for (int y = 1; y < sheet.Height(); ++y)
     {

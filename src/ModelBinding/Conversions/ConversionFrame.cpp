@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "ClientLib/Dungeons/QuarrinChoiceLibrary.h"
 #include "CoreLib/Data/DataRef.h"
 #include "CoreLib/Tasks/ThreadSwitch.h"
 #include "EngineLib/Assets/IAssetCatalogManager.h"
@@ -12,6 +13,7 @@
 #include "ModelBinding/Session/SessionData.h"
 #include "SharedLib/Calendar/ICalendarService.h"
 #include "SharedLib/Entities/EntityInstance.h"
+#include "SharedLib/Objectives/ObjectiveAnalytics.h"
 #include "SharedLib/Text/GameText.h"
 #include "TypeModel/Definitions/EntityDefinition.h"
 #include "TypeModel/Definitions/StatusDefinition.h"
@@ -178,15 +180,39 @@ std::int64_t UtcNowMilliseconds()
 
 } // namespace Conversions
 
+std::unordered_map<std::int32_t, DisplayDictionary>& ToModeContextConversions::Cache()
+{
+    static std::unordered_map<std::int32_t, DisplayDictionary> cache(256);
+    return cache;
+}
+
 bool ToModeContextConversions::TryFetchFromCache(const void* /*resource*/, DisplayDictionary& contextInstance)
 {
-    // Results were once kept per resource, but views add keys to what they are given, so a kept result would
-    // carry one screen's additions into the next. Every call converts afresh.
+    // Callers add keys to what they are given, so a kept result would carry one screen's additions into the
+    // next: every call converts afresh.
     contextInstance = NewDictionary(32);
     return false;
 }
 
-void ToModeContextConversions::ClearCache() {}
+void ToModeContextConversions::ClearCache()
+{
+    Cache().clear();
+}
+
+bool ToModeContextConversions::HasNextUserChoice(const Core::ContextContainer& context)
+{
+    return Quarrin::QuarrinChoiceLibrary::HasNextUserChoice(context);
+}
+
+std::int32_t ToModeContextConversions::GetNextUserChoice(const Core::ContextContainer& context)
+{
+    return Quarrin::QuarrinChoiceLibrary::GetNextUserChoice(context);
+}
+
+Core::Task<DisplayDictionary> ToModeContextConversions::ToAnalyticsPayload(const Core::ContextContainer& context)
+{
+    co_return Core::ObjectiveAnalytics::ToAnalyticsPayload(context, *Conversions::GameData());
+}
 
 Core::Task<std::shared_ptr<EngineLib::AestheticData>>
 ToModeContextConversions::GetAestheticData(std::string aestheticName)

@@ -44,8 +44,7 @@ Core::Task<bool> FillCosts(Core::ValueMap& item, std::string_view costsKey,
     {
         if (cost == nullptr)
         {
-            Core::Debug::LogError("A salvager offer holds an empty price entry; it is left out");
-            continue;
+            throw std::runtime_error("A salvager offer holds an empty price entry");
         }
         if (obtainables != nullptr)
         {
@@ -66,7 +65,12 @@ Core::Task<DisplayDictionary> ToModeContextConversions::ToModelContext(std::shar
     co_await Core::ToMainThread{};
     const auto inventory = Require<Core::IInventoryManager>();
     DisplayDictionary dictionary = NewDictionary(4);
-    co_await PopulateDisplayDataAsync(dictionary, salvager->GetDataName().value_or(""));
+    const std::optional<std::string> name = salvager->GetDataName();
+    if (!name.has_value())
+    {
+        throw std::runtime_error("A salvager without its definition cannot be shown");
+    }
+    co_await PopulateDisplayDataAsync(dictionary, *name);
     const auto& items = salvager->StoredData().items;
     DisplayList list = NewList(items.size());
     Put(*dictionary, Keys::HAS_REFRESH_TIMER, Core::Value(false));
@@ -75,8 +79,7 @@ Core::Task<DisplayDictionary> ToModeContextConversions::ToModelContext(std::shar
         const auto stored = items[i];
         if (stored == nullptr || stored->obtainable == nullptr)
         {
-            Core::Debug::LogError("Salvager offer " + std::to_string(i) + " has nothing to sell; it is left out");
-            continue;
+            throw std::runtime_error("Salvager offer " + std::to_string(i) + " has nothing to sell");
         }
         DisplayDictionary item = co_await ToModelContext(*stored->obtainable);
         Put(*item, Keys::INDEX, Core::Value(static_cast<std::int32_t>(i)));

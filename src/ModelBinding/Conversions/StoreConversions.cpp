@@ -27,9 +27,12 @@ namespace
 /// A countdown from now to the next period of the bucket's calendar, in whole seconds.
 std::shared_ptr<DeltaTime> Countdown(const Core::StoreDynamicBucket& bucket)
 {
+    if (!bucket.data.has_value())
+    {
+        throw std::runtime_error("A store bucket without its stock definition has no calendar");
+    }
     const auto calendars = Require<Core::Calendar::ICalendarService>();
-    const std::string name = bucket.data.has_value() ? bucket.data->Calendar.str() : std::string();
-    const auto calendar = GameData()->GetData<Core::Data::CalendarData>(name);
+    const auto calendar = GameData()->GetData<Core::Data::CalendarData>(bucket.data->Calendar.str());
     std::int64_t untilNext = 0;
     std::int64_t elapsed = 0;
     calendars->GetState(calendar.get(), untilNext, elapsed);
@@ -57,9 +60,9 @@ Core::Data::Obtainable Boosted(const std::optional<Core::Data::BoostableObtainab
 Core::Task<> PutCosts(DisplayDictionary item, std::vector<Core::Data::BoostableObtainable> costs,
                       std::shared_ptr<Core::StoreInstance> store, bool premium)
 {
+    DisplayList dictionaries = co_await ToModeContextConversions::ToModelContext(costs, store->boostMap);
     const auto resolved = Core::Data::DictionaryExtensions::Convert(costs, BoostsOf(*store));
     const bool canAfford = Require<Core::IInventoryManager>()->CanAfford(resolved);
-    DisplayList dictionaries = co_await ToModeContextConversions::ToModelContext(costs, store->boostMap);
     if (premium)
     {
         Put(*item, Keys::PREMIUM_COSTS, Core::Value(dictionaries));
@@ -97,6 +100,10 @@ Core::Task<DisplayDictionary> ToModeContextConversions::ToModelContext(std::shar
     std::vector<std::shared_ptr<Core::StoreDynamicInstance>> items;
     for (const auto& bucket : store->dynamicInventory)
     {
+        if (bucket == nullptr)
+        {
+            throw std::runtime_error("A store holds an empty bucket");
+        }
         items.insert(items.end(), bucket->inventory.begin(), bucket->inventory.end());
         Put(*dictionary, Keys::TIMER, Core::Value(Countdown(*bucket)));
         Put(*dictionary, Keys::HAS_REFRESH_TIMER, Core::Value(true));

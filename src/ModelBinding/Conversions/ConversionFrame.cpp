@@ -240,7 +240,11 @@ ToModeContextConversions::GetAestheticData(std::string aestheticName)
 Core::Task<std::shared_ptr<EngineLib::AestheticData>>
 ToModeContextConversions::GetAestheticData(Definition<Core::Data::NamedResource> resource)
 {
-    return GetAestheticData(resource->aesthetic.str());
+    if (resource == nullptr)
+    {
+        throw std::invalid_argument("There is no definition to find the aesthetic of");
+    }
+    co_return co_await GetAestheticData(resource->aesthetic.str());
 }
 
 Core::Task<> ToModeContextConversions::PopulateDisplayDataAsync(DisplayDictionary context, std::string displayName)
@@ -251,6 +255,10 @@ Core::Task<> ToModeContextConversions::PopulateDisplayDataAsync(DisplayDictionar
 Core::Task<> ToModeContextConversions::PopulateDisplayDataAsync(DisplayDictionary context, std::int32_t id)
 {
     co_await Core::ToMainThread{};
+    if (context == nullptr)
+    {
+        throw std::invalid_argument("There is no dictionary to write the display data into");
+    }
     const auto gameData = Conversions::GameData();
     const auto package = gameData->GetData<Core::Data::DisplayPackageData>(id, false);
     if (package == nullptr)

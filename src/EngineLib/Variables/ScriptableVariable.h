@@ -133,14 +133,14 @@ public:
     }
 
     /// The registry variable's value, else this one's.
-    T value() const
+    virtual T value() const
     {
         const Core::WorldLock::Guard world;
         return Target().m_value;
     }
 
     /// Stores into the registry variable and raises its events, also when the value is unchanged.
-    void SetValue(T value)
+    virtual void SetValue(T value)
     {
         ScriptableVariable* target = nullptr;
         {
@@ -161,11 +161,11 @@ public:
             });
     }
 
-    void RegisterVariableChangeListener(const Listener& listener)
+    virtual void RegisterVariableChangeListener(const Listener& listener)
     {
         Target().m_variableValueChangedEvent.Add(listener);
     }
-    void UnregisterVariableChangeListener(const Listener& listener)
+    virtual void UnregisterVariableChangeListener(const Listener& listener)
     {
         Target().m_variableValueChangedEvent.Remove(listener);
     }

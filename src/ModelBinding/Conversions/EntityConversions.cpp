@@ -231,7 +231,8 @@ Core::Task<DisplayDictionary> ToModeContextConversions::ConvertEntity(EntityPtr 
             {
                 values->insert_or_assign(key, value);
             }
-            // The package is copied first, so that the walk holds no lock on shared data while it waits.
+            // The entries are taken out first: a description is awaited between two of them, which a visitor
+            // of the package cannot do.
             std::vector<std::pair<std::string, std::string>> entries;
             if (package->contents.has_value())
             {

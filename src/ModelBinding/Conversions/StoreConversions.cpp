@@ -5,6 +5,7 @@
 #include "ModelBinding/Conversions/ConversionServices.h"
 #include "ModelBinding/Conversions/DisplayKeys.h"
 #include "ModelBinding/Conversions/ToModeContextConversions.h"
+#include "ModelBinding/Session/SessionData.h"
 #include "ModelBinding/States/DeltaTime.h"
 #include "SharedLib/Calendar/ICalendarService.h"
 #include "SharedLib/Conditions/IConditionLibrary.h"
@@ -199,13 +200,14 @@ Core::Task<DisplayList> ToModeContextConversions::ToModelContext(std::vector<Cor
 {
     co_await Core::ToMainThread{};
     const auto conditions = Require<Core::IConditionLibrary>();
-    const auto player = PlayerEntity();
+    const auto session = Session();
     DisplayList list = NewList(items.size());
     for (std::size_t i = 0; i < items.size(); ++i)
     {
         const Core::Data::StoreStaticInventory& item = items[i];
         if (!item.condition.str().empty())
         {
+            const auto player = session != nullptr ? session->playerLoadout.Value() : nullptr;
             if (player == nullptr || !player->context)
             {
                 throw std::runtime_error("A store item's condition needs the player's loadout");

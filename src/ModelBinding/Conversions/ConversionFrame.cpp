@@ -180,12 +180,6 @@ std::int64_t UtcNowMilliseconds()
 
 } // namespace Conversions
 
-std::unordered_map<std::int32_t, DisplayDictionary>& ToModeContextConversions::Cache()
-{
-    static std::unordered_map<std::int32_t, DisplayDictionary> cache(256);
-    return cache;
-}
-
 bool ToModeContextConversions::TryFetchFromCache(const void* /*resource*/, DisplayDictionary& contextInstance)
 {
     // Callers add keys to what they are given, so a kept result would carry one screen's additions into the
@@ -196,7 +190,7 @@ bool ToModeContextConversions::TryFetchFromCache(const void* /*resource*/, Displ
 
 void ToModeContextConversions::ClearCache()
 {
-    Cache().clear();
+    s_cache.clear();
 }
 
 bool ToModeContextConversions::HasNextUserChoice(const Core::ContextContainer& context)

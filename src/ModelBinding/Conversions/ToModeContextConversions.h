@@ -26,6 +26,7 @@
 #include "CoreLib/Tasks/Task.h"
 #include "EngineLib/Presentation/AestheticData.h"
 #include "ModelBinding/Conversions/DisplayDictionary.h"
+#include "ModelBinding/Conversions/DisplayKeys.h"
 #include "SharedLib/Crafting/ICrafting.h"
 #include "TypeModel/Buildings/BuildingUpgradeDefinition.h"
 #include "TypeModel/Containers/DataDictionary.h"
@@ -110,6 +111,9 @@ public:
     using EntityPtr = std::shared_ptr<Core::EntityInstance>;
     template <typename T>
     using Definition = std::shared_ptr<const T>;
+
+    /// The key under which a dictionary holds the converted object itself.
+    static constexpr std::string_view INSTANCE = DisplayKeys::INSTANCE;
 
     // The frame.
 
@@ -244,7 +248,8 @@ public:
 
 private:
     /// Kept results by key. Nothing fills it, so every conversion builds afresh; `ClearCache` empties it.
-    static std::unordered_map<std::int32_t, DisplayDictionary>& Cache();
+    inline static std::unordered_map<std::int32_t, DisplayDictionary> s_cache =
+        std::unordered_map<std::int32_t, DisplayDictionary>(256);
     /// The entity shown at `shownLevel`: a rune in an equipment slot shows at its slot's level, while the
     /// entity itself keeps its own.
     static Core::Task<DisplayDictionary> ConvertEntity(EntityPtr entity, std::int32_t shownLevel);

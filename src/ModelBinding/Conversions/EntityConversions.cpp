@@ -355,6 +355,7 @@ Core::Task<DisplayList> ToModeContextConversions::ToModelContext(std::vector<Ent
 Core::Task<DisplayDictionary> ToModeContextConversions::ToModelContext(EntityPtr holder, std::size_t slotIndex)
 {
     co_await Core::ToMainThread{};
+    RequireObject(holder.get(), "slot holder");
     DisplayDictionary dictionary = NewDictionary(5);
     const auto package = GameData()->GetData<Core::Data::DisplayPackageData>(
         holder->equipmentSlots.at(slotIndex).data->slotName.str(), false);
@@ -419,6 +420,7 @@ ToModeContextConversions::ToModelContext(std::vector<std::shared_ptr<Core::Statu
 Core::Task<DisplayDictionary> ToModeContextConversions::ToModelContext(std::shared_ptr<Core::StatusInstance> status)
 {
     co_await Core::ToMainThread{};
+    RequireObject(status.get(), "status");
     const auto definition = status->GetData();
     if (definition == nullptr)
     {

@@ -63,6 +63,7 @@ Core::Task<bool> FillCosts(Core::ValueMap& item, std::string_view costsKey,
 Core::Task<DisplayDictionary> ToModeContextConversions::ToModelContext(std::shared_ptr<Core::SalvagerInstance> salvager)
 {
     co_await Core::ToMainThread{};
+    RequireObject(salvager.get(), "salvager");
     const auto inventory = Require<Core::IInventoryManager>();
     DisplayDictionary dictionary = NewDictionary(4);
     const std::optional<std::string> name = salvager->GetDataName();
@@ -160,6 +161,7 @@ Core::Task<DisplayDictionary>
 ToModeContextConversions::ToModelContext(Definition<Core::Data::DifficultyData> difficulty)
 {
     co_await Core::ToMainThread{};
+    RequireObject(difficulty.get(), "difficulty");
     DisplayDictionary dictionary = NewDictionary(4);
     co_await PopulateDisplayDataAsync(dictionary, difficulty->name.str());
     Put(*dictionary, Keys::REWARD_MULTIPLIER, Core::Value(difficulty->multiplier));
@@ -170,6 +172,7 @@ Core::Task<DisplayDictionary>
 ToModeContextConversions::ToModelContext(Definition<Core::Data::DungeonDefinition> dungeon)
 {
     co_await Core::ToMainThread{};
+    RequireObject(dungeon.get(), "dungeon");
     DisplayDictionary dictionary = NewDictionary(2);
     if (!dungeon->aesthetic.str().empty())
     {
@@ -196,6 +199,7 @@ Core::Task<DisplayDictionary>
 ToModeContextConversions::ToModelContext(Definition<Core::Data::PlayerVariable> playerVariable)
 {
     co_await Core::ToMainThread{};
+    RequireObject(playerVariable.get(), "player variable");
     DisplayDictionary dictionary = NewDictionary(4);
     co_await PopulateDisplayDataAsync(dictionary, playerVariable->name.str());
     if (const auto boosts = GlobalBoostMap(); boosts != nullptr && playerVariable->Number.has_value())

@@ -85,6 +85,7 @@ Core::Task<> PutCosts(DisplayDictionary item, std::vector<Core::Data::BoostableO
 Core::Task<DisplayDictionary> ToModeContextConversions::ToModelContext(std::shared_ptr<Core::StoreInstance> store)
 {
     co_await Core::ToMainThread{};
+    RequireObject(store.get(), "store");
     const auto definition = store->GetData();
     if (definition == nullptr)
     {
@@ -138,6 +139,7 @@ Core::Task<DisplayDictionary> ToModeContextConversions::ToModelContext(std::shar
                                                                        std::shared_ptr<Core::StoreInstance> store)
 {
     co_await Core::ToMainThread{};
+    RequireObject(bucket.get(), "store bucket");
     DisplayDictionary dictionary = NewDictionary(4);
     Put(*dictionary, Keys::INVENTORY, Core::Value(co_await ToModelContext(bucket->inventory, store)));
     Put(*dictionary, Keys::TIMER, Core::Value(Countdown(*bucket)));
@@ -174,6 +176,7 @@ Core::Task<DisplayDictionary> ToModeContextConversions::ToModelContext(std::shar
                                                                        std::shared_ptr<Core::StoreInstance> store)
 {
     co_await Core::ToMainThread{};
+    RequireObject(item.get(), "drawn store item");
     const auto definition = item->GetData();
     if (definition == nullptr)
     {
@@ -232,6 +235,7 @@ Core::Task<DisplayDictionary> ToModeContextConversions::ToModelContext(Core::Dat
                                                                        std::shared_ptr<Core::StoreInstance> store)
 {
     co_await Core::ToMainThread{};
+    RequireObject(store.get(), "store");
     const Core::Data::Obtainable obtainable = Boosted(item.obtainable, *store);
     DisplayDictionary dictionary = co_await ToModelContext(obtainable);
     co_await PopulateCondition(dictionary, item.condition.str(), Core::Value(store), store->level);

@@ -1,14 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "CoreLib/Context/Consts.h"
 #include "ModelBinding/Conversions/ConversionWorld.h"
 #include "SharedLib/Entities/EntityInstance.h"
+#include "SharedLib/Salvager/SalvagerInstance.h"
 #include "SharedLib/Statuses/StatusInstance.h"
+#include "SharedLib/Stores/StoreInstance.h"
 #include "Support/LogExpectations.h"
 #include "TypeModel/Definitions/ConditionData.h"
 #include "TypeModel/Definitions/EntityDefinition.h"
 #include "TypeModel/Definitions/StatusDefinition.h"
+#include "TypeModel/Dungeons/DungeonDefinition.h"
 #include "TypeModel/Economy/Boost.h"
+#include "TypeModel/Messages/TransferRecords.h"
+#include "TypeModel/Progression/DifficultyData.h"
+#include "TypeModel/Progression/LeaderboardDefinition.h"
 
 namespace
 {
@@ -179,6 +187,29 @@ TEST_F(EntityConversionsTest, StatsLeaveOutWhatTheirOffsetBringsBelowOneAndAnEmp
     ASSERT_EQ(stats.size(), 1U) << "Armour's offset of -5 takes it to 0, Luck is 0, Unshown has no package";
     EXPECT_EQ(TextAt(**stats[0].GetMap(), "Aesthetic/locDescId"), "SPEED");
     entity->Release();
+}
+
+TEST_F(EntityConversionsTest, AConversionGivenNoObjectFails)
+{
+    using Convert = ToModeContextConversions;
+    const std::vector<std::pair<const char*, std::function<Core::Task<ModelBinding::DisplayDictionary>()>>> cases = {
+        {"entity", [] { return Convert::ToModelContext(std::shared_ptr<Core::EntityInstance>()); }},
+        {"slot", [] { return Convert::ToModelContext(std::shared_ptr<Core::EntityInstance>(), 0); }},
+        {"status", [] { return Convert::ToModelContext(std::shared_ptr<Core::StatusInstance>()); }},
+        {"store", [] { return Convert::ToModelContext(std::shared_ptr<Core::StoreInstance>()); }},
+        {"salvager", [] { return Convert::ToModelContext(std::shared_ptr<Core::SalvagerInstance>()); }},
+        {"difficulty", [] { return Convert::ToModelContext(std::shared_ptr<const Core::Data::DifficultyData>()); }},
+        {"dungeon", [] { return Convert::ToModelContext(std::shared_ptr<const Core::Data::DungeonDefinition>()); }},
+        {"participant", [] { return Convert::ToModelContext(std::shared_ptr<Core::LeaderboardParticipant>()); }},
+        {"leaderboard",
+         [] { return Convert::ToModelContext(std::shared_ptr<const Core::Data::LeaderboardDefinition>(), nullptr); }},
+    };
+    for (const auto& [what, convert] : cases)
+    {
+        SCOPED_TRACE(what);
+        const auto conversion = convert();
+        EXPECT_THROW(world.Wait(conversion), std::invalid_argument);
+    }
 }
 
 } // namespace

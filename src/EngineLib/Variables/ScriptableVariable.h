@@ -35,6 +35,9 @@ public:
 
     const std::string& Name() const { return m_name; }
 
+    /// Puts the value back to its default; nothing to put back for a variable without a value.
+    virtual void Reset() {}
+
     /// The untyped listeners, then the targeted ones with the variable that keeps them (the registry's of the
     /// name, else this one).
     virtual void InvokeChangeEvent();
@@ -47,6 +50,8 @@ public:
 
     /// The value for a model context: the value itself, or display data made from it.
     virtual Core::Task<Core::Value> GetVariableValue() = 0;
+    /// The variable's values by name, for saving; none in the base.
+    virtual std::shared_ptr<Core::ValueMap> GetSerializedValue() { return std::make_shared<Core::ValueMap>(); }
 
 protected:
     /// Runs `raise` on the main thread: at once there, else posted with this variable kept alive.
@@ -128,14 +133,14 @@ public:
     }
 
     /// The registry variable's value, else this one's.
-    T value() const
+    virtual T value() const
     {
         const Core::WorldLock::Guard world;
         return Target().m_value;
     }
 
     /// Stores into the registry variable and raises its events, also when the value is unchanged.
-    void SetValue(T value)
+    virtual void SetValue(T value)
     {
         ScriptableVariable* target = nullptr;
         {
@@ -156,23 +161,30 @@ public:
             });
     }
 
-    void RegisterVariableChangeListener(const Listener& listener)
+    virtual void RegisterVariableChangeListener(const Listener& listener)
     {
         Target().m_variableValueChangedEvent.Add(listener);
     }
-    void UnregisterVariableChangeListener(const Listener& listener)
+    virtual void UnregisterVariableChangeListener(const Listener& listener)
     {
         Target().m_variableValueChangedEvent.Remove(listener);
     }
     using ScriptableVariableBase::RegisterVariableChangeListener;
     using ScriptableVariableBase::UnregisterVariableChangeListener;
 
-    /// The registry variable takes this variable's default.
-    void Reset() { SetValue(m_default); }
+    /// The registry variable takes this variable's default, and its events are raised.
+    void Reset() override
+    {
+        ScriptableVariableBase::Reset();
+        SetValue(m_default);
+    }
     void SetDefaultValue(T value) { m_default = std::move(value); }
     const T& GetDefaultValue() const { return m_default; }
 
-    Core::Task<Core::Value> GetVariableValue() override { return FromValue(ToValue(value())); }
+    operator T() const { return value(); }
+
+    /// Already complete; a value that cannot be read fails the task rather than the call.
+    Core::Task<Core::Value> GetVariableValue() override { co_return ToValue(value()); }
 
 protected:
     static Core::Task<Core::Value> FromValue(Core::Value value) { co_return value; }

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "ClientLib/Dungeons/QuarrinChoiceLibrary.h"
 #include "CoreLib/Data/DataRef.h"
 #include "CoreLib/Tasks/ThreadSwitch.h"
 #include "EngineLib/Assets/IAssetCatalogManager.h"
@@ -12,6 +13,7 @@
 #include "ModelBinding/Session/SessionData.h"
 #include "SharedLib/Calendar/ICalendarService.h"
 #include "SharedLib/Entities/EntityInstance.h"
+#include "SharedLib/Objectives/ObjectiveAnalytics.h"
 #include "SharedLib/Text/GameText.h"
 #include "TypeModel/Definitions/EntityDefinition.h"
 #include "TypeModel/Definitions/StatusDefinition.h"
@@ -180,13 +182,31 @@ std::int64_t UtcNowMilliseconds()
 
 bool ToModeContextConversions::TryFetchFromCache(const void* /*resource*/, DisplayDictionary& contextInstance)
 {
-    // Results were once kept per resource, but views add keys to what they are given, so a kept result would
-    // carry one screen's additions into the next. Every call converts afresh.
+    // Callers add keys to what they are given, so a kept result would carry one screen's additions into the
+    // next: every call converts afresh.
     contextInstance = NewDictionary(32);
     return false;
 }
 
-void ToModeContextConversions::ClearCache() {}
+void ToModeContextConversions::ClearCache()
+{
+    s_cache.clear();
+}
+
+bool ToModeContextConversions::HasNextUserChoice(const Core::ContextContainer& context)
+{
+    return Quarrin::QuarrinChoiceLibrary::HasNextUserChoice(context);
+}
+
+std::int32_t ToModeContextConversions::GetNextUserChoice(const Core::ContextContainer& context)
+{
+    return Quarrin::QuarrinChoiceLibrary::GetNextUserChoice(context);
+}
+
+Core::Task<DisplayDictionary> ToModeContextConversions::ToAnalyticsPayload(const Core::ContextContainer& context)
+{
+    co_return Core::ObjectiveAnalytics::ToAnalyticsPayload(context, *Conversions::GameData());
+}
 
 Core::Task<std::shared_ptr<EngineLib::AestheticData>>
 ToModeContextConversions::GetAestheticData(std::string aestheticName)
@@ -214,7 +234,11 @@ ToModeContextConversions::GetAestheticData(std::string aestheticName)
 Core::Task<std::shared_ptr<EngineLib::AestheticData>>
 ToModeContextConversions::GetAestheticData(Definition<Core::Data::NamedResource> resource)
 {
-    return GetAestheticData(resource->aesthetic.str());
+    if (resource == nullptr)
+    {
+        throw std::invalid_argument("There is no definition to find the aesthetic of");
+    }
+    co_return co_await GetAestheticData(resource->aesthetic.str());
 }
 
 Core::Task<> ToModeContextConversions::PopulateDisplayDataAsync(DisplayDictionary context, std::string displayName)
@@ -225,6 +249,10 @@ Core::Task<> ToModeContextConversions::PopulateDisplayDataAsync(DisplayDictionar
 Core::Task<> ToModeContextConversions::PopulateDisplayDataAsync(DisplayDictionary context, std::int32_t id)
 {
     co_await Core::ToMainThread{};
+    if (context == nullptr)
+    {
+        throw std::invalid_argument("There is no dictionary to write the display data into");
+    }
     const auto gameData = Conversions::GameData();
     const auto package = gameData->GetData<Core::Data::DisplayPackageData>(id, false);
     if (package == nullptr)

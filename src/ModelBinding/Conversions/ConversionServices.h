@@ -3,6 +3,7 @@
 /// of them share. Internal to the conversions.
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,15 @@ std::shared_ptr<T> Require()
     }
     throw std::logic_error("The display conversions need a registered " +
                            std::string(Core::Systems::SystemNameOf<T>()));
+}
+
+/// Fails the conversion when the object it was given is absent.
+inline void RequireObject(const void* object, std::string_view what)
+{
+    if (object == nullptr)
+    {
+        throw std::invalid_argument("There is no " + std::string(what) + " to show");
+    }
 }
 
 /// The session model, or null before it is registered.

@@ -134,7 +134,11 @@ Core::Task<> StatusBonus(const Core::Data::EntityLevelBonus* bonus, std::int32_t
 
 Core::Task<DisplayDictionary> ToModeContextConversions::ToModelContext(EntityPtr entityInstance)
 {
-    return ConvertEntity(entityInstance, entityInstance->level);
+    if (entityInstance == nullptr)
+    {
+        throw std::invalid_argument("There is no entity to show");
+    }
+    co_return co_await ConvertEntity(entityInstance, entityInstance->level);
 }
 
 Core::Task<DisplayDictionary> ToModeContextConversions::ConvertEntity(EntityPtr entity, std::int32_t shownLevel)
@@ -227,7 +231,8 @@ Core::Task<DisplayDictionary> ToModeContextConversions::ConvertEntity(EntityPtr 
             {
                 values->insert_or_assign(key, value);
             }
-            // The package is copied first, so that the walk holds no lock on shared data while it waits.
+            // The entries are taken out first: a description is awaited between two of them, which a visitor
+            // of the package cannot do.
             std::vector<std::pair<std::string, std::string>> entries;
             if (package->contents.has_value())
             {
@@ -350,9 +355,10 @@ Core::Task<DisplayList> ToModeContextConversions::ToModelContext(std::vector<Ent
 Core::Task<DisplayDictionary> ToModeContextConversions::ToModelContext(EntityPtr holder, std::size_t slotIndex)
 {
     co_await Core::ToMainThread{};
-    const Core::SlotInstance& slot = holder->equipmentSlots.at(slotIndex);
+    RequireObject(holder.get(), "slot holder");
     DisplayDictionary dictionary = NewDictionary(5);
-    const auto package = GameData()->GetData<Core::Data::DisplayPackageData>(slot.data->slotName.str(), false);
+    const auto package = GameData()->GetData<Core::Data::DisplayPackageData>(
+        holder->equipmentSlots.at(slotIndex).data->slotName.str(), false);
     if (HasPackageEntry(package.get(), Keys::PACKAGE_AESTHETIC))
     {
         const auto aesthetic = co_await GetAestheticData(PackageEntry(package.get(), Keys::PACKAGE_AESTHETIC));
@@ -360,19 +366,22 @@ Core::Task<DisplayDictionary> ToModeContextConversions::ToModelContext(EntityPtr
             Core::Value(
                 std::shared_ptr<Core::ValueMap>(aesthetic, const_cast<Core::ValueMap*>(&aesthetic->ToDictionary()))));
     }
+    // The slot is reached through its holder after every wait: the holder's slots may have moved meanwhile.
+    const Core::SlotInstance& slot = holder->equipmentSlots.at(slotIndex);
     const std::int64_t limit = slot.GetLimit();
     const std::int64_t consumed = slot.GetConsumed();
     Put(*dictionary, Keys::SIZE_LIMIT, Core::Value(limit));
     Put(*dictionary, Keys::SIZE_CONSUMED, Core::Value(consumed));
     Put(*dictionary, Keys::IS_FULL, Core::Value(consumed == limit));
-    // The slot's entities are copied: a conversion that waits must not walk a list that equipping changes.
-    const std::vector<EntityPtr> held = slot.entities;
-    DisplayList list = NewList(held.size());
+    // Counted once and read by position: a slot emptied while an entity is being converted fails the conversion.
+    const std::size_t count = slot.entities.size();
+    DisplayList list = NewList(count);
     Put(*dictionary, Keys::ENTITIES, Core::Value(list));
     double health = 0.0;
     double maximum = 0.0;
-    for (const EntityPtr& entity : held)
+    for (std::size_t i = 0; i < count; ++i)
     {
+        const EntityPtr entity = holder->equipmentSlots.at(slotIndex).entities.at(i);
         list->push_back(Core::Value(co_await ToModelContext(entity)));
         health += entity->health;
         maximum += static_cast<double>(entity->GetStat("Health"));
@@ -395,7 +404,11 @@ ToModeContextConversions::ToModelContext(std::vector<std::shared_ptr<Core::Statu
     for (auto& status : statuses)
     {
         const auto definition = status != nullptr ? status->GetData() : nullptr;
-        if (definition == nullptr || !HasTag(*definition, "statusDisplay") || definition->aesthetic.str().empty())
+        if (definition == nullptr)
+        {
+            throw std::runtime_error("A status without its definition cannot be shown");
+        }
+        if (!HasTag(*definition, "statusDisplay") || definition->aesthetic.str().empty())
         {
             continue;
         }
@@ -407,6 +420,7 @@ ToModeContextConversions::ToModelContext(std::vector<std::shared_ptr<Core::Statu
 Core::Task<DisplayDictionary> ToModeContextConversions::ToModelContext(std::shared_ptr<Core::StatusInstance> status)
 {
     co_await Core::ToMainThread{};
+    RequireObject(status.get(), "status");
     const auto definition = status->GetData();
     if (definition == nullptr)
     {
@@ -438,7 +452,11 @@ Core::Task<> ToModeContextConversions::EntityFutureBonuses(DisplayList levelBonu
                                                            Core::IConditionLibrary* conditionLibrary)
 {
     const auto definition = entityInstance->GetData();
-    if (definition == nullptr || definition->levelBonuses.empty())
+    if (definition == nullptr)
+    {
+        throw std::runtime_error("An entity without its definition has no level bonuses to show");
+    }
+    if (definition->levelBonuses.empty())
     {
         co_return;
     }
@@ -452,9 +470,12 @@ Core::Task<> ToModeContextConversions::EntityFutureBonuses(DisplayList levelBonu
         const bool ahead = bonusLevel > entityInstance->level;
         // The condition is asked only of an equipment bonus still ahead, and before its own level is set: it
         // sees the level of the part before it.
+        if (bonus.equipEntity != nullptr && ahead && bonus.equipCondition != nullptr && conditionLibrary == nullptr)
+        {
+            throw std::logic_error("An equipment bonus with a condition needs the condition library");
+        }
         if (bonus.equipEntity != nullptr && ahead &&
-            (bonus.equipCondition == nullptr || conditionLibrary == nullptr ||
-             conditionLibrary->Evaluate(bonus.equipCondition.get(), *context)))
+            (bonus.equipCondition == nullptr || conditionLibrary->Evaluate(bonus.equipCondition.get(), *context)))
         {
             context->Set(Consts::Level, Core::Value(bonusLevel));
             DisplayDictionary entry = NewDictionary();
@@ -485,7 +506,11 @@ Core::Task<> ToModeContextConversions::EquipmentFutureBonuses(DisplayList levelB
                                                               Core::IConditionLibrary* /*conditionLibrary*/)
 {
     const auto definition = entityInstance->GetData();
-    if (definition == nullptr || definition->levelBonuses.empty())
+    if (definition == nullptr)
+    {
+        throw std::runtime_error("An entity without its definition has no level bonuses to show");
+    }
+    if (definition->levelBonuses.empty())
     {
         co_return;
     }

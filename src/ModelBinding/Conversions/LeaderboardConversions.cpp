@@ -76,6 +76,7 @@ Core::Task<DisplayDictionary>
 ToModeContextConversions::ToModelContext(std::shared_ptr<Core::LeaderboardParticipant> participant)
 {
     co_await Core::ToMainThread{};
+    RequireObject(participant.get(), "leaderboard participant");
     DisplayDictionary dictionary = NewDictionary(8);
     Put(*dictionary, Keys::LEADERBOARD_ID, Core::Value(LeaderboardIdOf(*participant)));
     PutStanding(*dictionary, participant, true);
@@ -94,6 +95,7 @@ ToModeContextConversions::ToModelContext(std::shared_ptr<Core::LeaderboardPartic
                                          Core::ContextContainer* playerContext)
 {
     co_await Core::ToMainThread{};
+    RequireObject(participant.get(), "leaderboard participant");
     const auto leaderboard = GameData()->GetData<Core::Data::LeaderboardDefinition>(LeaderboardIdOf(*participant));
     if (leaderboard == nullptr)
     {
@@ -109,6 +111,7 @@ ToModeContextConversions::ToModelContext(Definition<Core::Data::LeaderboardDefin
                                          Core::ContextContainer* playerContext)
 {
     co_await Core::ToMainThread{};
+    RequireObject(leaderboard.get(), "leaderboard");
     DisplayDictionary dictionary = NewDictionary(8);
     co_await PopulateDisplayDataAsync(dictionary, leaderboard->name.str());
     const std::int32_t leaderboardId = Core::GetID(leaderboard->name.str());

@@ -44,8 +44,7 @@ Core::Task<bool> FillCosts(Core::ValueMap& item, std::string_view costsKey,
     {
         if (cost == nullptr)
         {
-            Core::Debug::LogError("A salvager offer holds an empty price entry; it is left out");
-            continue;
+            throw std::runtime_error("A salvager offer holds an empty price entry");
         }
         if (obtainables != nullptr)
         {
@@ -64,9 +63,15 @@ Core::Task<bool> FillCosts(Core::ValueMap& item, std::string_view costsKey,
 Core::Task<DisplayDictionary> ToModeContextConversions::ToModelContext(std::shared_ptr<Core::SalvagerInstance> salvager)
 {
     co_await Core::ToMainThread{};
+    RequireObject(salvager.get(), "salvager");
     const auto inventory = Require<Core::IInventoryManager>();
     DisplayDictionary dictionary = NewDictionary(4);
-    co_await PopulateDisplayDataAsync(dictionary, salvager->GetDataName().value_or(""));
+    const std::optional<std::string> name = salvager->GetDataName();
+    if (!name.has_value())
+    {
+        throw std::runtime_error("A salvager without its definition cannot be shown");
+    }
+    co_await PopulateDisplayDataAsync(dictionary, *name);
     const auto& items = salvager->StoredData().items;
     DisplayList list = NewList(items.size());
     Put(*dictionary, Keys::HAS_REFRESH_TIMER, Core::Value(false));
@@ -75,8 +80,7 @@ Core::Task<DisplayDictionary> ToModeContextConversions::ToModelContext(std::shar
         const auto stored = items[i];
         if (stored == nullptr || stored->obtainable == nullptr)
         {
-            Core::Debug::LogError("Salvager offer " + std::to_string(i) + " has nothing to sell; it is left out");
-            continue;
+            throw std::runtime_error("Salvager offer " + std::to_string(i) + " has nothing to sell");
         }
         DisplayDictionary item = co_await ToModelContext(*stored->obtainable);
         Put(*item, Keys::INDEX, Core::Value(static_cast<std::int32_t>(i)));
@@ -157,6 +161,7 @@ Core::Task<DisplayDictionary>
 ToModeContextConversions::ToModelContext(Definition<Core::Data::DifficultyData> difficulty)
 {
     co_await Core::ToMainThread{};
+    RequireObject(difficulty.get(), "difficulty");
     DisplayDictionary dictionary = NewDictionary(4);
     co_await PopulateDisplayDataAsync(dictionary, difficulty->name.str());
     Put(*dictionary, Keys::REWARD_MULTIPLIER, Core::Value(difficulty->multiplier));
@@ -167,6 +172,7 @@ Core::Task<DisplayDictionary>
 ToModeContextConversions::ToModelContext(Definition<Core::Data::DungeonDefinition> dungeon)
 {
     co_await Core::ToMainThread{};
+    RequireObject(dungeon.get(), "dungeon");
     DisplayDictionary dictionary = NewDictionary(2);
     if (!dungeon->aesthetic.str().empty())
     {
@@ -193,6 +199,7 @@ Core::Task<DisplayDictionary>
 ToModeContextConversions::ToModelContext(Definition<Core::Data::PlayerVariable> playerVariable)
 {
     co_await Core::ToMainThread{};
+    RequireObject(playerVariable.get(), "player variable");
     DisplayDictionary dictionary = NewDictionary(4);
     co_await PopulateDisplayDataAsync(dictionary, playerVariable->name.str());
     if (const auto boosts = GlobalBoostMap(); boosts != nullptr && playerVariable->Number.has_value())

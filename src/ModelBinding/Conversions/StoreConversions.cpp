@@ -5,6 +5,7 @@
 #include "ModelBinding/Conversions/ConversionServices.h"
 #include "ModelBinding/Conversions/DisplayKeys.h"
 #include "ModelBinding/Conversions/ToModeContextConversions.h"
+#include "ModelBinding/Session/SessionData.h"
 #include "ModelBinding/States/DeltaTime.h"
 #include "SharedLib/Calendar/ICalendarService.h"
 #include "SharedLib/Conditions/IConditionLibrary.h"
@@ -27,9 +28,12 @@ namespace
 /// A countdown from now to the next period of the bucket's calendar, in whole seconds.
 std::shared_ptr<DeltaTime> Countdown(const Core::StoreDynamicBucket& bucket)
 {
+    if (!bucket.data.has_value())
+    {
+        throw std::runtime_error("A store bucket without its stock definition has no calendar");
+    }
     const auto calendars = Require<Core::Calendar::ICalendarService>();
-    const std::string name = bucket.data.has_value() ? bucket.data->Calendar.str() : std::string();
-    const auto calendar = GameData()->GetData<Core::Data::CalendarData>(name);
+    const auto calendar = GameData()->GetData<Core::Data::CalendarData>(bucket.data->Calendar.str());
     std::int64_t untilNext = 0;
     std::int64_t elapsed = 0;
     calendars->GetState(calendar.get(), untilNext, elapsed);
@@ -57,9 +61,9 @@ Core::Data::Obtainable Boosted(const std::optional<Core::Data::BoostableObtainab
 Core::Task<> PutCosts(DisplayDictionary item, std::vector<Core::Data::BoostableObtainable> costs,
                       std::shared_ptr<Core::StoreInstance> store, bool premium)
 {
+    DisplayList dictionaries = co_await ToModeContextConversions::ToModelContext(costs, store->boostMap);
     const auto resolved = Core::Data::DictionaryExtensions::Convert(costs, BoostsOf(*store));
     const bool canAfford = Require<Core::IInventoryManager>()->CanAfford(resolved);
-    DisplayList dictionaries = co_await ToModeContextConversions::ToModelContext(costs, store->boostMap);
     if (premium)
     {
         Put(*item, Keys::PREMIUM_COSTS, Core::Value(dictionaries));
@@ -81,6 +85,7 @@ Core::Task<> PutCosts(DisplayDictionary item, std::vector<Core::Data::BoostableO
 Core::Task<DisplayDictionary> ToModeContextConversions::ToModelContext(std::shared_ptr<Core::StoreInstance> store)
 {
     co_await Core::ToMainThread{};
+    RequireObject(store.get(), "store");
     const auto definition = store->GetData();
     if (definition == nullptr)
     {
@@ -97,6 +102,10 @@ Core::Task<DisplayDictionary> ToModeContextConversions::ToModelContext(std::shar
     std::vector<std::shared_ptr<Core::StoreDynamicInstance>> items;
     for (const auto& bucket : store->dynamicInventory)
     {
+        if (bucket == nullptr)
+        {
+            throw std::runtime_error("A store holds an empty bucket");
+        }
         items.insert(items.end(), bucket->inventory.begin(), bucket->inventory.end());
         Put(*dictionary, Keys::TIMER, Core::Value(Countdown(*bucket)));
         Put(*dictionary, Keys::HAS_REFRESH_TIMER, Core::Value(true));
@@ -130,6 +139,7 @@ Core::Task<DisplayDictionary> ToModeContextConversions::ToModelContext(std::shar
                                                                        std::shared_ptr<Core::StoreInstance> store)
 {
     co_await Core::ToMainThread{};
+    RequireObject(bucket.get(), "store bucket");
     DisplayDictionary dictionary = NewDictionary(4);
     Put(*dictionary, Keys::INVENTORY, Core::Value(co_await ToModelContext(bucket->inventory, store)));
     Put(*dictionary, Keys::TIMER, Core::Value(Countdown(*bucket)));
@@ -166,6 +176,7 @@ Core::Task<DisplayDictionary> ToModeContextConversions::ToModelContext(std::shar
                                                                        std::shared_ptr<Core::StoreInstance> store)
 {
     co_await Core::ToMainThread{};
+    RequireObject(item.get(), "drawn store item");
     const auto definition = item->GetData();
     if (definition == nullptr)
     {
@@ -192,13 +203,14 @@ Core::Task<DisplayList> ToModeContextConversions::ToModelContext(std::vector<Cor
 {
     co_await Core::ToMainThread{};
     const auto conditions = Require<Core::IConditionLibrary>();
-    const auto player = PlayerEntity();
+    const auto session = Session();
     DisplayList list = NewList(items.size());
     for (std::size_t i = 0; i < items.size(); ++i)
     {
         const Core::Data::StoreStaticInventory& item = items[i];
         if (!item.condition.str().empty())
         {
+            const auto player = session != nullptr ? session->playerLoadout.Value() : nullptr;
             if (player == nullptr || !player->context)
             {
                 throw std::runtime_error("A store item's condition needs the player's loadout");
@@ -223,6 +235,7 @@ Core::Task<DisplayDictionary> ToModeContextConversions::ToModelContext(Core::Dat
                                                                        std::shared_ptr<Core::StoreInstance> store)
 {
     co_await Core::ToMainThread{};
+    RequireObject(store.get(), "store");
     const Core::Data::Obtainable obtainable = Boosted(item.obtainable, *store);
     DisplayDictionary dictionary = co_await ToModelContext(obtainable);
     co_await PopulateCondition(dictionary, item.condition.str(), Core::Value(store), store->level);

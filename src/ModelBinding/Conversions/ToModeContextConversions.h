@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "ClientLib/Purchases/IAPManager.h"
@@ -25,6 +26,7 @@
 #include "CoreLib/Tasks/Task.h"
 #include "EngineLib/Presentation/AestheticData.h"
 #include "ModelBinding/Conversions/DisplayDictionary.h"
+#include "ModelBinding/Conversions/DisplayKeys.h"
 #include "SharedLib/Crafting/ICrafting.h"
 #include "TypeModel/Buildings/BuildingUpgradeDefinition.h"
 #include "TypeModel/Containers/DataDictionary.h"
@@ -110,6 +112,9 @@ public:
     template <typename T>
     using Definition = std::shared_ptr<const T>;
 
+    /// The key under which a dictionary holds the converted object itself.
+    static constexpr std::string_view INSTANCE = DisplayKeys::INSTANCE;
+
     // The frame.
 
     /// Writes "DataName" and "Aesthetic" (a new dictionary: the named aesthetic's values overlaid with the
@@ -122,9 +127,16 @@ public:
     GetAestheticData(Definition<Core::Data::NamedResource> resource);
     /// Hands out a new empty dictionary and answers false: results are never shared between calls.
     static bool TryFetchFromCache(const void* resource, DisplayDictionary& contextInstance);
+    /// Empties the result cache; called when loading completes and when scene caches are cleared.
     static void ClearCache();
     /// The entity, its stats and, indented, everything it has equipped: a debugging aid.
     static std::string ToDetailedString(const Core::EntityInstance& entity, const std::string& tabs);
+    /// Whether the context holds recorded choices, under "ChoicesRecorded", still to replay.
+    static bool HasNextUserChoice(const Core::ContextContainer& context);
+    /// The oldest recorded choice, taken off the queue; fails when the queue is empty or missing.
+    static std::int32_t GetNextUserChoice(const Core::ContextContainer& context);
+    /// The analytics values that a rules context holds, built at once on the caller's thread.
+    static Core::Task<DisplayDictionary> ToAnalyticsPayload(const Core::ContextContainer& context);
 
     // Definitions, text tables, owned rows, obtainables, costs, boosts and crafting outcomes.
 
@@ -235,6 +247,9 @@ public:
                                           std::int32_t level);
 
 private:
+    /// Kept results by key. Nothing fills it, so every conversion builds afresh; `ClearCache` empties it.
+    inline static std::unordered_map<std::int32_t, DisplayDictionary> s_cache =
+        std::unordered_map<std::int32_t, DisplayDictionary>(256);
     /// The entity shown at `shownLevel`: a rune in an equipment slot shows at its slot's level, while the
     /// entity itself keeps its own.
     static Core::Task<DisplayDictionary> ConvertEntity(EntityPtr entity, std::int32_t shownLevel);

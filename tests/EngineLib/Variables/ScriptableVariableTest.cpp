@@ -118,3 +118,26 @@ TEST_F(ScriptableVariableTest, ABoundVariableTakesEveryObservedWriteOnTheMainThr
     EXPECT_EQ(registered->value(), 6);
     EXPECT_EQ(boxed->value(), Core::Value(6));
 }
+
+TEST_F(ScriptableVariableTest, ATypedListenerThatWritesAgainStoresItButIsNotCalledAgainDuringItsOwnPass)
+{
+    int notices = 0;
+    std::vector<int> heard;
+    registered->RegisterVariableChangeListener(Core::ActionSet<>::Callback(registered.get(), 2, [&] { ++notices; }));
+    registered->RegisterVariableChangeListener(IntScriptableVariable::Listener(registered.get(), 1,
+                                                                               [&](int value)
+                                                                               {
+                                                                                   heard.push_back(value);
+                                                                                   if (value == 1)
+                                                                                   {
+                                                                                       registered->SetValue(2);
+                                                                                   }
+                                                                               }));
+
+    registered->SetValue(1);
+
+    EXPECT_EQ(registered->value(), 2);
+    EXPECT_EQ(static_cast<int>(*registered), 2);
+    EXPECT_EQ(notices, 2) << "the second write is announced to the untyped listeners";
+    EXPECT_EQ(heard, (std::vector<int>{1}));
+}

@@ -46,6 +46,7 @@ public:
         {"Badge", "icon\tString\tbadge\ndisplayLevel\tBoolean\ttrue\n"},
         {"Stat", "icon\tString\tstat\ndisplayOffset\tString\t0\n"},
         {"Slot", "icon\tString\tslot\n"},
+        {"Sunk", "icon\tString\tsunk\ndisplayOffset\tString\t-5\n"},
         {"Kills", "icon\tString\tkills\nStatWeightIgnoreValue\tBoolean\ttrue\n"},
         {"Locked", "icon\tString\tlocked\n"},
         {"Recipe", "icon\tString\trecipe\nundiscovered\tAestheticData\tAssets/AssetCatalog/Aesthetic/Locked.asset\t\t"

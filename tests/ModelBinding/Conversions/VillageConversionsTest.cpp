@@ -269,6 +269,12 @@ TEST_F(VillageConversionsTest, SalvagerConditionDifficultyDungeonAndPlayerVariab
     EXPECT_FALSE(ValueAt<bool>(**costs[1].GetMap(), Keys::CAN_AFFORD));
     EXPECT_FALSE(ValueAt<bool>(item, Keys::CAN_AFFORD));
     EXPECT_EQ(*At(item, Keys::INSTANCE)->GetObject<Core::Data::Obtainable>(), *offer->obtainable);
+
+    offer->obtainable = nullptr;
+    row->SetMetaData(stored);
+    const auto broken = ToModeContextConversions::ToModelContext(
+        std::make_shared<Core::SalvagerInstance>(row, world.entities.world.data.reference));
+    EXPECT_THROW(world.Wait(broken), std::runtime_error) << "an offer without its goods fails the salvager";
 }
 
 TEST_F(VillageConversionsTest, LeaderboardBracketsFollowTheirThresholdsAndAParticipantShowsItsStanding)

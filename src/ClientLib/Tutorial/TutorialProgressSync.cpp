@@ -194,17 +194,16 @@ void TutorialProgressSync::SavedTutorialProgress(const TutorialRow& row)
 
 void TutorialProgressSync::UpdatePendingProgress(const TutorialRow& row)
 {
-    for (Queued& queued : m_pending)
+    for (const TutorialRow& queued : m_pending)
     {
-        if (queued.row->id == row->id)
+        if (queued->id == row->id)
         {
-            queued.row->active = row->active;
-            queued.row->completed = row->completed;
-            queued.version = m_nextVersion++;
+            queued->active = row->active;
+            queued->completed = row->completed;
             return;
         }
     }
-    m_pending.push_back({row, m_nextVersion++});
+    m_pending.push_back(row);
 }
 
 void TutorialProgressSync::UpdatePendingProgress(const TutorialRows& rows)
@@ -217,12 +216,7 @@ void TutorialProgressSync::UpdatePendingProgress(const TutorialRows& rows)
 
 TutorialRows TutorialProgressSync::Pending() const
 {
-    TutorialRows rows;
-    for (const Queued& queued : m_pending)
-    {
-        rows.push_back(queued.row);
-    }
-    return rows;
+    return m_pending;
 }
 
 Task<void> TutorialProgressSync::SendPending()
@@ -231,13 +225,9 @@ Task<void> TutorialProgressSync::SendPending()
     {
         co_return;
     }
-    const std::vector<Queued> sent = m_pending;
+    // The request carries the queued rows themselves, as they stand when it is written.
     auto request = std::make_shared<Shared::NetMessages::SaveTutorialProgressRequest>();
-    for (const Queued& queued : sent)
-    {
-        // A copy: the queued row may change while the request is on its way.
-        request->tutorialProgressDTO->tutorialProgress.push_back(std::make_shared<TutorialProgress>(*queued.row));
-    }
+    request->tutorialProgressDTO->tutorialProgress = m_pending;
     ResponsePtr reply;
     try
     {
@@ -248,22 +238,12 @@ Task<void> TutorialProgressSync::SendPending()
         // The client stops: the rows stay queued, and the next start queues them from the table anyway.
         co_return;
     }
-    if (reply == nullptr || dynamic_cast<const IErrorResponse*>(reply.get()) != nullptr)
+    // Any answer, an error too, empties the queue, rows queued while it was on its way included: the table
+    // keeps every row, and the next load queues them all again.
+    if (reply != nullptr)
     {
-        co_return;
+        m_pending.clear();
     }
-    std::erase_if(m_pending,
-                  [&sent](const Queued& queued)
-                  {
-                      for (const Queued& carried : sent)
-                      {
-                          if (carried.row == queued.row && carried.version == queued.version)
-                          {
-                              return true;
-                          }
-                      }
-                      return false;
-                  });
 }
 
 } // namespace Core

@@ -75,15 +75,8 @@ private:
     IConnectionManager& m_connection;
     std::filesystem::path m_dataFolder;
     std::unique_ptr<Platform::DatabaseTable<Shared::DTO::TutorialProgress>> m_table;
-    /// A queued row and the number of its latest change, so that an accepted send drops only rows it carried
-    /// unchanged.
-    struct Queued
-    {
-        TutorialRow row;
-        std::uint64_t version = 0;
-    };
-    std::vector<Queued> m_pending;
-    std::uint64_t m_nextVersion = 1;
+    /// The queued rows, at most one per id, in the order they first came.
+    TutorialRows m_pending;
 };
 
 } // namespace Core

@@ -128,6 +128,9 @@ public:
         const Core::Fields::FieldInfo* field = nullptr;
         std::string name;
         int line = 0;
+        /// Where the variable is stored when it sits in a record that the component holds, as for references;
+        /// empty for a field of the component itself.
+        std::vector<MemberStep> route;
     };
 
     struct ComponentSpec

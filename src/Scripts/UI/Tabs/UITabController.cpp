@@ -95,8 +95,7 @@ void UITabController::MapData(const CategoryData& data, Engine::SceneObject& ite
 {
     if (auto* context = item.GetComponent<EngineLib::ModelContext>())
     {
-        // Cleared without a notice: one sent now reaches the views after the new values and blanks them.
-        context->ClearValues(false);
+        context->ClearValues(true);
         for (const auto& [key, value] : data.context)
         {
             context->SetValue(key, value);

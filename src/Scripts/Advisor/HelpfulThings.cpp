@@ -304,7 +304,7 @@ Core::Task<std::int32_t> HelpfulBuildingNextCollection::GetDesire()
 
 Core::Task<> HelpfulBuildingNextCollection::PrepareHelpful(EngineLib::ModelContext& modelContext)
 {
-    return PrepareWithAesthetic(modelContext.HandleAs<EngineLib::ModelContext>(), "PortalShopLook",
+    return PrepareWithAesthetic(modelContext.HandleAs<EngineLib::ModelContext>(), "Scroll/ScrollRarityCommon",
                                 "HelpfulWaitForCollection");
 }
 
@@ -329,7 +329,8 @@ Core::Task<std::int32_t> HelpfulNameChange::GetDesire()
 
 Core::Task<> HelpfulNameChange::PrepareHelpful(EngineLib::ModelContext& modelContext)
 {
-    return PrepareWithAesthetic(modelContext.HandleAs<EngineLib::ModelContext>(), "PlayerLook", "HelpfulNameChange");
+    return PrepareWithAesthetic(modelContext.HandleAs<EngineLib::ModelContext>(), "Obtainable/Undiscovered",
+                                "HelpfulNameChange");
 }
 
 // ---------------------------------------------------------------------------

@@ -4,14 +4,14 @@
 #include <algorithm>
 
 #include "CoreLib/Context/Consts.h"
+#include "CoreLib/Systems/GameSystems.h"
 #include "Engine/Frame/PresentationRandom.h"
 #include "EngineLib/Model/ModelContext.h"
 #include "ModelBinding/Conversions/ToModeContextConversions.h"
-#include "CoreLib/Systems/GameSystems.h"
-#include "SharedLib/Combat/UtilityFunctions.h"
 #include "Scripts/Advisor/HelpfulSupport.h"
 #include "Scripts/Advisor/HelpfulThings.h"
 #include "Scripts/Screens/Crafting/MergeOpeners.h"
+#include "SharedLib/Combat/UtilityFunctions.h"
 #include "SharedLib/Entities/EntityInstance.h"
 #include "SharedLib/Entities/IEntityManager.h"
 #include "SharedLib/Entities/SlotInstance.h"

@@ -137,8 +137,8 @@ TEST_F(TabControllerTest, ChangesInOneFrameRebuildOnceAndThenAreIgnoredUntilTheN
     tabs->m_variables[2].data.value->InvokeChangeEvent();
     world.Frames(2);
     EXPECT_EQ(raised, (std::vector<std::pair<std::string, int>>{{"Items", 1}}));
-    // The rebuild cleared the contexts and mapped the tabs afresh: each button carries the handler once again.
-    EXPECT_EQ(Flags(), "---");
+    // The rebuild mapped the tabs afresh, the chosen one marked again; each button carries the handler once again.
+    EXPECT_EQ(Flags(), "-1-");
     raised.clear();
     Tab(2)->GetComponent<Engine::UIButton>()->onClick.Invoke();
     EXPECT_EQ(raised, (std::vector<std::pair<std::string, int>>{{"Quests", 2}}));

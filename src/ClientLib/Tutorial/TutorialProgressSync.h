@@ -56,7 +56,7 @@ public:
 
     Task<void> SendPending();
     /// Forgets the queue, for a stop: the next load queues the stored rows again.
-    void Clear() { m_pending.clear(); }
+    void Clear() { _pendingProgess.clear(); }
     /// The queued rows, in queue order.
     TutorialRows Pending() const;
 
@@ -74,9 +74,9 @@ private:
 
     IConnectionManager& m_connection;
     std::filesystem::path m_dataFolder;
-    std::unique_ptr<Platform::DatabaseTable<Shared::DTO::TutorialProgress>> m_table;
+    std::unique_ptr<Platform::DatabaseTable<Shared::DTO::TutorialProgress>> _tutorialProgressTable;
     /// The queued rows, at most one per id, in the order they first came.
-    TutorialRows m_pending;
+    TutorialRows _pendingProgess;
 };
 
 } // namespace Core

@@ -210,7 +210,7 @@ Core::Task<std::int32_t> HelpfulEntities::GetDesire()
         co_return 0;
     }
     Core::InventoryRow hut;
-    if (!inventory->GetUniqueInstance(Consts::Building, Core::GetID("MonsterHut"), hut))
+    if (!inventory->GetUniqueInstance(Consts::Building, m_monsterHutId, hut))
     {
         co_return 0;
     }

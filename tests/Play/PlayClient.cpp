@@ -963,7 +963,8 @@ std::optional<std::vector<std::string>> PlayClient::CloseRewardScreen()
         ADD_FAILURE() << "no reward screen named what came: " << DescribeState();
         return std::nullopt;
     }
-    Frames(10);
+    // The goods pop up one after another; the picture is taken once they stand.
+    Frames(40);
     Shot("reward-screen");
     std::vector<std::string> shown;
     for (const Engine::SceneObject* name : FindAll("RewardScreen/Window/Rewards/Reward/Name"))

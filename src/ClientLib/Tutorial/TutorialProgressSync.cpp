@@ -22,24 +22,24 @@ TutorialProgressSync::~TutorialProgressSync() = default;
 
 void TutorialProgressSync::Open()
 {
-    m_table.reset();
+    _tutorialProgressTable.reset();
     try
     {
         const std::filesystem::path folder = DBUtils::DirectoryPath(m_dataFolder);
         const bool fresh = !std::filesystem::exists(folder / DBUtils::TUTORIAL_DB_NAME);
         std::filesystem::create_directories(folder);
-        m_table = std::make_unique<Platform::DatabaseTable<TutorialProgress>>(
+        _tutorialProgressTable = std::make_unique<Platform::DatabaseTable<TutorialProgress>>(
             folder, std::string(DBUtils::TUTORIAL_DB_NAME), std::string(DBUtils::TUTORIAL_PROGRESS_TABLE));
         if (fresh)
         {
-            m_table->CreateTable();
+            _tutorialProgressTable->CreateTable();
         }
     }
     catch (const std::exception& error)
     {
         // Tutorials still run; their progress lives until the next start.
         Debug::LogException(error);
-        m_table.reset();
+        _tutorialProgressTable.reset();
     }
 }
 
@@ -67,13 +67,13 @@ TutorialRow TutorialProgressSync::Row(std::string_view tutorialName, std::int32_
 TutorialRows TutorialProgressSync::LocalRows() const
 {
     TutorialRows rows;
-    if (m_table == nullptr)
+    if (_tutorialProgressTable == nullptr)
     {
         return rows;
     }
     try
     {
-        m_table->SelectWhere("playerId", Value(PlayerId()), rows);
+        _tutorialProgressTable->SelectWhere("playerId", Value(PlayerId()), rows);
     }
     catch (const std::exception& error)
     {
@@ -157,11 +157,11 @@ bool TutorialProgressSync::FromSync(const ISyncContainer& reply, TutorialRows& m
 void TutorialProgressSync::Started(std::string_view tutorialName)
 {
     TutorialRow row = Row(tutorialName, 1, 0);
-    if (m_table != nullptr)
+    if (_tutorialProgressTable != nullptr)
     {
         try
         {
-            m_table->Insert(*row);
+            _tutorialProgressTable->Insert(*row);
         }
         catch (const std::exception& error)
         {
@@ -178,11 +178,11 @@ void TutorialProgressSync::Completed(std::string_view tutorialName)
 
 void TutorialProgressSync::SavedTutorialProgress(const TutorialRow& row)
 {
-    if (m_table != nullptr)
+    if (_tutorialProgressTable != nullptr)
     {
         try
         {
-            m_table->Update(*row);
+            _tutorialProgressTable->Update(*row);
         }
         catch (const std::exception& error)
         {
@@ -194,17 +194,16 @@ void TutorialProgressSync::SavedTutorialProgress(const TutorialRow& row)
 
 void TutorialProgressSync::UpdatePendingProgress(const TutorialRow& row)
 {
-    for (Queued& queued : m_pending)
+    for (const TutorialRow& queued : _pendingProgess)
     {
-        if (queued.row->id == row->id)
+        if (queued->id == row->id)
         {
-            queued.row->active = row->active;
-            queued.row->completed = row->completed;
-            queued.version = m_nextVersion++;
+            queued->active = row->active;
+            queued->completed = row->completed;
             return;
         }
     }
-    m_pending.push_back({row, m_nextVersion++});
+    _pendingProgess.push_back(row);
 }
 
 void TutorialProgressSync::UpdatePendingProgress(const TutorialRows& rows)
@@ -217,27 +216,18 @@ void TutorialProgressSync::UpdatePendingProgress(const TutorialRows& rows)
 
 TutorialRows TutorialProgressSync::Pending() const
 {
-    TutorialRows rows;
-    for (const Queued& queued : m_pending)
-    {
-        rows.push_back(queued.row);
-    }
-    return rows;
+    return _pendingProgess;
 }
 
 Task<void> TutorialProgressSync::SendPending()
 {
-    if (m_pending.empty())
+    if (_pendingProgess.empty())
     {
         co_return;
     }
-    const std::vector<Queued> sent = m_pending;
+    // The request carries the queued rows themselves, as they stand when it is written.
     auto request = std::make_shared<Shared::NetMessages::SaveTutorialProgressRequest>();
-    for (const Queued& queued : sent)
-    {
-        // A copy: the queued row may change while the request is on its way.
-        request->tutorialProgressDTO->tutorialProgress.push_back(std::make_shared<TutorialProgress>(*queued.row));
-    }
+    request->tutorialProgressDTO->tutorialProgress = _pendingProgess;
     ResponsePtr reply;
     try
     {
@@ -248,22 +238,12 @@ Task<void> TutorialProgressSync::SendPending()
         // The client stops: the rows stay queued, and the next start queues them from the table anyway.
         co_return;
     }
-    if (reply == nullptr || dynamic_cast<const IErrorResponse*>(reply.get()) != nullptr)
+    // Any answer, an error too, empties the queue, rows queued while it was on its way included: the table
+    // keeps every row, and the next load queues them all again.
+    if (reply != nullptr)
     {
-        co_return;
+        _pendingProgess.clear();
     }
-    std::erase_if(m_pending,
-                  [&sent](const Queued& queued)
-                  {
-                      for (const Queued& carried : sent)
-                      {
-                          if (carried.row == queued.row && carried.version == queued.version)
-                          {
-                              return true;
-                          }
-                      }
-                      return false;
-                  });
 }
 
 } // namespace Core

@@ -56,7 +56,7 @@ public:
 
     Task<void> SendPending();
     /// Forgets the queue, for a stop: the next load queues the stored rows again.
-    void Clear() { m_pending.clear(); }
+    void Clear() { _pendingProgess.clear(); }
     /// The queued rows, in queue order.
     TutorialRows Pending() const;
 
@@ -74,16 +74,9 @@ private:
 
     IConnectionManager& m_connection;
     std::filesystem::path m_dataFolder;
-    std::unique_ptr<Platform::DatabaseTable<Shared::DTO::TutorialProgress>> m_table;
-    /// A queued row and the number of its latest change, so that an accepted send drops only rows it carried
-    /// unchanged.
-    struct Queued
-    {
-        TutorialRow row;
-        std::uint64_t version = 0;
-    };
-    std::vector<Queued> m_pending;
-    std::uint64_t m_nextVersion = 1;
+    std::unique_ptr<Platform::DatabaseTable<Shared::DTO::TutorialProgress>> _tutorialProgressTable;
+    /// The queued rows, at most one per id, in the order they first came.
+    TutorialRows _pendingProgess;
 };
 
 } // namespace Core

@@ -64,17 +64,19 @@ void MakeObject(const TemplateDefinition::ObjectSpec& spec, SceneObject& object,
     }
 }
 
-/// The storage of a reference in a made component, through the lists and records its route names.
-void* MemberAt(Component& component, const TemplateDefinition::ReferenceSetting& reference)
+/// The storage of a member of a made component, through the lists and records its route names; the field itself
+/// when the route is empty.
+void* MemberAt(Component& component, const Core::Fields::FieldInfo& field,
+               const std::vector<TemplateDefinition::MemberStep>& route)
 {
-    if (reference.route.empty())
+    if (route.empty())
     {
-        return reference.field->address(component);
+        return field.address(component);
     }
     Core::FieldOwner* owner = &component;
     void* storage = nullptr;
     const Core::Fields::StorageType* type = nullptr;
-    for (const auto& step : reference.route)
+    for (const auto& step : route)
     {
         if (storage != nullptr)
         {
@@ -114,7 +116,7 @@ void SetReferences(const TemplateDefinition& definition, const TemplateDefinitio
         for (const auto& reference : component.references)
         {
             const auto& detail = *static_cast<const FieldKinds::ReferenceDetail*>(reference.Type().custom->detail);
-            void* storage = MemberAt(target, reference);
+            void* storage = MemberAt(target, *reference.field, reference.route);
             if (detail.toObject)
             {
                 detail.setObject(storage, made.objects[static_cast<std::size_t>(reference.path.object)]);
@@ -161,7 +163,7 @@ void SetReferences(const TemplateDefinition& definition, const TemplateDefinitio
                 Core::Debug::LogErrorF("There is no shared variable '{}' ({}:{})", setting.name, definition.Source(),
                                        setting.line);
             }
-            if (!detail.set(setting.field->address(target), setting.name, value))
+            if (!detail.set(MemberAt(target, *setting.field, setting.route), setting.name, value))
             {
                 Core::Debug::LogErrorF("The shared variable '{}' is of another type than the field '{}' ({}:{})",
                                        setting.name, setting.field->name, definition.Source(), setting.line);

@@ -100,7 +100,7 @@ void TemplateReader::ReadFieldText(ComponentSpec& spec, const FieldInfo& field, 
             return;
         case DetailKind::Shared:
             std::erase_if(spec.shared, [&](const auto& setting) { return setting.field == &field; });
-            spec.shared.push_back({&field, std::string(Core::Fields::Trim(text)), Line(element)});
+            spec.shared.push_back({&field, std::string(Core::Fields::Trim(text)), Line(element), {}});
             return;
         }
     }
@@ -134,8 +134,10 @@ void TemplateReader::ReadFieldElement(ComponentSpec& spec, const FieldInfo& fiel
 namespace
 {
 
-/// Whether `setting` lies inside the member that `route` leads to, at any item when that member is a list.
-bool IsUnder(const TemplateDefinition::ReferenceSetting& setting, const TemplateReader::Route& route)
+/// Whether `setting` (a reference or a shared variable) lies inside the member that `route` leads to, at any item
+/// when that member is a list.
+template <typename Setting>
+bool IsUnder(const Setting& setting, const TemplateReader::Route& route)
 {
     if (setting.route.size() <= route.size())
     {
@@ -189,6 +191,7 @@ void TemplateReader::ReadElementValue(ComponentSpec& spec, const StorageType& ty
         if (route != nullptr)
         {
             std::erase_if(spec.references, [&](const auto& setting) { return IsUnder(setting, *route); });
+            std::erase_if(spec.shared, [&](const auto& setting) { return IsUnder(setting, *route); });
         }
         // A list's items are found by their index in the list that a field holds; a list inside a list
         // has no such route, so nothing inside it may need one.
@@ -299,8 +302,19 @@ void TemplateReader::ReadMemberText(ComponentSpec& spec, const StorageType& type
         static_cast<const FieldKinds::TemplateRefDetail*>(type.custom->detail)
             ->set(storage, &m_library, std::string(Core::Fields::Trim(text)));
         return;
-    case DetailKind::CallList:
     case DetailKind::Shared:
+    {
+        // A variable is found by name when the template is made; it needs the route to its place, which a list
+        // of variables, or one in a list inside a list, does not have.
+        if (route == nullptr || route->back().index >= 0)
+        {
+            Fail(element, "A shared variable stands in a record held by a component or by a list it holds");
+        }
+        std::erase_if(spec.shared, [&](const auto& setting) { return SameRoute(setting.route, *route); });
+        spec.shared.push_back({route->back().field, std::string(Core::Fields::Trim(text)), Line(element), *route});
+        return;
+    }
+    case DetailKind::CallList:
         Fail(element, fmt::format("A {} cannot stand inside a list or a record", type.custom->name));
     }
 }

@@ -31,6 +31,11 @@
 ///
 ///     <TargetGroup><members><Member target="#Hero" weight="2"/></members></TargetGroup>
 ///
+/// A shared variable, named like a field of the component, may stand in such
+/// a record as well (a list of variables may not):
+///
+///     <Tabs><m_variables><CategoryData data="playerUnits"/></m_variables></Tabs>
+///
 /// References are paths from the document's root object: "#" is the root,
 /// "#Title" its child, "#Title/Icon" a grandchild, and ":Type" after a path
 /// the first component of that type there. A component field may name just
@@ -128,6 +133,9 @@ public:
         const Core::Fields::FieldInfo* field = nullptr;
         std::string name;
         int line = 0;
+        /// Where the variable is stored when it sits in a record that the component holds, as for references;
+        /// empty for a field of the component itself.
+        std::vector<MemberStep> route;
     };
 
     struct ComponentSpec

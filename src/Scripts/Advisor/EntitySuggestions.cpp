@@ -4,13 +4,14 @@
 #include <algorithm>
 
 #include "CoreLib/Context/Consts.h"
+#include "CoreLib/Systems/GameSystems.h"
 #include "Engine/Frame/PresentationRandom.h"
 #include "EngineLib/Model/ModelContext.h"
 #include "ModelBinding/Conversions/ToModeContextConversions.h"
-#include "ModelBinding/Session/SessionData.h"
 #include "Scripts/Advisor/HelpfulSupport.h"
 #include "Scripts/Advisor/HelpfulThings.h"
 #include "Scripts/Screens/Crafting/MergeOpeners.h"
+#include "SharedLib/Combat/UtilityFunctions.h"
 #include "SharedLib/Entities/EntityInstance.h"
 #include "SharedLib/Entities/IEntityManager.h"
 #include "SharedLib/Entities/SlotInstance.h"
@@ -94,18 +95,29 @@ Core::Task<> MergeThenRunAgain(Engine::Handle<QuarrinHelpfulSuggestions> suggest
 
 Core::Task<std::int32_t> HelpfulEntities::GetDesire()
 {
-    auto session = System<ModelBinding::SessionData>();
     auto entities = System<Core::IEntityManager>();
     auto inventory = System<Core::IInventoryManager>();
+    auto utility = System<Quarrin::UtilityFunctions>();
+    const auto systems = Core::Systems::GameSystems::StaticInstance();
+    if (entities == nullptr || inventory == nullptr || utility == nullptr)
+    {
+        co_return 0;
+    }
+    // The player's entities as the bag holds them now, made live in a rules context of the player.
+    const Core::InventoryRows rows = inventory->GetInstances(Consts::Entity);
+    const std::shared_ptr<Core::ContextContainer> root = utility->CreateRootContext();
+    struct Release
+    {
+        Core::ContextContainer& context;
+        ~Release() { context.Dispose(); }
+    } release{*root};
+    const auto inventorySession = inventory->SessionData();
+    const std::shared_ptr<Core::BoostMap> boosts =
+        inventorySession != nullptr ? inventorySession->GetBoostMap() : nullptr;
     m_unequippedUnit = nullptr;
     m_unequippedLeader = nullptr;
     m_availableRune = nullptr;
     m_unequippedEquipment = nullptr;
-    const auto owned = session != nullptr ? session->playerOwnedEntities.Value() : nullptr;
-    if (owned == nullptr || entities == nullptr || inventory == nullptr)
-    {
-        co_return 0;
-    }
     int spareUnits = 0;
     int leaders = 0;
     int placedLeaders = 0;
@@ -114,8 +126,13 @@ Core::Task<std::int32_t> HelpfulEntities::GetDesire()
     std::int64_t equipmentRoom = 0;
     bool leaderRoom = false;
     Core::EntityPtr unplacedLeader;
-    for (const Core::EntityPtr& entity : *owned)
+    for (const Core::InventoryRow& row : rows)
     {
+        const Core::EntityPtr entity = inventory->GetPersistentEntity(row, systems.get(), *root, boosts, true);
+        if (entity == nullptr)
+        {
+            continue;
+        }
         const bool placed = entity->EquippedBy() != nullptr;
         switch (KindOf(*entity))
         {
@@ -193,7 +210,7 @@ Core::Task<std::int32_t> HelpfulEntities::GetDesire()
         co_return 0;
     }
     Core::InventoryRow hut;
-    if (!inventory->GetUniqueInstance(Consts::Building, Core::GetID("MonsterHut"), hut))
+    if (!inventory->GetUniqueInstance(Consts::Building, m_monsterHutId, hut))
     {
         co_return 0;
     }

@@ -234,27 +234,32 @@ void HelpfulChoiceBox::BeHelpfulAsync(QuarrinHelpfulSuggestions& suggestions)
 
 Core::Task<std::int32_t> HelpfulBuildingCollection::GetDesire()
 {
-    auto session = System<ModelBinding::SessionData>();
+    auto inventory = System<Core::IInventoryManager>();
     auto conditions = System<Core::IConditionLibrary>();
-    if (session == nullptr)
+    auto utility = System<Quarrin::UtilityFunctions>();
+    if (inventory == nullptr || utility == nullptr)
     {
         co_return 0;
     }
-    std::vector<std::shared_ptr<Core::BuildingInstance>> buildings;
-    if (const auto owned = session->playerOwnedBuildings.Value())
-    {
-        buildings = *owned;
-    }
-    // Any ready building may be shown; the shuffle varies which one from run to run.
-    Core::ListExtensions::Shuffle(buildings, [](std::size_t count)
-                                  { return Engine::PresentationRandom::Range(0, static_cast<int>(count)); });
     // A collection's condition is asked in a rules context of the player, with the building as its target.
-    auto utility = System<Quarrin::UtilityFunctions>();
-    const std::shared_ptr<Core::ContextContainer> root =
-        utility != nullptr ? utility->CreateRootContext() : std::make_shared<Core::ContextContainer>();
+    const std::shared_ptr<Core::ContextContainer> root = utility->CreateRootContext();
+    // Any ready building may be shown; the shuffle varies which one from run to run.
+    Core::InventoryRows rows = inventory->GetInstances(Consts::Building);
+    Core::ListExtensions::Shuffle(rows, [](std::size_t count)
+                                  { return Engine::PresentationRandom::Range(0, static_cast<int>(count)); });
+    const auto systems = Core::Systems::GameSystems::StaticInstance();
+    const auto inventorySession = inventory->SessionData();
+    const std::shared_ptr<Core::BoostMap> boosts =
+        inventorySession != nullptr ? inventorySession->GetBoostMap() : nullptr;
     std::int32_t desire = 0;
-    for (const auto& building : buildings)
+    for (const Core::InventoryRow& row : rows)
     {
+        const std::shared_ptr<Core::BuildingInstance> building =
+            inventory->GetPersistentBuilding(row, systems.get(), *root, boosts, true);
+        if (building == nullptr)
+        {
+            continue;
+        }
         for (const auto& collection : building->collections)
         {
             if (collection->SecondsForNextCollection(*building) > 0)
@@ -299,7 +304,7 @@ Core::Task<std::int32_t> HelpfulBuildingNextCollection::GetDesire()
 
 Core::Task<> HelpfulBuildingNextCollection::PrepareHelpful(EngineLib::ModelContext& modelContext)
 {
-    return PrepareWithAesthetic(modelContext.HandleAs<EngineLib::ModelContext>(), "PortalShopLook",
+    return PrepareWithAesthetic(modelContext.HandleAs<EngineLib::ModelContext>(), "Scroll/ScrollRarityCommon",
                                 "HelpfulWaitForCollection");
 }
 
@@ -324,7 +329,8 @@ Core::Task<std::int32_t> HelpfulNameChange::GetDesire()
 
 Core::Task<> HelpfulNameChange::PrepareHelpful(EngineLib::ModelContext& modelContext)
 {
-    return PrepareWithAesthetic(modelContext.HandleAs<EngineLib::ModelContext>(), "PlayerLook", "HelpfulNameChange");
+    return PrepareWithAesthetic(modelContext.HandleAs<EngineLib::ModelContext>(), "Obtainable/Undiscovered",
+                                "HelpfulNameChange");
 }
 
 // ---------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "CoreLib/Text/StringId.h"
 #include "CoreLib/Values/Value.h"
 #include "Scripts/Advisor/QuarrinHelpfulSuggestions.h"
 #include "TypeModel/Definitions/BoostableObtainable.h"
@@ -173,6 +174,7 @@ private:
     std::shared_ptr<Core::EntityInstance> m_unequippedLeader;
     std::shared_ptr<Core::EntityInstance> m_availableRune;
     std::shared_ptr<Core::EntityInstance> m_unequippedEquipment;
+    std::int32_t m_monsterHutId = Core::GetID("MonsterHut");
     bool m_lastSuggestionMerge = false;
 };
 

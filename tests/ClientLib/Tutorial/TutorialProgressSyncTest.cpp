@@ -119,31 +119,32 @@ TEST_F(TutorialProgressSyncTest, ALoadWithoutAListLeavesTheLocalRowsToDecide)
     EXPECT_EQ(sync.Pending().size(), 2U) << "every local row goes again";
 }
 
-TEST_F(TutorialProgressSyncTest, AnErrorReplyKeepsTheQueueAndAnAcceptedOneDropsOnlyWhatItCarriedUnchanged)
+TEST_F(TutorialProgressSyncTest, NoReplyKeepsTheQueueAndAnyReplyEmptiesIt)
 {
     sync.Started("Intro");
+    connection.answer = nullptr;
+    Finish(sync.SendPending());
+    ASSERT_EQ(sync.Pending().size(), 1U) << "a send that got no reply goes again";
+
+    // An error reply empties the queue all the same, rows queued while the send was on its way included.
     connection.answer = [](const Core::BaseRequestMessage&) -> Core::ResponsePtr
     { return std::make_shared<Core::ErrorResponse>(); };
-    Finish(sync.SendPending());
-    ASSERT_EQ(sync.Pending().size(), 1U);
-
-    connection.answer = [](const Core::BaseRequestMessage&) -> Core::ResponsePtr
-    { return std::make_shared<Core::SuccessResponse>(); };
     connection.hold = true;
     Core::Task<void> send = sync.SendPending();
     sync.Completed("Intro");
     sync.Started("Shop");
     connection.ReleaseHeld();
     Finish(std::move(send));
-    const TutorialRows left = sync.Pending();
-    ASSERT_EQ(left.size(), 2U) << "both rows changed or came while the send was on its way";
-    EXPECT_EQ(left[0]->completed, 1);
-
-    connection.hold = false;
-    Finish(sync.SendPending());
     EXPECT_TRUE(sync.Pending().empty());
     const auto& saved = dynamic_cast<const Net::SaveTutorialProgressRequest&>(*connection.sent.back());
-    EXPECT_EQ(saved.tutorialProgressDTO->tutorialProgress.size(), 2U);
+    ASSERT_EQ(saved.tutorialProgressDTO->tutorialProgress.size(), 1U);
+    EXPECT_EQ(saved.tutorialProgressDTO->tutorialProgress[0]->completed, 1) << "the queued row itself went";
+
+    // The table kept both rows, and the next load queues them again.
+    connection.hold = false;
+    ServerHas({});
+    Finish(sync.Load());
+    EXPECT_EQ(sync.Pending().size(), 2U);
 }
 
 TEST_F(TutorialProgressSyncTest, AnotherPlayerSeesNoneOfTheRows)

@@ -21,6 +21,7 @@
 #include "Scripts/Localization/UIStaticLocLabel.h"
 #include "Scripts/Screens/Inventory/InventoryScreen.h"
 #include "Scripts/UI/Screens/UIScreen.h"
+#include "Scripts/UI/Tabs/UITabController.h"
 #include "Scripts/UI/Widgets/UIButtons.h"
 #include "Scripts/UI/Widgets/UICommonHUD.h"
 #include "SharedLib/Text/GameText.h"
@@ -176,9 +177,12 @@ TEST(UiPackTest, EveryVariableATemplateNamesIsInTheGamesTable)
                          names.push_back(pair.variable);
                      }
                  }
-                 if (auto* inventory = object.GetComponent<Scripts::InventoryScreen>())
+                 if (auto* tabs = object.GetComponent<Scripts::UITabController>())
                  {
-                     names.insert(names.end(), inventory->m_categoryLists.begin(), inventory->m_categoryLists.end());
+                     for (const auto& category : tabs->m_variables)
+                     {
+                         names.push_back(category.data.name);
+                     }
                  }
              });
         for (const std::string& name : names)

@@ -2,6 +2,7 @@
 
 #include "EngineLib/Model/ModelContext.h"
 #include "EngineLib/Variables/ScriptableVariable.h"
+#include "EngineLib/Variables/ScriptableVariableDatabase.h"
 #include "Scripts/UI/ScreenWorld.h"
 #include "Scripts/UI/Tabs/UITabController.h"
 
@@ -136,8 +137,8 @@ TEST_F(TabControllerTest, ChangesInOneFrameRebuildOnceAndThenAreIgnoredUntilTheN
     tabs->m_variables[2].data.value->InvokeChangeEvent();
     world.Frames(2);
     EXPECT_EQ(raised, (std::vector<std::pair<std::string, int>>{{"Items", 1}}));
-    // The rebuild cleared the contexts and mapped the tabs afresh: each button carries the handler once again.
-    EXPECT_EQ(Flags(), "---");
+    // The rebuild mapped the tabs afresh, the chosen one marked again; each button carries the handler once again.
+    EXPECT_EQ(Flags(), "-1-");
     raised.clear();
     Tab(2)->GetComponent<Engine::UIButton>()->onClick.Invoke();
     EXPECT_EQ(raised, (std::vector<std::pair<std::string, int>>{{"Quests", 2}}));
@@ -164,7 +165,7 @@ TEST(TabControllerTemplateTest, ATemplateNamesEachTabsLookItsExtraValuesAndTheTa
   <UICollection m_template="#Tab"/>
   <UITabController m_uiCollection="#" m_defaultCategory="aesthetic/inventoryleaderstablook">
     <m_variables>
-      <CategoryData aesthetic="aesthetic/inventoryunitstablook">
+      <CategoryData aesthetic="aesthetic/inventoryunitstablook" data="playerUnits">
         <context><item key="Name" value="First"/><item key="Count">12</item></context>
       </CategoryData>
       <CategoryData aesthetic="aesthetic/inventoryleaderstablook"/>
@@ -189,4 +190,15 @@ TEST(TabControllerTemplateTest, ATemplateNamesEachTabsLookItsExtraValuesAndTheTa
     EXPECT_EQ(Testing::Text(first["Name"]), "First");
     EXPECT_EQ(Testing::Text(first["Count"]), "12");
     EXPECT_FALSE((*(*tabs->m_uiCollection.Get())[1]->GetComponent<EngineLib::ModelContext>())["Name"].has_value());
+
+    // The category's list is the shared variable of that name, and a change of it rebuilds the row.
+    std::shared_ptr<EngineLib::ScriptableVariableBase> units;
+    ASSERT_TRUE(EngineLib::ScriptableVariableDatabase::TryGetVariableObject("playerUnits", units));
+    EXPECT_EQ(tabs->m_variables[0].data.value, units);
+    EXPECT_EQ(tabs->m_variables[1].data.value, nullptr);
+    int told = 0;
+    tabs->onTabClickedEvent.Add([&told](const UITabController::CategoryData&, int) { ++told; });
+    units->InvokeChangeEvent();
+    world.Frames(2);
+    EXPECT_EQ(told, 1);
 }

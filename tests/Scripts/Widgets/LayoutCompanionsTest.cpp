@@ -114,6 +114,57 @@ TEST(LayoutCompanionsTest, StaggeredTweensStartOneAfterAnotherAndReplayAfterEach
     EXPECT_TRUE(targets[3]->IsPlaying()) << "a regeneration replays the entrance";
 }
 
+TEST(LayoutCompanionsTest, ACollectionKeepsItsItemsUpToTheNewSizeAndRemakesOnlyWhatIsMissing)
+{
+    Testing::UiStage stage;
+    Engine::SceneObject& list = stage.root->CreateChild("List");
+    auto& collection = list.AddComponent<Scripts::UICollection>();
+    collection.m_template = list.CreateChild("Item").GetHandle();
+    stage.Frame();
+    int generated = 0;
+    collection.elementsGeneratedEvent.Add([&generated] { ++generated; });
+    const auto items = [&collection]
+    {
+        std::vector<Engine::SceneObject*> made;
+        for (int i = 0; i < collection.Length(); ++i)
+        {
+            made.push_back(collection[i]);
+        }
+        return made;
+    };
+
+    collection.Generate(5);
+    const std::vector<Engine::SceneObject*> five = items();
+    collection.Generate(3);
+    stage.Frame();
+    collection.Generate(5);
+    const std::vector<Engine::SceneObject*> again = items();
+    ASSERT_EQ(again.size(), 5U);
+    EXPECT_EQ(std::vector(again.begin(), again.begin() + 3), std::vector(five.begin(), five.begin() + 3));
+    EXPECT_EQ(generated, 0) << "without a layout component no generation is announced";
+
+    // An item destroyed from outside leaves its place to a new one; the others stay where they were.
+    stage.app.Scenes().Destroy(*again[1]);
+    stage.Frame();
+    collection.Generate(5);
+    const std::vector<Engine::SceneObject*> mended = items();
+    EXPECT_EQ(mended[0], again[0]);
+    EXPECT_NE(mended[1], nullptr);
+    EXPECT_EQ(mended[2], again[2]);
+    int index = -1;
+    EXPECT_TRUE(collection.GetIndexOf(*mended[4], index));
+    EXPECT_EQ(index, 4);
+    EXPECT_FALSE(collection.GetIndexOf(list, index));
+
+    // A visual limit caps what data makes and maps.
+    collection.m_visualLimit = 4;
+    std::vector<int> mapped;
+    collection.Generate<int>(std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+                             [&mapped](const int& value, Engine::SceneObject&, int) { mapped.push_back(value); });
+    EXPECT_EQ(mapped, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(collection.Length(), 4);
+}
+
 TEST(LayoutCompanionsTest, AMappingThatClearsItsCollectionEndsTheMappingWithTheCollectionsOwnLine)
 {
     Testing::UiStage stage;

@@ -2,57 +2,26 @@
 
 #include "CoreLib/Log/Debug.h"
 #include "EngineLib/Scheduling/BehaviourExtensions.h"
-#include "EngineLib/Variables/ScriptableVariableDatabase.h"
 
 namespace Scripts
 {
 
 QUARRIN_DEFINE_COMPONENT(InventoryScreen, "Scripts.InventoryScreen", UIScreen,
                          QUARRIN_FIELDS(Field<&InventoryScreen::m_categoryTabController>("m_categoryTabController", 0),
-                                        Field<&InventoryScreen::m_itemsCollection>("m_itemsCollection", 0),
-                                        Field<&InventoryScreen::m_categoryLists>("m_categoryLists", 0),
-                                        Field<&InventoryScreen::m_categoryNames>("m_categoryNames", 0),
-                                        Field<&InventoryScreen::m_categoryLooks>("m_categoryLooks", 0)),
+                                        Field<&InventoryScreen::m_itemsCollection>("m_itemsCollection", 0)),
                          QUARRIN_OPERATIONS(Operation<&InventoryScreen::SetSelected>("SetSelected")))
 
 QUARRIN_DEFINE_COMPONENT(EquipmentScreen, "Scripts.EquipmentScreen", UIScreen, QUARRIN_FIELDS(), QUARRIN_OPERATIONS())
 
-namespace
-{
-constexpr const char* NAME_KEY = "Name";
-} // namespace
-
 void InventoryScreen::Initialize()
 {
     UIScreen::Initialize();
-    for (std::size_t i = 0; i < m_categoryLists.size(); ++i)
-    {
-        std::shared_ptr<ModelBinding::InventoryInstanceListVariable> list;
-        if (!EngineLib::ScriptableVariableDatabase::TryGetVariableObject(m_categoryLists[i], list))
-        {
-            Core::Debug::LogError("The inventory has no category list named " + m_categoryLists[i]);
-            continue;
-        }
-        UITabController::CategoryData category;
-        category.data.name = m_categoryLists[i];
-        category.data.value = list;
-        category.context[NAME_KEY] = Core::Value(i < m_categoryNames.size() ? m_categoryNames[i] : std::string());
-        // The look names the category, so that the tabs open with the first one chosen and marked.
-        category.aesthetic = i < m_categoryLooks.size() ? m_categoryLooks[i] : nullptr;
-        m_lists.push_back(std::move(list));
-        m_categories.push_back(std::move(category));
-    }
-    // The screen is pooled and lives as long as its template, so nothing is unsubscribed.
+    // The screen is pooled and lives as long as its template, so nothing is unsubscribed. The tab row tells of
+    // its default category when it is enabled, and of the chosen one again after a change of a category's list.
     if (UITabController* tabs = m_categoryTabController.Get())
     {
         tabs->onTabClickedEvent.Add([this](const UITabController::CategoryData& category, int index)
                                     { HandleTabSelected(category, index); });
-        tabs->m_variables = m_categories;
-        if (!m_categories.empty())
-        {
-            tabs->m_defaultCategory = m_categories.front().aesthetic;
-        }
-        tabs->Setup(m_categories);
     }
     if (UICollection* items = m_itemsCollection.Get())
     {
@@ -63,15 +32,16 @@ void InventoryScreen::Initialize()
 void InventoryScreen::OnPush()
 {
     UIScreen::OnPush();
-    if (m_selectedCategory >= 0 && static_cast<std::size_t>(m_selectedCategory) < m_categories.size())
+    UITabController* tabs = m_categoryTabController.Get();
+    if (tabs != nullptr && tabs->selectedIndex >= 0 &&
+        static_cast<std::size_t>(tabs->selectedIndex) < tabs->m_variables.size())
     {
-        HandleTabSelected(m_categories[static_cast<std::size_t>(m_selectedCategory)], m_selectedCategory);
+        HandleTabSelected(tabs->m_variables[static_cast<std::size_t>(tabs->selectedIndex)], tabs->selectedIndex);
     }
 }
 
-void InventoryScreen::HandleTabSelected(const UITabController::CategoryData& category, int index)
+void InventoryScreen::HandleTabSelected(const UITabController::CategoryData& category, int)
 {
-    m_selectedCategory = index;
     static_cast<void>(ShowCategory(HandleAs<InventoryScreen>(), category.data.value));
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-/// The player's belongings by category. Each category's tab names the shared
-/// variable that holds its items; the screen shows the chosen category's list
-/// ("Items") and one item in detail ("SelectedItem"): the first of the list,
-/// or the one the player tapped.
+/// The player's belongings by category. The tab row's categories name the
+/// shared variable that holds each one's items; the screen shows the chosen
+/// category's list ("Items") and one item in detail ("SelectedItem"): the first
+/// of the list, or the one the player tapped.
 ///
 /// `EquipmentScreen` is a named screen with no behaviour of its own, so that
 /// a template can be pushed under that name.
@@ -10,8 +10,6 @@
 #include "CoreLib/Tasks/Task.h"
 #include "Engine/Scene/Handle.h"
 #include "EngineLib/Model/ModelContext.h"
-#include "EngineLib/Presentation/AestheticDataAsset.h"
-#include "ModelBinding/Variables/GameObjectVariables.h"
 #include "Scripts/UI/Collections/UICollection.h"
 #include "Scripts/UI/Screens/UIScreen.h"
 #include "Scripts/UI/Tabs/UITabController.h"
@@ -29,14 +27,6 @@ public:
 
     Engine::Handle<UITabController> m_categoryTabController;
     Engine::Handle<UICollection> m_itemsCollection;
-    /// The categories, tab by tab: the shared list each shows ("playerUnits", "playerLeaders",
-    /// "playerEquipment", "playerScrolls") and the text id of its caption ("Name" of the tab's context).
-    std::vector<std::string> m_categoryLists;
-    std::vector<std::string> m_categoryNames;
-    /// The look of each category's tab, by which the tab controller's default category finds the tab the screen
-    /// opens on; a category past the end of the list has none.
-    std::vector<std::shared_ptr<EngineLib::AestheticData>> m_categoryLooks;
-
     void Initialize() override;
     /// Shows the chosen category again: what the player holds may have changed since the last visit.
     void OnPush() override;
@@ -53,9 +43,6 @@ private:
     static Core::Task<> ShowCategory(Engine::Handle<InventoryScreen> self,
                                      std::shared_ptr<EngineLib::ScriptableVariableBase> variable);
 
-    std::vector<UITabController::CategoryData> m_categories;
-    std::vector<std::shared_ptr<ModelBinding::InventoryInstanceListVariable>> m_lists;
-    int m_selectedCategory = 0;
     Engine::Handle<EngineLib::ModelContext> m_selected;
     bool m_selectionQueued = false;
 };

@@ -185,8 +185,8 @@ void GridToLine::MoveItem(size_t index, Engine::SceneObject* target, Engine::UIS
         return;
     }
     tween->ResetToBeginning();
-    // Without a start of its own the tween starts from wherever the item stands now.
-    tween->from = {};
+    // From the item's own transform: each step goes that share of the way left, from wherever the item is.
+    tween->from = tween->Object().GetHandle();
     tween->to = target->GetHandle();
     tween->SetEnabled(true);
     tween->PlayForward();

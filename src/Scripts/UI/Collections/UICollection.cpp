@@ -23,9 +23,34 @@ void UICollection::OnStart()
     {
         itemTemplate->SetActive(false);
     }
-    if (m_items.empty())
+    // Items saved with the scene are laid out as they are; otherwise anything present goes.
+    if (m_size != 0)
     {
-        m_size = 0;
+        HandleRepositioning();
+        return;
+    }
+    for (const Engine::Handle<Engine::SceneObject>& handle : m_items)
+    {
+        if (Engine::SceneObject* item = handle.Get())
+        {
+            Manager().Destroy(*item);
+        }
+    }
+    m_items.clear();
+}
+
+void UICollection::FindScrollViewInParents()
+{
+    if (m_scrollView)
+    {
+        return;
+    }
+    if (Engine::SceneObject* parent = Object().Parent())
+    {
+        if (auto* scroll = parent->GetComponentInParent<Engine::UIScrollView>())
+        {
+            m_scrollView = scroll->HandleAs<Engine::UIScrollView>();
+        }
     }
 }
 
@@ -65,14 +90,23 @@ void UICollection::Generate()
     for (size_t i = 0; i < m_items.size(); ++i)
     {
         Engine::SceneObject* old = m_items[i].Get();
-        if (i < wanted && old != nullptr)
+        if (i < wanted)
         {
+            // An item destroyed from outside keeps its place, which a new item takes below.
             items.push_back(m_items[i]);
         }
         else if (old != nullptr)
         {
             old->SetActive(false);
             Manager().Destroy(*old);
+        }
+    }
+    for (Engine::Handle<Engine::SceneObject>& place : items)
+    {
+        if (place.Get() == nullptr)
+        {
+            Engine::SceneObject* made = MakeItem();
+            place = made != nullptr ? made->GetHandle() : Engine::Handle<Engine::SceneObject>{};
         }
     }
     while (items.size() < wanted)

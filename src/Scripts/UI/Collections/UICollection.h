@@ -72,6 +72,8 @@ public:
     Engine::SceneObject* operator[](int index) const;
     bool GetIndexOf(const Engine::SceneObject& item, int& index) const;
     Engine::IPositionContainer* positioner();
+    /// Takes the scroll view around the collection's object as `m_scrollView` when none is set.
+    void FindScrollViewInParents();
 
 protected:
     void OnStart() override;

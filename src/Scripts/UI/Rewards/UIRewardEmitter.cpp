@@ -4,6 +4,7 @@
 
 #include "ClientLib/Events/EventMessages.h"
 #include "CoreLib/Events/MessageHub.h"
+#include "CoreLib/Log/Debug.h"
 #include "Engine/Frame/PresentationRandom.h"
 #include "Engine/Particles/ParticleSystem.h"
 #include "Engine/Scene/SceneManager.h"
@@ -173,6 +174,12 @@ Engine::Routine UIRewardEmitter::Emission(glm::vec3 destination, int count, std:
 {
     const auto self = HandleAs<UIRewardEmitter>();
     Publish(true);
+    if (m_spriteStates.empty())
+    {
+        // The owner makes the buffer before the first emission; without one there is nothing to fly.
+        Core::Debug::LogError("The reward emitter " + Object().Name() + " emits before its sprite buffer is made");
+        co_return;
+    }
     const auto flying = static_cast<std::size_t>(std::clamp(count, 0, static_cast<int>(m_spriteStates.size())));
     for (SpriteState& state : m_spriteStates)
     {

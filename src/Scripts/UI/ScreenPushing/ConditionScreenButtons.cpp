@@ -153,10 +153,7 @@ Engine::Routine ShowConditionFailed(std::string conditionName)
     {
         Core::Debug::LogException(error);
     }
-    if (condition == nullptr)
-    {
-        co_return;
-    }
+    // A condition the game data lacks fails its conversion, which says so, and nothing is pushed.
     Core::Task<ModelBinding::DisplayDictionary> conversion =
         ModelBinding::ToModeContextConversions::ToModelContext(condition, PlayerLoadoutContext());
     co_yield EngineLib::Coroutines::Await(conversion);

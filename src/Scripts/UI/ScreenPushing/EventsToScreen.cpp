@@ -12,9 +12,9 @@ namespace Scripts
 QUARRIN_DEFINE_RECORD(EventsToScreen::EventToScreen, "Scripts.EventsToScreen.EventToScreen", void,
                       {Field<&EventToScreen::scriptableVariable>("scriptableVariable", 0),
                        Field<&EventToScreen::screenTemplate>("screenTemplate", 0)})
-QUARRIN_DEFINE_RECORD(EventsToScreen::EventToAestheticKey, "Scripts.EventsToScreen.EventToAestheticKey", void,
-                      {Field<&EventToAestheticKey::scriptableVariable>("scriptableVariable", 0),
-                       Field<&EventToAestheticKey::key>("key", 0)})
+QUARRIN_DEFINE_RECORD(EventsToScreen::EventToAestehticKey, "Scripts.EventsToScreen.EventToAestehticKey", void,
+                      {Field<&EventToAestehticKey::scriptableVariable>("scriptableVariable", 0),
+                       Field<&EventToAestehticKey::key>("key", 0)})
 
 QUARRIN_DEFINE_COMPONENT(
     EventsToScreen, "Scripts.EventsToScreen", Engine::Component,
@@ -73,7 +73,7 @@ void EventsToScreen::OnEnable()
                     entry.scriptableVariable.value->RegisterVariableChangeListener(component->Listener(SIMPLE_KEY));
                 }
             }
-            for (const EventToAestheticKey& entry : component->m_eventToScreenFromAestheticKey)
+            for (const EventToAestehticKey& entry : component->m_eventToScreenFromAestheticKey)
             {
                 if (entry.scriptableVariable.value != nullptr)
                 {
@@ -97,7 +97,7 @@ void EventsToScreen::OnDisable()
             entry.scriptableVariable.value->UnregisterVariableChangeListener(Listener(SIMPLE_KEY));
         }
     }
-    for (const EventToAestheticKey& entry : m_eventToScreenFromAestheticKey)
+    for (const EventToAestehticKey& entry : m_eventToScreenFromAestheticKey)
     {
         if (entry.scriptableVariable.value != nullptr)
         {
@@ -145,7 +145,7 @@ Engine::Routine EventsToScreen::PushWhenValued(std::shared_ptr<EngineLib::Script
 
 void EventsToScreen::PushScreenFromAestheticKey(EngineLib::ScriptableVariableBase* variable)
 {
-    for (const EventToAestheticKey& entry : m_eventToScreenFromAestheticKey)
+    for (const EventToAestehticKey& entry : m_eventToScreenFromAestheticKey)
     {
         EngineLib::ModelContextVariable* contextVariable = entry.scriptableVariable.value.get();
         if (contextVariable == nullptr || variable == nullptr || contextVariable->Name() != variable->Name())

@@ -34,9 +34,10 @@ public:
         std::string screenTemplate;
     };
 
-    struct EventToAestheticKey final : Core::Record
+    /// A context entry; its name keeps the spelling the game's data gives it.
+    struct EventToAestehticKey final : Core::Record
     {
-        QUARRIN_RECORD(EventToAestheticKey)
+        QUARRIN_RECORD(EventToAestehticKey)
 
         Engine::Shared<EngineLib::ModelContextVariable> scriptableVariable;
         /// Where the variable's context holds the screen's template reference.
@@ -44,7 +45,7 @@ public:
     };
 
     std::vector<EventToScreen> m_simpleEventToScreen;
-    std::vector<EventToAestheticKey> m_eventToScreenFromAestheticKey;
+    std::vector<EventToAestehticKey> m_eventToScreenFromAestheticKey;
 
     /// The screen name of a template reference: its asset name.
     static std::string ScreenName(std::string_view templatePath);

@@ -95,8 +95,7 @@ void UITabController::MapData(const CategoryData& data, Engine::SceneObject& ite
 {
     if (auto* context = item.GetComponent<EngineLib::ModelContext>())
     {
-        // Cleared without a notice: one sent now reaches the views after the new values and blanks them.
-        context->ClearValues(false);
+        context->ClearValues(true);
         for (const auto& [key, value] : data.context)
         {
             context->SetValue(key, value);
@@ -153,6 +152,19 @@ void UITabController::Select(Engine::UIButton& button, const CategoryData& data,
     }
 }
 
+bool UITabController::IsTabOf(const UICollection& collection, const Engine::SceneObject& buttonObject)
+{
+    for (int i = 0; i < collection.Length(); ++i)
+    {
+        const Engine::SceneObject* item = collection[i];
+        if (item == &buttonObject)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
 void UITabController::MarkSelected(Engine::SceneObject* buttonObject, bool selected)
 {
     if (buttonObject == nullptr)
@@ -192,6 +204,11 @@ void UITabController::Regenerate()
         const std::vector<CategoryData> used = m_variables;
         collection->Generate<CategoryData>(used, [this](const CategoryData& data, Engine::SceneObject& item, int index)
                                            { MapData(data, item, index); });
+        // The mapping has just cleared every tab's marks; the chosen tab, still one of the row, shows so again.
+        if (Engine::SceneObject* chosen = m_selectedButton.Get(); chosen != nullptr && IsTabOf(*collection, *chosen))
+        {
+            MarkSelected(chosen, true);
+        }
     }
     // An index past the list names no category, so nobody is told.
     if (selectedIndex >= 0 && static_cast<size_t>(selectedIndex) < m_variables.size())

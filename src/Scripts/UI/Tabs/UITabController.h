@@ -3,7 +3,8 @@
 /// category, filled with the category's display values. A tap selects a tab
 /// ("Selected" in its item's context), tells the owner and writes the chosen
 /// index as "SelectedIndex" into an optional context. A change of a category's
-/// shared variable rebuilds the tabs once, at the end of the frame.
+/// shared variable rebuilds the tabs once, at the end of the frame, with the
+/// chosen tab marked again.
 
 #include <cstdint>
 #include <functional>
@@ -80,6 +81,8 @@ private:
     void ForgetButtons();
     Core::ActionSet<>::Callback Listener();
     static void MarkSelected(Engine::SceneObject* buttonObject, bool selected);
+    /// Whether the button object is one of the collection's items.
+    static bool IsTabOf(const UICollection& collection, const Engine::SceneObject& buttonObject);
 
     Engine::Handle<Engine::SceneObject> m_selectedButton;
     std::vector<RegisteredButton> m_registeredButtons;

@@ -141,10 +141,16 @@ void AnimationParameterSetUp::OnUpdate()
         if (shown->HasParameter("death"))
         {
             Raise(*shown, "death");
-            // Once the fall is over it is played again, through the revival.
-            if (shown->NormalizedTime() > 1.0F && shown->HasParameter("rez"))
+        }
+        // Once the fall is over it is played again, through the revival.
+        if (shown->NormalizedTime() > 1.0F)
+        {
+            if (shown->HasParameter("death"))
             {
                 Raise(*shown, "death");
+            }
+            if (shown->HasParameter("rez"))
+            {
                 Raise(*shown, "rez");
             }
         }

@@ -172,6 +172,8 @@ private:
     void ShowFloatingText(EntityHandler& target, const std::string& text, const AestheticDictionary& aesthetic,
                           bool critical);
     void RefreshStatuses(const Core::EntityPtr& entity, bool wholeEntity);
+    /// Writes the entity's display values (or only its statuses) into its visual, once converted.
+    static Core::Task<> RefreshDisplay(Engine::Handle<CombatStage> self, Core::EntityPtr entity, bool wholeEntity);
     static bool ChangesHealth(const Core::Data::StatusDefinition& definition);
 
     std::shared_ptr<Relay> m_relay;

@@ -195,7 +195,7 @@ void EntityHandler::ResetController()
         TakeLayer(*ui, local->Layer());
     }
     m_entityInstance = nullptr;
-    m_isDead = false;
+    SetIsDead(false);
     SetIsMoving(false);
 }
 

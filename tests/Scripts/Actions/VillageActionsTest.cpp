@@ -537,7 +537,7 @@ TEST_F(VillageActionsTest, ActionsWithoutTheirItemsLogAndSendNothing)
     EXPECT_TRUE(connection->sent.empty());
 }
 
-TEST_F(VillageActionsTest, ATappedBuildingCollectsWhatIsReadyAndItsSignChangesOnlyWhenThatDoes)
+TEST_F(VillageActionsTest, ASignsCollectButtonCollectsWhatIsReadyAndTheSignChangesOnlyWhenThatDoes)
 {
     const auto farm = Farm();
     auto owned = std::make_shared<std::vector<std::shared_ptr<Core::BuildingInstance>>>();
@@ -572,7 +572,8 @@ TEST_F(VillageActionsTest, ATappedBuildingCollectsWhatIsReadyAndItsSignChangesOn
     EXPECT_EQ(canCollect(), "True");
     EXPECT_EQ(signChanges, 1) << "a village at rest refreshes nothing";
 
-    hotspot.OnSelected();
+    // What the sign's collect button calls on the hotspot.
+    runner.BuildingCollect();
     screens.Frames(30);
     EXPECT_EQ(Sent<Net::BuildingCollectRequest>().size(), 1u);
     EXPECT_EQ(canCollect(), "False");

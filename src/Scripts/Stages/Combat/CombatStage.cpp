@@ -213,12 +213,15 @@ void CombatStage::OnStagePopped()
     {
         shake->SetActive(false);
     }
+    // The arena goes with the fight; the next fight loads the one its dungeon names.
+    if (Engine::Scene* arena = m_environmentSceneName.empty() ? nullptr : Manager().FindScene(m_environmentSceneName))
+    {
+        Manager().UnloadScene(*arena);
+    }
     if (EngineLib::EnvironmentManager* environment = m_environment.Get())
     {
-        environment->Clear();
+        environment->Object().SetActive(false);
     }
-    // The arena stays loaded for the next fight, but out of sight: its sky would show through the stage below.
-    ShowEnvironment(false);
     if (CombatHUDScreen* screen = m_combatHUDScreen.Get())
     {
         if (auto screens = Optional<IScreenManager>())

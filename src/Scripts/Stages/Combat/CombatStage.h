@@ -139,8 +139,6 @@ private:
     TeamPlacement::Scene PlacementScene();
     Engine::Routine LoadEnvironment(std::shared_ptr<EngineLib::AestheticData> dungeonAesthetic,
                                     std::shared_ptr<EngineLib::AestheticData> roomAesthetic);
-    /// Shows or hides every root of the arena's scene, which stays loaded between fights.
-    void ShowEnvironment(bool shown);
     void PlaceTeams();
     Engine::Routine ShowLeaders(std::vector<Core::EntityPtr> left, std::vector<Core::EntityPtr> right);
     void ApplyPause();

@@ -59,7 +59,7 @@ class BuildingStageInteractible final : public Engine::Component, public IStageI
     QUARRIN_COMPONENT(BuildingStageInteractible)
 
 public:
-    /// The screen a tap opens when nothing is ready to collect.
+    /// The screen a tap opens.
     static inline const char* const BUILDING_SCREEN = "BuildingScreen";
     /// Beside the building's own display values: whether any collection is ready, and the soonest one's timer.
     static inline const char* const CAN_COLLECT_KEY = "CanCollect";
@@ -71,7 +71,7 @@ public:
     std::string buildingName;
 
     void Setup();
-    /// A tap: collects what is ready, else opens the building's screen one frame later.
+    /// A tap: opens the building's screen one frame later, unless a screen is on its way or moving then.
     void OnSelected() override;
     void OnDeselected() override {}
 

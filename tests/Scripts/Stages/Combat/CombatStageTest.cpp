@@ -253,7 +253,7 @@ TEST(CombatStageTest, ReadinessWaitsForTheHudThePlacementAndTheArena)
     EXPECT_EQ(Testing::Text((*own)["HealthPercent"]), Testing::Text((*card)["HealthPercent"]));
     EXPECT_EQ(Testing::Text((*own)["HealthPercent"]), "1");
 
-    // Popped, the stage leaves the arena loaded but out of sight, and the next fight brings it back.
+    // Popped, the stage unloads the arena, and the next fight loads it again.
     const auto shownRoots = [&world]
     {
         const Engine::Scene* arena = world.screens.stage.app.Scenes().FindScene(world.stage->m_defaultEnvironmentScene);
@@ -269,7 +269,7 @@ TEST(CombatStageTest, ReadinessWaitsForTheHudThePlacementAndTheArena)
     EXPECT_EQ(shownInFight, roots);
     world.stage->OnStagePopped();
     world.screens.Frames(1);
-    EXPECT_EQ(shownRoots(), std::make_pair(size_t{0}, roots));
+    EXPECT_EQ(world.screens.stage.app.Scenes().FindScene(world.stage->m_defaultEnvironmentScene), nullptr);
     world.Push();
     ASSERT_TRUE(world.SetUp(6));
     EXPECT_EQ(shownRoots(), std::make_pair(roots, roots));

@@ -359,3 +359,37 @@ TEST(CombatStageTest, AStartedFightIsAnnouncedOnTheHubOnce)
     const std::vector<std::pair<const void*, CombatMessageType>> expected{{world.stage, CombatMessageType::Started}};
     EXPECT_EQ(announced, expected);
 }
+
+TEST(CombatStageTest, AFighterFallenInOneFightStandsInTheNextOnTheSameVisual)
+{
+    CombatStageWorld world;
+    world.Push();
+    ASSERT_TRUE(world.SetUp(5));
+    ASSERT_TRUE(world.PlayToTheEnd());
+    world.screens.Frames(2);
+    int fallen = 0;
+    world.stage->RunActionOnEntities([&fallen](Scripts::EntityHandler& handler)
+                                     { fallen += handler.isDead() ? 1 : 0; });
+    ASSERT_GT(fallen, 0) << "someone fell";
+    const size_t made = world.stage->placement().InstantiatedCount();
+
+    world.stage->OnStagePopped();
+    world.screens.Frames(2);
+    world.Push();
+    ASSERT_TRUE(world.SetUp(6));
+    world.screens.Frames(2);
+    EXPECT_EQ(world.stage->placement().InstantiatedCount(), made) << "the visuals came from the pool";
+    int standing = 0;
+    world.stage->RunActionOnEntities(
+        [&standing](Scripts::EntityHandler& handler)
+        {
+            const Engine::Animator* animator = handler.animator();
+            EXPECT_FALSE(handler.isDead());
+            if (animator != nullptr && animator->HasController())
+            {
+                EXPECT_FALSE(animator->GetBool("death")) << handler.Object().Name();
+                ++standing;
+            }
+        });
+    EXPECT_GT(standing, 0);
+}

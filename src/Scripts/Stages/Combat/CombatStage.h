@@ -61,7 +61,7 @@ public:
     Engine::Handle<Engine::SceneObject> m_shakeCamera;
     /// The shared value the fighters' animations raise for a shake, heard while the stage is pushed; its value
     /// is the shake's length in seconds.
-    Engine::Shared<EngineLib::FloatScriptableVariable> m_cameraShake;
+    Engine::Shared<EngineLib::FloatScriptableVariable> m_onCameraShakeEvent;
     Engine::Handle<Engine::TargetGroup> m_group;
     Engine::Handle<Engine::SceneObject> m_entityRoot;
     glm::vec3 m_spawnDeviationMod{0.0F};
@@ -106,6 +106,10 @@ public:
     void RunActionOnEntities(const std::function<void(EntityHandler&)>& action) const { m_placement.ForEach(action); }
     void OnCameraShakeEvent(float duration);
     void ListenToCameraShake(bool listen);
+    /// Writes the fight of `left` against `right` from `seed` to the developers' saved combat, which the combat
+    /// debug tools replay; no fight of the game calls it.
+    static bool DebugSaveCombatConditions(const Core::EntityInstance& left, const Core::EntityInstance& right,
+                                          std::uint32_t seed);
 
     // Results, read after the fight's task has ended.
     const std::map<std::int64_t, std::int64_t>& totalExperienceById() const { return m_totalExperienceById; }
@@ -175,7 +179,7 @@ private:
     static bool ChangesHealth(const Core::Data::StatusDefinition& definition);
 
     std::shared_ptr<Relay> m_relay;
-    std::shared_ptr<Quarrin::Simulation::QuarrinCombatSimulation> m_simulation;
+    std::shared_ptr<Quarrin::Simulation::QuarrinCombatSimulation> m_quarrinCombatSim;
     Core::EntityPtr m_left;
     Core::EntityPtr m_right;
     std::atomic<bool> m_running = false;

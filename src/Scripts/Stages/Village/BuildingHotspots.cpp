@@ -170,6 +170,11 @@ void BuildingStageInteractible::Setup()
         {
             follow->gameCamera = m_stage->mainCamera()->HandleAs<Engine::Camera>();
         }
+        // A stage without a UI camera of its own leaves the sign on the screens' camera.
+        if (m_stage != nullptr && m_stage->uiCamera() != nullptr)
+        {
+            follow->uiCamera = m_stage->uiCamera()->HandleAs<Engine::UICamera>();
+        }
     }
     m_setUp = true;
 }

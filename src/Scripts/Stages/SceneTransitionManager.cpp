@@ -235,12 +235,12 @@ Engine::Routine SceneTransitionManager::BehindScreen(std::string screenName, boo
     // Only this transition's own screen goes: an alert pushed above it meanwhile stays until it is answered. The
     // plain loading screen also waits for every other screen to settle; the named one goes as soon as it is on top.
     IScreenManager* screens = m_screenManager;
-    co_yield Engine::Waits::Until{[screens, overlay, screen, plainLoadingScreen]
-                                  {
-                                      return screen.Get() == nullptr ||
-                                             ((!plainLoadingScreen || !screens->AnyScreenTransitioning()) &&
-                                              overlay->GetTop() == screen.Get());
-                                  }};
+    co_yield Engine::Waits::Until{
+        [screens, overlay, screen, plainLoadingScreen]
+        {
+            return screen.Get() == nullptr ||
+                   ((!plainLoadingScreen || !screens->AnyScreenTransitioning()) && overlay->GetTop() == screen.Get());
+        }};
     if (screen.Get() != nullptr)
     {
         overlay->PopScreen();

@@ -3,9 +3,9 @@
 #include <stdexcept>
 
 #include "ClientLib/Blobs/BlobManager.h"
-#include "Engine/Scene/SceneObject.h"
 #include "Engine/Render/Renderer.h"
 #include "Engine/Render/Texture.h"
+#include "Engine/Scene/SceneObject.h"
 #include "Engine/Scene/Template.h"
 #include "EngineLib/Materials/MaterialCache.h"
 #include "Scripts/Stages/SceneTransitionManager.h"
@@ -187,8 +187,9 @@ TEST_F(SceneTransitionManagerTest, LowMemoryIsLoggedAndEmptiesThePaletteAndDispl
     Engine::Renderer& renderer = world.stage.app.GetRenderer();
     const std::shared_ptr<Engine::Texture> palette = renderer.CreateTexture(1, 1, {0xFF0000FFU}, "palette");
     const std::shared_ptr<Engine::Texture> sheet = renderer.CreateTexture(1, 1, {0xFFFFFFFFU}, "sheet");
-    ASSERT_NE(EngineLib::MaterialCache::GetMaterial(sheet, palette, EngineLib::MaterialCache::DEFAULT_SPRITE_MATERIAL_3D()),
-              nullptr);
+    ASSERT_NE(
+        EngineLib::MaterialCache::GetMaterial(sheet, palette, EngineLib::MaterialCache::DEFAULT_SPRITE_MATERIAL_3D()),
+        nullptr);
     ASSERT_GT(EngineLib::MaterialCache::Count(), 0U);
     world.Frames(1);
     const Testing::ExpectLog logged("Low memory! ");

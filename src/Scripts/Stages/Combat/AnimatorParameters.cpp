@@ -119,11 +119,12 @@ void AnimationParameterSetUp::OnUpdate()
     {
         return;
     }
-    // A state is entered only when the figure is not in it already, so a looping preview plays on and a
-    // one-shot one starts again once it has gone back to rest.
+    // Each preview acts only when the animator has a parameter of that name. A state is entered only when the
+    // figure is not in it already, so a looping preview plays on and a one-shot one starts again once it has gone
+    // back to rest.
     const auto play = [shown](std::string_view state)
     {
-        if (shown->controller->FindState(state) >= 0 && !shown->IsInState(state))
+        if (shown->HasParameter(state) && shown->controller->FindState(state) >= 0 && !shown->IsInState(state))
         {
             shown->Play(state);
         }

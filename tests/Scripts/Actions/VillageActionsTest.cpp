@@ -587,6 +587,28 @@ TEST_F(VillageActionsTest, ASignsCollectButtonCollectsWhatIsReadyAndTheSignChang
     EngineLib::PostLoad::ResetLoadingState();
 }
 
+TEST_F(VillageActionsTest, AHotspotThatNamesNoBuildingTakesTheOneItsContextHolds)
+{
+    const auto farm = Farm();
+    // Bound, the hotspot shows the building, whose display values read its upgrades' store calendars.
+    Core::Calendar::CalendarService calendar(clock);
+    screens.systems->RegisterSystem<Core::Calendar::ICalendarService>(
+        std::shared_ptr<Core::Calendar::ICalendarService>(&calendar, [](Core::Calendar::ICalendarService*) {}), false);
+    Engine::SceneObject& hotspotObject = screens.stage.app.Scenes().ActiveScene().CreateObject("Farm");
+    auto& context = hotspotObject.AddComponent<EngineLib::ModelContext>();
+    context.SetValue("Instance", Core::Value(farm));
+    auto& hotspot = hotspotObject.AddComponent<BuildingStageInteractible>();
+    screens.Frames(1);
+    hotspot.Setup();
+    EXPECT_EQ(hotspot.building(), farm);
+    EngineLib::PostLoad::MarkLoaded();
+    player.session->playerOwnedBuildings.SetValue(
+        std::make_shared<std::vector<std::shared_ptr<Core::BuildingInstance>>>());
+    screens.Frames(2);
+    EXPECT_EQ(hotspot.building(), farm) << "the session's buildings are not this hotspot's to follow";
+    EngineLib::PostLoad::ResetLoadingState();
+}
+
 TEST_F(VillageActionsTest, TheAdvertOfferPassesOnWhatTheVideoAnsweredAndAClosedOfferCountsAsNotWatched)
 {
     // One gold for the advert, three more wood for watching it.

@@ -156,6 +156,11 @@ void BuildingStageInteractible::Setup()
     m_stage = Object().GetComponentInParent<Stage>();
     BindBuilding();
     EngineLib::ModelContext* context = modelContext.Get();
+    // A hotspot that names no building takes the one its context holds.
+    if (_buildingInstance == nullptr && context != nullptr)
+    {
+        Actions::Search(context, "Instance", _buildingInstance);
+    }
     BuildingStageUI* ui = _buildingStageUI.Get();
     if (context == nullptr || ui == nullptr)
     {
@@ -182,7 +187,7 @@ void BuildingStageInteractible::Setup()
 void BuildingStageInteractible::BindBuilding()
 {
     const auto session = Session();
-    if (session == nullptr)
+    if (session == nullptr || buildingName.empty())
     {
         return;
     }

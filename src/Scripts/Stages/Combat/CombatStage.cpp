@@ -525,7 +525,6 @@ void CombatStage::Clear()
             std::make_shared<std::vector<std::shared_ptr<const Core::Data::StatusDefinition>>>());
     }
     m_currentDisplayedStatuses.clear();
-    m_lateUpdateEntities.clear();
     m_placement.RecycleAll(PlacementScene());
     if (auto effects = Optional<EngineLib::IFXManager>())
     {

@@ -73,7 +73,6 @@ public:
 
     std::string debugSceneName() const override { return std::string(STAGE_NAME); }
     std::string StageName() const override { return std::string(STAGE_NAME); }
-    bool enableInput() override { return false; }
     void OnStagePushed() override;
     void OnStagePopped() override;
     void ResetStage() override;

@@ -300,7 +300,7 @@ TEST(AdvisorPlayTest, EachSuggestionOpensItsScreenAndACollectedBuildingIsNoLonge
 
     // The coin press, collected as a player collects in the village, is no longer the building suggested, whichever
     // ready building the shuffle shows.
-    ASSERT_TRUE(client.Tap("VillageStage/CoinPress"));
+    ASSERT_TRUE(client.Tap("CoinPressSign/Body/Content/Ready"));
     if (client.RunUntil([&] { return client.ScreenOnTop("RecentRewardsCollectionPopup"); }, 120))
     {
         ASSERT_TRUE(client.Tap("RecentRewardsCollectionPopup/Strip/Close"));

@@ -37,13 +37,14 @@ bool CollectFromTheHut(PlayClient& client)
     }
     client.CloseCelebrations();
     return client.RunUntil([&] { return client.Find("MonsterHutSign/Body/Content/Ready") != nullptr; }) &&
-           client.Tap("VillageStage/MonsterHut") && client.RunUntilScreen("RecentRewardsCollectionPopup") &&
+           client.Tap("MonsterHutSign/Body/Content/Ready") && client.RunUntilScreen("RecentRewardsCollectionPopup") &&
            client.Tap("RecentRewardsCollectionPopup/Strip/Close") &&
            client.RunUntil([&] { return client.InVillage(); });
 }
 
-// A new player's village as a player meets it: nothing is celebrated before the player has done anything, then a
-// tap on the coin press collects its coins, lists them in the recent rewards, and its sign counts down.
+// A new player's village as a player meets it: nothing is celebrated before the player has done anything, a tap on
+// the coin press opens its sheet, then a tap on its sign collects its coins, lists them in the recent rewards, and
+// the sign counts down.
 TEST(VillageTest, ANewPlayerClosesTheFirstCelebrationAndCollectsFromTheCoinPress)
 {
     Testing::TempFolder data;
@@ -57,6 +58,11 @@ TEST(VillageTest, ANewPlayerClosesTheFirstCelebrationAndCollectsFromTheCoinPress
     ASSERT_TRUE(client.RunUntil([&] { return client.Find("CoinPressSign/Body/Content/Ready") != nullptr; }));
     // A quick click, pressed and let go within one frame, is a tap too.
     ASSERT_TRUE(client.Hold("VillageStage/CoinPress", 0));
+    ASSERT_TRUE(client.RunUntilScreen("BuildingScreen")) << client.DescribeState();
+    EXPECT_EQ(client.Amount("Currency", "Coins"), coins) << "a tap on the building only opens its sheet";
+    ASSERT_TRUE(client.Tap("BuildingScreen/Window/Close"));
+    ASSERT_TRUE(client.RunUntil([&] { return client.InVillage(); })) << client.DescribeState();
+    ASSERT_TRUE(client.Tap("CoinPressSign/Body/Content/Ready"));
     ASSERT_TRUE(client.RunUntilScreen("RecentRewardsCollectionPopup")) << client.DescribeState();
     EXPECT_GT(client.Amount("Currency", "Coins"), coins);
     // The title bar's chip shows the new amount.
@@ -106,7 +112,7 @@ TEST(VillageTest, ANewPlayerClosesTheFirstCelebrationAndCollectsFromTheCoinPress
     EXPECT_EQ(client.SocketsOpened(), 0);
 }
 
-// The hut: a first tap collects what it made, a second opens its screen, whose upgrade builds the hut's first level
+// The hut: its sign collects what it made, a tap on it opens its screen, whose upgrade builds the hut's first level
 // and so completes the first quest, celebrated once the player is back in the village.
 TEST(VillageTest, UpgradingTheHutFromItsScreenCompletesTheFirstQuest)
 {
@@ -199,9 +205,7 @@ TEST(VillageTest, ATapOnThePortalReachesThePortal)
     ASSERT_TRUE(client.RunUntil([&] { return client.InVillage(); }));
     client.Shot("village");
     ASSERT_TRUE(client.Tap("VillageStage/Portal"));
-    EXPECT_TRUE(client.RunUntil(
-        [&] { return client.ScreenOnTop("BuildingScreen") || client.ScreenOnTop("RecentRewardsCollectionPopup"); }))
-        << client.DescribeState();
+    EXPECT_TRUE(client.RunUntil([&] { return client.ScreenOnTop("BuildingScreen"); })) << client.DescribeState();
     EXPECT_FALSE(client.ScreenOnTop("AllBuildingCollectionsScreen"));
 }
 

@@ -1,5 +1,7 @@
 #include "EngineLib/Stages/VFXObject.h"
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "CoreLib/Systems/GameSystems.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Scene/SceneObject.h"
@@ -147,11 +149,39 @@ void VFXObject::OnLateUpdate()
     }
 }
 
+namespace
+{
+/// The rotation part of a world matrix, its scale taken out.
+glm::quat WorldRotation(const Engine::Transform& transform)
+{
+    const glm::mat4& world = transform.WorldMatrix();
+    glm::mat3 axes(world);
+    for (int column = 0; column < 3; ++column)
+    {
+        const float length = glm::length(axes[column]);
+        if (length > 0.0F)
+        {
+            axes[column] /= length;
+        }
+    }
+    return glm::normalize(glm::quat_cast(axes));
+}
+
+/// Places `object` at the world position and rotation of `target`.
+void MoveTo(Engine::SceneObject& object, const Engine::SceneObject& target)
+{
+    Engine::Transform& own = object.GetTransform();
+    const Engine::SceneObject* parent = object.Parent();
+    const glm::quat parentRotation =
+        parent != nullptr ? WorldRotation(parent->GetTransform()) : glm::quat(1.0F, 0.0F, 0.0F, 0.0F);
+    own.SetLocalRotation(glm::normalize(glm::inverse(parentRotation) * WorldRotation(target.GetTransform())));
+    own.SetWorldPosition(target.GetTransform().WorldPosition());
+}
+} // namespace
+
 void VFXObject::CopyTarget()
 {
-    Engine::SceneObject& target = *Target.Get();
-    Engine::Transform& own = Object().GetTransform();
-    own.SetWorldPosition(target.GetTransform().WorldPosition());
+    MoveTo(Object(), *Target.Get());
 }
 
 void VFXObject::AttachToTarget(Engine::SceneObject& target)
@@ -163,7 +193,7 @@ void VFXObject::AttachToTarget(Engine::SceneObject& target)
 
 void VFXObject::SetTarget(Engine::SceneObject& target)
 {
-    Object().GetTransform().SetWorldPosition(target.GetTransform().WorldPosition());
+    MoveTo(Object(), target);
     RestartParticles();
 }
 
@@ -279,6 +309,10 @@ void VFXProjectile::Fire(Engine::SceneObject& source, Engine::SceneObject& targe
         travel = &Object();
     }
     travel->GetTransform().SetLocalPosition(glm::vec3(0.0F));
+    if (travel != &Object())
+    {
+        travel->GetTransform().SetLocalRotation(glm::quat(1.0F, 0.0F, 0.0F, 0.0F));
+    }
     travel->GetTransform().SetWorldPosition(source.GetTransform().WorldPosition());
     Engine::TweenPosition& tween =
         Engine::TweenPosition::Begin(*travel, seconds, target.GetTransform().WorldPosition(), true);

@@ -204,7 +204,7 @@ Engine::Routine SceneTransitionManager::PlayUIScreenTransitionRoutine(std::strin
     return BehindScreen(std::move(screenName), false, std::move(loadingAction), std::move(loadingCompleteCondition));
 }
 
-Engine::Routine SceneTransitionManager::BehindScreen(std::string screenName, bool inputBeforeUncovering,
+Engine::Routine SceneTransitionManager::BehindScreen(std::string screenName, bool plainLoadingScreen,
                                                      LoadingAction loadingAction,
                                                      LoadingCondition loadingCompleteCondition)
 {
@@ -228,17 +228,19 @@ Engine::Routine SceneTransitionManager::BehindScreen(std::string screenName, boo
     RunMaintenance();
     co_yield Engine::Waits::NextFrame{};
     co_yield Engine::Waits::Seconds{m_loadingDelay};
-    if (inputBeforeUncovering)
+    if (plainLoadingScreen)
     {
         cover.EnableInput();
     }
-    // Only this transition's own screen goes: an alert pushed above it meanwhile stays until it is answered.
+    // Only this transition's own screen goes: an alert pushed above it meanwhile stays until it is answered. The
+    // plain loading screen also waits for every other screen to settle; the named one goes as soon as it is on top.
     IScreenManager* screens = m_screenManager;
-    co_yield Engine::Waits::Until{[screens, overlay, screen]
-                                  {
-                                      return screen.Get() == nullptr ||
-                                             (!screens->AnyScreenTransitioning() && overlay->GetTop() == screen.Get());
-                                  }};
+    co_yield Engine::Waits::Until{
+        [screens, overlay, screen, plainLoadingScreen]
+        {
+            return screen.Get() == nullptr ||
+                   ((!plainLoadingScreen || !screens->AnyScreenTransitioning()) && overlay->GetTop() == screen.Get());
+        }};
     if (screen.Get() != nullptr)
     {
         overlay->PopScreen();

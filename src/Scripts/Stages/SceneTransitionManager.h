@@ -84,9 +84,10 @@ private:
 
     Engine::Routine BehindObjects(LoadingAction loadingAction, LoadingCondition loadingCompleteCondition);
     Engine::Routine BehindLoadingScreen(LoadingAction loadingAction, LoadingCondition loadingCompleteCondition);
-    /// Behind the loading screen of that name, popped once it is the top of the overlay again; the plain variant
-    /// turns input back on before the screen goes, the named one once it has gone.
-    Engine::Routine BehindScreen(std::string screenName, bool inputBeforeUncovering, LoadingAction loadingAction,
+    /// Behind the loading screen of that name, popped once it is the top of the overlay again. The plain variant
+    /// also waits until no screen moves, and turns input back on before the screen goes; the named one turns it
+    /// on once the screen has gone.
+    Engine::Routine BehindScreen(std::string screenName, bool plainLoadingScreen, LoadingAction loadingAction,
                                  LoadingCondition loadingCompleteCondition);
     /// Runs the action, then waits for the condition; both logged and ended on failure.
     Engine::Routine LoadBehindCover(LoadingAction loadingAction, LoadingCondition loadingCompleteCondition);

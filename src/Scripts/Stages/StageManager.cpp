@@ -77,9 +77,19 @@ void StageManager::SetDefaultStage()
     PushStage(m_defaultStageName);
 }
 
-IStage* StageManager::PushStage(std::string_view environmentName)
+namespace
 {
-    const auto found = m_stageInstancesByName.find(std::string(environmentName));
+/// A name left empty stands for the type asked for, which is the stage interface itself for the untyped calls.
+std::string StageNameOr(std::string_view name)
+{
+    return name.empty() ? std::string("IStage") : std::string(name);
+}
+} // namespace
+
+IStage* StageManager::PushStage(std::string_view requested)
+{
+    const std::string environmentName = StageNameOr(requested);
+    const auto found = m_stageInstancesByName.find(environmentName);
     if (found == m_stageInstancesByName.end())
     {
         nlohmann::json names = nlohmann::json::array();
@@ -87,7 +97,7 @@ IStage* StageManager::PushStage(std::string_view environmentName)
         {
             names.push_back(name);
         }
-        Core::Debug::LogError("No environment by the name [" + std::string(environmentName) +
+        Core::Debug::LogError("No environment by the name [" + environmentName +
                               "] was registered\n Available stages are " + names.dump());
         return nullptr;
     }
@@ -135,7 +145,7 @@ IStage* StageManager::PopStage()
 
 IStage* StageManager::GetStageInstance(std::string_view stageName) const
 {
-    const auto found = m_stageInstancesByName.find(std::string(stageName));
+    const auto found = m_stageInstancesByName.find(StageNameOr(stageName));
     return found == m_stageInstancesByName.end() ? nullptr : found->second;
 }
 

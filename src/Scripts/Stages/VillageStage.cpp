@@ -3,7 +3,7 @@
 #include "CoreLib/Systems/GameSystems.h"
 #include "Engine/Scene/SceneObject.h"
 #include "EngineLib/Audio/AudioManager.h"
-#include "Scripts/Screens/Village/RecentRewardsCollectionScreen.h"
+#include "Scripts/Screens/VillageScreen.h"
 #include "Scripts/UI/Screens/IScreenManager.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
 
@@ -19,12 +19,6 @@ bool LayerShowsAScreen(IScreenManager& screens, std::string_view layer)
     IScreenStack* stack = screens.GetLayer(layer);
     return stack != nullptr && stack->GetTop() != nullptr;
 }
-
-/// The screen's name without the instance marks a pooled copy may carry.
-bool IsVillageScreen(const UIScreen& screen)
-{
-    return screen.Object().Name().starts_with(VillageStage::VILLAGE_SCREEN);
-}
 } // namespace
 
 bool VillageStage::enableInput()
@@ -38,15 +32,7 @@ bool VillageStage::enableInput()
     }
     IScreenStack* game = screens->GetLayer({});
     UIScreen* top = game != nullptr ? game->GetTop() : nullptr;
-    // The list of recent rewards stays up a few seconds after a collection and covers little of the village; the
-    // player goes on tapping buildings under it, and their rewards join the list.
-    if (top != nullptr && dynamic_cast<RecentRewardsCollectionScreen*>(top) != nullptr)
-    {
-        m_screens.clear();
-        game->GetScreens(m_screens, nullptr);
-        top = m_screens.size() >= 2 ? m_screens[m_screens.size() - 2] : nullptr;
-    }
-    return top != nullptr && IsVillageScreen(*top);
+    return dynamic_cast<VillageScreen*>(top) != nullptr;
 }
 
 void VillageStage::OnStagePushed()

@@ -4,8 +4,6 @@
 /// and camera moves only while the village screen is on top and nothing
 /// covers it.
 
-#include <vector>
-
 #include "Scripts/Stages/Stage.h"
 #include "Scripts/UI/Screens/UIScreen.h"
 
@@ -18,15 +16,11 @@ class VillageStage : public Stage
 
 public:
     static constexpr const char* STAGE_NAME = "VillageStage";
-    /// The screen on the default layer under which the village takes input.
-    static constexpr const char* VILLAGE_SCREEN = "VillageScreen";
 
     std::string debugSceneName() const override { return STAGE_NAME; }
     std::string StageName() const override { return STAGE_NAME; }
     bool enableInput() override;
     void OnStagePushed() override;
-    /// Leaves nothing selected, so the next tap on the same building counts as a new one.
-    void ForgetSelection() { m_currentSelection = {}; }
 
 protected:
     void OnSelect(Engine::SceneObject* previous, Engine::SceneObject* selected,
@@ -36,8 +30,6 @@ protected:
 private:
     /// Set while the camera is moved by code; nothing reads it yet.
     bool m_changingCameraState = false;
-    /// Scratch list of the default layer's screens, kept so that asking for input allocates nothing.
-    std::vector<UIScreen*> m_screens;
 };
 
 } // namespace Scripts

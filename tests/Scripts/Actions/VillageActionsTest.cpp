@@ -537,7 +537,7 @@ TEST_F(VillageActionsTest, ActionsWithoutTheirItemsLogAndSendNothing)
     EXPECT_TRUE(connection->sent.empty());
 }
 
-TEST_F(VillageActionsTest, ATappedBuildingCollectsWhatIsReadyAndItsSignChangesOnlyWhenThatDoes)
+TEST_F(VillageActionsTest, ASignsCollectButtonCollectsWhatIsReadyAndTheSignChangesOnlyWhenThatDoes)
 {
     const auto farm = Farm();
     auto owned = std::make_shared<std::vector<std::shared_ptr<Core::BuildingInstance>>>();
@@ -572,7 +572,8 @@ TEST_F(VillageActionsTest, ATappedBuildingCollectsWhatIsReadyAndItsSignChangesOn
     EXPECT_EQ(canCollect(), "True");
     EXPECT_EQ(signChanges, 1) << "a village at rest refreshes nothing";
 
-    hotspot.OnSelected();
+    // What the sign's collect button calls on the hotspot.
+    runner.BuildingCollect();
     screens.Frames(30);
     EXPECT_EQ(Sent<Net::BuildingCollectRequest>().size(), 1u);
     EXPECT_EQ(canCollect(), "False");
@@ -583,6 +584,28 @@ TEST_F(VillageActionsTest, ATappedBuildingCollectsWhatIsReadyAndItsSignChangesOn
     screens.Frames(30);
     EXPECT_EQ(canCollect(), "True");
     EXPECT_EQ(signChanges, 3);
+    EngineLib::PostLoad::ResetLoadingState();
+}
+
+TEST_F(VillageActionsTest, AHotspotThatNamesNoBuildingTakesTheOneItsContextHolds)
+{
+    const auto farm = Farm();
+    // Bound, the hotspot shows the building, whose display values read its upgrades' store calendars.
+    Core::Calendar::CalendarService calendar(clock);
+    screens.systems->RegisterSystem<Core::Calendar::ICalendarService>(
+        std::shared_ptr<Core::Calendar::ICalendarService>(&calendar, [](Core::Calendar::ICalendarService*) {}), false);
+    Engine::SceneObject& hotspotObject = screens.stage.app.Scenes().ActiveScene().CreateObject("Farm");
+    auto& context = hotspotObject.AddComponent<EngineLib::ModelContext>();
+    context.SetValue("Instance", Core::Value(farm));
+    auto& hotspot = hotspotObject.AddComponent<BuildingStageInteractible>();
+    screens.Frames(1);
+    hotspot.Setup();
+    EXPECT_EQ(hotspot.building(), farm);
+    EngineLib::PostLoad::MarkLoaded();
+    player.session->playerOwnedBuildings.SetValue(
+        std::make_shared<std::vector<std::shared_ptr<Core::BuildingInstance>>>());
+    screens.Frames(2);
+    EXPECT_EQ(hotspot.building(), farm) << "the session's buildings are not this hotspot's to follow";
     EngineLib::PostLoad::ResetLoadingState();
 }
 

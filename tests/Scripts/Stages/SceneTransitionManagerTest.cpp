@@ -3,8 +3,11 @@
 #include <stdexcept>
 
 #include "ClientLib/Blobs/BlobManager.h"
+#include "Engine/Render/Renderer.h"
+#include "Engine/Render/Texture.h"
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Scene/Template.h"
+#include "EngineLib/Materials/MaterialCache.h"
 #include "Scripts/Stages/SceneTransitionManager.h"
 #include "Scripts/UI/ScreenWorld.h"
 #include "Scripts/UI/Screens/AlertScreen.h"
@@ -146,6 +149,52 @@ TEST_F(SceneTransitionManagerTest, TransitionObjectsAreMadeHiddenOnItsLayerAndAN
     transitions->UnloadScreenTransitionObjects();
     world.Frames(1);
     EXPECT_TRUE(covers().empty());
+}
+
+TEST_F(SceneTransitionManagerTest, ATransitionShowsOneOfItsCoversAndACoverUnloadedMeanwhileGoesOnlyAtItsEnd)
+{
+    const auto cover = [](const char* name) { return Engine::Template{name, [](Engine::SceneObject&) {}}; };
+    Engine::SceneObject& manager = transitions->Object();
+    const std::size_t before = manager.ChildCount();
+    transitions->LoadScreenTransitionObjects({cover("Leaves"), cover("Mist"), cover("Rain")});
+    const auto shown = [&]
+    {
+        int active = 0;
+        int alive = 0;
+        for (std::size_t i = before; i < manager.ChildCount(); ++i)
+        {
+            const Engine::SceneObject& made = manager.Child(i);
+            alive += made.IsDestroying() ? 0 : 1;
+            active += !made.IsDestroying() && made.ActiveSelf() ? 1 : 0;
+        }
+        return std::make_pair(active, alive);
+    };
+    transitions->PlayTransition(nullptr, nullptr);
+    world.Frames(2);
+    EXPECT_EQ(shown(), std::make_pair(1, 3));
+    EXPECT_EQ(Overlay().GetStackCount(), 0) << "a cover stands in for the loading screen";
+    transitions->UnloadScreenTransitionObjects();
+    world.Frames(1);
+    EXPECT_EQ(shown(), std::make_pair(1, 3)) << "the cover in use stays until the transition ends";
+    ASSERT_TRUE(RunToEnd());
+    world.Frames(2);
+    EXPECT_EQ(shown(), std::make_pair(0, 0));
+    EXPECT_TRUE(world.InputOpen());
+}
+
+TEST_F(SceneTransitionManagerTest, LowMemoryIsLoggedAndEmptiesThePaletteAndDisplayCaches)
+{
+    Engine::Renderer& renderer = world.stage.app.GetRenderer();
+    const std::shared_ptr<Engine::Texture> palette = renderer.CreateTexture(1, 1, {0xFF0000FFU}, "palette");
+    const std::shared_ptr<Engine::Texture> sheet = renderer.CreateTexture(1, 1, {0xFFFFFFFFU}, "sheet");
+    ASSERT_NE(
+        EngineLib::MaterialCache::GetMaterial(sheet, palette, EngineLib::MaterialCache::DEFAULT_SPRITE_MATERIAL_3D()),
+        nullptr);
+    ASSERT_GT(EngineLib::MaterialCache::Count(), 0U);
+    world.Frames(1);
+    const Testing::ExpectLog logged("Low memory! ");
+    world.stage.app.Scenes().NotifyLowMemory();
+    EXPECT_EQ(EngineLib::MaterialCache::Count(), 0U);
 }
 
 TEST_F(SceneTransitionManagerTest, TheNamedLoadingScreenLeavesAnAlertPushedAboveItInPlace)

@@ -119,11 +119,12 @@ void AnimationParameterSetUp::OnUpdate()
     {
         return;
     }
-    // A state is entered only when the figure is not in it already, so a looping preview plays on and a
-    // one-shot one starts again once it has gone back to rest.
+    // Each preview acts only when the animator has a parameter of that name. A state is entered only when the
+    // figure is not in it already, so a looping preview plays on and a one-shot one starts again once it has gone
+    // back to rest.
     const auto play = [shown](std::string_view state)
     {
-        if (shown->controller->FindState(state) >= 0 && !shown->IsInState(state))
+        if (shown->HasParameter(state) && shown->controller->FindState(state) >= 0 && !shown->IsInState(state))
         {
             shown->Play(state);
         }
@@ -141,10 +142,16 @@ void AnimationParameterSetUp::OnUpdate()
         if (shown->HasParameter("death"))
         {
             Raise(*shown, "death");
-            // Once the fall is over it is played again, through the revival.
-            if (shown->NormalizedTime() > 1.0F && shown->HasParameter("rez"))
+        }
+        // Once the fall is over it is played again, through the revival.
+        if (shown->NormalizedTime() > 1.0F)
+        {
+            if (shown->HasParameter("death"))
             {
                 Raise(*shown, "death");
+            }
+            if (shown->HasParameter("rez"))
+            {
                 Raise(*shown, "rez");
             }
         }

@@ -11,8 +11,8 @@
 #include "Scripts/Stages/Combat/CombatStage.h"
 #include "Scripts/Stages/Combat/CombatStageSupport.h"
 
-// The arena a fight is shown in: drawn from the dungeon's selection of arenas, loaded as a scene of its own and
-// kept from one fight to the next while it stays the same, and dressed with the room's props.
+// The arena a fight is shown in: drawn from the dungeon's selection of arenas, loaded as a scene of its own, kept
+// while the stage sets up fights one after the other in the same arena, and dressed with the room's props.
 
 namespace Scripts
 {
@@ -36,15 +36,6 @@ std::string LookAddress(const EngineLib::IndirectReference& reference)
 }
 
 } // namespace
-
-void CombatStage::ShowEnvironment(bool shown)
-{
-    Engine::Scene* scene = m_environmentSceneName.empty() ? nullptr : Manager().FindScene(m_environmentSceneName);
-    for (size_t i = 0; scene != nullptr && i < scene->RootCount(); ++i)
-    {
-        scene->Root(i).SetActive(shown);
-    }
-}
 
 Engine::Routine CombatStage::LoadEnvironment(std::shared_ptr<EngineLib::AestheticData> dungeonAesthetic,
                                              std::shared_ptr<EngineLib::AestheticData> roomAesthetic)
@@ -91,7 +82,7 @@ Engine::Routine CombatStage::LoadEnvironment(std::shared_ptr<EngineLib::Aestheti
     else if (EngineLib::EnvironmentManager* environment = m_environment.Get())
     {
         environment->Clear();
-        ShowEnvironment(true);
+        environment->Object().SetActive(true);
     }
     if (m_environment.Get() == nullptr && !sceneName.empty())
     {
@@ -116,7 +107,6 @@ Engine::Routine CombatStage::LoadEnvironment(std::shared_ptr<EngineLib::Aestheti
             asset->source.Instantiate(*scene);
         }
         m_environmentSceneName = sceneName;
-        ShowEnvironment(true);
         for (size_t i = 0; i < scene->RootCount(); ++i)
         {
             Engine::SceneObject& root = scene->Root(i);

@@ -112,7 +112,6 @@ size_t CombatPacing::QueuedCount() const
 void CombatPacing::Reset()
 {
     m_waitAtEndOfFrame = 0;
-    m_actionBatchTime = 0.0F;
 }
 
 } // namespace Scripts

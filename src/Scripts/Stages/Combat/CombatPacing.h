@@ -52,7 +52,7 @@ public:
     void Drain();
     void ClearQueue();
     size_t QueuedCount() const;
-    /// Forgets the pending wait and batch time.
+    /// Forgets the pending wait; the batch time is left for the next fight's first plain action.
     void Reset();
 
 private:

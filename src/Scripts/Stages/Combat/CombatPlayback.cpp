@@ -268,7 +268,7 @@ void CombatStage::OnAction(const std::string& aestheticName, Core::ContextContai
     if (aesthetic == nullptr)
     {
         // A look that is missing or was never reached by the walk shows nothing; the fight goes on.
-        Core::Debug::LogWarning("Aesthetic [" + aestheticName + "] failed to load - cannot play visuals");
+        Core::Debug::LogError("Aesthetic [" + aestheticName + "] failed to load - cannot play visuals");
         return;
     }
     ProcessStat(context, aesthetic);
@@ -465,20 +465,18 @@ void CombatStage::OnLateUpdate()
     {
         return;
     }
+    // Not through the fight's queue: the last blows of a quick fight are shown after the fight has ended.
     const Engine::Handle<CombatStage> self = HandleAs<CombatStage>();
+    const auto refresh = [](Engine::Handle<CombatStage> self, std::vector<Core::EntityPtr> entities) -> Core::Task<>
+    {
+        for (const Core::EntityPtr& entity : entities)
+        {
+            co_await RefreshDisplay(self, entity, true);
+        }
+    };
     if (auto utility = Optional<Core::IBehaviourUtility>())
     {
-        utility->RunOnEndOfFrame(
-            [self, entities]
-            {
-                for (const Core::EntityPtr& entity : entities)
-                {
-                    if (CombatStage* stage = self.Get())
-                    {
-                        stage->RefreshStatuses(entity, true);
-                    }
-                }
-            });
+        utility->RunOnEndOfFrame([refresh, self, entities] { static_cast<void>(refresh(self, entities)); });
     }
 }
 

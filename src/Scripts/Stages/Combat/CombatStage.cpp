@@ -16,6 +16,7 @@
 #include "EngineLib/Coroutines/Coroutines.h"
 #include "EngineLib/Stages/FXManager.h"
 #include "ModelBinding/Session/SessionData.h"
+#include "Scripts/Debug/CombatDebugSetup.h"
 #include "Scripts/Dungeons/QuarrinRoomLibrary.h"
 #include "Scripts/Screens/Combat/CombatHUDScreen.h"
 #include "Scripts/Stages/Combat/CombatStageSupport.h"
@@ -32,7 +33,7 @@ QUARRIN_DEFINE_COMPONENT(CombatStage, "Scripts.CombatStage", Stage,
                                         Field<&CombatStage::m_leaderTemplate>("m_leaderTemplate", 0),
                                         Field<&CombatStage::m_spawnAreas>("m_spawnAreas", 0),
                                         Field<&CombatStage::m_shakeCamera>("m_shakeCamera", 0),
-                                        Field<&CombatStage::m_cameraShake>("m_cameraShake", 0),
+                                        Field<&CombatStage::m_onCameraShakeEvent>("m_onCameraShakeEvent", 0),
                                         Field<&CombatStage::m_group>("m_group", 0),
                                         Field<&CombatStage::m_entityRoot>("m_entityRoot", 0),
                                         Field<&CombatStage::m_spawnDeviationMod>("m_spawnDeviationMod", 0),
@@ -227,12 +228,15 @@ void CombatStage::OnStagePopped()
     {
         shake->SetActive(false);
     }
+    // The arena goes with the fight; the next fight loads the one its dungeon names.
+    if (Engine::Scene* arena = m_environmentSceneName.empty() ? nullptr : Manager().FindScene(m_environmentSceneName))
+    {
+        Manager().UnloadScene(*arena);
+    }
     if (EngineLib::EnvironmentManager* environment = m_environment.Get())
     {
-        environment->Clear();
+        environment->Object().SetActive(false);
     }
-    // The arena stays loaded for the next fight, but out of sight: its sky would show through the stage below.
-    ShowEnvironment(false);
     if (CombatHUDScreen* screen = m_combatHUDScreen.Get())
     {
         if (auto screens = Optional<IScreenManager>())
@@ -267,7 +271,7 @@ Core::Task<> CombatStage::Setup(std::shared_ptr<EngineLib::AestheticData> dungeo
     m_skipCombat = false;
     m_placementDone = false;
     context.Set(Core::Data::Consts::Aesthetic, Core::Value(Aesthetic()));
-    m_simulation = simulation;
+    m_quarrinCombatSim = simulation;
     m_gauges.Configure(Tuning<std::int32_t>("CombatTurnSpeedTarget", 100),
                        Tuning<float>("EngineTurnSpeedMaximumSeconds", 2.5F),
                        Tuning<float>("EngineSpeedStandard", 30.0F));
@@ -416,7 +420,7 @@ Engine::Routine CombatStage::ShowLeaders(std::vector<Engine::Handle<EntityHandle
 
 Core::Task<Core::ICombatSimulation*> CombatStage::StartCombat()
 {
-    if (m_simulation == nullptr)
+    if (m_quarrinCombatSim == nullptr)
     {
         throw std::logic_error("StartCombat before Setup");
     }
@@ -430,7 +434,7 @@ Core::Task<Core::ICombatSimulation*> CombatStage::StartCombat()
     // Running before the worker exists: its first events are shown, whatever thread gets there first.
     m_running = true;
     std::weak_ptr<Relay> relay = std::static_pointer_cast<Relay>(Aesthetic());
-    Core::Task<Core::ICombatSimulation*> task = m_simulation->Start(
+    Core::Task<Core::ICombatSimulation*> task = m_quarrinCombatSim->Start(
         [relay](Core::ICombatSimulation& /*simulation*/)
         {
             if (auto live = relay.lock())
@@ -514,13 +518,13 @@ void CombatStage::OnUpdate()
 void CombatStage::ApplyPause()
 {
     CombatHUDScreen* screen = hud();
-    if (m_running && m_simulation != nullptr && (screen == nullptr || !screen->isPushed()))
+    if (m_running && m_quarrinCombatSim != nullptr && (screen == nullptr || !screen->isPushed()))
     {
         // The screens were closed under a running fight: a soft restart closes them all, and empties the game's
         // definitions next. The fight ends now, as a pop of the stage ends it, and its worker is let finish the
         // turn it is in (the world lock given up meanwhile) while what the turn reads is still there.
         m_running = false;
-        m_simulation->ForceEnd();
+        m_quarrinCombatSim->ForceEnd();
         m_pacing.WakeAll();
         if (m_combatSimTask.IsValid())
         {
@@ -528,7 +532,7 @@ void CombatStage::ApplyPause()
         }
         return;
     }
-    if (m_simulation == nullptr || screen == nullptr)
+    if (m_quarrinCombatSim == nullptr || screen == nullptr)
     {
         return;
     }
@@ -541,7 +545,7 @@ void CombatStage::ApplyPause()
         IScreenStack* layer = screens->GetLayer(screen->currentLayer);
         hudOnTop = layer != nullptr && layer->GetTop() == screen;
     }
-    m_simulation->SetPaused(!hudOnTop || tutorialShown);
+    m_quarrinCombatSim->SetPaused(!hudOnTop || tutorialShown);
 }
 
 void CombatStage::Clear()
@@ -552,9 +556,9 @@ void CombatStage::Clear()
         m_relay = nullptr;
     }
     m_running = false;
-    if (m_simulation != nullptr)
+    if (m_quarrinCombatSim != nullptr)
     {
-        m_simulation->ForceEnd();
+        m_quarrinCombatSim->ForceEnd();
     }
     // Wakes a worker held in a visual's or a gauge's wait, so the forced end reaches it at once.
     m_pacing.WakeAll();
@@ -575,7 +579,6 @@ void CombatStage::Clear()
             std::make_shared<std::vector<std::shared_ptr<const Core::Data::StatusDefinition>>>());
     }
     m_currentDisplayedStatuses.clear();
-    m_lateUpdateEntities.clear();
     m_placement.RecycleAll(PlacementScene());
     if (auto effects = Optional<EngineLib::IFXManager>())
     {
@@ -601,9 +604,9 @@ void CombatStage::Clear()
 
 void CombatStage::OnApplicationQuit()
 {
-    if (m_simulation != nullptr)
+    if (m_quarrinCombatSim != nullptr)
     {
-        m_simulation->ForceEnd();
+        m_quarrinCombatSim->ForceEnd();
     }
     m_pacing.WakeAll();
 }
@@ -611,27 +614,27 @@ void CombatStage::OnApplicationQuit()
 void CombatStage::OnApplicationPause(bool paused)
 {
     // The next frame's pause rule decides again once the game is back.
-    if (m_simulation != nullptr)
+    if (m_quarrinCombatSim != nullptr)
     {
-        m_simulation->SetPaused(paused);
+        m_quarrinCombatSim->SetPaused(paused);
     }
 }
 
 void CombatStage::ListenToCameraShake(bool listen)
 {
-    if (!m_cameraShake)
+    if (!m_onCameraShakeEvent)
     {
         return;
     }
     // The variable's value is how long the shake lasts; a raise without a change shakes for as long again.
-    const Core::ActionSet<>::Callback shake(this, 1, [this] { OnCameraShakeEvent(m_cameraShake->value()); });
+    const Core::ActionSet<>::Callback shake(this, 1, [this] { OnCameraShakeEvent(m_onCameraShakeEvent->value()); });
     if (listen)
     {
-        m_cameraShake->RegisterVariableChangeListener(shake);
+        m_onCameraShakeEvent->RegisterVariableChangeListener(shake);
     }
     else
     {
-        m_cameraShake->UnregisterVariableChangeListener(shake);
+        m_onCameraShakeEvent->UnregisterVariableChangeListener(shake);
     }
 }
 
@@ -652,6 +655,12 @@ void CombatStage::OnCameraShakeEvent(float duration)
                                                                object->SetActive(false);
                                                            }
                                                        }));
+}
+
+bool CombatStage::DebugSaveCombatConditions(const Core::EntityInstance& left, const Core::EntityInstance& right,
+                                            std::uint32_t seed)
+{
+    return LastCombatFile::Save(left, right, seed);
 }
 
 } // namespace Scripts

@@ -61,7 +61,7 @@ public:
     Engine::Handle<Engine::SceneObject> m_shakeCamera;
     /// The shared value the fighters' animations raise for a shake, heard while the stage is pushed; its value
     /// is the shake's length in seconds.
-    Engine::Shared<EngineLib::FloatScriptableVariable> m_cameraShake;
+    Engine::Shared<EngineLib::FloatScriptableVariable> m_onCameraShakeEvent;
     Engine::Handle<Engine::TargetGroup> m_group;
     Engine::Handle<Engine::SceneObject> m_entityRoot;
     glm::vec3 m_spawnDeviationMod{0.0F};
@@ -73,7 +73,6 @@ public:
 
     std::string debugSceneName() const override { return std::string(STAGE_NAME); }
     std::string StageName() const override { return std::string(STAGE_NAME); }
-    bool enableInput() override { return false; }
     void OnStagePushed() override;
     void OnStagePopped() override;
     void ResetStage() override;
@@ -113,6 +112,10 @@ public:
                                     const std::string& eventName, std::function<void()> eventHandler);
     void OnCameraShakeEvent(float duration);
     void ListenToCameraShake(bool listen);
+    /// Writes the fight of `left` against `right` from `seed` to the developers' saved combat, which the combat
+    /// debug tools replay; no fight of the game calls it.
+    static bool DebugSaveCombatConditions(const Core::EntityInstance& left, const Core::EntityInstance& right,
+                                          std::uint32_t seed);
 
     // Results, read after the fight's task has ended.
     const std::map<std::int64_t, std::int64_t>& totalExperienceById() const { return m_totalExperienceById; }
@@ -146,8 +149,6 @@ private:
     TeamPlacement::Scene PlacementScene();
     Engine::Routine LoadEnvironment(std::shared_ptr<EngineLib::AestheticData> dungeonAesthetic,
                                     std::shared_ptr<EngineLib::AestheticData> roomAesthetic);
-    /// Shows or hides every root of the arena's scene, which stays loaded between fights.
-    void ShowEnvironment(bool shown);
     void PlaceTeams();
     /// A side's leader visuals in placement order; a team without one is logged with `number`.
     static std::vector<Engine::Handle<EntityHandler>> LeaderVisuals(const std::vector<TeamInstance>& teams,
@@ -186,10 +187,12 @@ private:
     void ShowFloatingText(EntityHandler& target, const std::string& text, const AestheticDictionary& aesthetic,
                           bool critical);
     void RefreshStatuses(const Core::EntityPtr& entity, bool wholeEntity);
+    /// Writes the entity's display values (or only its statuses) into its visual, once converted.
+    static Core::Task<> RefreshDisplay(Engine::Handle<CombatStage> self, Core::EntityPtr entity, bool wholeEntity);
     static bool ChangesHealth(const Core::Data::StatusDefinition& definition);
 
     std::shared_ptr<Relay> m_relay;
-    std::shared_ptr<Quarrin::Simulation::QuarrinCombatSimulation> m_simulation;
+    std::shared_ptr<Quarrin::Simulation::QuarrinCombatSimulation> m_quarrinCombatSim;
     Core::EntityPtr m_left;
     Core::EntityPtr m_right;
     std::atomic<bool> m_running = false;

@@ -205,8 +205,14 @@ void EntityHandler::ResetController()
         TakeLayer(*ui, local->Layer());
     }
     m_entityInstance = nullptr;
-    m_isDead = false;
+    SetIsDead(false);
     SetIsMoving(false);
+    // An animator keeps its flags while its object is inactive, and a visual waits in the pool inactive: without
+    // this the next fighter shown on it would start fallen, or rising from a fall it never had.
+    if (Engine::Animator* animator = m_animator.Get(); animator != nullptr && animator->HasController())
+    {
+        animator->SetController(animator->controller);
+    }
 }
 
 bool EntityHandler::AnimatorUsable() const

@@ -70,12 +70,23 @@ void InitiativeVFX::OnUpdate()
         return;
     }
     const bool full = bar->Value() >= 1.0F;
-    if (full && !m_hasPlayed)
+    if (full)
     {
         m_hasPlayed = true;
-        m_timer = 0.0F;
-        Paint(true);
+    }
+    else if (!m_hasPlayed)
+    {
         return;
+    }
+    m_timer += Manager().Clock().deltaTime;
+    if (!m_colorChanged)
+    {
+        Paint(true);
+    }
+    // Once the flash is over, it is painted and taken off again in the same frame: the bar keeps its own look.
+    if (m_timer >= flashTime)
+    {
+        Paint(false);
     }
     if (!full)
     {
@@ -86,12 +97,6 @@ void InitiativeVFX::OnUpdate()
         }
         m_hasPlayed = false;
         m_timer = 0.0F;
-        return;
-    }
-    m_timer += Manager().Clock().deltaTime;
-    if (m_colorChanged && m_timer >= flashTime)
-    {
-        Paint(false);
     }
 }
 

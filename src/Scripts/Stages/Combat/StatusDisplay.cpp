@@ -67,6 +67,44 @@ bool CombatStage::ChangesHealth(const Core::Data::StatusDefinition& definition)
                        [](const auto& boost) { return boost != nullptr && boost->BoostId() == HEALTH; });
 }
 
+Core::Task<> CombatStage::RefreshDisplay(Engine::Handle<CombatStage> self, Core::EntityPtr entity, bool wholeEntity)
+{
+    // What it needs comes as parameters, which the routine's frame keeps: captures would stay with the lambda
+    // that started it, gone once that call has returned.
+    CombatStage* stage = self.Get();
+    EntityHandler* handler = stage != nullptr ? stage->GetEntityController(entity->instanceId) : nullptr;
+    if (handler == nullptr)
+    {
+        co_return;
+    }
+    const Engine::Handle<EntityHandler> handle = handler->HandleAs<EntityHandler>();
+    Core::Value display;
+    if (wholeEntity)
+    {
+        display = Core::Value(co_await ModelBinding::ToModeContextConversions::ToModelContext(entity));
+    }
+    else
+    {
+        const ModelBinding::DisplayList list =
+            co_await ModelBinding::ToModeContextConversions::ToModelContext(entity->statusContainer.AllStatuses());
+        display = Core::Value(list);
+    }
+    EntityHandler* shown = handle.Get();
+    EngineLib::ModelContext* context = shown != nullptr ? shown->modelContext() : nullptr;
+    if (context == nullptr || shown->entityInstance() != entity)
+    {
+        co_return;
+    }
+    if (wholeEntity)
+    {
+        context->SetValuesOf(display);
+    }
+    else
+    {
+        context->SetValue("Statuses", display);
+    }
+}
+
 void CombatStage::RefreshStatuses(const Core::EntityPtr& entity, bool wholeEntity)
 {
     if (entity == nullptr)
@@ -74,45 +112,7 @@ void CombatStage::RefreshStatuses(const Core::EntityPtr& entity, bool wholeEntit
         return;
     }
     const Engine::Handle<CombatStage> self = HandleAs<CombatStage>();
-    // The routine takes what it needs as parameters, which its frame keeps: captures would stay with the lambda,
-    // which is gone once the queued call that started the routine has returned.
-    const auto refresh = [](Engine::Handle<CombatStage> self, Core::EntityPtr entity, bool wholeEntity) -> Core::Task<>
-    {
-        CombatStage* stage = self.Get();
-        EntityHandler* handler = stage != nullptr ? stage->GetEntityController(entity->instanceId) : nullptr;
-        if (handler == nullptr)
-        {
-            co_return;
-        }
-        const Engine::Handle<EntityHandler> handle = handler->HandleAs<EntityHandler>();
-        Core::Value display;
-        if (wholeEntity)
-        {
-            display = Core::Value(co_await ModelBinding::ToModeContextConversions::ToModelContext(entity));
-        }
-        else
-        {
-            auto statuses = std::make_shared<Core::ValueList>();
-            const ModelBinding::DisplayList list =
-                co_await ModelBinding::ToModeContextConversions::ToModelContext(entity->statusContainer.AllStatuses());
-            display = Core::Value(list);
-        }
-        EntityHandler* shown = handle.Get();
-        EngineLib::ModelContext* context = shown != nullptr ? shown->modelContext() : nullptr;
-        if (context == nullptr || shown->entityInstance() != entity)
-        {
-            co_return;
-        }
-        if (wholeEntity)
-        {
-            context->SetValuesOf(display);
-        }
-        else
-        {
-            context->SetValue("Statuses", display);
-        }
-    };
-    RunOnMainThread([refresh, self, entity, wholeEntity] { static_cast<void>(refresh(self, entity, wholeEntity)); });
+    RunOnMainThread([self, entity, wholeEntity] { static_cast<void>(RefreshDisplay(self, entity, wholeEntity)); });
 }
 
 void CombatStage::OnStatusAdded(Core::StatusInstance& status)

@@ -8,10 +8,8 @@
 #include "ModelBinding/Conversions/ToModeContextConversions.h"
 #include "ModelBinding/Session/SessionData.h"
 #include "Scripts/Actions/ActionSupport.h"
-#include "Scripts/Actions/RunActionLibrary.h"
 #include "Scripts/Screens/Buildings/BuildingScreen.h"
 #include "Scripts/Stages/Stage.h"
-#include "Scripts/Stages/VillageStage.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
 #include "SharedLib/Buildings/BuildingCollectionInstance.h"
 #include "SharedLib/Buildings/BuildingInstance.h"
@@ -59,7 +57,7 @@ void OpenBuildingScreen(const BuildingPtr& building)
     const auto session = Session();
     ScreenManager* screens = ScreenManager::Instance().Get();
     IScreenStack* layer = screens != nullptr ? screens->GetLayer(ScreenManager::DEFAULT_LAYER_NAME) : nullptr;
-    if (session == nullptr || layer == nullptr || !ScreenManager::HasScreen(BuildingStageInteractible::BUILDING_SCREEN))
+    if (session == nullptr || layer == nullptr)
     {
         return;
     }
@@ -158,6 +156,11 @@ void BuildingStageInteractible::Setup()
     m_stage = Object().GetComponentInParent<Stage>();
     BindBuilding();
     EngineLib::ModelContext* context = modelContext.Get();
+    // A hotspot that names no building takes the one its context holds.
+    if (_buildingInstance == nullptr && context != nullptr)
+    {
+        Actions::Search(context, "Instance", _buildingInstance);
+    }
     BuildingStageUI* ui = _buildingStageUI.Get();
     if (context == nullptr || ui == nullptr)
     {
@@ -172,6 +175,11 @@ void BuildingStageInteractible::Setup()
         {
             follow->gameCamera = m_stage->mainCamera()->HandleAs<Engine::Camera>();
         }
+        // A stage without a UI camera of its own leaves the sign on the screens' camera.
+        if (m_stage != nullptr && m_stage->uiCamera() != nullptr)
+        {
+            follow->uiCamera = m_stage->uiCamera()->HandleAs<Engine::UICamera>();
+        }
     }
     m_setUp = true;
 }
@@ -179,7 +187,7 @@ void BuildingStageInteractible::Setup()
 void BuildingStageInteractible::BindBuilding()
 {
     const auto session = Session();
-    if (session == nullptr)
+    if (session == nullptr || buildingName.empty())
     {
         return;
     }
@@ -255,23 +263,6 @@ void BuildingStageInteractible::OnUpdate()
 
 void BuildingStageInteractible::OnSelected()
 {
-    if (_buildingInstance == nullptr)
-    {
-        return;
-    }
-    if (AnyCollectionReady())
-    {
-        if (auto* runner = Object().GetComponent<RunActionLibrary>())
-        {
-            runner->BuildingCollect();
-            // A collection leaves the building unselected: the player's next tap on it opens it.
-            if (auto* village = dynamic_cast<VillageStage*>(m_stage))
-            {
-                village->ForgetSelection();
-            }
-            return;
-        }
-    }
     StartRoutine(OpenBuildingScreen());
 }
 
@@ -280,8 +271,9 @@ Engine::Routine BuildingStageInteractible::OpenBuildingScreen()
     co_yield Engine::Waits::NextFrame{};
     ScreenManager* screens = ScreenManager::Instance().Get();
     IScreenStack* layer = screens != nullptr ? screens->GetLayer(ScreenManager::DEFAULT_LAYER_NAME) : nullptr;
+    // A hotspot whose building the player does not own has nothing to show.
     if (screens == nullptr || layer == nullptr || screens->AnyScreenTransitioning() || layer->IsPendingScreenPush() ||
-        _buildingInstance == nullptr || !ScreenManager::HasScreen(BUILDING_SCREEN))
+        _buildingInstance == nullptr)
     {
         co_return;
     }

@@ -4,7 +4,8 @@
 ///
 /// A hotspot is inert until its building's picture shows; `ColliderAdjustment`
 /// then fits the tap area to the picture and sets the hotspot up once. The
-/// hotspot binds its building from the session by definition name, and pours
+/// hotspot binds its building from the session by definition name (or takes
+/// the one its context holds), and pours
 /// the building's display values into its own context and the sign's only when
 /// whether something can be collected changes, so a village at rest converts
 /// nothing. The sign shows the soonest collection's timer, or that something is
@@ -59,7 +60,7 @@ class BuildingStageInteractible final : public Engine::Component, public IStageI
     QUARRIN_COMPONENT(BuildingStageInteractible)
 
 public:
-    /// The screen a tap opens when nothing is ready to collect.
+    /// The screen a tap opens.
     static inline const char* const BUILDING_SCREEN = "BuildingScreen";
     /// Beside the building's own display values: whether any collection is ready, and the soonest one's timer.
     static inline const char* const CAN_COLLECT_KEY = "CanCollect";
@@ -67,11 +68,12 @@ public:
 
     Engine::Handle<EngineLib::ModelContext> modelContext;
     Engine::Handle<BuildingStageUI> _buildingStageUI;
-    /// The definition name of the player's building this hotspot stands for.
+    /// The definition name of the player's building this hotspot stands for; without one, the building its
+    /// context holds under "Instance" when it is set up.
     std::string buildingName;
 
     void Setup();
-    /// A tap: collects what is ready, else opens the building's screen one frame later.
+    /// A tap: opens the building's screen one frame later, unless a screen is on its way or moving then.
     void OnSelected() override;
     void OnDeselected() override {}
 

@@ -1,8 +1,10 @@
 #include "Scripts/Stages/Village/Critter.h"
 
 #include <cmath>
+#include <vector>
 
 #include "Engine/Frame/PresentationRandom.h"
+#include "Engine/Scene/Scene.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Templates/FieldKinds.h"
@@ -32,15 +34,31 @@ QUARRIN_DEFINE_COMPONENT(
 namespace
 {
 
+/// The tile map on the first object of that name in the critter's scene, looked for breadth first.
 Engine::TileMap* FindTileMap(Engine::SceneObject& from, const std::string& name)
 {
-    Engine::SceneObject* root = &from;
-    while (root->Parent() != nullptr)
+    Engine::Scene& scene = from.GetScene();
+    std::vector<Engine::SceneObject*> open;
+    for (size_t i = 0; i < scene.RootCount(); ++i)
     {
-        root = root->Parent();
+        open.push_back(&scene.Root(i));
     }
-    Engine::SceneObject* found = root->Name() == name ? root : root->FindChild(name);
-    return found != nullptr ? found->GetComponent<Engine::TileMap>() : nullptr;
+    for (size_t next = 0; next < open.size(); ++next)
+    {
+        Engine::SceneObject* object = open[next];
+        if (object->Name() == name)
+        {
+            if (auto* map = object->GetComponent<Engine::TileMap>())
+            {
+                return map;
+            }
+        }
+        for (size_t i = 0; i < object->ChildCount(); ++i)
+        {
+            open.push_back(&object->Child(i));
+        }
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -88,10 +106,15 @@ void Critter::OnStart()
     inipos = Position();
     if (moveType == MoveType::fish)
     {
-        if (Engine::SceneObject* splash = waterSplash.Get())
+        Engine::SceneObject* parent = Object().Parent();
+        Engine::SceneObject* splash =
+            waterSplash.IsSet() && parent != nullptr ? waterSplash.Instantiate(*parent) : nullptr;
+        if (splash != nullptr)
         {
             splash->GetTransform().SetLocalPosition(glm::vec3(inipos, 0.0F));
+            splash->GetTransform().SetLocalEulerDegrees({90.0F, 0.0F, 0.0F});
             splash->SetActive(false);
+            waterParticle = splash->GetHandle();
         }
         RandomWait();
     }
@@ -145,7 +168,7 @@ void Critter::OnUpdate()
         {
             RandomWait();
             moveType = MoveType::fish;
-            if (Engine::SceneObject* splash = waterSplash.Get())
+            if (Engine::SceneObject* splash = waterParticle.Get())
             {
                 splash->SetActive(true);
             }
@@ -274,7 +297,7 @@ void Critter::Jump(float deltaTime)
     {
         tempJumpSpeed = jumpSpeed;
         SetPosition({here.x, inipos.y});
-        if (Engine::SceneObject* splash = waterSplash.Get())
+        if (Engine::SceneObject* splash = waterParticle.Get())
         {
             splash->GetTransform().SetLocalPosition(glm::vec3(here.x, inipos.y, 0.0F));
             splash->SetActive(true);
@@ -285,7 +308,7 @@ void Critter::Jump(float deltaTime)
 
 void Critter::OnDestroy()
 {
-    if (Engine::SceneObject* splash = waterSplash.Get(); splash != nullptr && !splash->IsDestroying())
+    if (Engine::SceneObject* splash = waterParticle.Get(); splash != nullptr && !splash->IsDestroying())
     {
         Manager().Destroy(*splash);
     }

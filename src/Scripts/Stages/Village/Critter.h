@@ -14,6 +14,7 @@
 #include "Engine/Frame/Routine.h"
 #include "Engine/Render/SpriteRenderer.h"
 #include "Engine/Scene/Component.h"
+#include "Engine/Templates/FieldKinds.h"
 #include "Engine/Tiles/TileMap.h"
 
 namespace Scripts
@@ -40,8 +41,10 @@ public:
     Engine::Handle<Engine::SpriteRenderer> spriteRenderer;
     bool isMoving = false;
     bool canWooble = false;
-    /// The splash a fish makes; an inactive object of the scene, kept and destroyed with the fish.
-    Engine::Handle<Engine::SceneObject> waterSplash;
+    /// The template of the splash a fish makes.
+    Engine::TemplateRef waterSplash;
+    /// The fish's own splash, made from `waterSplash` when it starts and destroyed with it.
+    Engine::Handle<Engine::SceneObject> waterParticle;
     bool isRandom = false;
     float randomBaseTime = 120.0F;
     float randomenessMargin = 50.0F;

@@ -91,10 +91,17 @@ TEST(EffectPoolTest, EffectsEndByTheirLifetimeOrWithTheirTarget)
     Engine::SceneObject* following = Request(world, "vfx/burning", true);
     ASSERT_NE(following, nullptr);
     Engine::SceneObject& target = world.screens.stage.app.Scenes().ActiveScene().CreateObject("Target");
+    // A fighter of the right-hand side faces left: its effects face left with it.
+    target.GetTransform().SetLocalEulerDegrees({0.0F, 180.0F, 0.0F});
+    target.GetTransform().SetLocalPosition({2.0F, 1.0F, 0.0F});
     following->SetActive(true);
     following->GetComponent<EngineLib::VFXObject>()->AttachToTarget(target);
     world.screens.Frames(5);
     EXPECT_TRUE(following->ActiveSelf());
+    const glm::mat4& followed = following->GetTransform().WorldMatrix();
+    EXPECT_NEAR(followed[0].x, -1.0F, 1e-5F) << "turned as its target is";
+    EXPECT_NEAR(followed[3].x, 2.0F, 1e-5F);
+    EXPECT_NEAR(followed[3].y, 1.0F, 1e-5F);
     target.SetActive(false);
     world.screens.Frames(40);
     EXPECT_FALSE(following->ActiveSelf());

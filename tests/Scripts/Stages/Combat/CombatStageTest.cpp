@@ -257,7 +257,7 @@ TEST(CombatStageTest, ReadinessWaitsForTheHudThePlacementAndTheArena)
     EXPECT_EQ(Testing::Text((*own)["HealthPercent"]), Testing::Text((*card)["HealthPercent"]));
     EXPECT_EQ(Testing::Text((*own)["HealthPercent"]), "1");
 
-    // Popped, the stage leaves the arena loaded but out of sight, and the next fight brings it back.
+    // Popped, the stage unloads the arena, and the next fight loads it again.
     const auto shownRoots = [&world]
     {
         const Engine::Scene* arena = world.screens.stage.app.Scenes().FindScene(world.stage->m_defaultEnvironmentScene);
@@ -273,7 +273,7 @@ TEST(CombatStageTest, ReadinessWaitsForTheHudThePlacementAndTheArena)
     EXPECT_EQ(shownInFight, roots);
     world.stage->OnStagePopped();
     world.screens.Frames(1);
-    EXPECT_EQ(shownRoots(), std::make_pair(size_t{0}, roots));
+    EXPECT_EQ(world.screens.stage.app.Scenes().FindScene(world.stage->m_defaultEnvironmentScene), nullptr);
     world.Push();
     ASSERT_TRUE(world.SetUp(6));
     EXPECT_EQ(shownRoots(), std::make_pair(roots, roots));
@@ -362,4 +362,38 @@ TEST(CombatStageTest, AStartedFightIsAnnouncedOnTheHubOnce)
     // The fight's end is announced by whoever shows what follows it, not by the stage.
     const std::vector<std::pair<const void*, CombatMessageType>> expected{{world.stage, CombatMessageType::Started}};
     EXPECT_EQ(announced, expected);
+}
+
+TEST(CombatStageTest, AFighterFallenInOneFightStandsInTheNextOnTheSameVisual)
+{
+    CombatStageWorld world;
+    world.Push();
+    ASSERT_TRUE(world.SetUp(5));
+    ASSERT_TRUE(world.PlayToTheEnd());
+    world.screens.Frames(2);
+    int fallen = 0;
+    world.stage->RunActionOnEntities([&fallen](Scripts::EntityHandler& handler)
+                                     { fallen += handler.isDead() ? 1 : 0; });
+    ASSERT_GT(fallen, 0) << "someone fell";
+    const size_t made = world.stage->placement().InstantiatedCount();
+
+    world.stage->OnStagePopped();
+    world.screens.Frames(2);
+    world.Push();
+    ASSERT_TRUE(world.SetUp(6));
+    world.screens.Frames(2);
+    EXPECT_EQ(world.stage->placement().InstantiatedCount(), made) << "the visuals came from the pool";
+    int standing = 0;
+    world.stage->RunActionOnEntities(
+        [&standing](Scripts::EntityHandler& handler)
+        {
+            const Engine::Animator* animator = handler.animator();
+            EXPECT_FALSE(handler.isDead());
+            if (animator != nullptr && animator->HasController())
+            {
+                EXPECT_FALSE(animator->GetBool("death")) << handler.Object().Name();
+                ++standing;
+            }
+        });
+    EXPECT_GT(standing, 0);
 }

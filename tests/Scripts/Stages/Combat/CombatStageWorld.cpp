@@ -64,6 +64,8 @@ CombatStageWorld::CombatStageWorld() : fights(10)
     fights.Loadout("BrawlBand", "Warband", {"BrawlerLoadout", "BrawlerLoadout", "BrawlerLoadout"});
     fights.Loadout("Brawlers", "Party", {"BrawlBand"});
     looks["PunchSwing"] = Look("PunchSwing", "animTime\tString\t0.3\n");
+    // The goblins' bite plays its swing too; a look the stage cannot find is logged as missing.
+    looks["BiteSwing"] = Look("BiteSwing", "animTime\tString\t0.3\n");
     looks["PunchLook"] = Look("PunchLook", "animBool\tString\tattack\nmovingAttack\tBoolean\ttrue\n"
                                            "movingReturn\tBoolean\ttrue\nvfx\tString\tvfx/hit\n"
                                            "kickerLength\tString\t0.5\nPlayHitAnimation\tBoolean\ttrue\n");

@@ -25,11 +25,14 @@ using Scripts::AnimationParameterSetUp;
 using Scripts::SetAnimVariableToEntityHealth;
 
 /// A figure's controller: it walks while "move" is set, falls while "death" is, and has a blow, a hit, a critical
-/// hit and a health parameter, but no counter.
+/// hit (each with a parameter of its state's name, which a preview looks for) and a health parameter, but no counter.
 constexpr const char* FIGURE = R"(<AnimatorController name="figure">
   <parameter name="move" type="Bool"/>
   <parameter name="death" type="Bool"/>
   <parameter name="rez" type="Bool"/>
+  <parameter name="attack physical" type="Trigger"/>
+  <parameter name="damage" type="Bool"/>
+  <parameter name="critDamage" type="Bool"/>
   <parameter name="healthPercent" type="Float" default="1"/>
   <state name="idle" default="true"><clip name="idle" length="1" loop="true"/></state>
   <state name="move"><clip name="move" length="1" loop="true"/></state>

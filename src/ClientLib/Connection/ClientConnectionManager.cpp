@@ -9,9 +9,19 @@
 #include "CoreLib/Tasks/ThreadSwitch.h"
 #include "Platform/Http/HttpGet.h"
 #include "TypeModel/KnownTypes.h"
+#include "TypeModel/Messages/MessageCasts.h"
 
 namespace Core
 {
+
+namespace
+{
+/// The request as indented JSON for a failure's log line; its secret fields read "***".
+std::string LoggedRequest(const BaseRequestMessage& request)
+{
+    return Fields::WriteJson(request, {.indent = 2, .maskSecrets = true});
+}
+} // namespace
 
 void ClientConnectionManager::Describe(Systems::SystemDescription& description)
 {
@@ -170,14 +180,16 @@ Task<ResponsePtr> ClientConnectionManager::Send(RequestPtr request, std::uint64_
         }
         if (!result.error.empty() || result.status == 0)
         {
-            Debug::LogError(fmt::format("NetworkError [{}] {}", result.status, result.error), *request);
+            Debug::LogError(
+                fmt::format("NetworkError [{}] {}\n{}", result.status, result.error, LoggedRequest(*request)));
             pendingRequestCount = pendingRequestCount.Value() - 1;
             co_return nullptr;
         }
         // A redirect is not followed, so anything but a success carries no reply of ours.
         if (result.status < 200 || result.status >= 300)
         {
-            Debug::LogError(fmt::format("HTTPError [{}] HTTP/1.1 {}", result.status, result.status), *request);
+            Debug::LogError(
+                fmt::format("HTTPError [{}] HTTP/1.1 {}\n{}", result.status, result.status, LoggedRequest(*request)));
             pendingRequestCount = pendingRequestCount.Value() - 1;
             co_return nullptr;
         }
@@ -185,7 +197,7 @@ Task<ResponsePtr> ClientConnectionManager::Send(RequestPtr request, std::uint64_
             m_format == ProtocolFormat::JSON
                 ? ReadJsonReply(std::string_view(reinterpret_cast<const char*>(result.body.data()), result.body.size()))
                 : ProtobufSerializer::Deserialize<BaseResponseMessage>(result.body);
-        if (const auto* error = dynamic_cast<const IErrorResponse*>(reply.get()); error != nullptr)
+        if (const auto error = BaseResponseMessageExtensions::Cast<IErrorResponse>(reply); error != nullptr)
         {
             onServerErrorResponse.Invoke(reply);
             Debug::LogError("[ServerErrorResponse] " + std::string(error->ErrorMessage()));

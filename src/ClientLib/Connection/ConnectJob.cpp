@@ -12,6 +12,7 @@
 #include "CoreLib/Tasks/ThreadSwitch.h"
 #include "Platform/Http/HttpGet.h"
 #include "SharedLib/Text/GameText.h"
+#include "TypeModel/Messages/MessageCasts.h"
 #include "TypeModel/Messages/Requests.h"
 #include "TypeModel/Messages/Responses.h"
 
@@ -56,6 +57,11 @@ std::shared_ptr<Dependency::JobExecutionState> QuarrinClientConnectionManager::S
 
 std::shared_ptr<Dependency::JobExecutionState> QuarrinClientConnectionManager::ListenForApplicationFocusEvent()
 {
+    if (m_services.behaviour != nullptr)
+    {
+        // Regaining focus asks nothing of the connection: a request in flight still ends by its own time-out.
+        m_focus = m_services.behaviour->SubscribeApplicationFocused([] {});
+    }
     return Dependency::JobExecutionState::Completed();
 }
 
@@ -77,7 +83,8 @@ Task<ResponsePtr> QuarrinClientConnectionManager::Login(std::vector<std::shared_
     const std::uint64_t generation = Generation();
     const ResponsePtr reply = co_await SendRequest(request);
     // A reply that reaches a session that has ended since signs nobody in.
-    if (auto login = std::dynamic_pointer_cast<LoginResponse>(reply); login != nullptr && IsCurrent(generation))
+    if (std::shared_ptr<LoginResponse> login;
+        BaseResponseMessageExtensions::TryCast(reply, login) && IsCurrent(generation))
     {
         StartSession(login->assignedUserId, login->sessionToken.str());
         m_session.loginResponse = login;
@@ -87,12 +94,12 @@ Task<ResponsePtr> QuarrinClientConnectionManager::Login(std::vector<std::shared_
 
 int QuarrinClientConnectionManager::NextLoginDelay(const ResponsePtr& reply, int delaySeconds)
 {
-    if (dynamic_cast<const LoginResponse*>(reply.get()) != nullptr)
+    using namespace BaseResponseMessageExtensions;
+    if (IsType<LoginResponse>(reply))
     {
         return 0;
     }
-    if (dynamic_cast<const LoginRejectedResponse*>(reply.get()) != nullptr ||
-        dynamic_cast<const IErrorResponse*>(reply.get()) != nullptr)
+    if (IsType<LoginRejectedResponse>(reply) || IsType<IErrorResponse>(reply))
     {
         return std::min(delaySeconds * 2, 30);
     }
@@ -261,14 +268,14 @@ Task<> QuarrinClientConnectionManager::ConnectUntilLoggedIn(std::shared_ptr<Depe
         {
             co_return;
         }
-        if (const auto login = std::dynamic_pointer_cast<LoginResponse>(reply); login != nullptr)
+        if (const auto login = BaseResponseMessageExtensions::Cast<LoginResponse>(reply); login != nullptr)
         {
             if (m_services.alerts != nullptr)
             {
                 for (const std::shared_ptr<SocialAccountDTO>& failed : login->failedSocialAccounts)
                 {
-                    const std::string platform =
-                        SocialPlatformTitle(failed != nullptr ? failed->platform : SocialPlatform::None);
+                    const std::string platform(
+                        SocialPlatformName(failed != nullptr ? failed->platform : SocialPlatform::None));
                     m_services.alerts->Push({"SocialAccountLoginFailureTitle",
                                              "SocialAccountLoginFailureDesc",
                                              {{"{PlatformName}", platform}},
@@ -280,7 +287,7 @@ Task<> QuarrinClientConnectionManager::ConnectUntilLoggedIn(std::shared_ptr<Depe
         }
         else
         {
-            if (const auto rejected = std::dynamic_pointer_cast<LoginRejectedResponse>(reply);
+            if (const auto rejected = BaseResponseMessageExtensions::Cast<LoginRejectedResponse>(reply);
                 rejected != nullptr && m_services.alerts != nullptr)
             {
                 m_services.alerts->Push(

@@ -1,7 +1,5 @@
 #include "ClientLib/Connection/ConnectionAlerts.h"
 
-#include "SharedLib/Text/GameText.h"
-
 namespace Core
 {
 
@@ -24,13 +22,6 @@ std::string_view SocialPlatformName(SocialPlatform platform)
 std::string SocialPlatformTextId(SocialPlatform platform)
 {
     return "SocialPlatform" + std::string(SocialPlatformName(platform));
-}
-
-std::string SocialPlatformTitle(SocialPlatform platform)
-{
-    const std::string id = SocialPlatformTextId(platform);
-    // Without the game's texts (a bare test, a sheet that lacks the row) the name in data still says which.
-    return Data::GameText::HasID(id) ? Data::GameText::Get(id) : std::string(SocialPlatformName(platform));
 }
 
 } // namespace Core

@@ -57,7 +57,8 @@ public:
     virtual bool ClearDownloads() = 0;
     /// Empties the walk in progress of its tiles, results and choices and stores it again.
     virtual void ResetDungeonSession() = 0;
-    /// Whether the player has a run saved on the device, read from the store itself.
+    /// Whether the player has a run saved on the device, read from the store itself; a store that cannot be read
+    /// is logged and counts as none, so the update restarts without touching it.
     virtual Task<bool> HasStoredDungeonSession() = 0;
     virtual void QuitApplication() = 0;
 };
@@ -82,11 +83,10 @@ public:
     virtual void PromptSocialLogin(std::function<void()> onClosed) = 0;
 };
 
-/// A platform's name in data: the key of its sign-in provider and of its signed-in user.
+/// A platform's name in data: the key of its sign-in provider and of its signed-in user, and what a failed
+/// sign-in's alert shows as "{PlatformName}".
 std::string_view SocialPlatformName(SocialPlatform platform);
 /// The text id of the name the player reads for a platform: "SocialPlatform" and its name in data.
 std::string SocialPlatformTextId(SocialPlatform platform);
-/// That name in the player's language (the name in data when there is no such text), as "{PlatformName}" in texts.
-std::string SocialPlatformTitle(SocialPlatform platform);
 
 } // namespace Core

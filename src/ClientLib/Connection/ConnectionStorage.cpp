@@ -89,7 +89,7 @@ void EngineInternalConnectionStorageData::ClearRequestCache()
 {
     if (m_requestCacheDB.has_value())
     {
-        m_requestCacheDB->Clear();
+        m_requestCacheDB->Clear(requestQueue.size());
     }
     requestQueue.clear();
     requestQueueCount = 0;

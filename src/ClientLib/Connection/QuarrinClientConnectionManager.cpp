@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <ctime>
 
 #include "CoreLib/Fields/FieldTable.h"
 #include "CoreLib/Fields/Record.h"
@@ -10,6 +11,7 @@
 #include "CoreLib/Tasks/ThreadPool.h"
 #include "CoreLib/Tasks/ThreadSwitch.h"
 #include "Platform/Http/HttpGet.h"
+#include "TypeModel/Messages/MessageCasts.h"
 #include "TypeModel/Messages/Requests.h"
 #include "TypeModel/Messages/Responses.h"
 
@@ -38,15 +40,17 @@ QUARRIN_DEFINE_RECORD(LoggedServerStatus, "ServerStatusDTO", void,
                        Field<&LoggedServerStatus::allowRequests>("allowRequests", 0),
                        Field<&LoggedServerStatus::messageLocId>("messageLocId", 0)})
 
-/// A cache-defeating stamp: 100-nanosecond ticks since the year 1, never the same twice in a run.
+/// A cache-defeating stamp: the local time in 100-nanosecond ticks since the year 1, never the same twice in a run.
 std::int64_t StatusStamp()
 {
     static std::atomic<std::int64_t> last{0};
     constexpr std::int64_t TICKS_AT_1970 = 621355968000000000;
-    const auto now =
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
-            .count();
-    std::int64_t stamp = TICKS_AT_1970 + now * 10;
+    const auto clock = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(clock);
+    std::tm local{};
+    const std::int64_t offsetSeconds = localtime_r(&seconds, &local) != nullptr ? local.tm_gmtoff : 0;
+    const auto now = std::chrono::duration_cast<std::chrono::microseconds>(clock.time_since_epoch()).count();
+    std::int64_t stamp = TICKS_AT_1970 + (now + offsetSeconds * 1000000) * 10;
     std::int64_t previous = last.load();
     do
     {
@@ -54,6 +58,17 @@ std::int64_t StatusStamp()
     } while (!last.compare_exchange_weak(previous, stamp));
     return stamp;
 }
+
+/// Goes on in the main thread's next pass, even when already on it.
+struct LaterMainThreadPass
+{
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> handle) const
+    {
+        MainThreadContext::Post([handle] { handle.resume(); });
+    }
+    void await_resume() const noexcept {}
+};
 } // namespace
 
 void QuarrinClientConnectionManager::Describe(Systems::SystemDescription& description)
@@ -79,16 +94,9 @@ QuarrinClientConnectionManager::QuarrinClientConnectionManager(Services services
     m_checks.emplace_back([this](const ResponsePtr&, const ResponsePtr& reply)
                           { return CacheLatestServerResponseForGameVersioning(reply); });
     m_checks.emplace_back([this](const ResponsePtr&, const ResponsePtr& reply) { return CheckResponseError(reply); });
-    // Kept although it never acts: every error reply is taken by the error check just before it.
-    m_checks.emplace_back(
-        [](const ResponsePtr&, const ResponsePtr& reply)
-        {
-            const auto* error = dynamic_cast<const IErrorResponse*>(reply.get());
-            return error != nullptr && error->ClientMustResync() && false;
-        });
-    // Kept although it never acts: the road supplies no client-side response to compare.
+    m_checks.emplace_back([this](const ResponsePtr&, const ResponsePtr& reply) { return CheckResyncError(reply); });
     m_checks.emplace_back([](const ResponsePtr& clientResponse, const ResponsePtr& reply)
-                          { return clientResponse != nullptr && reply != nullptr && false; });
+                          { return CheckClientAndServerResults(clientResponse, reply); });
     m_baseChecks = m_checks.size();
 }
 
@@ -130,11 +138,18 @@ Task<ResponsePtr> QuarrinClientConnectionManager::Road(RequestPtr request, std::
         co_return nullptr;
     }
     request->gameBuildVersion = m_session.buildVersion.Value();
-    if (dynamic_cast<const LoginRequest*>(request.get()) == nullptr && m_services.content != nullptr)
+    if (!BaseRequestMessageExtensions::Cast<LoginRequest>(request) && m_services.content != nullptr)
     {
         request->gameDataVersion = m_services.content->GameDataVersion();
     }
     const ResponsePtr reply = co_await Send(request, generation);
+    if (!IsCurrent(generation))
+    {
+        co_return nullptr;
+    }
+    // The checks wait for the next pass, so that what the listeners queued for the main thread while the reply
+    // was raised has run before an alert or a restart comes of it.
+    co_await LaterMainThreadPass();
     if (!IsCurrent(generation))
     {
         co_return nullptr;
@@ -243,6 +258,7 @@ void QuarrinClientConnectionManager::StopSystem(ResetSettings flags)
     {
         m_preferences.DeleteKey("HasLoggedInAtleastOnce");
     }
+    m_focus.Reset();
     m_checks.resize(m_baseChecks);
     ClientConnectionManager::StopSystem(flags);
 }
@@ -257,9 +273,19 @@ bool QuarrinClientConnectionManager::CacheLatestServerResponseForGameVersioning(
     return false;
 }
 
+namespace
+{
+/// "ErrorResponseCode_" and the code's name, or its number when it has none.
+std::string ErrorTextId(const IErrorResponse& error)
+{
+    const std::string_view name = ErrorCodes::Name(error.ErrorCode());
+    return "ErrorResponseCode_" + (name.empty() ? std::to_string(error.ErrorCode()) : std::string(name));
+}
+} // namespace
+
 bool QuarrinClientConnectionManager::CheckResponseError(const ResponsePtr& reply)
 {
-    const auto* error = dynamic_cast<const IErrorResponse*>(reply.get());
+    const auto error = BaseResponseMessageExtensions::Cast<IErrorResponse>(reply);
     if (error == nullptr)
     {
         return false;
@@ -267,11 +293,10 @@ bool QuarrinClientConnectionManager::CheckResponseError(const ResponsePtr& reply
     Debug::LogError("Connection error occured");
     if (m_services.alerts != nullptr)
     {
-        const std::string_view name = ErrorCodes::Name(error->ErrorCode());
         const std::string code = std::to_string(error->ErrorCode());
         const bool resync = error->ClientMustResync();
         m_services.alerts->Push({"ErrorResponseTitle",
-                                 "ErrorResponseCode_" + (name.empty() ? code : std::string(name)),
+                                 ErrorTextId(*error),
                                  {{"{ErrorCode}", code}},
                                  {{"Okay", [this, resync]
                                    {
@@ -286,6 +311,33 @@ bool QuarrinClientConnectionManager::CheckResponseError(const ResponsePtr& reply
                                    }}}});
     }
     return true;
+}
+
+bool QuarrinClientConnectionManager::CheckResyncError(const ResponsePtr& reply)
+{
+    // Never reached with an error reply in this client: the error check before it takes every one.
+    const auto error = BaseResponseMessageExtensions::Cast<IErrorResponse>(reply);
+    if (error == nullptr || !error->ClientMustResync())
+    {
+        return false;
+    }
+    if (m_services.alerts != nullptr)
+    {
+        m_services.alerts->Push({"SERVER_ERROR",
+                                 ErrorTextId(*error),
+                                 {{"{ErrorCode}", std::to_string(error->ErrorCode())}},
+                                 {{"Restart", [this] { ResetGame(RESTART); }}}});
+    }
+    return true;
+}
+
+bool QuarrinClientConnectionManager::CheckClientAndServerResults(const ResponsePtr& clientResponse,
+                                                                 const ResponsePtr& reply)
+{
+    // The road computes no reply of its own, so there is never a pair to compare.
+    (void)clientResponse;
+    (void)reply;
+    return false;
 }
 
 bool QuarrinClientConnectionManager::CheckInternalError(const ResponsePtr& clientResponse, const ResponsePtr& reply)
@@ -307,7 +359,7 @@ bool QuarrinClientConnectionManager::CheckInternalError(const ResponsePtr& clien
 
 bool QuarrinClientConnectionManager::CheckSessionToken(const ResponsePtr& reply)
 {
-    const auto* confirm = dynamic_cast<const ConfirmSessionTokenResponse*>(reply.get());
+    const auto confirm = BaseResponseMessageExtensions::Cast<ConfirmSessionTokenResponse>(reply);
     if (confirm == nullptr || !confirm->loginRequired)
     {
         return false;

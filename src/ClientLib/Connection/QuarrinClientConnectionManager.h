@@ -13,8 +13,11 @@
 #include <vector>
 
 #include "ClientLib/Connection/ClientConnectionManager.h"
+#include "ClientLib/Connection/ClientRequestHandler.h"
 #include "ClientLib/Connection/ConnectionAlerts.h"
 #include "ClientLib/Connection/ServerStatus.h"
+#include "CoreLib/Events/Subscription.h"
+#include "CoreLib/Tasks/IBehaviourUtility.h"
 #include "CoreLib/Time/Timers.h"
 
 namespace Core
@@ -45,6 +48,8 @@ public:
         ISocialLogin* social = nullptr;
         /// Pumped once per frame: the connect job's waits and its frame-by-frame polls run on them.
         Timers* timers = nullptr;
+        /// The frame scheduler, whose application-focus event the connection listens to.
+        IBehaviourUtility* behaviour = nullptr;
         /// Any plain address that answers when the internet is reachable; empty skips the probe.
         std::string probeAddress;
     };
@@ -79,7 +84,7 @@ public:
     /// The connect job: waits for a network, the internet and an open server, then logs in until a login
     /// succeeds, backing off after rejections and errors. It ends once the player has dismissed every alert.
     std::shared_ptr<Dependency::JobExecutionState> StartConnection();
-    /// Application focus means nothing to the connection; the job exists for the job configuration.
+    /// Listens to the application's focus, which means nothing to the connection yet; the stop ends it.
     std::shared_ptr<Dependency::JobExecutionState> ListenForApplicationFocusEvent();
     /// A first run (no stored player) shows the sign-in popup; the job ends when it has closed.
     std::shared_ptr<Dependency::JobExecutionState> PromptSocialLogin();
@@ -102,6 +107,8 @@ private:
 
     bool CacheLatestServerResponseForGameVersioning(const ResponsePtr& reply);
     bool CheckResponseError(const ResponsePtr& reply);
+    bool CheckResyncError(const ResponsePtr& reply);
+    static bool CheckClientAndServerResults(const ResponsePtr& clientResponse, const ResponsePtr& reply);
     bool CheckInternalError(const ResponsePtr& clientResponse, const ResponsePtr& reply);
     bool CheckSessionToken(const ResponsePtr& reply);
     bool CheckBuildVersion(const ResponsePtr& reply);
@@ -116,9 +123,12 @@ private:
     Services m_services;
     ConnectionSetting m_setting;
     std::string m_statusFileAddress;
+    /// Built with the connection as the game's is, and like it never consulted by the road.
+    QuarrinClientRequestHandler m_requestHandler;
     std::vector<Check> m_checks;
     size_t m_baseChecks = 0;
     std::shared_ptr<Dependency::JobExecutionState> m_clientVersionJob;
+    Subscription m_focus;
     Task<> m_connecting;
     Task<> m_recommendedUpdate;
 };

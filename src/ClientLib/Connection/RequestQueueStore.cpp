@@ -141,7 +141,7 @@ void RequestQueueStore::Queue(std::int64_t index, const BaseRequestMessage& requ
     }
 }
 
-void RequestQueueStore::Clear()
+void RequestQueueStore::Clear(std::size_t count)
 {
     if (m_table == nullptr)
     {
@@ -149,8 +149,15 @@ void RequestQueueStore::Clear()
     }
     try
     {
+        // Row by row, by the place each request had in the queue; a row that was never queued (one that did not
+        // decode) stays where it is.
         const auto connection = m_table->Open();
-        connection->Execute("DELETE FROM \"QueuedRequests\"");
+        Platform::SqliteTransaction transaction(*connection);
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            m_table->Delete(*connection, "index", Value(static_cast<std::int64_t>(i)));
+        }
+        transaction.Commit();
     }
     catch (const Platform::SqliteError& error)
     {

@@ -30,8 +30,8 @@ public:
     std::vector<RequestPtr> Load();
     /// Stores the request at that place of the queue.
     void Queue(std::int64_t index, const BaseRequestMessage& request);
-    /// Deletes every queued row, in one transaction.
-    void Clear();
+    /// Deletes the rows at the first `count` places of the queue, in one transaction.
+    void Clear(std::size_t count);
 
 private:
     std::filesystem::path m_dataFolder;

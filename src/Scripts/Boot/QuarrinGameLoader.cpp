@@ -178,6 +178,7 @@ std::shared_ptr<Core::IConnectionManager> QuarrinGameLoader::CreateOnlineRoad()
     services.content = content.get();
     services.dataFolder = environment.dataFolder;
     services.timers = timers.get();
+    services.behaviour = systems.GetSystem<Core::IBehaviourUtility>().get();
     services.network = network.get();
     services.probeAddress = environment.settings.connectivityProbeAddress;
     auto road = std::make_shared<Core::QuarrinClientConnectionManager>(services, m_connectionSettings,

@@ -86,4 +86,12 @@ TEST_F(RequestQueueTest, ARowThatDoesNotDecodeIsLoggedAndSkipped)
         storage.Load();
     }
     EXPECT_EQ(storage.requestQueue.size(), 1u);
+
+    // A log-out clears the places the queue held, one by one: the row that never decoded sits at place 0 and
+    // goes, the second row sits at place 1, beyond the one-request queue, and stays.
+    storage.ClearRequestCache();
+    EXPECT_EQ(storage.requestQueueCount.Value(), 0);
+    EngineInternalConnectionStorageData again(preferences, secrets, folder.Path());
+    again.Load();
+    EXPECT_EQ(again.requestQueue.size(), 1u);
 }

@@ -523,11 +523,6 @@ Engine::Routine DungeonStage::ForceUpdateState()
     }
     ApplyRoomAndPath();
     UpdateTileStates(false);
-    if (m_currentTile >= 0)
-    {
-        m_reveal.RevealFog(m_currentTile);
-    }
-    FocusCameraOnPlayer(0.0F);
     co_yield Engine::Waits::NextFrame{};
 }
 

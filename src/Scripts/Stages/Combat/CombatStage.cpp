@@ -490,6 +490,12 @@ void CombatStage::ApplyPause()
     m_simulation->SetPaused(!hudOnTop || tutorialShown);
 }
 
+bool CombatStage::DebugSaveCombatConditions(const Core::EntityInstance& left, const Core::EntityInstance& right,
+                                            std::uint32_t seed)
+{
+    return LastCombatFile::Save(left, right, seed);
+}
+
 void CombatStage::Clear()
 {
     if (m_relay != nullptr)

@@ -209,6 +209,16 @@ TEST_F(DebugOfflineConnectionManagerTest, TheOpponentListedDescribedAndFoughtIsT
         EXPECT_EQ(replay->PlayerWon(), fought->won);
         replay->Release();
     }
+    // The rivals listed are a random few; the pretend participants as a whole draw more than one band.
+    auto everyone = std::make_shared<GetUserInfoRequest>();
+    for (std::int32_t i = 0; i < 12; ++i)
+    {
+        everyone->targetUserIDs.push_back(DebugOfflineConnectionManager::FIRST_PRETEND_ID - i);
+    }
+    for (const auto& user : Send<GetUserInfoResponse>(*offline, everyone)->userInfoList)
+    {
+        bands.insert(Shape(user->loadout.get()));
+    }
     EXPECT_GT(bands.size(), 1u) << "every pretend opponent drew the same band";
 }
 

@@ -215,7 +215,9 @@ TEST_F(DebugOfflineConnectionManagerTest, TheOpponentListedDescribedAndFoughtIsT
     {
         everyone->targetUserIDs.push_back(DebugOfflineConnectionManager::FIRST_PRETEND_ID - i);
     }
-    for (const auto& user : Send<GetUserInfoResponse>(*offline, everyone)->userInfoList)
+    const auto described = Send<GetUserInfoResponse>(*offline, everyone);
+    ASSERT_NE(described, nullptr);
+    for (const auto& user : described->userInfoList)
     {
         bands.insert(Shape(user->loadout.get()));
     }

@@ -25,8 +25,8 @@ void BM_AddPointsMovesAHundredPlaces(benchmark::State& state)
     calendar->RepeatNumber = 1'000'000'000;
     data.Add<Core::Data::LeaderboardDefinition>("Arena")->calendar = "Weekly";
     Core::Calendar::CalendarService calendars(clock);
-    Core::LeaderboardService service(data.reference, std::make_shared<Core::InternalLeaderboardStorage>(), calendars,
-                                     clock);
+    Core::LeaderboardService service(nullptr, data.reference, std::make_shared<Core::InternalLeaderboardStorage>(),
+                                     calendars, clock);
     const std::int32_t board = Core::GetID("Arena");
     // Distinct points, most first, so that each join lands at the end.
     for (std::int32_t i = 0; i < PARTICIPANTS; ++i)

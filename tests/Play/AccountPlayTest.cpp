@@ -346,6 +346,8 @@ TEST(AccountPlayTest, ANewPlayerRanksAmongItsRivalsAndAVerdictMovesTheStanding)
     const char* popup = won ? VICTORY : DEFEAT;
     const std::int64_t before = ModelNumber(client, popup, "PreviousLeaderboard/Rank");
     const std::int64_t after = ModelNumber(client, popup, "CurrentLeaderboard/Rank");
+    const std::int64_t pointsAfter = ModelNumber(client, popup, "CurrentLeaderboard/Points");
+    EXPECT_NE(pointsAfter, points) << "a verdict moves the points";
     EXPECT_EQ(before, rank);
     if (won)
     {
@@ -357,6 +359,37 @@ TEST(AccountPlayTest, ANewPlayerRanksAmongItsRivalsAndAVerdictMovesTheStanding)
     }
     ASSERT_TRUE(client.Tap(std::string(popup) + "/Window/Close"));
     ASSERT_TRUE(client.RunUntil([&] { return client.InVillage(); })) << client.DescribeState();
+
+    // The rankings opened afterwards show the standing the verdict left.
+    ASSERT_TRUE(client.Tap("VillageScreen/Menu/Rankings"));
+    ASSERT_TRUE(client.RunUntilScreen("LeaderboardDisplayScreen")) << client.DescribeState();
+    const auto shownPoints = [&]
+    {
+        Engine::SceneObject* object = client.Find("LeaderboardDisplayScreen");
+        auto* model = object != nullptr ? object->GetComponent<EngineLib::ModelContext>() : nullptr;
+        const std::optional<Core::Value> boards = model != nullptr ? (*model)["Leaderboards"] : std::nullopt;
+        const auto* list = boards.has_value() ? boards->GetList() : nullptr;
+        if (list == nullptr || *list == nullptr)
+        {
+            return std::int64_t{-1};
+        }
+        for (const Core::Value& board : **list)
+        {
+            const auto* entry = board.GetMap();
+            if (entry == nullptr || *entry == nullptr)
+            {
+                continue;
+            }
+            if (const auto found = (*entry)->find("Points"); found != (*entry)->end())
+            {
+                const auto* number = found->second.Get<std::int64_t>();
+                return number != nullptr ? *number : std::int64_t{-1};
+            }
+        }
+        return std::int64_t{-1};
+    };
+    ASSERT_TRUE(client.RunUntil([&] { return shownPoints() >= 0; })) << client.DescribeState();
+    EXPECT_EQ(shownPoints(), pointsAfter);
 }
 
 // From the first of January to an hour into the weekly board, and then to an hour into the next week.

@@ -107,8 +107,8 @@ DebugOfflineConnectionManager::DebugOfflineConnectionManager(Services services) 
     m_leaderboardStorage = m_services.dataFolder.empty()
                                ? std::make_shared<InternalLeaderboardStorage>()
                                : std::make_shared<EngineLeaderboardStorage>(m_services.dataFolder);
-    m_leaderboards = std::make_unique<LeaderboardService>(m_services.gameData, m_leaderboardStorage,
-                                                          *m_services.calendars, *m_services.clock);
+    m_leaderboards = std::make_unique<LeaderboardService>(
+        m_services.dataCenter, m_services.gameData, m_leaderboardStorage, *m_services.calendars, *m_services.clock);
 
     using Self = DebugOfflineConnectionManager;
     Answer<GetInventoryRequest>(&Self::GetInventory);
@@ -423,14 +423,13 @@ std::int32_t DebugOfflineConnectionManager::ChallengeSize() const
     const auto session = inventory != nullptr ? inventory->SessionData() : nullptr;
     const std::shared_ptr<BoostMap> boosts = session != nullptr ? session->GetBoostMap() : nullptr;
     const auto variable = gameData->GetData<Data::PlayerVariable>("PvPChallengeSize", false);
-    if (variable != nullptr && variable->Number.has_value())
+    if (variable == nullptr || !variable->Number.has_value())
     {
-        return static_cast<std::int32_t>(
-            boosts != nullptr ? boosts->GetValue(variable->Number->value, variable->Number->GetBoostIds())
-                              : variable->Number->value);
+        throw std::runtime_error("The offline server needs the player variable PvPChallengeSize");
     }
-    // The starter content keeps the size among the global tuning values.
-    return gameData->GetGlobalTuning()->GetVariable<std::int32_t>("PvPChallengeSize");
+    return static_cast<std::int32_t>(boosts != nullptr
+                                         ? boosts->GetValue(variable->Number->value, variable->Number->GetBoostIds())
+                                         : variable->Number->value);
 }
 
 Task<ResponsePtr> DebugOfflineConnectionManager::FetchChallengeableUsers(const RequestPtr&)
@@ -444,8 +443,8 @@ Task<ResponsePtr> DebugOfflineConnectionManager::FetchChallengeableUsers(const R
         self = JoinPvP();
         candidates = Participants(PvPBoard(), self->rank, 2 * size);
     }
-    CoreRandom order(m_services.clock->UtcNowMilliseconds());
-    CollectionExtensions::Shuffle(candidates, order);
+    // Presentation's own shuffle: the list is the offline server's choice, which nobody repeats.
+    ListExtensions::Shuffle(candidates);
 
     auto reply = std::make_shared<FetchChallengeableUsersResponse>();
     reply->self = Copy(self);

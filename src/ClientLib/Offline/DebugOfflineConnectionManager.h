@@ -62,6 +62,8 @@ public:
     {
         /// Where the handlers find the utilities, the inventory, the entities and the probability trees.
         Systems::IGameSystems* gameSystems = nullptr;
+        /// Where the ranking service publishes its store; none publishes it nowhere.
+        IDataCenter* dataCenter = nullptr;
         /// The offline preferences.
         Platform::IPreferences* preferences = nullptr;
         /// Where a session token would be kept; none keeps it in memory only.

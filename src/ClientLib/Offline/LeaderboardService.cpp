@@ -23,11 +23,15 @@ float Percent(std::int32_t rank, std::int32_t total)
 
 } // namespace
 
-LeaderboardService::LeaderboardService(std::shared_ptr<DataRef<Data::IGameData>> gameDataRef,
+LeaderboardService::LeaderboardService(IDataCenter* dataCenter, std::shared_ptr<DataRef<Data::IGameData>> gameDataRef,
                                        std::shared_ptr<InternalLeaderboardStorage> storage,
                                        const Calendar::ICalendarService& calendars, const IClock& clock)
     : m_gameDataRef(std::move(gameDataRef)), m_storage(std::move(storage)), m_calendarService(calendars), m_clock(clock)
 {
+    if (dataCenter != nullptr)
+    {
+        m_internalStorageData = dataCenter->CreateData<ILeaderboardStorageData, InternalLeaderboardStorage>(m_storage);
+    }
 }
 
 // Periods
@@ -440,6 +444,14 @@ void LeaderboardService::Load()
         }
         storage.ranksByBoard.insert_or_assign(leaderboardId, std::move(slots));
     }
+}
+
+void LeaderboardService::Clear()
+{
+    const std::lock_guard lock(m_storageLock);
+    m_storage->ranksByBoard.clear();
+    m_storage->participationByPlayer.clear();
+    m_storage->boardPersistenceById.clear();
 }
 
 bool LeaderboardService::SaveAll()

@@ -17,6 +17,7 @@
 #include <tsl/ordered_map.h>
 
 #include "ClientLib/Stores/LeaderboardStorage.h"
+#include "CoreLib/Data/DataCenter.h"
 #include "CoreLib/Data/DataRef.h"
 #include "CoreLib/Time/Clock.h"
 #include "SharedLib/Calendar/ICalendarService.h"
@@ -52,7 +53,8 @@ class LeaderboardService final : public ILeaderboardService
 public:
     static constexpr std::size_t STARTING_RANKS_SIZE = 65536;
 
-    LeaderboardService(std::shared_ptr<DataRef<Data::IGameData>> gameDataRef,
+    /// Publishes `storage` in `dataCenter` (when given) as the data behind `ILeaderboardStorageData`.
+    LeaderboardService(IDataCenter* dataCenter, std::shared_ptr<DataRef<Data::IGameData>> gameDataRef,
                        std::shared_ptr<InternalLeaderboardStorage> storage, const Calendar::ICalendarService& calendars,
                        const IClock& clock);
 
@@ -69,6 +71,8 @@ public:
     void ForgetPlayer(std::int32_t playerId);
     void Load() override;
     bool SaveAll() override;
+    /// Empties the boards, the participations and the board records, in memory only.
+    void Clear();
 
     InternalLeaderboardStorage& Storage() { return *m_storage; }
 
@@ -97,6 +101,7 @@ private:
     std::mutex m_storageLock;
     std::shared_ptr<DataRef<Data::IGameData>> m_gameDataRef;
     std::shared_ptr<InternalLeaderboardStorage> m_storage;
+    std::shared_ptr<DataRef<InternalLeaderboardStorage>> m_internalStorageData;
     const Calendar::ICalendarService& m_calendarService;
     const IClock& m_clock;
 };

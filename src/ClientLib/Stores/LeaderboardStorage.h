@@ -19,6 +19,7 @@
 
 #include <tsl/ordered_map.h>
 
+#include "CoreLib/Systems/SystemName.h"
 #include "Platform/Sqlite/DatabaseTable.h"
 #include "TypeModel/Messages/TransferRecords.h"
 #include "TypeModel/Stored/StoredData.h"
@@ -31,6 +32,8 @@ using BoardPtr = std::shared_ptr<Storage::LeaderboardPersistence>;
 
 class ILeaderboardStorageData
 {
+    QUARRIN_SYSTEM_NAME(ILeaderboardStorageData, "Core.ILeaderboardStorageData")
+
 public:
     virtual ~ILeaderboardStorageData() = default;
 

@@ -144,6 +144,8 @@ std::shared_ptr<Core::IConnectionManager> QuarrinGameLoader::CreateOfflineServer
     m_systemHelpers.push_back(player);
     Core::DebugOfflineConnectionManager::Services services;
     services.gameSystems = &systems;
+    services.dataCenter =
+        systems.SystemExists<Core::IDataCenter>() ? systems.GetSystem<Core::IDataCenter>().get() : nullptr;
     services.preferences = systems.GetSystem<Platform::IPreferences>().get();
     services.gameData = systems.GetSystem<Core::DataRef<Core::Data::IGameData>>();
     services.calendars = systems.GetSystem<Core::Calendar::ICalendarService>().get();

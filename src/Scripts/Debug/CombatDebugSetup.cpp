@@ -51,22 +51,23 @@ CombatStage* CurrentCombatStage()
     return GameSystems::TryGet(stages) && stages != nullptr ? stages->GetCurrentStage<CombatStage>() : nullptr;
 }
 
-/// The looks of the dungeon or room of that name; none when the name is empty, names nothing (the game data
-/// logs the miss) or its looks cannot be had, since the stage dresses a fight without them.
+/// The dungeon or room of that name; none when the name is empty or names nothing (the game data logs the miss).
 template <typename T>
-Core::Task<std::shared_ptr<EngineLib::AestheticData>> LooksOf(std::string name)
+Core::Data::DefinitionPtr<T> Named(const std::string& name)
 {
     const std::shared_ptr<Core::Data::IGameData> data = GameData();
-    if (name.empty() || data == nullptr)
+    return name.empty() || data == nullptr ? nullptr : data->GetData<T>(name);
+}
+
+/// The looks of a dungeon or room; none without one or when its looks cannot be had, since the stage dresses a
+/// fight without them.
+Core::Task<std::shared_ptr<EngineLib::AestheticData>> LooksOf(std::string aesthetic)
+{
+    if (aesthetic.empty())
     {
         co_return nullptr;
     }
-    const Core::Data::DefinitionPtr<T> definition = data->GetData<T>(name);
-    if (definition == nullptr || definition->aesthetic.str().empty())
-    {
-        co_return nullptr;
-    }
-    co_return co_await ModelBinding::ToModeContextConversions::GetAestheticData(definition->aesthetic.str());
+    co_return co_await ModelBinding::ToModeContextConversions::GetAestheticData(aesthetic);
 }
 } // namespace
 
@@ -142,9 +143,16 @@ void CombatDebugSetup::SetupFromParameters(const CombatSetupParameters& paramete
     Core::EntityPtr right = CreateEntityInstance(parameters.rightSideLoadout, parameters.level, *context);
     if (left != nullptr && right != nullptr)
     {
-        LastCombatFile::Save(*left, *right, parameters.randomSeed);
+        CombatStage::DebugSaveCombatConditions(*left, *right, parameters.randomSeed);
     }
-    m_setup = Setup(std::move(left), std::move(right), parameters.randomSeed, std::move(context), parameters);
+    SetupCombat(std::move(left), std::move(right), parameters.randomSeed, std::move(context), parameters);
+}
+
+void CombatDebugSetup::SetupCombat(Core::EntityPtr left, Core::EntityPtr right, std::uint32_t seed,
+                                   std::shared_ptr<Core::ContextContainer> context,
+                                   const CombatSetupParameters& parameters)
+{
+    m_setup = Setup(std::move(left), std::move(right), seed, std::move(context), parameters);
 }
 
 bool CombatDebugSetup::SetupLastSaved(const CombatSetupParameters& parameters)
@@ -158,8 +166,7 @@ bool CombatDebugSetup::SetupLastSaved(const CombatSetupParameters& parameters)
     Core::Systems::GameSystems& systems = *GameSystems::StaticInstance();
     Core::EntityPtr left = utility->CreateFromDTO(*saved->left, systems);
     Core::EntityPtr right = utility->CreateFromDTO(*saved->right, systems);
-    m_setup =
-        Setup(std::move(left), std::move(right), saved->seed, std::make_shared<Core::ContextContainer>(), parameters);
+    SetupCombat(std::move(left), std::move(right), saved->seed, std::make_shared<Core::ContextContainer>(), parameters);
     return true;
 }
 
@@ -192,10 +199,12 @@ Core::Task<> CombatDebugSetup::Setup(Core::EntityPtr left, Core::EntityPtr right
     GameSystems::Get<Quarrin::UtilityFunctions>()->BuildCombatSimulationParameters(left, right, *context, systems,
                                                                                    *fight);
 
+    const auto room = Named<Core::Data::RoomDefinition>(parameters.roomDefinitionName);
+    const auto dungeon = Named<Core::Data::DungeonDefinition>(parameters.dungeonDefinitionName);
     const std::shared_ptr<EngineLib::AestheticData> dungeonLooks =
-        co_await LooksOf<Core::Data::DungeonDefinition>(parameters.dungeonDefinitionName);
+        co_await LooksOf(dungeon != nullptr ? dungeon->aesthetic.str() : std::string());
     const std::shared_ptr<EngineLib::AestheticData> roomLooks =
-        co_await LooksOf<Core::Data::RoomDefinition>(parameters.roomDefinitionName);
+        co_await LooksOf(room != nullptr ? room->aesthetic.str() : std::string());
     stage = shown.Get();
     if (stage == nullptr || m_fight != fight)
     {

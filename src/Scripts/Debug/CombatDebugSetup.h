@@ -75,6 +75,10 @@ public:
     void SetupFromParameters(const CombatSetupParameters& parameters);
     /// Sets up the saved fight, dressed by the parameters' dungeon and room; nothing (false) without a saved fight.
     bool SetupLastSaved(const CombatSetupParameters& parameters);
+    /// What both set-ups end in: the fight of `left` against `right` from `seed` in `context`, dressed by the
+    /// parameters' dungeon and room, set up on the main thread and not awaited.
+    void SetupCombat(Core::EntityPtr left, Core::EntityPtr right, std::uint32_t seed,
+                     std::shared_ptr<Core::ContextContainer> context, const CombatSetupParameters& parameters);
     /// Starts the fight set up last on the current combat stage; the task ends with it, and is invalid when
     /// there was nothing to start.
     Core::Task<Core::ICombatSimulation*> Start();

@@ -154,6 +154,14 @@ void DemoNodeGeneric::Setup(const std::string& label, Engine::Color colour, Clic
     }
     m_onClick = std::move(onClick);
     m_context = std::move(context);
+    StartRoutine(SettleScale());
+}
+
+Engine::Routine DemoNodeGeneric::SettleScale()
+{
+    // A frame later, once the list has laid the new tile out.
+    co_yield Engine::Waits::NextFrame{};
+    Object().GetTransform().SetLocalScale({1.0F, 1.0F, 0.0F});
 }
 
 void DemoNodeGeneric::SetText(const std::string& label)
@@ -254,7 +262,7 @@ void ProbabilityDemoDisplayResults::AppendData(const Core::Data::ProbabilityData
                                    "Value: " + NumberText(entry.Value)};
     if (chance != nullptr)
     {
-        lines.push_back("Chance: " + Core::Format("{0:N4}", static_cast<double>(*chance) * 100.0) + "%");
+        lines.push_back("Chance: " + Core::Format("{0:N4}", static_cast<double>(*chance * 100.0F)) + "%");
     }
     AddBox(lines);
 }

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine/Frame/Routine.h"
 #include "Engine/Render/Color.h"
 #include "Engine/Scene/Component.h"
 #include "Engine/Scene/Handle.h"
@@ -64,6 +65,8 @@ public:
     void OnClick();
 
 private:
+    Engine::Routine SettleScale();
+
     ClickAction m_onClick;
     std::any m_context;
 };

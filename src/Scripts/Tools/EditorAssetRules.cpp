@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "CoreLib/Text/StringExtensions.h"
+#include "Engine/Templates/FieldKinds.h"
 
 namespace Quarrin::Tools
 {
@@ -38,9 +39,8 @@ QUARRIN_DEFINE_RECORD(AssetCatalogEnforcer, "Quarrin.Tools.AssetCatalogEnforcer"
                        Field<&AssetCatalogEnforcer::m_assetList>("m_assetList", 6)})
 
 QUARRIN_DEFINE_RECORD(SplatMapData, "Quarrin.Tools.SplatMapData", void,
-                      {Field<&SplatMapData::texture>("texture", 1), Field<&SplatMapData::tilingX>("tilingX", 2),
-                       Field<&SplatMapData::tilingY>("tilingY", 3), Field<&SplatMapData::offsetX>("offsetX", 4),
-                       Field<&SplatMapData::offsetY>("offsetY", 5)})
+                      {Field<&SplatMapData::texture>("texture", 1), Field<&SplatMapData::tiling>("tiling", 2),
+                       Field<&SplatMapData::offset>("offset", 3)})
 
 QUARRIN_DEFINE_RECORD(TexturePainterPalette, "Quarrin.Tools.TexturePainterPalette", void,
                       {Field<&TexturePainterPalette::Shader>("Shader", 1),

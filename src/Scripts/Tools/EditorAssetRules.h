@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "CoreLib/Fields/FieldTable.h"
 #include "CoreLib/Fields/Record.h"
 
@@ -97,10 +99,8 @@ struct SplatMapData final : Core::Record
     QUARRIN_RECORD(SplatMapData)
 
     std::string texture;
-    float tilingX = 1.0F;
-    float tilingY = 1.0F;
-    float offsetX = 0.0F;
-    float offsetY = 0.0F;
+    glm::vec2 tiling{1.0F, 1.0F};
+    glm::vec2 offset{0.0F, 0.0F};
 };
 
 class TexturePainterPalette final : public Core::Record

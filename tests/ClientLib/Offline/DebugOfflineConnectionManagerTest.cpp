@@ -14,6 +14,7 @@
 #include "Support/FramePump.h"
 #include "Support/LogExpectations.h"
 #include "Support/TempFolder.h"
+#include "TypeModel/Definitions/PlayerVariable.h"
 #include "TypeModel/Messages/Requests.h"
 #include "TypeModel/Messages/Responses.h"
 #include "TypeModel/Progression/LeaderboardDefinition.h"
@@ -100,7 +101,7 @@ protected:
         game.Put(reward);
         auto tuning = std::const_pointer_cast<Data::GlobalData>(game.data->GetGlobalTuning());
         tuning->globalVariables["PvPMatchRewardTree"] = "PvPWin";
-        tuning->globalVariables["PvPChallengeSize"] = "4";
+        game.Add<Data::PlayerVariable>("PvPChallengeSize")->Number = Data::BoostableNumber(4);
 
         probability = std::make_shared<Probability>(game.reference.get(), fights.world.conditions.get());
         fights.world.systems.RegisterSystem<IProbability>(probability, false);
@@ -208,6 +209,18 @@ TEST_F(DebugOfflineConnectionManagerTest, TheOpponentListedDescribedAndFoughtIsT
         EXPECT_EQ(replay->PlayerWon(), fought->won);
         replay->Release();
     }
+    // The rivals listed are a random few; the pretend participants as a whole draw more than one band.
+    auto everyone = std::make_shared<GetUserInfoRequest>();
+    for (std::int32_t i = 0; i < 12; ++i)
+    {
+        everyone->targetUserIDs.push_back(DebugOfflineConnectionManager::FIRST_PRETEND_ID - i);
+    }
+    const auto described = Send<GetUserInfoResponse>(*offline, everyone);
+    ASSERT_NE(described, nullptr);
+    for (const auto& user : described->userInfoList)
+    {
+        bands.insert(Shape(user->loadout.get()));
+    }
     EXPECT_GT(bands.size(), 1u) << "every pretend opponent drew the same band";
 }
 
@@ -265,6 +278,56 @@ TEST_F(DebugOfflineConnectionManagerTest, AnOpponentListedBeforeARestartCanBeCha
     auto challenge = std::make_shared<ChallengeUserRequest>();
     challenge->targetUserId = listedId;
     EXPECT_NE(Send<ChallengeUserResponse>(*restarted, challenge), nullptr);
+}
+
+// The board the player opens after a fight holds the verdict's points, in their place among the rivals, also
+// after a restart.
+TEST_F(DebugOfflineConnectionManagerTest, TheBoardOpenedAfterAVerdictHoldsItsPoints)
+{
+    std::int64_t expected = 0;
+    std::set<bool> verdicts;
+    for (int restart = 0; restart < 2; ++restart)
+    {
+        auto offline = Offline();
+        auto board = std::make_shared<LeaderboardParticipantsRequest>();
+        board->leaderboardId = PVP;
+        board->range = 200;
+        auto mine = std::make_shared<LeaderboardParticipantRequest>();
+        mine->leaderboardId = PVP;
+        mine->participantId = static_cast<std::int32_t>(DebugOfflineConnectionManager::TEMP_PLAYER_ID);
+        for (int fight = 0; fight < 4; ++fight)
+        {
+            const auto listed =
+                Send<FetchChallengeableUsersResponse>(*offline, std::make_shared<FetchChallengeableUsersRequest>());
+            ASSERT_FALSE(listed->challengeableUserDataList.empty());
+            auto challenge = std::make_shared<ChallengeUserRequest>();
+            challenge->targetUserId = listed->challengeableUserDataList[0]->userId;
+            const auto fought = Send<ChallengeUserResponse>(*offline, challenge);
+            ASSERT_NE(fought, nullptr);
+            verdicts.insert(fought->won);
+            expected = fought->updatedParticipation->points;
+
+            const auto standing = Send<LeaderboardParticipantResponse>(*offline, mine);
+            ASSERT_NE(standing->participant, nullptr);
+            EXPECT_EQ(standing->participant->points, expected);
+            const auto ranked = Send<LeaderboardParticipantsResponse>(*offline, board);
+            const auto self = std::ranges::find_if(ranked->participants, [&](const ParticipantPtr& entry)
+                                                   { return entry->id == fought->updatedParticipation->id; });
+            ASSERT_NE(self, ranked->participants.end()) << "the player stays on the board";
+            EXPECT_EQ((*self)->points, expected);
+            EXPECT_EQ((*self)->rank, fought->updatedParticipation->rank);
+            for (std::size_t i = 1; i < ranked->participants.size(); ++i)
+            {
+                EXPECT_GE(ranked->participants[i - 1]->points, ranked->participants[i]->points);
+            }
+        }
+    }
+    EXPECT_TRUE(verdicts.contains(true)) << "no fight was won";
+    const auto reloaded = Offline();
+    EXPECT_EQ(reloaded->Leaderboards()
+                  .GetParticipant(PVP, static_cast<std::int32_t>(DebugOfflineConnectionManager::TEMP_PLAYER_ID))
+                  ->points,
+              expected);
 }
 
 TEST_F(DebugOfflineConnectionManagerTest, AClaimSucceedsOnceItsPeriodIsOverAndStaysClaimedAfterARestart)

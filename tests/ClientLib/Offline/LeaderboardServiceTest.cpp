@@ -34,7 +34,7 @@ protected:
 
     std::unique_ptr<LeaderboardService> Service(std::shared_ptr<InternalLeaderboardStorage> storage)
     {
-        return std::make_unique<LeaderboardService>(data.reference, std::move(storage), calendars, clock);
+        return std::make_unique<LeaderboardService>(nullptr, data.reference, std::move(storage), calendars, clock);
     }
 
     std::shared_ptr<EngineLeaderboardStorage> Stored()
@@ -259,4 +259,21 @@ TEST_F(LeaderboardServiceTest, AForgottenPlayerLeavesEveryBoardAndThoseBelowMove
     EXPECT_EQ(Points(Ranked(*reloaded)), (std::vector<std::int64_t>{30, 10, 5}));
     reloaded->ForgetPlayer(9);
     EXPECT_EQ(Points(Ranked(*reloaded)), (std::vector<std::int64_t>{30, 10, 5})) << "an unknown player changes nothing";
+}
+
+TEST_F(LeaderboardServiceTest, TheStoreIsPublishedInTheDataCenterAndClearEmptiesIt)
+{
+    DataCenter center;
+    auto storage = std::make_shared<InternalLeaderboardStorage>();
+    LeaderboardService service(&center, data.reference, storage, calendars, clock);
+    const auto published = center.RetrieveData<ILeaderboardStorageData>();
+    ASSERT_NE(published, nullptr);
+    EXPECT_EQ(published->Ref().get(), storage.get());
+
+    service.AddPoints(BOARD, 1, 30);
+    service.Clear();
+    EXPECT_TRUE(storage->ranksByBoard.empty());
+    EXPECT_TRUE(storage->participationByPlayer.empty());
+    EXPECT_TRUE(storage->boardPersistenceById.empty());
+    EXPECT_EQ(service.AddPoints(BOARD, 2, 5)->rank, 0) << "the board starts again from nothing";
 }

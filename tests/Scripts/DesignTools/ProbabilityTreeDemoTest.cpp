@@ -192,6 +192,23 @@ TEST(ProbabilityTreeDemoTest, TheBrowserListsEveryTagOfATreeAndSumsWhatItGivesBy
     ASSERT_EQ(groups.at("Money").size(), 2U) << "a tree that carries its tag twice is listed twice";
     EXPECT_EQ(world.Tiles(*world.browser->groupContainer.Get()), (std::vector<std::string>{"Boxes", "Money"}));
 
+    // A tile settles a frame after it is made, and still takes a tap.
+    Engine::SceneObject* money = nullptr;
+    for (size_t i = 0; i < world.browser->groupContainer.Get()->ChildCount(); ++i)
+    {
+        Engine::SceneObject& tile = world.browser->groupContainer.Get()->Child(i);
+        if (tile.ActiveSelf() && tile.GetComponentInChildren<Engine::UILabel>()->Text() == "Money")
+        {
+            money = &tile;
+        }
+    }
+    ASSERT_NE(money, nullptr);
+    world.screens.Frames(2);
+    EXPECT_EQ(money->GetTransform().LocalScale(), glm::vec3(1.0F, 1.0F, 0.0F));
+    world.screens.stage.Tap(*money);
+    world.screens.Frames(2);
+    EXPECT_EQ(world.Tiles(*world.browser->treeContainer.Get()), (std::vector<std::string>{"Purse", "Purse"}));
+
     world.browser->HandleTreeClicked(groups.at("Money").front());
     world.screens.Frames(1);
     EXPECT_EQ(world.Tiles(*world.browser->contentContainer.Get()),

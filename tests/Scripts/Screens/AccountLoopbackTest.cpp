@@ -11,6 +11,7 @@
 #include "CoreLib/Fields/ProtobufSerializer.h"
 #include "CoreLib/Tasks/MainThreadContext.h"
 #include "Engine/Widgets/UIInput.h"
+#include "ModelBinding/Session/SessionData.h"
 #include "Platform/Preferences/Preferences.h"
 #include "Platform/Preferences/SecretStore.h"
 #include "Scripts/Boot/PackTextSource.h"
@@ -305,7 +306,16 @@ TEST_F(AccountLoopbackTest, ARenameSendsOneRequestAndShowsTheOutcome)
             EXPECT_NE(Testing::Text((*TopAlert()->modelContext())[AlertScreen::CONTENT_KEY]).find(outcome.typed),
                       std::string::npos);
             EXPECT_TRUE(alerts.shown.empty());
+            // The views bound to the player's data refresh while the alert is still up, and it closes after.
+            auto session = std::make_shared<ModelBinding::SessionData>();
+            world.systems->RegisterSystem<ModelBinding::SessionData>(session, false);
+            std::vector<int> stackWhenRefreshed;
+            const Delegate<void(const ModelBinding::SessionData::List<Data::Obtainable>&)> refreshed(
+                this, 7, [&](const auto&) { stackWhenRefreshed.push_back(world.Layer().GetStackCount()); });
+            session->playerInventory.Register(refreshed);
             TapAlertButton(0);
+            session->playerInventory.Unregister(refreshed);
+            EXPECT_EQ(stackWhenRefreshed, std::vector<int>{1});
             EXPECT_EQ(world.Layer().GetStackCount(), 0);
         }
         else

@@ -51,6 +51,19 @@ TEST(EditorAssetRulesTest, ValidatingAPaletteDropsTheMapsWithoutATextureAndKeeps
     ASSERT_EQ(palette.SplatMaps.size(), 2U);
     EXPECT_EQ(palette.SplatMaps[0].texture, "art/grass");
     EXPECT_EQ(palette.SplatMaps[1].texture, "art/stone");
+
+    // A stored map keeps its tiling and offset; what it leaves out is the one-to-one default.
+    TexturePainterPalette stored;
+    Core::Fields::ReadXml(stored,
+                          R"(<TexturePainterPalette Shader="shaders/splat">
+                               <SplatMaps><item texture="art/grass" tiling="2 3"/><item texture="art/sand" offset="0.5 0"/></SplatMaps>
+                             </TexturePainterPalette>)",
+                          "palette");
+    ASSERT_EQ(stored.SplatMaps.size(), 2U);
+    EXPECT_EQ(stored.SplatMaps[0].tiling, glm::vec2(2.0F, 3.0F));
+    EXPECT_EQ(stored.SplatMaps[0].offset, glm::vec2(0.0F, 0.0F));
+    EXPECT_EQ(stored.SplatMaps[1].tiling, glm::vec2(1.0F, 1.0F));
+    EXPECT_EQ(stored.SplatMaps[1].offset, glm::vec2(0.5F, 0.0F));
 }
 
 TEST(EditorAssetRulesTest, ACatalogRuleSearchesEveryFolderUnlessItsStoredValuesSayOtherwise)

@@ -146,7 +146,10 @@ Core::Task<> UsernameInputScreen::Rename()
                        {
                            session->playerInventory.InvokeOnValueChanged();
                        }
-                   }}},
+                       // The views refresh under the alert, which goes last.
+                       Alerts::PopTop(ScreenManager::DEFAULT_LAYER_NAME);
+                   },
+                   false}},
                  text);
 }
 

@@ -266,6 +266,14 @@ void CombatHUDScreen::DebugSetupLastSavedCombat()
     }
 }
 
+void CombatHUDScreen::DebugSetupCombat(Core::EntityPtr left, Core::EntityPtr right, std::uint32_t randomSeed,
+                                       std::shared_ptr<Core::ContextContainer> simulationContext)
+{
+    ShowDebugPanel();
+    m_debugSetup.SetupCombat(std::move(left), std::move(right), randomSeed, std::move(simulationContext),
+                             m_setupParameters);
+}
+
 void CombatHUDScreen::DebugStartCombat()
 {
     StartRoutine(CombatStartPresentation());

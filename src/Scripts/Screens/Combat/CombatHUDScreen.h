@@ -95,6 +95,14 @@ public:
     void DebugDisplayLog(std::string /*log*/) {}
     void DebugSetupHUDCombat();
     void DebugSetupLastSavedCombat();
+    /// The set-up both of the above end in, dressed by the set-up parameters' dungeon and room.
+    void DebugSetupCombat(Core::EntityPtr left, Core::EntityPtr right, std::uint32_t randomSeed,
+                          std::shared_ptr<Core::ContextContainer> simulationContext);
+    static Core::EntityPtr CreateEntityInstance(std::string_view loadout, std::int32_t level,
+                                                Core::ContextContainer& context)
+    {
+        return CombatDebugSetup::CreateEntityInstance(loadout, level, context);
+    }
     void DebugStartCombat();
     void DebugTogglePause() { m_debugSetup.TogglePause(); }
     void DebugStopCombat() { m_debugSetup.Stop(); }

@@ -548,6 +548,12 @@ void CombatStage::ApplyPause()
     m_quarrinCombatSim->SetPaused(!hudOnTop || tutorialShown);
 }
 
+bool CombatStage::DebugSaveCombatConditions(const Core::EntityInstance& left, const Core::EntityInstance& right,
+                                            std::uint32_t seed)
+{
+    return LastCombatFile::Save(left, right, seed);
+}
+
 void CombatStage::Clear()
 {
     if (m_relay != nullptr)

@@ -89,6 +89,10 @@ public:
     Core::Task<Core::ICombatSimulation*> StartCombat() override;
     void Clear() override;
     std::shared_ptr<Core::ICombatAesthetic> Aesthetic() override;
+    /// The developer's save of a fight's conditions as the last combat, which the HUD's replay reads. The combat
+    /// flows never call it; a failure is logged.
+    static bool DebugSaveCombatConditions(const Core::EntityInstance& left, const Core::EntityInstance& right,
+                                          std::uint32_t seed);
 
     // What the fight reports, on its worker (the set-up's spawns on the main thread).
     void Play(std::string_view aestheticName, std::string_view eventName, Core::ContextContainer& context);

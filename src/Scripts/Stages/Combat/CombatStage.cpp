@@ -663,10 +663,4 @@ void CombatStage::OnCameraShakeEvent(float duration)
                                                        }));
 }
 
-bool CombatStage::DebugSaveCombatConditions(const Core::EntityInstance& left, const Core::EntityInstance& right,
-                                            std::uint32_t seed)
-{
-    return LastCombatFile::Save(left, right, seed);
-}
-
 } // namespace Scripts

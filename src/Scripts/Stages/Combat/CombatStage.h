@@ -116,10 +116,6 @@ public:
                                     const std::string& eventName, std::function<void()> eventHandler);
     void OnCameraShakeEvent(float duration);
     void ListenToCameraShake(bool listen);
-    /// Writes the fight of `left` against `right` from `seed` to the developers' saved combat, which the combat
-    /// debug tools replay; no fight of the game calls it.
-    static bool DebugSaveCombatConditions(const Core::EntityInstance& left, const Core::EntityInstance& right,
-                                          std::uint32_t seed);
 
     // Results, read after the fight's task has ended.
     const std::map<std::int64_t, std::int64_t>& totalExperienceById() const { return m_totalExperienceById; }

@@ -232,9 +232,15 @@ Core::Task<DisplayDictionary> ToModeContextConversions::ToModelContext(Core::IAP
 Core::Task<DisplayList> ToModeContextConversions::ToModelContext(std::vector<Core::IAPProductInfo> products)
 {
     co_await Core::ToMainThread{};
-    std::erase_if(products, [](const Core::IAPProductInfo& info) { return !Listed(*OfferOf(info.product.id)); });
-    co_return co_await ConvertEach(std::move(products),
-                                   [](const Core::IAPProductInfo& info) { return ToModelContext(info); });
+    DisplayList list = NewList();
+    for (const Core::IAPProductInfo& info : products)
+    {
+        if (Listed(*OfferOf(info.product.id)))
+        {
+            list->push_back(Core::Value(co_await ToModelContext(info)));
+        }
+    }
+    co_return list;
 }
 
 Core::Task<DisplayDictionary>

@@ -192,7 +192,8 @@ void UIModelAnimatedXpBarView::OnUpdate()
                           ? m_initialValue + (m_finalValue - m_initialValue) * (m_timer / AnimationTime)
                           : m_finalValue;
     // A level that needs no experience shows a full bar rather than dividing by zero.
-    bar->SetValue(m_xpToLevelUp != 0.0F ? m_currentNumber / m_xpToLevelUp : 1.0F);
+    m_progressValue = m_xpToLevelUp != 0.0F ? m_currentNumber / m_xpToLevelUp : 1.0F;
+    bar->SetValue(m_progressValue);
 }
 
 // ---------------------------------------------------------------------------

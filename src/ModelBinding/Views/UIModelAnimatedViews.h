@@ -71,6 +71,7 @@ private:
     int m_curLevel = 0;
     float m_timer = 0.0F;
     float m_currentNumber = 0.0F;
+    float m_progressValue = 0.0F;
     bool m_isOn = false;
     Engine::RoutineHandle m_steps;
 };

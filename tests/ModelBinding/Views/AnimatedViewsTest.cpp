@@ -71,6 +71,39 @@ TEST(AnimatedViewsTest, AnExperienceBarFillsOncePerGainedLevelWhileTheLabelCount
     }
 }
 
+TEST(AnimatedViewsTest, AnExperienceBarShowsItsLevelWhenItsFillBeginsAndRestartsOnANewStart)
+{
+    Testing::ViewScreen screen;
+    screen.Make(XP_BAR);
+    auto* label = screen.Find<Engine::UILabel>("Level");
+    label->SetText("before");
+    screen.context->SetValue("Earned", 10.0F);
+    screen.context->SetValue("Next", 20.0F);
+    screen.context->SetValue("Gained", 2);
+    screen.context->SetValue("Exp", 4.0F);
+    screen.context->SetValue("Level", 7);
+    screen.context->SetValue("From", 5.0F);
+    screen.Frame();
+    EXPECT_EQ(label->Text(), "before");
+    screen.Frame(0.1F);
+    screen.Frame(0.0F);
+    EXPECT_EQ(label->Text(), "5");
+    screen.Frame(1.0F);
+    EXPECT_EQ(label->Text(), "6");
+
+    // A new start in the middle of the level-ups counts from the first again and never past the final level.
+    screen.context->SetValue("From", 1.0F);
+    screen.Frame();
+    screen.Frame(0.1F);
+    screen.Frame(0.0F);
+    EXPECT_EQ(label->Text(), "5");
+    for (int i = 0; i < 6; ++i)
+    {
+        screen.Frame(1.0F);
+    }
+    EXPECT_EQ(label->Text(), "7");
+}
+
 TEST(AnimatedViewsTest, NumberLabelsCountToTheNewValueOrKeepTheBiggest)
 {
     Testing::ViewScreen screen;

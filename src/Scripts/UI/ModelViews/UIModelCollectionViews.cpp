@@ -1,10 +1,12 @@
 #include "Scripts/UI/ModelViews/UIModelCollectionViews.h"
 
 #include "EngineLib/Coroutines/Coroutines.h"
+#include "ModelBinding/Conversions/ConversionServices.h"
 #include "ModelBinding/Conversions/ToModeContextConversions.h"
 #include "SharedLib/Conditions/IConditionLibrary.h"
 #include "SharedLib/Entities/EntityInstance.h"
 #include "SharedLib/Entities/SlotInstance.h"
+#include "TypeModel/Definitions/ConditionData.h"
 
 namespace Scripts
 {
@@ -134,6 +136,11 @@ Engine::Routine UIModelSlotEntitiesView::Candidates(Engine::Handle<UIModelSlotEn
         co_return;
     }
     const auto conditions = Core::Systems::GameSystems::Get<Core::IConditionLibrary>();
+    // A slot whose condition is not in the data takes no entity, and that is no error.
+    const auto gameData = ModelBinding::Conversions::LoadedGameData();
+    const auto slotCondition = gameData != nullptr && !condition.empty()
+                                   ? gameData->GetData<Core::Data::ConditionData>(condition, false)
+                                   : nullptr;
     Core::ValueList accepted;
     for (const Core::Value& item : **list)
     {
@@ -152,7 +159,7 @@ Engine::Routine UIModelSlotEntitiesView::Candidates(Engine::Handle<UIModelSlotEn
         }
         Core::ContextContainer candidate;
         candidate.Set("Target", Core::Value(entity));
-        if (!condition.empty() && conditions != nullptr && conditions->Evaluate(condition, candidate))
+        if (slotCondition != nullptr && conditions != nullptr && conditions->Evaluate(slotCondition.get(), candidate))
         {
             accepted.push_back(Core::Value(conversion.Get()));
         }

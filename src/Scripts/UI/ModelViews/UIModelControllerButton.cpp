@@ -159,6 +159,7 @@ void UIModelControllerButton::OnUpdate()
 void UIModelControllerButton::OnClick()
 {
     UIButton::OnClick();
+    // No click here comes from the right or the middle mouse button: the UI camera hears the left button alone.
     if (UIButton::Current() != nullptr || !IsEnabled())
     {
         return;

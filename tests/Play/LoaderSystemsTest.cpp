@@ -107,14 +107,17 @@ void ExpectTheLoadersSystems(Testing::PlayClient& client)
     {
         EXPECT_TRUE(systems->HasSystem(name)) << name;
     }
-    // Registered in the table's order, except attribution and the cloud backend: the engine makes them from
-    // templates that load while the others are made, so they come after the others, with the adverts.
+    // Registered in the table's order, except the transition manager, attribution and the cloud backend: the
+    // engine makes them from templates that load while the others are made, so they come after the others, with
+    // the adverts (the transition manager once the loader's list has been made).
     std::vector<std::string> order(std::begin(SYSTEMS), std::end(SYSTEMS));
     for (const char* late : {"Core.IAppsFlyerManager", "Core.IFirebaseManager"})
     {
         order.erase(std::find(order.begin(), order.end(), late));
         order.insert(order.end() - 1, late);
     }
+    order.erase(std::find(order.begin(), order.end(), "Scripts.ITransitionManager"));
+    order.emplace_back("Scripts.ITransitionManager");
     const std::vector<std::shared_ptr<Core::Object>> registered = systems->GetAllSystems();
     std::ptrdiff_t previous = -1;
     for (const std::string& name : order)

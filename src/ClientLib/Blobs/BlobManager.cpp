@@ -18,15 +18,12 @@ void BlobManager::Describe(Systems::SystemDescription& description)
     description.Stop("StopSystem", &BlobManager::StopSystem);
 }
 
-BlobManager::BlobManager(IConnectionManager& connection, std::shared_ptr<EngineBlobStorage> storage, bool offline)
-    : m_connectionManager(&connection), m_storage(std::move(storage)), m_offline(offline)
+BlobManager::BlobManager(IConnectionManager& connection, std::shared_ptr<EngineBlobStorage> storage)
+    : m_connectionManager(&connection), m_storage(std::move(storage))
 {
 }
 
-BlobManager::BlobManager(std::shared_ptr<EngineBlobStorage> storage, bool offline)
-    : m_storage(std::move(storage)), m_offline(offline)
-{
-}
+BlobManager::BlobManager(std::shared_ptr<EngineBlobStorage> storage) : m_storage(std::move(storage)) {}
 
 BlobManager::~BlobManager()
 {
@@ -54,7 +51,7 @@ std::shared_ptr<Dependency::JobExecutionState> BlobManager::StartSystem()
     return Dependency::JobExecutionState::Completed();
 }
 
-void BlobManager::StopSystem(ResetSettings reset)
+void BlobManager::StopSystem(ResetSettings /*reset*/)
 {
     if (m_listening)
     {
@@ -63,17 +60,6 @@ void BlobManager::StopSystem(ResetSettings reset)
         m_listening = false;
     }
     m_deserializedCache.clear();
-    if (m_offline && HasFlag(reset, ResetSettings::WipeClientData) && !HasFlag(reset, ResetSettings::KeepPlayerID))
-    {
-        try
-        {
-            m_storage->DeletePlayer(m_connectionManager->storageData().userId.Value());
-        }
-        catch (const StoreError& error)
-        {
-            Debug::LogException(error);
-        }
-    }
     m_storage->Reset();
 }
 

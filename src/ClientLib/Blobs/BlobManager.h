@@ -78,16 +78,15 @@ class BlobManager final : public IBlobManager, public Systems::GameSystem
 public:
     QUARRIN_SYSTEM(BlobManager, "Core.BlobManager")
 
-    /// `offline`: the store is the only copy of the blobs (see StopSystem).
-    BlobManager(IConnectionManager& connection, std::shared_ptr<EngineBlobStorage> storage, bool offline = false);
+    BlobManager(IConnectionManager& connection, std::shared_ptr<EngineBlobStorage> storage);
     /// The connection comes with the injection, before the start.
-    explicit BlobManager(std::shared_ptr<EngineBlobStorage> storage, bool offline = false);
+    explicit BlobManager(std::shared_ptr<EngineBlobStorage> storage);
     ~BlobManager() override;
 
     /// Listens to replies and opens the store.
     std::shared_ptr<Dependency::JobExecutionState> StartSystem();
-    /// Stops listening, empties the cache and lets go of the store. Online, a wipe of client data keeps the
-    /// blobs, which the server sends again; offline, a wipe that does not keep the player deletes its blobs.
+    /// Stops listening, empties the cache and lets go of the store. No reset deletes a stored blob, a wipe of
+    /// client data included.
     void StopSystem(ResetSettings reset);
 
     void SaveValue(std::int64_t playerId, std::string_view storageKey, const Value& data) override;
@@ -105,7 +104,6 @@ private:
     std::shared_ptr<EngineBlobStorage> m_storage;
     /// Decoded values by storage key.
     tsl::ordered_map<std::string, Value> m_deserializedCache;
-    bool m_offline;
     bool m_listening = false;
 };
 

@@ -240,16 +240,4 @@ std::vector<Value> EngineBlobStorage::Apply(std::span<const BlobOperationPtr> op
     return values;
 }
 
-void EngineBlobStorage::DeletePlayer(std::int64_t playerId)
-{
-    try
-    {
-        Table().Delete("userId", Value(playerId));
-    }
-    catch (const Platform::SqliteError& error)
-    {
-        throw StoreError(fmt::format("The blobs of player {} could not be deleted: {}", playerId, error.what()));
-    }
-}
-
 } // namespace Core

@@ -48,8 +48,6 @@ public:
     /// The result holds, per operation, the value to cache: none for a delete, an unknown operation, or bytes
     /// that do not decode as a known blob type (which is logged).
     std::vector<Value> Apply(std::span<const BlobOperationPtr> operations);
-    /// Deletes every stored blob of the player.
-    void DeletePlayer(std::int64_t playerId);
 
     BlobDataRepository& Repository() { return m_repository; }
 

@@ -142,7 +142,7 @@ std::optional<StoredWalk> QuarrinDungeonManager::RestorableWalk(Core::IInventory
     }
     if ((*held)->type != DUNGEON_TYPE && (*held)->type != SCROLL_TYPE)
     {
-        Core::Debug::LogErrorF("{} was not found to be a dungeon or scroll type", (*held)->id);
+        Core::Debug::LogErrorF("{} was not found to be a dungeon or scroll type", (*held)->ToString());
         return std::nullopt;
     }
     return m_storedWalk;

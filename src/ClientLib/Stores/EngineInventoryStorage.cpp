@@ -190,9 +190,8 @@ bool EngineInventoryStorage::SaveAll()
 
 void EngineInventoryStorage::ClearSaveQueue()
 {
+    // The queue stays as it is: nothing of it is written, and the reset that ends the suspension drops it.
     m_dirty = true;
-    m_changes.clear();
-    m_indexById.clear();
 }
 
 void EngineInventoryStorage::Reset()

@@ -169,25 +169,4 @@ bool EngineLeaderboardStorage::SaveAll()
     return true;
 }
 
-void EngineLeaderboardStorage::DeletePlayer(std::int32_t playerId)
-{
-    if (m_participantsTable == nullptr)
-    {
-        throw StoreError("The stored leaderboards are not open");
-    }
-    std::vector<ParticipantPtr> stored;
-    const auto connection = m_participantsTable->Open();
-    Platform::SqliteTransaction transaction(*connection);
-    m_participantsTable->SelectAll(*connection, stored);
-    for (const ParticipantPtr& participant : stored)
-    {
-        if (PlayerPartOf(participant->id) == playerId)
-        {
-            m_participantsTable->Delete(*connection, *participant);
-            m_participantsInDb.erase(participant->id);
-        }
-    }
-    transaction.Commit();
-}
-
 } // namespace Core

@@ -84,8 +84,6 @@ public:
     /// Opens the file (made with its tables when missing) and reads every participant and board; throws
     /// StoreError when it cannot, leaving the file untouched.
     void LoadAll(std::vector<ParticipantPtr>& participants, std::vector<BoardPtr>& boards) override;
-    /// Deletes every row of the player: its participations on every board. Boards stay.
-    void DeletePlayer(std::int32_t playerId);
 
 private:
     std::filesystem::path m_dataFolder;

@@ -216,6 +216,11 @@ void Application::SetWindowSize(int width, int height)
     UpdateDisplay();
 }
 
+void Application::KeepAwake()
+{
+    SDL_DisableScreenSaver();
+}
+
 void Application::SetFullScreen(bool fullScreen)
 {
     if (m_window != nullptr && fullScreen != FullScreen())

@@ -109,6 +109,9 @@ public:
     void SetLogicalSize(int width, int height);
     /// Resizes the window (or the offscreen picture).
     void SetWindowSize(int width, int height);
+    /// Keeps the display from dimming or sleeping while the program runs. The frame loop already goes on when the
+    /// window loses the focus or is minimised (more slowly then), so the game keeps running in the background.
+    void KeepAwake();
     /// The window fills its screen, or goes back to the size it had; F11 does the same.
     void SetFullScreen(bool fullScreen);
     bool FullScreen() const;

@@ -17,6 +17,7 @@
 #include "CoreLib/Data/SyncManager.h"
 #include "CoreLib/Log/Debug.h"
 #include "Engine/Content/Asset.h"
+#include "Engine/Frame/Application.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Scene/SceneObject.h"
@@ -163,6 +164,7 @@ void GameLoader::OnCreate()
         m_startupScene = Manager().ActiveScene().Name();
     }
     m_instance = this;
+    KeepForTheProcess(Manager(), Object());
 }
 
 void GameLoader::OnStart()
@@ -195,8 +197,8 @@ void GameLoader::RegisterPostLoadCallback(std::function<void()> callback)
 void GameLoader::OpenErrorLog()
 {
     Core::Debug::SetOutputRouter(std::make_shared<EngineLib::EngineDebugLogRouter>());
-    const std::string name = Core::Debug::MakeLogFileName(LocalTicks());
-    Core::Debug::SetOutputTextFileLocation(Environment().dataFolder.string(), name);
+    m_debugLogOutputFileName = Core::Debug::MakeLogFileName(LocalTicks());
+    Core::Debug::SetOutputTextFileLocation(Environment().dataFolder.string(), m_debugLogOutputFileName);
 }
 
 std::filesystem::path GameLoader::SystemConfigPath() const
@@ -243,12 +245,22 @@ void GameLoader::InstallScriptableVariables(const std::filesystem::path& pack)
 Engine::Routine GameLoader::LoadRoutine(std::function<void()> callback)
 {
     OpenErrorLog();
+    if (Environment().application != nullptr)
+    {
+        Environment().application->KeepAwake();
+    }
     // The job file is read from the streaming assets while the systems are made; the jobs' order waits for it.
     auto configuration = std::make_shared<std::shared_ptr<Core::Dependency::SystemConfigData>>();
     StartRoutine(EngineLib::Coroutines::WaitForStreamingAssetsLoad(
         SystemConfigPath().string(), [configuration](const EngineLib::Coroutines::StreamingAssetRequest& request)
         { *configuration = ParseSystemConfig(request); }));
     CreateSystems();
+    // The transition manager comes from a template that loads while the others are made: like the other systems
+    // made from templates, it is registered once they all are, so it also stops after them.
+    if (m_templateTransitions != nullptr)
+    {
+        m_gameSystems->RegisterSystem<ITransitionManager>(std::move(m_templateTransitions), true);
+    }
     m_gameSystems->InjectDependenciesIntoSystems();
     co_yield Engine::Waits::NextFrame{};
     if (*configuration == nullptr)
@@ -335,12 +347,17 @@ void GameLoader::StopGameSystems(Core::ResetSettings resetSettings)
 
 void GameLoader::DisposeSystems()
 {
-    // The systems stay registered: a disposed one is made ready again by its start job.
+    // The systems stay registered: a disposed one is made ready again by its start job. The disposable ones are the
+    // game data and the frame scheduler.
     for (const auto& system : m_gameSystems->GetAllSystems())
     {
         if (auto* data = dynamic_cast<Core::Data::GameData*>(system.get()))
         {
             data->Dispose();
+        }
+        else if (auto* scheduler = dynamic_cast<Core::IBehaviourUtility*>(system.get()))
+        {
+            scheduler->Dispose();
         }
     }
 }
@@ -444,7 +461,7 @@ void GameLoader::CreateSystems()
     transitions.m_loadingDelay = LOADING_COVER_PAUSE_SECONDS;
     KeepForTheProcess(scenes, transitions.Engine::Component::Object());
     systems.RegisterSystem<Core::IBehaviourUtility>(utility.AsShared(), true);
-    systems.RegisterSystem<ITransitionManager>(transitions.AsShared(), true);
+    m_templateTransitions = transitions.AsShared();
 
     systems.RegisterSystem(std::make_shared<ModelBinding::SessionData>(), true);
     auto dataCenter = std::make_shared<Core::DataCenter>();
@@ -469,9 +486,7 @@ void GameLoader::CreateSystems()
     systems.RegisterSystem<EngineLib::IFXManager>(std::make_shared<EngineLib::FXManager>(scenes), true);
     // The connection that the blobs keep in step with is made later and injected.
     systems.RegisterSystem<Core::IBlobManager>(
-        std::make_shared<Core::BlobManager>(std::make_shared<Core::EngineBlobStorage>(environment.dataFolder),
-                                            m_connectionSettings.debugOffline),
-        true);
+        std::make_shared<Core::BlobManager>(std::make_shared<Core::EngineBlobStorage>(environment.dataFolder)), true);
     systems.RegisterSystem<Core::IProbability>(std::make_shared<Core::Probability>(), true);
     systems.RegisterSystem<IGameFlowManager>(std::make_shared<GameFlowManager>(), true);
     systems.RegisterSystem<Core::ICrafting>(std::make_shared<Core::Crafting>(), true);

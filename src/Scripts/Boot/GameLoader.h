@@ -64,6 +64,8 @@ namespace Scripts
 using Core::ConnectionSetting;
 using Core::ServerConnection;
 
+class SceneTransitionManager;
+
 enum class LoadingState : int
 {
     None = 0,
@@ -130,6 +132,8 @@ public:
     static void RegisterPostLoadCallback(std::function<void()> callback);
     static bool isBootingAsDebug() { return startupScene() != FIRST_SCENE; }
     static const std::string& startupScene() { return m_startupScene; }
+    /// The name of the error log file of this run, in the data folder; empty until the first load opens it.
+    static const std::string& DebugLogOutputFileName() { return m_debugLogOutputFileName; }
     /// The environment every loader reads; the program sets it before the first scene runs.
     static ClientEnvironment& Environment();
     /// Makes the table of shared variables of the pack folder `pack` the process's registry. The program does it
@@ -179,6 +183,8 @@ protected:
     std::vector<std::shared_ptr<void>> m_systemHelpers;
     std::shared_ptr<Core::Systems::GameSystems> m_gameSystems;
     ConnectionSetting m_connectionSettings;
+    /// Made by `CreateSystems` and registered once it has returned.
+    std::shared_ptr<SceneTransitionManager> m_templateTransitions;
 
 private:
     Engine::Routine LoadRoutine(std::function<void()> callback);
@@ -195,6 +201,7 @@ private:
     static inline GameLoader* m_instance = nullptr;
     static inline std::atomic<LoadingState> m_loadingState{LoadingState::None};
     static inline std::string m_startupScene;
+    static inline std::string m_debugLogOutputFileName;
     bool m_quitHandled = false;
 };
 

@@ -263,37 +263,19 @@ TEST_F(BlobManagerTest, AServerNameOutsideTheBlobTypesMakesNothing)
     EXPECT_EQ(record->discovered, std::vector<std::int32_t>{6});
 }
 
-TEST_F(BlobManagerTest, OnlyAFullOfflineWipeDeletesThePlayersBlobs)
+TEST_F(BlobManagerTest, NoResetDeletesTheStoredBlobs)
 {
-    struct Case
-    {
-        bool offline;
-        ResetSettings reset;
-        bool kept;
-    };
     const ResetSettings wipe = ResetSettings::Default | ResetSettings::WipeClientData;
-    const std::vector<Case> cases = {
-        {false, wipe, true},
-        {true, wipe | ResetSettings::KeepPlayerID, true},
-        {true, wipe, false},
-    };
-    connection.storage.userId = PLAYER;
-    for (const Case& c : cases)
+    for (const ResetSettings reset : {ResetSettings::Default, wipe, wipe | ResetSettings::KeepPlayerID})
     {
-        SCOPED_TRACE(testing::Message() << c.offline << " " << static_cast<int>(c.reset));
-        BlobManager manager(connection, std::make_shared<EngineBlobStorage>(folder.Path()), c.offline);
+        SCOPED_TRACE(static_cast<int>(reset));
+        BlobManager manager(connection, std::make_shared<EngineBlobStorage>(folder.Path()));
         manager.StartSystem();
         manager.Save(PLAYER, "StoredRecipies", Recipes({1}));
-        manager.Save(PLAYER + 1, "StoredRecipies", Recipes({2}));
-        manager.StopSystem(c.reset);
+        manager.StopSystem(reset);
         manager.StartSystem();
-        EXPECT_EQ(manager.Load<StoredRecipies>(PLAYER, "StoredRecipies", LoadRequestOptions::FetchFromStorage).Get() !=
-                      nullptr,
-                  c.kept);
-        EXPECT_NE(
-            manager.Load<StoredRecipies>(PLAYER + 1, "StoredRecipies", LoadRequestOptions::FetchFromStorage).Get(),
-            nullptr)
-            << "another player's blobs stay";
+        EXPECT_NE(manager.Load<StoredRecipies>(PLAYER, "StoredRecipies", LoadRequestOptions::FetchFromStorage).Get(),
+                  nullptr);
         manager.StopSystem(ResetSettings::Default);
     }
 }

@@ -166,6 +166,7 @@ TEST_F(EngineInventoryStorageTest, SuspendedWritingLastsUntilResetAndResetDropsT
     storage.QueueUpdate(InventoryRowOf(PLAYER, 1, 2));
     EXPECT_TRUE(storage.SaveAll());
     EXPECT_EQ(StoredRows(File(), PLAYER), (Stored{{1, 1}}));
+    EXPECT_EQ(storage.Changes().size(), 1u);
 
     // Changes queued against a state that a restart throws away are never written after it.
     storage.Reset();

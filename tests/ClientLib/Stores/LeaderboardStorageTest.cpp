@@ -105,11 +105,6 @@ TEST(LeaderboardStorageTest, SavedChangesAddsAndDeletesComeBackAfterAReload)
     ASSERT_EQ(again.size(), 1u);
     EXPECT_EQ(again[0]->rankPercent, 0.5f);
     EXPECT_EQ(again[0]->joinEpochMilliseconds, 1'700'000'000'000);
-
-    // A full offline wipe takes the player's rows off every board; the boards stay.
-    reader.DeletePlayer(1234);
-    EXPECT_TRUE(Read(folder.Path()).first.empty());
-    EXPECT_EQ(Read(folder.Path()).second.size(), 1u);
 }
 
 TEST(LeaderboardStorageTest, AFailedSaveLeavesTheOldStateAndTheNextSaveWritesItAll)

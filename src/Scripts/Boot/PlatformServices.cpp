@@ -238,7 +238,9 @@ void QuarrinGameLoader::CreatePlatformServices(Core::IConnectionManager& connect
     backend.showLoading = &ShowUploadLoading;
     backend.hideLoading = [] { Alerts::PopTop(ScreenManager::OVERLAY_LAYER_NAME); };
     backend.showAlert = &ShowUploadAlert;
-    systems.RegisterSystem<Core::IFirebaseManager>(std::make_shared<Core::FirebaseManager>(std::move(backend)), true);
+    auto firebase = std::make_shared<Core::FirebaseManager>(std::move(backend));
+    firebase->Setup(*systems.GetSystem<Core::IDataCenter>());
+    systems.RegisterSystem<Core::IFirebaseManager>(firebase, true);
     systems.RegisterSystem<Core::IAdsManager>(
         std::make_shared<Core::AdsManager>(*advertService, scheduler, *m_frameTime, ServiceKey(settings, "adsAppKey")),
         true);

@@ -118,7 +118,9 @@ void QuarrinGameLoader::CreateConnection()
     CreateDungeons();
     auto userStore = std::make_shared<Core::BlobUserInformationStore>(*systems.GetSystem<Core::IBlobManager>());
     m_systemHelpers.push_back(userStore);
-    systems.RegisterSystem<Core::IUserManager>(std::make_shared<Core::UserManager>(*connection, *userStore), true);
+    systems.RegisterSystem<Core::IUserManager>(
+        std::make_shared<Core::UserManager>(*connection, *userStore, systems.GetSystem<Core::IDataCenter>().get()),
+        true);
     CreateUserGuide(*connection);
     CreatePlatformServices(*connection);
 }

@@ -218,6 +218,7 @@ Core::SocialAccountManager& QuarrinGameLoader::CreateSocialAccounts(Core::IConne
         co_return look != nullptr ? std::make_shared<Core::ValueMap>(look->ToDictionary()) : nullptr;
     };
     auto accounts = std::make_shared<Core::SocialAccountManager>(std::move(social));
+    accounts->Setup(*m_gameSystems->GetSystem<Core::IDataCenter>());
     m_gameSystems->RegisterSystem<Core::ISocialAccountManager>(accounts, true);
     return *accounts;
 }

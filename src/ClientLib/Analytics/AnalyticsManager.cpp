@@ -28,6 +28,14 @@ AnalyticsManager::~AnalyticsManager()
     ++*m_generation;
 }
 
+void AnalyticsManager::Setup(IDataCenter& dataCenter)
+{
+    m_sessionData =
+        dataCenter.CreateData<IAnalyticsManagerSessionData>(std::make_shared<InternalAnalyticsManagerSessionData>());
+    m_storageData =
+        dataCenter.CreateData<IAnalyticsManagerStorageData>(std::make_shared<InternalAnalyticsManagerStorageData>());
+}
+
 std::shared_ptr<Dependency::JobExecutionState> AnalyticsManager::StartSystem()
 {
     auto job = std::make_shared<Dependency::JobExecutionState>();

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "ClientLib/Connection/IConnectionManager.h"
+#include "CoreLib/Data/DataCenter.h"
 #include "CoreLib/DependencyLoader/JobExecutionState.h"
 #include "CoreLib/Events/MessageHub.h"
 #include "CoreLib/Systems/GameSystem.h"
@@ -27,6 +28,32 @@
 
 namespace Core
 {
+
+/// The service keeps its state to itself; its session and storage data are empty and published for the data
+/// center's sake alone.
+class IAnalyticsManagerSessionData
+{
+public:
+    QUARRIN_SYSTEM_NAME(IAnalyticsManagerSessionData, "IAnalyticsManagerSessionData")
+
+    virtual ~IAnalyticsManagerSessionData() = default;
+};
+
+class InternalAnalyticsManagerSessionData final : public IAnalyticsManagerSessionData
+{
+};
+
+class IAnalyticsManagerStorageData
+{
+public:
+    QUARRIN_SYSTEM_NAME(IAnalyticsManagerStorageData, "IAnalyticsManagerStorageData")
+
+    virtual ~IAnalyticsManagerStorageData() = default;
+};
+
+class InternalAnalyticsManagerStorageData final : public IAnalyticsManagerStorageData
+{
+};
 
 class IAnalyticsManager
 {
@@ -62,6 +89,9 @@ public:
                      IBehaviourUtility& scheduler, const IClock& clock, UserSummary userSummary = {});
     ~AnalyticsManager() override;
 
+    /// Creates the session and storage data in the data center; the loader calls it when it makes the service.
+    void Setup(IDataCenter& dataCenter);
+
     /// One pending part, ended by the start routine a frame after it announced the application's start.
     std::shared_ptr<Dependency::JobExecutionState> StartSystem();
     void StopSystem(ResetSettings reset);
@@ -87,6 +117,8 @@ private:
     UserSummary m_userSummary;
     std::shared_ptr<ValueMap> m_standardPayload = std::make_shared<ValueMap>();
     ValueMap m_summary;
+    std::shared_ptr<DataRef<InternalAnalyticsManagerSessionData>> m_sessionData;
+    std::shared_ptr<DataRef<InternalAnalyticsManagerStorageData>> m_storageData;
     /// Ends routines of a start that a stop overtook.
     std::shared_ptr<int> m_generation = std::make_shared<int>(0);
 };

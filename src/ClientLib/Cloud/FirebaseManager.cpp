@@ -38,6 +38,12 @@ std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& folder)
 
 FirebaseManager::FirebaseManager(Services services) : m_services(std::move(services)) {}
 
+void FirebaseManager::Setup(IDataCenter& dataCenter)
+{
+    m_sessionData =
+        dataCenter.CreateData<IFirebaseManagerSessionData>(std::make_shared<InternalFirebaseManagerSessionData>());
+}
+
 std::string FirebaseManager::FolderName(std::int64_t utcMilliseconds)
 {
     return std::to_string(UNIX_EPOCH_TICKS + utcMilliseconds * 10'000) + "/";
@@ -60,7 +66,14 @@ Task<> FirebaseManager::CheckDependencies(std::shared_ptr<bool> alive)
         co_return;
     }
     m_initialized = status == Platform::DependencyStatus::Available;
-    if (!m_initialized)
+    if (m_initialized)
+    {
+        if (m_sessionData != nullptr && m_sessionData->Ref() != nullptr)
+        {
+            m_sessionData->Ref()->firebaseApp = m_services.backend;
+        }
+    }
+    else
     {
         Debug::LogError("Could not resolve all Firebase dependencies: " +
                         std::string(Platform::DependencyStatusName(status)));

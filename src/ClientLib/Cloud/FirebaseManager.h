@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "CoreLib/Data/DataCenter.h"
 #include "CoreLib/DependencyLoader/JobExecutionState.h"
 #include "CoreLib/Systems/GameSystem.h"
 #include "CoreLib/Systems/ResetSettings.h"
@@ -21,6 +22,26 @@
 
 namespace Core
 {
+
+/// What the other cloud services read of the backend: its default application, once the check has found its
+/// dependencies available.
+class IFirebaseManagerSessionData
+{
+public:
+    QUARRIN_SYSTEM_NAME(IFirebaseManagerSessionData, "IFirebaseManagerSessionData")
+
+    virtual ~IFirebaseManagerSessionData() = default;
+    /// Null until the dependency check succeeded.
+    virtual Platform::ICloudBackend* FirebaseApp() const = 0;
+};
+
+class InternalFirebaseManagerSessionData final : public IFirebaseManagerSessionData
+{
+public:
+    Platform::ICloudBackend* firebaseApp = nullptr;
+
+    Platform::ICloudBackend* FirebaseApp() const override { return firebaseApp; }
+};
 
 class IFirebaseManager
 {
@@ -54,6 +75,14 @@ public:
 
     explicit FirebaseManager(Services services);
 
+    /// Creates the session data in the data center; the loader calls it when it makes the service.
+    void Setup(IDataCenter& dataCenter);
+    /// The session data, or null before `Setup`.
+    const InternalFirebaseManagerSessionData* SessionData() const
+    {
+        return m_sessionData != nullptr ? m_sessionData->Ref().get() : nullptr;
+    }
+
     std::shared_ptr<Dependency::JobExecutionState> StartSystem();
     void StopSystem(ResetSettings) {}
 
@@ -74,6 +103,7 @@ private:
     Task<> CheckDependencies(std::shared_ptr<bool> alive);
 
     Services m_services;
+    std::shared_ptr<DataRef<InternalFirebaseManagerSessionData>> m_sessionData;
     bool m_initialized = false;
     bool m_uploading = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

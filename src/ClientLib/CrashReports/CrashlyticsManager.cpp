@@ -36,7 +36,10 @@ thread_local bool t_reporting = false;
 CrashlyticsManager::CrashlyticsManager(Services services)
     : m_services(std::move(services)), m_connection(m_services.connection)
 {
-    m_screenHistory.reserve(SCREEN_HISTORY_COUNT);
+    auto sessionData = std::make_shared<InternalCrashlyticsManagerSessionData>();
+    m_sessionData = m_services.dataCenter != nullptr
+                        ? m_services.dataCenter->CreateData<ICrashlyticsManagerSessionData>(std::move(sessionData))
+                        : std::make_shared<DataRef<InternalCrashlyticsManagerSessionData>>(std::move(sessionData));
 }
 
 CrashlyticsManager::~CrashlyticsManager()
@@ -121,17 +124,13 @@ void CrashlyticsManager::Log(std::string_view text)
 void CrashlyticsManager::OnScreenPushed(std::string screenName)
 {
     const std::lock_guard lock(m_historyLock);
-    if (m_screenHistory.size() >= SCREEN_HISTORY_COUNT - 1)
-    {
-        m_screenHistory.erase(m_screenHistory.begin());
-    }
-    m_screenHistory.push_back(std::move(screenName));
+    m_sessionData->Ref()->Append(std::move(screenName));
 }
 
 std::vector<std::string> CrashlyticsManager::ScreenHistory() const
 {
     const std::lock_guard lock(m_historyLock);
-    return m_screenHistory;
+    return m_sessionData->Ref()->ScreenHistory();
 }
 
 std::string CrashlyticsManager::CrashReportUserId() const

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ClientLib/Connection/IConnectionManager.h"
+#include "CoreLib/Data/DataCenter.h"
 #include "CoreLib/DependencyLoader/JobExecutionState.h"
 #include "CoreLib/Systems/GameSystem.h"
 #include "CoreLib/Systems/IGameSystems.h"
@@ -29,6 +30,39 @@
 
 namespace Core
 {
+
+/// The screens entered, as the reports name them.
+class ICrashlyticsManagerSessionData
+{
+public:
+    QUARRIN_SYSTEM_NAME(ICrashlyticsManagerSessionData, "ICrashlyticsManagerSessionData")
+
+    virtual ~ICrashlyticsManagerSessionData() = default;
+    /// Oldest first, at most `SCREEN_HISTORY_COUNT` - 1 names.
+    virtual const std::vector<std::string>& ScreenHistory() const = 0;
+};
+
+class InternalCrashlyticsManagerSessionData final : public ICrashlyticsManagerSessionData
+{
+public:
+    static constexpr std::size_t SCREEN_HISTORY_COUNT = 16;
+
+    InternalCrashlyticsManagerSessionData() { screenHistory.reserve(SCREEN_HISTORY_COUNT); }
+
+    std::vector<std::string> screenHistory;
+
+    /// Drops the oldest name first once 15 are held, so the history never reaches its capacity.
+    void Append(std::string screenName)
+    {
+        if (screenHistory.size() >= SCREEN_HISTORY_COUNT - 1)
+        {
+            screenHistory.erase(screenHistory.begin());
+        }
+        screenHistory.push_back(std::move(screenName));
+    }
+    void Reset() { screenHistory.clear(); }
+    const std::vector<std::string>& ScreenHistory() const override { return screenHistory; }
+};
 
 class ICrashlyticsManager
 {
@@ -47,7 +81,7 @@ class CrashlyticsManager final : public ICrashlyticsManager, public Systems::Gam
 public:
     QUARRIN_SYSTEM(CrashlyticsManager, "Core.CrashlyticsManager")
 
-    static constexpr std::size_t SCREEN_HISTORY_COUNT = 16;
+    static constexpr std::size_t SCREEN_HISTORY_COUNT = InternalCrashlyticsManagerSessionData::SCREEN_HISTORY_COUNT;
     static constexpr std::string_view MASK = "***";
 
     struct Services
@@ -69,6 +103,8 @@ public:
         /// Subscribes to the screen manager's push event with the name of each pushed screen's object and gives
         /// what ends the subscription; may be empty.
         std::function<std::function<void()>(std::function<void(std::string)>)> subscribeScreenPushed;
+        /// Where the session data is published; may be null, and the service then keeps it to itself.
+        IDataCenter* dataCenter = nullptr;
     };
 
     explicit CrashlyticsManager(Services services);
@@ -97,7 +133,7 @@ private:
     std::function<void()> m_endScreenPushes;
     bool m_started = false;
     mutable std::mutex m_historyLock;
-    std::vector<std::string> m_screenHistory;
+    std::shared_ptr<DataRef<InternalCrashlyticsManagerSessionData>> m_sessionData;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

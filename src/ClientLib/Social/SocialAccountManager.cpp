@@ -132,6 +132,13 @@ SocialAccountManager::SocialAccountManager(Services services) : m_services(std::
     m_session.socialAccounts.reserve(8);
 }
 
+void SocialAccountManager::Setup(IDataCenter& dataCenter)
+{
+    m_sessionData = dataCenter.CreateData<ISocialAccountManagerSessionData>(m_sessionObject);
+    m_storageData = dataCenter.CreateData<ISocialAccountManagerStorageData>(
+        std::make_shared<InternalSocialAccountManagerStorageData>());
+}
+
 std::shared_ptr<Dependency::JobExecutionState> SocialAccountManager::InitializePlatforms()
 {
     auto job = std::make_shared<Dependency::JobExecutionState>();

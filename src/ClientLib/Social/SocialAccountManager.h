@@ -18,6 +18,7 @@
 
 #include "ClientLib/Connection/ConnectionAlerts.h"
 #include "ClientLib/Connection/IConnectionManager.h"
+#include "CoreLib/Data/DataCenter.h"
 #include "CoreLib/DependencyLoader/JobExecutionState.h"
 #include "CoreLib/Events/ObservedVariable.h"
 #include "CoreLib/Systems/GameSystem.h"
@@ -35,7 +36,32 @@ using SocialAccountPtr = std::shared_ptr<SocialAccountDTO>;
 /// Called exactly once per sign-in; the account is null whenever success is false.
 using SocialLoginCallback = std::function<void(bool success, SocialAccountPtr account)>;
 
-class InternalSocialAccountManagerSessionData
+/// What the screens read of the sign-ins of this session.
+class ISocialAccountManagerSessionData
+{
+public:
+    QUARRIN_SYSTEM_NAME(ISocialAccountManagerSessionData, "ISocialAccountManagerSessionData")
+
+    virtual ~ISocialAccountManagerSessionData() = default;
+    virtual SocialPlatform SocialPlatforms() const = 0;
+    virtual const std::vector<std::shared_ptr<SocialAccountDTO>>& SocialAccounts() const = 0;
+    virtual ObservedVariable<std::shared_ptr<ValueMap>>& SocialAccountStatuses() = 0;
+};
+
+/// The service stores nothing itself: its storage data is empty.
+class ISocialAccountManagerStorageData
+{
+public:
+    QUARRIN_SYSTEM_NAME(ISocialAccountManagerStorageData, "ISocialAccountManagerStorageData")
+
+    virtual ~ISocialAccountManagerStorageData() = default;
+};
+
+class InternalSocialAccountManagerStorageData final : public ISocialAccountManagerStorageData
+{
+};
+
+class InternalSocialAccountManagerSessionData final : public ISocialAccountManagerSessionData
 {
 public:
     SocialPlatform socialPlatforms = SocialPlatform::None;
@@ -49,6 +75,10 @@ public:
     bool RemoveUserLoginData(SocialPlatform platform);
     std::optional<std::pair<Platform::CloudUser, SocialAccountPtr>> GetLoginData(SocialPlatform platform) const;
     void Reset();
+
+    SocialPlatform SocialPlatforms() const override { return socialPlatforms; }
+    const std::vector<std::shared_ptr<SocialAccountDTO>>& SocialAccounts() const override { return socialAccounts; }
+    ObservedVariable<std::shared_ptr<ValueMap>>& SocialAccountStatuses() override { return socialAccountStatuses; }
 };
 
 class ISocialAccountManager
@@ -91,6 +121,9 @@ public:
 
     explicit SocialAccountManager(Services services);
 
+    /// Publishes the session and storage data in the data center; the loader calls it when it makes the service.
+    void Setup(IDataCenter& dataCenter);
+
     std::shared_ptr<Dependency::JobExecutionState> InitializePlatforms();
     std::shared_ptr<Dependency::JobExecutionState> LoginToMissingSocialPlatforms();
     void StopSystem(ResetSettings reset);
@@ -116,7 +149,12 @@ private:
     SocialAccountPtr FirstAccount(SocialPlatform platform) const;
 
     Services m_services;
-    InternalSocialAccountManagerSessionData m_session;
+    /// Reset in place, never replaced, so the reference below stays the published object.
+    std::shared_ptr<InternalSocialAccountManagerSessionData> m_sessionObject =
+        std::make_shared<InternalSocialAccountManagerSessionData>();
+    InternalSocialAccountManagerSessionData& m_session = *m_sessionObject;
+    std::shared_ptr<DataRef<InternalSocialAccountManagerSessionData>> m_sessionData;
+    std::shared_ptr<DataRef<InternalSocialAccountManagerStorageData>> m_storageData;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

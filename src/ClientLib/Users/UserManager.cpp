@@ -18,10 +18,13 @@ namespace
 constexpr std::uint64_t LISTENER_KEY = 1;
 }
 
-UserManager::UserManager(IConnectionManager& connection, IUserInformationStore& store)
-    : m_connection(connection), m_store(store), m_cache(std::make_shared<InternalUserManagerStorageData>())
+UserManager::UserManager(IConnectionManager& connection, IUserInformationStore& store, IDataCenter* dataCenter)
+    : m_connection(connection), m_store(store), m_dataCenter(dataCenter)
 {
-    m_cache->users.reserve(32);
+    auto cache = std::make_shared<InternalUserManagerStorageData>();
+    cache->users.reserve(32);
+    m_cache = dataCenter != nullptr ? dataCenter->CreateData<IUserManagerStorageData>(std::move(cache))
+                                    : std::make_shared<DataRef<InternalUserManagerStorageData>>(std::move(cache));
 }
 
 UserManager::~UserManager()
@@ -46,7 +49,15 @@ Task<> UserManager::LoadStored()
             co_await m_store.Load(m_connection.storageData().userId.Value());
         if (stored != nullptr)
         {
-            m_cache = std::move(stored);
+            if (m_dataCenter != nullptr)
+            {
+                m_dataCenter->ChangeReference<IUserManagerStorageData, InternalUserManagerStorageData>(
+                    std::move(stored));
+            }
+            else
+            {
+                m_cache->SwapReference(std::move(stored));
+            }
         }
     }
     catch (const std::exception& error)
@@ -76,13 +87,13 @@ void UserManager::OnServerResponse(const ResponsePtr& reply)
         }
     }
     // Saved for every such reply, also one without records, as the blob service's copy is refreshed with it.
-    m_store.Save(m_connection.storageData().userId.Value(), *m_cache);
+    m_store.Save(m_connection.storageData().userId.Value(), *m_cache->Ref());
 }
 
 void UserManager::UpdateUser(UserPtr user)
 {
     const std::int64_t id = user->userId;
-    m_cache->users.insert_or_assign(id, user);
+    m_cache->Ref()->users.insert_or_assign(id, user);
     onUserDTOChanged.Invoke(UserChange{id, user});
 }
 
@@ -90,7 +101,8 @@ Task<UserPtr> UserManager::GetUser(std::int64_t userId, bool checkCached)
 {
     if (checkCached)
     {
-        if (const auto found = m_cache->users.find(userId); found != m_cache->users.end())
+        const auto cache = m_cache->Ref();
+        if (const auto found = cache->users.find(userId); found != cache->users.end())
         {
             co_return found->second;
         }
@@ -112,10 +124,11 @@ Task<std::vector<UserPtr>> UserManager::GetUsers(std::vector<std::int64_t> userI
     result.reserve(4);
     std::vector<std::int64_t> missing;
     missing.reserve(userIds.size());
+    const auto cache = m_cache->Ref();
     for (const std::int64_t id : userIds)
     {
-        const auto found = checkCached ? m_cache->users.find(id) : m_cache->users.end();
-        if (found != m_cache->users.end())
+        const auto found = checkCached ? cache->users.find(id) : cache->users.end();
+        if (found != cache->users.end())
         {
             result.push_back(found->second);
         }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ClientLib/Connection/IConnectionManager.h"
+#include "CoreLib/Data/DataCenter.h"
 #include "CoreLib/DependencyLoader/JobExecutionState.h"
 #include "CoreLib/Events/ActionSet.h"
 #include "CoreLib/Systems/GameSystem.h"
@@ -60,7 +61,8 @@ public:
 
     static constexpr std::string_view STORAGE_KEY = "UserInformation";
 
-    UserManager(IConnectionManager& connection, IUserInformationStore& store);
+    /// The cache is published in `dataCenter` when one is given.
+    UserManager(IConnectionManager& connection, IUserInformationStore& store, IDataCenter* dataCenter = nullptr);
     ~UserManager() override;
 
     /// Listens to replies and loads the stored cache of the current player; ends when the load has.
@@ -72,7 +74,7 @@ public:
     Task<std::vector<UserPtr>> GetUsers(std::vector<std::int64_t> userIds, bool checkCached) override;
     Task<ResponsePtr> ChangeUsername(std::string userName) override;
 
-    const InternalUserManagerStorageData& Cache() const { return *m_cache; }
+    const InternalUserManagerStorageData& Cache() const { return *m_cache->Ref(); }
 
 private:
     void OnServerResponse(const ResponsePtr& reply);
@@ -80,7 +82,9 @@ private:
 
     IConnectionManager& m_connection;
     IUserInformationStore& m_store;
-    std::shared_ptr<InternalUserManagerStorageData> m_cache;
+    IDataCenter* m_dataCenter = nullptr;
+    /// Swapped whole when the stored cache has been loaded.
+    std::shared_ptr<DataRef<InternalUserManagerStorageData>> m_cache;
 };
 
 } // namespace Core

@@ -132,6 +132,7 @@ void QuarrinGameLoader::CreateReportSystems()
     crash.systems = &systems;
     crash.clientVersion = BuildVersion::Text();
     crash.cloudBackend = m_cloud.get();
+    crash.dataCenter = systems.GetSystem<Core::IDataCenter>().get();
     auto screens = systems.GetSystem<IScreenManager>();
     crash.subscribeScreenPushed = [screens](std::function<void(std::string)> pushed) -> std::function<void()>
     {
@@ -209,6 +210,7 @@ void QuarrinGameLoader::CreatePlatformServices(Core::IConnectionManager& connect
             const auto utilities = utility.lock();
             return utilities != nullptr && utilities->GetCurrentUserData(summary);
         });
+    analytics->Setup(*systems.GetSystem<Core::IDataCenter>());
     systems.RegisterSystem<Core::IAnalyticsManager>(analytics, true);
     systems.RegisterSystem<EngineLib::IAnalyticsEvents>(std::make_shared<EngineLib::CatalogAnalytics>(), true);
 
@@ -238,7 +240,9 @@ void QuarrinGameLoader::CreatePlatformServices(Core::IConnectionManager& connect
     backend.showLoading = &ShowUploadLoading;
     backend.hideLoading = [] { Alerts::PopTop(ScreenManager::OVERLAY_LAYER_NAME); };
     backend.showAlert = &ShowUploadAlert;
-    systems.RegisterSystem<Core::IFirebaseManager>(std::make_shared<Core::FirebaseManager>(std::move(backend)), true);
+    auto firebase = std::make_shared<Core::FirebaseManager>(std::move(backend));
+    firebase->Setup(*systems.GetSystem<Core::IDataCenter>());
+    systems.RegisterSystem<Core::IFirebaseManager>(firebase, true);
     systems.RegisterSystem<Core::IAdsManager>(
         std::make_shared<Core::AdsManager>(*advertService, scheduler, *m_frameTime, ServiceKey(settings, "adsAppKey")),
         true);

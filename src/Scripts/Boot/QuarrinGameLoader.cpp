@@ -118,7 +118,9 @@ void QuarrinGameLoader::CreateConnection()
     CreateDungeons();
     auto userStore = std::make_shared<Core::BlobUserInformationStore>(*systems.GetSystem<Core::IBlobManager>());
     m_systemHelpers.push_back(userStore);
-    systems.RegisterSystem<Core::IUserManager>(std::make_shared<Core::UserManager>(*connection, *userStore), true);
+    systems.RegisterSystem<Core::IUserManager>(
+        std::make_shared<Core::UserManager>(*connection, *userStore, systems.GetSystem<Core::IDataCenter>().get()),
+        true);
     CreateUserGuide(*connection);
     CreatePlatformServices(*connection);
 }
@@ -218,6 +220,7 @@ Core::SocialAccountManager& QuarrinGameLoader::CreateSocialAccounts(Core::IConne
         co_return look != nullptr ? std::make_shared<Core::ValueMap>(look->ToDictionary()) : nullptr;
     };
     auto accounts = std::make_shared<Core::SocialAccountManager>(std::move(social));
+    accounts->Setup(*m_gameSystems->GetSystem<Core::IDataCenter>());
     m_gameSystems->RegisterSystem<Core::ISocialAccountManager>(accounts, true);
     return *accounts;
 }

@@ -15,6 +15,7 @@ void EventBusCallbacks::Describe(Core::Systems::SystemDescription& description)
     description.Inject(&EventBusCallbacks::m_hub);
     description.Inject(&EventBusCallbacks::m_analytics);
     description.Inject(&EventBusCallbacks::m_audio);
+    description.InjectOptional(&EventBusCallbacks::m_dataCenter);
     description.PostInjection(&EventBusCallbacks::OnPostInjection);
     description.Start("StartSystem", &EventBusCallbacks::StartSystem);
     description.Stop("StopSystem", &EventBusCallbacks::StopSystem);
@@ -84,6 +85,11 @@ EventBusCallbacks::~EventBusCallbacks()
 
 void EventBusCallbacks::OnPostInjection()
 {
+    if (m_dataCenter != nullptr && m_sessionData == nullptr)
+    {
+        m_sessionData = m_dataCenter->CreateData<IEventBusCallbacksSessionData>(
+            std::make_shared<InternalEventBusCallbacksSessionData>());
+    }
     if (m_hub == nullptr || m_analytics == nullptr || m_audio == nullptr)
     {
         // The injection has logged what it did not find; the messages then have no one to turn them into anything.
@@ -130,7 +136,10 @@ std::shared_ptr<Core::Dependency::JobExecutionState> EventBusCallbacks::StartSys
 
 void EventBusCallbacks::StopSystem(Core::ResetSettings)
 {
-    // Nothing is kept between messages, so there is nothing to reset.
+    if (m_sessionData != nullptr && m_sessionData->Ref() != nullptr)
+    {
+        m_sessionData->Ref()->Reset();
+    }
 }
 
 void EventBusCallbacks::Log(std::string name, std::shared_ptr<Core::ValueMap> payload)

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "ClientLib/Analytics/AnalyticsManager.h"
+#include "CoreLib/Data/DataCenter.h"
 #include "CoreLib/DependencyLoader/JobExecutionState.h"
 #include "CoreLib/Events/MessageHub.h"
 #include "CoreLib/Systems/GameSystem.h"
@@ -18,6 +19,22 @@
 
 namespace Scripts
 {
+
+/// The service keeps nothing between messages; its session data is empty and published for the data center's
+/// sake alone.
+class IEventBusCallbacksSessionData
+{
+public:
+    QUARRIN_SYSTEM_NAME(IEventBusCallbacksSessionData, "IEventBusCallbacksSessionData")
+
+    virtual ~IEventBusCallbacksSessionData() = default;
+};
+
+class InternalEventBusCallbacksSessionData final : public IEventBusCallbacksSessionData
+{
+public:
+    void Reset() {}
+};
 
 class IEventBusCallbacks
 {
@@ -47,6 +64,8 @@ private:
     void Log(std::string name, std::shared_ptr<Core::ValueMap> payload);
     void Play(const char* audioItem);
 
+    Core::IDataCenter* m_dataCenter = nullptr;
+    std::shared_ptr<Core::DataRef<InternalEventBusCallbacksSessionData>> m_sessionData;
     Core::MessageHub* m_hub = nullptr;
     Core::IAnalyticsManager* m_analytics = nullptr;
     EngineLib::IAudioManager* m_audio = nullptr;

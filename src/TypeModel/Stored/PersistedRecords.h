@@ -10,6 +10,7 @@
 #include <tsl/ordered_map.h>
 
 #include "CoreLib/Fields/FieldTable.h"
+#include "CoreLib/Systems/SystemName.h"
 #include "TypeModel/Messages/TransferRecords.h"
 
 namespace Core
@@ -26,8 +27,17 @@ public:
     DateTime lastFreeGenerationTimestamp;
 };
 
+/// What others read of the user manager's cache: nothing; the manager answers lookups itself.
+class IUserManagerStorageData
+{
+public:
+    QUARRIN_SYSTEM_NAME(IUserManagerStorageData, "IUserManagerStorageData")
+
+    virtual ~IUserManagerStorageData() = default;
+};
+
 /// The user manager's cache of public profiles by user id (blob "UserInformation").
-class InternalUserManagerStorageData : public Record
+class InternalUserManagerStorageData : public Record, public IUserManagerStorageData
 {
     QUARRIN_RECORD(InternalUserManagerStorageData)
 

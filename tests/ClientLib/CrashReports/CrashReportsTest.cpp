@@ -48,6 +48,7 @@ protected:
     Platform::MemoryPreferences preferences;
     RecordingReports reports;
     Backend backend;
+    Core::DataCenter dataCenter;
     std::function<void(std::string)> pushed;
     Core::CrashlyticsManager crashes{{.service = &reports,
                                       .connection = &connection,
@@ -59,11 +60,13 @@ protected:
                                       .restartCount = {},
                                       .runTime = {},
                                       .cloudBackend = &backend,
-                                      .subscribeScreenPushed = [this](std::function<void(std::string)> onPushed)
+                                      .subscribeScreenPushed =
+                                          [this](std::function<void(std::string)> onPushed)
                                       {
                                           pushed = std::move(onPushed);
                                           return std::function<void()>([this] { pushed = nullptr; });
-                                      }}};
+                                      },
+                                      .dataCenter = &dataCenter}};
 };
 
 TEST_F(CrashReportsTest, ReportsCarryTheLastFifteenScreensPushedWhileTheServiceRuns)
@@ -86,6 +89,9 @@ TEST_F(CrashReportsTest, ReportsCarryTheLastFifteenScreensPushedWhileTheServiceR
     }
     EXPECT_EQ(reports.keys.at("ScreensEnteredHistory"), expected);
     EXPECT_EQ(reports.keys.at("ClientVersion"), "0.1.0");
+    const auto session = dataCenter.RetrieveData<Core::ICrashlyticsManagerSessionData>();
+    ASSERT_NE(session, nullptr) << "the history is the session data that the data center publishes";
+    EXPECT_EQ(session->Ref()->ScreenHistory(), crashes.ScreenHistory());
 
     crashes.StopSystem(Core::ResetSettings::Default);
     EXPECT_FALSE(pushed) << "the stop ends the subscription";

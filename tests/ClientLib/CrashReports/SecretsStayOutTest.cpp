@@ -81,7 +81,8 @@ TEST(SecretsStayOutTest, NoSignInCodeTokenOrSessionTokenReachesTheLogCrashReport
                                       .restartCount = {},
                                       .runTime = {},
                                       .cloudBackend = nullptr,
-                                      .subscribeScreenPushed = {}});
+                                      .subscribeScreenPushed = {},
+                                      .dataCenter = nullptr});
     crashes.StartSystem();
 
     // A sign-in whose cloud step fails and one that succeeds, with marked code and token.

@@ -70,6 +70,10 @@ TEST(SocialAccountManagerTest, SignedInAccountsBindUnbindAndLogInThroughTheServe
                                         .loadAesthetic = {},
                                         .retroactiveAchievements = {},
                                         .prompt = {}});
+    Core::DataCenter dataCenter;
+    manager.Setup(dataCenter);
+    const auto published = dataCenter.RetrieveData<Core::ISocialAccountManagerSessionData>();
+    ASSERT_NE(published, nullptr);
     manager.InitializePlatforms();
     EXPECT_EQ(States(manager.SessionData()), (std::vector<std::string>{"Login", "Login"}));
 
@@ -82,6 +86,9 @@ TEST(SocialAccountManagerTest, SignedInAccountsBindUnbindAndLogInThroughTheServe
     EXPECT_EQ(first.account->authToken.str(), "cloud-token");
     EXPECT_EQ(manager.SessionData().socialAccounts.size(), 1U);
     EXPECT_EQ(States(manager.SessionData()), (std::vector<std::string>{"LoggedIn", "Login"}));
+    EXPECT_EQ(published->Ref()->SocialPlatforms(), SocialPlatform::GooglePlayGames)
+        << "the data center publishes the session the service changes";
+    EXPECT_EQ(published->Ref()->SocialAccounts(), manager.SessionData().socialAccounts);
 
     // Signed in already: answered from the record, no service asked.
     Outcome again;

@@ -77,13 +77,18 @@ protected:
 
     AnsweringConnection connection;
     Store store;
-    UserManager users{connection, store};
+    DataCenter dataCenter;
+    UserManager users{connection, store, &dataCenter};
     std::vector<std::int64_t> changes;
 };
 
 TEST_F(UserManagerTest, LookupsAnswerFromTheStoredCacheOrAskTheServerOnce)
 {
     EXPECT_EQ(store.loadedFor, 17);
+    const auto published = dataCenter.RetrieveData<IUserManagerStorageData>();
+    ASSERT_NE(published, nullptr);
+    EXPECT_EQ(published->Ref().get(), static_cast<IUserManagerStorageData*>(store.stored.get()))
+        << "the stored cache replaced the empty one in the data center too";
     EXPECT_EQ(users.GetUser(5, true).Get()->userName, "stored five");
     EXPECT_TRUE(connection.sent.empty());
 

@@ -178,4 +178,11 @@ TEST_F(ModelBindingTest, AStateViewShowsTheNamedStateOrTheDefault)
     context->ClearValue("Mode");
     Frame();
     EXPECT_EQ(states.GetCurrentStateIndex(), 0);
+
+    // A flag asks for "True" or "False" as it stands: without such a state, no state is shown.
+    view.m_fetchStateFrom = ModelBinding::FetchStateType::KeyIsTrue;
+    context->SetValue("Mode", true);
+    Frame();
+    EXPECT_EQ(states.GetCurrentStateIndex(), -1);
+    EXPECT_FALSE(holder.FindChild("Idle")->ActiveSelf());
 }

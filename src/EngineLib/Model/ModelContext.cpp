@@ -35,6 +35,25 @@ std::shared_ptr<Core::ValueMap> NewLevel()
 }
 
 const BlackboardValueEventData NOTHING{};
+
+/// Marks every nested path of a removed value as gone, with no key and no value.
+template <typename DirtyTable>
+void MarkCleared(DirtyTable& dirty, const Core::Value& value, const std::string& path)
+{
+    const auto* map = value.GetMap();
+    if (map == nullptr || *map == nullptr)
+    {
+        return;
+    }
+    for (const auto& [key, entry] : **map)
+    {
+        std::string nested = path;
+        nested += ModelContext::NESTED_KEYS_SEPARATOR;
+        nested += key;
+        dirty.insert_or_assign(nested, NOTHING);
+        MarkCleared(dirty, entry, nested);
+    }
+}
 } // namespace
 
 ModelContext::ModelContext()
@@ -50,23 +69,42 @@ void ModelContext::SetValue(const std::string& key, Core::Value value)
 
 void ModelContext::SetValues(const ModelContextBlackboard& values)
 {
-    for (const auto& [key, value] : values)
+    // A failing entry ends the call; what was written before it stays written and dirty.
+    try
     {
-        Write(key, value);
+        for (const auto& [key, value] : values)
+        {
+            Write(key, value);
+        }
+    }
+    catch (...)
+    {
+        Core::Debug::LogException(std::current_exception());
     }
 }
 
 void ModelContext::SetValues(const ModelContext& other)
 {
-    // A copy first: the other context may be this one, or be written while we read it.
-    SetValues(other.GetBlackboardCopy());
+    // A copy first: the other context may be this one, or be written while we read it. Unlike a map's, a
+    // context's failures reach the caller.
+    for (const auto& [key, value] : other.GetBlackboardCopy())
+    {
+        Write(key, value);
+    }
 }
 
 void ModelContext::SetValues(const tsl::ordered_map<std::string, std::string>& texts)
 {
-    for (const auto& [key, text] : texts)
+    try
     {
-        Write(key, Core::Value(text));
+        for (const auto& [key, text] : texts)
+        {
+            Write(key, Core::Value(text));
+        }
+    }
+    catch (...)
+    {
+        Core::Debug::LogException(std::current_exception());
     }
 }
 
@@ -77,7 +115,11 @@ void ModelContext::SetValues(const Core::FieldOwner& object)
 
 void ModelContext::SetValues(IModelContextConvertible& convertible)
 {
-    SetValues(convertible.ToDictionary());
+    const auto values = convertible.ToDictionary();
+    for (const auto& [key, value] : values)
+    {
+        Write(key, value);
+    }
 }
 
 void ModelContext::SetValuesOf(const Core::Value& value)
@@ -377,10 +419,14 @@ void ModelContext::ClearValue(const std::string& key)
         {
             return;
         }
-        SetDirtyRecursive(found->second, key, UpdateValueEventType::NonExistent);
-        SetDirty(key, std::nullopt, {}, UpdateValueEventType::NonExistent);
+        // A removal is no write: it marks the names it empties without raising the key-changed event, and its
+        // nested paths are told that they are gone without a key of their own.
+        MarkCleared(m_dirtyKeyValues, found->second, key);
+        m_dirtyKeyValues.insert_or_assign(
+            key, BlackboardValueEventData{UpdateValueEventType::NonExistent, key, std::nullopt});
         m_blackboard->erase(found);
     }
+    PrepareNotifyChange();
 }
 
 void ModelContext::ClearValues(bool notify)

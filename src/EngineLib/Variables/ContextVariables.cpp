@@ -8,9 +8,10 @@ Core::Task<Core::Value> ModelContextVariable::GetVariableValue()
     ModelContext* context = Context();
     if (!m_modelContextFriendly || context == nullptr)
     {
-        return FromValue({});
+        return ScriptableVariable::GetVariableValue();
     }
-    return FromValue(std::make_shared<ModelContextBlackboard>(context->GetBlackboardCopy()));
+    // The context's own blackboard, not a copy: a reader sees what the context holds when it reads.
+    return FromValue(Core::Value(context->Blackboard()));
 }
 
 void SetScriptableComponent::OnStart()

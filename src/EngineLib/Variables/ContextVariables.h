@@ -31,8 +31,7 @@ public:
     }
     ModelContext* Context() const { return value().Get(); }
 
-    /// A snapshot of the held context's entries; none without a context, or when the flag is clear (a scene
-    /// reference has no place in a context).
+    /// The held context's blackboard itself; the held value when no context is held or the flag is clear.
     Core::Task<Core::Value> GetVariableValue() override;
 };
 

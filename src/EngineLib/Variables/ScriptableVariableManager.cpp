@@ -26,6 +26,7 @@ void ScriptableVariableManager::BindAll()
         BindScriptableVariable(PLAYER_ID, m_connectionManager->storageData().userId);
         BindScriptableVariable(SERVER_ADDRESS, m_connectionManager->sessionData().serverAddress);
     }
+    BindGameDataVersion();
     // The statuses are a display dictionary, which only an object variable carries.
     std::shared_ptr<ObjectScriptableVariable> statuses;
     if (m_socialAccounts != nullptr &&
@@ -33,7 +34,6 @@ void ScriptableVariableManager::BindAll()
     {
         ScriptableVariableExtensions::Bind(statuses, m_socialAccounts->SessionData().socialAccountStatuses);
     }
-    BindGameDataVersion();
 }
 
 void ScriptableVariableManager::BindGameDataVersion()

@@ -31,19 +31,16 @@ Core::Task<Core::Value> Held(T value)
     co_return EngineLib::ToValue(value);
 }
 
-/// Converts the entries of a list that `take` accepts, one after another, reading the list's length again at every
-/// step since a write may replace it meanwhile.
+/// Converts the entries of the held list that `take` accepts, one after another, up to the length the list had
+/// at the start. A write made meanwhile hands the variable a new list; this walk keeps the one it began with.
 template <typename V, typename Take, typename Convert>
 Core::Task<Core::Value> ConvertEach(std::shared_ptr<V> variable, Take take, Convert convert)
 {
     DisplayList result = NewList();
-    for (std::size_t index = 0;; ++index)
+    const auto list = variable->value();
+    const std::size_t count = list != nullptr ? list->size() : 0;
+    for (std::size_t index = 0; index < count && index < list->size(); ++index)
     {
-        const auto list = variable->value();
-        if (list == nullptr || index >= list->size())
-        {
-            break;
-        }
         const auto item = (*list)[index];
         if (!take(item, index))
         {

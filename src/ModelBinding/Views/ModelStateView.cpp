@@ -46,7 +46,16 @@ void ModelStateView::HandleMainSearchKeyUpdated(const BlackboardValueEventData& 
         show(eventData.value.has_value() ? eventData.value->TypeName() : std::string(), false);
         return;
     case FetchStateType::KeyIsTrue:
-        UnBoxValue<bool>(eventData, [show](bool flag) { show(flag ? "True" : "False", true); });
+        // Asked for as it stands: an object without the state shows none of its states, or its default when it
+        // takes the default on a bad request.
+        UnBoxValue<bool>(eventData,
+                         [handle = m_component](bool flag)
+                         {
+                             if (StatefulObject* target = handle.Get())
+                             {
+                                 target->SetState(flag ? "True" : "False", true);
+                             }
+                         });
         return;
     }
     states->SetToDefaultState();

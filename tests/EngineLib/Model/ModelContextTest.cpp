@@ -127,14 +127,15 @@ TEST_F(ModelContextTest, APathThatTheMapAboveItNoLongerHoldsIsToldItIsGone)
         const char* name;
         std::function<void()> make;
         bool keepsSibling;
+        // A removal tells a nested path that it is gone without a key; a write names the path's own entry.
+        const char* goneKey;
     };
     const Change CHANGES[] = {
-        {"a map without it", [&] { context.SetValue("X", Map({{"k", Map({})}, {"kept", 3}})); }, true},
-        {"a value that is no map", [&] { context.SetValue("X", 4); }, false},
-        {"a path write of its parent", [&] { context.SetValue("X/k", 5); }, true},
-        {"a clear", [&] { context.ClearValue("X"); }, false},
+        {"a map without it", [&] { context.SetValue("X", Map({{"k", Map({})}, {"kept", 3}})); }, true, "m"},
+        {"a value that is no map", [&] { context.SetValue("X", 4); }, false, "m"},
+        {"a path write of its parent", [&] { context.SetValue("X/k", 5); }, true, "m"},
+        {"a clear", [&] { context.ClearValue("X"); }, false, ""},
     };
-    const Heard GONE{UpdateValueEventType::NonExistent, "m", std::nullopt};
     auto& m = Listen("X/k/m");
     auto& kept = Listen("X/kept");
     for (const Change& change : CHANGES)
@@ -146,7 +147,7 @@ TEST_F(ModelContextTest, APathThatTheMapAboveItNoLongerHoldsIsToldItIsGone)
         const std::size_t keptHeard = kept.size();
         change.make();
         Frame();
-        EXPECT_EQ(m.back(), GONE);
+        EXPECT_EQ(m.back(), (Heard{UpdateValueEventType::NonExistent, change.goneKey, std::nullopt}));
         const bool siblingGone = kept.size() > keptHeard && kept.back().type == UpdateValueEventType::NonExistent;
         EXPECT_EQ(siblingGone, !change.keepsSibling);
     }

@@ -35,7 +35,7 @@ protected:
 
 } // namespace
 
-TEST_F(ContextVariablesTest, AContextVariableHandsOnTheEntriesOfItsContext)
+TEST_F(ContextVariablesTest, AContextVariableHandsOnTheBlackboardOfItsContext)
 {
     Engine::SceneManager manager;
     auto& context = manager.ActiveScene().CreateObject("Entry").AddComponent<EngineLib::ModelContext>();
@@ -46,6 +46,9 @@ TEST_F(ContextVariablesTest, AContextVariableHandsOnTheEntriesOfItsContext)
     const Core::Value value = selected->GetVariableValue().Get();
     ASSERT_NE(value.GetMap(), nullptr);
     EXPECT_EQ((*value.GetMap())->at("Name"), Core::Value("Ember"));
+    // The context's own blackboard: what the context holds later shows through it.
+    context.SetValue("Level", 3);
+    EXPECT_EQ((*value.GetMap())->at("Level"), Core::Value(3));
 
     selected->m_modelContextFriendly = false;
     EXPECT_TRUE(selected->GetVariableValue().Get().IsNone());

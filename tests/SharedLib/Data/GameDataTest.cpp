@@ -234,7 +234,7 @@ TEST(GameDataTest, StopForgetsEverythingAndTheNextStartLoadsAgain)
 
     data.StopSystem(Core::ResetSettings::Default);
     EXPECT_FALSE(data.HasData());
-    EXPECT_THROW(data.GetGlobalTuning(), std::runtime_error);
+    EXPECT_THROW(data.GetGlobalTuning(), std::out_of_range);
 
     files.files["Global.bytes"] = FileOf({Tuning("Updated")});
     ASSERT_TRUE(Started(data));

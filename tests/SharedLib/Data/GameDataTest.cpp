@@ -278,7 +278,7 @@ TEST(GameDataTest, NoGlobalDataIsAnErrorThatSaysSo)
         data.GetGlobalTuning();
         FAIL() << "no tuning to answer";
     }
-    catch (const std::runtime_error& error)
+    catch (const std::out_of_range& error)
     {
         EXPECT_NE(std::string(error.what()).find("no GlobalData"), std::string::npos);
     }

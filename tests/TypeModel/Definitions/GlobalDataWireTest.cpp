@@ -156,6 +156,38 @@ TEST(GlobalDataWireTest, InnerMapsStandAloneAsMessagesOfPairRecords)
     EXPECT_THROW(Core::Fields::Wire::Decode(TextById::StaticType(), keyless), Core::Fields::WireError);
 }
 
+TEST(GlobalDataWireTest, EntriesStandAloneAsTheyStandInTheBody)
+{
+    ValueLookupPair lookup;
+    lookup.key = 1;
+    lookup.value[2][3] = 4;
+    EXPECT_EQ(Hex(Core::Fields::Wire::Encode(lookup)), "08 01 12 08 08 02 12 04 08 03 10 04");
+
+    OrderedNamesPair names;
+    names.key = "R";
+    names.value = {"a", "b"};
+    const Bytes written = Core::Fields::Wire::Encode(names);
+    EXPECT_EQ(Hex(written), "0a 01 52 12 01 61 12 01 62");
+    const auto back = std::dynamic_pointer_cast<OrderedNamesPair>(
+        Core::Fields::Wire::Decode(OrderedNamesPair::StaticType(), written));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->value, names.value);
+
+    ItemPolicyByTagPair policy;
+    policy.key = "t";
+    EXPECT_EQ(Hex(Core::Fields::Wire::Encode(policy)), "0a 01 74");
+
+    // A pair on its own keeps a missing text key absent and a zero key and value present.
+    const auto keyless =
+        std::dynamic_pointer_cast<TextByIdPair>(Core::Fields::Wire::Decode(TextByIdPair::StaticType(), {}));
+    ASSERT_NE(keyless, nullptr);
+    EXPECT_TRUE(keyless->key.IsAbsent());
+    EXPECT_EQ(Hex(Core::Fields::Wire::Encode(MistrustBySubTypePair())), "08 00 10 00");
+
+    const Bytes repeated = {0x08, 0x01, 0x12, 0x02, 0x08, 0x02, 0x12, 0x02, 0x08, 0x02};
+    EXPECT_THROW(Core::Fields::Wire::Decode(ValueLookupPair::StaticType(), repeated), Core::Fields::WireError);
+}
+
 TEST(GlobalDataWireTest, DefinitionRootCarriesTheIncludeFirst)
 {
     RuleDefinition rule;

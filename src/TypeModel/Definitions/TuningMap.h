@@ -119,8 +119,8 @@ template <typename K, typename V>
 const Core::Fields::TypeInfo& TuningPair<K, V>::StaticType()
 {
     using namespace Core::Fields;
-    static const std::string NAME = "KeyValuePair<" + Detail::TuningName<K>::Get() + ", " +
-                                    Detail::TuningName<V>::Get() + ">";
+    static const std::string NAME =
+        "KeyValuePair<" + Detail::TuningName<K>::Get() + ", " + Detail::TuningName<V>::Get() + ">";
     static const TypeInfo INFO =
         MakeType<TuningPair>(NAME, nullptr,
                              {Field<&TuningPair::key>("key", 1, Detail::TuningPairFlags<K>()),
@@ -140,7 +140,8 @@ using TuningMapOf = tsl::ordered_map<std::int32_t, V>;
 using ValueLookupPair = TuningPair<std::int32_t, TuningMapOf<tsl::ordered_map<std::int64_t, std::int64_t>>>;
 using ValueLookupLevelPair = TuningPair<std::int32_t, tsl::ordered_map<std::int64_t, std::int64_t>>;
 using ValueLookupEntryPair = TuningPair<std::int64_t, std::int64_t>;
-using ItemPolicyByTagsPair = TuningPair<std::int32_t, tsl::ordered_map<std::string, std::optional<InventoryItemPolicy>>>;
+using ItemPolicyByTagsPair =
+    TuningPair<std::int32_t, tsl::ordered_map<std::string, std::optional<InventoryItemPolicy>>>;
 using ItemPolicyByTagPair = TuningPair<Core::RecordText, std::optional<InventoryItemPolicy>>;
 using ItemPolicyBySubTypesPair = TuningPair<std::int32_t, TuningMapOf<std::optional<InventoryItemPolicy>>>;
 using ItemPolicyBySubTypePair = TuningPair<std::int32_t, std::optional<InventoryItemPolicy>>;

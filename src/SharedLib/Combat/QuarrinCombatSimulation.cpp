@@ -160,14 +160,12 @@ std::int32_t QuarrinCombatSimulation::ReadTuning(std::string_view name) const
 {
     const auto gameData = m_gameSystems.GetSystem<Core::DataRef<Core::Data::IGameData>>();
     const std::shared_ptr<Core::Data::IGameData> data = gameData != nullptr ? gameData->Ref() : nullptr;
-    const Core::Data::DefinitionPtr<Core::Data::GlobalData> tuning =
-        data != nullptr ? data->GetGlobalTuning() : nullptr;
-    if (tuning == nullptr)
+    if (data == nullptr)
     {
-        Core::Debug::LogError("Asked for a Global Variable that doesn't exist: [" + std::string(name) + "]");
-        return 0;
+        throw std::logic_error("The combat reads its tuning from the game data, and none is registered");
     }
-    return tuning->GetVariable<std::int32_t>(name);
+    // The tuning logs a missing name itself and answers 0; data without any tuning fails here.
+    return data->GetGlobalTuning()->GetVariable<std::int32_t>(name);
 }
 
 Core::ICombatAesthetic& QuarrinCombatSimulation::AestheticFor(const ContextContainer& context) const

@@ -273,7 +273,7 @@ DefinitionPtr<GlobalData> GameData::GetGlobalTuning() const
 {
     if (m_tuning == nullptr)
     {
-        throw std::runtime_error("The game data holds no GlobalData: there are no global tuning values");
+        throw std::out_of_range("The game data holds no GlobalData: there are no global tuning values");
     }
     return m_tuning;
 }

@@ -27,6 +27,7 @@
 #include "TypeModel/Definitions/StackDefinition.h"
 #include "TypeModel/Definitions/StatusDefinition.h"
 #include "TypeModel/Definitions/TargetDefinition.h"
+#include "TypeModel/Definitions/TuningMap.h"
 #include <array>
 
 namespace Core::Data
@@ -74,6 +75,26 @@ std::span<const Core::Fields::TypeGetter> DefinitionTypes()
         &InventoryItemPolicy::StaticType,
         &RewardLevelPolicy::StaticType,
         &RewardLevelMajorPolicy::StaticType,
+        &ValueLookupLevel::StaticType,
+        &ItemPolicyByTag::StaticType,
+        &ItemPolicyBySubType::StaticType,
+        &TextById::StaticType,
+        &MistrustByTag::StaticType,
+        &MistrustBySubType::StaticType,
+        &ValueLookupPair::StaticType,
+        &ValueLookupLevelPair::StaticType,
+        &ValueLookupEntryPair::StaticType,
+        &ItemPolicyByTagsPair::StaticType,
+        &ItemPolicyByTagPair::StaticType,
+        &ItemPolicyBySubTypesPair::StaticType,
+        &ItemPolicyBySubTypePair::StaticType,
+        &TextByIdsPair::StaticType,
+        &TextByIdPair::StaticType,
+        &OrderedNamesPair::StaticType,
+        &MistrustByTagsPair::StaticType,
+        &MistrustByTagPair::StaticType,
+        &MistrustBySubTypesPair::StaticType,
+        &MistrustBySubTypePair::StaticType,
     };
     return TYPES;
 }

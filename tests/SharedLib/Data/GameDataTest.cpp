@@ -234,7 +234,7 @@ TEST(GameDataTest, StopForgetsEverythingAndTheNextStartLoadsAgain)
 
     data.StopSystem(Core::ResetSettings::Default);
     EXPECT_FALSE(data.HasData());
-    EXPECT_THROW(data.GetGlobalTuning(), std::runtime_error);
+    EXPECT_THROW(data.GetGlobalTuning(), std::out_of_range);
 
     files.files["Global.bytes"] = FileOf({Tuning("Updated")});
     ASSERT_TRUE(Started(data));
@@ -278,7 +278,7 @@ TEST(GameDataTest, NoGlobalDataIsAnErrorThatSaysSo)
         data.GetGlobalTuning();
         FAIL() << "no tuning to answer";
     }
-    catch (const std::runtime_error& error)
+    catch (const std::out_of_range& error)
     {
         EXPECT_NE(std::string(error.what()).find("no GlobalData"), std::string::npos);
     }

@@ -10,6 +10,7 @@
 #include "TypeModel/Definitions/GlobalData.h"
 #include "TypeModel/Definitions/RewardLevelPolicy.h"
 #include "TypeModel/Definitions/RuleDefinition.h"
+#include "TypeModel/Definitions/TuningMap.h"
 
 namespace Core::Data
 {
@@ -91,6 +92,9 @@ TEST(GlobalDataWireTest, PairRecordsRefuseARepeatedKeyWhileOtherMapsTakeTheLast)
     // A major policy entry without its include: refused.
     EXPECT_THROW(FromBody({0x42, 0x09, 0x08, 0x05, 0x12, 0x05, 0x0a, 0x03, 0x41, 0x64, 0x64}), Core::Fields::WireError);
 
+    // A textByLanguageThenId entry without its language: refused.
+    EXPECT_THROW(FromBody({0x3a, 0x08, 0x12, 0x06, 0x0a, 0x01, 0x61, 0x12, 0x01, 0x62}), Core::Fields::WireError);
+
     const auto data = FromBody({0x52, 0x04, 0x08, 0x07, 0x10, 0x01, 0x52, 0x04, 0x08, 0x07, 0x10, 0x02});
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->mistrustByType.at(7), 2);
@@ -129,6 +133,59 @@ TEST(GlobalDataWireTest, PolicyEntriesWithoutAPolicyStayAbsentAndAreWrittenBackA
     ASSERT_TRUE(readMajor->minorPolicies.contains(3));
     EXPECT_EQ(readMajor->minorPolicies.at(3), nullptr);
     EXPECT_EQ(BodyOf(*back), body);
+}
+
+TEST(GlobalDataWireTest, InnerMapsStandAloneAsMessagesOfPairRecords)
+{
+    MistrustBySubType zeros;
+    zeros.pairs[0] = 0;
+    const Bytes written = Core::Fields::Wire::Encode(zeros);
+    EXPECT_EQ(Hex(written), "0a 04 08 00 10 00");
+    const auto back = std::dynamic_pointer_cast<MistrustBySubType>(
+        Core::Fields::Wire::Decode(MistrustBySubType::StaticType(), written));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->pairs.at(0), 0);
+
+    const auto empty = std::dynamic_pointer_cast<TextById>(Core::Fields::Wire::Decode(TextById::StaticType(), {}));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->pairs.empty());
+
+    const Bytes repeated = {0x0a, 0x02, 0x08, 0x01, 0x0a, 0x02, 0x08, 0x01};
+    EXPECT_THROW(Core::Fields::Wire::Decode(ValueLookupLevel::StaticType(), repeated), Core::Fields::WireError);
+    const Bytes keyless = {0x0a, 0x03, 0x12, 0x01, 0x62};
+    EXPECT_THROW(Core::Fields::Wire::Decode(TextById::StaticType(), keyless), Core::Fields::WireError);
+}
+
+TEST(GlobalDataWireTest, EntriesStandAloneAsTheyStandInTheBody)
+{
+    ValueLookupPair lookup;
+    lookup.key = 1;
+    lookup.value[2][3] = 4;
+    EXPECT_EQ(Hex(Core::Fields::Wire::Encode(lookup)), "08 01 12 08 08 02 12 04 08 03 10 04");
+
+    OrderedNamesPair names;
+    names.key = "R";
+    names.value = {"a", "b"};
+    const Bytes written = Core::Fields::Wire::Encode(names);
+    EXPECT_EQ(Hex(written), "0a 01 52 12 01 61 12 01 62");
+    const auto back = std::dynamic_pointer_cast<OrderedNamesPair>(
+        Core::Fields::Wire::Decode(OrderedNamesPair::StaticType(), written));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->value, names.value);
+
+    ItemPolicyByTagPair policy;
+    policy.key = "t";
+    EXPECT_EQ(Hex(Core::Fields::Wire::Encode(policy)), "0a 01 74");
+
+    // A pair on its own keeps a missing text key absent and a zero key and value present.
+    const auto keyless =
+        std::dynamic_pointer_cast<TextByIdPair>(Core::Fields::Wire::Decode(TextByIdPair::StaticType(), {}));
+    ASSERT_NE(keyless, nullptr);
+    EXPECT_TRUE(keyless->key.IsAbsent());
+    EXPECT_EQ(Hex(Core::Fields::Wire::Encode(MistrustBySubTypePair())), "08 00 10 00");
+
+    const Bytes repeated = {0x08, 0x01, 0x12, 0x02, 0x08, 0x02, 0x12, 0x02, 0x08, 0x02};
+    EXPECT_THROW(Core::Fields::Wire::Decode(ValueLookupPair::StaticType(), repeated), Core::Fields::WireError);
 }
 
 TEST(GlobalDataWireTest, DefinitionRootCarriesTheIncludeFirst)

@@ -210,8 +210,8 @@ TEST(BootTest, TheVillageBringsItsOwnMusicAndTheHandlerAppliesTheStoredVolumes)
                                                   EngineLib::AudioSettings::GLOBAL_MUSIC_VOLUME);
     ASSERT_NE(music, nullptr);
     EXPECT_FLOAT_EQ(music->settingValue, 0.71428573F);
-    auto audio = std::dynamic_pointer_cast<EngineLib::AudioManager>(
-        Core::Systems::GameSystems::Get<EngineLib::IAudioManager>());
+    auto audio =
+        std::dynamic_pointer_cast<EngineLib::AudioManager>(Core::Systems::GameSystems::Get<EngineLib::IAudioManager>());
     ASSERT_NE(audio, nullptr);
     EXPECT_NE(audio->GetRandomClip("CombatStage_BGM"), nullptr);
 }

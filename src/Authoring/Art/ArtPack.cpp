@@ -644,8 +644,7 @@ void BuildArtPack(const std::filesystem::path& artSource, const std::filesystem:
             const std::string text = ReadFile(document);
             WriteFile(output / file, std::vector<uint8_t>(text.begin(), text.end()));
             const std::string folder = std::string_view(kind) == "AudioLibrary" ? "" : "audio/";
-            catalog.push_back(
-                fmt::format("Assets/AssetCatalog/{}{}.asset\t{}\t\t{}\t", folder, stem, kind, file));
+            catalog.push_back(fmt::format("Assets/AssetCatalog/{}{}.asset\t{}\t\t{}\t", folder, stem, kind, file));
         }
     }
     for (const auto& document : FilesWithExtension(templateSource, ".xml"))

@@ -287,8 +287,8 @@ Engine::Routine FirstTimeFlow::ApplicationStart()
     co_yield ReadyTheDungeon(false);
 
     const EnteredDungeon entered = EnterDungeon(MakeWalk(item), item->level);
-    co_yield Engine::Waits::Until{[entered]
-                                  { return entered.shown.IsComplete() && StageActive(entered) && entered.screen.IsComplete(); }};
+    co_yield Engine::Waits::Until{
+        [entered] { return entered.shown.IsComplete() && StageActive(entered) && entered.screen.IsComplete(); }};
     if (entered.stage != nullptr)
     {
         co_yield entered.stage->ForceUpdateState();

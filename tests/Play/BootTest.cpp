@@ -214,4 +214,7 @@ TEST(BootTest, TheVillageBringsItsOwnMusicAndTheHandlerAppliesTheStoredVolumes)
         std::dynamic_pointer_cast<EngineLib::AudioManager>(Core::Systems::GameSystems::Get<EngineLib::IAudioManager>());
     ASSERT_NE(audio, nullptr);
     EXPECT_NE(audio->GetRandomClip("CombatStage_BGM"), nullptr);
+    // A library clip is found by its category and its own name.
+    audio->PlayMusic("CombatStage_BGM/combat");
+    EXPECT_EQ(EngineLib::AudioHandler::Instance()->GlobalBGMSource->clip->Name(), "combat");
 }

@@ -25,6 +25,8 @@ file(GLOB_RECURSE QUARRIN_ART_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/co
      ${PROJECT_SOURCE_DIR}/content/art/*.selection
      ${PROJECT_SOURCE_DIR}/content/art/*.controller
      ${PROJECT_SOURCE_DIR}/content/art/*.tsv ${PROJECT_SOURCE_DIR}/content/sounds/*.sound
+     ${PROJECT_SOURCE_DIR}/content/sounds/*.item ${PROJECT_SOURCE_DIR}/content/sounds/*.library
+     ${PROJECT_SOURCE_DIR}/content/sounds/*.mixes
      ${PROJECT_SOURCE_DIR}/content/templates/*.xml ${PROJECT_SOURCE_DIR}/content/templates/*.graph)
 set(QUARRIN_ART_DIR ${CMAKE_BINARY_DIR}/uipack)
 set(QUARRIN_RASTERS)

@@ -6,6 +6,9 @@
 #include "ClientLib/Connection/IConnectionManager.h"
 #include "ClientLib/Dungeons/QuarrinChoiceLibrary.h"
 #include "CoreLib/Systems/GameSystems.h"
+#include "EngineLib/Audio/AudioAssets.h"
+#include "EngineLib/Audio/AudioHandler.h"
+#include "EngineLib/Audio/AudioManager.h"
 #include "ModelBinding/Session/SessionData.h"
 #include "Play/PlayClient.h"
 #include "Scripts/Boot/BootLoader.h"
@@ -185,3 +188,33 @@ TEST(BootTest, TheRestartButtonOfAConnectionAlertClosesItAndRestartsTheClient)
 }
 
 } // namespace
+
+TEST(BootTest, TheVillageBringsItsOwnMusicAndTheHandlerAppliesTheStoredVolumes)
+{
+    Testing::TempFolder data;
+    PlayClient client(data.Path());
+    ASSERT_TRUE(client.BootToVillage());
+    const auto playing = []
+    {
+        const EngineLib::AudioHandler* handler = EngineLib::AudioHandler::Instance();
+        const Engine::AudioSource* music = handler != nullptr ? handler->GlobalBGMSource.Get() : nullptr;
+        return music != nullptr && music->clip != nullptr ? std::filesystem::path(music->clip->Name()).stem().string()
+                                                          : std::string();
+    };
+    // The stage change cross-fades from the title's tune to one of the village's.
+    EXPECT_TRUE(client.RunUntil([&] { return playing() == "village"; })) << "playing: " << playing();
+
+    EngineLib::AudioSettings* settings = EngineLib::AudioHandler::Instance()->Settings();
+    ASSERT_NE(settings, nullptr);
+    const auto* music = settings->GetAudioSetting(EngineLib::AudioSettings::GLOBAL_MIXER_ID,
+                                                  EngineLib::AudioSettings::GLOBAL_MUSIC_VOLUME);
+    ASSERT_NE(music, nullptr);
+    EXPECT_FLOAT_EQ(music->settingValue, 0.71428573F);
+    auto audio =
+        std::dynamic_pointer_cast<EngineLib::AudioManager>(Core::Systems::GameSystems::Get<EngineLib::IAudioManager>());
+    ASSERT_NE(audio, nullptr);
+    EXPECT_NE(audio->GetRandomClip("CombatStage_BGM"), nullptr);
+    // A library clip is found by its category and its own name.
+    audio->PlayMusic("CombatStage_BGM/combat");
+    EXPECT_EQ(EngineLib::AudioHandler::Instance()->GlobalBGMSource->clip->Name(), "combat");
+}

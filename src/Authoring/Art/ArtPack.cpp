@@ -631,6 +631,22 @@ void BuildArtPack(const std::filesystem::path& artSource, const std::filesystem:
         catalog.push_back(
             fmt::format("Assets/AssetCatalog/audio/{}.asset\tAudioItemDefinition\t\tsounds/{}.item\t", stem, stem));
     }
+    // Authored audio documents are read as written: named items (what the game's events play), the library of
+    // music categories and items the audio manager loads, and the mixer settings the audio handler applies.
+    const std::pair<const char*, const char*> audioDocuments[] = {
+        {".item", "AudioItemDefinition"}, {".library", "AudioLibrary"}, {".mixes", "AudioSettings"}};
+    for (const auto& [extension, kind] : audioDocuments)
+    {
+        for (const auto& document : FilesWithExtension(soundSource, extension))
+        {
+            const std::string stem = Stem(document, soundSource);
+            const std::string file = "sounds/" + stem + extension;
+            const std::string text = ReadFile(document);
+            WriteFile(output / file, std::vector<uint8_t>(text.begin(), text.end()));
+            const std::string folder = std::string_view(kind) == "AudioLibrary" ? "" : "audio/";
+            catalog.push_back(fmt::format("Assets/AssetCatalog/{}{}.asset\t{}\t\t{}\t", folder, stem, kind, file));
+        }
+    }
     for (const auto& document : FilesWithExtension(templateSource, ".xml"))
     {
         // The documents at the top of the folder are the widget gallery's, drawn

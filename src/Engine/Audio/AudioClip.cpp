@@ -48,8 +48,12 @@ AudioClip::~AudioClip()
     }
 }
 
-std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path)
+std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, std::string name)
 {
+    if (name.empty())
+    {
+        name = path;
+    }
     if (Mix_QuerySpec(nullptr, nullptr, nullptr) == 0)
     {
         // No device: measure the file without decoding it for a device.
@@ -58,19 +62,19 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path)
         Uint32 length = 0;
         if (SDL_LoadWAV(path.c_str(), &spec, &buffer, &length) == nullptr)
         {
-            return std::make_shared<AudioClip>(nullptr, 0.0, path);
+            return std::make_shared<AudioClip>(nullptr, 0.0, std::move(name));
         }
         const double seconds =
             static_cast<double>(length) / (SDL_AUDIO_BITSIZE(spec.format) / 8.0 * spec.channels * spec.freq);
         SDL_FreeWAV(buffer);
-        return std::make_shared<AudioClip>(nullptr, seconds, path);
+        return std::make_shared<AudioClip>(nullptr, seconds, std::move(name));
     }
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     if (chunk == nullptr)
     {
         throw std::runtime_error("cannot read sound " + path + ": " + Mix_GetError());
     }
-    return std::make_shared<AudioClip>(chunk, LengthOf(chunk), path);
+    return std::make_shared<AudioClip>(chunk, LengthOf(chunk), std::move(name));
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromSamples(const std::vector<float>& samples, int rate, std::string name)

@@ -13,8 +13,9 @@ namespace Engine
 class AudioClip
 {
 public:
-    /// Reads a WAV or OGG file; throws with the path when it cannot be read.
-    static std::shared_ptr<AudioClip> Load(const std::string& path);
+    /// Reads a WAV or OGG file; throws with the path when it cannot be read. The clip is named `name`, or after
+    /// its path when none is given.
+    static std::shared_ptr<AudioClip> Load(const std::string& path, std::string name = {});
     /// A clip from mono samples in -1..1 at `rate` per second (tones for tests and beeps).
     static std::shared_ptr<AudioClip> FromSamples(const std::vector<float>& samples, int rate, std::string name);
 

@@ -291,7 +291,8 @@ std::vector<std::shared_ptr<Asset>> ContentCatalog::Read(const ContentLocation& 
     {
         auto asset = std::make_shared<AudioClipAsset>();
         asset->name = Stem(location.file);
-        asset->clip = AudioClip::Load(path);
+        // The clip goes by its asset's name, which is how the audio library finds it within a category.
+        asset->clip = AudioClip::Load(path, asset->name);
         return {asset};
     }
     if (kind == "Texture2D" || kind == "Sprite" || kind == "Tile")

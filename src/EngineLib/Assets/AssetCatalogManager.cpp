@@ -275,6 +275,14 @@ std::shared_ptr<Engine::LoadOperation> AssetCatalogManager::LoadAsyncOperation(s
         });
     m_assetCountChanged.Raise(m_pendingLoads);
     _loadHandlersByAddress.emplace(address, operation);
+    if (m_asyncLoadingTasks.find(address) == m_asyncLoadingTasks.end())
+    {
+        // An untyped load of the address joins this operation instead of starting its own.
+        Core::TaskSource<std::shared_ptr<Engine::Asset>> result;
+        operation->OnCompleted([result](Engine::LoadOperation& done) mutable
+                               { result.TrySetResult(done.Results().empty() ? nullptr : done.Results().front()); });
+        m_asyncLoadingTasks.emplace(address, InFlight{std::string(), result.GetTask()});
+    }
     return operation;
 }
 
@@ -329,7 +337,8 @@ std::shared_ptr<JobExecutionState> AssetCatalogManager::StaticAssetCache()
     {
         if (entry.isAesthetic && _assetsByAddress.find(entry.address) == _assetsByAddress.end())
         {
-            _assetsByAddress.emplace(entry.address, entry.asset);
+            // Only presentation data is kept; another asset leaves an empty entry under its address.
+            _assetsByAddress.emplace(entry.address, std::dynamic_pointer_cast<AestheticData>(entry.asset));
         }
     }
     return JobExecutionState::Completed();
@@ -463,6 +472,7 @@ Engine::Routine AssetCatalogManager::ContentCheck(std::shared_ptr<JobExecutionSt
     {
         // The version is recorded only once the new content is in place: an
         // interrupted or corrupt download leaves the old content and its version.
+        ClearDownloads();
         m_download = downloader->DownloadDependencies(DEFAULT_LABEL);
         co_yield Engine::Waits::Seconds{1.0, true};
         if (!m_download->IsDone())
@@ -471,6 +481,7 @@ Engine::Routine AssetCatalogManager::ContentCheck(std::shared_ptr<JobExecutionSt
             std::shared_ptr<ContentDownload> download = m_download;
             co_yield Engine::Waits::Until{[download] { return download->IsDone(); }};
             m_isDownloading = false;
+            ReleaseUnusedAssets();
         }
         if (m_download->Succeeded())
         {

@@ -398,13 +398,13 @@ std::shared_ptr<Core::Dependency::JobExecutionState> AudioManager::StartSystem()
             co_yield Engine::Waits::NextFrame{};
         }
         self->_audioHandler = AudioHandler::Instance();
-        self->m_behaviourUtility->RunOnEndOfFrame([self] { self->_playRequestQueue.clear(); });
-        self->m_update = self->m_behaviourUtility->SubscribeUpdate([self] { self->PlayQueued(); });
         if (self->stageChanges)
         {
             self->m_stageChanged =
                 self->stageChanges([self](std::string_view stageName) { self->OnStageChanged(stageName); });
         }
+        self->m_behaviourUtility->RunOnEndOfFrame([self] { self->_playRequestQueue.clear(); });
+        self->m_update = self->m_behaviourUtility->SubscribeUpdate([self] { self->PlayQueued(); });
     };
     m_behaviourUtility->StartCoroutineEx(std::make_shared<Core::FrameRoutine>(hookUp(this, state)));
     return state;

@@ -192,12 +192,15 @@ std::shared_ptr<Core::Dependency::JobExecutionState> SessionData::StartSystem()
         statuses->reserve(32);
         gameData->GetAllOfType(*statuses);
         allDisplayableStatuses.SetValue(statuses);
+    }
+    completedObjectiveContexts.Value()->clear();
+    completedObjectiveContexts.InvokeOnValueChanged();
+    if (const auto gameData = GameData())
+    {
         auto variables = NewVector<std::shared_ptr<const Core::Data::PlayerVariable>>();
         gameData->GetAllOfType(*variables);
         playerVillageStats.SetValue(variables);
     }
-    completedObjectiveContexts.Value()->clear();
-    completedObjectiveContexts.InvokeOnValueChanged();
     // Callers never wait for the rebuild; its failures are logged by the task itself.
     static_cast<void>(UpdateInventoryScriptables());
     const std::int64_t userId = UserId();
@@ -345,12 +348,12 @@ Core::Task<> SessionData::UpdateInventoryScriptables()
                 inventory.GetPersistentEntity(playerRow, m_gameSystems, context, globalBoostMap.Value(), true);
             if (player != nullptr)
             {
+                playerLoadout.SetValue(player);
                 playerLevel.SetValue(player->level);
                 if (player->context)
                 {
                     player->context->Set(Consts::BoostMap, Core::Value(player->boostMap));
                 }
-                playerLoadout.SetValue(player);
             }
         }
     }

@@ -9,6 +9,8 @@
 #include "ClientLib/Dungeons/QuarrinDungeonSession.h"
 #include "CoreLib/Log/Debug.h"
 #include "CoreLib/Systems/GameSystems.h"
+#include "Engine/Scene/Component.h"
+#include "Engine/Scene/SceneObject.h"
 #include "ModelBinding/Session/SessionData.h"
 #include "Scripts/Dungeons/IDungeonStage.h"
 #include "Scripts/Dungeons/QuarrinRoomLibrary.h"
@@ -49,7 +51,6 @@ void LogFlowEvent(std::string_view name)
     {
         analytics->LogEvent(name);
     }
-    Core::Debug::Log(name);
 }
 
 /// Waits until the village is shown, no screen is on its way and the dungeon stage is there to push.
@@ -110,6 +111,13 @@ EnteredDungeon EnterDungeon(const std::shared_ptr<QuarrinDungeonSession>& walk, 
             }
         });
     return entered;
+}
+
+/// Whether the stage's scene object is active; a stage that could not be pushed has nothing to wait for.
+bool StageActive(const EnteredDungeon& entered)
+{
+    const auto* component = dynamic_cast<const Engine::Component*>(entered.stage);
+    return component == nullptr || component->Object().ActiveInHierarchy();
 }
 
 /// The walk of `item`, made as the expedition start makes it; null, logged, when it cannot be made.
@@ -214,6 +222,7 @@ Engine::Routine CancelWalk(Quarrin::StoredWalk walk, std::shared_ptr<bool> cance
     auto connection = GameSystems::Get<Core::IConnectionManager>();
     if (connection == nullptr)
     {
+        Core::Debug::LogError("Failed to clear pending dungeon session from server");
         co_return;
     }
     auto request = std::make_shared<Shared::NetMessages::CancelCurrentDungeonRequest>();
@@ -278,7 +287,8 @@ Engine::Routine FirstTimeFlow::ApplicationStart()
     co_yield ReadyTheDungeon(false);
 
     const EnteredDungeon entered = EnterDungeon(MakeWalk(item), item->level);
-    co_yield Engine::Waits::Until{[entered] { return entered.shown.IsComplete() && entered.screen.IsComplete(); }};
+    co_yield Engine::Waits::Until{
+        [entered] { return entered.shown.IsComplete() && StageActive(entered) && entered.screen.IsComplete(); }};
     if (entered.stage != nullptr)
     {
         co_yield entered.stage->ForceUpdateState();

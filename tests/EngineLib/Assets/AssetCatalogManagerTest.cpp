@@ -12,6 +12,7 @@
 #include "EngineLib/Assets/AssetCatalogManager.h"
 #include "EngineLib/Assets/AssetSelections.h"
 #include "EngineLib/Coroutines/Coroutines.h"
+#include "EngineLib/Presentation/AestheticData.h"
 #include "Platform/Preferences/Preferences.h"
 #include "Support/LogExpectations.h"
 
@@ -323,4 +324,37 @@ TEST_F(AssetCatalogManagerTest, ASelectionPicksOneOfItsReferencesAndACollectionF
     Pump(3);
     ASSERT_TRUE(sound.IsCompleted());
     EXPECT_EQ(sound.Get(), nullptr) << "an asset of another kind is none";
+}
+
+TEST_F(AssetCatalogManagerTest, StaticEntriesHoldOnlyPresentationDataAndADownloadClearsTheCachesFirst)
+{
+    auto look = std::make_shared<AestheticData>();
+    auto text = std::make_shared<Engine::TextAsset>();
+    manager._staticAssets = {{look, "aesthetic/base", true}, {text, "aesthetic/other", true}, {text, "plain", false}};
+    EXPECT_TRUE(manager.StaticAssetCache()->IsComplete());
+    EXPECT_EQ(manager.LoadAssetAsync<AestheticData>("Aesthetic/BASE").Get(), look);
+    // A flagged entry that is not presentation data is cached empty, so it answers none without a load.
+    EXPECT_EQ(manager.LoadAnyAssetAsync("aesthetic/other", "").Get(), nullptr);
+    {
+        Testing::ExpectLog refused("hasn't been initialized yet before attempting to load [plain]");
+        EXPECT_EQ(manager.LoadAnyAssetAsync("plain", "").Get(), nullptr);
+    }
+
+    auto downloader = std::make_shared<FakeDownloader>();
+    downloader->size = 100;
+    downloader->clearable = false;
+    downloader->download->done = true;
+    manager.downloader = downloader;
+    {
+        Testing::ExpectLog busy("Cache is being used, failed to clean");
+        Testing::ExpectLog failed("hash mismatch");
+        manager.Initialize();
+        Pump(12);
+    }
+    EXPECT_EQ(preferences.GetInt("ClearCacheRequested"), 1);
+    // The clear emptied the caches, so the static entry is gone and the address is asked of the content.
+    Testing::ExpectLog missing("aesthetic/base");
+    auto again = manager.LoadAssetAsync<AestheticData>("aesthetic/base");
+    Pump();
+    EXPECT_EQ(again.Get(), nullptr);
 }

@@ -126,6 +126,21 @@ const Case CASES[] = {
      },
      "E2 06 11 10 FF FF FF FF 07 20 FF FF FF FF FF FF FF FF FF 01 " + Name("Shared.NetMessages.CraftRequest") + " " +
          MIN_TIMESTAMP + " 22 00"},
+    {"a run start at its defaults is an empty include", [] { return Make<StartDungeonRequest>(); },
+     "EA 07 00 " + Name("Shared.NetMessages.StartDungeonRequest") + " " + MIN_TIMESTAMP},
+    {"a guaranteed craft of the first result has no paid target",
+     [] { return Make<CraftRequest>([](auto& r) { r.isPremium = true; }); },
+     "E2 06 02 18 01 " + Name("Shared.NetMessages.CraftRequest") + " " + MIN_TIMESTAMP},
+    {"a lost run ends with 4",
+     []
+     {
+         return Make<ExecuteDungeonRequest>([](auto& r)
+                                            { r.completion = ExecuteDungeonRequest::CompletionType::Lose; });
+     },
+     "AA 06 02 18 04 " + Name("Shared.NetMessages.ExecuteDungeonRequest") + " " + MIN_TIMESTAMP},
+    {"a choice box keeps its choices in order",
+     [] { return RecordPtr(std::make_shared<OpenChoiceBoxRequest>(2, std::vector<std::int32_t>{5, 1, 3})); },
+     "DA 06 08 08 02 10 05 10 01 10 03 " + Name("Shared.NetMessages.OpenChoiceBoxRequest") + " " + MIN_TIMESTAMP},
     {"debug request tag", [] { return Make<DebugExecuteDungeonRequest>([](auto& r) { r.level = 1; }); },
      "8A EA 30 02 30 01 " + Name("Shared.NetMessages.DebugExecuteDungeonRequest") + " " + MIN_TIMESTAMP},
     // Responses.

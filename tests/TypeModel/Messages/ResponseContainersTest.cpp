@@ -85,6 +85,15 @@ TEST(ResponseContainersTest, ConvenienceConstructorsFillTheirFieldsOnly)
     EXPECT_TRUE(challenge.won);
     EXPECT_EQ(challenge.seed, 99);
     EXPECT_EQ(challenge.GetLeaderboardParticipants(), std::vector{participation});
+    const Shared::DTO::UserDTO user(7, "Wren", 3, nullptr);
+    EXPECT_EQ(user.userId, 7);
+    EXPECT_EQ(user.userName, "Wren");
+    EXPECT_EQ(user.userNameId, 3);
+    const Shared::DTO::ChallengeableUserData opponent(7, 2, 1500, participation);
+    EXPECT_EQ(opponent.ranking, 2);
+    EXPECT_EQ(opponent.rating, 1500);
+    EXPECT_EQ(opponent.user, nullptr);
+    EXPECT_EQ(opponent.leaderboardParticipant, participation);
     const FetchChallengeableUsersResponse offered(participation, {});
     EXPECT_EQ(offered.self, participation);
     EXPECT_TRUE(offered.GetLeaderboardParticipants().empty());

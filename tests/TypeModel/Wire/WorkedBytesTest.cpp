@@ -177,6 +177,32 @@ const Case CASES[] = {
              });
      },
      "0A 06 08 05 12 02 08 0A"},
+    {"a boost chain of three nests its parents after its own entries",
+     []
+     {
+         return Make<Core::BoostMap>(
+             [](auto& m)
+             {
+                 m.map[1] = std::make_shared<Core::BoostMap::BoostInstance>();
+                 m.map[1]->additive = 1;
+                 m.parent = std::make_shared<Core::BoostMap>();
+                 m.parent->parent = std::make_shared<Core::BoostMap>();
+             });
+     },
+     "0A 06 08 01 12 02 08 01 12 02 12 00"},
+    {"a boost under id 0 has no key",
+     []
+     {
+         return Make<Core::BoostMap>(
+             [](auto& m)
+             {
+                 m.map[0] = std::make_shared<Core::BoostMap::BoostInstance>();
+                 m.map[0]->additive = 2;
+             });
+     },
+     "0A 04 12 02 08 02"},
+    {"a participant's zero rank fraction is left out",
+     [] { return Make<Core::LeaderboardParticipant>([](auto& p) { p.points = 5; }); }, "10 05"},
     {"boost map entry without its instance", [] { return Make<Core::BoostMap>([](auto& m) { m.map[5] = nullptr; }); },
      "0A 02 08 05"},
     {"cached user without a profile",

@@ -290,4 +290,8 @@ TEST(DatabaseTableTest, ARecordThatReadsItselfGetsTheCellsAsStored)
     EXPECT_EQ(rows[1]->cells, second);
     // The record's own columns are left to it.
     EXPECT_EQ(rows[1]->id, 0);
+    // A quote in a value is only a value.
+    rows.clear();
+    table.SelectWhere("name", Core::Value(std::string("it's")), rows);
+    EXPECT_EQ(rows.size(), 1u);
 }

@@ -14,6 +14,8 @@ inline constexpr std::string_view TUTORIAL_DB_NAME = "tutorial_progress.db";
 inline constexpr std::string_view LEADERBOARDS_DB_NAME = "leaderboards.db";
 inline constexpr std::string_view BLOB_DB_NAME = "blob.db";
 inline constexpr std::string_view CONNECTION_DB_NAME = "connection.db";
+/// The name set aside for a readable copy of a store; no store writes one.
+inline constexpr std::string_view HUMAN_READABLE_DB_NAME = "humanReadable.db";
 inline constexpr std::string_view INVENTORY_TABLE = "Inventory";
 inline constexpr std::string_view TUTORIAL_PROGRESS_TABLE = "TutorialProgress";
 
@@ -25,6 +27,16 @@ inline std::filesystem::path DirectoryPath(const std::filesystem::path& dataFold
 inline std::filesystem::path DatabasePath(const std::filesystem::path& dataFolder, std::string_view databaseName)
 {
     return DirectoryPath(dataFolder) / databaseName;
+}
+
+inline std::filesystem::path LocalDbPath(const std::filesystem::path& dataFolder)
+{
+    return DatabasePath(dataFolder, LOCAL_DB_NAME);
+}
+
+inline std::filesystem::path LeaderboardsDbPath(const std::filesystem::path& dataFolder)
+{
+    return DatabasePath(dataFolder, LEADERBOARDS_DB_NAME);
 }
 
 } // namespace Core::DBUtils

@@ -205,7 +205,7 @@ void EngineInventoryStorage::Reset()
 std::filesystem::path EngineInventoryStorage::SetAside()
 {
     Close();
-    const std::filesystem::path file = DBUtils::DirectoryPath(m_dataFolder) / DBUtils::LOCAL_DB_NAME;
+    const std::filesystem::path file = DBUtils::LocalDbPath(m_dataFolder);
     std::error_code error;
     if (!std::filesystem::exists(std::filesystem::symlink_status(file, error)))
     {

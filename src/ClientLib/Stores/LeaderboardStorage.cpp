@@ -71,7 +71,7 @@ bool EngineLeaderboardStorage::Delete(const ParticipantPtr& participant)
 void EngineLeaderboardStorage::LoadAll(std::vector<ParticipantPtr>& participants, std::vector<BoardPtr>& boards)
 {
     const std::filesystem::path folder = DBUtils::DirectoryPath(m_dataFolder);
-    const bool fresh = !std::filesystem::exists(folder / DBUtils::LEADERBOARDS_DB_NAME);
+    const bool fresh = !std::filesystem::exists(DBUtils::LeaderboardsDbPath(m_dataFolder));
     participants.clear();
     boards.clear();
     try

@@ -235,6 +235,62 @@ void BindValue(SqliteStatement& statement, int index, const Core::Value& value)
     }
 }
 
+/// Sets the i-th declared column from the i-th cell.
+class DefaultDatabaseReader final : public IDatabaseDataReader
+{
+public:
+    explicit DefaultDatabaseReader(std::vector<PropertyCache> columns) : m_columns(std::move(columns)) {}
+
+    void Populate(Core::Record& record, const SqliteStatement& row) const override
+    {
+        for (std::size_t i = 0; i < m_columns.size(); ++i)
+        {
+            const FieldInfo& field = *m_columns[i].field;
+            ReadMember(row, static_cast<int>(i), *field.type, field.address(record));
+        }
+    }
+
+private:
+    std::vector<PropertyCache> m_columns;
+};
+
+/// Hands the row's cells, in column order, to a record that reads them itself.
+class DatabaseDataReaderWithHandler final : public IDatabaseDataReader
+{
+public:
+    explicit DatabaseDataReaderWithHandler(std::size_t width) : m_width(width) {}
+
+    void Populate(Core::Record& record, const SqliteStatement& row) const override
+    {
+        std::vector<DatabaseCell> values(m_width);
+        for (std::size_t i = 0; i < m_width; ++i)
+        {
+            const int column = static_cast<int>(i);
+            switch (row.ColumnKind(column))
+            {
+            case SqliteStatement::CellKind::Null:
+                break;
+            case SqliteStatement::CellKind::Integer:
+                values[i] = row.ColumnInt(column);
+                break;
+            case SqliteStatement::CellKind::Real:
+                values[i] = row.ColumnReal(column);
+                break;
+            case SqliteStatement::CellKind::Text:
+                values[i] = row.ColumnText(column);
+                break;
+            case SqliteStatement::CellKind::Blob:
+                values[i] = row.ColumnBlob(column);
+                break;
+            }
+        }
+        dynamic_cast<ICustomDatabaseReaderHandler&>(record).PopulateFrom(values);
+    }
+
+private:
+    std::size_t m_width;
+};
+
 std::vector<FieldDef> Definitions(const std::vector<PropertyCache>& columns)
 {
     std::vector<FieldDef> definitions;
@@ -299,14 +355,21 @@ DatabaseTableBase::DatabaseTableBase(const TypeInfo& type, std::filesystem::path
             {field, std::string(field->name), std::string(SqlTypeOf(*field->type)), false, m_propertyCache.empty()});
     }
     m_primaryKey = &m_propertyCache.front();
+    if (dynamic_cast<const ICustomDatabaseReaderHandler*>(type.create().get()) != nullptr)
+    {
+        m_databaseReader = std::make_shared<DatabaseDataReaderWithHandler>(m_propertyCache.size());
+    }
+    else
+    {
+        m_databaseReader = std::make_shared<DefaultDatabaseReader>(m_propertyCache);
+    }
     m_databasePath = m_rootPath / m_databaseName;
     Prepare();
 
     if (!std::filesystem::exists(m_databasePath))
     {
         // An empty file and no table: the owner creates the table when it found the file missing.
-        SqliteConnection created(m_databasePath, SqliteConnection::Mode::CreateIfMissing);
-        created.Execute("PRAGMA user_version");
+        const SqliteConnection created(m_databasePath, SqliteConnection::Mode::CreateIfMissing);
         return;
     }
     const std::unique_ptr<SqliteConnection> connection = Open();
@@ -395,10 +458,23 @@ void DatabaseTableBase::BindColumns(SqliteStatement& statement, const Core::Fiel
 
 void DatabaseTableBase::Insert(SqliteConnection& connection, const Core::FieldOwner& record) const
 {
-    SqliteStatement& statement = connection.Prepare(m_insertCommand);
-    BindColumns(statement, record);
-    statement.Step();
-    statement.Reset();
+    try
+    {
+        SqliteStatement& statement = connection.Prepare(m_insertCommand);
+        BindColumns(statement, record);
+        statement.Step();
+        statement.Reset();
+    }
+    catch (const SqliteDamagedError&)
+    {
+        throw;
+    }
+    catch (const SqliteError& error)
+    {
+        // The command goes with the failure, so the log that reports it shows what was run.
+        throw SqliteError(error.Code(),
+                          "Exception occured when running command " + m_insertCommand + "\n" + error.what());
+    }
 }
 
 void DatabaseTableBase::Update(SqliteConnection& connection, const Core::FieldOwner& record) const
@@ -475,11 +551,7 @@ void DatabaseTableBase::ReadRows(SqliteStatement& statement, const RowSink& sink
             continue;
         }
         std::shared_ptr<Core::Record> record = m_type.create();
-        for (int i = 0; i < width; ++i)
-        {
-            const FieldInfo& field = *m_propertyCache[static_cast<std::size_t>(i)].field;
-            ReadMember(statement, i, *field.type, field.address(*record));
-        }
+        m_databaseReader->Populate(*record, statement);
         sink(std::move(record));
     }
     statement.Reset();

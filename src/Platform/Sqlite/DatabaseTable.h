@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "CoreLib/Fields/FieldTable.h"
@@ -36,6 +37,25 @@ struct PropertyCache
     std::string typeName;
     bool notNull = false;
     bool isPrimaryKey = false;
+};
+
+/// One cell as the file holds it: NULL, a 64-bit integer, a real, text or bytes.
+using DatabaseCell = std::variant<std::monostate, std::int64_t, double, std::string, std::vector<std::uint8_t>>;
+
+/// A record that fills itself from the cells of its row, by position, instead of column by column.
+class ICustomDatabaseReaderHandler
+{
+public:
+    virtual ~ICustomDatabaseReaderHandler() = default;
+    virtual void PopulateFrom(const std::vector<DatabaseCell>& values) = 0;
+};
+
+/// Fills a new record from one row of its table. The table chooses its reader once, by the record type.
+class IDatabaseDataReader
+{
+public:
+    virtual ~IDatabaseDataReader() = default;
+    virtual void Populate(Core::Record& record, const SqliteStatement& row) const = 0;
 };
 
 /// The SQL type of a field's storage: "BIT", "INT", "BIGINT", "TEXT" ...; "BLOB" for the rest.
@@ -83,6 +103,7 @@ private:
     std::string m_tableName;
     std::filesystem::path m_rootPath;
     std::vector<PropertyCache> m_propertyCache;
+    std::shared_ptr<const IDatabaseDataReader> m_databaseReader;
     std::filesystem::path m_databasePath;
     const PropertyCache* m_primaryKey = nullptr;
     std::string m_insertCommand;

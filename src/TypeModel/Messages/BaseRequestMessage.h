@@ -25,9 +25,25 @@ enum class RequestAuthorizationType : std::int32_t
 };
 
 /// The endpoint a request class declares. An empty path means "api/main/" and the class's
-/// short name without "Request"; a class that declares nothing goes to "api/main".
+/// short name without "Request"; a class that declares nothing goes to "api/main". The
+/// authorization type and the cacheable mark travel with the class for the server's sake;
+/// the client sends by the path alone.
 struct NetworkRequestAttribute
 {
+    constexpr NetworkRequestAttribute(std::string_view path, RequestAuthorizationType authorization, bool cache)
+        : apiPath(path), authorizationType(authorization), cacheable(cache)
+    {
+    }
+    constexpr NetworkRequestAttribute(std::string_view path, RequestAuthorizationType authorization)
+        : NetworkRequestAttribute(path, authorization, true)
+    {
+    }
+    /// No path: the request goes to the path made from its class name.
+    constexpr explicit NetworkRequestAttribute(RequestAuthorizationType authorization)
+        : NetworkRequestAttribute({}, authorization, true)
+    {
+    }
+
     std::string_view apiPath;
     RequestAuthorizationType authorizationType = RequestAuthorizationType::OnlineOnly;
     bool cacheable = true;

@@ -43,11 +43,17 @@ public:
     Response() { messageType = std::string(Self::StaticType().name); }
 };
 
-/// A reply that reports a failure on the server's side; consumers test for this, never for a class.
-class IErrorResponse
+/// The mark of a reply; it has no members.
+class IBaseResponseMessage
 {
 public:
-    virtual ~IErrorResponse() = default;
+    virtual ~IBaseResponseMessage() = default;
+};
+
+/// A reply that reports a failure on the server's side; consumers test for this, never for a class.
+class IErrorResponse : public IBaseResponseMessage
+{
+public:
     virtual std::int32_t ErrorCode() const = 0;
     virtual std::string_view ErrorMessage() const = 0;
     virtual bool ClientMustResync() const = 0;

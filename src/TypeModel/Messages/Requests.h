@@ -20,7 +20,7 @@ class PingRequest : public Request<PingRequest>
     QUARRIN_RECORD(PingRequest)
 
 public:
-    static constexpr NetworkRequestAttribute NETWORK_REQUEST{"api/main", RequestAuthorizationType::OnlineOnly, true};
+    static constexpr NetworkRequestAttribute NETWORK_REQUEST{"api/main", RequestAuthorizationType::OnlineOnly};
 };
 
 class LoginRequest : public Request<LoginRequest>
@@ -47,7 +47,7 @@ class DisconnectRequest : public Request<DisconnectRequest>
 
 public:
     static constexpr NetworkRequestAttribute NETWORK_REQUEST{"api/account/disconnect",
-                                                             RequestAuthorizationType::OnlineOnly, true};
+                                                             RequestAuthorizationType::OnlineOnly};
 };
 
 class RequestCollectionRequest : public Request<RequestCollectionRequest>
@@ -55,8 +55,7 @@ class RequestCollectionRequest : public Request<RequestCollectionRequest>
     QUARRIN_RECORD(RequestCollectionRequest)
 
 public:
-    static constexpr NetworkRequestAttribute NETWORK_REQUEST{"api/main/Sync", RequestAuthorizationType::OnlineOnly,
-                                                             true};
+    static constexpr NetworkRequestAttribute NETWORK_REQUEST{"api/main/Sync", RequestAuthorizationType::OnlineOnly};
 
     RequestCollectionRequest() = default;
     explicit RequestCollectionRequest(std::vector<std::shared_ptr<Core::BaseRequestMessage>> collected)
@@ -86,8 +85,8 @@ class GetInventoryRequest : public Core::Request<GetInventoryRequest>
     QUARRIN_RECORD(GetInventoryRequest)
 
 public:
-    static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{
-        "api/main/GetInventory", Core::RequestAuthorizationType::OfflineCapable, true};
+    static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{"api/main/GetInventory",
+                                                                   Core::RequestAuthorizationType::OfflineCapable};
 };
 
 class ExecuteDungeonRequest : public Core::Request<ExecuteDungeonRequest>, public Core::IChoiceRequest
@@ -95,8 +94,8 @@ class ExecuteDungeonRequest : public Core::Request<ExecuteDungeonRequest>, publi
     QUARRIN_RECORD(ExecuteDungeonRequest)
 
 public:
-    static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{
-        "api/main/ExecuteDungeon", Core::RequestAuthorizationType::OfflineCapable, true};
+    static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{"api/main/ExecuteDungeon",
+                                                                   Core::RequestAuthorizationType::OfflineCapable};
 
     /// How a run ended (bit flags; a finished run sends exactly one of the three).
     enum class CompletionType : std::int32_t
@@ -121,8 +120,8 @@ class EntityPaidLevelRequest : public Core::Request<EntityPaidLevelRequest>
     QUARRIN_RECORD(EntityPaidLevelRequest)
 
 public:
-    static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{
-        "api/main/EntityPaidLevel", Core::RequestAuthorizationType::OfflineCapable, true};
+    static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{"api/main/EntityPaidLevel",
+                                                                   Core::RequestAuthorizationType::OfflineCapable};
 
     std::int64_t entityId = 0;
 };
@@ -132,8 +131,8 @@ class BuildingUpgradeRequest : public Core::Request<BuildingUpgradeRequest>
     QUARRIN_RECORD(BuildingUpgradeRequest)
 
 public:
-    static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{
-        "api/main/BuildingUpgrade", Core::RequestAuthorizationType::OfflineCapable, true};
+    static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{"api/main/BuildingUpgrade",
+                                                                   Core::RequestAuthorizationType::OfflineCapable};
 
     std::int64_t buildingId = 0;
     Core::RecordText upgrade;
@@ -145,8 +144,8 @@ class EntityEquipRequest : public Core::Request<EntityEquipRequest>
     QUARRIN_RECORD(EntityEquipRequest)
 
 public:
-    static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{
-        "api/main/EntityEquip", Core::RequestAuthorizationType::OfflineCapable, true};
+    static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{"api/main/EntityEquip",
+                                                                   Core::RequestAuthorizationType::OfflineCapable};
 
     std::int64_t sourceId = 0;
     std::int64_t targetId = 0;
@@ -157,8 +156,8 @@ class EntityUnEquipRequest : public Core::Request<EntityUnEquipRequest>
     QUARRIN_RECORD(EntityUnEquipRequest)
 
 public:
-    static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{
-        "api/main/EntityUnEquip", Core::RequestAuthorizationType::OfflineCapable, true};
+    static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{"api/main/EntityUnEquip",
+                                                                   Core::RequestAuthorizationType::OfflineCapable};
 
     std::int64_t sourceId = 0;
     std::int64_t targetId = 0;
@@ -169,8 +168,8 @@ class BuildingCollectRequest : public Core::Request<BuildingCollectRequest>
     QUARRIN_RECORD(BuildingCollectRequest)
 
 public:
-    static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{
-        "api/main/BuildingCollect", Core::RequestAuthorizationType::OfflineCapable, true};
+    static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{"api/main/BuildingCollect",
+                                                                   Core::RequestAuthorizationType::OfflineCapable};
 
     std::int64_t buildingId = 0;
     bool adWatched = false;
@@ -181,8 +180,8 @@ class OpenChoiceBoxRequest : public Core::Request<OpenChoiceBoxRequest>, public 
     QUARRIN_RECORD(OpenChoiceBoxRequest)
 
 public:
-    static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{
-        "api/main/OpenChoiceBox", Core::RequestAuthorizationType::OfflineCapable, true};
+    static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{"api/main/OpenChoiceBox",
+                                                                   Core::RequestAuthorizationType::OfflineCapable};
 
     OpenChoiceBoxRequest() = default;
     OpenChoiceBoxRequest(std::int64_t box, std::vector<std::int32_t> recorded)
@@ -201,8 +200,8 @@ class CraftRequest : public Core::Request<CraftRequest>, public Core::IChoiceReq
     QUARRIN_RECORD(CraftRequest)
 
 public:
-    static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{
-        "api/main/Craft", Core::RequestAuthorizationType::OfflineCapable, true};
+    static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{"api/main/Craft",
+                                                                   Core::RequestAuthorizationType::OfflineCapable};
 
     std::vector<std::int64_t> componentIds;
     std::int32_t paidTarget = 0;
@@ -217,8 +216,8 @@ class StoreStaticPurchaseRequest : public Core::Request<StoreStaticPurchaseReque
     QUARRIN_RECORD(StoreStaticPurchaseRequest)
 
 public:
-    static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{
-        "api/main/StoreStaticPurchase", Core::RequestAuthorizationType::OfflineCapable, true};
+    static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{"api/main/StoreStaticPurchase",
+                                                                   Core::RequestAuthorizationType::OfflineCapable};
 
     std::int64_t storeId = 0;
     std::int32_t index = 0;
@@ -230,8 +229,8 @@ class StoreDynamicPurchaseRequest : public Core::Request<StoreDynamicPurchaseReq
     QUARRIN_RECORD(StoreDynamicPurchaseRequest)
 
 public:
-    static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{
-        "api/main/StoreDynamicPurchase", Core::RequestAuthorizationType::OfflineCapable, true};
+    static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{"api/main/StoreDynamicPurchase",
+                                                                   Core::RequestAuthorizationType::OfflineCapable};
 
     std::int64_t storeId = 0;
     std::int32_t index = 0;
@@ -245,7 +244,7 @@ class LeaderboardParticipantRequest : public Core::Request<LeaderboardParticipan
 
 public:
     static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{"api/main/LeaderboardParticipant",
-                                                                   Core::RequestAuthorizationType::OnlineOnly, true};
+                                                                   Core::RequestAuthorizationType::OnlineOnly};
 
     LeaderboardParticipantRequest() = default;
     LeaderboardParticipantRequest(std::int32_t participant, std::int32_t leaderboard)
@@ -263,7 +262,7 @@ class LeaderboardParticipantsRequest : public Core::Request<LeaderboardParticipa
 
 public:
     static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{"api/main/LeaderboardParticipants",
-                                                                   Core::RequestAuthorizationType::OnlineOnly, true};
+                                                                   Core::RequestAuthorizationType::OnlineOnly};
 
     std::int32_t leaderboardId = 0;
     std::int32_t rank = 0;
@@ -276,7 +275,7 @@ class LeaderboardParticipationRequest : public Core::Request<LeaderboardParticip
 
 public:
     static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{"api/main/LeaderboardParticipation",
-                                                                   Core::RequestAuthorizationType::OnlineOnly, true};
+                                                                   Core::RequestAuthorizationType::OnlineOnly};
 
     LeaderboardParticipationRequest() = default;
     explicit LeaderboardParticipationRequest(std::int32_t participant) : participantId(participant) {}
@@ -290,7 +289,7 @@ class LeaderboardClaimRewardsRequest : public Core::Request<LeaderboardClaimRewa
 
 public:
     static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{"api/main/LeaderboardClaimRewards",
-                                                                   Core::RequestAuthorizationType::OnlineOnly, true};
+                                                                   Core::RequestAuthorizationType::OnlineOnly};
 
     std::int32_t participantId = 0;
     std::int32_t leaderboardId = 0;
@@ -302,7 +301,7 @@ class ChallengeUserRequest : public Core::Request<ChallengeUserRequest>
 
 public:
     static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{"api/main/ChallengePlayer",
-                                                                   Core::RequestAuthorizationType::OnlineOnly, true};
+                                                                   Core::RequestAuthorizationType::OnlineOnly};
 
     ChallengeUserRequest() = default;
     explicit ChallengeUserRequest(std::int64_t userId) : targetUserId(userId) {}
@@ -315,8 +314,7 @@ class FetchChallengeableUsersRequest : public Core::Request<FetchChallengeableUs
     QUARRIN_RECORD(FetchChallengeableUsersRequest)
 
 public:
-    static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{"", Core::RequestAuthorizationType::OnlineOnly,
-                                                                   true};
+    static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{Core::RequestAuthorizationType::OnlineOnly};
 
     enum class FetchType : std::int32_t
     {
@@ -337,7 +335,7 @@ class GetServerTimeRequest : public Core::Request<GetServerTimeRequest>
 
 public:
     static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{"api/system/GetServerTime",
-                                                                   Core::RequestAuthorizationType::OnlineOnly, true};
+                                                                   Core::RequestAuthorizationType::OnlineOnly};
 };
 
 class GetUserInfoRequest : public Core::Request<GetUserInfoRequest>
@@ -346,7 +344,7 @@ class GetUserInfoRequest : public Core::Request<GetUserInfoRequest>
 
 public:
     static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{"api/main/GetUserInfo",
-                                                                   Core::RequestAuthorizationType::OnlineOnly, true};
+                                                                   Core::RequestAuthorizationType::OnlineOnly};
 
     GetUserInfoRequest() = default;
     explicit GetUserInfoRequest(std::vector<std::int64_t> userIds) : targetUserIDs(std::move(userIds)) {}
@@ -360,7 +358,7 @@ class BindSocialAccountRequest : public Core::Request<BindSocialAccountRequest>
 
 public:
     static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{"api/account/BindSocialAccount",
-                                                                   Core::RequestAuthorizationType::OnlineOnly, true};
+                                                                   Core::RequestAuthorizationType::OnlineOnly};
 
     BindSocialAccountRequest() = default;
     explicit BindSocialAccountRequest(std::shared_ptr<Core::SocialAccountDTO> account)
@@ -377,7 +375,7 @@ class UnbindSocialAccountRequest : public Core::Request<UnbindSocialAccountReque
 
 public:
     static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{"api/account/UnbindSocialAccount",
-                                                                   Core::RequestAuthorizationType::OnlineOnly, true};
+                                                                   Core::RequestAuthorizationType::OnlineOnly};
 
     UnbindSocialAccountRequest() = default;
     explicit UnbindSocialAccountRequest(std::shared_ptr<Core::SocialAccountDTO> account)
@@ -394,7 +392,7 @@ class SocialAccountLoginRequest : public Core::Request<SocialAccountLoginRequest
 
 public:
     static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{"api/account/SocialAccountLogin",
-                                                                   Core::RequestAuthorizationType::OnlineOnly, true};
+                                                                   Core::RequestAuthorizationType::OnlineOnly};
 
     SocialAccountLoginRequest() = default;
     explicit SocialAccountLoginRequest(std::shared_ptr<Core::SocialAccountDTO> account)
@@ -410,8 +408,7 @@ class LogoutRequest : public Core::Request<LogoutRequest>
     QUARRIN_RECORD(LogoutRequest)
 
 public:
-    static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{"", Core::RequestAuthorizationType::OnlineOnly,
-                                                                   true};
+    static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{Core::RequestAuthorizationType::OnlineOnly};
 };
 
 class DeleteAccountRequest : public Core::Request<DeleteAccountRequest>
@@ -420,7 +417,7 @@ class DeleteAccountRequest : public Core::Request<DeleteAccountRequest>
 
 public:
     static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{"api/account/DeleteAccount",
-                                                                   Core::RequestAuthorizationType::OnlineOnly, true};
+                                                                   Core::RequestAuthorizationType::OnlineOnly};
 };
 
 class CheckGameDataVersionRequest : public Core::Request<CheckGameDataVersionRequest>
@@ -428,8 +425,7 @@ class CheckGameDataVersionRequest : public Core::Request<CheckGameDataVersionReq
     QUARRIN_RECORD(CheckGameDataVersionRequest)
 
 public:
-    static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{"", Core::RequestAuthorizationType::OnlineOnly,
-                                                                   true};
+    static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{Core::RequestAuthorizationType::OnlineOnly};
 };
 
 class StartDungeonRequest : public Core::Request<StartDungeonRequest>
@@ -437,8 +433,8 @@ class StartDungeonRequest : public Core::Request<StartDungeonRequest>
     QUARRIN_RECORD(StartDungeonRequest)
 
 public:
-    static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{
-        "api/main/StartDungeon", Core::RequestAuthorizationType::OfflineCapable, true};
+    static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{"api/main/StartDungeon",
+                                                                   Core::RequestAuthorizationType::OfflineCapable};
 
     std::int64_t scrollId = 0;
 };
@@ -448,8 +444,8 @@ class SalvagerPurchaseRequest : public Core::Request<SalvagerPurchaseRequest>
     QUARRIN_RECORD(SalvagerPurchaseRequest)
 
 public:
-    static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{
-        "api/main/SalvagerPurchase", Core::RequestAuthorizationType::OfflineCapable, true};
+    static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{"api/main/SalvagerPurchase",
+                                                                   Core::RequestAuthorizationType::OfflineCapable};
 
     std::int64_t salvagerId = 0;
     std::int32_t itemIndex = 0;
@@ -461,8 +457,7 @@ class SetEntityLoadoutRequest : public Core::Request<SetEntityLoadoutRequest>
     QUARRIN_RECORD(SetEntityLoadoutRequest)
 
 public:
-    static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{"", Core::RequestAuthorizationType::OfflineCapable,
-                                                                   true};
+    static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{Core::RequestAuthorizationType::OfflineCapable};
 
     SetEntityLoadoutRequest() = default;
     SetEntityLoadoutRequest(std::int64_t source, std::vector<std::int64_t> unequip, std::vector<std::int64_t> equip)
@@ -481,7 +476,7 @@ class LoadTutorialProgressRequest : public Core::Request<LoadTutorialProgressReq
 
 public:
     static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{"api/main/LoadTutorialProgress",
-                                                                   Core::RequestAuthorizationType::OnlineOnly, true};
+                                                                   Core::RequestAuthorizationType::OnlineOnly};
 };
 
 class SaveTutorialProgressRequest : public Core::Request<SaveTutorialProgressRequest>
@@ -490,7 +485,7 @@ class SaveTutorialProgressRequest : public Core::Request<SaveTutorialProgressReq
 
 public:
     static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{"api/main/SaveTutorialProgress",
-                                                                   Core::RequestAuthorizationType::OnlineOnly, true};
+                                                                   Core::RequestAuthorizationType::OnlineOnly};
 
     std::shared_ptr<Shared::DTO::TutorialProgressDTO> tutorialProgressDTO =
         std::make_shared<Shared::DTO::TutorialProgressDTO>();
@@ -501,8 +496,8 @@ class FetchBlobDataRequest : public Core::Request<FetchBlobDataRequest>
     QUARRIN_RECORD(FetchBlobDataRequest)
 
 public:
-    static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{
-        "api/main/FetchBlobData", Core::RequestAuthorizationType::OfflineCapable, true};
+    static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{"api/main/FetchBlobData",
+                                                                   Core::RequestAuthorizationType::OfflineCapable};
 
     FetchBlobDataRequest() = default;
     explicit FetchBlobDataRequest(std::vector<std::int64_t> ids) : blobIds(std::move(ids)) {}
@@ -517,7 +512,7 @@ class SendBlobDataRequest : public Core::Request<SendBlobDataRequest>
 
 public:
     static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{"api/main/SendBlobData",
-                                                                   Core::RequestAuthorizationType::OnlineOnly, true};
+                                                                   Core::RequestAuthorizationType::OnlineOnly};
 
     SendBlobDataRequest() = default;
     explicit SendBlobDataRequest(std::vector<std::shared_ptr<Shared::DTO::BlobDataOperation>> operations)
@@ -534,7 +529,7 @@ class SendUsernameChangeRequest : public Core::Request<SendUsernameChangeRequest
 
 public:
     static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{"api/account/SendUsernameChange",
-                                                                   Core::RequestAuthorizationType::OnlineOnly, true};
+                                                                   Core::RequestAuthorizationType::OnlineOnly};
 
     SendUsernameChangeRequest() = default;
     explicit SendUsernameChangeRequest(std::string name) : userName(std::move(name)) {}
@@ -547,8 +542,8 @@ class StorePaidRefreshRequest : public Core::Request<StorePaidRefreshRequest>
     QUARRIN_RECORD(StorePaidRefreshRequest)
 
 public:
-    static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{
-        "api/main/StorePaidRefresh", Core::RequestAuthorizationType::OfflineCapable, true};
+    static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{"api/main/StorePaidRefresh",
+                                                                   Core::RequestAuthorizationType::OfflineCapable};
 
     std::int64_t storeId = 0;
 };
@@ -559,7 +554,7 @@ class SyncRequest : public Core::Request<SyncRequest>
 
 public:
     static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{"api/main/Sync",
-                                                                   Core::RequestAuthorizationType::OnlineOnly, true};
+                                                                   Core::RequestAuthorizationType::OnlineOnly};
 
     /// What to synchronise, as bits.
     enum class SyncOptions : std::int32_t
@@ -585,8 +580,8 @@ class CancelCurrentDungeonRequest : public Core::Request<CancelCurrentDungeonReq
     QUARRIN_RECORD(CancelCurrentDungeonRequest)
 
 public:
-    static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{
-        "api/main/CancelCurrentDungeon", Core::RequestAuthorizationType::OfflineCapable, true};
+    static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{"api/main/CancelCurrentDungeon",
+                                                                   Core::RequestAuthorizationType::OfflineCapable};
 
     CancelCurrentDungeonRequest() = default;
     explicit CancelCurrentDungeonRequest(std::int64_t id) : originItemId(id) {}
@@ -600,7 +595,7 @@ class SendDeviceStatsRequest : public Core::Request<SendDeviceStatsRequest>
 
 public:
     static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{"api/main/SendDeviceStats",
-                                                                   Core::RequestAuthorizationType::OnlineOnly, true};
+                                                                   Core::RequestAuthorizationType::OnlineOnly};
 
     Core::RecordText deviceModel;
     std::int32_t memory = 0;
@@ -616,8 +611,8 @@ class DebugAddObtainablesRequest : public Core::Request<DebugAddObtainablesReque
     QUARRIN_RECORD(DebugAddObtainablesRequest)
 
 public:
-    static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{
-        "api/main/DebugAddObtainables", Core::RequestAuthorizationType::OfflineCapable, true};
+    static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{"api/main/DebugAddObtainables",
+                                                                   Core::RequestAuthorizationType::OfflineCapable};
 
     std::vector<std::shared_ptr<Core::Data::Obtainable>> obtainables;
 };
@@ -627,8 +622,8 @@ class DebugExecuteDungeonRequest : public Core::Request<DebugExecuteDungeonReque
     QUARRIN_RECORD(DebugExecuteDungeonRequest)
 
 public:
-    static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{
-        "api/main/DebugExecuteDungeon", Core::RequestAuthorizationType::OfflineCapable, true};
+    static constexpr Core::NetworkRequestAttribute NETWORK_REQUEST{"api/main/DebugExecuteDungeon",
+                                                                   Core::RequestAuthorizationType::OfflineCapable};
 
     std::int32_t scrollDefId = 0;
     std::vector<std::int32_t> sequence;

@@ -108,6 +108,15 @@ public:
         EXISTING_USER = 1,
     };
 
+    LoginResponse() = default;
+    /// The first six fields; the profile and the blob changes stay absent.
+    LoginResponse(std::int64_t userId, ConnectAccountType accountType, std::string token,
+                  std::vector<std::shared_ptr<SocialAccountDTO>> failed, std::string userName, SocialPlatform bound)
+        : assignedUserId(userId), connectAccountType(accountType), sessionToken(std::move(token)),
+          failedSocialAccounts(std::move(failed)), assignedUserName(std::move(userName)), boundSocialAccounts(bound)
+    {
+    }
+
     std::int64_t assignedUserId = 0;
     ConnectAccountType connectAccountType = ConnectAccountType::NEW_USER;
     RecordText sessionToken;
@@ -127,6 +136,9 @@ class ConfirmSessionTokenResponse : public Response<ConfirmSessionTokenResponse>
     QUARRIN_RECORD(ConfirmSessionTokenResponse)
 
 public:
+    ConfirmSessionTokenResponse() = default;
+    explicit ConfirmSessionTokenResponse(bool required) : loginRequired(required) {}
+
     bool loginRequired = false;
 };
 
@@ -135,6 +147,13 @@ class LoginRejectedResponse : public Response<LoginRejectedResponse>
     QUARRIN_RECORD(LoginRejectedResponse)
 
 public:
+    LoginRejectedResponse() = default;
+    LoginRejectedResponse(std::string titleId, std::string descId, std::int64_t duration, std::string why)
+        : locTitleId(std::move(titleId)), locDescId(std::move(descId)), suspensionDuration(duration),
+          reason(std::move(why))
+    {
+    }
+
     RecordText locTitleId;
     RecordText locDescId;
     std::int64_t suspensionDuration = 0;
@@ -151,6 +170,12 @@ class GetInventoryResponse : public Core::Response<GetInventoryResponse>
     QUARRIN_RECORD(GetInventoryResponse)
 
 public:
+    GetInventoryResponse() = default;
+    explicit GetInventoryResponse(std::vector<std::shared_ptr<Core::Storage::InventoryInstance>> rows)
+        : inventoryItems(std::move(rows))
+    {
+    }
+
     std::vector<std::shared_ptr<Core::Storage::InventoryInstance>> inventoryItems;
 };
 
@@ -204,6 +229,15 @@ class ChallengeUserResponse : public Core::Response<ChallengeUserResponse>,
     QUARRIN_RECORD(ChallengeUserResponse)
 
 public:
+    ChallengeUserResponse() = default;
+    ChallengeUserResponse(bool victory, std::shared_ptr<Shared::DTO::EntityLoadoutDTO> loadout,
+                          std::vector<std::shared_ptr<Core::Data::Obtainable>> gained, std::int64_t fightSeed,
+                          std::shared_ptr<Core::LeaderboardParticipant> participation)
+        : won(victory), opponentLoadout(std::move(loadout)), rewards(std::move(gained)), seed(fightSeed),
+          updatedParticipation(std::move(participation))
+    {
+    }
+
     bool won = false;
     std::shared_ptr<Shared::DTO::EntityLoadoutDTO> opponentLoadout;
     std::vector<std::shared_ptr<Core::Data::Obtainable>> rewards;
@@ -223,6 +257,13 @@ class FetchChallengeableUsersResponse : public Core::Response<FetchChallengeable
     QUARRIN_RECORD(FetchChallengeableUsersResponse)
 
 public:
+    FetchChallengeableUsersResponse() = default;
+    FetchChallengeableUsersResponse(std::shared_ptr<Core::LeaderboardParticipant> own,
+                                    std::vector<std::shared_ptr<Shared::DTO::ChallengeableUserData>> offered)
+        : challengeableUserDataList(std::move(offered)), self(std::move(own))
+    {
+    }
+
     std::vector<std::shared_ptr<Shared::DTO::ChallengeableUserData>> challengeableUserDataList;
     std::shared_ptr<Core::LeaderboardParticipant> self;
 
@@ -267,6 +308,12 @@ class GetUserInfoResponse : public Core::Response<GetUserInfoResponse>, public C
     QUARRIN_RECORD(GetUserInfoResponse)
 
 public:
+    GetUserInfoResponse() = default;
+    explicit GetUserInfoResponse(std::vector<std::shared_ptr<Shared::DTO::UserDTO>> users)
+        : userInfoList(std::move(users))
+    {
+    }
+
     std::vector<std::shared_ptr<Shared::DTO::UserDTO>> userInfoList;
 
     std::vector<std::shared_ptr<Shared::DTO::UserDTO>> GetUserDTOs() const override { return userInfoList; }
@@ -277,6 +324,14 @@ class SocialAccountLoginResponse : public Core::Response<SocialAccountLoginRespo
     QUARRIN_RECORD(SocialAccountLoginResponse)
 
 public:
+    SocialAccountLoginResponse() = default;
+    /// The two profiles; `userId` stays 0.
+    SocialAccountLoginResponse(std::shared_ptr<Shared::DTO::UserDTO> previous,
+                               std::shared_ptr<Shared::DTO::UserDTO> next)
+        : from(std::move(previous)), to(std::move(next))
+    {
+    }
+
     std::int64_t userId = 0;
     std::shared_ptr<Shared::DTO::UserDTO> from;
     std::shared_ptr<Shared::DTO::UserDTO> to;
@@ -289,6 +344,9 @@ class CheckGameDataVersionResponse : public Core::Response<CheckGameDataVersionR
     QUARRIN_RECORD(CheckGameDataVersionResponse)
 
 public:
+    CheckGameDataVersionResponse() = default;
+    explicit CheckGameDataVersionResponse(std::int32_t version) : currentGameDataVersion(version) {}
+
     std::int32_t currentGameDataVersion = 0;
 };
 
@@ -297,6 +355,12 @@ class LoadTutorialProgressResponse : public Core::Response<LoadTutorialProgressR
     QUARRIN_RECORD(LoadTutorialProgressResponse)
 
 public:
+    LoadTutorialProgressResponse() = default;
+    explicit LoadTutorialProgressResponse(std::shared_ptr<Shared::DTO::TutorialProgressDTO> progress)
+        : tutorialProgressDTO(std::move(progress))
+    {
+    }
+
     std::shared_ptr<Shared::DTO::TutorialProgressDTO> tutorialProgressDTO =
         std::make_shared<Shared::DTO::TutorialProgressDTO>();
 };
@@ -313,6 +377,12 @@ class FetchBlobDataResponse : public Core::Response<FetchBlobDataResponse>, publ
     QUARRIN_RECORD(FetchBlobDataResponse)
 
 public:
+    FetchBlobDataResponse() = default;
+    explicit FetchBlobDataResponse(std::vector<std::shared_ptr<Shared::DTO::BlobDataOperation>> operations)
+        : blobOperations(std::move(operations))
+    {
+    }
+
     std::vector<std::shared_ptr<Shared::DTO::BlobDataOperation>> blobOperations;
 
     std::vector<std::shared_ptr<Shared::DTO::BlobDataOperation>> GetBlobOperations() const override
@@ -326,6 +396,9 @@ class SendUsernameChangeResponse : public Core::Response<SendUsernameChangeRespo
     QUARRIN_RECORD(SendUsernameChangeResponse)
 
 public:
+    SendUsernameChangeResponse() = default;
+    explicit SendUsernameChangeResponse(std::shared_ptr<Shared::DTO::UserDTO> user) : userDTO(std::move(user)) {}
+
     std::shared_ptr<Shared::DTO::UserDTO> userDTO;
 
     std::vector<std::shared_ptr<Shared::DTO::UserDTO>> GetUserDTOs() const override { return {userDTO}; }

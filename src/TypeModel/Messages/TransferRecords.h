@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "CoreLib/Boosts/BoostMap.h"
@@ -89,6 +90,12 @@ class UserDTO : public Core::Record
     QUARRIN_RECORD(UserDTO)
 
 public:
+    UserDTO() = default;
+    UserDTO(std::int64_t id, std::string name, std::int32_t nameId, std::shared_ptr<EntityLoadoutDTO> team)
+        : userId(id), userName(std::move(name)), loadout(std::move(team)), userNameId(nameId)
+    {
+    }
+
     std::int64_t userId = 0;
     Core::RecordText userName;
     std::shared_ptr<EntityLoadoutDTO> loadout;
@@ -101,6 +108,14 @@ class ChallengeableUserData : public Core::Record
     QUARRIN_RECORD(ChallengeableUserData)
 
 public:
+    ChallengeableUserData() = default;
+    /// The opponent's standing; `user` stays absent.
+    ChallengeableUserData(std::int64_t id, std::int32_t position, std::int64_t score,
+                          std::shared_ptr<Core::LeaderboardParticipant> participant)
+        : userId(id), ranking(position), rating(score), leaderboardParticipant(std::move(participant))
+    {
+    }
+
     std::int64_t userId = 0;
     /// Counted from 0.
     std::int32_t ranking = 0;

@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "CoreLib/Fields/ProtobufSerializer.h"
-#include "CoreLib/Log/Debug.h"
 #include "CoreLib/Text/StringId.h"
 
 namespace Core::Storage
@@ -28,13 +27,9 @@ std::shared_ptr<StoredData> InventoryInstance::ReadMetaData(const Core::Fields::
     {
         return nullptr;
     }
-    auto record = Core::ProtobufSerializer::Deserialize<StoredData>(*data);
-    if (record && !kind.isInstance(*record))
-    {
-        Core::Debug::LogErrorF("Inventory row {} holds a {}, not a {}", id, record->Type().name, kind.name);
-        return nullptr;
-    }
-    return record;
+    // Read as the kind asked for: the codec reads through the stored-data root and logs a row of
+    // another kind as a failed cast.
+    return std::static_pointer_cast<StoredData>(Core::ProtobufSerializer::Deserialize(kind, *data));
 }
 
 bool InventoryInstance::SetMetaData(const std::shared_ptr<const StoredData>& record)

@@ -35,11 +35,12 @@ public:
     /// definition as the names their ids were made from, where known.
     std::string ToString() const;
 
-    /// Overwrites every member with those of `source`.
+    /// Overwrites every member with those of `source`. The stored-data bytes are copied; since they are
+    /// only ever replaced whole, never changed in place, the two rows read the same record either way.
     void Copy(const InventoryInstance& source) { *this = source; }
 
-    /// The stored-data record in `data` when it is a T; null when there is none, when it does
-    /// not decode (which is logged), or when it is of another kind.
+    /// The stored-data record in `data` when it is a T; null when there is none, and null with the
+    /// codec's failure logged when it does not decode or is of another kind.
     template <typename T>
     std::shared_ptr<T> GetMetaData() const
     {

@@ -35,6 +35,19 @@ public:
     std::int64_t playerId = 0;
 };
 
+// A row that reads its own cells.
+class SelfReadRow : public Core::Record, public Platform::ICustomDatabaseReaderHandler
+{
+    QUARRIN_RECORD(SelfReadRow)
+
+public:
+    std::int64_t id = 0;
+    Core::RecordText name;
+    std::vector<Platform::DatabaseCell> cells;
+
+    void PopulateFrom(const std::vector<Platform::DatabaseCell>& values) override { cells = values; }
+};
+
 class NoColumns : public Core::Record
 {
     QUARRIN_RECORD(NoColumns)
@@ -46,6 +59,8 @@ QUARRIN_DEFINE_RECORD(SampleRow, "Testing.SampleRow", void,
                        Field<&SampleRow::finished>("finished", 5), Field<&SampleRow::data>("data", 6)})
 QUARRIN_DEFINE_RECORD(SampleRowBefore, "Testing.SampleRowBefore", void,
                       {Field<&SampleRowBefore::id>("id", 1), Field<&SampleRowBefore::playerId>("playerId", 2)})
+QUARRIN_DEFINE_RECORD(SelfReadRow, "Testing.SelfReadRow", void,
+                      {Field<&SelfReadRow::id>("id", 1), Field<&SelfReadRow::name>("name", 2)})
 QUARRIN_DEFINE_RECORD(NoColumns, "Testing.NoColumns", void, {})
 
 using Table = Platform::DatabaseTable<SampleRow>;
@@ -178,6 +193,20 @@ TEST(DatabaseTableTest, WritesReplaceUpdateAndDeleteExactlyTheirRows)
     table.SelectAll(rows);
     EXPECT_EQ(Ids(rows), (std::vector<std::int64_t>{1}));
 
+    // A failed insert names the command it ran.
+    table.DropTable();
+    try
+    {
+        table.Insert(Row(4, 7));
+        ADD_FAILURE() << "an insert into a dropped table succeeded";
+    }
+    catch (const Platform::SqliteError& error)
+    {
+        EXPECT_EQ(std::string_view(error.what()).substr(0, 62),
+                  "Exception occured when running command INSERT OR REPLACE INTO ");
+    }
+    table.CreateTable();
+
     // A column name is never text of the statement unless the record has that column.
     EXPECT_THROW(table.Delete("id = id OR 1", Core::Value(1)), std::invalid_argument);
 }
@@ -239,4 +268,30 @@ TEST(DatabaseTableTest, AnUncommittedBatchLeavesNothingAndADamagedFileIsKept)
     EXPECT_THROW(Table(folder.Path(), "local.db", "Rows"), Platform::SqliteDamagedError);
     std::ifstream after(file, std::ios::binary);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()), bytes);
+}
+
+TEST(DatabaseTableTest, ARecordThatReadsItselfGetsTheCellsAsStored)
+{
+    Testing::TempFolder folder;
+    Platform::DatabaseTable<SelfReadRow> table(folder.Path(), "local.db", "Rows");
+    table.CreateTable();
+    SelfReadRow row;
+    row.id = 3;
+    table.Insert(row);
+    row.id = 4;
+    row.name = "it's";
+    table.Insert(row);
+    Platform::DatabaseTable<SelfReadRow>::Records rows;
+    table.SelectAll(rows);
+    ASSERT_EQ(rows.size(), 2u);
+    const std::vector<Platform::DatabaseCell> first{std::int64_t{3}, std::monostate{}};
+    const std::vector<Platform::DatabaseCell> second{std::int64_t{4}, std::string("it's")};
+    EXPECT_EQ(rows[0]->cells, first);
+    EXPECT_EQ(rows[1]->cells, second);
+    // The record's own columns are left to it.
+    EXPECT_EQ(rows[1]->id, 0);
+    // A quote in a value is only a value.
+    rows.clear();
+    table.SelectWhere("name", Core::Value(std::string("it's")), rows);
+    EXPECT_EQ(rows.size(), 1u);
 }

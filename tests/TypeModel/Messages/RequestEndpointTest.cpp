@@ -20,6 +20,21 @@ TEST(RequestEndpointTest, PathsFollowTheDeclarations)
               Core::RequestAuthorizationType::OnlineOnly);
 }
 
+TEST(RequestEndpointTest, DeclarationFormsDefaultTheirMissingMembers)
+{
+    constexpr Core::NetworkRequestAttribute full("api/x", Core::RequestAuthorizationType::OfflineCapable, false);
+    constexpr Core::NetworkRequestAttribute cached("api/x", Core::RequestAuthorizationType::OfflineCapable);
+    constexpr Core::NetworkRequestAttribute pathless(Core::RequestAuthorizationType::OfflineAvailable);
+    EXPECT_FALSE(full.cacheable);
+    EXPECT_TRUE(cached.cacheable);
+    EXPECT_EQ(cached.authorizationType, Core::RequestAuthorizationType::OfflineCapable);
+    EXPECT_TRUE(pathless.apiPath.empty());
+    EXPECT_TRUE(pathless.cacheable);
+    EXPECT_EQ(SetEntityLoadoutRequest().EndpointPath(), "api/main/SetEntityLoadout");
+    EXPECT_EQ(LogoutRequest().GetNetworkRequestAttribute()->authorizationType,
+              Core::RequestAuthorizationType::OnlineOnly);
+}
+
 TEST(RequestEndpointTest, ConvenienceConstructorsFillTheirFieldsAndKeepTheMessageType)
 {
     auto account = std::make_shared<Core::SocialAccountDTO>();

@@ -24,7 +24,7 @@ TEST(InventoryInstanceTest, StoredDataTravelsUnderItsKind)
     EXPECT_EQ(row.GetMetaData<ChoiceBoxStoredData>()->rewardMult, 0.0f);
 
     {
-        Testing::ExpectLog scope("not a Core.Storage.EntityStoredData");
+        Testing::ExpectLog scope("invalid cast: Core.Storage.ChoiceBoxStoredData where Core.Storage.EntityStoredData");
         EXPECT_EQ(row.GetMetaData<EntityStoredData>(), nullptr);
     }
     EXPECT_TRUE(row.SetMetaData(nullptr));

@@ -126,6 +126,21 @@ const Case CASES[] = {
      },
      "E2 06 11 10 FF FF FF FF 07 20 FF FF FF FF FF FF FF FF FF 01 " + Name("Shared.NetMessages.CraftRequest") + " " +
          MIN_TIMESTAMP + " 22 00"},
+    {"a run start at its defaults is an empty include", [] { return Make<StartDungeonRequest>(); },
+     "EA 07 00 " + Name("Shared.NetMessages.StartDungeonRequest") + " " + MIN_TIMESTAMP},
+    {"a guaranteed craft of the first result has no paid target",
+     [] { return Make<CraftRequest>([](auto& r) { r.isPremium = true; }); },
+     "E2 06 02 18 01 " + Name("Shared.NetMessages.CraftRequest") + " " + MIN_TIMESTAMP},
+    {"a lost run ends with 4",
+     []
+     {
+         return Make<ExecuteDungeonRequest>([](auto& r)
+                                            { r.completion = ExecuteDungeonRequest::CompletionType::Lose; });
+     },
+     "AA 06 02 18 04 " + Name("Shared.NetMessages.ExecuteDungeonRequest") + " " + MIN_TIMESTAMP},
+    {"a choice box keeps its choices in order",
+     [] { return RecordPtr(std::make_shared<OpenChoiceBoxRequest>(2, std::vector<std::int32_t>{5, 1, 3})); },
+     "DA 06 08 08 02 10 05 10 01 10 03 " + Name("Shared.NetMessages.OpenChoiceBoxRequest") + " " + MIN_TIMESTAMP},
     {"debug request tag", [] { return Make<DebugExecuteDungeonRequest>([](auto& r) { r.level = 1; }); },
      "8A EA 30 02 30 01 " + Name("Shared.NetMessages.DebugExecuteDungeonRequest") + " " + MIN_TIMESTAMP},
     // Responses.
@@ -162,6 +177,32 @@ const Case CASES[] = {
              });
      },
      "0A 06 08 05 12 02 08 0A"},
+    {"a boost chain of three nests its parents after its own entries",
+     []
+     {
+         return Make<Core::BoostMap>(
+             [](auto& m)
+             {
+                 m.map[1] = std::make_shared<Core::BoostMap::BoostInstance>();
+                 m.map[1]->additive = 1;
+                 m.parent = std::make_shared<Core::BoostMap>();
+                 m.parent->parent = std::make_shared<Core::BoostMap>();
+             });
+     },
+     "0A 06 08 01 12 02 08 01 12 02 12 00"},
+    {"a boost under id 0 has no key",
+     []
+     {
+         return Make<Core::BoostMap>(
+             [](auto& m)
+             {
+                 m.map[0] = std::make_shared<Core::BoostMap::BoostInstance>();
+                 m.map[0]->additive = 2;
+             });
+     },
+     "0A 04 12 02 08 02"},
+    {"a participant's zero rank fraction is left out",
+     [] { return Make<Core::LeaderboardParticipant>([](auto& p) { p.points = 5; }); }, "10 05"},
     {"boost map entry without its instance", [] { return Make<Core::BoostMap>([](auto& m) { m.map[5] = nullptr; }); },
      "0A 02 08 05"},
     {"cached user without a profile",

@@ -108,8 +108,9 @@ TEST_F(LocalisedLabelsTest, LabelsShowTheirTextShapedAndFollowALanguageSwitchWhi
     Engine::UILabel& lower = AddLabel("Tip1", Type::ToLower, "");
     Engine::UILabel& plain = AddLabel("Tip3", Type::Default, "");
     // Each label's text arrives in a pass of its own; the format alone ("[]") shows before the text does.
-    ASSERT_TRUE(FramesUntil([&] { return upper.Text() != "[]" && !upper.Text().empty() && !lower.Text().empty() &&
-                                         !plain.Text().empty(); }));
+    ASSERT_TRUE(FramesUntil(
+        [&]
+        { return upper.Text() != "[]" && !upper.Text().empty() && !lower.Text().empty() && !plain.Text().empty(); }));
     EXPECT_EQ(upper.Text(), "[PLAY]");
     EXPECT_EQ(lower.Text(), "tap to start");
     EXPECT_EQ(plain.Text(), "Good luck");

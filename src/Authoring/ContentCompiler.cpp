@@ -104,10 +104,11 @@ void AddPremadeMaps(const std::filesystem::path& folder, const std::vector<Autho
         }
         for (const auto& [index, room] : map.dungeonRoomsByIndex)
         {
-            if (rooms.find(room.definitionName.str()) == rooms.end())
+            const std::string name = room != nullptr ? room->definitionName.str() : std::string();
+            if (rooms.find(name) == rooms.end())
             {
-                throw ImportError(fmt::format("{}: the room on tile {} is \"{}\"; expected the name of a room", where,
-                                              index, room.definitionName.str()));
+                throw ImportError(
+                    fmt::format("{}: the room on tile {} is \"{}\"; expected the name of a room", where, index, name));
             }
         }
         const auto bytes = Core::ProtobufSerializer::Serialize(map);

@@ -66,8 +66,15 @@ TEST(DefinitionBytesTest, ReadingFillsWhatDoesNotTravel)
     ASSERT_NE(dungeon, nullptr);
     EXPECT_EQ(dungeon->level, 1);
     ASSERT_EQ(dungeon->dungeonRoomsByIndex.size(), 1u);
-    EXPECT_EQ(dungeon->dungeonRoomsByIndex.at(0).level, 1);
+    EXPECT_EQ(dungeon->dungeonRoomsByIndex.at(0)->level, 1);
     EXPECT_FALSE(dungeon->map.has_value());
+
+    // A room entry without its room keeps the key with no room, and is written back as the key alone.
+    const auto roomless = ProtobufSerializer::Deserialize<Dungeon>(Hex("42 02 08 05"));
+    ASSERT_NE(roomless, nullptr);
+    ASSERT_EQ(roomless->dungeonRoomsByIndex.size(), 1u);
+    EXPECT_EQ(roomless->dungeonRoomsByIndex.at(5), nullptr);
+    EXPECT_EQ(ProtobufSerializer::Serialize(*roomless), Hex("42 02 08 05 50 01"));
 
     // A profile's settings stay as its constructor made them.
     const auto profile = std::dynamic_pointer_cast<AndroidBuildProfileDefinition>(

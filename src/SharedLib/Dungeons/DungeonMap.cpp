@@ -43,8 +43,8 @@ std::optional<std::string> DungeonMap::CheckStoredMap(const Data::Dungeon& recor
     {
         if (index < 0 || index >= tiles)
         {
-            return Format("the room {0} lies on tile {1}, outside the map's {2} tiles", room.definitionName.str(),
-                          index, tiles);
+            return Format("the room {0} lies on tile {1}, outside the map's {2} tiles",
+                          room != nullptr ? room->definitionName.str() : std::string(), index, tiles);
         }
     }
     return std::nullopt;
@@ -143,7 +143,7 @@ void DungeonMap::GetTiles(std::uint8_t mask, std::vector<std::int32_t>& collecti
 const Data::SavedRoomInstance* DungeonMap::TryGetDungeonRoom(std::int32_t index) const
 {
     const auto found = m_record->dungeonRoomsByIndex.find(index);
-    return found != m_record->dungeonRoomsByIndex.end() ? &found->second : nullptr;
+    return found != m_record->dungeonRoomsByIndex.end() ? found->second.get() : nullptr;
 }
 
 CoreRandom& DungeonMap::random()

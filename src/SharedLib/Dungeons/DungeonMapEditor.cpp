@@ -15,8 +15,8 @@ void DungeonMapEditor::SwapTiles(ProceduralDungeonMap& map, std::int32_t index1,
     std::vector<std::uint8_t>& tiles = map.Tiles();
     std::swap(tiles.at(static_cast<std::size_t>(index1)), tiles.at(static_cast<std::size_t>(index2)));
     auto& rooms = map.Record().dungeonRoomsByIndex;
-    std::optional<Data::SavedRoomInstance> first;
-    std::optional<Data::SavedRoomInstance> second;
+    std::optional<std::shared_ptr<Data::SavedRoomInstance>> first;
+    std::optional<std::shared_ptr<Data::SavedRoomInstance>> second;
     if (const auto found = rooms.find(index1); found != rooms.end())
     {
         first = found->second;
@@ -87,9 +87,9 @@ void DungeonMapEditor::SetDungeonRoom(ProceduralDungeonMap& map, std::int32_t in
                                       const Data::RoomDefinition& definition, float levelModifier)
 {
     const float scaled = static_cast<float>(map.level()) * levelModifier;
-    Data::SavedRoomInstance room;
-    room.definitionName = definition.name;
-    room.level = std::max(1, Truncate(static_cast<double>(scaled)));
+    auto room = std::make_shared<Data::SavedRoomInstance>();
+    room->definitionName = definition.name;
+    room->level = std::max(1, Truncate(static_cast<double>(scaled)));
     map.Record().dungeonRoomsByIndex.insert_or_assign(index, std::move(room));
 }
 

@@ -146,9 +146,9 @@ bool WalkwayPathDrawer::Draw(ProceduralDungeonMap& map, std::int32_t startingInd
                 continue;
             }
             map.SetTile(next, roomMask);
-            Data::SavedRoomInstance placed;
-            placed.definitionName = room.name;
-            placed.level = runLevel;
+            auto placed = std::make_shared<Data::SavedRoomInstance>();
+            placed->definitionName = room.name;
+            placed->level = runLevel;
             rooms.insert_or_assign(next, std::move(placed));
         }
     }

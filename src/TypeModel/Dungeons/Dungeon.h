@@ -10,6 +10,7 @@
 /// generator of a map belong to the run and are not part of this record.
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -93,8 +94,9 @@ struct Dungeon : Core::Record
     std::uint8_t emptyTileMask = 0;
     std::uint8_t entranceTileMask = 0;
     std::uint8_t exitTileMask = 0;
-    /// Tile index to the room placed there.
-    tsl::ordered_map<std::int32_t, SavedRoomInstance> dungeonRoomsByIndex;
+    /// Tile index to the room placed there. An entry stored without its room holds null, which counts as no
+    /// room and is written back as the key alone.
+    tsl::ordered_map<std::int32_t, std::shared_ptr<SavedRoomInstance>> dungeonRoomsByIndex;
     std::uint32_t randomSeed = 0;
     /// The level of the run; 1 for a new map, so a map stored with level 0 reads back as level 1.
     std::int32_t level = 1;

@@ -4,9 +4,7 @@
 /// entity that stands for it.
 ///
 /// The optional members keep "absent" apart from zero and false, since the
-/// data says which of them it sets. `startRules`, `distanceBetweenRooms`,
-/// `newStartOrigin`, `optionalContent` and `entity` are carried for the
-/// server and for tools, even where the client does not act on them.
+/// data says which of them it sets.
 
 #include <cstdint>
 #include <optional>

@@ -82,7 +82,7 @@ inline std::shared_ptr<Core::Data::Dungeon> CaveRecord()
         Core::Data::SavedRoomInstance room;
         room.definitionName = Core::RecordText(name);
         room.level = 9;
-        record->dungeonRoomsByIndex.insert_or_assign(index, room);
+        record->dungeonRoomsByIndex.insert_or_assign(index, std::make_shared<decltype(room)>(room));
     }
     record->randomSeed = 77;
     return record;

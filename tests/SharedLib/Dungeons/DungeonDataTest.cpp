@@ -63,7 +63,7 @@ Data::Dungeon StoredMap(std::uint32_t seed)
     Data::SavedRoomInstance room;
     room.definitionName = RecordText("Fight");
     room.level = 2;
-    map.dungeonRoomsByIndex.insert_or_assign(2, room);
+    map.dungeonRoomsByIndex.insert_or_assign(2, std::make_shared<decltype(room)>(room));
     map.randomSeed = seed;
     map.entranceTileMask = 1;
     return map;

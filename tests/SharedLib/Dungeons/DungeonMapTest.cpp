@@ -30,7 +30,7 @@ std::shared_ptr<Data::Dungeon> StoredMap()
     record->pathMap[5] = DungeonPath::Left;
     Data::SavedRoomInstance room;
     room.definitionName = RecordText("Fight");
-    record->dungeonRoomsByIndex.insert_or_assign(5, room);
+    record->dungeonRoomsByIndex.insert_or_assign(5, std::make_shared<decltype(room)>(room));
     record->randomSeed = 42;
     record->entranceTileMask = 1;
     record->exitTileMask = 2;

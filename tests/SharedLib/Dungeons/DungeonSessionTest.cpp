@@ -63,7 +63,7 @@ protected:
             Data::SavedRoomInstance room;
             room.definitionName = RecordText(name);
             room.level = 9;
-            record->dungeonRoomsByIndex.insert_or_assign(index, room);
+            record->dungeonRoomsByIndex.insert_or_assign(index, std::make_shared<decltype(room)>(room));
         }
         map = std::make_shared<DungeonMap>(record);
         map->Init(77, *cave, WalkWorld::LEVEL, world.context);
@@ -472,7 +472,7 @@ WalkOutcome Walk(const WalkPlan& plan)
     {
         Data::SavedRoomInstance room;
         room.definitionName = RecordText(rooms[tile - 1]);
-        crypt.dungeonRoomsByIndex.insert_or_assign(tile, room);
+        crypt.dungeonRoomsByIndex.insert_or_assign(tile, std::make_shared<decltype(room)>(room));
     }
     HoldPreMadeMap(world, "Cave", crypt);
 

@@ -98,8 +98,13 @@ std::string DrawMap(Core::ProceduralDungeonMap& map, const Core::DungeonGenerati
     }
     for (const auto& [index, room] : map.Record().dungeonRoomsByIndex)
     {
-        out << fmt::format("room {} ({},{}) {} level {}\n", index, index % w, index / w, room.definitionName.str(),
-                           room.level);
+        if (room == nullptr)
+        {
+            out << fmt::format("room {} ({},{}) none\n", index, index % w, index / w);
+            continue;
+        }
+        out << fmt::format("room {} ({},{}) {} level {}\n", index, index % w, index / w, room->definitionName.str(),
+                           room->level);
     }
     for (std::int32_t i = 0; i < w * h; ++i)
     {

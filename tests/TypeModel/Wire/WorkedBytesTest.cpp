@@ -322,7 +322,7 @@ const Case CASES[] = {
                  d.map.emplace();
                  SavedRoomInstance room;
                  room.definitionName = "R";
-                 d.dungeonRoomsByIndex.emplace(0, room);
+                 d.dungeonRoomsByIndex.emplace(0, std::make_shared<decltype(room)>(room));
                  d.pathMap = {DungeonPath::None, DungeonPath::Up, DungeonPath::Right};
              });
      },

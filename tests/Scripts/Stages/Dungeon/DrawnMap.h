@@ -41,7 +41,7 @@ inline std::shared_ptr<Core::DungeonMap> DrawnMap(const std::vector<std::string>
             {
                 Core::Data::SavedRoomInstance room;
                 room.definitionName = Core::RecordText(std::string("Room") + std::to_string(x + y * width));
-                record->dungeonRoomsByIndex.insert_or_assign(x + y * width, room);
+                record->dungeonRoomsByIndex.insert_or_assign(x + y * width, std::make_shared<decltype(room)>(room));
             }
         }
     }

@@ -202,26 +202,37 @@ TEST(CombatStageTest, ALeaderIsShownFallenOnceEveryOneOfItsUnitsHasFallen)
     world.Push();
     ASSERT_TRUE(world.SetUp(5));
     ASSERT_TRUE(world.PlayToTheEnd());
-    // The stage hears of the fight's end on the main thread, in the frame after.
-    world.screens.Frames(2);
-    int beaten = 0;
-    for (const Core::EntityPtr& side : {world.fight->playerInstance, world.fight->enemyInstance})
+    // Each leader shown as its units stand; `report` also names the leaders that are shown otherwise.
+    const auto shownAsTheyStand = [&](bool report)
     {
-        for (const Core::EntityPtr& leader : side->AllEquipment())
+        int beaten = 0;
+        bool matches = true;
+        for (const Core::EntityPtr& side : {world.fight->playerInstance, world.fight->enemyInstance})
         {
-            std::vector<Core::EntityPtr> units;
-            leader->GetChildren("Unit", units);
-            const Scripts::EntityHandler* visual = world.stage->GetEntityController(leader->instanceId);
-            if (units.empty() || visual == nullptr)
+            for (const Core::EntityPtr& leader : side->AllEquipment())
             {
-                continue;
+                std::vector<Core::EntityPtr> units;
+                leader->GetChildren("Unit", units);
+                const Scripts::EntityHandler* visual = world.stage->GetEntityController(leader->instanceId);
+                if (units.empty() || visual == nullptr)
+                {
+                    continue;
+                }
+                const bool fallen =
+                    std::ranges::all_of(units, [](const Core::EntityPtr& unit) { return unit->health <= 0.0; });
+                matches = matches && visual->isDead() == fallen;
+                if (report)
+                {
+                    EXPECT_EQ(visual->isDead(), fallen) << leader->GetDataName().value_or("?");
+                }
+                beaten += fallen ? 1 : 0;
             }
-            const bool fallen =
-                std::ranges::all_of(units, [](const Core::EntityPtr& unit) { return unit->health <= 0.0; });
-            EXPECT_EQ(visual->isDead(), fallen) << leader->GetDataName().value_or("?");
-            beaten += fallen ? 1 : 0;
         }
-    }
+        return std::pair{matches, beaten};
+    };
+    // The stage hears of the fight's end on the main thread, in a frame after it, once the worker's posts arrive.
+    world.FramesUntil([&] { return shownAsTheyStand(false).first; });
+    const int beaten = shownAsTheyStand(true).second;
     EXPECT_EQ(beaten, 1) << "one side was beaten: "
                          << ::testing::PrintToString(CombatStageWorld::Outcome(*world.fight));
 }

@@ -442,9 +442,10 @@ TEST_F(AccountLoopbackTest, TheAccountPageFollowsTheNameOfThePlayerOnly)
     auto other = User("Ossa");
     other->userId = PLAYER + 1;
     users->UpdateUser(other);
-    users->UpdateUser(User("Bramble"));
     world.Frames(2);
-    EXPECT_EQ(Testing::Text((*screen->modelContext())["UserName"]), "Bramble");
+    EXPECT_EQ(Testing::Text((*screen->modelContext())["UserName"]), "Wren") << "another player's record is not ours";
+    users->UpdateUser(User("Bramble"));
+    EXPECT_TRUE(Until([&] { return Testing::Text((*screen->modelContext())["UserName"]) == "Bramble"; }));
 
     world.Layer().PopScreen();
     world.Frames(3);

@@ -287,14 +287,24 @@ EntityPtr UtilityFunctions::GetMaxLevelCopy(const Core::EntityInstance& loadout,
     }
     const EntityPtr copy =
         entities.CreateEntityInstance(Core::GetID(definition->name.str()), loadout.instanceId, level, context, 1, map);
-    for (const EntityPtr& equipment : loadout.AllEquipment())
+    try
     {
-        // The copies below share the map this copy was given, or the copied root's when none was.
-        const EntityPtr child = GetMaxLevelCopy(*equipment, tag, context, map);
-        if (!entities.Equip(*copy, child))
+        for (const EntityPtr& equipment : loadout.AllEquipment())
         {
-            child->ReleaseTree();
+            // The copies below share the map this copy was given, or the copied root's when none was.
+            const EntityPtr child = GetMaxLevelCopy(*equipment, tag, context, map);
+            if (!entities.Equip(*copy, child))
+            {
+                child->ReleaseTree();
+            }
         }
+    }
+    catch (...)
+    {
+        // The copy made so far holds itself through its contexts and equipment: let it go before the failure
+        // goes on, or it would never be freed.
+        copy->ReleaseTree();
+        throw;
     }
     return copy;
 }

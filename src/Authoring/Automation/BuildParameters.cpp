@@ -1,7 +1,5 @@
 #include "Authoring/Automation/BuildParameters.h"
 
-#include <cctype>
-#include <charconv>
 #include <fstream>
 
 #include <fmt/format.h>
@@ -123,28 +121,13 @@ namespace
 template <typename T>
 T Convert(std::string_view key, const std::string& text)
 {
-    // As numbers are usually written: blanks around them and a leading "+" are allowed.
-    std::string_view digits(text);
-    while (!digits.empty() && std::isspace(static_cast<unsigned char>(digits.front())))
-    {
-        digits.remove_prefix(1);
-    }
-    while (!digits.empty() && std::isspace(static_cast<unsigned char>(digits.back())))
-    {
-        digits.remove_suffix(1);
-    }
-    if (digits.size() > 1 && digits.front() == '+')
-    {
-        digits.remove_prefix(1);
-    }
-    T number{};
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
+    const std::optional<T> number = Core::StringExtensions::ParseNumberText<T>(text);
+    if (!number)
     {
         throw ImportError(fmt::format("build parameter {}: expected a number, got [{}]", key,
                                       BuildParameters::IsSecret(key) ? "***" : text));
     }
-    return number;
+    return *number;
 }
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "CoreLib/Text/StringExtensions.h"
 
+#include <cctype>
+
 #include "CoreLib/Text/StringBuilderExtensions.h"
 
 namespace Core::StringExtensions
@@ -150,6 +152,23 @@ std::vector<std::size_t> AllIndexesOf(std::string_view source, char c)
         indexes.push_back(at);
     }
     return indexes;
+}
+
+std::string_view TrimNumberText(std::string_view text)
+{
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+    {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+    {
+        text.remove_suffix(1);
+    }
+    if (text.size() > 1 && text.front() == '+')
+    {
+        text.remove_prefix(1);
+    }
+    return text;
 }
 
 } // namespace Core::StringExtensions

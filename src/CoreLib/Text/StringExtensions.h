@@ -5,8 +5,11 @@
 /// ASCII, Latin-1, Latin Extended-A, Greek and Cyrillic letters change case,
 /// every other character stays as it is.
 
+#include <charconv>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "CoreLib/Text/StringId.h"
@@ -31,5 +34,25 @@ std::vector<std::size_t> AllIndexesOf(std::string_view source, char c);
 
 /// Appends the UTF-8 form of a code point.
 void AppendUtf8(std::string& out, char32_t codePoint);
+
+/// A number's text as people write it, without the blanks around it and without a leading "+"
+/// (a "+" alone stays).
+std::string_view TrimNumberText(std::string_view text);
+
+/// The number of type T that a text holds as people write it (see TrimNumberText), or nothing
+/// when anything else is left after the number, or no number is there.
+template <typename T>
+std::optional<T> ParseNumberText(std::string_view text)
+{
+    const std::string_view digits = TrimNumberText(text);
+    T number{};
+    const char* end = digits.data() + digits.size();
+    const auto [stop, error] = std::from_chars(digits.data(), end, number);
+    if (digits.empty() || error != std::errc() || stop != end)
+    {
+        return std::nullopt;
+    }
+    return number;
+}
 
 } // namespace Core::StringExtensions

@@ -1,13 +1,12 @@
 #include "TypeModel/Definitions/GlobalData.h"
 
-#include <cctype>
-#include <charconv>
 #include <cmath>
 #include <stdexcept>
 
 #include "CoreLib/Fields/Wire.h"
 #include "CoreLib/Log/Debug.h"
 #include "CoreLib/Math/Arithmetic.h"
+#include "CoreLib/Text/StringExtensions.h"
 
 namespace Core::Data
 {
@@ -38,28 +37,13 @@ template <typename T>
 T ParseNumber(std::string_view name, const std::string& text)
 {
     // Tuning values are written by people: surrounding blanks and a leading plus are accepted.
-    std::string_view digits = text;
-    while (!digits.empty() && std::isspace(static_cast<unsigned char>(digits.front())))
-    {
-        digits.remove_prefix(1);
-    }
-    while (!digits.empty() && std::isspace(static_cast<unsigned char>(digits.back())))
-    {
-        digits.remove_suffix(1);
-    }
-    if (digits.size() > 1 && digits.front() == '+')
-    {
-        digits.remove_prefix(1);
-    }
-    T result{};
-    const char* end = digits.data() + digits.size();
-    const auto [stop, error] = std::from_chars(digits.data(), end, result);
-    if (error != std::errc() || stop != end)
+    const std::optional<T> number = Core::StringExtensions::ParseNumberText<T>(text);
+    if (!number)
     {
         throw std::invalid_argument("Global Variable [" + std::string(name) + "] is not a number of the asked type: [" +
                                     text + "]");
     }
-    return result;
+    return *number;
 }
 
 } // namespace

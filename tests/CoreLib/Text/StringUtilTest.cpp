@@ -1,6 +1,7 @@
 #include "CoreLib/Text/StringUtil.h"
 
 #include <map>
+#include <optional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -154,6 +155,24 @@ TEST(StringUtilTest, BuilderUtilities)
     EXPECT_NE(&first, &second);
     EXPECT_EQ(&pool.GetStringBuilder(), &second);
     EXPECT_EQ(second, "kept");
+}
+
+TEST(StringUtilTest, NumberTextsAsPeopleWriteThem)
+{
+    using Core::StringExtensions::ParseNumberText;
+    struct Case
+    {
+        const char* text;
+        std::optional<int> number;
+    };
+    for (const Case& c : {Case{" 42 ", 42}, Case{"+7", 7}, Case{"\t-3\n", -3}, Case{"+", std::nullopt},
+                          Case{"++1", std::nullopt}, Case{"", std::nullopt}, Case{"  ", std::nullopt},
+                          Case{"4 2", std::nullopt}, Case{"12x", std::nullopt}, Case{"99999999999", std::nullopt}})
+    {
+        EXPECT_EQ(ParseNumberText<int>(c.text), c.number) << "[" << c.text << "]";
+    }
+    EXPECT_EQ(ParseNumberText<double>(" +2.5"), 2.5);
+    EXPECT_EQ(Core::StringExtensions::TrimNumberText(" + "), "+");
 }
 
 } // namespace

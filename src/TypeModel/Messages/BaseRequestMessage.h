@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "CoreLib/Fields/FieldTable.h"
 
@@ -82,14 +81,6 @@ public:
     Request() { messageType = std::string(Self::StaticType().name); }
 
     const NetworkRequestAttribute* GetNetworkRequestAttribute() const override { return &Self::NETWORK_REQUEST; }
-};
-
-/// A request that carries the player's recorded choices, in the order they were made.
-class IChoiceRequest
-{
-public:
-    virtual ~IChoiceRequest() = default;
-    virtual const std::vector<std::int32_t>& Choices() const = 0;
 };
 
 } // namespace Core

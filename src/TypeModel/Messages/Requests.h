@@ -80,6 +80,14 @@ public:
 namespace Shared::NetMessages
 {
 
+/// A request that carries the player's recorded choices, in the order they were made.
+class IChoiceRequest
+{
+public:
+    virtual ~IChoiceRequest() = default;
+    virtual const std::vector<std::int32_t>& Choices() const = 0;
+};
+
 class GetInventoryRequest : public Core::Request<GetInventoryRequest>
 {
     QUARRIN_RECORD(GetInventoryRequest)
@@ -89,7 +97,7 @@ public:
                                                                    Core::RequestAuthorizationType::OfflineCapable};
 };
 
-class ExecuteDungeonRequest : public Core::Request<ExecuteDungeonRequest>, public Core::IChoiceRequest
+class ExecuteDungeonRequest : public Core::Request<ExecuteDungeonRequest>, public IChoiceRequest
 {
     QUARRIN_RECORD(ExecuteDungeonRequest)
 
@@ -175,7 +183,7 @@ public:
     bool adWatched = false;
 };
 
-class OpenChoiceBoxRequest : public Core::Request<OpenChoiceBoxRequest>, public Core::IChoiceRequest
+class OpenChoiceBoxRequest : public Core::Request<OpenChoiceBoxRequest>, public IChoiceRequest
 {
     QUARRIN_RECORD(OpenChoiceBoxRequest)
 
@@ -195,7 +203,7 @@ public:
     const std::vector<std::int32_t>& Choices() const override { return choices; }
 };
 
-class CraftRequest : public Core::Request<CraftRequest>, public Core::IChoiceRequest
+class CraftRequest : public Core::Request<CraftRequest>, public IChoiceRequest
 {
     QUARRIN_RECORD(CraftRequest)
 
@@ -617,7 +625,7 @@ public:
     std::vector<std::shared_ptr<Core::Data::Obtainable>> obtainables;
 };
 
-class DebugExecuteDungeonRequest : public Core::Request<DebugExecuteDungeonRequest>, public Core::IChoiceRequest
+class DebugExecuteDungeonRequest : public Core::Request<DebugExecuteDungeonRequest>, public IChoiceRequest
 {
     QUARRIN_RECORD(DebugExecuteDungeonRequest)
 

@@ -97,16 +97,19 @@ public:
     bool ClientMustResync() const override { return clientMustResync; }
 };
 
+/// Whether a login made the account or found it.
+enum class ConnectAccountType : std::int32_t
+{
+    NEW_USER = 0,
+    EXISTING_USER = 1,
+};
+
 class LoginResponse : public Response<LoginResponse>, public IUserDataContainer, public IBlobOperationsContainer
 {
     QUARRIN_RECORD(LoginResponse)
 
 public:
-    enum class ConnectAccountType : std::int32_t
-    {
-        NEW_USER = 0,
-        EXISTING_USER = 1,
-    };
+    using ConnectAccountType = Core::ConnectAccountType;
 
     LoginResponse() = default;
     /// The first six fields; the profile and the blob changes stay absent.

@@ -107,6 +107,27 @@ void EngineBlobStorage::Write(std::int64_t playerId, std::string_view key, std::
     m_repository.Put(ToDTO(playerId, key, dataType, bytes, row.id));
 }
 
+std::vector<BlobOperationPtr> EngineBlobStorage::ToBlobDataOperation(SentBlobChanges& sent)
+{
+    return m_repository.BuildOperationList(sent);
+}
+
+void EngineBlobStorage::ClearDirty()
+{
+    m_repository.ClearDirty();
+}
+
+void EngineBlobStorage::MarkSent(const SentBlobChanges& sent)
+{
+    m_repository.MarkSent(sent);
+}
+
+void EngineBlobStorage::Update(std::int64_t playerId, std::string_view key, std::string_view dataType,
+                               const std::vector<std::uint8_t>& data)
+{
+    Write(playerId, key, dataType, data);
+}
+
 void EngineBlobStorage::Save(std::int64_t playerId, std::string_view key, const Value& value)
 {
     const BlobType* type = BlobTypeOf(value);

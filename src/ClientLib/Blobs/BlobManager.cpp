@@ -95,8 +95,11 @@ Task<Value> BlobManager::LoadValue(std::int64_t playerId, std::string storageKey
         auto request = std::make_shared<Shared::NetMessages::FetchBlobDataRequest>(
             std::vector<std::int64_t>{EngineBlobStorage::GetBlobId(playerId, storageKey)});
         const ResponsePtr reply = co_await m_connectionManager->SendRequest(request);
-        // The listener has applied a fetch reply's operations already, as it does for every reply.
-        (void)reply;
+        // The listener has applied them already, as it does for every reply; applied again, they write the same.
+        if (const auto* fetched = dynamic_cast<const Shared::NetMessages::FetchBlobDataResponse*>(reply.get()))
+        {
+            ApplyOperations(fetched->GetBlobOperations());
+        }
         const auto& cache = Session().deserializedCache;
         const auto cached = cache.find(storageKey);
         co_return cached != cache.end() ? cached->second : Value();

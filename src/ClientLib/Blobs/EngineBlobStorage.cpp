@@ -41,19 +41,25 @@ Value Decode(std::string_view dataType, std::span<const std::uint8_t> bytes)
 
 } // namespace
 
-EngineBlobStorage::EngineBlobStorage(std::filesystem::path dataFolder) : m_dataFolder(std::move(dataFolder)) {}
+EngineBlobStorage::EngineBlobStorage(std::filesystem::path dataFolder)
+    : m_dbDirectoryPath(DBUtils::DirectoryPath(dataFolder)), m_dbPath(m_dbDirectoryPath / DB_NAME)
+{
+}
 
 void EngineBlobStorage::Initialize()
 {
     m_repository = BlobDataRepository();
+    const bool fresh = !std::filesystem::exists(m_dbPath);
+    if (!fresh && m_database != nullptr)
+    {
+        return;
+    }
     m_database.reset();
-    const std::filesystem::path folder = DBUtils::DirectoryPath(m_dataFolder);
-    const bool fresh = !std::filesystem::exists(folder / DBUtils::BLOB_DB_NAME);
     try
     {
-        std::filesystem::create_directories(folder);
+        std::filesystem::create_directories(m_dbDirectoryPath);
         auto table = std::make_unique<Platform::DatabaseTable<Storage::BlobStorageEntity>>(
-            folder, std::string(DBUtils::BLOB_DB_NAME), std::string(DB_TABLE));
+            m_dbDirectoryPath, std::string(DB_NAME), std::string(DB_TABLE));
         if (fresh)
         {
             table->CreateTable();

@@ -28,6 +28,7 @@ namespace Core
 class EngineBlobStorage final : public InternalBlobManagerStorageData
 {
 public:
+    static constexpr std::string_view DB_NAME = "blob.db";
     static constexpr std::string_view DB_TABLE = "Blob";
 
     explicit EngineBlobStorage(std::filesystem::path dataFolder);
@@ -53,7 +54,7 @@ public:
     void Delete(std::int64_t playerId, std::string_view key) override;
     /// Lets go of the table and the repository.
     void Reset() override;
-    /// A new empty repository, and the table (made with its file when missing).
+    /// A new empty repository, and the table: made with its file when there is none, else opened unless held.
     void Initialize() override;
 
     static std::int64_t GetBlobId(std::int64_t playerId, std::string_view key);
@@ -65,7 +66,9 @@ private:
     void Write(std::int64_t playerId, std::string_view key, std::string_view dataType,
                const std::vector<std::uint8_t>& bytes);
 
-    std::filesystem::path m_dataFolder;
+    /// "LocalData" of the data folder, and "blob.db" in it.
+    const std::filesystem::path m_dbDirectoryPath;
+    const std::filesystem::path m_dbPath;
     std::unique_ptr<Platform::DatabaseTable<Storage::BlobStorageEntity>> m_database;
     BlobDataRepository m_repository;
 };

@@ -9,11 +9,6 @@
 
 namespace Core
 {
-namespace
-{
-constexpr std::string_view HUMAN_READABLE_DB_NAME = "humanReadable.db";
-}
-
 EngineInventoryStorage::EngineInventoryStorage(std::filesystem::path dataFolder) : m_dataFolder(std::move(dataFolder))
 {
 }
@@ -199,7 +194,7 @@ void EngineInventoryStorage::DeleteStorage()
     const std::filesystem::path folder = DBUtils::DirectoryPath(m_dataFolder);
     std::error_code ignored;
     std::filesystem::remove(folder / DBUtils::LOCAL_DB_NAME, ignored);
-    std::filesystem::remove(folder / HUMAN_READABLE_DB_NAME, ignored);
+    std::filesystem::remove(folder / DBUtils::HUMAN_READABLE_DB_NAME, ignored);
     // A journal left by a write that never finished belongs to the file that is gone: one left beside a later
     // file of the same name would be played into it. A file of an earlier version may still be on a
     // write-ahead journal, which lasts in the file, so its two files go as well.

@@ -29,6 +29,12 @@
 namespace Platform
 {
 
+/// A version mark that a record type may declare; the mapper does not read it, and no record type carries one.
+struct VersionAttribute
+{
+    std::int32_t version = 0;
+};
+
 /// One column of the mapped record.
 struct PropertyCache
 {

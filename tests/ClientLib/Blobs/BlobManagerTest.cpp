@@ -325,3 +325,20 @@ TEST_F(BlobManagerTest, TheCacheAndTheStoreArePublishedInTheDataCentreAndTheCach
     manager.StopSystem(ResetSettings::Default);
     EXPECT_TRUE(cache.deserializedCache.empty());
 }
+
+TEST_F(BlobManagerTest, TheStoresUpdateWritesBytesAsTheyCameAndClearDirtyMakesEveryKeyClean)
+{
+    const std::vector<std::uint8_t> bytes = *ProtobufSerializer::Serialize(*Recipes({8}));
+    storage->Update(PLAYER, "StoredRecipies", "Core.Storage.StoredRecipies", bytes);
+    ASSERT_NE(Stored("StoredRecipies"), nullptr);
+    EXPECT_EQ(Stored("StoredRecipies")->discovered, std::vector<std::int32_t>{8});
+    const auto operations = storage->ToBlobDataOperation();
+    ASSERT_EQ(operations.size(), 1u);
+    EXPECT_EQ(operations[0]->type, BlobDataOperationType::Modify);
+
+    storage->ClearDirty();
+    EXPECT_TRUE(storage->ToBlobDataOperation().empty());
+    EXPECT_EQ(Upload(), Sent{}) << "nothing is left to send";
+    blobs.Delete(PLAYER, "StoredRecipies");
+    EXPECT_EQ(Upload(), (Sent{{BlobDataOperationType::Delete, "StoredRecipies", 8}})) << "the clean point held it";
+}

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ClientLib/Blobs/BlobManager.h"
 #include "ClientLib/Social/SocialAccountManager.h"
 #include "CoreLib/Data/DataRef.h"
 #include "CoreLib/Data/SyncManager.h"
@@ -107,6 +108,15 @@ void ExpectTheLoadersSystems(Testing::PlayClient& client)
     {
         EXPECT_TRUE(systems->HasSystem(name)) << name;
     }
+    // The blob manager's cache and store are the ones the data centre publishes.
+    const auto blobs = systems->GetSystem<Core::IBlobManager>();
+    const auto dataCenter = systems->GetSystem<Core::IDataCenter>();
+    ASSERT_TRUE(blobs != nullptr && dataCenter != nullptr);
+    const auto blobSession = dataCenter->RetrieveData<Core::IBlobManagerSessionData>();
+    const auto blobStorage = dataCenter->RetrieveData<Core::IBlobManagerStorageData>();
+    ASSERT_TRUE(blobSession != nullptr && blobStorage != nullptr);
+    EXPECT_TRUE(blobSession->Ref() != nullptr && blobSession->Ref() == blobs->SessionData());
+    EXPECT_TRUE(blobStorage->Ref() != nullptr && blobStorage->Ref() == blobs->StorageData());
     // Registered in the table's order, except the transition manager, attribution and the cloud backend: the
     // engine makes them from templates that load while the others are made, so they come after the others, with
     // the adverts (the transition manager once the loader's list has been made).

@@ -101,6 +101,16 @@ void BlobDataRepository::MarkClean(std::string_view key)
     m_dirtyKeysList.erase(std::remove(m_dirtyKeysList.begin(), m_dirtyKeysList.end(), owned), m_dirtyKeysList.end());
 }
 
+void BlobDataRepository::ClearDirty()
+{
+    m_snapshot.clear();
+    for (const auto& [key, blob] : m_blobs)
+    {
+        m_snapshot.emplace(key, std::make_shared<Shared::DTO::BlobDTO>(*blob));
+    }
+    m_dirtyKeysList.clear();
+}
+
 bool BlobDataRepository::IsDirty(std::string_view key) const
 {
     return std::find(m_dirtyKeysList.begin(), m_dirtyKeysList.end(), key) != m_dirtyKeysList.end();

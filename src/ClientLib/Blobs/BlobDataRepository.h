@@ -48,6 +48,8 @@ public:
     void MarkSent(const SentBlobChanges& sent);
     /// The key's current state is the server's own, whatever was pending.
     void MarkClean(std::string_view key);
+    /// Every key is clean: the snapshot becomes what is held now.
+    void ClearDirty();
 
     bool IsDirty(std::string_view key) const;
 

@@ -18,12 +18,21 @@ void BlobManager::Describe(Systems::SystemDescription& description)
     description.Stop("StopSystem", &BlobManager::StopSystem);
 }
 
-BlobManager::BlobManager(IConnectionManager& connection, std::shared_ptr<EngineBlobStorage> storage)
-    : m_connectionManager(&connection), m_storage(std::move(storage))
+BlobManager::BlobManager(IDataCenter& dataCenter, std::shared_ptr<InternalBlobManagerStorageData> storageData)
+    : m_internalSessionData(dataCenter.CreateData<IBlobManagerSessionData, InternalBlobManagerSessionData>(
+          std::make_shared<InternalBlobManagerSessionData>())),
+      m_internalStorageData(
+          dataCenter.CreateData<IBlobManagerStorageData, InternalBlobManagerStorageData>(std::move(storageData)))
 {
 }
 
-BlobManager::BlobManager(std::shared_ptr<EngineBlobStorage> storage) : m_storage(std::move(storage)) {}
+BlobManager::BlobManager(IConnectionManager& connection, std::shared_ptr<InternalBlobManagerStorageData> storageData)
+    : m_internalSessionData(std::make_shared<DataRef<InternalBlobManagerSessionData>>(
+          std::make_shared<InternalBlobManagerSessionData>())),
+      m_internalStorageData(std::make_shared<DataRef<InternalBlobManagerStorageData>>(std::move(storageData))),
+      m_connectionManager(&connection)
+{
+}
 
 BlobManager::~BlobManager()
 {
@@ -41,7 +50,7 @@ std::shared_ptr<Dependency::JobExecutionState> BlobManager::StartSystem()
     m_listening = true;
     try
     {
-        m_storage->Initialize();
+        Storage().Initialize();
     }
     catch (const StoreError& error)
     {
@@ -59,14 +68,14 @@ void BlobManager::StopSystem(ResetSettings /*reset*/)
             Delegate<void(ResponsePtr)>(this, LISTENER_KEY, [](const ResponsePtr&) {}));
         m_listening = false;
     }
-    m_deserializedCache.clear();
-    m_storage->Reset();
+    Session().Reset();
+    Storage().Reset();
 }
 
 void BlobManager::SaveValue(std::int64_t playerId, std::string_view storageKey, const Value& data)
 {
-    m_storage->Save(playerId, storageKey, data);
-    m_deserializedCache.insert_or_assign(std::string(storageKey), data);
+    Storage().Save(playerId, storageKey, data);
+    Session().deserializedCache.insert_or_assign(std::string(storageKey), data);
 }
 
 Task<Value> BlobManager::LoadValue(std::int64_t playerId, std::string storageKey, LoadRequestOptions loadType)
@@ -74,18 +83,11 @@ Task<Value> BlobManager::LoadValue(std::int64_t playerId, std::string storageKey
     switch (loadType)
     {
     case LoadRequestOptions::FetchFromCache:
-    {
-        const auto cached = m_deserializedCache.find(storageKey);
-        if (cached == m_deserializedCache.end())
-        {
-            throw BlobCacheMiss("Blob " + storageKey + " is not cached");
-        }
-        co_return cached->second;
-    }
+        co_return Session().GetValue(storageKey);
     case LoadRequestOptions::FetchFromStorage:
     {
-        Value value = m_storage->Load(playerId, storageKey);
-        m_deserializedCache.insert_or_assign(storageKey, value);
+        Value value = Storage().Load(playerId, storageKey);
+        Session().deserializedCache.insert_or_assign(storageKey, value);
         co_return value;
     }
     case LoadRequestOptions::AllowFetchFromServer:
@@ -93,10 +95,14 @@ Task<Value> BlobManager::LoadValue(std::int64_t playerId, std::string storageKey
         auto request = std::make_shared<Shared::NetMessages::FetchBlobDataRequest>(
             std::vector<std::int64_t>{EngineBlobStorage::GetBlobId(playerId, storageKey)});
         const ResponsePtr reply = co_await m_connectionManager->SendRequest(request);
-        // The listener has applied a fetch reply's operations already, as it does for every reply.
-        (void)reply;
-        const auto cached = m_deserializedCache.find(storageKey);
-        co_return cached != m_deserializedCache.end() ? cached->second : Value();
+        // The listener has applied them already, as it does for every reply; applied again, they write the same.
+        if (const auto* fetched = dynamic_cast<const Shared::NetMessages::FetchBlobDataResponse*>(reply.get()))
+        {
+            ApplyOperations(fetched->GetBlobOperations());
+        }
+        const auto& cache = Session().deserializedCache;
+        const auto cached = cache.find(storageKey);
+        co_return cached != cache.end() ? cached->second : Value();
     }
     }
     co_return Value();
@@ -104,14 +110,14 @@ Task<Value> BlobManager::LoadValue(std::int64_t playerId, std::string storageKey
 
 void BlobManager::Delete(std::int64_t playerId, std::string_view storageKey)
 {
-    m_storage->Delete(playerId, storageKey);
-    m_deserializedCache.erase(std::string(storageKey));
+    Storage().Delete(playerId, storageKey);
+    Session().deserializedCache.erase(std::string(storageKey));
 }
 
 Task<ResponsePtr> BlobManager::SendBlobDataToServer()
 {
     SentBlobChanges sent;
-    std::vector<BlobOperationPtr> operations = m_storage->Repository().BuildOperationList(sent);
+    std::vector<BlobOperationPtr> operations = Storage().ToBlobDataOperation(sent);
     if (sent.versions.empty())
     {
         co_return nullptr;
@@ -119,7 +125,7 @@ Task<ResponsePtr> BlobManager::SendBlobDataToServer()
     if (operations.empty())
     {
         // Only keys the server never had, saved and deleted again: nothing to tell it.
-        m_storage->Repository().MarkSent(sent);
+        Storage().MarkSent(sent);
         co_return nullptr;
     }
     auto request = std::make_shared<Shared::NetMessages::SendBlobDataRequest>();
@@ -128,7 +134,7 @@ Task<ResponsePtr> BlobManager::SendBlobDataToServer()
     if (std::dynamic_pointer_cast<SuccessResponse>(reply) != nullptr)
     {
         // Only what went out and has not changed since is what the server now holds.
-        m_storage->Repository().MarkSent(sent);
+        Storage().MarkSent(sent);
     }
     co_return reply;
 }
@@ -152,7 +158,7 @@ void BlobManager::ApplyOperations(const std::vector<BlobOperationPtr>& operation
     std::vector<Value> values;
     try
     {
-        values = m_storage->Apply(operations);
+        values = Storage().Apply(operations);
     }
     catch (const StoreError& error)
     {
@@ -170,11 +176,11 @@ void BlobManager::ApplyOperations(const std::vector<BlobOperationPtr>& operation
         const std::string key = operation->dto->storageKey.str();
         if (operation->type == Shared::DTO::BlobDataOperationType::Delete)
         {
-            m_deserializedCache.erase(key);
+            Session().deserializedCache.erase(key);
         }
         else if (operation->type == Shared::DTO::BlobDataOperationType::Modify && !values[i].IsNone())
         {
-            m_deserializedCache.insert_or_assign(key, values[i]);
+            Session().deserializedCache.insert_or_assign(key, values[i]);
         }
     }
 }

@@ -12,8 +12,13 @@
 #include <tsl/ordered_map.h>
 
 #include "ClientLib/Blobs/EngineBlobStorage.h"
+#include "ClientLib/Blobs/InternalBlobManagerSessionData.h"
+#include "ClientLib/Blobs/InternalBlobManagerStorageData.h"
 #include "ClientLib/Connection/IConnectionManager.h"
 #include "ClientLib/Users/UserManager.h"
+#include "CoreLib/Data/DataCenter.h"
+#include "CoreLib/Data/DataContainers.h"
+#include "CoreLib/Data/DataRef.h"
 #include "CoreLib/DependencyLoader/JobExecutionState.h"
 #include "CoreLib/Systems/GameSystem.h"
 
@@ -27,14 +32,10 @@ enum class LoadRequestOptions : std::int32_t
     AllowFetchFromServer = 2,
 };
 
-/// A load from the cache of a key that is not cached, or cached as another type.
-class BlobCacheMiss : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
-
-class IBlobManager
+/// Also the container of its two data holders, the cache of decoded records (session data) and the store
+/// (storage data), as published in the data centre.
+class IBlobManager : public ISessionDataContainer<IBlobManagerSessionData>,
+                     public IStorageDataContainer<IBlobManagerStorageData>
 {
     QUARRIN_SYSTEM_NAME(IBlobManager, "Core.IBlobManager")
 
@@ -61,6 +62,13 @@ public:
     template <typename T>
     Task<std::shared_ptr<T>> Load(std::int64_t playerId, std::string storageKey, LoadRequestOptions loadType)
     {
+        if (loadType == LoadRequestOptions::FetchFromCache)
+        {
+            if (const auto* cache = dynamic_cast<const InternalBlobManagerSessionData*>(SessionData().get()))
+            {
+                co_return cache->GetData<T>(storageKey);
+            }
+        }
         const Value value = co_await LoadValue(playerId, storageKey, loadType);
         std::shared_ptr<T> record = value.GetObject<T>();
         if (record == nullptr && !value.IsNone() && loadType == LoadRequestOptions::FetchFromCache)
@@ -78,9 +86,11 @@ class BlobManager final : public IBlobManager, public Systems::GameSystem
 public:
     QUARRIN_SYSTEM(BlobManager, "Core.BlobManager")
 
-    BlobManager(IConnectionManager& connection, std::shared_ptr<EngineBlobStorage> storage);
-    /// The connection comes with the injection, before the start.
-    explicit BlobManager(std::shared_ptr<EngineBlobStorage> storage);
+    /// Publishes a new, empty cache and `storageData` in the data centre; the connection comes with the injection,
+    /// before the start.
+    BlobManager(IDataCenter& dataCenter, std::shared_ptr<InternalBlobManagerStorageData> storageData);
+    /// For a set-up without a registry: the data holders are the manager's own, published nowhere.
+    BlobManager(IConnectionManager& connection, std::shared_ptr<InternalBlobManagerStorageData> storageData);
     ~BlobManager() override;
 
     /// Listens to replies and opens the store.
@@ -94,16 +104,19 @@ public:
     void Delete(std::int64_t playerId, std::string_view storageKey) override;
     Task<ResponsePtr> SendBlobDataToServer() override;
 
-    EngineBlobStorage& Storage() { return *m_storage; }
+    std::shared_ptr<IBlobManagerSessionData> SessionData() const override { return m_internalSessionData->Ref(); }
+    std::shared_ptr<IBlobManagerStorageData> StorageData() const override { return m_internalStorageData->Ref(); }
+
+    InternalBlobManagerStorageData& Storage() const { return *m_internalStorageData->Ref(); }
 
 private:
+    InternalBlobManagerSessionData& Session() const { return *m_internalSessionData->Ref(); }
     void BlobOperationsListener(const ResponsePtr& reply);
     void ApplyOperations(const std::vector<BlobOperationPtr>& operations);
 
+    std::shared_ptr<DataRef<InternalBlobManagerSessionData>> m_internalSessionData;
+    std::shared_ptr<DataRef<InternalBlobManagerStorageData>> m_internalStorageData;
     IConnectionManager* m_connectionManager = nullptr;
-    std::shared_ptr<EngineBlobStorage> m_storage;
-    /// Decoded values by storage key.
-    tsl::ordered_map<std::string, Value> m_deserializedCache;
     bool m_listening = false;
 };
 

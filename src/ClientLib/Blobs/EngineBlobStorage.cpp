@@ -41,19 +41,25 @@ Value Decode(std::string_view dataType, std::span<const std::uint8_t> bytes)
 
 } // namespace
 
-EngineBlobStorage::EngineBlobStorage(std::filesystem::path dataFolder) : m_dataFolder(std::move(dataFolder)) {}
+EngineBlobStorage::EngineBlobStorage(std::filesystem::path dataFolder)
+    : m_dbDirectoryPath(DBUtils::DirectoryPath(dataFolder)), m_dbPath(m_dbDirectoryPath / DB_NAME)
+{
+}
 
 void EngineBlobStorage::Initialize()
 {
     m_repository = BlobDataRepository();
+    const bool fresh = !std::filesystem::exists(m_dbPath);
+    if (!fresh && m_database != nullptr)
+    {
+        return;
+    }
     m_database.reset();
-    const std::filesystem::path folder = DBUtils::DirectoryPath(m_dataFolder);
-    const bool fresh = !std::filesystem::exists(folder / DBUtils::BLOB_DB_NAME);
     try
     {
-        std::filesystem::create_directories(folder);
+        std::filesystem::create_directories(m_dbDirectoryPath);
         auto table = std::make_unique<Platform::DatabaseTable<Storage::BlobStorageEntity>>(
-            folder, std::string(DBUtils::BLOB_DB_NAME), std::string(DB_TABLE));
+            m_dbDirectoryPath, std::string(DB_NAME), std::string(DB_TABLE));
         if (fresh)
         {
             table->CreateTable();
@@ -105,6 +111,27 @@ void EngineBlobStorage::Write(std::int64_t playerId, std::string_view key, std::
         throw StoreError(fmt::format("Blob {} could not be stored: {}", key, error.what()));
     }
     m_repository.Put(ToDTO(playerId, key, dataType, bytes, row.id));
+}
+
+std::vector<BlobOperationPtr> EngineBlobStorage::ToBlobDataOperation(SentBlobChanges& sent)
+{
+    return m_repository.BuildOperationList(sent);
+}
+
+void EngineBlobStorage::ClearDirty()
+{
+    m_repository.ClearDirty();
+}
+
+void EngineBlobStorage::MarkSent(const SentBlobChanges& sent)
+{
+    m_repository.MarkSent(sent);
+}
+
+void EngineBlobStorage::Update(std::int64_t playerId, std::string_view key, std::string_view dataType,
+                               const std::vector<std::uint8_t>& data)
+{
+    Write(playerId, key, dataType, data);
 }
 
 void EngineBlobStorage::Save(std::int64_t playerId, std::string_view key, const Value& value)

@@ -113,7 +113,16 @@ void QuarrinDungeonManager::Save(const StoredWalk& walk)
     record->tilesEntered = walk.tilesEntered;
     record->cachedTileResults = walk.cachedTileResults;
     record->recordedChoices = walk.recordedChoices;
-    m_blobManager->Save(PlayerId(), STORAGE_KEY, std::move(record));
+    // A walk is saved from the worker that runs an entered tile, where a failure would have no one to catch it.
+    // The store has said why and warned the player; the walk goes on, and its next step saves it whole again.
+    try
+    {
+        m_blobManager->Save(PlayerId(), STORAGE_KEY, std::move(record));
+    }
+    catch (const std::exception& error)
+    {
+        Core::Debug::LogException(error);
+    }
 }
 
 void QuarrinDungeonManager::EndDungeonSession(const QuarrinDungeonSession& /*session*/)

@@ -63,7 +63,7 @@ public:
     /// The walk becomes current and is stored.
     void StartDungeonSession(const std::shared_ptr<QuarrinDungeonSession>& session);
     /// The walk becomes current and is stored, unless saving is held (see HoldSaves). The walk's tile tasks
-    /// call it from the pool.
+    /// call it from the pool. A save that fails is logged and the walk goes on.
     void UpdateDungeonSession(const std::shared_ptr<QuarrinDungeonSession>& session);
     /// No walk is current any more and the blob is deleted, whichever walk asks.
     void EndDungeonSession(const QuarrinDungeonSession& session);

@@ -217,11 +217,12 @@ void QuarrinInventoryManager::StopSystem(ResetSettings reset)
     const bool wipe = HasFlag(reset, ResetSettings::WipeClientData);
     // Offline, the file is the only copy of the rows: a restart that keeps the player keeps them.
     const bool keep = m_offline && HasFlag(reset, ResetSettings::KeepPlayerID);
-    InventoryManager::StopSystem(reset);
+    // The files go before the session and the store are reset, so that nothing written in the stop lands in them.
     if (wipe && !keep)
     {
         m_storage->DeleteStorage();
     }
+    InventoryManager::StopSystem(reset);
     loadState = InventoryLoadState::Loading;
 }
 

@@ -9,18 +9,13 @@
 
 namespace Core
 {
-namespace
-{
-constexpr std::string_view HUMAN_READABLE_DB_NAME = "humanReadable.db";
-}
-
 EngineInventoryStorage::EngineInventoryStorage(std::filesystem::path dataFolder) : m_dataFolder(std::move(dataFolder))
 {
 }
 
 void EngineInventoryStorage::Load()
 {
-    Close();
+    m_database.reset();
     const std::filesystem::path folder = DBUtils::DirectoryPath(m_dataFolder);
     const bool fresh = !std::filesystem::exists(folder / DBUtils::LOCAL_DB_NAME);
     try
@@ -32,8 +27,6 @@ void EngineInventoryStorage::Load()
         {
             table->CreateTable();
         }
-        // The journal mode is kept in the file; a file from before it gets it at its first load.
-        table->Open()->Execute("PRAGMA journal_mode=WAL");
         m_database = std::move(table);
     }
     catch (const std::exception& error)
@@ -51,31 +44,12 @@ Platform::DatabaseTable<Storage::InventoryInstance>& EngineInventoryStorage::Tab
     return *m_database;
 }
 
-Platform::SqliteConnection& EngineInventoryStorage::Connection()
-{
-    auto& table = Table();
-    if (m_connection == nullptr)
-    {
-        m_connection = table.Open();
-        m_connection->Execute("PRAGMA synchronous=FULL");
-    }
-    return *m_connection;
-}
-
-void EngineInventoryStorage::Close()
-{
-    const std::lock_guard lock(m_connectionMutex);
-    m_connection.reset();
-    m_database.reset();
-}
-
 InventoryRows EngineInventoryStorage::Retrieve(std::int64_t playerId)
 {
     Platform::DatabaseTable<Storage::InventoryInstance>::Records rows;
     try
     {
-        const std::lock_guard lock(m_connectionMutex);
-        Table().SelectWhere(Connection(), "playerId", Value(playerId), rows);
+        Table().SelectWhere("playerId", Value(playerId), rows);
     }
     catch (const Platform::SqliteError& error)
     {
@@ -86,11 +60,11 @@ InventoryRows EngineInventoryStorage::Retrieve(std::int64_t playerId)
 
 void EngineInventoryStorage::Save(std::int64_t playerId, const InventoryRows& rows)
 {
-    const std::lock_guard lock(m_connectionMutex);
     auto& table = Table();
     try
     {
-        Platform::SqliteConnection& connection = Connection();
+        const std::unique_ptr<Platform::SqliteConnection> open = table.Open();
+        Platform::SqliteConnection& connection = *open;
         Platform::SqliteTransaction transaction(connection);
         table.Delete(connection, "playerId", Value(playerId));
         for (const InventoryRow& row : rows)
@@ -156,9 +130,9 @@ bool EngineInventoryStorage::SaveAll()
     m_indexById.clear();
     try
     {
-        const std::lock_guard lock(m_connectionMutex);
         auto& table = Table();
-        Platform::SqliteConnection& connection = Connection();
+        const std::unique_ptr<Platform::SqliteConnection> open = table.Open();
+        Platform::SqliteConnection& connection = *open;
         Platform::SqliteTransaction transaction(connection);
         for (const InventoryChange& change : changes)
         {
@@ -197,14 +171,14 @@ void EngineInventoryStorage::ClearSaveQueue()
 void EngineInventoryStorage::Reset()
 {
     m_dirty = false;
-    Close();
+    m_database.reset();
     m_changes.clear();
     m_indexById.clear();
 }
 
 std::filesystem::path EngineInventoryStorage::SetAside()
 {
-    Close();
+    m_database.reset();
     const std::filesystem::path file = DBUtils::LocalDbPath(m_dataFolder);
     std::error_code error;
     if (!std::filesystem::exists(std::filesystem::symlink_status(file, error)))
@@ -216,13 +190,14 @@ std::filesystem::path EngineInventoryStorage::SetAside()
 
 void EngineInventoryStorage::DeleteStorage()
 {
-    Close();
+    m_database.reset();
     const std::filesystem::path folder = DBUtils::DirectoryPath(m_dataFolder);
     std::error_code ignored;
     std::filesystem::remove(folder / DBUtils::LOCAL_DB_NAME, ignored);
-    std::filesystem::remove(folder / HUMAN_READABLE_DB_NAME, ignored);
+    std::filesystem::remove(folder / DBUtils::HUMAN_READABLE_DB_NAME, ignored);
     // A journal left by a write that never finished belongs to the file that is gone: one left beside a later
-    // file of the same name would be played into it.
+    // file of the same name would be played into it. A file of an earlier version may still be on a
+    // write-ahead journal, which lasts in the file, so its two files go as well.
     for (const std::string_view journal : {"-journal", "-wal", "-shm"})
     {
         std::filesystem::remove(folder / (std::string(DBUtils::LOCAL_DB_NAME) + std::string(journal)), ignored);

@@ -8,15 +8,15 @@
 /// unreadable file is never taken for a new player's empty one and written
 /// over.
 ///
-/// The store keeps one connection to the file from `Load` to `Reset`, on a
-/// write-ahead journal synced at every commit: a batch that has committed is on
-/// the disk, through a kill of the process or a loss of power, and a batch cut
-/// short leaves the file as the last commit left it.
+/// Each read and each batch opens its own connection and closes it again, so
+/// nothing holds the file between them. The library's rollback journal is
+/// synced before the file is touched: a batch that has committed is on the
+/// disk, through a kill of the process or a loss of power, and a batch cut
+/// short is rolled back when the file is next opened.
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -73,17 +73,10 @@ public:
 
 private:
     Platform::DatabaseTable<Storage::InventoryInstance>& Table();
-    /// The kept connection, opened on first use after `Load`; call with `m_connectionMutex` held.
-    Platform::SqliteConnection& Connection();
-    /// Closes the kept connection and lets go of the table, so that nothing holds the file.
-    void Close();
     void Queue(const InventoryRow& row, ChangeType type);
 
     std::filesystem::path m_dataFolder;
     std::unique_ptr<Platform::DatabaseTable<Storage::InventoryInstance>> m_database;
-    /// Connections belong to one thread at a time; the lock lets the inventory's workers read while it writes.
-    std::mutex m_connectionMutex;
-    std::unique_ptr<Platform::SqliteConnection> m_connection;
     bool m_dirty = false;
     std::vector<InventoryChange> m_changes;
     std::unordered_map<std::int64_t, std::size_t> m_indexById;

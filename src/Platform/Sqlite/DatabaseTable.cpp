@@ -3,6 +3,8 @@
 #include <cstring>
 #include <set>
 #include <stdexcept>
+#include <type_traits>
+#include <variant>
 
 #include <fmt/format.h>
 
@@ -89,58 +91,76 @@ void WriteEnum(void* member, std::uint8_t size, std::int64_t value)
     }
 }
 
-void BindMember(SqliteStatement& statement, int index, const Core::Fields::StorageType& type, const void* member)
+// A member as the file holds it: integers and flags as integers, reals, text, bytes; absent text or bytes as NULL.
+DatabaseValue CellOfMember(const Core::Fields::StorageType& type, const void* member)
 {
     switch (type.kind)
     {
     case StorageKind::Bool:
-        statement.BindInt(index, *static_cast<const bool*>(member) ? 1 : 0);
-        break;
+        return std::int64_t{*static_cast<const bool*>(member) ? 1 : 0};
     case StorageKind::UInt8:
-        statement.BindInt(index, *static_cast<const std::uint8_t*>(member));
-        break;
+        return std::int64_t{*static_cast<const std::uint8_t*>(member)};
     case StorageKind::Int32:
-        statement.BindInt(index, *static_cast<const std::int32_t*>(member));
-        break;
+        return std::int64_t{*static_cast<const std::int32_t*>(member)};
     case StorageKind::UInt32:
-        statement.BindInt(index, *static_cast<const std::uint32_t*>(member));
-        break;
+        return std::int64_t{*static_cast<const std::uint32_t*>(member)};
     case StorageKind::Int64:
-        statement.BindInt(index, *static_cast<const std::int64_t*>(member));
-        break;
+        return *static_cast<const std::int64_t*>(member);
     case StorageKind::UInt64:
-        statement.BindInt(index, static_cast<std::int64_t>(*static_cast<const std::uint64_t*>(member)));
-        break;
+        return static_cast<std::int64_t>(*static_cast<const std::uint64_t*>(member));
     case StorageKind::Float:
-        statement.BindReal(index, *static_cast<const float*>(member));
-        break;
+        return double{*static_cast<const float*>(member)};
     case StorageKind::Double:
-        statement.BindReal(index, *static_cast<const double*>(member));
-        break;
+        return *static_cast<const double*>(member);
     case StorageKind::Text:
     {
         const auto& text = *static_cast<const Core::RecordText*>(member);
-        text.IsAbsent() ? statement.BindNull(index) : statement.BindText(index, text.str());
-        break;
+        return text.IsAbsent() ? DatabaseValue() : DatabaseValue(std::string_view(text.str()));
     }
     case StorageKind::String:
-        statement.BindText(index, *static_cast<const std::string*>(member));
-        break;
+        return std::string_view(*static_cast<const std::string*>(member));
     case StorageKind::Bytes:
     {
         const auto& bytes = *static_cast<const Core::RecordBytes*>(member);
-        bytes.has_value() ? statement.BindBlob(index, *bytes) : statement.BindNull(index);
-        break;
+        return bytes.has_value() ? DatabaseValue(std::span<const std::uint8_t>(*bytes)) : DatabaseValue();
     }
     case StorageKind::DateTime:
-        statement.BindInt(index, static_cast<const Core::DateTime*>(member)->ticks);
-        break;
+        return static_cast<const Core::DateTime*>(member)->ticks;
     case StorageKind::Enum:
-        statement.BindInt(index, ReadEnum(member, type.size));
-        break;
+        return ReadEnum(member, type.size);
     default:
         throw std::logic_error("A column without a cell form");
     }
+}
+
+void BindCell(SqliteStatement& statement, int index, const DatabaseValue& cell)
+{
+    std::visit(
+        [&](const auto& value)
+        {
+            using Held = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<Held, std::monostate>)
+            {
+                statement.BindNull(index);
+            }
+            else if constexpr (std::is_same_v<Held, std::int64_t>)
+            {
+                statement.BindInt(index, value);
+            }
+            else if constexpr (std::is_same_v<Held, double>)
+            {
+                statement.BindReal(index, value);
+            }
+            else if constexpr (std::is_same_v<Held, std::string_view>)
+            {
+                statement.BindText(index, value);
+            }
+            else
+            {
+                statement.BindBlob(index, value);
+            }
+        },
+        cell);
 }
 
 // A NULL cell gives the member its type's default: zero, false, absent text or bytes.
@@ -207,29 +227,24 @@ void ReadMember(const SqliteStatement& row, int column, const Core::Fields::Stor
     }
 }
 
-void BindValue(SqliteStatement& statement, int index, const Core::Value& value)
+DatabaseValue CellOfValue(const Core::Value& value)
 {
     switch (value.GetKind())
     {
     case Core::Value::Kind::None:
-        statement.BindNull(index);
-        break;
+        return {};
     case Core::Value::Kind::Float:
     case Core::Value::Kind::Double:
-        statement.BindReal(index, Core::ConvertValue<double>(value).value);
-        break;
+        return Core::ConvertValue<double>(value).value;
     case Core::Value::Kind::Text:
-        statement.BindText(index, *value.GetText());
-        break;
+        return std::string_view(*value.GetText());
     case Core::Value::Kind::UInt64:
-        statement.BindInt(index, static_cast<std::int64_t>(*value.Get<std::uint64_t>()));
-        break;
+        return static_cast<std::int64_t>(*value.Get<std::uint64_t>());
     case Core::Value::Kind::Bool:
     case Core::Value::Kind::Int32:
     case Core::Value::Kind::UInt32:
     case Core::Value::Kind::Int64:
-        statement.BindInt(index, Core::ConvertValue<std::int64_t>(value).value);
-        break;
+        return Core::ConvertValue<std::int64_t>(value).value;
     default:
         throw std::invalid_argument(fmt::format("A {} is not a cell value", value.TypeName()));
     }
@@ -364,7 +379,6 @@ DatabaseTableBase::DatabaseTableBase(const TypeInfo& type, std::filesystem::path
         m_databaseReader = std::make_shared<DefaultDatabaseReader>(m_propertyCache);
     }
     m_databasePath = m_rootPath / m_databaseName;
-    Prepare();
 
     if (!std::filesystem::exists(m_databasePath))
     {
@@ -375,21 +389,6 @@ DatabaseTableBase::DatabaseTableBase(const TypeInfo& type, std::filesystem::path
     const std::unique_ptr<SqliteConnection> connection = Open();
     connection->CheckSound();
     MatchColumns(*connection);
-}
-
-void DatabaseTableBase::Prepare()
-{
-    const std::vector<FieldDef> definitions = Definitions(m_propertyCache);
-    DatabaseTableCommandBuilder builder;
-    m_insertCommand = builder.Insert(m_tableName, definitions).ToString();
-    builder.Dispose();
-    m_updateCommand = builder.Update(m_tableName, definitions).Where(m_primaryKey->columnName).ToString();
-    builder.Dispose();
-    m_deleteByKeyCommand = builder.Delete(m_tableName).Where(m_primaryKey->columnName).ToString();
-    builder.Dispose();
-    m_selectAllCommand = builder.Select(m_tableName).ToString();
-    builder.Dispose();
-    m_selectByKeyCommand = builder.Select(m_tableName).Where(m_primaryKey->columnName).ToString();
 }
 
 void DatabaseTableBase::MatchColumns(SqliteConnection& connection)
@@ -447,23 +446,48 @@ void DatabaseTableBase::DropTable(SqliteConnection& connection) const
     connection.Execute(builder.DropTable(m_tableName).ToString());
 }
 
-void DatabaseTableBase::BindColumns(SqliteStatement& statement, const Core::FieldOwner& record) const
+std::vector<ColumnValuePair> DatabaseTableBase::GetColumnPairs(const Core::FieldOwner& record) const
 {
-    for (std::size_t i = 0; i < m_propertyCache.size(); ++i)
+    std::vector<ColumnValuePair> pairs;
+    pairs.reserve(m_propertyCache.size());
+    for (const PropertyCache& column : m_propertyCache)
     {
-        const FieldInfo& field = *m_propertyCache[i].field;
-        BindMember(statement, static_cast<int>(i), *field.type, field.Address(record));
+        pairs.push_back({column.columnName, CellOfMember(*column.field->type, column.field->Address(record))});
     }
+    return pairs;
+}
+
+ColumnValuePair DatabaseTableBase::KeyPair(const Core::FieldOwner& record) const
+{
+    const FieldInfo& key = *m_primaryKey->field;
+    return {m_primaryKey->columnName, CellOfMember(*key.type, key.Address(record))};
+}
+
+void DatabaseTableBase::Run(SqliteConnection& connection, const DatabaseTableCommandBuilder& builder,
+                            const std::vector<SqlParameter>& parameters, const RowSink* sink) const
+{
+    SqliteStatement& statement = connection.Prepare(builder.ToString());
+    for (const SqlParameter& parameter : parameters)
+    {
+        BindCell(statement, statement.ParameterIndex(parameter.name), parameter.value);
+    }
+    if (sink != nullptr)
+    {
+        ReadRows(statement, *sink);
+        return;
+    }
+    statement.Step();
+    statement.Reset();
 }
 
 void DatabaseTableBase::Insert(SqliteConnection& connection, const Core::FieldOwner& record) const
 {
+    DatabaseTableCommandBuilder builder;
+    std::vector<SqlParameter> parameters;
+    builder.Insert(m_tableName, GetColumnPairs(record), parameters);
     try
     {
-        SqliteStatement& statement = connection.Prepare(m_insertCommand);
-        BindColumns(statement, record);
-        statement.Step();
-        statement.Reset();
+        Run(connection, builder, parameters);
     }
     catch (const SqliteDamagedError&)
     {
@@ -473,59 +497,60 @@ void DatabaseTableBase::Insert(SqliteConnection& connection, const Core::FieldOw
     {
         // The command goes with the failure, so the log that reports it shows what was run.
         throw SqliteError(error.Code(),
-                          "Exception occured when running command " + m_insertCommand + "\n" + error.what());
+                          "Exception occured when running command " + builder.ToString() + "\n" + error.what());
     }
 }
 
 void DatabaseTableBase::Update(SqliteConnection& connection, const Core::FieldOwner& record) const
 {
-    // The key's parameter in the WHERE clause is the same one that the SET list binds.
-    SqliteStatement& statement = connection.Prepare(m_updateCommand);
-    BindColumns(statement, record);
-    statement.Step();
-    statement.Reset();
+    DatabaseTableCommandBuilder builder;
+    std::vector<SqlParameter> parameters;
+    const std::vector<ColumnValuePair> pairs = GetColumnPairs(record);
+    // The key's parameter in the WHERE clause is the one that the SET list binds already.
+    builder.Update(m_tableName, pairs, parameters).Where(pairs.front(), parameters);
+    Run(connection, builder, parameters);
 }
 
 void DatabaseTableBase::Delete(SqliteConnection& connection, const Core::FieldOwner& record) const
 {
-    SqliteStatement& statement = connection.Prepare(m_deleteByKeyCommand);
-    BindMember(statement, 0, *m_primaryKey->field->type, m_primaryKey->field->Address(record));
-    statement.Step();
-    statement.Reset();
+    DatabaseTableCommandBuilder builder;
+    std::vector<SqlParameter> parameters;
+    builder.Delete(m_tableName).Where(KeyPair(record), parameters);
+    Run(connection, builder, parameters);
 }
 
 void DatabaseTableBase::Delete(SqliteConnection& connection, std::string_view columnName,
                                const Core::Value& value) const
 {
     DatabaseTableCommandBuilder builder;
-    SqliteStatement& statement =
-        connection.Prepare(builder.Delete(m_tableName).Where(ColumnNamed(columnName).columnName).ToString());
-    BindValue(statement, 0, value);
-    statement.Step();
-    statement.Reset();
+    std::vector<SqlParameter> parameters;
+    builder.Delete(m_tableName).Where({ColumnNamed(columnName).columnName, CellOfValue(value)}, parameters);
+    Run(connection, builder, parameters);
 }
 
 void DatabaseTableBase::SelectAll(SqliteConnection& connection, const RowSink& sink) const
 {
-    ReadRows(connection.Prepare(m_selectAllCommand), sink);
+    DatabaseTableCommandBuilder builder;
+    builder.Select(m_tableName);
+    Run(connection, builder, {}, &sink);
 }
 
 void DatabaseTableBase::SelectWhere(SqliteConnection& connection, const Core::FieldOwner& record,
                                     const RowSink& sink) const
 {
-    SqliteStatement& statement = connection.Prepare(m_selectByKeyCommand);
-    BindMember(statement, 0, *m_primaryKey->field->type, m_primaryKey->field->Address(record));
-    ReadRows(statement, sink);
+    DatabaseTableCommandBuilder builder;
+    std::vector<SqlParameter> parameters;
+    builder.Select(m_tableName).Where(KeyPair(record), parameters);
+    Run(connection, builder, parameters, &sink);
 }
 
 void DatabaseTableBase::SelectWhere(SqliteConnection& connection, std::string_view columnName, const Core::Value& value,
                                     const RowSink& sink) const
 {
     DatabaseTableCommandBuilder builder;
-    SqliteStatement& statement =
-        connection.Prepare(builder.Select(m_tableName).Where(ColumnNamed(columnName).columnName).ToString());
-    BindValue(statement, 0, value);
-    ReadRows(statement, sink);
+    std::vector<SqlParameter> parameters;
+    builder.Select(m_tableName).Where({ColumnNamed(columnName).columnName, CellOfValue(value)}, parameters);
+    Run(connection, builder, parameters, &sink);
 }
 
 const PropertyCache& DatabaseTableBase::ColumnNamed(std::string_view columnName) const

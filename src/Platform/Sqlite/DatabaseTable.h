@@ -19,15 +19,21 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "CoreLib/Fields/FieldTable.h"
 #include "CoreLib/Values/Value.h"
+#include "Platform/Sqlite/DatabaseTableCommandBuilder.h"
 #include "Platform/Sqlite/SqliteConnection.h"
 
 namespace Platform
 {
+
+/// A version mark that a record type may declare; the mapper does not read it, and no record type carries one.
+struct VersionAttribute
+{
+    std::int32_t version = 0;
+};
 
 /// One column of the mapped record.
 struct PropertyCache
@@ -38,9 +44,6 @@ struct PropertyCache
     bool notNull = false;
     bool isPrimaryKey = false;
 };
-
-/// One cell as the file holds it: NULL, a 64-bit integer, a real, text or bytes.
-using DatabaseCell = std::variant<std::monostate, std::int64_t, double, std::string, std::vector<std::uint8_t>>;
 
 /// A record that fills itself from the cells of its row, by position, instead of column by column.
 class ICustomDatabaseReaderHandler
@@ -72,6 +75,8 @@ public:
     const std::filesystem::path& DatabasePath() const { return m_databasePath; }
     const std::string& TableName() const { return m_tableName; }
     const std::vector<PropertyCache>& Columns() const { return m_propertyCache; }
+    /// One pair per column, in column order, with the record's value for it as the file will hold it.
+    std::vector<ColumnValuePair> GetColumnPairs(const Core::FieldOwner& record) const;
 
     /// A connection to the file, which must exist.
     std::unique_ptr<SqliteConnection> Open() const;
@@ -93,9 +98,11 @@ public:
 
 private:
     const PropertyCache& ColumnNamed(std::string_view columnName) const;
-    void Prepare();
+    ColumnValuePair KeyPair(const Core::FieldOwner& record) const;
     void MatchColumns(SqliteConnection& connection);
-    void BindColumns(SqliteStatement& statement, const Core::FieldOwner& record) const;
+    /// Runs the built statement with its parameters bound, and reads its rows into `sink` when there is one.
+    void Run(SqliteConnection& connection, const DatabaseTableCommandBuilder& builder,
+             const std::vector<SqlParameter>& parameters, const RowSink* sink = nullptr) const;
     void ReadRows(SqliteStatement& statement, const RowSink& sink) const;
 
     const Core::Fields::TypeInfo& m_type;
@@ -106,11 +113,6 @@ private:
     std::shared_ptr<const IDatabaseDataReader> m_databaseReader;
     std::filesystem::path m_databasePath;
     const PropertyCache* m_primaryKey = nullptr;
-    std::string m_insertCommand;
-    std::string m_updateCommand;
-    std::string m_deleteByKeyCommand;
-    std::string m_selectAllCommand;
-    std::string m_selectByKeyCommand;
 };
 
 /// The typed face of the mapper. Each operation without a connection runs alone, in its own transaction;

@@ -11,15 +11,14 @@ DatabaseTableCommandBuilder::DatabaseTableCommandBuilder()
 void DatabaseTableCommandBuilder::AppendQuoted(std::string_view name, char open, char close)
 {
     m_command += open;
-    for (const char c : name)
+    // A quote inside a name is doubled, so no name can end the quoting early.
+    for (std::size_t quote = name.find(close); quote != std::string_view::npos; quote = name.find(close))
     {
-        // A quote inside a name is doubled, so no name can end the quoting early.
-        if (c == close)
-        {
-            m_command += close;
-        }
-        m_command += c;
+        m_command.append(name.substr(0, quote + 1));
+        m_command += close;
+        name.remove_prefix(quote + 1);
     }
+    m_command.append(name);
     m_command += close;
 }
 
@@ -69,50 +68,67 @@ DatabaseTableCommandBuilder& DatabaseTableCommandBuilder::AddColumn(std::string_
     return *this;
 }
 
+void DatabaseTableCommandBuilder::AddParameter(const ColumnValuePair& pair, std::vector<SqlParameter>& parameters)
+{
+    std::string name = "@" + std::string(pair.columnName);
+    for (const SqlParameter& parameter : parameters)
+    {
+        if (parameter.name == name)
+        {
+            return;
+        }
+    }
+    parameters.push_back({std::move(name), pair.value});
+}
+
 DatabaseTableCommandBuilder& DatabaseTableCommandBuilder::Insert(std::string_view tableName,
-                                                                 std::span<const FieldDef> columns)
+                                                                 std::span<const ColumnValuePair> pairs,
+                                                                 std::vector<SqlParameter>& parameters)
 {
     m_command += "INSERT OR REPLACE INTO ";
     AppendQuoted(tableName, '\'', '\'');
     m_command += " (";
-    for (std::size_t i = 0; i < columns.size(); ++i)
+    for (std::size_t i = 0; i < pairs.size(); ++i)
     {
         if (i > 0)
         {
             m_command += ", ";
         }
-        AppendQuoted(columns[i].columnName, '[', ']');
+        AppendQuoted(pairs[i].columnName, '[', ']');
     }
     m_command += ") VALUES  (";
-    for (std::size_t i = 0; i < columns.size(); ++i)
+    for (std::size_t i = 0; i < pairs.size(); ++i)
     {
         if (i > 0)
         {
             m_command += ", ";
         }
         m_command += '@';
-        m_command += columns[i].columnName;
+        m_command += pairs[i].columnName;
+        AddParameter(pairs[i], parameters);
     }
     m_command += ')';
     return *this;
 }
 
 DatabaseTableCommandBuilder& DatabaseTableCommandBuilder::Update(std::string_view tableName,
-                                                                 std::span<const FieldDef> columns)
+                                                                 std::span<const ColumnValuePair> pairs,
+                                                                 std::vector<SqlParameter>& parameters)
 {
     m_command += "UPDATE ";
     AppendQuoted(tableName, '\'', '\'');
     m_command += " SET ";
-    for (std::size_t i = 0; i < columns.size(); ++i)
+    for (std::size_t i = 0; i < pairs.size(); ++i)
     {
         if (i > 0)
         {
             m_command += ", ";
         }
         // Quoted, unlike a bare name, so that a column called "index" is still a column.
-        AppendQuoted(columns[i].columnName, ESCAPE, ESCAPE);
+        AppendQuoted(pairs[i].columnName, ESCAPE, ESCAPE);
         m_command += " = @";
-        m_command += columns[i].columnName;
+        m_command += pairs[i].columnName;
+        AddParameter(pairs[i], parameters);
     }
     return *this;
 }
@@ -131,12 +147,14 @@ DatabaseTableCommandBuilder& DatabaseTableCommandBuilder::Delete(std::string_vie
     return *this;
 }
 
-DatabaseTableCommandBuilder& DatabaseTableCommandBuilder::Where(std::string_view columnName)
+DatabaseTableCommandBuilder& DatabaseTableCommandBuilder::Where(const ColumnValuePair& pair,
+                                                                std::vector<SqlParameter>& parameters)
 {
     m_command += " WHERE ";
-    AppendQuoted(columnName, ESCAPE, ESCAPE);
+    AppendQuoted(pair.columnName, ESCAPE, ESCAPE);
     m_command += " = @";
-    m_command += columnName;
+    m_command += pair.columnName;
+    AddParameter(pair, parameters);
     return *this;
 }
 

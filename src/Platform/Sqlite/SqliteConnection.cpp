@@ -47,6 +47,16 @@ void SqliteStatement::Fail(int code, std::string_view doing) const
     Throw(code, fmt::format("{} of \"{}\"", doing, sqlite3_sql(m_statement)), m_database);
 }
 
+int SqliteStatement::ParameterIndex(const std::string& name) const
+{
+    const int index = sqlite3_bind_parameter_index(m_statement, name.c_str());
+    if (index == 0)
+    {
+        throw SqliteError(SQLITE_RANGE, fmt::format("The statement has no parameter {}", name));
+    }
+    return index - 1;
+}
+
 void SqliteStatement::BindNull(int index)
 {
     if (const int code = sqlite3_bind_null(m_statement, index + 1); code != SQLITE_OK)

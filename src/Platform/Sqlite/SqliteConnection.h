@@ -56,6 +56,8 @@ public:
     void BindReal(int index, double value);
     void BindText(int index, std::string_view text);
     void BindBlob(int index, std::span<const std::uint8_t> bytes);
+    /// The position of the parameter of that name ("@id"); SqliteError when the statement has none such.
+    int ParameterIndex(const std::string& name) const;
 
     /// Runs to the next row: true when there is one, false when the statement is done.
     bool Step();

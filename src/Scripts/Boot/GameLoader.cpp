@@ -486,7 +486,9 @@ void GameLoader::CreateSystems()
     systems.RegisterSystem<EngineLib::IFXManager>(std::make_shared<EngineLib::FXManager>(scenes), true);
     // The connection that the blobs keep in step with is made later and injected.
     systems.RegisterSystem<Core::IBlobManager>(
-        std::make_shared<Core::BlobManager>(std::make_shared<Core::EngineBlobStorage>(environment.dataFolder)), true);
+        std::make_shared<Core::BlobManager>(*dataCenter,
+                                            std::make_shared<Core::EngineBlobStorage>(environment.dataFolder)),
+        true);
     systems.RegisterSystem<Core::IProbability>(std::make_shared<Core::Probability>(), true);
     systems.RegisterSystem<IGameFlowManager>(std::make_shared<GameFlowManager>(), true);
     systems.RegisterSystem<Core::ICrafting>(std::make_shared<Core::Crafting>(), true);

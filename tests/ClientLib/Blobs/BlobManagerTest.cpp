@@ -296,3 +296,49 @@ TEST_F(BlobManagerTest, TheUserCacheIsKeptAsItsBlobAndAFailedSaveIsOnlyLogged)
     Testing::ExpectLog closed("not open");
     users.Save(PLAYER, cache);
 }
+
+TEST_F(BlobManagerTest, TheCacheAndTheStoreArePublishedInTheDataCentreAndTheCacheIsTheManagers)
+{
+    DataCenter dataCenter;
+    auto published = std::make_shared<EngineBlobStorage>(folder.Path());
+    BlobManager manager(dataCenter, published);
+    // Saves and loads need only the store; the connection would come with the injection.
+    published->Initialize();
+
+    const auto sessionRef = dataCenter.RetrieveData<IBlobManagerSessionData>();
+    const auto storageRef = dataCenter.RetrieveData<IBlobManagerStorageData>();
+    ASSERT_NE(sessionRef, nullptr);
+    ASSERT_NE(storageRef, nullptr);
+    EXPECT_EQ(sessionRef->Ref(), manager.SessionData());
+    EXPECT_EQ(storageRef->Ref(), published);
+    EXPECT_EQ(manager.StorageData(), published);
+
+    const auto& cache = dynamic_cast<const InternalBlobManagerSessionData&>(*sessionRef->Ref());
+    EXPECT_THROW(cache.GetData<StoredRecipies>("StoredRecipies"), BlobCacheMiss);
+    manager.Save(PLAYER, "StoredRecipies", Recipes({6}));
+    ASSERT_NE(cache.GetData<StoredRecipies>("StoredRecipies"), nullptr);
+    EXPECT_EQ(cache.GetData<StoredRecipies>("StoredRecipies")->discovered, (std::vector<std::int32_t>{6}));
+    EXPECT_THROW(cache.GetData<InternalPVPManagerStorageData>("StoredRecipies"), BlobCacheMiss);
+    auto fromCache = manager.Load<StoredRecipies>(PLAYER, "StoredRecipies", LoadRequestOptions::FetchFromCache);
+    EXPECT_EQ(fromCache.Get(), cache.GetData<StoredRecipies>("StoredRecipies"));
+
+    manager.StopSystem(ResetSettings::Default);
+    EXPECT_TRUE(cache.deserializedCache.empty());
+}
+
+TEST_F(BlobManagerTest, TheStoresUpdateWritesBytesAsTheyCameAndClearDirtyMakesEveryKeyClean)
+{
+    const std::vector<std::uint8_t> bytes = *ProtobufSerializer::Serialize(*Recipes({8}));
+    storage->Update(PLAYER, "StoredRecipies", "Core.Storage.StoredRecipies", bytes);
+    ASSERT_NE(Stored("StoredRecipies"), nullptr);
+    EXPECT_EQ(Stored("StoredRecipies")->discovered, std::vector<std::int32_t>{8});
+    const auto operations = storage->ToBlobDataOperation();
+    ASSERT_EQ(operations.size(), 1u);
+    EXPECT_EQ(operations[0]->type, BlobDataOperationType::Modify);
+
+    storage->ClearDirty();
+    EXPECT_TRUE(storage->ToBlobDataOperation().empty());
+    EXPECT_EQ(Upload(), Sent{}) << "nothing is left to send";
+    blobs.Delete(PLAYER, "StoredRecipies");
+    EXPECT_EQ(Upload(), (Sent{{BlobDataOperationType::Delete, "StoredRecipies", 8}})) << "the clean point held it";
+}

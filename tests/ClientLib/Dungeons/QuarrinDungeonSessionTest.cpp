@@ -171,6 +171,24 @@ TEST(QuarrinDungeonManagerTest, EverySaveOfAWalkMakesItTheCurrentOne)
     EXPECT_EQ(client.StoredNow(), client.session->Stored());
 }
 
+TEST(QuarrinDungeonManagerTest, AStepWhoseSaveFailsIsLoggedAndTheWalkGoesOn)
+{
+    ::Testing::TempFolder folder;
+    ClientStart client(folder.Path());
+    client.session->OnEnterDungeon();
+    client.Enter(0);
+    // The store lets go of its file, so every save from here on fails, from the tile's worker as well.
+    client.storage->Reset();
+    {
+        ::Testing::ExpectLog failed("The stored blobs are not open", 2);
+        EXPECT_EQ(client.Enter(1), 1) << "the room ran, and the step ended normally";
+    }
+    EXPECT_EQ(client.manager->currentSession(), client.session);
+    EXPECT_EQ(client.session->Stored().tilesEntered, (std::vector<std::int32_t>{0, 1}));
+    client.storage->Initialize();
+    EXPECT_EQ(client.StoredNow(), (StoredWalk{client.scroll->id, {0}, {}, {}})) << "what was stored stays";
+}
+
 TEST(QuarrinDungeonSessionTest, EitherReplyOfSuccessForgetsTheWalkAndAnyOtherKeepsIt)
 {
     struct Case

@@ -48,7 +48,6 @@ TEST_F(EngineInventoryStorageTest, AFirstLoadMakesAnEmptyTableAndDeletingMissing
 
 TEST_F(EngineInventoryStorageTest, WhatAKillOrALossOfPowerLeavesOnDiskHoldsTheLastWholeBatch)
 {
-    storage.Load();
     Core::InventoryRows rows;
     Stored first;
     Stored second;
@@ -58,46 +57,60 @@ TEST_F(EngineInventoryStorageTest, WhatAKillOrALossOfPowerLeavesOnDiskHoldsTheLa
         first.emplace_back(i, 1);
         second.emplace_back(i, 2);
     }
-    storage.Save(PLAYER, rows);
-    for (std::uint32_t i = 1; i <= 40; ++i)
-    {
-        storage.QueueUpdate(InventoryRowOf(PLAYER, i, 2));
-    }
-    ASSERT_TRUE(storage.SaveAll());
-
-    // The files as they are while the store still holds them, which is what a killed process leaves.
-    const std::filesystem::path journal = File().string() + "-wal";
-    ASSERT_TRUE(std::filesystem::exists(journal)) << "committed batches wait in the journal until a checkpoint";
-    const auto journalSize = std::filesystem::file_size(journal);
     struct Case
     {
         const char* what;
-        std::uintmax_t cut;
-        const Stored& expected;
+        bool powerLost;
+        std::string_view lostIn;
     };
     const Case cases[] = {
-        {"killed after the commit", 0, second},
-        // A loss of power can leave the journal's last write short by any amount within its last page.
-        {"the commit's last byte lost", 1, first},
-        {"the commit's last page half written", 2048, first},
-        {"the commit's last page lost but its header", 4096, first},
+        {"killed", false, {}},
+        {"power lost before any unsynced write landed", true, {}},
+        {"power lost with the file's writes landed before the journal's", true, "-journal"},
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.what);
-        Testing::TempFolder left;
-        const std::filesystem::path file = left.Path() / File().filename();
-        std::filesystem::copy_file(File(), file);
-        std::filesystem::copy_file(journal, file.string() + "-wal");
-        std::filesystem::resize_file(file.string() + "-wal", journalSize - c.cut);
-        EXPECT_EQ(Testing::IntegrityOf(file), "ok");
-        EXPECT_EQ(StoredRows(file, PLAYER), c.expected);
+        bool sawFirst = false;
+        // The batch is cut at each of its writes in turn, until one batch runs whole.
+        for (int n = 1;; ++n)
+        {
+            SCOPED_TRACE(testing::Message() << c.what << ", at write " << n);
+            storage.Load();
+            storage.Save(PLAYER, rows);
+            for (std::uint32_t i = 1; i <= 40; ++i)
+            {
+                storage.QueueUpdate(InventoryRowOf(PLAYER, i, 2));
+            }
+            bool cut = false;
+            {
+                Testing::FaultyFiles faults;
+                faults.CutPowerAt(n);
+                {
+                    // What the library says of a disk that stopped taking writes does not matter: nobody is left
+                    // to hear it.
+                    Testing::ExpectLog anything("", 0);
+                    storage.SaveAll();
+                    storage.Reset();
+                }
+                cut = faults.Failed();
+                if (c.powerLost)
+                {
+                    faults.LosePower(c.lostIn);
+                }
+            }
+            // The next open plays back the journal of a batch cut short.
+            ASSERT_EQ(Testing::IntegrityOf(File()), "ok");
+            const Stored stored = StoredRows(File(), PLAYER);
+            if (!cut)
+            {
+                EXPECT_EQ(stored, second);
+                break;
+            }
+            ASSERT_TRUE(stored == first || stored == second);
+            sawFirst = sawFirst || stored == first;
+        }
+        EXPECT_TRUE(sawFirst);
     }
-
-    // A store that closes writes the journal back into the file and leaves nothing beside it.
-    storage.Reset();
-    EXPECT_FALSE(std::filesystem::exists(journal));
-    EXPECT_EQ(StoredRows(File(), PLAYER), second);
 }
 
 TEST_F(EngineInventoryStorageTest, QueuedChangesOfOneRowMergeIntoOneWrite)

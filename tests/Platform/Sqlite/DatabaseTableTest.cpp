@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "CoreLib/Fields/FieldTable.h"
@@ -294,4 +295,65 @@ TEST(DatabaseTableTest, ARecordThatReadsItselfGetsTheCellsAsStored)
     rows.clear();
     table.SelectWhere("name", Core::Value(std::string("it's")), rows);
     EXPECT_EQ(rows.size(), 1u);
+}
+
+TEST(DatabaseTableTest, EveryValueTravelsAsAParameterNamedAfterItsColumnAndNeverInTheText)
+{
+    Testing::TempFolder folder;
+    const Table table(folder.Path(), "sample.db", "Rows");
+    SampleRow row = Row(7, 3, "it's; DROP TABLE Rows");
+    row.ratio = 0.5f;
+    row.finished = true;
+    const std::vector<Platform::ColumnValuePair> pairs = table.GetColumnPairs(row);
+    ASSERT_EQ(pairs.size(), 6u);
+    EXPECT_EQ(pairs[0].columnName, "id");
+    EXPECT_EQ(std::get<std::int64_t>(pairs[0].value), 7);
+    EXPECT_EQ(std::get<std::string_view>(pairs[2].value), "it's; DROP TABLE Rows");
+    EXPECT_EQ(std::get<double>(pairs[3].value), 0.5);
+    EXPECT_EQ(std::get<std::int64_t>(pairs[4].value), 1);
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(pairs[5].value)) << "absent bytes are NULL";
+
+    struct Case
+    {
+        const char* what;
+        std::function<void(Platform::DatabaseTableCommandBuilder&, std::vector<Platform::SqlParameter>&)> build;
+        std::string text;
+        std::vector<std::string> parameters;
+    };
+    const std::vector<Case> cases = {
+        {"insert",
+         [&](auto& b, auto& p) { b.Insert("Rows", pairs, p); },
+         "INSERT OR REPLACE INTO 'Rows' ([id], [playerId], [name], [ratio], [finished], [data]) VALUES  (@id, "
+         "@playerId, @name, @ratio, @finished, @data)",
+         {"@id", "@playerId", "@name", "@ratio", "@finished", "@data"}},
+        {"update by key",
+         [&](auto& b, auto& p) { b.Update("Rows", pairs, p).Where(pairs[0], p); },
+         "UPDATE 'Rows' SET \"id\" = @id, \"playerId\" = @playerId, \"name\" = @name, \"ratio\" = @ratio, "
+         "\"finished\" = @finished, \"data\" = @data WHERE \"id\" = @id",
+         {"@id", "@playerId", "@name", "@ratio", "@finished", "@data"}},
+        {"select where",
+         [&](auto& b, auto& p) { b.Select("Rows").Where(pairs[2], p); },
+         "SELECT * FROM 'Rows' WHERE \"name\" = @name",
+         {"@name"}},
+        {"delete where",
+         [&](auto& b, auto& p) { b.Delete("Rows").Where(pairs[1], p); },
+         "DELETE FROM 'Rows' WHERE \"playerId\" = @playerId",
+         {"@playerId"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Platform::DatabaseTableCommandBuilder builder;
+        std::vector<Platform::SqlParameter> parameters;
+        c.build(builder, parameters);
+        EXPECT_EQ(builder.ToString(), c.text);
+        std::vector<std::string> names;
+        for (const auto& parameter : parameters)
+        {
+            names.push_back(parameter.name);
+        }
+        EXPECT_EQ(names, c.parameters);
+        builder.Dispose();
+        EXPECT_TRUE(builder.ToString().empty());
+    }
 }

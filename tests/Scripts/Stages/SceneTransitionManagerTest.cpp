@@ -32,6 +32,8 @@ public:
         ++sent;
         co_return nullptr;
     }
+    std::shared_ptr<Core::IBlobManagerSessionData> SessionData() const override { return nullptr; }
+    std::shared_ptr<Core::IBlobManagerStorageData> StorageData() const override { return nullptr; }
 
     int sent = 0;
 };

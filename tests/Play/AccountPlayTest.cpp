@@ -515,7 +515,26 @@ TEST(AccountPlayTest, OfflineARenameShowsOnTheAccountPageAndSurvivesARestart)
         ASSERT_TRUE(client.RunUntilScreen(RENAME));
         ASSERT_TRUE(
             client.RunUntil([&] { return LabelText(client, "UsernameInputScreen/Window/Field/Text") == before; }));
-        client.Find("UsernameInputScreen/Window/Field")->GetComponent<Engine::UIInput>()->SetValue("Bramble");
+        // The player taps the field, rubs the old name out and types the new one.
+        ASSERT_TRUE(client.Tap("UsernameInputScreen/Window/Field"));
+        const auto* field = client.Find("UsernameInputScreen/Window/Field")->GetComponent<Engine::UIInput>();
+        ASSERT_TRUE(client.RunUntil([&] { return field->IsSelected(); }));
+        const auto press = [&](Engine::Key key)
+        {
+            client.App().GetInput().InjectKey(key, true);
+            client.Frames(1);
+            client.App().GetInput().InjectKey(key, false);
+            client.Frames(1);
+        };
+        press(Engine::Key::End);
+        for (std::size_t key = 0; key < before.size(); ++key)
+        {
+            press(Engine::Key::Backspace);
+        }
+        ASSERT_TRUE(client.RunUntil([&] { return field->Value().empty(); }))
+            << field->Value() << " selected " << field->IsSelected();
+        client.App().GetInput().InjectText("Bramble");
+        ASSERT_TRUE(client.RunUntil([&] { return field->Value() == "Bramble"; })) << field->Value();
         ASSERT_TRUE(client.Tap("UsernameInputScreen/Window/Confirm"));
         ASSERT_TRUE(client.RunUntilScreen("AlertScreen"));
         ASSERT_TRUE(client.Tap("AlertScreen/Window/Buttons/Button"));

@@ -321,6 +321,8 @@ TEST(AccountPlayTest, ANewPlayerRanksAmongItsRivalsAndAVerdictMovesTheStanding)
         << client.DescribeState();
     const std::int64_t rank = ModelNumber(client, PVP, "Leaderboard/Rank");
     const std::int64_t points = ModelNumber(client, PVP, "Leaderboard/Points");
+    client.Frames(30);
+    client.Shot("arena");
     EXPECT_EQ(points, 1000) << "a new player joins with the starting points";
     EXPECT_GT(rank, 1) << "pretend rivals of the board's own kind hold points about a new player's";
 
@@ -344,6 +346,8 @@ TEST(AccountPlayTest, ANewPlayerRanksAmongItsRivalsAndAVerdictMovesTheStanding)
     ASSERT_TRUE(ChallengeUntilTheVerdict(client)) << client.DescribeState();
     const bool won = client.ScreenOnTop(VICTORY);
     const char* popup = won ? VICTORY : DEFEAT;
+    client.Frames(30);
+    client.Shot("arena-verdict");
     const std::int64_t before = ModelNumber(client, popup, "PreviousLeaderboard/Rank");
     const std::int64_t after = ModelNumber(client, popup, "CurrentLeaderboard/Rank");
     const std::int64_t pointsAfter = ModelNumber(client, popup, "CurrentLeaderboard/Points");

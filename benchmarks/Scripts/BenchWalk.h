@@ -115,12 +115,17 @@ inline std::string Describe()
         for (Scripts::UIScreen* screen : stacked)
         {
             state += " " + screen->Object().Name();
+            state += screen->transitioner().isTransitioning() ? " (in transition)" : "";
         }
-        state += "] ";
+        state += layer->IsPendingScreenPush() ? " (a push pending)] " : "] ";
     }
     if (Scripts::IStage* stage = GameSystems::Get<Scripts::IStageManager>()->GetCurrentStage())
     {
         state += "stage " + stage->debugSceneName();
+    }
+    if (Scripts::GameLoader::State() != Scripts::LoadingState::Loaded)
+    {
+        state += ", the game not loaded";
     }
     return state;
 }
@@ -275,15 +280,22 @@ inline bool RunToVillagePastFirstWalk(BenchClient& client)
         auto* stage = dynamic_cast<Scripts::DungeonStage*>(stages->GetCurrentStage());
         Scripts::IScreenStack* layer = screens->GetLayer({});
         Scripts::UIScreen* top = layer != nullptr ? layer->GetTop() : nullptr;
-        return dynamic_cast<Scripts::ExpeditionScreen*>(top) != nullptr && !screens->AnyScreenTransitioning() ? stage
-                                                                                                              : nullptr;
+        // The title screen covers the start until the walk has shown: a player can leave the walk only after.
+        const Scripts::IScreenStack* overlay = screens->GetLayer(Scripts::ScreenManager::OVERLAY_LAYER_NAME);
+        const bool covered = overlay == nullptr || overlay->GetStackCount() > 0;
+        return dynamic_cast<Scripts::ExpeditionScreen*>(top) != nullptr && !covered &&
+                       !screens->AnyScreenTransitioning()
+                   ? stage
+                   : nullptr;
     };
     RunUntil(client, [&] { return VillageTakesInput() || walkTakesInput() != nullptr; });
     if (Scripts::DungeonStage* walk = walkTakesInput())
     {
         LeaveWalk(client, *walk);
     }
-    return VillageTakesInput();
+    // Leaving the walk may complete an achievement, whose celebration is asked for as the village comes back: the
+    // village takes input once that push has come.
+    return RunUntil(client, [] { return VillageTakesInput(); });
 }
 
 } // namespace Bench

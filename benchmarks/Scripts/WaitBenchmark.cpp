@@ -179,7 +179,7 @@ void BM_OpenMergeOrForge(benchmark::State& state)
         BenchClient client(forge ? "wait-forge" : "wait-merge", 0, Bench::Time::PerFrame);
         if (!Bench::RunToVillagePastFirstWalk(client))
         {
-            state.SkipWithError("the village never took input");
+            state.SkipWithError(("the village never took input: " + Bench::Describe()).c_str());
             return;
         }
         for (int open = 0; open < 5; ++open)
@@ -227,7 +227,7 @@ void BM_IntoAndOutOfAFight(benchmark::State& state)
         BenchClient client("wait-fight", 0, Bench::Time::PerFrame);
         if (!Bench::RunToVillagePastFirstWalk(client))
         {
-            state.SkipWithError("the village never took input");
+            state.SkipWithError(("the village never took input: " + Bench::Describe()).c_str());
             return;
         }
         Core::CoreRandom random(5);

@@ -321,6 +321,8 @@ TEST(AccountPlayTest, ANewPlayerRanksAmongItsRivalsAndAVerdictMovesTheStanding)
         << client.DescribeState();
     const std::int64_t rank = ModelNumber(client, PVP, "Leaderboard/Rank");
     const std::int64_t points = ModelNumber(client, PVP, "Leaderboard/Points");
+    client.Frames(30);
+    client.Shot("arena");
     EXPECT_EQ(points, 1000) << "a new player joins with the starting points";
     EXPECT_GT(rank, 1) << "pretend rivals of the board's own kind hold points about a new player's";
 
@@ -344,6 +346,8 @@ TEST(AccountPlayTest, ANewPlayerRanksAmongItsRivalsAndAVerdictMovesTheStanding)
     ASSERT_TRUE(ChallengeUntilTheVerdict(client)) << client.DescribeState();
     const bool won = client.ScreenOnTop(VICTORY);
     const char* popup = won ? VICTORY : DEFEAT;
+    client.Frames(30);
+    client.Shot("arena-verdict");
     const std::int64_t before = ModelNumber(client, popup, "PreviousLeaderboard/Rank");
     const std::int64_t after = ModelNumber(client, popup, "CurrentLeaderboard/Rank");
     const std::int64_t pointsAfter = ModelNumber(client, popup, "CurrentLeaderboard/Points");
@@ -515,7 +519,26 @@ TEST(AccountPlayTest, OfflineARenameShowsOnTheAccountPageAndSurvivesARestart)
         ASSERT_TRUE(client.RunUntilScreen(RENAME));
         ASSERT_TRUE(
             client.RunUntil([&] { return LabelText(client, "UsernameInputScreen/Window/Field/Text") == before; }));
-        client.Find("UsernameInputScreen/Window/Field")->GetComponent<Engine::UIInput>()->SetValue("Bramble");
+        // The player taps the field, rubs the old name out and types the new one.
+        ASSERT_TRUE(client.Tap("UsernameInputScreen/Window/Field"));
+        const auto* field = client.Find("UsernameInputScreen/Window/Field")->GetComponent<Engine::UIInput>();
+        ASSERT_TRUE(client.RunUntil([&] { return field->IsSelected(); }));
+        const auto press = [&](Engine::Key key)
+        {
+            client.App().GetInput().InjectKey(key, true);
+            client.Frames(1);
+            client.App().GetInput().InjectKey(key, false);
+            client.Frames(1);
+        };
+        press(Engine::Key::End);
+        for (std::size_t key = 0; key < before.size(); ++key)
+        {
+            press(Engine::Key::Backspace);
+        }
+        ASSERT_TRUE(client.RunUntil([&] { return field->Value().empty(); }))
+            << field->Value() << " selected " << field->IsSelected();
+        client.App().GetInput().InjectText("Bramble");
+        ASSERT_TRUE(client.RunUntil([&] { return field->Value() == "Bramble"; })) << field->Value();
         ASSERT_TRUE(client.Tap("UsernameInputScreen/Window/Confirm"));
         ASSERT_TRUE(client.RunUntilScreen("AlertScreen"));
         ASSERT_TRUE(client.Tap("AlertScreen/Window/Buttons/Button"));

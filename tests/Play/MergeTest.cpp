@@ -537,6 +537,8 @@ TEST(MergeTest, ANewPlayersTwoBladesMergeSurelyIntoThePickedPieceForALockStone)
                    !transitions->isTransitioning() && Entries(client, "Right", "TwigBlade", GEAR_MERGE).size() == 2U;
         }))
         << "the gear merge offers the blades a new player brings";
+    client.Frames(30);
+    client.Shot("forge");
     CraftingScreen* screen = Screen();
     ASSERT_NE(screen, nullptr);
     const std::vector<Engine::SceneObject*> left = Entries(client, "Left", "TwigBlade", GEAR_MERGE);

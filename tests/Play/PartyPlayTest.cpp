@@ -20,7 +20,9 @@
 #include "Scripts/UI/Screens/UIScreen.h"
 #include "Scripts/UI/Tabs/UITabController.h"
 #include "SharedLib/Entities/EntityInstance.h"
+#include "SharedLib/Entities/IEntityManager.h"
 #include "SharedLib/Inventory/IInventoryManager.h"
+#include "SharedLib/Rewards/IRewardContainer.h"
 #include "SharedLib/Text/GameText.h"
 #include "Support/TempFolder.h"
 #include "TypeModel/Stored/InventoryInstance.h"
@@ -344,20 +346,67 @@ TEST(PartyPlayTest, ThePartyScreensTellEachMonstersLevel)
     Testing::TempFolder data;
     PlayClient client(data.Path());
     ASSERT_TRUE(client.BootToVillage());
-    for (const char* screen : {"EquipScreen", "PlayerEquipScreen"})
+    client.CloseCelebrations();
+    // A monster of the party grows a level from a fight's experience, which the walk's end writes to its row: every
+    // screen tells the new level.
+    auto entities = client.Systems()->GetSystem<Core::IEntityManager>();
+    auto session = client.Systems()->GetSystem<ModelBinding::SessionData>();
+    auto rewards = client.Systems()->GetSystem<Core::IRewardContainer>();
+    auto inventory = client.Systems()->GetSystem<Core::IInventoryManager>();
+    ASSERT_NE(rewards, nullptr);
+    Core::EntityPtr grown;
+    for (const Core::EntityPtr& entity : *session->playerOwnedEntities.Value())
+    {
+        grown = entity->EquippedBy() != nullptr && entity->GetData()->name.str() == "Sproutling" ? entity : grown;
+    }
+    ASSERT_NE(grown, nullptr) << "the first leader carries a Sproutling";
+    const std::int32_t level = grown->level + 1;
+    {
+        const Core::InventoryContext scope = inventory->GetContext();
+        Core::ContextContainer context;
+        const Core::Task<> adding = rewards->AddExperienceEarned(
+            grown, entities->GetExperienceForNextLevel(*grown) - grown->experience, context);
+        ASSERT_TRUE(client.RunUntil([&] { return adding.IsCompleted(); }));
+        rewards->Clear(context);
+    }
+    ASSERT_EQ(grown->level, level);
+    client.Frames(10);
+
+    for (const char* screen : {"EquipScreen", "PlayerEquipScreen", "InventoryScreen"})
     {
         SCOPED_TRACE(screen);
         ASSERT_TRUE(Open(client, screen));
-        const std::string entities = std::string(screen) + "/Equipped/List/Entity";
-        ASSERT_TRUE(client.RunUntil([&] { return !client.FindAll(entities).empty(); }));
+        const bool bag = std::string_view(screen) == "InventoryScreen";
+        const std::string units = std::string(screen) + (bag ? "/Page/Scroll/Items/Item" : "/Equipped/List/Entity");
+        ASSERT_TRUE(client.RunUntil([&] { return !client.FindAll(units).empty(); }));
         client.Frames(30);
-        for (Engine::SceneObject* entity : client.FindAll(entities))
+        client.Shot(std::string("levels-") + screen);
+        bool seen = false;
+        for (Engine::SceneObject* unit : client.FindAll(units))
         {
             std::int32_t shown = 0;
-            ASSERT_TRUE(entity->GetComponent<EngineLib::ModelContext>()->SearchWithKey("Level", shown));
-            EXPECT_EQ(entity->FindChild("Badge")->FindChild("Count")->GetComponent<Engine::UILabel>()->Text(),
+            auto* model = unit->GetComponent<EngineLib::ModelContext>();
+            ASSERT_TRUE(model->SearchWithKey("Level", shown));
+            const std::optional<Core::Value> instance = (*model)["Instance"];
+            const bool isGrown = instance.has_value() &&
+                                 ((instance->GetObject<Core::EntityInstance>() == grown) ||
+                                  (instance->GetObject<Core::Storage::InventoryInstance>() != nullptr &&
+                                   instance->GetObject<Core::Storage::InventoryInstance>()->id == grown->persententId));
+            if (isGrown)
+            {
+                seen = true;
+                EXPECT_EQ(shown, level);
+            }
+            const std::string label = bag ? "Level/Value" : "Badge/Count";
+            const std::size_t slash = label.find('/');
+            EXPECT_EQ(unit->FindChild(label.substr(0, slash))
+                          ->FindChild(label.substr(slash + 1))
+                          ->GetComponent<Engine::UILabel>()
+                          ->Text(),
                       LevelText(shown));
         }
+        // The leaders' screen lists the leaders only.
+        EXPECT_EQ(seen, std::string_view(screen) != "PlayerEquipScreen") << "the grown monster is listed";
         auto screens = Core::Systems::GameSystems::Get<Scripts::IScreenManager>();
         screens->GetLayer(Scripts::ScreenManager::DEFAULT_LAYER_NAME)->PopScreen();
         ASSERT_TRUE(client.RunUntil([&] { return client.InVillage(); })) << client.DescribeState();

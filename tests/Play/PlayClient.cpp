@@ -863,6 +863,24 @@ bool PlayClient::Press(const Engine::SceneObject& target, int frames)
     return true;
 }
 
+bool PlayClient::DoubleTap(const Engine::SceneObject& target)
+{
+    const std::optional<glm::vec2> at = ScreenPointOf(target);
+    if (!at.has_value())
+    {
+        ADD_FAILURE() << "no camera shows " << target.Name();
+        return false;
+    }
+    for (int tap = 0; tap < 2; ++tap)
+    {
+        App().GetInput().InjectPointerDown(*at);
+        Frames(2);
+        App().GetInput().InjectPointerUp(*at);
+        Frames(3);
+    }
+    return true;
+}
+
 bool PlayClient::Drag(std::string_view from, std::string_view to, int limit)
 {
     Engine::SceneObject* source = nullptr;

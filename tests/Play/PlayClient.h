@@ -181,6 +181,9 @@ public:
     /// Presses over an object found otherwise (one of several of the same name) for `frames` frames and lets go,
     /// once the screens take taps again after a tap that closed one; false when the object has gone by then.
     bool Press(const Engine::SceneObject& target, int frames = 1);
+    /// Two quick taps on the spot where the object shows, a few frames apart as a finger's double tap comes, with
+    /// no wait between them; false when no camera draws the object.
+    bool DoubleTap(const Engine::SceneObject& target);
     /// Where the object shows on the picture; none when no camera draws it.
     std::optional<glm::vec2> ScreenPointOf(const Engine::SceneObject& target) const;
     /// The box a widget covers on the picture (left, top, right, bottom, in pixels); none when the object has no

@@ -208,55 +208,77 @@ TEST(ShopsTest, APlayerBuysFromTheMerchantsAndTheSalvagerUntilTheCoinsRunShort)
     EXPECT_EQ(client.SocketsOpened(), 0);
 }
 
-std::int64_t ScrollsHeld(const PlayClient& client)
-{
-    std::int64_t held = 0;
-    for (const auto& [type, subType, amount] : client.Holdings())
-    {
-        held += type == Core::GetID("Scroll") ? amount : 0;
-    }
-    return held;
-}
-
+// A double tap on a confirmation's tick, on a scroll of the portal keeper and on a monster of the headhunter:
+// the good is bought once, and the second tap opens no good that lay beneath the tick.
 TEST(ShopsTest, ADoubleTapOnAConfirmationBuysOnceAndReachesNothingBeneathIt)
 {
-    Testing::TempFolder data;
-    PlayClient client(data.Path());
-    ASSERT_TRUE(client.BootToVillage());
-    ASSERT_TRUE(OpenMarket(client));
-    const std::vector<Engine::SceneObject*> goods = client.FindAll("VillageStoresScreen/Page/Store/Static/Good");
-    ASSERT_GE(goods.size(), 2U);
-    const std::int64_t coins = client.Amount("Currency", "Coins");
-    const std::int64_t scrolls = ScrollsHeld(client);
-    ASSERT_TRUE(client.Press(*goods.front()));
-    ASSERT_TRUE(client.RunUntilScreen(CONFIRMATION));
-    Engine::SceneObject* confirm = client.Find(std::string(CONFIRMATION) + "/Window/Confirm");
-    ASSERT_NE(confirm, nullptr);
-    const std::optional<glm::vec2> tick = client.ScreenPointOf(*confirm);
-    ASSERT_TRUE(tick.has_value());
-
-    // Two taps on the tick a few frames apart, as a finger's double tap comes.
-    const auto tapAt = [&](glm::vec2 at)
+    struct Case
     {
-        client.App().GetInput().InjectPointerDown(at);
-        client.Frames(2);
-        client.App().GetInput().InjectPointerUp(at);
-        client.Frames(3);
+        const char* good;
+        const char* kind;
+        std::size_t tab;
+        bool last;
     };
-    tapAt(*tick);
-    tapAt(*tick);
-    client.Frames(60);
-    EXPECT_FALSE(client.ScreenOnTop(CONFIRMATION)) << client.DescribeState();
-    EXPECT_EQ(ScrollsHeld(client), scrolls + 1) << "one scroll bought";
-    const std::int64_t price = coins - client.Amount("Currency", "Coins");
-    EXPECT_GT(price, 0);
+    for (const Case& test : {Case{"a scroll", "Scroll", 0, false}, Case{"a monster", "Entity", 1, true}})
+    {
+        SCOPED_TRACE(test.good);
+        Testing::TempFolder data;
+        PlayClient client(data.Path());
+        ASSERT_TRUE(client.BootToVillage());
+        client.CloseCelebrations();
+        ASSERT_TRUE(OpenMarket(client));
+        ASSERT_GT(client.FindAll("VillageStoresScreen/Tabs/Tab").size(), test.tab);
+        ASSERT_TRUE(client.Press(*client.FindAll("VillageStoresScreen/Tabs/Tab")[test.tab]));
+        client.Frames(2);
+        const std::vector<Engine::SceneObject*> goods = client.FindAll("VillageStoresScreen/Page/Store/Static/Good");
+        ASSERT_GE(goods.size(), 2U);
+        const auto before = client.Holdings();
+        const std::int64_t coins = client.Amount("Currency", "Coins");
+        ASSERT_TRUE(client.Press(test.last ? *goods.back() : *goods.front()));
+        ASSERT_TRUE(client.RunUntilScreen(CONFIRMATION));
+        Engine::SceneObject* confirm = client.Find(std::string(CONFIRMATION) + "/Window/Confirm");
+        ASSERT_NE(confirm, nullptr);
+        const std::optional<glm::vec2> tick = client.ScreenPointOf(*confirm);
+        ASSERT_TRUE(tick.has_value());
 
-    // What lay beneath the tick takes a tap again once the moment has passed (and the purchase's notice has gone):
-    // the second tap was held back, not lost to an empty spot.
-    ASSERT_TRUE(client.RunUntilScreen(MARKET)) << client.DescribeState();
-    tapAt(*tick);
-    EXPECT_TRUE(client.RunUntilScreen(CONFIRMATION)) << "a good lies under the tick";
-    EXPECT_EQ(client.Amount("Currency", "Coins"), coins - price);
+        ASSERT_TRUE(client.DoubleTap(*confirm));
+        client.Frames(60);
+        EXPECT_FALSE(client.ScreenOnTop(CONFIRMATION)) << client.DescribeState();
+        const auto after = client.Holdings();
+        const auto held = [&](const auto& holdings)
+        {
+            std::int64_t count = 0;
+            for (const auto& [kind, definition, amount] : holdings)
+            {
+                count += kind == Core::GetID(test.kind) ? amount : 0;
+            }
+            return count;
+        };
+        EXPECT_EQ(held(after), held(before) + 1) << "one good bought";
+        const std::int64_t price = coins - client.Amount("Currency", "Coins");
+        EXPECT_GT(price, 0);
+
+        // What lay beneath the tick takes a tap again once the moment has passed (and the purchase's notice has
+        // gone): the second tap was held back, not lost to an empty spot.
+        ASSERT_TRUE(BackOnTheMarket(client, before)) << client.DescribeState();
+        const std::vector<Engine::SceneObject*> shelf = client.FindAll("VillageStoresScreen/Page/Store/Static/Good");
+        const bool goodBeneath = std::any_of(shelf.begin(), shelf.end(),
+                                             [&](const Engine::SceneObject* good)
+                                             {
+                                                 const std::optional<glm::vec4> rect = client.ScreenRectOf(*good);
+                                                 return rect.has_value() && rect->x <= tick->x && tick->x <= rect->z &&
+                                                        rect->y <= tick->y && tick->y <= rect->w;
+                                             });
+        ASSERT_TRUE(goodBeneath) << "a good lies under the tick";
+        // The reward screen of a hire was closed by a tap too: the next one waits its moment out as well.
+        ASSERT_TRUE(client.RunUntil([] { return !Scripts::ScreenManager::Instance().Get()->HoldsTapThroughGuard(); }));
+        client.App().GetInput().InjectPointerDown(*tick);
+        client.Frames(2);
+        client.App().GetInput().InjectPointerUp(*tick);
+        EXPECT_TRUE(client.RunUntil([&] { return client.ScreenOnTop(CONFIRMATION) || client.ScreenOnTop(MISSING); }))
+            << "the good under the tick answers a tap";
+        EXPECT_EQ(client.Amount("Currency", "Coins"), coins - price);
+    }
 }
 
 /// Takes coins away until the player holds `left`.

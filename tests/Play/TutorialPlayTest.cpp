@@ -202,6 +202,20 @@ public:
                 return drop != nullptr && m_client.DragObject(*target, *drop);
             }
         }
+        // A purchase's tick is tapped twice, as an eager finger does: the good is bought once and the second tap
+        // reaches nothing beneath the closed confirmation (the next scroll of the shelf).
+        if (tags != nullptr && tags->HasTag("PurchaseConfirm"))
+        {
+            const std::int64_t scrolls = ScrollsHeld();
+            if (!m_client.DoubleTap(*target))
+            {
+                return false;
+            }
+            m_client.Frames(60);
+            EXPECT_FALSE(m_client.ScreenOnTop("PurchaseConfirmationPopUp")) << m_client.DescribeState();
+            EXPECT_EQ(ScrollsHeld(), scrolls + 1) << "one scroll bought";
+            return true;
+        }
         return m_client.Press(*target);
     }
 
@@ -222,6 +236,16 @@ public:
     }
 
 private:
+    std::int64_t ScrollsHeld() const
+    {
+        std::int64_t held = 0;
+        for (const auto& [type, subType, amount] : m_client.Holdings())
+        {
+            held += type == Core::GetID("Scroll") ? amount : 0;
+        }
+        return held;
+    }
+
     PlayClient& m_client;
     Engine::Handle<Engine::SceneObject> m_lastPointer;
     std::function<void(Engine::SceneObject&)> m_look;

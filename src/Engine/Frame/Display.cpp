@@ -2,8 +2,21 @@
 
 #include <algorithm>
 
+#include "Engine/Render/Renderer.h"
+#include "Engine/Scene/ServiceSet.h"
+
 namespace Engine
 {
+
+glm::ivec2 PictureSize(const ServiceSet& services)
+{
+    if (const Display* display = services.Find<Display>())
+    {
+        return display->Size();
+    }
+    const Renderer* renderer = services.Find<Renderer>();
+    return renderer != nullptr ? renderer->Size() : glm::ivec2(0);
+}
 
 glm::ivec4 Display::Letterbox(glm::ivec2 output, glm::ivec2 design)
 {

@@ -12,6 +12,8 @@
 namespace Engine
 {
 
+class ServiceSet;
+
 struct Display
 {
     /// The letterboxed picture in output pixels: left, top, width, height.
@@ -28,6 +30,11 @@ struct Display
     /// The largest rectangle of the design's shape that fits the output, centred.
     static glm::ivec4 Letterbox(glm::ivec2 output, glm::ivec2 design);
 };
+
+/// The size of the picture in pixels, the space pointers and cameras work in: the display's, or the renderer's
+/// where nothing provides a display (a renderer made without an application); zero with neither. A window larger
+/// than the picture's shape is not the picture: its bars take no part.
+glm::ivec2 PictureSize(const ServiceSet& services);
 
 /// How long the frame loop sleeps after a frame that took `elapsedSeconds`: the
 /// rest of the target frame time, and a tenth of a second while minimised. A

@@ -5,8 +5,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "Engine/Frame/Display.h"
 #include "Engine/Input/Input.h"
-#include "Engine/Render/Renderer.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Templates/FieldKinds.h"
@@ -49,8 +49,7 @@ namespace
 {
 glm::ivec2 ScreenOf(Engine::SceneManager& manager)
 {
-    const Engine::Renderer* renderer = manager.Services().Find<Engine::Renderer>();
-    return renderer != nullptr ? renderer->Size() : glm::ivec2(0);
+    return Engine::PictureSize(manager.Services());
 }
 
 /// A pointer on or outside the screen's edge stops both modifiers for the frame.

@@ -2,8 +2,8 @@
 
 #include "CoreLib/Log/Debug.h"
 #include "CoreLib/Systems/GameSystems.h"
+#include "Engine/Frame/Display.h"
 #include "Engine/Input/Input.h"
-#include "Engine/Render/Renderer.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Templates/FieldKinds.h"
@@ -26,8 +26,7 @@ namespace
 {
 glm::ivec2 ScreenOf(Engine::SceneManager& manager)
 {
-    const Engine::Renderer* renderer = manager.Services().Find<Engine::Renderer>();
-    return renderer != nullptr ? renderer->Size() : glm::ivec2(0);
+    return Engine::PictureSize(manager.Services());
 }
 } // namespace
 

@@ -52,7 +52,10 @@ protected:
 class StageTest : public ::testing::Test
 {
 protected:
-    StageTest() : app(Settings()) { systems->RegisterSystem<Scripts::IStageManager>(stages, false); }
+    explicit StageTest(const Engine::ApplicationSettings& settings = Settings()) : app(settings)
+    {
+        systems->RegisterSystem<Scripts::IStageManager>(stages, false);
+    }
     ~StageTest() override
     {
         EngineLib::PostLoad::ResetLoadingState();
@@ -64,6 +67,21 @@ protected:
     std::shared_ptr<Core::Systems::GameSystems> systems = Core::Systems::GameSystems::CreateStaticInstance();
     std::shared_ptr<StageManager> stages = std::make_shared<StageManager>();
     Engine::Application app;
+};
+
+/// A square picture in a window twice as wide: bars of 16 pixels on either side.
+class LetterboxedStageTest : public StageTest
+{
+protected:
+    LetterboxedStageTest() : StageTest(Letterboxed()) {}
+
+    static Engine::ApplicationSettings Letterboxed()
+    {
+        Engine::ApplicationSettings settings = Testing::OffscreenSettings(64, 32);
+        settings.designWidth = 32;
+        settings.designHeight = 32;
+        return settings;
+    }
 };
 
 } // namespace
@@ -130,4 +148,30 @@ TEST_F(StageTest, AShortPressOverAColliderSelectsItAndTheCameraMovesOnlyWhileThe
     stage.takesInput = true;
     app.Frame(0.02F);
     EXPECT_TRUE(controller.Enabled()) << "the camera moves again from the first frame with input";
+}
+
+// Pointers come in the picture's pixels, and the stage casts its ray through the picture, not the whole window: a
+// tap on the middle of the picture reaches what the picture shows there.
+TEST_F(LetterboxedStageTest, ATapInTheMiddleOfALetterboxedPictureSelectsWhatItShowsThere)
+{
+    ASSERT_EQ(app.GetDisplay().viewport, glm::ivec4(16, 0, 32, 32));
+    Engine::Scene& scene = app.Scenes().CreateScene("Taps");
+    Engine::SceneObject& object = scene.CreateObject("TappedStage");
+    Engine::SceneObject& cameraObject = object.CreateChild("Camera");
+    cameraObject.GetTransform().SetLocalPosition({0.0F, 0.0F, 10.0F});
+    cameraObject.AddComponent<Engine::Camera>().orthographicSize = 4.0F;
+    Engine::SceneObject& hut = object.CreateChild("Hut");
+    hut.AddComponent<Engine::BoxCollider2D>().size = {1.0F, 1.0F};
+    auto& stage = object.AddComponent<TappedStage>();
+    EngineLib::PostLoad::MarkLoaded();
+    app.Frame(0.02F);
+    app.Frame(0.02F);
+    ASSERT_EQ(stages->GetCurrentStage(), &stage);
+
+    Engine::Input& input = app.GetInput();
+    input.InjectPointerDown({16.0F, 16.0F});
+    app.Frame(0.02F);
+    input.InjectPointerUp({16.0F, 16.0F});
+    app.Frame(0.02F);
+    EXPECT_EQ(stage.currentSelection(), &hut);
 }

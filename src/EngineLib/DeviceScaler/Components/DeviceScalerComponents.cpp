@@ -3,7 +3,7 @@
 #include "CoreLib/Systems/GameSystems.h"
 #include <cmath>
 
-#include "Engine/Render/Renderer.h"
+#include "Engine/Frame/Display.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Templates/FieldKinds.h"
@@ -192,8 +192,7 @@ void UIScreenSizeReference::OnDeviceScalingChanged(const DeviceRow& /*row*/)
 void UIScreenSizeReference::Execute()
 {
     Engine::UIWidget* widget = m_widget.Get();
-    const Engine::Renderer* renderer = Manager().Services().Find<Engine::Renderer>();
-    if (widget == nullptr || renderer == nullptr)
+    if (widget == nullptr)
     {
         return;
     }
@@ -204,7 +203,7 @@ void UIScreenSizeReference::Execute()
             m_uiRoot = root->HandleAs<Engine::UIRoot>();
         }
     }
-    const glm::vec2 screen(renderer->Size());
+    const glm::vec2 screen(Engine::PictureSize(Manager().Services()));
     if (screen.x <= 0.0F || screen.y <= 0.0F)
     {
         return;

@@ -6,8 +6,8 @@
 #include "ClientLib/Dungeons/QuarrinDungeonSession.h"
 #include "CoreLib/Systems/GameSystems.h"
 #include "Engine/Frame/Application.h"
+#include "Engine/Frame/Display.h"
 #include "Engine/Input/Input.h"
-#include "Engine/Render/Renderer.h"
 #include "Engine/Scene/SceneManager.h"
 #include "Engine/Scene/SceneObject.h"
 #include "Engine/Templates/Cloning.h"
@@ -361,12 +361,11 @@ void ExpeditionScreen::PlaceOverMarker(UIRewardEmitter& emitter) const
     Engine::Camera* world = stage != nullptr ? stage->mainCamera() : nullptr;
     Engine::UICamera* uiCamera = manager != nullptr ? manager->m_camera.Get() : nullptr;
     Engine::Camera* ui = uiCamera != nullptr ? uiCamera->Object().GetComponent<Engine::Camera>() : nullptr;
-    const Engine::Renderer* renderer = Manager().Services().Find<Engine::Renderer>();
-    if (world == nullptr || ui == nullptr || renderer == nullptr || stage->GetPlayerTransform() == nullptr)
+    const glm::ivec2 screen = Engine::PictureSize(Manager().Services());
+    if (world == nullptr || ui == nullptr || screen.x <= 0 || screen.y <= 0 || stage->GetPlayerTransform() == nullptr)
     {
         return;
     }
-    const glm::ivec2 screen = renderer->Size();
     const glm::vec3 onScreen = world->WorldToScreen(stage->GetPlayerPosition(), screen);
     const glm::vec3 over = ui->ScreenToWorld(glm::vec2(onScreen), screen, 0.0F);
     const glm::vec3 at = emitter.Object().GetTransform().WorldPosition();

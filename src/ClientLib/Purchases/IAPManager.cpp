@@ -88,17 +88,8 @@ void IAPManager::OnInitialized()
 
 void IAPManager::OnInitializeFailed(Platform::InitializationFailureReason reason)
 {
-    const std::string line =
-        "EngineIAP Failed to initialize: " + std::string(Platform::InitializationFailureReasonName(reason));
-    // A platform without purchasing is how the client runs against a game server, not a fault of this run.
-    if (reason == Platform::InitializationFailureReason::PurchasingUnavailable)
-    {
-        Debug::LogWarning(line);
-    }
-    else
-    {
-        Debug::LogError(line);
-    }
+    Debug::LogError("EngineIAP Failed to initialize: " +
+                    std::string(Platform::InitializationFailureReasonName(reason)));
     m_unavailable = true;
     if (m_job != nullptr && !m_job->IsComplete())
     {

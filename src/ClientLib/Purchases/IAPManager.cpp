@@ -55,7 +55,7 @@ std::shared_ptr<Dependency::JobExecutionState> IAPManager::StartSystem()
     std::vector<Platform::CatalogProduct> products;
     for (Platform::CatalogProduct product : m_services.store->DefaultCatalog())
     {
-        const auto storeId = product.storeIds.find(m_services.store->StoreName());
+        const auto storeId = product.storeIds.find(ID_STORE);
         if (storeId != product.storeIds.end() && !storeId->second.empty())
         {
             product.id = storeId->second;

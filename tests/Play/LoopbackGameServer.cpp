@@ -96,6 +96,10 @@ std::unique_ptr<Core::BaseResponseMessage> OwnReply(const std::string& path)
     {
         return std::make_unique<GetUserInfoResponse>();
     }
+    if (path == "/api/main/FetchChallengeableUsers")
+    {
+        return std::make_unique<FetchChallengeableUsersResponse>();
+    }
     if (path == "/api/main/LeaderboardParticipation")
     {
         return std::make_unique<LeaderboardParticipationResponse>();

@@ -70,6 +70,7 @@ void ExpectStamped(const Testing::ReceivedRequest& request, bool signedIn)
 
 TEST(OnlineTest, AFirstRunSignsInWalksAndBuysAndEveryRequestCarriesItsStampedHeader)
 {
+    ASSERT_GT(Scripts::BuildVersion::Number(), 0) << "a build number the server can tell from none";
     LoopbackGameServer server;
     Testing::TempFolder data;
     PlayClient client(data.Path(), server.Address(), server.StatusFileAddress());

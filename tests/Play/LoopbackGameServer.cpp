@@ -1,5 +1,9 @@
 #include "Play/LoopbackGameServer.h"
 
+#include <memory>
+#include <span>
+#include <vector>
+
 #include <httplib.h>
 
 #include "CoreLib/Fields/ProtobufSerializer.h"
@@ -12,8 +16,107 @@ namespace Testing
 
 namespace
 {
+using Bytes = std::span<const std::uint8_t>;
+
+/// Reads a varint at `at`; false when the bytes end inside it.
+bool ReadVarint(Bytes bytes, std::size_t& at, std::uint64_t& value)
+{
+    value = 0;
+    for (int shift = 0; shift < 64 && at < bytes.size(); shift += 7)
+    {
+        const std::uint8_t byte = bytes[at++];
+        value |= static_cast<std::uint64_t>(byte & 0x7FU) << shift;
+        if ((byte & 0x80U) == 0)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// The numbers of the root's header fields (1 to 6) at the top level of a body, in wire order; the include that
+/// holds the request itself and anything unreadable end or are passed over.
+std::vector<int> HeaderFields(Bytes bytes)
+{
+    std::vector<int> fields;
+    std::size_t at = 0;
+    std::uint64_t key = 0;
+    while (at < bytes.size() && ReadVarint(bytes, at, key))
+    {
+        const auto number = static_cast<int>(key >> 3U);
+        std::uint64_t skipped = 0;
+        switch (key & 7U)
+        {
+        case 0:
+            ReadVarint(bytes, at, skipped);
+            break;
+        case 1:
+            at += 8;
+            break;
+        case 2:
+            ReadVarint(bytes, at, skipped);
+            at += skipped;
+            break;
+        case 5:
+            at += 4;
+            break;
+        default:
+            return fields;
+        }
+        if (number >= 1 && number <= 6)
+        {
+            fields.push_back(number);
+        }
+    }
+    return fields;
+}
+
+/// The reply the server gives a request that has a reply class of its own, empty; null for one that is answered
+/// with success.
+std::unique_ptr<Core::BaseResponseMessage> OwnReply(const std::string& path)
+{
+    using namespace Shared::NetMessages;
+    if (path == "/api/main/GetInventory")
+    {
+        return std::make_unique<GetInventoryResponse>();
+    }
+    if (path == "/api/main/Sync")
+    {
+        return std::make_unique<SyncResponse>();
+    }
+    if (path == "/api/main/ExecuteDungeon")
+    {
+        return std::make_unique<ExecuteDungeonResponse>();
+    }
+    if (path == "/api/main/FetchBlobData")
+    {
+        return std::make_unique<FetchBlobDataResponse>();
+    }
+    if (path == "/api/main/GetUserInfo")
+    {
+        return std::make_unique<GetUserInfoResponse>();
+    }
+    if (path == "/api/main/FetchChallengeableUsers")
+    {
+        return std::make_unique<FetchChallengeableUsersResponse>();
+    }
+    if (path == "/api/main/LeaderboardParticipation")
+    {
+        return std::make_unique<LeaderboardParticipationResponse>();
+    }
+    if (path == "/api/main/LoadTutorialProgress")
+    {
+        return std::make_unique<LoadTutorialProgressResponse>();
+    }
+    if (path == "/api/main/SaveTutorialProgress")
+    {
+        return std::make_unique<SaveTutorialProgressResponse>();
+    }
+    return nullptr;
+}
+
 /// A reply as the server writes it: with the content version the pack was built with.
-std::string Bytes(Core::BaseResponseMessage&& reply)
+std::string Written(Core::BaseResponseMessage&& reply)
 {
     reply.recommendedGameDataVersion = LoopbackGameServer::CONTENT_VERSION;
     const Core::Record& record = reply;
@@ -29,11 +132,24 @@ LoopbackGameServer::LoopbackGameServer() : m_server(std::make_unique<httplib::Se
         [this](const httplib::Request& request, httplib::Response& response)
         {
             {
-                const auto sent = Core::ProtobufSerializer::Deserialize<Core::BaseRequestMessage>(
-                    std::span(reinterpret_cast<const std::uint8_t*>(request.body.data()), request.body.size()));
+                const Bytes body(reinterpret_cast<const std::uint8_t*>(request.body.data()), request.body.size());
+                const auto sent = Core::ProtobufSerializer::Deserialize<Core::BaseRequestMessage>(body);
+                ReceivedRequest received;
+                received.path = request.path;
+                received.headerFields = HeaderFields(body);
+                if (sent != nullptr)
+                {
+                    received.className = std::string(sent->Type().name);
+                    received.messageType = sent->messageType.str();
+                    received.userId = sent->userId;
+                    received.sessionToken = sent->sessionToken.str();
+                    received.gameBuildVersion = sent->gameBuildVersion;
+                    received.gameDataVersion = sent->gameDataVersion;
+                }
                 std::unique_lock guard(m_mutex);
                 ++m_counts[request.path];
                 m_buildVersions.insert(sent != nullptr ? sent->gameBuildVersion : -1);
+                m_received.push_back(std::move(received));
                 m_released.wait(guard, [&] { return m_held != request.path; });
             }
             if (request.path == "/api/account/login")
@@ -45,22 +161,23 @@ LoopbackGameServer::LoopbackGameServer() : m_server(std::make_unique<httplib::Se
                 }
                 if (m_refuseLogins)
                 {
-                    response.set_content(Bytes(Core::ErrorResponse(Core::ErrorCodes::SYNC_ERROR, "start again", true)),
-                                         "application/x-protobuf");
+                    response.set_content(
+                        Written(Core::ErrorResponse(Core::ErrorCodes::SYNC_ERROR, "start again", true)),
+                        "application/x-protobuf");
                     return;
                 }
                 Core::LoginResponse login;
                 login.assignedUserId = PLAYER_ID;
-                login.sessionToken = std::string("loopback-session");
-                response.set_content(Bytes(std::move(login)), "application/x-protobuf");
+                login.sessionToken = std::string(SESSION_TOKEN);
+                response.set_content(Written(std::move(login)), "application/x-protobuf");
                 return;
             }
-            if (request.path == "/api/main/GetInventory")
+            if (auto own = OwnReply(request.path))
             {
-                response.set_content(Bytes(Shared::NetMessages::GetInventoryResponse()), "application/x-protobuf");
+                response.set_content(Written(std::move(*own)), "application/x-protobuf");
                 return;
             }
-            response.set_content(Bytes(Core::SuccessResponse()), "application/x-protobuf");
+            response.set_content(Written(Core::SuccessResponse()), "application/x-protobuf");
         });
     m_server->Get("/status_v2.json",
                   [](const httplib::Request&, httplib::Response& response)
@@ -115,6 +232,12 @@ std::set<std::int32_t> LoopbackGameServer::BuildVersions() const
 {
     const std::scoped_lock guard(m_mutex);
     return m_buildVersions;
+}
+
+std::vector<ReceivedRequest> LoopbackGameServer::Received() const
+{
+    const std::scoped_lock guard(m_mutex);
+    return m_received;
 }
 
 } // namespace Testing

@@ -1,10 +1,11 @@
 #pragma once
 /// A game server on the loopback address for the play tests of an online
 /// client: it signs every player in, answers the inventory fetch with an
-/// empty inventory (a new player), every other request with success, and
-/// counts the requests by endpoint. Its status file lets every request in; a
-/// test can refuse the logins to put the client in front of an alert during
-/// the connection job.
+/// empty inventory (a new player), each request that has a reply class of its
+/// own with that reply (empty), every other request with success, and keeps
+/// what each request carried in its header. Its status file lets every
+/// request in; a test can refuse the logins to put the client in front of an
+/// alert during the connection job.
 
 #include <atomic>
 #include <condition_variable>
@@ -14,6 +15,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace httplib
 {
@@ -24,6 +26,21 @@ namespace Testing
 {
 
 class LoopbackListener;
+
+/// One request as it arrived: its endpoint, the class it decoded as, and its header as the wire carried it.
+struct ReceivedRequest
+{
+    std::string path;
+    /// The full name of the class the body decoded as; empty when it could not be read.
+    std::string className;
+    /// The numbers of the root's header fields (1 to 6) present on the wire, in the order they came.
+    std::vector<int> headerFields;
+    std::string messageType;
+    std::int64_t userId = 0;
+    std::string sessionToken;
+    std::int32_t gameBuildVersion = 0;
+    std::int32_t gameDataVersion = 0;
+};
 
 class LoopbackGameServer
 {
@@ -45,6 +62,10 @@ public:
     /// The build numbers that the requests received so far carried, each once; a request that cannot be read
     /// counts as build -1.
     std::set<std::int32_t> BuildVersions() const;
+    /// Every request received so far, in the order they arrived.
+    std::vector<ReceivedRequest> Received() const;
+    /// The session token that the login hands out.
+    static constexpr const char* SESSION_TOKEN = "loopback-session";
     /// "<address>/status_v2.json": the server-status file, open to this build's platform.
     std::string StatusFileAddress() const { return m_address + "/status_v2.json"; }
     /// While set, logins are answered with a sync error that asks the client to start again, so the connection
@@ -64,6 +85,7 @@ private:
     mutable std::mutex m_mutex;
     std::map<std::string, int> m_counts;
     std::set<std::int32_t> m_buildVersions;
+    std::vector<ReceivedRequest> m_received;
     std::string m_held;
     std::condition_variable m_released;
     std::atomic<bool> m_refuseLogins{false};

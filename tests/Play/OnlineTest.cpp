@@ -1,7 +1,12 @@
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "ClientLib/Connection/IConnectionManager.h"
 #include "CoreLib/Systems/GameSystems.h"
+#include "Engine/Scene/SceneObject.h"
+#include "Engine/Widgets/UILabel.h"
 #include "Play/LoopbackGameServer.h"
 #include "Play/PlayClient.h"
 #include "Scripts/Boot/BootLoader.h"
@@ -36,6 +41,90 @@ TEST(OnlineTest, TheClientSignsInToTheGameServerFetchesItsInventoryAndOpensTheVi
     EXPECT_GT(client.Amount("Currency", "Coins"), 0) << "the server's empty inventory makes a new player";
     EXPECT_EQ(server.BuildVersions(), std::set<std::int32_t>{Scripts::BuildVersion::Number()})
         << "every request carries this build's number";
+}
+
+/// The checks of one request's header: the class it names, the time that is always written, the build and content
+/// versions the road stamps, and the player's id and token once the server has handed them out.
+void ExpectStamped(const Testing::ReceivedRequest& request, bool signedIn)
+{
+    SCOPED_TRACE(request.path);
+    const bool login = request.path == "/api/account/login";
+    EXPECT_FALSE(request.className.empty()) << "the body reads as a request";
+    EXPECT_EQ(request.messageType, request.className) << "field 1 names the request's own class";
+    std::vector<int> expected = {1, 2};
+    if (signedIn)
+    {
+        expected.insert(expected.end(), {3, 4});
+        EXPECT_EQ(request.userId, LoopbackGameServer::PLAYER_ID);
+        EXPECT_EQ(request.sessionToken, LoopbackGameServer::SESSION_TOKEN);
+    }
+    expected.push_back(5);
+    EXPECT_EQ(request.gameBuildVersion, Scripts::BuildVersion::Number());
+    if (!login)
+    {
+        expected.push_back(6);
+        EXPECT_EQ(request.gameDataVersion, LoopbackGameServer::CONTENT_VERSION);
+    }
+    EXPECT_EQ(request.headerFields, expected) << "the header fields the wire carried, in their order";
+}
+
+TEST(OnlineTest, AFirstRunSignsInWalksAndBuysAndEveryRequestCarriesItsStampedHeader)
+{
+    ASSERT_GT(Scripts::BuildVersion::Number(), 0) << "a build number the server can tell from none";
+    LoopbackGameServer server;
+    Testing::TempFolder data;
+    PlayClient client(data.Path(), server.Address(), server.StatusFileAddress());
+    ASSERT_TRUE(client.RunUntilScreen("SocialLoginPopup", SERVER_MESSAGES, NETWORK_FRAME_LIMIT));
+    // Each row names its platform as the player reads it, from the first run on.
+    const auto names = [&]
+    {
+        std::vector<std::string> shown;
+        for (Engine::SceneObject* row : client.FindAll("SocialLoginPopup/Window/Platforms/Platform/Name"))
+        {
+            const auto* label = row->GetComponent<Engine::UILabel>();
+            shown.push_back(label != nullptr ? label->Text() : std::string());
+        }
+        return shown;
+    };
+    const std::vector<std::string> platforms = {"Google Play Games", "Facebook"};
+    EXPECT_TRUE(client.RunUntil([&] { return names() == platforms; })) << testing::PrintToString(names());
+    client.Shot("online-first-run-sign-in");
+    ASSERT_TRUE(client.Tap("SocialLoginPopup/Window/Close"));
+    // A new player walks the first-session walk before the village opens.
+    ASSERT_TRUE(client.BootToVillage(NETWORK_FRAME_LIMIT)) << client.DescribeState();
+    client.CloseCelebrations();
+    client.Shot("online-village");
+
+    // The market's portal keeper sells the first walk's scroll again.
+    const std::int64_t scrolls = client.Amount("Scroll", "MossyHollow");
+    ASSERT_TRUE(client.BuyScroll(0)) << client.DescribeState();
+    EXPECT_EQ(client.Amount("Scroll", "MossyHollow"), scrolls + 1);
+
+    ASSERT_TRUE(client.UseScroll("Mossy Hollow")) << client.DescribeState();
+    client.Shot("online-walk");
+    ASSERT_TRUE(client.StepTowards(client.ExitTile())) << client.DescribeState();
+    ASSERT_FALSE(client.ChoiceOnTop() && !client.AnswerChoice(0));
+    ASSERT_TRUE(client.Withdraw(PlayClient::Withdrawal::RunAway)) << client.DescribeState();
+    // The walk's end goes to the server after the status check, while the village comes back.
+    const auto connection = client.Systems()->GetSystem<Core::IConnectionManager>();
+    ASSERT_TRUE(client.RunUntil(
+        [&] { return server.Count("/api/main/ExecuteDungeon") == 2 && connection->pendingRequestCount.Value() == 0; },
+        NETWORK_FRAME_LIMIT));
+
+    EXPECT_EQ(server.Count("/api/account/login"), 1);
+    EXPECT_EQ(server.Count("/api/main/GetInventory"), 1);
+    EXPECT_EQ(server.Count("/api/main/StoreStaticPurchase"), 1);
+    EXPECT_EQ(server.Count("/api/main/StartDungeon"), 2) << "the first walk and the bought one";
+    EXPECT_EQ(server.Count("/api/main/ExecuteDungeon"), 2);
+    const std::vector<Testing::ReceivedRequest> received = server.Received();
+    ASSERT_FALSE(received.empty());
+    EXPECT_EQ(received.front().path, "/api/account/login") << "the login is the first request of a first run";
+    bool signedIn = false;
+    for (const Testing::ReceivedRequest& request : received)
+    {
+        ExpectStamped(request, signedIn);
+        signedIn = true;
+    }
 }
 
 TEST(OnlineTest, ASoftRestartSignsInAgainAndFetchesTheInventoryAgain)

@@ -196,6 +196,8 @@ PlayClient::PlayClient(const std::filesystem::path& dataFolder, std::string_view
 PlayClient::PlayClient(const std::filesystem::path& dataFolder, const std::string& serverAddress,
                        const std::string& statusFileAddress)
 {
+    // With a game server the platform offers no purchasing, and the store logs so at every start.
+    m_storeUnavailable.emplace("EngineIAP Failed to initialize: PurchasingUnavailable", 0);
     Start(dataFolder, R"({"tutorials": false, "serverAddresses": {"prod": ")" + serverAddress +
                           R"("}, "statusFileAddress": ")" + statusFileAddress + R"("})");
 }

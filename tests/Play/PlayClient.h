@@ -23,6 +23,7 @@
 
 #include "Scripts/Boot/ClientProgram.h"
 #include "Support/FakeClock.h"
+#include "Support/LogExpectations.h"
 
 namespace Engine
 {
@@ -250,6 +251,8 @@ private:
     int m_bootCelebrations = 0;
     int m_bootWalks = 0;
     int m_baselineSockets = 0;
+    /// Outlives the client, whose stop and quit may still log.
+    std::optional<ExpectLog> m_storeUnavailable;
     std::unique_ptr<Scripts::Client> m_client;
 };
 

@@ -49,7 +49,10 @@ std::shared_ptr<Dependency::JobExecutionState> ChatManager::StartSystem()
 {
     auto job = std::make_shared<Dependency::JobExecutionState>();
     job->AddPendingTask();
-    m_hasRoot = m_backend.Initialized() && m_database != nullptr && m_database->HasRoot();
+    // The realtime database belongs to the backend's application: without one there is no root to take.
+    const IFirebaseManagerSessionData* backend = m_backend.SessionData();
+    const Platform::ICloudBackend* application = backend != nullptr ? backend->FirebaseApp() : nullptr;
+    m_hasRoot = application != nullptr && m_database != nullptr && m_database->HasRoot();
     if (!m_hasRoot)
     {
         Debug::LogError("Firebase Root DB not found");

@@ -50,6 +50,8 @@ class IFirebaseManager
 public:
     virtual ~IFirebaseManager() = default;
     virtual bool Initialized() const = 0;
+    /// The session data, whose application the chat takes its database from; null before `Setup`.
+    virtual const IFirebaseManagerSessionData* SessionData() const = 0;
 };
 
 class FirebaseManager final : public IFirebaseManager, public Systems::GameSystem
@@ -78,7 +80,7 @@ public:
     /// Creates the session data in the data center; the loader calls it when it makes the service.
     void Setup(IDataCenter& dataCenter);
     /// The session data, or null before `Setup`.
-    const InternalFirebaseManagerSessionData* SessionData() const
+    const InternalFirebaseManagerSessionData* SessionData() const override
     {
         return m_sessionData != nullptr ? m_sessionData->Ref().get() : nullptr;
     }

@@ -19,9 +19,4 @@ std::string_view SocialPlatformName(SocialPlatform platform)
     return "None";
 }
 
-std::string SocialPlatformTextId(SocialPlatform platform)
-{
-    return "SocialPlatform" + std::string(SocialPlatformName(platform));
-}
-
 } // namespace Core

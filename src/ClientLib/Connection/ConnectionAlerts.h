@@ -86,7 +86,5 @@ public:
 /// A platform's name in data: the key of its sign-in provider and of its signed-in user, and what a failed
 /// sign-in's alert shows as "{PlatformName}".
 std::string_view SocialPlatformName(SocialPlatform platform);
-/// The text id of the name the player reads for a platform: "SocialPlatform" and its name in data.
-std::string SocialPlatformTextId(SocialPlatform platform);
 
 } // namespace Core

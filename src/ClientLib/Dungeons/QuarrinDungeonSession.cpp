@@ -159,6 +159,11 @@ Core::Task<> QuarrinDungeonSession::FinishDungeon(CompletionType completionEvent
         succeeded = std::dynamic_pointer_cast<Core::SuccessResponse>(reply) != nullptr ||
                     std::dynamic_pointer_cast<Shared::NetMessages::ExecuteDungeonResponse>(reply) != nullptr;
     }
+    catch (const Core::TaskCanceled&)
+    {
+        // A quit or a soft restart ended the wait for the server's answer: no fault. The walk stays stored, and
+        // the next start offers it again.
+    }
     catch (const std::exception& error)
     {
         Core::Debug::LogException(error);

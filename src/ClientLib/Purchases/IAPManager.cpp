@@ -55,7 +55,7 @@ std::shared_ptr<Dependency::JobExecutionState> IAPManager::StartSystem()
     std::vector<Platform::CatalogProduct> products;
     for (Platform::CatalogProduct product : m_services.store->DefaultCatalog())
     {
-        const auto storeId = product.storeIds.find(m_services.store->StoreName());
+        const auto storeId = product.storeIds.find(ID_STORE);
         if (storeId != product.storeIds.end() && !storeId->second.empty())
         {
             product.id = storeId->second;
@@ -88,17 +88,8 @@ void IAPManager::OnInitialized()
 
 void IAPManager::OnInitializeFailed(Platform::InitializationFailureReason reason)
 {
-    const std::string line =
-        "EngineIAP Failed to initialize: " + std::string(Platform::InitializationFailureReasonName(reason));
-    // A platform without purchasing is how the client runs against a game server, not a fault of this run.
-    if (reason == Platform::InitializationFailureReason::PurchasingUnavailable)
-    {
-        Debug::LogWarning(line);
-    }
-    else
-    {
-        Debug::LogError(line);
-    }
+    Debug::LogError("EngineIAP Failed to initialize: " +
+                    std::string(Platform::InitializationFailureReasonName(reason)));
     m_unavailable = true;
     if (m_job != nullptr && !m_job->IsComplete())
     {

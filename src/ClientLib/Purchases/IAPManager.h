@@ -119,6 +119,8 @@ public:
     /// The screen of the real-money store.
     static constexpr std::string_view PURCHASE_SCREEN = "PurchaseScreen";
     static constexpr std::string_view TEST_STORE_SCENE = "IAPTest";
+    /// The store whose own product id, when a catalogue product names one, replaces the catalogue's id.
+    static constexpr std::string_view ID_STORE = "GooglePlay";
 
     explicit IAPManager(Services services);
     ~IAPManager() override;

@@ -271,8 +271,7 @@ void SocialAccountManager::GooglePlayGamesSignIn(SocialLoginCallback callback)
             }
             if (!result.authenticated)
             {
-                // The player turned the sign-in down or it could not reach the platform: an outcome, not a fault.
-                Debug::LogWarning("Google Play Games Sign In Failed");
+                Debug::LogError("Google Play Games Sign In Failed");
                 callback(false, nullptr);
                 return;
             }
@@ -478,7 +477,6 @@ Task<> SocialAccountManager::GenerateSocialAccountStates()
             }
         }
         (*status)["PlatformName"] = Value(name);
-        (*status)["PlatformTitle"] = Value(SocialPlatformTextId(platform));
         (*status)["PlatformType"] = Value(static_cast<std::int32_t>(platform));
         (*status)["State"] = Value(m_session.userByPlatform.contains(name) ? "LoggedIn" : "Login");
     }

@@ -67,8 +67,9 @@ public:
     SocialPlatform socialPlatforms = SocialPlatform::None;
     std::vector<SocialAccountPtr> socialAccounts;
     std::map<std::string, Platform::CloudUser, std::less<>> userByPlatform;
-    /// One map: "socialPlatformStatuses" holds a list with one status map per available platform ("PlatformName",
-    /// "PlatformTitle" the text id of the name the player reads, "PlatformType", "State", maybe "Aesthetic").
+    /// One map: "socialPlatformStatuses" holds a list with one status map per available platform: "Aesthetic" (the
+    /// platform's look, whose "locNameId" is the name the player reads) when the pack has one, "PlatformName",
+    /// "PlatformType" and "State".
     ObservedVariable<std::shared_ptr<ValueMap>> socialAccountStatuses{std::make_shared<ValueMap>()};
 
     void AddUserLoginData(const Platform::CloudUser& user, const SocialAccountPtr& account);

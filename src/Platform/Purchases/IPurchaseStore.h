@@ -121,7 +121,7 @@ class IPurchaseStore
 
 public:
     virtual ~IPurchaseStore() = default;
-    /// The store name that `CatalogProduct::storeIds` are keyed by for this store.
+    /// The store's own name, as the developer scenes show it.
     virtual std::string_view StoreName() const = 0;
     virtual std::vector<CatalogProduct> DefaultCatalog() const = 0;
     /// Answers the listener exactly once with `OnInitialized` or `OnInitializeFailed`; after `OnInitialized`, every

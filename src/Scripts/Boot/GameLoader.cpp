@@ -414,7 +414,6 @@ void GameLoader::LoadComplete()
             accounts->GenerateSocialAccountStates().Detach();
         }
     }
-    Core::Debug::Log("game_loader_complete");
     std::shared_ptr<Core::IAnalyticsManager> analytics;
     if (GameSystems::TryGet(analytics) && analytics != nullptr)
     {

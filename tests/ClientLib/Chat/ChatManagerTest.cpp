@@ -1,3 +1,5 @@
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 #include "ClientLib/Chat/ChatManager.h"
@@ -14,6 +16,7 @@ struct ChatFixture
     ChatFixture()
     {
         database.UpdateChildren({{"channel_info/0", Core::Value("global")}, {"users/1", Core::Value("Ada")}});
+        cloud.Setup(dataCenter);
         const auto check = cloud.StartSystem();
         scheduler.Frames(2);
         Core::ChatManager::OnChatUpdated().Add(Core::Delegate<void(Core::ChatMessage)>(
@@ -27,6 +30,7 @@ struct ChatFixture
 
     Testing::FakeClock clock;
     Testing::ManualScheduler scheduler{&clock};
+    Core::DataCenter dataCenter;
     Platform::MemoryChatDatabase database;
     Platform::LocalCloudStorage storage{{}};
     Core::FirebaseManager cloud{{.backend = &storage,
@@ -72,12 +76,26 @@ TEST(ChatManagerTest, PostsIntoTheChannelAndHearsTheNewestGlobalMessage)
 TEST(ChatManagerTest, PostingWithoutADatabaseWritesNothing)
 {
     ChatFixture f;
-    Core::ChatManager chat(nullptr, f.cloud, f.scheduler);
+    // A backend that never ran its dependency check has no application to take a database from.
+    Core::FirebaseManager unchecked{{.backend = &f.storage,
+                                     .clock = &f.clock,
+                                     .dataFolder = {},
+                                     .showLoading = {},
+                                     .hideLoading = {},
+                                     .showAlert = {}}};
+    for (const auto& [what, database, backend] :
+         {std::tuple<const char*, Platform::IChatDatabase*, const Core::IFirebaseManager*>{"no database", nullptr,
+                                                                                           &f.cloud},
+          {"no application", &f.database, &unchecked}})
     {
-        Testing::ExpectLog missing("Firebase Root DB not found");
-        chat.StartSystem();
+        SCOPED_TRACE(what);
+        Core::ChatManager chat(database, *backend, f.scheduler);
+        {
+            Testing::ExpectLog missing("Firebase Root DB not found");
+            chat.StartSystem();
+        }
+        Testing::ExpectLog unavailable("Chat Service Unavailable: - DB Not Found");
+        chat.PostMessage({0, "Ada", "hello", 1});
+        EXPECT_FALSE(f.database.HasChild("messages"));
     }
-    Testing::ExpectLog unavailable("Chat Service Unavailable: - DB Not Found");
-    chat.PostMessage({0, "Ada", "hello", 1});
-    EXPECT_FALSE(f.database.HasChild("messages"));
 }

@@ -36,11 +36,11 @@ public:
 
     struct Run
     {
-        Run(Device& device)
-            : preferences(device.folder / "prefs.json"),
-              store({{.id = "com.quarrin.gempack", .type = {}, .storeIds = {}},
-                     {.id = "com.quarrin.mystery", .type = {}, .storeIds = {}}},
-                    device.folder / "pending.json"),
+        explicit Run(
+            Device& device,
+            std::vector<Platform::CatalogProduct> catalog = {{.id = "com.quarrin.gempack", .type = {}, .storeIds = {}},
+                                                             {.id = "com.quarrin.mystery", .type = {}, .storeIds = {}}})
+            : preferences(device.folder / "prefs.json"), store(std::move(catalog), device.folder / "pending.json"),
               manager({.store = &store,
                        .gameData = device.world.data.reference,
                        .inventory = &device.world.inventory,
@@ -160,6 +160,22 @@ TEST(IAPManagerTest, AnUnknownOfferOrAnUnsavedGrantFailsAndStaysUnconfirmed)
     next.scheduler.Frame();
     EXPECT_EQ(device.Gems(), std::vector<std::int64_t>{100});
     EXPECT_TRUE(next.store.Pending().empty());
+}
+
+TEST(IAPManagerTest, AProductsGooglePlayIdStandsForItsCatalogIdAndAProductWithoutAnIdIsLeftOut)
+{
+    Device device;
+    const Testing::ExpectLog noId("No product Id specified", 2);
+    Device::Run run(device, {{.id = "catalog.gempack", .type = {}, .storeIds = {{"GooglePlay", "com.quarrin.gempack"}}},
+                             {.id = "com.quarrin.mystery", .type = {}, .storeIds = {{"GooglePlay", ""}}},
+                             {.id = "", .type = {}, .storeIds = {{"Sandbox", "com.quarrin.elsewhere"}}},
+                             {.id = "", .type = {}, .storeIds = {}}});
+    std::vector<std::string> ids;
+    for (const Core::IAPProductInfo& info : run.manager.FetchAvailableProductInformation())
+    {
+        ids.push_back(info.product.id);
+    }
+    EXPECT_EQ(ids, (std::vector<std::string>{"com.quarrin.gempack", "com.quarrin.mystery"}));
 }
 
 TEST(IAPManagerTest, TheStoreOpensItsScreenAndOnlyTheGooglePlayTestStoreHasAScene)

@@ -134,12 +134,10 @@ TEST(SocialAccountManagerTest, EveryFailedSignInAnswersOnceWithNoAccount)
         std::function<void(Testing::ScriptedSignIn&)> script;
         const char* logged;
         int times = 1;
-        /// A sign-in the player turned down is only warned of.
-        bool warned = false;
     };
     const std::vector<Case> cases = {
         {"not authenticated", SocialPlatform::GooglePlayGames, [](auto& s)
-         { s.providers["GooglePlayGames"].result.authenticated = false; }, "Google Play Games Sign In Failed", 1, true},
+         { s.providers["GooglePlayGames"].result.authenticated = false; }, "Google Play Games Sign In Failed"},
         {"no auth code", SocialPlatform::GooglePlayGames, [](auto&) {}, "ServerAuthCode", 2},
         {"no token", SocialPlatform::GooglePlayGames, [](auto& s) { s.providers["GooglePlayGames"].code = "c"; },
          "The cloud token request failed: no token"},
@@ -164,19 +162,12 @@ TEST(SocialAccountManagerTest, EveryFailedSignInAnswersOnceWithNoAccount)
         Outcome outcome;
         {
             std::optional<Testing::ExpectLog> expected;
-            if (c.logged != nullptr && !c.warned)
+            if (c.logged != nullptr)
             {
                 expected.emplace(c.logged, c.times);
             }
             manager.SignIn(c.platform, Into(outcome));
             scheduler.Frames(2);
-        }
-        if (c.warned)
-        {
-            const auto entries = Testing::LoggedEntries();
-            EXPECT_TRUE(std::ranges::any_of(
-                entries, [&](const Core::Debug::LogEntry& entry)
-                { return entry.severity == Core::Debug::Severity::Warning && entry.text == c.logged; }));
         }
         EXPECT_EQ(outcome.calls, 1);
         EXPECT_FALSE(outcome.success);

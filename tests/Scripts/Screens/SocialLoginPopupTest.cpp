@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ClientLib/Connection/AnsweringConnection.h"
@@ -14,6 +15,7 @@
 #include "Scripts/UI/ScreenWorld.h"
 #include "Scripts/UI/Screens/AlertScreen.h"
 #include "SharedLib/Text/GameText.h"
+#include "Support/LogExpectations.h"
 #include "Support/TestPaths.h"
 #include "TypeModel/Messages/Requests.h"
 #include "TypeModel/Messages/Responses.h"
@@ -203,8 +205,15 @@ TEST_F(SocialLoginPopupTest, ABindAnsweredAfterThePopupClosedStillEndsWithItsAle
         screens.Layer("default").PopAllScreens();
         screens.Frames(4);
 
-        provider.Release();
-        screens.Frames(8);
+        {
+            std::optional<Testing::ExpectLog> refused;
+            if (!accepted)
+            {
+                refused.emplace("Google Play Games Sign In Failed");
+            }
+            provider.Release();
+            screens.Frames(8);
+        }
         EXPECT_EQ(connection->sent.size(), accepted ? 1u : 0u);
         auto* alert = dynamic_cast<AlertScreen*>(screens.Layer("overlay").GetTop());
         ASSERT_NE(alert, nullptr);

@@ -102,6 +102,9 @@ TEST(ShopsTest, APlayerBuysFromTheMerchantsAndTheSalvagerUntilTheCoinsRunShort)
     ASSERT_TRUE(OpenMarket(client));
     client.Frames(30);
     client.Shot("market-open");
+    EXPECT_FALSE(client.FindAll("VillageStoresScreen/Page/Store/Static/Good").empty());
+    EXPECT_EQ(client.Find("VillageStoresScreen/Page/Store/Static/Good/Frame/Badge"), nullptr)
+        << "a good sold one at a time shows no count";
 
     // The portal keeper's last scroll costs 800 coins; the player buys it while the coins last.
     const std::int64_t coins = client.Amount("Currency", "Coins");

@@ -239,6 +239,7 @@ std::vector<std::string> ShownStats(PlayClient& client)
     return shown;
 }
 
+
 // The gear screen tells what the monster brings to a fight, its health and might, and the numbers rise with what it
 // is given to wear.
 TEST(EquipPlayTest, TheGearScreenShowsTheMonstersStatsCountingWhatItWears)
@@ -258,6 +259,7 @@ TEST(EquipPlayTest, TheGearScreenShowsTheMonstersStatsCountingWhatItWears)
     EXPECT_TRUE(client.RunUntil([&] { return ShownStats(client) == bare; }))
         << testing::PrintToString(ShownStats(client));
     client.Shot("gear-stats");
+    client.ExpectFullSizeInEachLanguage("EquipmentScreen/Hint", "GearScreenHint", "gear-hint");
 
     // A blade put on (one more might) shows when the screen is opened again.
     ASSERT_TRUE(client.RunUntil([&] { return !Pieces(client).empty(); }));

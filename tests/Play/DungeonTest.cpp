@@ -667,7 +667,8 @@ TEST(DungeonTest, WhatIsTakenOutOfASatchelIsNamedAndKeptWhenTheWalkIsLost)
     const std::string name = Core::Data::GameText::Get(*package->contents->Find("locNameId"));
     const std::string kind = package->name.str();
     const std::int64_t before = client.Amount("Entity", kind);
-    const std::size_t finds = client.Find("ExpeditionScreen")->GetComponent<Scripts::ExpeditionScreen>()->found().size();
+    const std::size_t finds =
+        client.Find("ExpeditionScreen")->GetComponent<Scripts::ExpeditionScreen>()->found().size();
 
     ASSERT_TRUE(client.AnswerChoice(0));
     EXPECT_EQ(client.Amount("Entity", kind), before + 1);

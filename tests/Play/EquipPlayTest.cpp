@@ -239,7 +239,6 @@ std::vector<std::string> ShownStats(PlayClient& client)
     return shown;
 }
 
-
 // The gear screen tells what the monster brings to a fight, its health and might, and the numbers rise with what it
 // is given to wear.
 TEST(EquipPlayTest, TheGearScreenShowsTheMonstersStatsCountingWhatItWears)

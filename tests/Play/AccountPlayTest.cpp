@@ -514,6 +514,13 @@ TEST(AccountPlayTest, OfflineARenameShowsOnTheAccountPageAndSurvivesARestart)
         ASSERT_NE(before, "Bramble");
         const auto holdings = client.Holdings();
         player = PlayerId();
+        // Offline every player has the stand-in server's one number, so the page says it is offline instead.
+        ASSERT_EQ(player, Core::DebugOfflineConnectionManager::TEMP_PLAYER_ID);
+        EXPECT_TRUE(client.RunUntil([&] { return client.Find("SettingScreenAccount/Page/Id") == nullptr; }));
+        EXPECT_EQ(LabelText(client, "SettingScreenAccount/Page/IdOffline"),
+                  Core::Data::GameText::Get("AccountIdOffline"));
+        client.Frames(60);
+        client.Shot("account-offline");
 
         ASSERT_TRUE(client.Tap("SettingScreenAccount/Page/Rename"));
         ASSERT_TRUE(client.RunUntilScreen(RENAME));

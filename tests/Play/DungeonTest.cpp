@@ -29,6 +29,7 @@
 #include "Scripts/UI/Screens/ScreenManager.h"
 #include "SharedLib/Data/IGameData.h"
 #include "SharedLib/Inventory/IInventoryManager.h"
+#include "SharedLib/Inventory/InventoryContext.h"
 #include "SharedLib/Text/GameText.h"
 #include "Support/TempFolder.h"
 #include "TypeModel/Definitions/DisplayPackageData.h"
@@ -624,6 +625,66 @@ TEST(DungeonTest, ClosingTheClientWhileTheDungeonsLookLoadsLogsNothing)
         static_cast<void>(stage->Setup(walk));
         client.Frames(frames);
     }
+}
+
+} // namespace
+
+namespace
+{
+
+// What is taken out of a satchel found on the way is the player's at once, not one of the walk's finds: a note names
+// it while the walk goes on, the finds stay as they were, and a walk lost afterwards keeps it.
+TEST(DungeonTest, WhatIsTakenOutOfASatchelIsNamedAndKeptWhenTheWalkIsLost)
+{
+    Testing::TempFolder data;
+    PlayClient client(data.Path());
+    ASSERT_TRUE(client.BootToVillage());
+    client.CloseCelebrations();
+    {
+        auto inventory = Core::Systems::GameSystems::Get<Core::IInventoryManager>();
+        std::vector<Core::Data::Obtainable> scroll{Core::Data::Obtainable(SCROLL, Core::GetID("EmberBurrow"), 1)};
+        Core::ContextContainer context;
+        const Core::InventoryContext scope = inventory->GetContext();
+        inventory->Add(scroll, context);
+    }
+    static_cast<void>(client.Systems()->GetSystem<ModelBinding::SessionData>()->UpdateInventoryScriptables());
+    ASSERT_TRUE(client.UseScroll(Core::Data::GameText::Get("EmberBurrowName")));
+    const std::int32_t satchel = client.RoomTile("BurrowSatchel");
+    ASSERT_GE(satchel, 0) << "the burrow has its satchel";
+    for (int tap = 0; tap < 50 && !client.ChoiceOnTop(); ++tap)
+    {
+        ASSERT_TRUE(client.StepTowards(satchel)) << "tap " << tap;
+    }
+    ASSERT_TRUE(client.ChoiceOnTop()) << client.DescribeState();
+    const std::vector<Engine::SceneObject*> options = client.FindAll("ChoiceScreen/Window/Choices/Choice");
+    ASSERT_FALSE(options.empty());
+    std::shared_ptr<Core::Data::Obtainable> taken;
+    auto* option = options.front()->GetComponent<EngineLib::ModelContext>();
+    ASSERT_TRUE(client.RunUntil([&] { return option->SearchWithKey("Instance", taken) && taken != nullptr; }));
+    const auto gameData = client.Systems()->GetSystem<Core::Data::IGameData>();
+    const auto package = gameData->GetData<Core::Data::DisplayPackageData>(taken->subType);
+    ASSERT_NE(package, nullptr);
+    const std::string name = Core::Data::GameText::Get(*package->contents->Find("locNameId"));
+    const std::string kind = package->name.str();
+    const std::int64_t before = client.Amount("Entity", kind);
+    const std::size_t finds =
+        client.Find("ExpeditionScreen")->GetComponent<Scripts::ExpeditionScreen>()->found().size();
+
+    ASSERT_TRUE(client.AnswerChoice(0));
+    EXPECT_EQ(client.Amount("Entity", kind), before + 1);
+    ASSERT_TRUE(client.RunUntil([&] { return client.Find("ExpeditionScreen/BoxTaken/Text") != nullptr; }));
+    const std::string note = client.LabelText("ExpeditionScreen/BoxTaken/Text");
+    EXPECT_NE(note.find(name), std::string::npos) << note;
+    EXPECT_EQ(client.Find("ExpeditionScreen")->GetComponent<Scripts::ExpeditionScreen>()->found().size(), finds)
+        << "it is no find of the walk's";
+    client.Frames(20);
+    client.Shot("walk-satchel-taken");
+    EXPECT_TRUE(client.RunUntil([&] { return client.Find("ExpeditionScreen/BoxTaken") == nullptr; }, 600))
+        << "the note goes after a while";
+
+    // Running away counts as a lost walk: its finds are gone, what the satchel gave is not.
+    ASSERT_TRUE(client.Withdraw(PlayClient::Withdrawal::RunAway));
+    EXPECT_EQ(client.Amount("Entity", kind), before + 1);
 }
 
 } // namespace

@@ -258,6 +258,7 @@ TEST(EquipPlayTest, TheGearScreenShowsTheMonstersStatsCountingWhatItWears)
     EXPECT_TRUE(client.RunUntil([&] { return ShownStats(client) == bare; }))
         << testing::PrintToString(ShownStats(client));
     client.Shot("gear-stats");
+    client.ExpectFullSizeInEachLanguage("EquipmentScreen/Hint", "GearScreenHint", "gear-hint");
 
     // A blade put on (one more might) shows when the screen is opened again.
     ASSERT_TRUE(client.RunUntil([&] { return !Pieces(client).empty(); }));

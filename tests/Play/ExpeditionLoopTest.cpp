@@ -296,8 +296,8 @@ std::vector<Core::Data::Obtainable> Shown(PlayClient& client, std::string_view p
         Engine::SceneObject* badge = frame->FindChild("Badge");
         Engine::SceneObject* count = badge != nullptr ? badge->FindChild("Count") : nullptr;
         const auto* label = count != nullptr ? count->GetComponent<Engine::UILabel>() : nullptr;
-        EXPECT_TRUE(label != nullptr && label->Text() == std::to_string(item->amount))
-            << "a reward under " << path << " shows its amount " << item->amount;
+        EXPECT_TRUE(label != nullptr && label->Text() == "×" + std::to_string(item->amount))
+            << "a reward under " << path << " shows its amount " << item->amount << " as a count";
         shown.push_back(*item);
     }
     return shown;

@@ -581,6 +581,8 @@ TEST(MergeTest, ANewPlayersTwoBladesMergeSurelyIntoThePickedPieceForALockStone)
         [&] { return client.FindAll("CraftingGuaranteePopup/Window/Currencies/Currency").size() == 5U; }));
     client.Frames(3);
     client.Shot("forge-sure-merge");
+    client.ExpectFullSizeInEachLanguage("CraftingGuaranteePopup/Window/PayGems/Caption", "MergeGuaranteePayGems",
+                                        "forge-pay-gems");
     const std::int64_t coins = client.Amount("Currency", "Coins");
     ASSERT_TRUE(client.Tap("CraftingGuaranteePopup/Window/Pay"));
     ASSERT_TRUE(client.RunUntil([&] { return client.Amount("Entity", pickedName) == 1; })) << client.DescribeState();

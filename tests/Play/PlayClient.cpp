@@ -951,6 +951,25 @@ std::string PlayClient::LabelText(std::string_view path) const
     return label != nullptr ? label->Text() : std::string();
 }
 
+void PlayClient::ExpectFullSizeInEachLanguage(std::string_view path, std::string_view textId, const std::string& shot)
+{
+    for (const char* language : {"FR", "EN"})
+    {
+        SCOPED_TRACE(language);
+        const Core::Task<> switching = Core::Data::GameText::SetLanguage(language);
+        if (!RunUntil([&] { return switching.IsCompleted(); }) ||
+            !RunUntil([&] { return LabelText(path) == Core::Data::GameText::Get(textId); }))
+        {
+            ADD_FAILURE() << path << " never showed " << textId << ": " << LabelText(path);
+            continue;
+        }
+        Frames(3);
+        auto* label = Find(path)->GetComponent<Engine::UILabel>();
+        EXPECT_FLOAT_EQ(label->PrintedFontSize(), static_cast<float>(label->FontSize())) << label->Text();
+        Shot(shot + "-" + language);
+    }
+}
+
 bool PlayClient::ScreenOnTop(std::string_view screenName, std::string_view layer) const
 {
     Scripts::IScreenStack* stack = Layer(layer);

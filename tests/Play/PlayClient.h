@@ -192,6 +192,9 @@ public:
     std::optional<glm::vec4> ScreenRectOf(const Engine::SceneObject& target) const;
     /// The text of the label on the object that `Find` gives for the path; empty when there is none.
     std::string LabelText(std::string_view path) const;
+    /// Switches to each language, waits for the label at `path` to show the text `textId`, adds a failure when it
+    /// is shrunk below its own font size, and takes its picture as `shot` followed by the language; ends in English.
+    void ExpectFullSizeInEachLanguage(std::string_view path, std::string_view textId, const std::string& shot);
     /// Every active object that `Find` would consider for the path, in scene order.
     std::vector<Engine::SceneObject*> FindAll(std::string_view path) const;
     /// The buttons a player could tap now: active, enabled, and drawn by a camera.

@@ -34,6 +34,23 @@ constexpr const char* CONFIRMATION = "PurchaseConfirmationPopUp";
 constexpr const char* MISSING = "ResourceMissingScreen";
 constexpr const char* SOLD_OUT = "AlertScreen";
 
+/// The currencies that the shown resource-missing popup pictures at its top, or lists in its rows (`list` is
+/// "Short/Currency" or "Costs/Cost"), by the names of their packages.
+std::vector<std::string> ShortOf(const PlayClient& client, std::string_view list)
+{
+    std::vector<std::string> names;
+    for (Engine::SceneObject* row : client.FindAll(std::string(MISSING) + "/Window/" + std::string(list)))
+    {
+        std::string name;
+        auto* model = row->GetComponent<EngineLib::ModelContext>();
+        if (model != nullptr && model->SearchWithKey("DataName", name))
+        {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
 /// Opens the market from the village, as the village's store button does.
 bool OpenMarket(PlayClient& client)
 {
@@ -102,6 +119,9 @@ TEST(ShopsTest, APlayerBuysFromTheMerchantsAndTheSalvagerUntilTheCoinsRunShort)
     ASSERT_TRUE(OpenMarket(client));
     client.Frames(30);
     client.Shot("market-open");
+    EXPECT_FALSE(client.FindAll("VillageStoresScreen/Page/Store/Static/Good").empty());
+    EXPECT_EQ(client.Find("VillageStoresScreen/Page/Store/Static/Good/Frame/Badge"), nullptr)
+        << "a good sold one at a time shows no count";
 
     // The portal keeper's last scroll costs 800 coins; the player buys it while the coins last.
     const std::int64_t coins = client.Amount("Currency", "Coins");
@@ -120,6 +140,9 @@ TEST(ShopsTest, APlayerBuysFromTheMerchantsAndTheSalvagerUntilTheCoinsRunShort)
     ASSERT_TRUE(client.RunUntilScreen("ResourceMissingScreen"));
     EXPECT_EQ(client.Amount("Currency", "Coins"), coins - 800 * bought);
     EXPECT_EQ(client.Amount("Scroll", "GeodrakeDeep"), bought);
+    // Its picture is that of the currency short, coins here.
+    EXPECT_TRUE(client.RunUntil([&] { return ShortOf(client, "Short/Currency") == std::vector<std::string>{"Coins"}; }))
+        << testing::PrintToString(ShortOf(client, "Short/Currency"));
     ASSERT_TRUE(client.Tap("ResourceMissingScreen/Window/Close"));
     ASSERT_TRUE(client.RunUntilScreen(MARKET));
 
@@ -435,6 +458,11 @@ TEST(ShopsTest, EveryGoodTappedIsEitherBoughtOrShowsWhatIsMissing)
                         }
                         client.Frames(30);
                         client.Shot(client.ScreenOnTop(SOLD_OUT) ? "store-sold-out" : "store-gems-short");
+                        if (client.ScreenOnTop(MISSING))
+                        {
+                            EXPECT_EQ(ShortOf(client, "Short/Currency"), ShortOf(client, "Costs/Cost"))
+                                << "the popup pictures the gems that are short, not coins";
+                        }
                         if (client.ScreenOnTop(SOLD_OUT))
                         {
                             ASSERT_TRUE(client.TapAlertButton("Okay"));

@@ -345,16 +345,19 @@ TEST(TutorialPlayTest, ANewPlayerGetsThroughByTappingWhereThePointerPointsAndOnl
     EXPECT_EQ(again.Find("IntroComic"), nullptr);
 }
 
+// The collection the guide asks for lists what it gave before the guide speaks again.
 TEST(TutorialPlayTest, TheGuidesWordsNeverHideWhatThePointerShowsNorTheButtonsAndCoinsOnScreen)
 {
     Testing::TempFolder data;
     PlayClient client(data.Path(), PlayClient::Tutorials::On);
     NewPlayer player(client);
     int step = 0;
+    bool collectedListShown = false;
     player.BeforeEachAct(
         [&](Engine::SceneObject& target)
         {
             client.Shot("tutorial-" + std::to_string(step++));
+            collectedListShown = collectedListShown || client.ScreenOnTop("RecentRewardsCollectionPopup");
             const Engine::SceneObject* card = GuideCard(client);
             const std::optional<glm::vec4> cardRect = card != nullptr ? client.ScreenRectOf(*card) : std::nullopt;
             if (!cardRect.has_value())
@@ -372,6 +375,7 @@ TEST(TutorialPlayTest, TheGuidesWordsNeverHideWhatThePointerShowsNorTheButtonsAn
         });
     ASSERT_TRUE(client.BootToWalk());
     ASSERT_GT(player.FollowToTheEnd(), 0) << TutorialStep() << " " << client.DescribeState();
+    EXPECT_TRUE(collectedListShown) << "the coin press's collection lists what it gave, as every collection does";
 }
 
 /// Quits after the given number of followed pointers (before the first, after the story, up to past the end) and

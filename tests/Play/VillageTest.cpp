@@ -125,6 +125,12 @@ TEST(VillageTest, UpgradingTheHutFromItsScreenCompletesTheFirstQuest)
     ASSERT_TRUE(client.RunUntilScreen("BuildingScreen"));
     ASSERT_TRUE(client.Tap("BuildingScreen/Window/Upgrades/Upgrade/Side/Go"));
     ASSERT_TRUE(client.RunUntil([&] { return client.Amount("Currency", "Coins") < coins; }));
+    // The track built once says which level it is at, not a bare number.
+    EXPECT_TRUE(client.RunUntil(
+        [&] { return client.LabelText("BuildingScreen/Window/Upgrades/Upgrade/Frame/Badge/Count") == "Lv 1"; }))
+        << client.LabelText("BuildingScreen/Window/Upgrades/Upgrade/Frame/Badge/Count");
+    client.Frames(60);
+    client.Shot("upgrade-built");
     ASSERT_TRUE(client.Tap("BuildingScreen/Window/Close"));
 
     ASSERT_TRUE(client.RunUntilScreen("ObjectiveCompletePopup")) << "the quest of the first hut is done";
@@ -148,7 +154,7 @@ TEST(VillageTest, UpgradingTheHutFromItsScreenCompletesTheFirstQuest)
             shownCoins += item->amount;
             ASSERT_NE(label, nullptr);
             EXPECT_TRUE(badge->ActiveInHierarchy());
-            EXPECT_EQ(label->Text(), std::to_string(item->amount)) << "a reward shows its amount";
+            EXPECT_EQ(label->Text(), "×" + std::to_string(item->amount)) << "a reward shows its amount as a count";
         }
     }
     ASSERT_TRUE(client.Tap("ObjectiveCompletePopup/Window/Close"));

@@ -1,12 +1,14 @@
 #include "Scripts/Dungeons/PlayerChoices.h"
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "ClientLib/Dungeons/QuarrinChoiceLibrary.h"
 #include "CoreLib/Context/Consts.h"
+#include "CoreLib/Events/MessageHub.h"
 #include "CoreLib/Log/Debug.h"
 #include "CoreLib/Tasks/AwaitToken.h"
 #include "CoreLib/Tasks/IBehaviourUtility.h"
@@ -16,6 +18,7 @@
 #include "Scripts/Screens/Expedition/AbilityChoiceScreen.h"
 #include "Scripts/Screens/Expedition/ChoiceScreen.h"
 #include "Scripts/Stages/StageManager.h"
+#include "Scripts/UI/Rewards/RewardMessages.h"
 #include "Scripts/UI/Screens/IScreenManager.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
 #include "SharedLib/Choices/RecordedChoices.h"
@@ -100,10 +103,11 @@ std::shared_ptr<Core::RecordedChoices> ChoicesQueue(const Core::ContextContainer
 }
 
 /// Pushes the list screen `screenName` with `choices`, answering the first pick (or -1) into `answer` and the
-/// asking context's `Choices` queue.
+/// asking context's `Choices` queue; `onPicked` hears of a pick first.
 Core::Task<> ShowList(IGameSystems* gameSystems, std::string screenName, std::string title,
                       ModelBinding::DisplayList choices, std::string description,
-                      std::shared_ptr<Core::RecordedChoices> queue, Core::AwaitToken<std::int32_t> answer)
+                      std::shared_ptr<Core::RecordedChoices> queue, Core::AwaitToken<std::int32_t> answer,
+                      std::function<void(std::int32_t)> onPicked = {})
 {
     IScreenStack* layer = QuestionLayer(*gameSystems);
     if (layer == nullptr)
@@ -118,7 +122,7 @@ Core::Task<> ShowList(IGameSystems* gameSystems, std::string screenName, std::st
     setup.availableChoiceCount = 1;
     const auto pushed = layer->PushScreen<ChoiceScreen>(
         screenName,
-        [setup, description, queue, answer](ChoiceScreen& screen)
+        [setup, description, queue, answer, onPicked](ChoiceScreen& screen)
         {
             screen.Setup(setup);
             if (!description.empty() && screen.modelContext() != nullptr)
@@ -126,12 +130,16 @@ Core::Task<> ShowList(IGameSystems* gameSystems, std::string screenName, std::st
                 screen.modelContext()->SetValue("ChosenDescription", Core::Value(description));
             }
             screen.AddChoicesAcceptedHandler(
-                [queue, answer](const std::vector<std::int32_t>& picked) mutable
+                [queue, answer, onPicked](const std::vector<std::int32_t>& picked) mutable
                 {
                     if (picked.empty())
                     {
                         answer.SetResult(-1);
                         return;
+                    }
+                    if (onPicked)
+                    {
+                        onPicked(picked.front());
                     }
                     if (queue != nullptr)
                     {
@@ -220,9 +228,21 @@ Core::Task<> AskBox(IGameSystems* gameSystems, std::shared_ptr<Core::ValueList> 
         }
     }
     ModelBinding::DisplayList choices = co_await Conversions::ToModelContext(offered);
+    // The box puts what was taken into the inventory at once, outside a walk's finds, so a lost walk keeps it:
+    // the screens are told what it is while the player still sees it.
+    const auto announce = [offered](std::int32_t picked)
+    {
+        ScreenManager* screens = ScreenManager::Instance().Get();
+        if (picked < 0 || static_cast<std::size_t>(picked) >= offered.size() || screens == nullptr ||
+            screens->messageHub == nullptr)
+        {
+            return;
+        }
+        screens->messageHub->Publish(BoxOptionTakenMessage{offered[static_cast<std::size_t>(picked)]});
+    };
     co_await ShowList(gameSystems, "ChoiceScreen",
                       ChoiceTitle(CHOICE_BOX_TITLE, BoxDefinitions(*gameSystems, *options)), std::move(choices), {},
-                      std::move(queue), answer);
+                      std::move(queue), answer, announce);
 }
 
 Core::Task<> AskStatus(IGameSystems* gameSystems, std::vector<std::string> names, std::string roomName,

@@ -20,6 +20,7 @@
 #include "Scripts/Screens/Expedition/ExpeditionWithdrawScreen.h"
 #include "Scripts/Stages/Dungeon/DungeonStage.h"
 #include "Scripts/Stages/StageManager.h"
+#include "Scripts/UI/Rewards/RewardMessages.h"
 #include "Scripts/UI/Screens/AlertScreen.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
 #include "Scripts/UI/UITypes.h"
@@ -111,10 +112,12 @@ void ExpeditionScreen::Setup(SetupParameters parameters)
     m_found.clear();
     ++m_foundVersion;
     StopRoutine(m_noWayThere);
+    StopRoutine(m_boxTaken);
     if (EngineLib::ModelContext* model = modelContext())
     {
         model->SetValue(REWARDS_KEY, Core::Value(std::make_shared<Core::ValueList>()));
         model->SetValue(NO_WAY_THERE_KEY, Core::Value(false));
+        model->SetValue(BOX_TAKEN_KEY, Core::Value(false));
     }
     ShowDungeonValues();
 }
@@ -189,6 +192,33 @@ Engine::Routine ExpeditionScreen::HideNoWayThere()
     }
 }
 
+void ExpeditionScreen::ShowBoxTaken(const Core::Data::Obtainable& taken)
+{
+    EngineLib::ModelContext* model = modelContext();
+    const auto gameData = GameSystems::Get<Core::Data::IGameData>();
+    const auto package =
+        gameData != nullptr ? gameData->GetData<Core::Data::DisplayPackageData>(taken.subType, false) : nullptr;
+    const std::optional<std::string> nameId =
+        package != nullptr ? NameIdOf(gameData.get(), package->name.str()) : std::nullopt;
+    if (model == nullptr || !nameId.has_value())
+    {
+        return;
+    }
+    model->SetValue(BOX_TAKEN_NAME_KEY, Core::Value(*nameId));
+    model->SetValue(BOX_TAKEN_KEY, Core::Value(true));
+    StopRoutine(m_boxTaken);
+    m_boxTaken = StartRoutine(HideBoxTaken());
+}
+
+Engine::Routine ExpeditionScreen::HideBoxTaken()
+{
+    co_yield Engine::Waits::Seconds{BOX_TAKEN_SECONDS};
+    if (EngineLib::ModelContext* model = modelContext())
+    {
+        model->SetValue(BOX_TAKEN_KEY, Core::Value(false));
+    }
+}
+
 void ExpeditionScreen::ListenToBackButton(bool listen)
 {
     // The title bar's shared back button: it tells this screen only while the screen is on top, so a back press
@@ -211,6 +241,14 @@ void ExpeditionScreen::OnPush()
                     screen->HandleDungeonTreasureGrantedMessage(message);
                 }
             });
+        m_boxTakenSubscription = manager->messageHub->Subscribe<BoxOptionTakenMessage>(
+            [self](const BoxOptionTakenMessage& message)
+            {
+                if (ExpeditionScreen* screen = self.Get())
+                {
+                    screen->ShowBoxTaken(message.taken);
+                }
+            });
     }
     ShowDungeonValues();
 }
@@ -218,6 +256,7 @@ void ExpeditionScreen::OnPush()
 void ExpeditionScreen::OnPop()
 {
     m_dungeonTreasaureGrantedSubscription = {};
+    m_boxTakenSubscription = {};
     ListenToBackButton(false);
     UIScreen::OnPop();
 }

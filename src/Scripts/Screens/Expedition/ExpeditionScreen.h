@@ -3,7 +3,8 @@
 /// to its end: the run's difficulty and rewards so far, the back button that
 /// offers to leave (or, for a dungeon that cannot be left, to quit), and the
 /// reward sprites that fly from the marker to the reward list whenever a
-/// treasure is found.
+/// treasure is found. What is taken out of a choice box is no find of the
+/// walk's, so a note names it instead.
 ///
 /// Treasure is announced from the room's worker; the screen only re-posts it
 /// to the main thread. A walk being replayed after a restart shows no flight.
@@ -46,6 +47,12 @@ public:
     static inline const char* const NO_WAY_THERE_KEY = "NoWayThere";
     /// How long that note shows, in seconds of the game's time.
     static constexpr float NO_WAY_THERE_SECONDS = 2.0F;
+    /// True while the note that names what the player just took out of a choice box shows, and the text id of
+    /// that thing's name.
+    static inline const char* const BOX_TAKEN_KEY = "BoxTaken";
+    static inline const char* const BOX_TAKEN_NAME_KEY = "BoxTakenName";
+    /// How long that note shows, in seconds of the game's time.
+    static constexpr float BOX_TAKEN_SECONDS = 4.0F;
     /// The text id of the dungeon's name, from its display package; empty when it has none.
     static inline const char* const DUNGEON_NAME_KEY = "DungeonName";
     /// What the walk has found so far, one display dictionary per kind of reward: the shelf's list.
@@ -84,6 +91,8 @@ public:
     /// Shows for a while that the tile just tapped cannot be reached from where the party stands; a second tap
     /// shows it for the whole while again.
     void ShowNoWayThere();
+    /// Names for a while what the player took out of a choice box, which is kept whatever becomes of the walk.
+    void ShowBoxTaken(const Core::Data::Obtainable& taken);
 
     bool optionalContent() const { return m_optionalContent; }
     /// The walk's finds, amounts of one kind added together, in the order each kind was first found.
@@ -97,6 +106,7 @@ protected:
 private:
     void ShowDungeonValues();
     Engine::Routine HideNoWayThere();
+    Engine::Routine HideBoxTaken();
     void ListenToBackButton(bool listen);
     void AnimateTreasure(std::vector<Core::Data::Obtainable> rewards);
     void AddFound(const std::vector<Core::Data::Obtainable>& rewards);
@@ -115,7 +125,9 @@ private:
     std::vector<Core::Data::Obtainable> m_found;
     std::uint64_t m_foundVersion = 0;
     Core::Subscription m_dungeonTreasaureGrantedSubscription;
+    Core::Subscription m_boxTakenSubscription;
     Engine::RoutineHandle m_noWayThere;
+    Engine::RoutineHandle m_boxTaken;
     BackButtonListener m_backListener{{this, &ExpeditionScreen::OnBackButtonPressed}};
 };
 

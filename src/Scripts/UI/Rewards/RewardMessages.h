@@ -19,4 +19,11 @@ struct BuildingCollectionGrantedMessage
     std::vector<Core::Data::Obtainable> rewards;
 };
 
+/// The player took an option out of an opened choice box. The box adds it to the inventory at once, so it stays
+/// the player's whatever becomes of a walk it was found on.
+struct BoxOptionTakenMessage
+{
+    Core::Data::Obtainable taken;
+};
+
 } // namespace Scripts

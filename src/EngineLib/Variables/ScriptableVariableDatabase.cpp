@@ -29,11 +29,10 @@ void ScriptableVariableDatabase::LoadInstance(std::shared_ptr<ScriptableVariable
 
 void ScriptableVariableDatabase::Init()
 {
-    if (m_indexed)
+    if (!m_variablesByKey.empty())
     {
         return;
     }
-    m_indexed = true;
     m_variablesByKey.reserve(32);
     for (const auto& variable : variables)
     {

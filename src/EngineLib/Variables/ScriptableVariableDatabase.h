@@ -32,8 +32,12 @@ public:
     static std::shared_ptr<ScriptableVariableDatabase> Instance();
     /// Makes `registry` the shared one (null: none) and indexes it.
     static void LoadInstance(std::shared_ptr<ScriptableVariableDatabase> registry);
-    /// Indexes `variables` by name; once.
+    /// Indexes `variables` by name; once, so a registry whose index holds a name is never indexed again.
     void Init();
+    /// The variables as installed, in their order.
+    const Variables& GetVariables() const { return variables; }
+    /// Gathering the variables is the content build's work; at run time the list is already whole.
+    void CollectAllScriptableVariables() {}
 
     /// The last variable of the name, of any kind.
     static bool TryGetVariableObject(std::string_view name, std::shared_ptr<ScriptableVariableBase>& variable);
@@ -70,7 +74,6 @@ private:
     static bool VisitTyped(std::string_view name, bool all, const Visit& visit);
 
     tsl::ordered_map<std::string, Variables> m_variablesByKey;
-    bool m_indexed = false;
 };
 
 } // namespace EngineLib

@@ -206,26 +206,34 @@ ToModeContextConversions::ToModelContext(std::shared_ptr<Core::Storage::Inventor
         {
             throw std::runtime_error("The choice box of a row is missing");
         }
-        if (box->numChoices.has_value() && player != nullptr && player->boostMap != nullptr)
+        // Without a player to boost it, or a number to boost, the row has no count to show: the conversion
+        // fails as a whole rather than hand out a row that silently lacks it.
+        if (player == nullptr || player->boostMap == nullptr)
         {
-            Put(*dictionary, Keys::TOTAL_NUM_CHOICES,
-                Core::Value(static_cast<std::int32_t>(std::trunc(player->boostMap->GetValue(*box->numChoices)))));
+            throw std::runtime_error("A choice box row needs the player's loadout to count its choices");
         }
+        if (!box->numChoices.has_value())
+        {
+            throw std::runtime_error("The choice box [" + box->name.str() + "] has no number of choices");
+        }
+        Put(*dictionary, Keys::TOTAL_NUM_CHOICES,
+            Core::Value(static_cast<std::int32_t>(std::trunc(player->boostMap->GetValue(*box->numChoices)))));
     }
     else if (item->type == Consts::Scroll)
     {
         const auto player = PlayerEntity();
-        const auto global = gameData->GetGlobalTuning();
-        if (player != nullptr && global != nullptr)
+        if (player == nullptr)
         {
-            const std::int32_t average = Require<Core::IEntityManager>()->GetAverageLevel(*player, "Unit");
-            // An empty party (the player may take every monster out of it) has no average level; the scroll is
-            // then shown at the easiest difficulty, and nothing is wrong.
-            const float ratio = average != 0 ? static_cast<float>(item->level) / static_cast<float>(average) : 0.0F;
-            const Core::Data::DifficultyData& band = global->GetDifficulty(ratio);
-            Put(*dictionary, Keys::DIFFICULTY,
-                Core::Value(co_await ToModelContext(std::make_shared<const Core::Data::DifficultyData>(band))));
+            throw std::runtime_error("A scroll row needs the player's loadout to rate its difficulty");
         }
+        const auto global = gameData->GetGlobalTuning();
+        const std::int32_t average = Require<Core::IEntityManager>()->GetAverageLevel(*player, "Unit");
+        // An empty party (the player may take every monster out of it) has no average level; the scroll is
+        // then shown at the easiest difficulty, and nothing is wrong.
+        const float ratio = average != 0 ? static_cast<float>(item->level) / static_cast<float>(average) : 0.0F;
+        const Core::Data::DifficultyData& band = global->GetDifficulty(ratio);
+        Put(*dictionary, Keys::DIFFICULTY,
+            Core::Value(co_await ToModelContext(std::make_shared<const Core::Data::DifficultyData>(band))));
     }
     co_return dictionary;
 }

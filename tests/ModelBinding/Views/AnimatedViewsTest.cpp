@@ -109,18 +109,22 @@ TEST(AnimatedViewsTest, NumberLabelsCountToTheNewValueOrKeepTheBiggest)
     Testing::ViewScreen screen;
     screen.Make(R"(<Object name="Screen"><ModelContext/>
       <Object name="Count"><UILabel/><UIModelNumberLabelView m_key="Gold" type="Animated"/></Object>
+      <Object name="Hoard"><UILabel/><UIModelNumberLabelView m_key="Gems" type="Animated"/></Object>
       <Object name="Best"><UILabel/>
         <UIModelNumberLabelView m_key="A" type="Biggest"><numberKeys><item>B</item><item>C</item></numberKeys>
         </UIModelNumberLabelView></Object>
     </Object>)");
     auto* count = screen.Find<Engine::UILabel>("Count");
     auto* best = screen.Find<Engine::UILabel>("Best");
+    auto* hoard = screen.Find<Engine::UILabel>("Hoard");
     screen.context->SetValue("Gold", 100);
+    screen.context->SetValue("Gems", std::int64_t{10'000'000});
     screen.context->SetValue("A", 4);
     screen.context->SetValue("B", 9);
     screen.context->SetValue("C", 7);
     screen.Frame();
     EXPECT_EQ(count->Text(), "100");
+    EXPECT_EQ(hoard->Text(), "10000000") << "a first value is written out in full";
     EXPECT_EQ(best->Text(), GameText::GetAmountStringOf(std::int64_t{9}));
 
     screen.context->SetValue("Gold", 250);

@@ -1,8 +1,9 @@
 #pragma once
 /// The registry of scriptable variables: every variable the game knows, by
 /// name. Several variables may share a name; the typed look-ups pick by kind,
-/// the setters set all of that kind. Installed once by the loader and indexed
-/// once; without one every look-up finds nothing and variables work alone.
+/// the setters set all of that kind. Read on first use from the resource
+/// named `RESOURCE_PATH` and indexed once; without one every look-up finds
+/// nothing and variables work alone.
 
 #include <functional>
 #include <memory>
@@ -24,12 +25,20 @@ class ScriptableVariableDatabase
 public:
     using Variables = std::vector<std::shared_ptr<ScriptableVariableBase>>;
 
+    /// Reads a registry resource by name; null when there is none. It may throw.
+    using ResourceLoader = std::function<std::shared_ptr<ScriptableVariableDatabase>(std::string_view)>;
+
+    static constexpr std::string_view RESOURCE_PATH = "ScriptableVariableDatabase";
+
     explicit ScriptableVariableDatabase(Variables variables = {}) : variables(std::move(variables)) {}
 
     Variables variables;
 
-    /// The shared registry, or null when none is installed.
+    /// The shared registry. While there is none it is read from the resource `RESOURCE_PATH` and indexed; a
+    /// failure is logged and leaves it null, to be tried again at the next use.
     static std::shared_ptr<ScriptableVariableDatabase> Instance();
+    /// How `Instance` reads resources; null (the default) reads none.
+    static void SetResourceLoader(ResourceLoader loader);
     /// Makes `registry` the shared one (null: none) and indexes it.
     static void LoadInstance(std::shared_ptr<ScriptableVariableDatabase> registry);
     /// Indexes `variables` by name; once, so a registry whose index holds a name is never indexed again.

@@ -140,6 +140,10 @@ ToModeContextConversions::ToModelContext(std::shared_ptr<Core::Storage::Inventor
             throw std::runtime_error("An objective row without a display package cannot be shown");
         }
         const auto stored = item->GetMetaData<Core::Storage::ObjectiveStoredData>();
+        if (stored == nullptr)
+        {
+            throw std::runtime_error("An objective row without its stored data names no quest or achievement");
+        }
         const auto boosts = GlobalBoostMap();
         Put(*dictionary, Keys::DESCRIPTION,
             Core::Value(co_await DataDescription(PackageEntry(package.get(), Keys::LOC_DESC_ID), child.Get(), boosts,
@@ -164,7 +168,7 @@ ToModeContextConversions::ToModelContext(std::shared_ptr<Core::Storage::Inventor
         const std::shared_ptr<Core::BoostMap> inventoryBoosts = inventory->SessionData()->GetBoostMap();
         const Core::BoostMap empty;
         const Core::BoostMap& rewardBoosts = inventoryBoosts != nullptr ? *inventoryBoosts : empty;
-        if (stored != nullptr && stored->managerId == Consts::Quest)
+        if (stored->managerId == Consts::Quest)
         {
             const auto quest = gameData->GetData<Core::Data::QuestDefinition>(stored->id);
             if (quest == nullptr)
@@ -185,7 +189,7 @@ ToModeContextConversions::ToModelContext(std::shared_ptr<Core::Storage::Inventor
             }
             Put(*dictionary, Keys::DESIRED_SCREEN, Core::Value("ObjectiveCompletePopup"));
         }
-        else if (stored != nullptr && stored->managerId == Consts::Achievement)
+        else if (stored->managerId == Consts::Achievement)
         {
             const auto achievement = gameData->GetData<Core::Data::AchievementDefinition>(stored->id);
             if (achievement == nullptr)

@@ -494,6 +494,11 @@ TEST_F(VillageConversionsTest, AQuestObjectiveShowsItsProgressAndItsRewardsScale
     Testing::ExpectLog zero("Objective [Idle] has a target of 0");
     const auto idle = world.Wait(ToModeContextConversions::ToModelContext(row("Idle")));
     EXPECT_EQ(ValueAt<float>(*idle, Keys::PERCENT_COMPLETE), 0.0F);
+
+    auto bare = row("Gather");
+    bare->SetMetaData(std::shared_ptr<Core::Storage::ObjectiveStoredData>());
+    EXPECT_THROW(world.Wait(ToModeContextConversions::ToModelContext(bare)), std::runtime_error)
+        << "a row that names no quest or achievement has nothing to reward";
 }
 
 TEST_F(VillageConversionsTest, ChoiceBoxAndScrollRowsCountAndRateForThePlayerAndFailWithoutOne)
@@ -527,8 +532,7 @@ TEST_F(VillageConversionsTest, ChoiceBoxAndScrollRowsCountAndRateForThePlayerAnd
     world.session->playerLoadout.SetValue(nullptr);
     EXPECT_THROW(world.Wait(ToModeContextConversions::ToModelContext(row(Consts::ChoiceBox, "Crate"))),
                  std::runtime_error);
-    EXPECT_THROW(world.Wait(ToModeContextConversions::ToModelContext(row(Consts::Scroll, "Cave"))),
-                 std::runtime_error);
+    EXPECT_THROW(world.Wait(ToModeContextConversions::ToModelContext(row(Consts::Scroll, "Cave"))), std::runtime_error);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Engine/Widgets/UILabel.h"
 #include "Engine/Widgets/Tweens.h"
+#include "Engine/Widgets/UILabel.h"
 #include "Engine/Widgets/UIProgressBar.h"
 #include "Engine/Widgets/UISprite.h"
 #include "ModelBinding/States/DeltaTime.h"

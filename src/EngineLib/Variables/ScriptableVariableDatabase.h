@@ -14,6 +14,7 @@
 #include <tsl/ordered_map.h>
 
 #include "CoreLib/Values/Object.h"
+#include "EngineLib/Variables/ScriptableVariableMetaData.h"
 
 namespace EngineLib
 {
@@ -65,9 +66,11 @@ public:
     /// The default of the first variable of the name that is a ScriptableVariable<T>.
     template <typename T>
     static bool TryGetDefaultVariable(std::string_view name, T& value);
-    /// Writes every variable of the name that is a ScriptableVariable<T>; true when one was written.
+    /// Writes every variable of the name that is a ScriptableVariable<T>; true when one was written. The meta
+    /// data says who set it; the variables keep only the value.
     template <typename T>
-    static bool TrySetVariable(std::string_view name, const T& value);
+    static bool TrySetVariable(std::string_view name, const T& value,
+                               const ScriptableVariableMetaData* metaData = nullptr);
     /// Sets the default of every variable of the name that is a ScriptableVariable<T>; no events.
     template <typename T>
     static bool TrySetDefaultVariable(std::string_view name, const T& value);
@@ -154,7 +157,8 @@ bool ScriptableVariableDatabase::TryGetDefaultVariable(std::string_view name, T&
 }
 
 template <typename T>
-bool ScriptableVariableDatabase::TrySetVariable(std::string_view name, const T& value)
+bool ScriptableVariableDatabase::TrySetVariable(std::string_view name, const T& value,
+                                                const ScriptableVariableMetaData* /*metaData*/)
 {
     return VisitTyped<T>(name, true, [&value](ScriptableVariable<T>& variable) { variable.SetValue(value); });
 }

@@ -22,6 +22,7 @@
 #include "CoreLib/Tasks/WorldLock.h"
 #include "CoreLib/Values/Object.h"
 #include "CoreLib/Values/Value.h"
+#include "EngineLib/Variables/ScriptableVariableMetaData.h"
 
 namespace EngineLib
 {
@@ -30,6 +31,9 @@ class ScriptableVariableBase : public Core::Object, public std::enable_shared_fr
 {
 public:
     static constexpr int RECOMMENDED_MAX_LISTENERS = 512;
+
+    /// Who set a value, for whom, and anything else the setter wants known; a setter may pass it with a value.
+    using MetaData = ScriptableVariableMetaData;
 
     explicit ScriptableVariableBase(std::string name) : m_name(std::move(name)) {}
 

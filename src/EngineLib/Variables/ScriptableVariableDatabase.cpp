@@ -1,6 +1,9 @@
 #include "EngineLib/Variables/ScriptableVariableDatabase.h"
 
+#include <exception>
 #include <mutex>
+
+#include "CoreLib/Log/Debug.h"
 
 namespace EngineLib
 {
@@ -9,12 +12,46 @@ namespace
 {
 std::mutex g_instanceLock;
 std::shared_ptr<ScriptableVariableDatabase> g_instance;
+ScriptableVariableDatabase::ResourceLoader g_resourceLoader;
 } // namespace
 
 std::shared_ptr<ScriptableVariableDatabase> ScriptableVariableDatabase::Instance()
 {
+    ResourceLoader loader;
+    {
+        const std::scoped_lock guard(g_instanceLock);
+        if (g_instance != nullptr || !g_resourceLoader)
+        {
+            return g_instance;
+        }
+        loader = g_resourceLoader;
+    }
+    // Read without the lock: building the variables may itself ask for the registry.
+    std::shared_ptr<ScriptableVariableDatabase> loaded;
+    try
+    {
+        loaded = loader(RESOURCE_PATH);
+        if (loaded != nullptr)
+        {
+            loaded->Init();
+        }
+    }
+    catch (const std::exception& error)
+    {
+        Core::Debug::LogException(error);
+    }
     const std::scoped_lock guard(g_instanceLock);
+    if (g_instance == nullptr)
+    {
+        g_instance = std::move(loaded);
+    }
     return g_instance;
+}
+
+void ScriptableVariableDatabase::SetResourceLoader(ResourceLoader loader)
+{
+    const std::scoped_lock guard(g_instanceLock);
+    g_resourceLoader = std::move(loader);
 }
 
 void ScriptableVariableDatabase::LoadInstance(std::shared_ptr<ScriptableVariableDatabase> registry)
@@ -29,11 +66,10 @@ void ScriptableVariableDatabase::LoadInstance(std::shared_ptr<ScriptableVariable
 
 void ScriptableVariableDatabase::Init()
 {
-    if (m_indexed)
+    if (!m_variablesByKey.empty())
     {
         return;
     }
-    m_indexed = true;
     m_variablesByKey.reserve(32);
     for (const auto& variable : variables)
     {

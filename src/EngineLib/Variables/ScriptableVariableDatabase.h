@@ -1,8 +1,9 @@
 #pragma once
 /// The registry of scriptable variables: every variable the game knows, by
 /// name. Several variables may share a name; the typed look-ups pick by kind,
-/// the setters set all of that kind. Installed once by the loader and indexed
-/// once; without one every look-up finds nothing and variables work alone.
+/// the setters set all of that kind. Read on first use from the resource
+/// named `RESOURCE_PATH` and indexed once; without one every look-up finds
+/// nothing and variables work alone.
 
 #include <functional>
 #include <memory>
@@ -13,6 +14,7 @@
 #include <tsl/ordered_map.h>
 
 #include "CoreLib/Values/Object.h"
+#include "EngineLib/Variables/ScriptableVariableMetaData.h"
 
 namespace EngineLib
 {
@@ -24,16 +26,28 @@ class ScriptableVariableDatabase
 public:
     using Variables = std::vector<std::shared_ptr<ScriptableVariableBase>>;
 
+    /// Reads a registry resource by name; null when there is none. It may throw.
+    using ResourceLoader = std::function<std::shared_ptr<ScriptableVariableDatabase>(std::string_view)>;
+
+    static constexpr std::string_view RESOURCE_PATH = "ScriptableVariableDatabase";
+
     explicit ScriptableVariableDatabase(Variables variables = {}) : variables(std::move(variables)) {}
 
     Variables variables;
 
-    /// The shared registry, or null when none is installed.
+    /// The shared registry. While there is none it is read from the resource `RESOURCE_PATH` and indexed; a
+    /// failure is logged and leaves it null, to be tried again at the next use.
     static std::shared_ptr<ScriptableVariableDatabase> Instance();
+    /// How `Instance` reads resources; null (the default) reads none.
+    static void SetResourceLoader(ResourceLoader loader);
     /// Makes `registry` the shared one (null: none) and indexes it.
     static void LoadInstance(std::shared_ptr<ScriptableVariableDatabase> registry);
-    /// Indexes `variables` by name; once.
+    /// Indexes `variables` by name; once, so a registry whose index holds a name is never indexed again.
     void Init();
+    /// The variables as installed, in their order.
+    const Variables& GetVariables() const { return variables; }
+    /// Gathering the variables is the content build's work; at run time the list is already whole.
+    void CollectAllScriptableVariables() {}
 
     /// The last variable of the name, of any kind.
     static bool TryGetVariableObject(std::string_view name, std::shared_ptr<ScriptableVariableBase>& variable);
@@ -52,9 +66,11 @@ public:
     /// The default of the first variable of the name that is a ScriptableVariable<T>.
     template <typename T>
     static bool TryGetDefaultVariable(std::string_view name, T& value);
-    /// Writes every variable of the name that is a ScriptableVariable<T>; true when one was written.
+    /// Writes every variable of the name that is a ScriptableVariable<T>; true when one was written. The meta
+    /// data says who set it; the variables keep only the value.
     template <typename T>
-    static bool TrySetVariable(std::string_view name, const T& value);
+    static bool TrySetVariable(std::string_view name, const T& value,
+                               const ScriptableVariableMetaData* metaData = nullptr);
     /// Sets the default of every variable of the name that is a ScriptableVariable<T>; no events.
     template <typename T>
     static bool TrySetDefaultVariable(std::string_view name, const T& value);
@@ -70,7 +86,6 @@ private:
     static bool VisitTyped(std::string_view name, bool all, const Visit& visit);
 
     tsl::ordered_map<std::string, Variables> m_variablesByKey;
-    bool m_indexed = false;
 };
 
 } // namespace EngineLib
@@ -142,7 +157,8 @@ bool ScriptableVariableDatabase::TryGetDefaultVariable(std::string_view name, T&
 }
 
 template <typename T>
-bool ScriptableVariableDatabase::TrySetVariable(std::string_view name, const T& value)
+bool ScriptableVariableDatabase::TrySetVariable(std::string_view name, const T& value,
+                                                const ScriptableVariableMetaData* /*metaData*/)
 {
     return VisitTyped<T>(name, true, [&value](ScriptableVariable<T>& variable) { variable.SetValue(value); });
 }

@@ -10,6 +10,7 @@ void ScriptableVariableManager::Describe(Core::Systems::SystemDescription& descr
     description.Inject(&ScriptableVariableManager::m_behaviourUtility);
     description.Inject(&ScriptableVariableManager::m_connectionManager);
     description.InjectOptional(&ScriptableVariableManager::m_assetCatalogManager);
+    description.InjectOptional(&ScriptableVariableManager::m_dungeonManager);
     description.InjectOptional(&ScriptableVariableManager::m_socialAccounts);
     description.PostInjection(&ScriptableVariableManager::OnPostInjection);
 }
@@ -27,12 +28,9 @@ void ScriptableVariableManager::BindAll()
         BindScriptableVariable(SERVER_ADDRESS, m_connectionManager->sessionData().serverAddress);
     }
     BindGameDataVersion();
-    // The statuses are a display dictionary, which only an object variable carries.
-    std::shared_ptr<ObjectScriptableVariable> statuses;
-    if (m_socialAccounts != nullptr &&
-        ScriptableVariableDatabase::TryGetVariableObject(SOCIAL_ACCOUNT_STATUSES, statuses))
+    if (m_socialAccounts != nullptr)
     {
-        ScriptableVariableExtensions::Bind(statuses, m_socialAccounts->SessionData().socialAccountStatuses);
+        BindScriptableVariable(SOCIAL_ACCOUNT_STATUSES, m_socialAccounts->SessionData().socialAccountStatuses);
     }
 }
 

@@ -19,6 +19,7 @@
 #include "EngineLib/Assets/IAssetCatalogManager.h"
 #include "EngineLib/Variables/ScriptableVariableDatabase.h"
 #include "EngineLib/Variables/ScriptableVariableExtensions.h"
+#include "SharedLib/Dungeons/DungeonManager.h"
 
 namespace EngineLib
 {
@@ -55,6 +56,8 @@ private:
     Core::IBehaviourUtility* m_behaviourUtility = nullptr;
     Core::IConnectionManager* m_connectionManager = nullptr;
     IAssetCatalogManager* m_assetCatalogManager = nullptr;
+    /// Injected with the others, though no variable is bound to the dungeons yet.
+    Core::IDungeonManager* m_dungeonManager = nullptr;
     Core::ISocialAccountManager* m_socialAccounts = nullptr;
     Core::Subscription m_gameDataVersion;
 };

@@ -140,6 +140,10 @@ ToModeContextConversions::ToModelContext(std::shared_ptr<Core::Storage::Inventor
             throw std::runtime_error("An objective row without a display package cannot be shown");
         }
         const auto stored = item->GetMetaData<Core::Storage::ObjectiveStoredData>();
+        if (stored == nullptr)
+        {
+            throw std::runtime_error("An objective row without its stored data names no quest or achievement");
+        }
         const auto boosts = GlobalBoostMap();
         Put(*dictionary, Keys::DESCRIPTION,
             Core::Value(co_await DataDescription(PackageEntry(package.get(), Keys::LOC_DESC_ID), child.Get(), boosts,
@@ -164,7 +168,7 @@ ToModeContextConversions::ToModelContext(std::shared_ptr<Core::Storage::Inventor
         const std::shared_ptr<Core::BoostMap> inventoryBoosts = inventory->SessionData()->GetBoostMap();
         const Core::BoostMap empty;
         const Core::BoostMap& rewardBoosts = inventoryBoosts != nullptr ? *inventoryBoosts : empty;
-        if (stored != nullptr && stored->managerId == Consts::Quest)
+        if (stored->managerId == Consts::Quest)
         {
             const auto quest = gameData->GetData<Core::Data::QuestDefinition>(stored->id);
             if (quest == nullptr)
@@ -185,7 +189,7 @@ ToModeContextConversions::ToModelContext(std::shared_ptr<Core::Storage::Inventor
             }
             Put(*dictionary, Keys::DESIRED_SCREEN, Core::Value("ObjectiveCompletePopup"));
         }
-        else if (stored != nullptr && stored->managerId == Consts::Achievement)
+        else if (stored->managerId == Consts::Achievement)
         {
             const auto achievement = gameData->GetData<Core::Data::AchievementDefinition>(stored->id);
             if (achievement == nullptr)
@@ -206,26 +210,34 @@ ToModeContextConversions::ToModelContext(std::shared_ptr<Core::Storage::Inventor
         {
             throw std::runtime_error("The choice box of a row is missing");
         }
-        if (box->numChoices.has_value() && player != nullptr && player->boostMap != nullptr)
+        // Without a player to boost it, or a number to boost, the row has no count to show: the conversion
+        // fails as a whole rather than hand out a row that silently lacks it.
+        if (player == nullptr || player->boostMap == nullptr)
         {
-            Put(*dictionary, Keys::TOTAL_NUM_CHOICES,
-                Core::Value(static_cast<std::int32_t>(std::trunc(player->boostMap->GetValue(*box->numChoices)))));
+            throw std::runtime_error("A choice box row needs the player's loadout to count its choices");
         }
+        if (!box->numChoices.has_value())
+        {
+            throw std::runtime_error("The choice box [" + box->name.str() + "] has no number of choices");
+        }
+        Put(*dictionary, Keys::TOTAL_NUM_CHOICES,
+            Core::Value(static_cast<std::int32_t>(std::trunc(player->boostMap->GetValue(*box->numChoices)))));
     }
     else if (item->type == Consts::Scroll)
     {
         const auto player = PlayerEntity();
-        const auto global = gameData->GetGlobalTuning();
-        if (player != nullptr && global != nullptr)
+        if (player == nullptr)
         {
-            const std::int32_t average = Require<Core::IEntityManager>()->GetAverageLevel(*player, "Unit");
-            // An empty party (the player may take every monster out of it) has no average level; the scroll is
-            // then shown at the easiest difficulty, and nothing is wrong.
-            const float ratio = average != 0 ? static_cast<float>(item->level) / static_cast<float>(average) : 0.0F;
-            const Core::Data::DifficultyData& band = global->GetDifficulty(ratio);
-            Put(*dictionary, Keys::DIFFICULTY,
-                Core::Value(co_await ToModelContext(std::make_shared<const Core::Data::DifficultyData>(band))));
+            throw std::runtime_error("A scroll row needs the player's loadout to rate its difficulty");
         }
+        const auto global = gameData->GetGlobalTuning();
+        const std::int32_t average = Require<Core::IEntityManager>()->GetAverageLevel(*player, "Unit");
+        // An empty party (the player may take every monster out of it) has no average level; the scroll is
+        // then shown at the easiest difficulty, and nothing is wrong.
+        const float ratio = average != 0 ? static_cast<float>(item->level) / static_cast<float>(average) : 0.0F;
+        const Core::Data::DifficultyData& band = global->GetDifficulty(ratio);
+        Put(*dictionary, Keys::DIFFICULTY,
+            Core::Value(co_await ToModelContext(std::make_shared<const Core::Data::DifficultyData>(band))));
     }
     co_return dictionary;
 }

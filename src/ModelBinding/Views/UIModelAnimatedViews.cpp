@@ -1,6 +1,7 @@
 #include "ModelBinding/Views/UIModelAnimatedViews.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <fmt/format.h>
 
@@ -25,6 +26,17 @@ float FrameSeconds(const Engine::Component& component)
 std::string AmountText(float value)
 {
     return GameText::GetAmountStringOf(static_cast<double>(value));
+}
+
+/// A number written out in full, as a whole-number amount reads everywhere else: 10000000, never "1e+07".
+std::string PlainText(float value)
+{
+    constexpr float TWO_TO_63 = 9223372036854775808.0F;
+    if (std::isfinite(value) && std::trunc(value) == value && std::abs(value) < TWO_TO_63)
+    {
+        return fmt::format("{}", static_cast<std::int64_t>(value));
+    }
+    return fmt::format("{}", value);
 }
 } // namespace
 
@@ -255,7 +267,7 @@ void UIModelNumberLabelView::HandleMainSearchKeyUpdated(const BlackboardValueEve
                     return;
                 }
                 m_currentNumber = value;
-                Show(fmt::format("{}", value));
+                Show(PlainText(value));
                 return;
             case LabelNumberType::Biggest:
                 if (!m_currentNumber.has_value() || value > *m_currentNumber)

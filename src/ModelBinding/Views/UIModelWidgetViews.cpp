@@ -22,7 +22,8 @@ namespace
 constexpr int MAIN_LOAD = 0;
 constexpr int PALETTE_LOAD = 1;
 
-/// The sprite widget drawn through the shared palette material of its sprite's texture.
+/// The sprite widget drawn through the shared palette material of its sprite's texture. Panels gather their
+/// widgets afresh every frame, so a changed material shows without marking the panel.
 void ApplyPaletteTo(Engine::UISprite& widget, const std::shared_ptr<Engine::Texture>& palette)
 {
     if (widget.sprite == nullptr || palette == nullptr)

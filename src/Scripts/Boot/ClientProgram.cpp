@@ -339,6 +339,7 @@ Client::~Client()
     environment.quitApplication = nullptr;
     environment.application = nullptr;
     // The next client of the process (a test's) starts from a table of its own.
+    EngineLib::ScriptableVariableDatabase::SetResourceLoader(nullptr);
     EngineLib::ScriptableVariableDatabase::LoadInstance(nullptr);
 }
 

@@ -230,16 +230,19 @@ GameLoader::ParseSystemConfig(const EngineLib::Coroutines::StreamingAssetRequest
 
 void GameLoader::InstallScriptableVariables(const std::filesystem::path& pack)
 {
-    try
-    {
-        EngineLib::ScriptableVariableDatabase::LoadInstance(ModelBinding::ReadScriptableVariables(pack));
-    }
-    catch (const std::exception& error)
-    {
-        // Without the table every variable works on its own: screens still open, but show no shared values.
-        Core::Debug::LogException(error);
-        EngineLib::ScriptableVariableDatabase::LoadInstance(std::make_shared<EngineLib::ScriptableVariableDatabase>());
-    }
+    // The registry's resource is the pack's variable table. Without it every variable works on its own: screens
+    // still open, but show no shared values.
+    EngineLib::ScriptableVariableDatabase::SetResourceLoader(
+        [pack](std::string_view name) -> std::shared_ptr<EngineLib::ScriptableVariableDatabase>
+        {
+            if (name != EngineLib::ScriptableVariableDatabase::RESOURCE_PATH)
+            {
+                return nullptr;
+            }
+            return ModelBinding::ReadScriptableVariables(pack);
+        });
+    EngineLib::ScriptableVariableDatabase::LoadInstance(nullptr);
+    EngineLib::ScriptableVariableDatabase::Instance();
 }
 
 Engine::Routine GameLoader::LoadRoutine(std::function<void()> callback)

@@ -136,10 +136,10 @@ public:
     static const std::string& DebugLogOutputFileName() { return m_debugLogOutputFileName; }
     /// The environment every loader reads; the program sets it before the first scene runs.
     static ClientEnvironment& Environment();
-    /// Makes the table of shared variables of the pack folder `pack` the process's registry. The program does it
-    /// before the first scene is made, whose templates (the title bar) name shared variables, and before any
-    /// system binds its values to them; a soft restart keeps it. A table that cannot be read is logged and leaves
-    /// an empty registry.
+    /// Makes the table of shared variables of the pack folder `pack` the resource the process's registry is read
+    /// from, and reads it. The program does it before the first scene is made, whose templates (the title bar)
+    /// name shared variables, and before any system binds its values to them; a soft restart keeps it. A table
+    /// that cannot be read is logged and leaves no registry, read again at its next use.
     static void InstallScriptableVariables(const std::filesystem::path& pack);
     /// The definition files of a pack: every ".bytes" file at its top but the texts, the language list and the
     /// maps' manifest, by name, so that they merge in the same order on every run.

@@ -141,3 +141,37 @@ TEST_F(ScriptableVariableTest, ATypedListenerThatWritesAgainStoresItButIsNotCall
     EXPECT_EQ(notices, 2) << "the second write is announced to the untyped listeners";
     EXPECT_EQ(heard, (std::vector<int>{1}));
 }
+
+TEST(ScriptableVariableDatabaseTest, TheRegistryIsReadFromItsResourceOnFirstUseAndAgainWhileItIsMissing)
+{
+    int reads = 0;
+    bool fail = true;
+    auto gold = std::make_shared<IntScriptableVariable>("gold", 5);
+    ScriptableVariableDatabase::SetResourceLoader(
+        [&](std::string_view name) -> std::shared_ptr<ScriptableVariableDatabase>
+        {
+            ++reads;
+            EXPECT_EQ(name, ScriptableVariableDatabase::RESOURCE_PATH);
+            if (fail)
+            {
+                throw std::runtime_error("no variable table");
+            }
+            return std::make_shared<ScriptableVariableDatabase>(ScriptableVariableDatabase::Variables{gold});
+        });
+    ScriptableVariableDatabase::LoadInstance(nullptr);
+    {
+        Testing::ExpectLog missing("no variable table", 2);
+        int value = 0;
+        EXPECT_FALSE(ScriptableVariableDatabase::TryGetVariable("gold", value));
+        EXPECT_EQ(ScriptableVariableDatabase::Instance(), nullptr);
+    }
+    fail = false;
+    int value = 0;
+    EXPECT_TRUE(ScriptableVariableDatabase::TryGetVariable("gold", value)) << "indexed as it is read";
+    EXPECT_EQ(value, 5);
+    EXPECT_EQ(ScriptableVariableDatabase::Instance()->GetVariables().size(), 1U);
+    EXPECT_EQ(reads, 3) << "read once it was found, never again";
+
+    ScriptableVariableDatabase::SetResourceLoader(nullptr);
+    ScriptableVariableDatabase::LoadInstance(nullptr);
+}

@@ -16,6 +16,7 @@
 #include "TypeModel/Definitions/ConditionData.h"
 #include "TypeModel/Definitions/PlayerVariable.h"
 #include "TypeModel/Dungeons/DungeonDefinition.h"
+#include "TypeModel/Economy/ChoiceBoxDefinition.h"
 #include "TypeModel/Economy/ObtainablesDefinition.h"
 #include "TypeModel/Economy/RealMoneyDefinition.h"
 #include "TypeModel/Economy/SalvagerDefinition.h"
@@ -493,6 +494,45 @@ TEST_F(VillageConversionsTest, AQuestObjectiveShowsItsProgressAndItsRewardsScale
     Testing::ExpectLog zero("Objective [Idle] has a target of 0");
     const auto idle = world.Wait(ToModeContextConversions::ToModelContext(row("Idle")));
     EXPECT_EQ(ValueAt<float>(*idle, Keys::PERCENT_COMPLETE), 0.0F);
+
+    auto bare = row("Gather");
+    bare->SetMetaData(std::shared_ptr<Core::Storage::ObjectiveStoredData>());
+    EXPECT_THROW(world.Wait(ToModeContextConversions::ToModelContext(bare)), std::runtime_error)
+        << "a row that names no quest or achievement has nothing to reward";
+}
+
+TEST_F(VillageConversionsTest, ChoiceBoxAndScrollRowsCountAndRateForThePlayerAndFailWithoutOne)
+{
+    auto& data = world.entities.world.data;
+    data.Add<Core::Data::ChoiceBoxDefinition>("Crate")->numChoices = Core::Data::BoostableNumber(3.7);
+    data.Add<Core::Data::ChoiceBoxDefinition>("Empty");
+    auto easy = std::make_shared<Core::Data::DifficultyData>();
+    easy->SetName("Easy");
+    easy->multiplier = 0.5F;
+    world.entities.world.tuning->difficulties = {easy};
+    const auto row = [](std::int32_t type, const char* subType)
+    {
+        auto item = std::make_shared<Core::Storage::InventoryInstance>();
+        item->type = type;
+        item->subType = Core::GetID(subType);
+        item->level = 3;
+        item->value = 1;
+        return item;
+    };
+
+    const auto crate = world.Wait(ToModeContextConversions::ToModelContext(row(Consts::ChoiceBox, "Crate")));
+    EXPECT_EQ(ValueAt<std::int32_t>(*crate, Keys::TOTAL_NUM_CHOICES), 3) << "boosted, then cut towards zero";
+    const auto scroll = world.Wait(ToModeContextConversions::ToModelContext(row(Consts::Scroll, "Cave")));
+    EXPECT_EQ(ValueAt<float>(*scroll, "Difficulty/RewardMultiplier"), 0.5F);
+    EXPECT_THROW(world.Wait(ToModeContextConversions::ToModelContext(row(Consts::ChoiceBox, "Empty"))),
+                 std::runtime_error)
+        << "a box without a number of choices has nothing to count";
+
+    // Before the player's loadout exists neither row can be shown; neither hands out a dictionary that lacks it.
+    world.session->playerLoadout.SetValue(nullptr);
+    EXPECT_THROW(world.Wait(ToModeContextConversions::ToModelContext(row(Consts::ChoiceBox, "Crate"))),
+                 std::runtime_error);
+    EXPECT_THROW(world.Wait(ToModeContextConversions::ToModelContext(row(Consts::Scroll, "Cave"))), std::runtime_error);
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "Engine/Widgets/Tweens.h"
 #include "Engine/Widgets/UILabel.h"
 #include "Engine/Widgets/UIProgressBar.h"
+#include "Engine/Widgets/UISprite.h"
 #include "ModelBinding/States/DeltaTime.h"
 #include "ModelBinding/Views/UIModelAnimatedViews.h"
 #include "ModelBinding/Views/ViewScreen.h"
@@ -109,18 +111,22 @@ TEST(AnimatedViewsTest, NumberLabelsCountToTheNewValueOrKeepTheBiggest)
     Testing::ViewScreen screen;
     screen.Make(R"(<Object name="Screen"><ModelContext/>
       <Object name="Count"><UILabel/><UIModelNumberLabelView m_key="Gold" type="Animated"/></Object>
+      <Object name="Hoard"><UILabel/><UIModelNumberLabelView m_key="Gems" type="Animated"/></Object>
       <Object name="Best"><UILabel/>
         <UIModelNumberLabelView m_key="A" type="Biggest"><numberKeys><item>B</item><item>C</item></numberKeys>
         </UIModelNumberLabelView></Object>
     </Object>)");
     auto* count = screen.Find<Engine::UILabel>("Count");
     auto* best = screen.Find<Engine::UILabel>("Best");
+    auto* hoard = screen.Find<Engine::UILabel>("Hoard");
     screen.context->SetValue("Gold", 100);
+    screen.context->SetValue("Gems", std::int64_t{10'000'000});
     screen.context->SetValue("A", 4);
     screen.context->SetValue("B", 9);
     screen.context->SetValue("C", 7);
     screen.Frame();
     EXPECT_EQ(count->Text(), "100");
+    EXPECT_EQ(hoard->Text(), "10000000") << "a first value is written out in full";
     EXPECT_EQ(best->Text(), GameText::GetAmountStringOf(std::int64_t{9}));
 
     screen.context->SetValue("Gold", 250);
@@ -183,4 +189,63 @@ TEST(AnimatedViewsTest, AFillBarMovesFromThePreviousPointOverItsDuration)
         screen.Frame(c.duration);
         EXPECT_NEAR(bar->Value(), 0.8F, 1e-4) << c.duration;
     }
+}
+
+TEST(AnimatedViewsTest, ATimersTweensPlayWhileItRunsAndOnceItEndsButNeverEndAnIdleTimer)
+{
+    const struct
+    {
+        float secondsLeft;
+        float whileRunning;
+        float afterward;
+    } cases[] = {{2.0F, 0.25F, 1.0F}, {0.0F, 0.25F, 0.25F}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.secondsLeft);
+        Testing::ViewScreen screen;
+        screen.Make(R"(<Object name="Screen"><ModelContext/>
+          <Object name="Clock"><UISprite/><TweenAlpha from="1" to="0.25" duration="0.1" enabled="false"/>
+            <UIModelTweenByTimer m_key="Left">
+              <tweens><item>#Clock:TweenAlpha</item></tweens>
+              <m_timerProgressing playForward="true"/>
+              <m_timerNotProgressing playForward="true"/>
+              <m_timeElapsed playForward="false"/>
+            </UIModelTweenByTimer>
+          </Object>
+        </Object>)");
+        auto* clock = screen.Find<Engine::UISprite>("Clock");
+        screen.context->SetValue("Left", c.secondsLeft);
+        screen.Frame();
+        screen.Frame(0.5F); // a tween takes its start time in its first frame and moves from the next
+        screen.Frame(0.5F);
+        EXPECT_NEAR(clock->Alpha(), c.whileRunning, 1e-4);
+        for (int i = 0; i < 6; ++i)
+        {
+            screen.Frame(0.5F);
+        }
+        EXPECT_NEAR(clock->Alpha(), c.afterward, 1e-4) << "the elapsed settings play back only after a running timer";
+    }
+}
+
+TEST(AnimatedViewsTest, AnEnableCheckRunsItsTweenOnlyWhileItHoldsAndLeavesItAtItsStart)
+{
+    Testing::ViewScreen screen;
+    screen.Make(R"(<Object name="Screen"><ModelContext/>
+      <Object name="Button"><UISprite/><TweenAlpha from="1" to="0.5" duration="1" style="PingPong" enabled="false"/>
+        <UIModelTweenView m_key="Ready" m_checkType="Value" tweener="#Button:TweenAlpha"/>
+      </Object>
+    </Object>)");
+    auto* button = screen.Find<Engine::UISprite>("Button");
+    auto* tween = screen.Find<Engine::TweenAlpha>("Button");
+    screen.context->SetValue("Ready", true);
+    screen.Frame();
+    EXPECT_TRUE(tween->Enabled());
+    screen.Frame(0.5F);
+    screen.Frame(0.5F);
+    EXPECT_LT(button->Alpha(), 1.0F);
+
+    screen.context->SetValue("Ready", false);
+    screen.Frame();
+    EXPECT_FALSE(tween->Enabled());
+    EXPECT_FLOAT_EQ(button->Alpha(), 1.0F);
 }

@@ -261,7 +261,9 @@ TEST(DungeonTest, AWalkResumedAfterARestartStillEndsAtItsExit)
     const auto replaying = []
     {
         const auto walk = CurrentWalk();
-        return walk == nullptr || walk->isRunningDungeonRecovery();
+        // The flow lifts its loading screen once the replay has ended.
+        const auto overlay = Core::Systems::GameSystems::Get<Scripts::IScreenManager>()->GetLayer("overlay");
+        return walk == nullptr || walk->isRunningDungeonRecovery() || overlay->GetTop() != nullptr;
     };
     // Once the replay has moved the party, the party is drawn where it is, never back on the entrance.
     int framesOffItsTile = 0;

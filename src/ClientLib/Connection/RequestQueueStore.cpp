@@ -1,7 +1,5 @@
 #include "ClientLib/Connection/RequestQueueStore.h"
 
-#include <fmt/format.h>
-
 #include "ClientLib/Stores/DBUtils.h"
 #include "ClientLib/Stores/StoreError.h"
 #include "CoreLib/Fields/CopyFields.h"
@@ -108,13 +106,11 @@ std::vector<RequestPtr> RequestQueueStore::Load()
         static const std::vector<std::uint8_t> NO_BYTES;
         std::shared_ptr<BaseRequestMessage> request =
             ProtobufSerializer::Deserialize<BaseRequestMessage>(row->data.has_value() ? *row->data : NO_BYTES);
-        if (request == nullptr)
+        // The codec has logged why the row does not decode; it stays in the table and out of the queue.
+        if (request != nullptr)
         {
-            Debug::LogException(
-                StoreError(fmt::format("Queued request {} does not decode and is skipped", row->index)));
-            continue;
+            queue.push_back(std::move(request));
         }
-        queue.push_back(std::move(request));
     }
     return queue;
 }
@@ -123,21 +119,22 @@ void RequestQueueStore::Queue(std::int64_t index, const BaseRequestMessage& requ
 {
     if (m_table == nullptr)
     {
-        throw StoreError("The request queue is not open");
+        Debug::LogException(StoreError("The request queue is not open"));
+        return;
     }
     const std::shared_ptr<BaseRequestMessage> stored = Fields::Clone(request);
     ClearSecrets(*stored);
     Storage::QueuedRequestEntity row;
     row.index = index;
-    row.data = ProtobufSerializer::Serialize(*stored);
     row.json = Fields::WriteJson(*stored, {.indent = 1, .maskSecrets = true});
+    row.data = ProtobufSerializer::Serialize(*stored);
     try
     {
         m_table->Insert(row);
     }
     catch (const Platform::SqliteError& error)
     {
-        throw StoreError(fmt::format("The request could not be queued: {}", error.what()));
+        Debug::LogException(error);
     }
 }
 
@@ -147,21 +144,18 @@ void RequestQueueStore::Clear(std::size_t count)
     {
         return;
     }
-    try
+    // Row by row, by the place each request had in the queue, each delete on its own; a row that was never
+    // queued (one that did not decode) stays where it is unless its place is among them.
+    for (std::size_t i = 0; i < count; ++i)
     {
-        // Row by row, by the place each request had in the queue; a row that was never queued (one that did not
-        // decode) stays where it is.
-        const auto connection = m_table->Open();
-        Platform::SqliteTransaction transaction(*connection);
-        for (std::size_t i = 0; i < count; ++i)
+        try
         {
-            m_table->Delete(*connection, "index", Value(static_cast<std::int64_t>(i)));
+            m_table->Delete("index", Value(static_cast<std::int64_t>(i)));
         }
-        transaction.Commit();
-    }
-    catch (const Platform::SqliteError& error)
-    {
-        Debug::LogException(error);
+        catch (const Platform::SqliteError& error)
+        {
+            Debug::LogException(error);
+        }
     }
 }
 

@@ -25,12 +25,14 @@ public:
     explicit RequestQueueStore(std::filesystem::path dataFolder);
 
     /// Opens the table (made with its file when missing) and reads the queue back in table order. A row
-    /// that does not decode is logged and skipped; a file that cannot be read is logged, left as it is, and
-    /// gives an empty queue.
+    /// that does not decode is logged by the codec and skipped; a file that cannot be read is logged, left as it is,
+    /// and gives an empty queue.
     std::vector<RequestPtr> Load();
-    /// Stores the request at that place of the queue.
+    /// Stores the request at that place of the queue; a store that fails is logged, and the request stays
+    /// queued in memory for this run.
     void Queue(std::int64_t index, const BaseRequestMessage& request);
-    /// Deletes the rows at the first `count` places of the queue, in one transaction.
+    /// Deletes the rows at the first `count` places of the queue, one statement per place; a failed delete
+    /// is logged and the others still run.
     void Clear(std::size_t count);
 
 private:

@@ -192,11 +192,11 @@ void QuarrinDungeonSession::BeginRestore(const StoredWalk& walk)
     {
         manager->HoldSaves(true);
     }
-    m_isRunningDungeonRecovery = true;
 }
 
 Core::Task<> QuarrinDungeonSession::ReplayTiles(std::vector<std::int32_t> tiles, ReplayMove move)
 {
+    m_isRunningDungeonRecovery = true;
     for (const std::int32_t tile : tiles)
     {
         if (move && !co_await move(tile))

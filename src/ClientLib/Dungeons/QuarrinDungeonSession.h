@@ -50,8 +50,9 @@ public:
     /// untouched until the replay has ended, and is then saved once.
     Core::Task<> Restore(StoredWalk walk, ReplayMove move = {});
     /// The same in three steps, for a replay that a stage enters: the stored answers are put in place and
-    /// saving is held before the walk is entered; the stored tiles are replayed once it has been; the end
-    /// lets saving go again and saves the rebuilt walk when the replay went through.
+    /// saving is held before the walk is entered; the stored tiles are replayed once it has been, the walk
+    /// reading as a recovery from then on; the end lets saving go again and saves the rebuilt walk when the
+    /// replay went through.
     void BeginRestore(const StoredWalk& walk);
     Core::Task<> ReplayTiles(std::vector<std::int32_t> tiles, ReplayMove move);
     void EndRestore(bool replayed);

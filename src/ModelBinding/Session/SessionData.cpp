@@ -500,7 +500,6 @@ Core::Task<> SessionData::UpdateInventoryScriptables()
             objectiveRows->erase(objectiveRows->begin() + static_cast<std::ptrdiff_t>(i));
         }
     }
-    objectives.SetValue(objectiveRows);
     // The points that this change earned reach the boards a moment later, once the change has settled.
     if (m_behaviourUtility != nullptr)
     {
@@ -518,6 +517,7 @@ Core::Task<> SessionData::UpdateInventoryScriptables()
     {
         HandOverLeaderboardDeltas();
     }
+    objectives.SetValue(objectiveRows);
     playerVillageStats.InvokeOnValueChanged();
 }
 

@@ -161,6 +161,36 @@ std::optional<std::string> BootLoader::RedirectOf(const ServerConnection& status
     return chosen;
 }
 
+void BootLoader::RetrieveServerAddress(Core::AwaitToken<std::string> serverRedirect,
+                                       const ClientEnvironment& environment)
+{
+    const std::optional<std::int32_t> buildNumber = BuildVersion::Read();
+    if (!buildNumber.has_value())
+    {
+        Core::Debug::LogError("Could not get build version number");
+        serverRedirect.SetResult(DEFAULT_SERVER);
+        return;
+    }
+    const std::string statusAddress = environment.settings.statusFileAddress;
+    const std::string platform = environment.platform;
+    const std::int64_t build = *buildNumber;
+    // The boot waits on the token, not on the pool job.
+    (void)Core::ThreadPool::Shared().Run(
+        [serverRedirect, statusAddress, platform, build]() mutable
+        {
+            for (int attempt = 0; attempt < STATUS_ATTEMPTS && !statusAddress.empty(); ++attempt)
+            {
+                if (std::optional<std::string> chosen = FetchServerChoice(statusAddress, platform, build))
+                {
+                    serverRedirect.SetResult(std::move(*chosen));
+                    return;
+                }
+            }
+            serverRedirect.SetResult(DEFAULT_SERVER);
+        },
+        Core::WorldAccess::Free);
+}
+
 Core::AwaitToken<ConnectionSetting> BootLoader::ChooseConnection(const ClientEnvironment& environment)
 {
     Core::AwaitToken<ConnectionSetting> token;
@@ -171,32 +201,10 @@ Core::AwaitToken<ConnectionSetting> BootLoader::ChooseConnection(const ClientEnv
         token.SetResult(ConnectionSetting{true, DEFAULT_SERVER, {}});
         return token;
     }
-    const std::optional<std::int32_t> buildNumber = BuildVersion::Read();
-    if (!buildNumber.has_value())
-    {
-        Core::Debug::LogError("Could not get build version number");
-        token.SetResult(SettingOf(servers, DEFAULT_SERVER));
-        return token;
-    }
-    const std::string statusAddress = environment.settings.statusFileAddress;
-    const std::string platform = environment.platform;
-    const std::int64_t build = *buildNumber;
-    // The boot waits on the token, not on the pool job.
-    (void)Core::ThreadPool::Shared().Run(
-        [token, servers, statusAddress, platform, build]() mutable
-        {
-            std::string id = DEFAULT_SERVER;
-            for (int attempt = 0; attempt < STATUS_ATTEMPTS && !statusAddress.empty(); ++attempt)
-            {
-                if (std::optional<std::string> chosen = FetchServerChoice(statusAddress, platform, build))
-                {
-                    id = *chosen;
-                    break;
-                }
-            }
-            token.SetResult(SettingOf(servers, id));
-        },
-        Core::WorldAccess::Free);
+    Core::AwaitToken<std::string> serverRedirect;
+    serverRedirect.RegisterOnComplete([token, servers](const std::string& id) mutable
+                                      { token.SetResult(SettingOf(servers, id)); });
+    RetrieveServerAddress(serverRedirect, environment);
     return token;
 }
 
@@ -326,6 +334,8 @@ void BootLoader::OnDependencyLoaderJobStarted(const std::string& jobName)
     }
 }
 
+void BootLoader::OnDependencyLoaderJobFinished(const std::string& /*jobName*/) {}
+
 void BootLoader::SubscribeJobs(Core::Dependency::IDependencyLoader& loader)
 {
     UnsubscribeJobs();
@@ -339,7 +349,14 @@ void BootLoader::SubscribeJobs(Core::Dependency::IDependencyLoader& loader)
                 boot->OnDependencyLoaderJobStarted(jobName);
             }
         });
-    m_jobFinished = loader.AddJobFinished([](const std::string&) {});
+    m_jobFinished = loader.AddJobFinished(
+        [life](const std::string& jobName)
+        {
+            if (auto* boot = dynamic_cast<BootLoader*>(life.Get()))
+            {
+                boot->OnDependencyLoaderJobFinished(jobName);
+            }
+        });
 }
 
 void BootLoader::UnsubscribeJobs()
@@ -373,10 +390,10 @@ Engine::Routine BootLoader::BootLoadingSequence()
     m_loadingCaption = Core::Data::GameText::Get("Loading");
     SubscribeJobs(jobs);
 
-    // The jobs exist once every system is registered; a connection manager comes with them or not at all.
-    co_yield Engine::Waits::Until{[&jobs] { return jobs.JobCount() > 0; }};
     std::shared_ptr<Core::IConnectionManager> connectionManager;
-    if (GameSystems::TryGet(connectionManager) && !m_resetSubscribed)
+    co_yield Engine::Waits::Until{[&connectionManager]
+                                  { return GameSystems::TryGet(connectionManager) && connectionManager != nullptr; }};
+    if (!m_resetSubscribed)
     {
         m_resetSubscribed = true;
         // The boot loader lives for the process, as the subscription does.

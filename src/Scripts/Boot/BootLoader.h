@@ -46,6 +46,10 @@ public:
     /// order, whose threshold and every earlier one do not exceed the build; none when the first already does.
     static std::optional<std::string> RedirectOf(const ServerConnection& status, std::string_view platform,
                                                  std::int64_t buildNumber);
+    /// Completes `serverRedirect` with the id of the server for this platform and build: "prod" when the build
+    /// number is missing, when no redirect threshold is reached, or after four attempts that all failed.
+    static void RetrieveServerAddress(Core::AwaitToken<std::string> serverRedirect,
+                                      const ClientEnvironment& environment);
     /// The connection setting of a boot: offline without any server address; otherwise the server the status
     /// file picks (up to four attempts, "prod" when none answers or the id is unknown).
     static Core::AwaitToken<ConnectionSetting> ChooseConnection(const ClientEnvironment& environment);
@@ -80,6 +84,8 @@ private:
     Engine::Routine RestartRoutine(Core::ResetSettings resetSettings);
     Engine::Routine PushTitleScreen();
     void OnDependencyLoaderJobStarted(const std::string& jobName);
+    /// The scheduler's finished event changes nothing on the loading screen.
+    void OnDependencyLoaderJobFinished(const std::string& jobName);
     void SubscribeJobs(Core::Dependency::IDependencyLoader& loader);
     void UnsubscribeJobs();
 

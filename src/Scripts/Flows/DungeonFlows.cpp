@@ -322,6 +322,7 @@ Engine::Routine DungeonRestorationFlow::ApplicationStart()
         co_yield CancelWalk(m_walk, cancelled);
         if (*cancelled)
         {
+            // The dungeon's row has gone from the bag, and the session's views follow every change of the bag.
             RefreshInventoryViews();
             DefaultFlow::ShowVillage();
             co_yield Engine::Waits::EndOfFrame{};

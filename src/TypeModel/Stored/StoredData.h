@@ -168,6 +168,14 @@ public:
     /// The leaderboard calendar's periods elapsed when the board was built.
     std::int64_t calendarTicks = 0;
     std::int32_t totalParticipants = 0;
+
+    /// Takes the three fields of `other`.
+    void Copy(const LeaderboardPersistence& other)
+    {
+        leaderboardId = other.leaderboardId;
+        calendarTicks = other.calendarTicks;
+        totalParticipants = other.totalParticipants;
+    }
 };
 
 } // namespace Core::Storage

@@ -82,7 +82,6 @@ TEST_F(RequestQueueTest, ARowThatDoesNotDecodeIsLoggedAndSkipped)
     EngineInternalConnectionStorageData storage(preferences, secrets, folder.Path());
     {
         Testing::ExpectLog unreadable("invalid wire type");
-        Testing::ExpectLog skipped("Queued request 0 does not decode");
         storage.Load();
     }
     EXPECT_EQ(storage.requestQueue.size(), 1u);
@@ -94,4 +93,20 @@ TEST_F(RequestQueueTest, ARowThatDoesNotDecodeIsLoggedAndSkipped)
     EngineInternalConnectionStorageData again(preferences, secrets, folder.Path());
     again.Load();
     EXPECT_EQ(again.requestQueue.size(), 1u);
+}
+
+TEST_F(RequestQueueTest, ALogOutForgetsThePlayerForTheNextLoad)
+{
+    EngineInternalConnectionStorageData storage(preferences, secrets, folder.Path());
+    storage.Load();
+    storage.Store(42, "TOKEN");
+
+    storage.ClearSavedData();
+    storage.Reset();
+    storage.Load();
+
+    EXPECT_FALSE(preferences.HasKey("playerId"));
+    EXPECT_EQ(storage.userId.Value(), MISSING_PLAYER_ID);
+    EXPECT_EQ(storage.sessionToken.Value(), "");
+    EXPECT_FALSE(storage.HasUserId());
 }

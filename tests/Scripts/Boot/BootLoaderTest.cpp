@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+
+#include <httplib.h>
+
 #include "EngineLib/Variables/ScriptableVariableDatabase.h"
 #include "Scripts/Boot/BootLoader.h"
 #include "Scripts/Boot/BuildVersion.h"
 #include "Support/LogExpectations.h"
+#include "Support/LoopbackListener.h"
 
 namespace
 {
@@ -96,6 +101,51 @@ TEST(BootLoaderTest, TheBuildNumberIsReadFromItsVariableAndWithoutItTheClientGoe
     EXPECT_GT(Scripts::BuildVersion::Number(), 0);
     EXPECT_EQ(Scripts::BuildVersion::Read(), Scripts::BuildVersion::Number());
     EXPECT_EQ(variable->GetDefaultValue(), Scripts::BuildVersion::Number()) << "a reset keeps the number";
+    ScriptableVariableDatabase::LoadInstance(nullptr);
+}
+
+TEST(BootLoaderTest, TheStatusFileIsAskedFourTimesBeforeTheClientGoesToProduction)
+{
+    using EngineLib::ScriptableVariableDatabase;
+    auto variable = std::make_shared<EngineLib::IntScriptableVariable>(Scripts::BuildVersion::VARIABLE_NAME);
+    ScriptableVariableDatabase::LoadInstance(
+        std::make_shared<ScriptableVariableDatabase>(ScriptableVariableDatabase::Variables{variable}));
+    variable->SetValue(150);
+
+    std::atomic<int> fetches = 0;
+    std::string body = R"({"serverStatus": {}, "serverRedirect": {"Elsewhere": {"prod": 0}}})";
+    httplib::Server server;
+    server.Get("/status_v2.json",
+               [&](const httplib::Request&, httplib::Response& response)
+               {
+                   ++fetches;
+                   response.set_content(body, "application/json");
+               });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    const Testing::LoopbackListener listener(server);
+
+    Scripts::ClientEnvironment environment;
+    environment.platform = "Linux";
+    const std::string address = "http://127.0.0.1:" + std::to_string(port);
+    environment.settings.serverAddresses = {{"prod", address + "/prod"}, {"staging", address + "/staging"}};
+    environment.settings.statusFileAddress = address + "/status_v2.json";
+
+    // A file without this platform fails each attempt without a word.
+    EXPECT_EQ(BootLoader::ChooseConnection(environment).Get().serverID, "prod");
+    EXPECT_EQ(fetches.load(), 4);
+
+    fetches = 0;
+    body = R"({"serverStatus": {}, "serverRedirect": {"Linux": {"prod": 0, "staging": 150}}})";
+    const auto staging = BootLoader::ChooseConnection(environment).Get();
+    EXPECT_EQ(fetches.load(), 1);
+    EXPECT_EQ(staging.serverID, "staging");
+    EXPECT_EQ(staging.serverAddress, address + "/staging");
+
+    body = R"({"serverStatus": {}, "serverRedirect": {"Linux": {"staging": 200}}})";
+    {
+        const Testing::ExpectLog low("Could not redirect to server");
+        EXPECT_EQ(BootLoader::ChooseConnection(environment).Get().serverID, "prod");
+    }
     ScriptableVariableDatabase::LoadInstance(nullptr);
 }
 

@@ -12,6 +12,7 @@
 #include "ClientLib/Dungeons/ExpeditionStart.h"
 #include "CoreLib/Random/CoreRandom.h"
 #include "ModelBinding/Session/SessionData.h"
+#include "Scripts/Boot/InputReadiness.h"
 #include "Scripts/Screens/Expedition/DungeonResultsScreen.h"
 #include "Scripts/Screens/Expedition/ExpeditionScreen.h"
 #include "Scripts/Stages/Combat/CombatStage.h"
@@ -275,14 +276,27 @@ inline bool RunToVillagePastFirstWalk(BenchClient& client)
         auto* stage = dynamic_cast<Scripts::DungeonStage*>(stages->GetCurrentStage());
         Scripts::IScreenStack* layer = screens->GetLayer({});
         Scripts::UIScreen* top = layer != nullptr ? layer->GetTop() : nullptr;
-        return dynamic_cast<Scripts::ExpeditionScreen*>(top) != nullptr && !screens->AnyScreenTransitioning() ? stage
-                                                                                                              : nullptr;
+        // The first walk's flow takes the title away last: until then the walk is not the player's.
+        return dynamic_cast<Scripts::ExpeditionScreen*>(top) != nullptr && Scripts::InputReadiness::TakesInput()
+                   ? stage
+                   : nullptr;
     };
     RunUntil(client, [&] { return VillageTakesInput() || walkTakesInput() != nullptr; });
     if (Scripts::DungeonStage* walk = walkTakesInput())
     {
         LeaveWalk(client, *walk);
     }
+    // Home from the first walk, the village celebrates an achievement a frame or two after it first takes
+    // input: the player closes it, and the village is theirs once it has stood a few frames with nothing over it.
+    constexpr int STOOD_FRAMES = 10;
+    int stood = 0;
+    RunUntil(client,
+             [&]
+             {
+                 CloseWhatCameUp();
+                 stood = VillageTakesInput() ? stood + 1 : 0;
+                 return stood >= STOOD_FRAMES;
+             });
     return VillageTakesInput();
 }
 

@@ -250,9 +250,9 @@ ClipRect Intersect(const ClipRect& clip, const ClipRect& within)
 
 namespace
 {
-/// Whether the first two triangles at `at` are the two halves of one quad: they share an edge. The media library
-/// draws such a pair as one rectangle where it can, so a pair is kept or left out whole.
-bool HalvesOfOneQuad(std::span<const int> at)
+/// Whether the two triangles at `at` share an edge. The media library draws two such halves of a rectangle as one
+/// rectangle where it can, so triangles joined this way, one after the other, are kept or left out together.
+bool ShareAnEdge(std::span<const int> at)
 {
     int shared = 0;
     for (size_t a = 0; a < 3; ++a)
@@ -278,7 +278,11 @@ std::span<const int> Renderer::TrianglesMeeting(const std::vector<Vertex>& verti
     size_t at = 0;
     while (at + 3 <= indices.size())
     {
-        const size_t count = at + 6 <= indices.size() && HalvesOfOneQuad(indices.subspan(at, 6)) ? 6 : 3;
+        size_t count = 3;
+        while (at + count + 3 <= indices.size() && ShareAnEdge(indices.subspan(at + count - 3, 6)))
+        {
+            count += 3;
+        }
         const std::span<const int> shape = indices.subspan(at, count);
         constexpr float FAR = std::numeric_limits<float>::infinity();
         float lowX = FAR;

@@ -84,8 +84,8 @@ public:
 
 private:
     Renderer(SDL_Renderer* renderer, SDL_Surface* surface, bool software);
-    /// The triangles of `indices` that may touch a pixel of `rect`, in their order; a quad's two halves go
-    /// together. The span lives until the next call.
+    /// The triangles of `indices` that may touch a pixel of `rect`, in their order; a run of triangles each
+    /// sharing an edge with the one before (a quad's two halves) goes together. The span lives until the next call.
     std::span<const int> TrianglesMeeting(const std::vector<Vertex>& vertices, std::span<const int> indices,
                                           const ClipRect& rect);
 

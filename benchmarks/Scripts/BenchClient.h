@@ -100,17 +100,19 @@ enum class Time : std::uint8_t
 class BenchClient
 {
 public:
-    /// `pixels`: the width of the picture (of the portrait shape); 0 for the client's own size.
-    explicit BenchClient(const std::string& name, int pixels = 0, Time time = Time::Machine)
+    /// `pixels`: the width of the picture (of the portrait shape); 0 for the client's own size. A client on a
+    /// clock of its own, or one asked to, runs with the tutorials off.
+    explicit BenchClient(const std::string& name, int pixels = 0, Time time = Time::Machine, bool tutorials = true)
         : m_folder(std::filesystem::temp_directory_path() / ("quarrin-bench-" + name)), m_time(time)
     {
+        tutorials = tutorials && m_time != Time::PerFrame;
         if (m_time == Time::PerFrame)
         {
             Scripts::GameLoader::Environment().clock = &m_clock;
         }
         std::filesystem::remove_all(m_folder);
         std::filesystem::create_directories(m_folder);
-        std::ofstream(m_folder / "settings.json") << (m_time == Time::PerFrame ? R"({"tutorials": false})" : "{}");
+        std::ofstream(m_folder / "settings.json") << (tutorials ? "{}" : R"({"tutorials": false})");
         Scripts::ClientOptions options;
         options.pack = QUARRIN_PACK_DIR;
         options.uiPack = QUARRIN_UI_PACK_DIR;

@@ -12,6 +12,7 @@
 #include "ClientLib/Dungeons/ExpeditionStart.h"
 #include "CoreLib/Random/CoreRandom.h"
 #include "ModelBinding/Session/SessionData.h"
+#include "Scripts/Boot/InputReadiness.h"
 #include "Scripts/Screens/Expedition/DungeonResultsScreen.h"
 #include "Scripts/Screens/Expedition/ExpeditionScreen.h"
 #include "Scripts/Stages/Combat/CombatStage.h"
@@ -280,11 +281,8 @@ inline bool RunToVillagePastFirstWalk(BenchClient& client)
         auto* stage = dynamic_cast<Scripts::DungeonStage*>(stages->GetCurrentStage());
         Scripts::IScreenStack* layer = screens->GetLayer({});
         Scripts::UIScreen* top = layer != nullptr ? layer->GetTop() : nullptr;
-        // The title screen covers the start until the walk has shown: a player can leave the walk only after.
-        const Scripts::IScreenStack* overlay = screens->GetLayer(Scripts::ScreenManager::OVERLAY_LAYER_NAME);
-        const bool covered = overlay == nullptr || overlay->GetStackCount() > 0;
-        return dynamic_cast<Scripts::ExpeditionScreen*>(top) != nullptr && !covered &&
-                       !screens->AnyScreenTransitioning()
+        // The first walk's flow takes the title away last: until then the walk is not the player's.
+        return dynamic_cast<Scripts::ExpeditionScreen*>(top) != nullptr && Scripts::InputReadiness::TakesInput()
                    ? stage
                    : nullptr;
     };
@@ -293,9 +291,18 @@ inline bool RunToVillagePastFirstWalk(BenchClient& client)
     {
         LeaveWalk(client, *walk);
     }
-    // Leaving the walk may complete an achievement, whose celebration is asked for as the village comes back: the
-    // village takes input once that push has come.
-    return RunUntil(client, [] { return VillageTakesInput(); });
+    // Home from the first walk, the village celebrates an achievement a frame or two after it first takes
+    // input: the player closes it, and the village is theirs once it has stood a few frames with nothing over it.
+    constexpr int STOOD_FRAMES = 10;
+    int stood = 0;
+    RunUntil(client,
+             [&]
+             {
+                 CloseWhatCameUp();
+                 stood = VillageTakesInput() ? stood + 1 : 0;
+                 return stood >= STOOD_FRAMES;
+             });
+    return VillageTakesInput();
 }
 
 } // namespace Bench

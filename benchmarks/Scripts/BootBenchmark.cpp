@@ -77,11 +77,12 @@ double ProcessSeconds()
 }
 
 // A screen left to the frame loop itself, as a player leaves the game open and looks away: the village (0) or a
-// walk standing on its first tile (1). What is measured is the share of one core that the process uses over 30 s
+// walk standing on its first tile (1), as a new player meets them, or the village with the tutorials off (2), where
+// nothing covers its sheep. What is measured is the share of one core that the process uses over 30 s
 // of wall time, the goal being 2% where nothing moves; the loop's own pacing decides what is drawn and how often.
 void BM_StillScreen(benchmark::State& state)
 {
-    BenchClient client("still", 0);
+    BenchClient client("still", 0, Bench::Time::Machine, state.range(0) != 2);
     Bench::RunToVillagePastFirstWalk(client);
     if (state.range(0) == 1 && Bench::StartWalk(client) == nullptr)
     {
@@ -129,6 +130,6 @@ void BM_StillScreen(benchmark::State& state)
     state.counters["goal_ratio"] = share * 100.0 / 2.0;
     state.counters["drawn_per_s"] = drawn;
 }
-BENCHMARK(BM_StillScreen)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_StillScreen)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "Engine/Render/PictureMemo.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -99,6 +100,7 @@ Damage PictureMemo::Compare(const DrawList& list, const PictureFrame& frame) con
     // The same batches over the same triangles: what changed is where some of them stand, their colours or
     // texture coordinates, or the pictures of their textures.
     DamageBounds bounds;
+    uint32_t afterChanges = 0;
     for (size_t b = 0; b < batches.size(); ++b)
     {
         Batch now = Describe(batches[b]);
@@ -124,6 +126,7 @@ Damage PictureMemo::Compare(const DrawList& list, const PictureFrame& frame) con
                 bounds.Add(vertices[v]);
                 bounds.Add(m_vertices[v]);
             }
+            afterChanges = i + 3;
         }
     }
     if (bounds.Empty())
@@ -135,7 +138,121 @@ Damage PictureMemo::Compare(const DrawList& list, const PictureFrame& frame) con
     const int top = std::max(rect.y, 0);
     const int right = std::min(rect.x + rect.width, frame.viewport.z);
     const int bottom = std::min(rect.y + rect.height, frame.viewport.w);
-    return {.rect = {left, top, std::max(0, right - left), std::max(0, bottom - top)}, .whole = false};
+    const ClipRect changed{left, top, std::max(0, right - left), std::max(0, bottom - top)};
+    // What changed under an opaque cover that has not moved (a screen's backdrop over the stage) shows nothing new.
+    for (const DrawBatch& batch : batches)
+    {
+        if (batch.firstIndex + batch.indexCount > afterChanges && Covers(list, batch, afterChanges, changed))
+        {
+            return NOTHING;
+        }
+    }
+    return {.rect = changed, .whole = false};
+}
+
+bool PictureMemo::Covers(const DrawList& list, const DrawBatch& batch, uint32_t from, const ClipRect& rect)
+{
+    const bool clipped = !batch.clip.IsNone() && (batch.clip.x > rect.x || batch.clip.y > rect.y ||
+                                                  batch.clip.x + batch.clip.width < rect.x + rect.width ||
+                                                  batch.clip.y + batch.clip.height < rect.y + rect.height);
+    if (batch.texture != nullptr || batch.blend != BlendMode::Alpha || clipped)
+    {
+        return false;
+    }
+    const std::vector<Vertex>& vertices = list.Vertices();
+    const std::vector<int>& indices = list.Indices();
+    const uint32_t end = batch.firstIndex + batch.indexCount;
+    const uint32_t first =
+        from <= batch.firstIndex ? batch.firstIndex : batch.firstIndex + (from - batch.firstIndex + 2) / 3 * 3;
+    for (uint32_t i = first; i + 6 <= end; i += 3)
+    {
+        if (OpaqueRectangleCovers(vertices, std::span(indices).subspan(i, 6), rect))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool PictureMemo::OpaqueRectangleCovers(const std::vector<Vertex>& vertices, std::span<const int> quad,
+                                        const ClipRect& rect)
+{
+    // Two triangles over four corners, both sharing the one diagonal: a rectangle with no gap inside it.
+    std::array<int, 4> corners{};
+    size_t cornerCount = 0;
+    for (const int index : quad)
+    {
+        if (index < 0 || static_cast<size_t>(index) >= vertices.size())
+        {
+            return false;
+        }
+        if (std::find(corners.begin(), corners.begin() + cornerCount, index) == corners.begin() + cornerCount)
+        {
+            if (cornerCount == corners.size())
+            {
+                return false;
+            }
+            corners[cornerCount++] = index;
+        }
+    }
+    if (cornerCount != corners.size())
+    {
+        return false;
+    }
+    float lowX = std::numeric_limits<float>::infinity();
+    float highX = -lowX;
+    float lowY = lowX;
+    float highY = -lowX;
+    for (const int index : corners)
+    {
+        const Vertex& corner = vertices[static_cast<size_t>(index)];
+        if (corner.color.a != 255)
+        {
+            return false;
+        }
+        lowX = std::min(lowX, corner.x);
+        highX = std::max(highX, corner.x);
+        lowY = std::min(lowY, corner.y);
+        highY = std::max(highY, corner.y);
+    }
+    // Each corner on the rectangle's corners, and no two on the same one.
+    int cornerMask = 0;
+    for (const int index : corners)
+    {
+        const Vertex& corner = vertices[static_cast<size_t>(index)];
+        const bool onX = corner.x == lowX || corner.x == highX;
+        const bool onY = corner.y == lowY || corner.y == highY;
+        if (!onX || !onY)
+        {
+            return false;
+        }
+        cornerMask |= 1 << ((corner.x == highX ? 1 : 0) + (corner.y == highY ? 2 : 0));
+    }
+    // The shared edge joins opposite corners: a diagonal, not a side.
+    int shared[2]{};
+    size_t sharedCount = 0;
+    for (size_t a = 0; a < 3; ++a)
+    {
+        for (size_t b = 3; b < 6; ++b)
+        {
+            if (quad[a] == quad[b] && sharedCount < 2)
+            {
+                shared[sharedCount++] = quad[a];
+            }
+        }
+    }
+    if (cornerMask != 0b1111 || sharedCount != 2)
+    {
+        return false;
+    }
+    const Vertex& one = vertices[static_cast<size_t>(shared[0])];
+    const Vertex& other = vertices[static_cast<size_t>(shared[1])];
+    if (one.x == other.x || one.y == other.y)
+    {
+        return false;
+    }
+    return lowX <= static_cast<float>(rect.x) && lowY <= static_cast<float>(rect.y) &&
+           highX >= static_cast<float>(rect.x + rect.width) && highY >= static_cast<float>(rect.y + rect.height);
 }
 
 void PictureMemo::Remember(const DrawList& list, const PictureFrame& frame)

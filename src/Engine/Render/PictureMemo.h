@@ -9,6 +9,7 @@
 /// nothing.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -45,7 +46,8 @@ public:
     /// Whether `list`, drawn in `frame`, shows what the remembered frame showed.
     bool Shows(const DrawList& list, const PictureFrame& frame) const;
     /// What drawing `list` in `frame` would change of the remembered picture: nothing, a rectangle around every
-    /// triangle that moved or whose texture changed (before and after), or the whole picture.
+    /// triangle that moved or whose texture changed (before and after), or the whole picture. Changes that an
+    /// unchanged opaque rectangle drawn after them covers whole are nothing.
     Damage Compare(const DrawList& list, const PictureFrame& frame) const;
     void Remember(const DrawList& list, const PictureFrame& frame);
     /// The next frame is drawn whatever it shows: the window lost its picture, or it was resized.
@@ -64,6 +66,11 @@ private:
     };
 
     static Batch Describe(const DrawBatch& batch);
+    /// Whether the batch, from the index `from` on, draws an opaque, untextured rectangle over the whole of `rect`,
+    /// which hides whatever was drawn there before it. Any two triangles in a row that make such a rectangle count.
+    static bool Covers(const DrawList& list, const DrawBatch& batch, uint32_t from, const ClipRect& rect);
+    static bool OpaqueRectangleCovers(const std::vector<Vertex>& vertices, std::span<const int> quad,
+                                      const ClipRect& rect);
 
     bool m_known = false;
     PictureFrame m_frame;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -247,6 +248,65 @@ ClipRect Intersect(const ClipRect& clip, const ClipRect& within)
 
 } // namespace
 
+namespace
+{
+/// Whether the two triangles at `at` share an edge. The media library draws two such halves of a rectangle as one
+/// rectangle where it can, so triangles joined this way, one after the other, are kept or left out together.
+bool ShareAnEdge(std::span<const int> at)
+{
+    int shared = 0;
+    for (size_t a = 0; a < 3; ++a)
+    {
+        for (size_t b = 3; b < 6; ++b)
+        {
+            shared += at[a] == at[b] ? 1 : 0;
+        }
+    }
+    return shared >= 2;
+}
+} // namespace
+
+std::span<const int> Renderer::TrianglesMeeting(const std::vector<Vertex>& vertices, std::span<const int> indices,
+                                                const ClipRect& rect)
+{
+    // A pixel of margin: what is left out can touch no pixel of the rectangle, however its edges round.
+    const auto left = static_cast<float>(rect.x - 1);
+    const auto top = static_cast<float>(rect.y - 1);
+    const auto right = static_cast<float>(rect.x + rect.width + 1);
+    const auto bottom = static_cast<float>(rect.y + rect.height + 1);
+    m_keptIndices.clear();
+    size_t at = 0;
+    while (at + 3 <= indices.size())
+    {
+        size_t count = 3;
+        while (at + count + 3 <= indices.size() && ShareAnEdge(indices.subspan(at + count - 3, 6)))
+        {
+            count += 3;
+        }
+        const std::span<const int> shape = indices.subspan(at, count);
+        constexpr float FAR = std::numeric_limits<float>::infinity();
+        float lowX = FAR;
+        float highX = -FAR;
+        float lowY = FAR;
+        float highY = -FAR;
+        for (const int index : shape)
+        {
+            const Vertex& vertex = vertices[static_cast<size_t>(index)];
+            lowX = std::min(lowX, vertex.x);
+            highX = std::max(highX, vertex.x);
+            lowY = std::min(lowY, vertex.y);
+            highY = std::max(highY, vertex.y);
+        }
+        const bool outside = lowX > right || highX < left || lowY > bottom || highY < top;
+        if (!outside)
+        {
+            m_keptIndices.insert(m_keptIndices.end(), shape.begin(), shape.end());
+        }
+        at += count;
+    }
+    return m_keptIndices;
+}
+
 void Renderer::Submit(const DrawList& list, const ClipRect& within)
 {
     const std::vector<Vertex>& vertices = list.Vertices();
@@ -293,7 +353,11 @@ void Renderer::Submit(const DrawList& list, const ClipRect& within)
         }
         // The media library checks every vertex it is handed, so a batch is handed only the vertices it uses,
         // with its indices counted from the first of them: handed the whole list, each batch cost a pass over it.
-        const auto batchIndices = std::span(indices).subspan(batch.firstIndex, batch.indexCount);
+        std::span<const int> batchIndices = std::span(indices).subspan(batch.firstIndex, batch.indexCount);
+        if (!within.IsNone())
+        {
+            batchIndices = TrianglesMeeting(vertices, batchIndices, wanted);
+        }
         if (batchIndices.empty())
         {
             continue;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -83,12 +84,18 @@ public:
 
 private:
     Renderer(SDL_Renderer* renderer, SDL_Surface* surface, bool software);
+    /// The triangles of `indices` that may touch a pixel of `rect`, in their order; a run of triangles each
+    /// sharing an edge with the one before (a quad's two halves) goes together. The span lives until the next call.
+    std::span<const int> TrianglesMeeting(const std::vector<Vertex>& vertices, std::span<const int> indices,
+                                          const ClipRect& rect);
 
     SDL_Renderer* m_renderer;
     SDL_Surface* m_surface;
     bool m_software;
     /// The indices of the batch being drawn, counted from its first vertex; kept between frames.
     std::vector<int> m_batchIndices;
+    /// The triangles of the batch being drawn that meet the rectangle drawn again; kept between frames.
+    std::vector<int> m_keptIndices;
 };
 
 } // namespace Engine

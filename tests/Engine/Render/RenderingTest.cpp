@@ -253,6 +253,11 @@ TEST_F(RenderingTest, AFrameThatDrawsOnlyWhatMovedLeavesThePictureAFullDrawingWo
     app.SetSkippingUnchangedFrames(true);
     AddSprite("Back", BLUE, {0, 0, 0}, 0);
     SpriteRenderer& moving = AddSprite("Moving", RED, {-2, 0, 0}, 1);
+    // Around it, what the rectangle drawn again leaves out or cuts: a far sprite, a turned one that overlaps the
+    // moving one's place and one over it.
+    AddSprite("Far", GREEN, {3.5F, 3.5F, 0}, 2);
+    AddSprite("Turned", GREEN, {-1.2F, -0.6F, 0}, 2).Object().GetTransform().SetLocalEulerDegrees({0, 0, 30});
+    AddSprite("Over", BLUE, {-2.3F, 0.2F, 0}, 3).Object().GetTransform().SetLocalScale({0.3F, 0.3F, 1});
     app.Frame(1.0F / 60);
     Renderer& r = app.GetRenderer();
 

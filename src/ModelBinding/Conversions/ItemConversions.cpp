@@ -232,9 +232,9 @@ ToModeContextConversions::ToModelContext(std::shared_ptr<Core::Storage::Inventor
         }
         const auto global = gameData->GetGlobalTuning();
         const std::int32_t average = Require<Core::IEntityManager>()->GetAverageLevel(*player, "Unit");
-        // An empty party (the player may take every monster out of it) has no average level; the scroll is
-        // then shown at the easiest difficulty, and nothing is wrong.
-        const float ratio = average != 0 ? static_cast<float>(item->level) / static_cast<float>(average) : 0.0F;
+        // An empty party (the player may take every monster out of it) has an average level of 0: the ratio is
+        // then infinite, and the scroll is shown in the hardest band.
+        const float ratio = static_cast<float>(item->level) / static_cast<float>(average);
         const Core::Data::DifficultyData& band = global->GetDifficulty(ratio);
         Put(*dictionary, Keys::DIFFICULTY,
             Core::Value(co_await ToModelContext(std::make_shared<const Core::Data::DifficultyData>(band))));

@@ -120,10 +120,15 @@ TEST_F(SocialLoginPopupTest, TheFirstStartsPromptSignsInWithoutTheServerAndStays
     SocialLoginPopup& popup = Open(SocialLoginPopup::LOGIN_TEMPLATE, prompt, "servermessage");
 
     TapRow(popup, 1, "State/SignIn");
-    EXPECT_TRUE(AlertShown()) << "Facebook refused";
-    EXPECT_EQ(screens.Layer("servermessage").GetTop(), &popup);
-    screens.Layer("overlay").PopAllScreens();
+    // The prompt stands on the server-message layer, which is drawn above "overlay": the refusal is told above it.
+    EXPECT_FALSE(AlertShown());
+    auto* refusal = dynamic_cast<AlertScreen*>(screens.Layer("servermessage").GetTop());
+    ASSERT_NE(refusal, nullptr) << "Facebook refused";
+    EXPECT_EQ(screens.Layer("servermessage").GetStackCount(), 2);
+    EXPECT_EQ(screens.Layer("overlay").GetStackCount(), 0) << "the loading screen went first";
+    screens.Layer("servermessage").PopScreen();
     screens.Frames(4);
+    EXPECT_EQ(screens.Layer("servermessage").GetTop(), &popup);
 
     TapRow(popup, 0, "State/SignIn");
     EXPECT_FALSE(AlertShown());

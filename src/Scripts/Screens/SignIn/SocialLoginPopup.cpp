@@ -35,41 +35,70 @@ using Core::SocialPlatform;
 constexpr const char* LIGHT_LOADING_SCREEN = "LightLoadingScreen";
 constexpr const char* PLATFORM_NAME_KEY = "{PlatformName}";
 
-IScreenStack* Overlay()
+/// The layer of the popup's alerts: "overlay", unless the popup stands on the server-message layer (the first
+/// start's prompt). That layer is drawn above "overlay", so there an alert goes on top of the popup, where the
+/// player sees it. The loading screen stays on "overlay" whatever the popup's layer.
+const char* AlertLayerName()
 {
     ScreenManager* manager = ScreenManager::Instance().Get();
-    return manager != nullptr ? manager->GetLayer(ScreenManager::OVERLAY_LAYER_NAME) : nullptr;
+    IScreenStack* messages = manager != nullptr ? manager->GetLayer(ScreenManager::SERVER_MESSAGE_LAYER_NAME) : nullptr;
+    return messages != nullptr && messages->ContainsScreen<SocialLoginPopup>()
+               ? ScreenManager::SERVER_MESSAGE_LAYER_NAME
+               : ScreenManager::OVERLAY_LAYER_NAME;
 }
 
-void PopOverlay()
+IScreenStack* Layer(const char* name)
 {
-    if (IScreenStack* overlay = Overlay())
+    ScreenManager* manager = ScreenManager::Instance().Get();
+    return manager != nullptr ? manager->GetLayer(name) : nullptr;
+}
+
+void PopTop(const char* layerName)
+{
+    if (IScreenStack* layer = Layer(layerName))
     {
-        overlay->PopScreen();
+        layer->PopScreen();
     }
 }
 
-/// One alert on "overlay" with a single button; the button runs `then` and pops the alert.
+/// Takes the loading screen away once its push has come through, then runs `then`: a platform may answer
+/// before the push has, and a pop made then would leave the loading screen up for good.
+void AfterLoadingScreen(ScreenToken push, std::function<void()> then)
+{
+    push.RegisterOnComplete(
+        [then = std::move(then)](const Engine::Handle<UIScreen>& screen)
+        {
+            IScreenStack* overlay = Layer(ScreenManager::OVERLAY_LAYER_NAME);
+            if (overlay != nullptr && screen.Get() != nullptr && overlay->GetTop() == screen.Get())
+            {
+                overlay->PopScreen();
+            }
+            then();
+        });
+}
+
+/// One alert with a single button on the alert layer; the button runs `then` and pops the alert.
 void Alert(const std::string& titleId, const std::string& textId, const std::vector<std::string>& keys,
            const std::vector<std::string>& values, const std::string& buttonId, std::function<void()> then = {})
 {
-    IScreenStack* overlay = Overlay();
-    if (overlay == nullptr)
+    const char* layerName = AlertLayerName();
+    IScreenStack* layer = Layer(layerName);
+    if (layer == nullptr)
     {
         return;
     }
     AlertScreen::SetupParameters setup(Core::Data::GameText::Get(titleId),
                                        Core::Data::GameText::GetSubstitution(textId, keys, values));
     setup.AddButton(buttonId,
-                    [then = std::move(then)]
+                    [then = std::move(then), layerName]
                     {
                         if (then)
                         {
                             then();
                         }
-                        PopOverlay();
+                        PopTop(layerName);
                     });
-    overlay->PushScreen<AlertScreen>([setup](AlertScreen& alert) { alert.Setup(setup); });
+    layer->PushScreen<AlertScreen>([setup](AlertScreen& alert) { alert.Setup(setup); });
 }
 
 /// The platform goes into the text by its enumerator name ("GooglePlayGames", "Facebook").
@@ -159,9 +188,9 @@ std::optional<SocialPlatform> SocialLoginPopup::Open(EngineLib::ModelContext* co
         Core::Debug::LogError("Attempted to unbind a " + name + " account that we're not logged into");
         return std::nullopt;
     }
-    if (IScreenStack* overlay = Overlay())
+    if (IScreenStack* overlay = Layer(ScreenManager::OVERLAY_LAYER_NAME))
     {
-        overlay->PushScreen(LIGHT_LOADING_SCREEN);
+        m_loadingPush = overlay->PushScreen(ScreenRequest::Named(LIGHT_LOADING_SCREEN));
     }
     return platform;
 }
@@ -186,23 +215,30 @@ void SocialLoginPopup::SignIn(Flow flow, EngineLib::ModelContext* context)
     Engine::Handle<SocialLoginPopup> self = HandleAs<SocialLoginPopup>();
     const std::shared_ptr<Core::ISocialAccountManager> social = m_socialAccountManager;
     m_socialAccountManager->SignIn(*platform,
-                                   [self, social, flow, platform](bool success, const Core::SocialAccountPtr&)
+                                   [self, social, flow, platform = *platform,
+                                    loadingPush = m_loadingPush](bool success, const Core::SocialAccountPtr&)
                                    {
-                                       PopOverlay();
-                                       if (SocialLoginPopup* popup = self.Get())
-                                       {
-                                           popup->AfterSignIn(flow, *platform, success);
-                                       }
-                                       else if (!success)
-                                       {
-                                           // The popup went while the sign-in ran; the failure still needs saying.
-                                           PlatformAlert("SocialLoginFailedTitle", "SocialLoginFailedDesc", *platform);
-                                       }
-                                       else if (flow == Flow::Bind)
-                                       {
-                                           // The player signed in to bind; the binding goes on without the popup.
-                                           static_cast<void>(Bind(social, *platform));
-                                       }
+                                       AfterLoadingScreen(loadingPush,
+                                                          [self, social, flow, platform, success]
+                                                          {
+                                                              if (SocialLoginPopup* popup = self.Get())
+                                                              {
+                                                                  popup->AfterSignIn(flow, platform, success);
+                                                              }
+                                                              else if (!success)
+                                                              {
+                                                                  // The popup went while the sign-in ran; the failure
+                                                                  // still needs saying.
+                                                                  PlatformAlert("SocialLoginFailedTitle",
+                                                                                "SocialLoginFailedDesc", platform);
+                                                              }
+                                                              else if (flow == Flow::Bind)
+                                                              {
+                                                                  // The player signed in to bind; the binding goes on
+                                                                  // without the popup.
+                                                                  static_cast<void>(Bind(social, platform));
+                                                              }
+                                                          });
                                    });
 }
 
@@ -211,7 +247,7 @@ void SocialLoginPopup::UnbindAccountButtonPressed(EngineLib::ModelContext* conte
     const std::optional<SocialPlatform> platform = Open(context, Flow::Unbind);
     if (platform.has_value())
     {
-        static_cast<void>(Unbind(HandleAs<SocialLoginPopup>(), *platform));
+        static_cast<void>(Unbind(HandleAs<SocialLoginPopup>(), *platform, m_loadingPush));
     }
 }
 
@@ -300,7 +336,8 @@ Core::Task<> SocialLoginPopup::Bind(std::shared_ptr<Core::ISocialAccountManager>
     PlatformAlert("SocialAccountBindingSuccessfulTitle", "SocialAccountBindingSuccessfulDesc", platform);
 }
 
-Core::Task<> SocialLoginPopup::Unbind(Engine::Handle<SocialLoginPopup> self, SocialPlatform platform)
+Core::Task<> SocialLoginPopup::Unbind(Engine::Handle<SocialLoginPopup> self, SocialPlatform platform,
+                                      ScreenToken loadingPush)
 {
     const auto social = self.Get() != nullptr ? self.Get()->m_socialAccountManager : nullptr;
     if (social == nullptr)
@@ -308,7 +345,10 @@ Core::Task<> SocialLoginPopup::Unbind(Engine::Handle<SocialLoginPopup> self, Soc
         co_return;
     }
     const Core::ResponsePtr reply = co_await social->UnbindSocialAccount(platform);
-    PopOverlay();
+    // The reply may come before the loading screen's push has: it goes first, then the alert comes.
+    Core::AwaitToken<> shown;
+    AfterLoadingScreen(std::move(loadingPush), [shown]() mutable { shown.Finish(); });
+    co_await shown;
     if (dynamic_cast<const Core::SuccessResponse*>(reply.get()) == nullptr)
     {
         PlatformAlert("SocialAccountUnbindingFailedTitle", "SocialAccountUnbindingFailedDesc", platform);

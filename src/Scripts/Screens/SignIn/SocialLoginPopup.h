@@ -8,12 +8,14 @@
 /// Each platform entry of a template holds the platform's status (its
 /// "PlatformType" among them) and buttons wired to the three operations. Every
 /// flow covers itself with the light loading screen on "overlay" and takes it
-/// away before it shows anything. The platforms' statuses are the social
+/// away before it shows anything; its alerts go on "overlay" too, or above the
+/// popup when it stands on the server-message layer. The platforms' statuses are the social
 /// account service's, shown in the popup's context while it is pushed.
 
 #include <memory>
 
 #include "ClientLib/Social/SocialAccountManager.h"
+#include "Scripts/UI/Screens/IScreenStack.h"
 #include "Scripts/UI/Screens/UIScreen.h"
 
 namespace Scripts
@@ -60,20 +62,23 @@ private:
     };
 
     void FindServices();
-    /// The platform of the entry, when this flow may start for it; covers the screen with the loading screen.
     void ShowStatuses(const std::shared_ptr<Core::ValueMap>& statuses);
+    /// The platform of the entry, when this flow may start for it; covers the screen with the loading screen,
+    /// whose push `m_loadingPush` then holds.
     std::optional<Core::SocialPlatform> Open(EngineLib::ModelContext* context, Flow flow);
     /// Signs in with the platform of the tapped row, behind the light loading screen.
     void SignIn(Flow flow, EngineLib::ModelContext* context);
     void AfterSignIn(Flow flow, Core::SocialPlatform platform, bool success);
     static Core::Task<> Relogin(Engine::Handle<SocialLoginPopup> self, Core::SocialPlatform platform);
     static Core::Task<> Bind(std::shared_ptr<Core::ISocialAccountManager> social, Core::SocialPlatform platform);
-    static Core::Task<> Unbind(Engine::Handle<SocialLoginPopup> self, Core::SocialPlatform platform);
+    static Core::Task<> Unbind(Engine::Handle<SocialLoginPopup> self, Core::SocialPlatform platform,
+                               ScreenToken loadingPush);
 
     std::shared_ptr<Core::IConnectionManager> m_connectionManager;
     std::shared_ptr<IScreenManager> m_screenManager;
     std::shared_ptr<Core::ISocialAccountManager> m_socialAccountManager;
     SetupParameters m_setupParameters;
+    ScreenToken m_loadingPush;
     Core::Delegate<void(const std::shared_ptr<Core::ValueMap>&)> m_statusListener{this,
                                                                                   &SocialLoginPopup::ShowStatuses};
 };

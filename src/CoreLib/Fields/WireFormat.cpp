@@ -42,6 +42,8 @@ WireOutput::WireOutput()
         t_workingHeld = true;
         m_working = true;
     }
+    m_pos = m_bytes.data();
+    m_limit = m_pos + m_bytes.size();
 }
 
 WireOutput::~WireOutput()
@@ -58,7 +60,10 @@ WireOutput::~WireOutput()
 
 void WireOutput::Grow(std::size_t count)
 {
-    m_bytes.resize(std::max({m_bytes.size() * 2, m_size + count, std::size_t{256}}));
+    const std::size_t size = Size();
+    m_bytes.resize(std::max({m_bytes.size() * 2, size + count, std::size_t{256}}));
+    m_pos = m_bytes.data() + size;
+    m_limit = m_bytes.data() + m_bytes.size();
 }
 
 void WireOutput::Fixed32(std::uint32_t value)
@@ -68,7 +73,7 @@ void WireOutput::Fixed32(std::uint32_t value)
     {
         at[i] = std::uint8_t(value >> (8 * i));
     }
-    m_size += 4;
+    m_pos = at + 4;
 }
 
 void WireOutput::Fixed64(std::uint64_t value)
@@ -78,33 +83,20 @@ void WireOutput::Fixed64(std::uint64_t value)
     {
         at[i] = std::uint8_t(value >> (8 * i));
     }
-    m_size += 8;
+    m_pos = at + 8;
 }
 
-std::size_t WireOutput::BeginMessage()
+void WireOutput::TooDeep()
 {
-    if (++m_depth > WIRE_MAX_DEPTH)
-    {
-        throw WireError(
-            fmt::format("records nest deeper than {} levels (does a record contain itself?)", WIRE_MAX_DEPTH));
-    }
-    // Most bodies are shorter than 128 bytes, so one byte is kept for the
-    // length and widened only when the body turns out longer.
-    *Room(1) = 0;
-    return m_size++;
+    throw WireError(fmt::format("records nest deeper than {} levels (does a record contain itself?)", WIRE_MAX_DEPTH));
 }
 
-void WireOutput::EndMessage(std::size_t mark)
+void WireOutput::WidenLength(std::size_t mark, std::size_t size)
 {
-    --m_depth;
-    const std::size_t size = m_size - mark - 1;
     const int width = protozero::length_of_varint(size);
-    if (width > 1)
-    {
-        Room(std::size_t(width - 1));
-        std::memmove(m_bytes.data() + mark + width, m_bytes.data() + mark + 1, size);
-        m_size += std::size_t(width - 1);
-    }
+    Room(std::size_t(width - 1));
+    std::memmove(m_bytes.data() + mark + width, m_bytes.data() + mark + 1, size);
+    m_pos += width - 1;
     protozero::write_varint(reinterpret_cast<char*>(m_bytes.data() + mark), size);
 }
 

@@ -7,6 +7,7 @@
 /// and nesting (sub-messages and groups alike) stops at WIRE_MAX_DEPTH levels.
 /// Every failure is a WireError.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -56,18 +57,22 @@ public:
     WireOutput(const WireOutput&) = delete;
     WireOutput& operator=(const WireOutput&) = delete;
 
-    void Varint(std::uint64_t value)
+    void Varint(std::uint64_t value) { m_pos = PutVarint(Room(10), value); }
+    /// A field header encoded ahead (the first `size` of the five bytes) and a varint after it.
+    void HeaderAndVarint(const std::array<std::uint8_t, 5>& encoded, std::size_t size, std::uint64_t value)
     {
-        std::uint8_t* at = Room(10);
-        while (value >= 0x80)
-        {
-            *at++ = std::uint8_t(value | 0x80);
-            value >>= 7;
-        }
-        *at++ = std::uint8_t(value);
-        m_size = std::size_t(at - m_bytes.data());
+        std::uint8_t* at = Room(15);
+        std::memcpy(at, encoded.data(), encoded.size());
+        m_pos = PutVarint(at + size, value);
     }
     void Header(std::uint32_t number, WireType type) { Varint((std::uint64_t{number} << 3) | std::uint8_t(type)); }
+    /// A field header encoded ahead: the first `size` of the five bytes.
+    void Header(const std::array<std::uint8_t, 5>& encoded, std::size_t size)
+    {
+        std::uint8_t* at = Room(encoded.size());
+        std::memcpy(at, encoded.data(), encoded.size());
+        m_pos = at + size;
+    }
     void Fixed32(std::uint32_t value);
     void Fixed64(std::uint64_t value);
     /// A length prefix and the bytes.
@@ -76,44 +81,83 @@ public:
         Varint(size);
         if (size != 0)
         {
-            std::memcpy(Room(size), data, size);
-            m_size += size;
+            std::uint8_t* at = Room(size);
+            std::memcpy(at, data, size);
+            m_pos = at + size;
         }
     }
     void Bytes(std::string_view text) { Bytes(text.data(), text.size()); }
 
     /// Opens a length-delimited body; returns the mark that EndMessage takes. Fails beyond WIRE_MAX_DEPTH.
-    std::size_t BeginMessage();
+    std::size_t BeginMessage()
+    {
+        if (++m_depth > WIRE_MAX_DEPTH)
+        {
+            TooDeep();
+        }
+        // Most bodies are shorter than 128 bytes, so one byte is kept for the
+        // length and widened only when the body turns out longer.
+        std::uint8_t* at = Room(1);
+        *at = 0;
+        m_pos = at + 1;
+        return std::size_t(at - m_bytes.data());
+    }
     /// Closes the body opened at `mark`, writing its length in front of it.
-    void EndMessage(std::size_t mark);
+    void EndMessage(std::size_t mark)
+    {
+        --m_depth;
+        std::uint8_t* lengthAt = m_bytes.data() + mark;
+        const std::size_t size = std::size_t(m_pos - lengthAt) - 1;
+        if (size < 0x80)
+        {
+            *lengthAt = std::uint8_t(size);
+            return;
+        }
+        WidenLength(mark, size);
+    }
 
     const std::vector<std::uint8_t>& Data() const
     {
-        m_bytes.resize(m_size);
+        m_bytes.resize(Size());
+        m_pos = m_limit = m_bytes.data() + m_bytes.size();
         return m_bytes;
     }
     std::vector<std::uint8_t> Take()
     {
-        std::vector<std::uint8_t> bytes(m_bytes.begin(), m_bytes.begin() + std::ptrdiff_t(m_size));
-        m_size = 0;
+        std::vector<std::uint8_t> bytes(m_bytes.data(), m_pos);
+        m_pos = m_bytes.data();
         return bytes;
     }
 
 private:
+    static std::uint8_t* PutVarint(std::uint8_t* at, std::uint64_t value)
+    {
+        while (value >= 0x80)
+        {
+            *at++ = std::uint8_t(value | 0x80);
+            value >>= 7;
+        }
+        *at++ = std::uint8_t(value);
+        return at;
+    }
+    [[noreturn]] static void TooDeep();
+    void WidenLength(std::size_t mark, std::size_t size);
+    std::size_t Size() const { return std::size_t(m_pos - m_bytes.data()); }
     /// Where the next `count` bytes go, with room for them.
     std::uint8_t* Room(std::size_t count)
     {
-        if (m_bytes.size() - m_size < count)
+        if (std::size_t(m_limit - m_pos) < count)
         {
             Grow(count);
         }
-        return m_bytes.data() + m_size;
+        return m_pos;
     }
     void Grow(std::size_t count);
 
-    // Sized ahead of the bytes written; the first m_size of them are the output.
+    // Sized ahead of the bytes written; the output runs from its start to m_pos, and m_limit is its end.
     mutable std::vector<std::uint8_t> m_bytes;
-    std::size_t m_size = 0;
+    mutable std::uint8_t* m_pos = nullptr;
+    mutable std::uint8_t* m_limit = nullptr;
     int m_depth = 0;
     // Whether m_bytes is the thread's working buffer, to be handed back.
     bool m_working = false;

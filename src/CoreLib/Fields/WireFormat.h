@@ -195,9 +195,18 @@ public:
 
     std::uint64_t ReadVarint()
     {
-        if (m_pos != m_end && *m_pos < 0x80)
+        if (m_end - m_pos >= 2)
         {
-            return *m_pos++;
+            if (m_pos[0] < 0x80)
+            {
+                return *m_pos++;
+            }
+            if (m_pos[1] < 0x80)
+            {
+                const std::uint64_t value = (m_pos[0] & 0x7Fu) | (std::uint64_t{m_pos[1]} << 7);
+                m_pos += 2;
+                return value;
+            }
         }
         return ReadVarintSlow();
     }

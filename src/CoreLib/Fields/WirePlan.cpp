@@ -66,7 +66,16 @@ WireType WireTypeOf(Op op)
     }
 }
 
-std::unique_ptr<Plan> Make(const TypeInfo& level, const FieldOwner& owner)
+void Measure(Plan& plan, const FieldOwner& owner)
+{
+    for (Step& step : plan.steps)
+    {
+        step.offset = reinterpret_cast<const char*>(step.field->Address(owner)) - reinterpret_cast<const char*>(&owner);
+    }
+    plan.measured = true;
+}
+
+std::unique_ptr<Plan> Make(const TypeInfo& level)
 {
     auto plan = std::make_unique<Plan>();
     plan->type = &level;
@@ -80,7 +89,6 @@ std::unique_ptr<Plan> Make(const TypeInfo& level, const FieldOwner& owner)
         Step step;
         step.field = &field;
         step.type = field.type;
-        step.offset = reinterpret_cast<const char*>(field.Address(owner)) - reinterpret_cast<const char*>(&owner);
         step.number = field.number;
         step.flags = field.flags;
         step.op = OpOf(*field.type);
@@ -185,7 +193,30 @@ const Plan& Of(const TypeInfo& level, const FieldOwner& owner)
     std::unique_ptr<Plan>& plan = made.plans[&level];
     if (!plan)
     {
-        plan = Make(level, owner);
+        plan = Make(level);
+    }
+    if (!plan->measured)
+    {
+        Measure(*plan, owner);
+    }
+    slot = {&level, plan.get()};
+    return *plan;
+}
+
+const Plan& NumbersOf(const TypeInfo& level)
+{
+    thread_local std::array<Cached, CACHED_PLANS> cache{};
+    Cached& slot = cache[(reinterpret_cast<std::uintptr_t>(&level) >> 4) % CACHED_PLANS];
+    if (slot.type == &level)
+    {
+        return *slot.plan;
+    }
+    Made& made = MadePlans();
+    const std::lock_guard guard(made.lock);
+    std::unique_ptr<Plan>& plan = made.plans[&level];
+    if (!plan)
+    {
+        plan = Make(level);
     }
     slot = {&level, plan.get()};
     return *plan;

@@ -86,6 +86,8 @@ struct Plan
     // By field number, for numbers up to the largest the table uses (within a bound): a step's
     // index + 1, an include's -(index + 1), or 0 for neither.
     std::vector<std::int16_t> m_byNumber;
+    /// Whether the steps' distances have been measured (under the plans' lock).
+    bool measured = false;
 
 private:
     const Step* FindStepBeyond(std::uint32_t number) const;
@@ -94,5 +96,9 @@ private:
 
 /// The plan of `level`, measured on `owner` (of that class or one derived from it) the first time.
 const Plan& Of(const TypeInfo& level, const FieldOwner& owner);
+
+/// The plan of `level` for finding its includes and steps by number only, before any object of it is at
+/// hand: the distances of its steps may not be measured yet.
+const Plan& NumbersOf(const TypeInfo& level);
 
 } // namespace Core::Fields::WirePlan

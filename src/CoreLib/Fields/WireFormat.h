@@ -177,7 +177,14 @@ class WireInput
 {
 public:
     /// `depth` is the nesting level of the message these bytes are the body of; beyond WIRE_MAX_DEPTH it fails.
-    explicit WireInput(std::span<const std::uint8_t> bytes, int depth = 0);
+    explicit WireInput(std::span<const std::uint8_t> bytes, int depth = 0)
+        : m_pos(bytes.data()), m_end(bytes.data() + bytes.size()), m_depth(depth)
+    {
+        if (depth > WIRE_MAX_DEPTH)
+        {
+            TooDeep();
+        }
+    }
 
     bool AtEnd() const { return m_pos == m_end; }
     int Depth() const { return m_depth; }
@@ -226,6 +233,7 @@ public:
     WireInput Nested(std::span<const std::uint8_t> body) const { return WireInput(body, m_depth + 1); }
 
 private:
+    [[noreturn]] static void TooDeep();
     FieldHeader ReadHeaderSlow();
     std::uint64_t ReadVarintSlow();
     /// Skips to the end of a group; returns where its end header begins.

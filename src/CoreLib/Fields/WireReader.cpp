@@ -22,11 +22,11 @@ struct Target
 };
 
 /// `isInstance` with the common case, a record of exactly that type, first: it needs no cast.
-bool IsA(const Record& record, const TypeInfo& type)
+bool IsA(const Record& record, const TypeInfo& exact, const TypeInfo& type)
 {
     // The record's own table and its bases answer without a cast whenever the record is one; a class
     // that has no table of its own is left to the cast.
-    for (const TypeInfo* level = &record.Type(); level != nullptr; level = level->Base())
+    for (const TypeInfo* level = &exact; level != nullptr; level = level->Base())
     {
         if (level == &type)
         {
@@ -84,8 +84,11 @@ public:
             {
                 Create(level, target);
             }
-            // Made for the record at hand: an include read before may have replaced the record.
-            plan = &WirePlan::Of(level, *target.record);
+            // Measured on the record at hand once: an include read before may have replaced the record.
+            if (plan == nullptr)
+            {
+                plan = &WirePlan::Of(level, *target.record);
+            }
             OneField(*plan, *target.record, header, in);
         }
         if (target.record == nullptr)
@@ -95,17 +98,19 @@ public:
     }
 
     /// A record of a hierarchy read through the root of `declared`, starting from `target`.
-    static void Message(const TypeInfo& declared, Target& target, WireInput& in)
+    /// Returns the table of the record read.
+    static const TypeInfo& Message(const TypeInfo& declared, Target& target, WireInput& in)
     {
         Body(Wire::RootOf(declared), target, in);
-        if (!IsA(*target.record, declared))
+        const TypeInfo& exact = target.record->Type();
+        if (!IsA(*target.record, exact, declared))
         {
-            throw WireError(
-                fmt::format("invalid cast: {} where {} is expected", target.record->Type().name, declared.name));
+            throw WireError(fmt::format("invalid cast: {} where {} is expected", exact.name, declared.name));
         }
         // Members that do not travel are worked out from those that did, once the whole
         // message is in; nested records were completed when their own messages ended.
         target.record->AfterRead();
+        return exact;
     }
 
 private:
@@ -190,7 +195,7 @@ private:
 
     static void Include(const TypeInfo& sub, Target& target, WireInput& body)
     {
-        if (target.record == nullptr || IsA(*target.record, sub))
+        if (target.record == nullptr || IsA(*target.record, target.record->Type(), sub))
         {
             Body(sub, target, body);
             return;
@@ -231,7 +236,8 @@ private:
             auto& member = *static_cast<RecordBytes*>(p);
             if (!member.has_value())
             {
-                member.emplace();
+                member.emplace(bytes.begin(), bytes.end());
+                return;
             }
             member->insert(member->end(), bytes.begin(), bytes.end());
             return;
@@ -268,8 +274,7 @@ private:
                 target.owned = type.ops->getShared(p);
                 target.record = target.owned.get();
             }
-            Message(type.record(), target, body);
-            const std::string_view readName = target.record->Type().name;
+            const std::string_view readName = Message(type.record(), target, body).name;
             if (!type.ops->setShared(p, std::move(target.owned)))
             {
                 throw WireError(fmt::format("invalid cast: {} where {} is expected", readName, type.record().name));

@@ -73,6 +73,16 @@ public:
         std::memcpy(at, encoded.data(), encoded.size());
         m_pos = at + size;
     }
+    /// A field header encoded ahead, then a length prefix and the bytes.
+    void HeaderAndBytes(const std::array<std::uint8_t, 5>& encoded, std::size_t size, const void* data,
+                        std::size_t count)
+    {
+        std::uint8_t* at = Room(encoded.size() + 10 + count);
+        std::memcpy(at, encoded.data(), encoded.size());
+        at = PutVarint(at + size, count);
+        Copy(at, static_cast<const std::uint8_t*>(data), count);
+        m_pos = at + count;
+    }
     void Fixed32(std::uint32_t value);
     void Fixed64(std::uint64_t value);
     /// A length prefix and the bytes.
@@ -139,6 +149,24 @@ private:
         }
         *at++ = std::uint8_t(value);
         return at;
+    }
+    /// Copies a short text of a record with a few moves of fixed size that overlap, in place of a call.
+    static void Copy(std::uint8_t* to, const std::uint8_t* from, std::size_t count)
+    {
+        if (count >= 16 && count <= 32)
+        {
+            std::memcpy(to, from, 16);
+            std::memcpy(to + count - 16, from + count - 16, 16);
+        }
+        else if (count > 32 && count <= 64)
+        {
+            std::memcpy(to, from, 32);
+            std::memcpy(to + count - 32, from + count - 32, 32);
+        }
+        else if (count != 0)
+        {
+            std::memcpy(to, from, count);
+        }
     }
     [[noreturn]] static void TooDeep();
     void WidenLength(std::size_t mark, std::size_t size);

@@ -41,7 +41,7 @@ Op OpOf(const StorageType& type)
     case StorageKind::Bytes:
         return Op::Bytes;
     case StorageKind::List:
-        return type.element->kind == StorageKind::Shared ? Op::SharedList : Op::Other;
+        return type.element->kind == StorageKind::Shared ? Op::SharedList : Op::List;
     default:
         return Op::Other;
     }
@@ -59,6 +59,7 @@ WireType WireTypeOf(Op op)
     case Op::String:
     case Op::Bytes:
     case Op::SharedList:
+    case Op::List:
     case Op::Other:
         return WireType::Length;
     default:

@@ -34,6 +34,8 @@ enum class Op : std::uint8_t
     Bytes,
     /// A list of shared records, each a message through the root of the declared item type.
     SharedList,
+    /// Any other list: nothing to write when it is empty.
+    List,
     /// Anything else, through the walker's general code for the storage type.
     Other,
 };

@@ -166,6 +166,9 @@ private:
             static_cast<std::string*>(member)->assign(text.data(), text.size());
             return;
         }
+        case WirePlan::Op::SharedList:
+            SharedItem(in, header, *step->type, member);
+            return;
         default:
             break;
         }
@@ -296,6 +299,20 @@ private:
         default:
             WireScalar::Read(in, header, type, p);
             return;
+        }
+    }
+
+    /// One occurrence of a list of shared records: a new item, read from scratch.
+    static void SharedItem(WireInput& in, const FieldHeader& header, const StorageType& list, void* p)
+    {
+        const StorageType& element = *list.element;
+        void* slot = list.ops->append(p);
+        WireInput body = in.Nested(in.ReadMessage(header));
+        Target target;
+        const std::string_view readName = Message(element.record(), target, body).name;
+        if (!element.ops->setShared(slot, std::move(target.owned)))
+        {
+            throw WireError(fmt::format("invalid cast: {} where {} is expected", readName, element.record().name));
         }
     }
 

@@ -1,5 +1,6 @@
 // Writing records through their field tables (the rules are in Wire.h).
 
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -40,12 +41,7 @@ public:
             throw WireError(fmt::format("unexpected subtype {} where {} is written", exact.name, level.name));
         }
         const FieldOwner& owner = record;
-        if (m_lastLevel != &level)
-        {
-            m_lastPlan = &WirePlan::Of(level, owner);
-            m_lastLevel = &level;
-        }
-        const WirePlan::Plan& plan = *m_lastPlan;
+        const WirePlan::Plan& plan = PlanOf(level, owner);
         for (const WirePlan::Step& step : plan.steps)
         {
             Step(step, step.Member(owner));
@@ -99,8 +95,7 @@ public:
             {
                 return;
             }
-            m_out.Header(step.header, step.headerSize);
-            m_out.Bytes(text.str());
+            m_out.HeaderAndBytes(step.header, step.headerSize, text.str().data(), text.str().size());
             return;
         }
         case WirePlan::Op::String:
@@ -110,8 +105,7 @@ public:
             {
                 return;
             }
-            m_out.Header(step.header, step.headerSize);
-            m_out.Bytes(text);
+            m_out.HeaderAndBytes(step.header, step.headerSize, text.data(), text.size());
             return;
         }
         case WirePlan::Op::Bytes:
@@ -121,12 +115,17 @@ public:
             {
                 return;
             }
-            m_out.Header(step.header, step.headerSize);
-            m_out.Bytes(bytes->data(), bytes->size());
+            m_out.HeaderAndBytes(step.header, step.headerSize, bytes->data(), bytes->size());
             return;
         }
         case WirePlan::Op::SharedList:
-            SharedList(step.number, step.flags, *step.type, p);
+            SharedList(step, p);
+            return;
+        case WirePlan::Op::List:
+            if (step.type->ops->size(p) != 0)
+            {
+                Field(step.number, step.flags, *step.type, p);
+            }
             return;
         case WirePlan::Op::Other:
             Field(step.number, step.flags, *step.type, p);
@@ -144,8 +143,9 @@ public:
     }
 
     /// A list of shared records: each item a message through the root of the declared item type.
-    void SharedList(std::uint32_t number, std::uint32_t flags, const StorageType& list, const void* p)
+    void SharedList(const WirePlan::Step& step, const void* p)
     {
+        const StorageType& list = *step.type;
         const std::size_t size = list.ops->size(p);
         const StorageType& element = *list.element;
         const ContainerOps& item = *element.ops;
@@ -161,18 +161,22 @@ public:
             const char* held = static_cast<const char*>(item.get(slot));
             if (held == nullptr)
             {
-                if ((flags & WIRE_SKIP_NULL_ITEMS) != 0)
+                if ((step.flags & WIRE_SKIP_NULL_ITEMS) != 0)
                 {
                     continue;
                 }
-                throw WireError(fmt::format("field {}: a list holds a null {}", number, declared.name));
+                throw WireError(fmt::format("field {}: a list holds a null {}", step.number, declared.name));
             }
             if (!measured)
             {
                 toRecord = reinterpret_cast<const char*>(item.getShared(slot).get()) - held;
                 measured = true;
             }
-            RootMessage(number, root, *reinterpret_cast<const Record*>(held + toRecord));
+            const Record& record = *reinterpret_cast<const Record*>(held + toRecord);
+            m_out.Header(step.header, step.headerSize);
+            const std::size_t mark = m_out.BeginMessage();
+            Body(root, record, record.Type());
+            m_out.EndMessage(mark);
         }
     }
 
@@ -400,6 +404,23 @@ private:
         return include;
     }
 
+    /// The plan of `level`, from the few this writing used last: a file or a list mostly holds
+    /// records of one or two kinds, each written through its own level and its root's.
+    const WirePlan::Plan& PlanOf(const TypeInfo& level, const FieldOwner& owner)
+    {
+        for (const WirePlan::Plan* plan : m_recent)
+        {
+            if (plan != nullptr && plan->type == &level)
+            {
+                return *plan;
+            }
+        }
+        const WirePlan::Plan& plan = WirePlan::Of(level, owner);
+        m_recent[m_nextRecent] = &plan;
+        m_nextRecent = (m_nextRecent + 1) % m_recent.size();
+        return plan;
+    }
+
     struct Resolved
     {
         const TypeInfo* level;
@@ -409,9 +430,8 @@ private:
 
     WireOutput& m_out;
     std::vector<Resolved> m_resolved;
-    // The plan of the level last written: the records of a list are mostly of one kind.
-    const TypeInfo* m_lastLevel = nullptr;
-    const WirePlan::Plan* m_lastPlan = nullptr;
+    std::array<const WirePlan::Plan*, 4> m_recent{};
+    std::size_t m_nextRecent = 0;
 };
 
 } // namespace

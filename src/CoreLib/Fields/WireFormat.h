@@ -73,6 +73,33 @@ public:
         std::memcpy(at, encoded.data(), encoded.size());
         m_pos = at + size;
     }
+    /// A field header encoded ahead and an int32 after it, sign-extended to 64 bits as every int32 travels.
+    void HeaderAndInt32(const std::array<std::uint8_t, 5>& encoded, std::size_t size, std::int32_t value)
+    {
+        std::uint8_t* at = Room(15);
+        std::memcpy(at, encoded.data(), encoded.size());
+        at += size;
+        if (value >= 0)
+        {
+            m_pos = PutVarint(at, std::uint32_t(value));
+            return;
+        }
+        // A negative int32 always takes ten bytes, the last five of them the sign's: the string ids that
+        // fill the replies are negative half the time.
+        const auto bits = std::uint32_t(value);
+        const std::array<std::uint8_t, 10> varint = {std::uint8_t(bits | 0x80),
+                                                     std::uint8_t((bits >> 7) | 0x80),
+                                                     std::uint8_t((bits >> 14) | 0x80),
+                                                     std::uint8_t((bits >> 21) | 0x80),
+                                                     std::uint8_t((bits >> 28) | 0xF0),
+                                                     0xFF,
+                                                     0xFF,
+                                                     0xFF,
+                                                     0xFF,
+                                                     0x01};
+        std::memcpy(at, varint.data(), varint.size());
+        m_pos = at + varint.size();
+    }
     /// A field header encoded ahead, then a length prefix and the bytes.
     void HeaderAndBytes(const std::array<std::uint8_t, 5>& encoded, std::size_t size, const void* data,
                         std::size_t count)

@@ -54,8 +54,14 @@ public:
         switch (step.op)
         {
         case WirePlan::Op::Int32:
-            Varint(step, std::uint64_t(std::int64_t{*static_cast<const std::int32_t*>(p)}));
+        {
+            const std::int32_t value = *static_cast<const std::int32_t*>(p);
+            if (value != 0 || (step.flags & ALWAYS_WRITE) != 0)
+            {
+                m_out.HeaderAndInt32(step.header, step.headerSize, value);
+            }
             return;
+        }
         case WirePlan::Op::Int64:
             Varint(step, std::uint64_t(*static_cast<const std::int64_t*>(p)));
             return;

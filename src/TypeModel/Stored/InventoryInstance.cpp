@@ -34,6 +34,8 @@ constexpr bool KEEP_ROW_BLOCKS = true;
 
 constexpr std::size_t KEPT_ROW_BLOCKS = 16384;
 
+/// The kept blocks of one size: a row's shared block is the only one of its size that rows ask for.
+template <std::size_t SIZE>
 class RowBlocks
 {
 public:
@@ -60,11 +62,11 @@ public:
         return &blocks;
     }
 
-    void* Take(std::size_t size)
+    void* Take()
     {
         if (m_blocks.empty())
         {
-            return ::operator new(size);
+            return ::operator new(SIZE);
         }
         void* block = m_blocks.back();
         m_blocks.pop_back();
@@ -88,12 +90,14 @@ private:
     std::vector<void*> m_blocks;
 };
 
-thread_local bool RowBlocks::s_closed = false;
+template <std::size_t SIZE>
+thread_local bool RowBlocks<SIZE>::s_closed = false;
 
 /// Makes the shared block of one row (its count and the row together) from the thread's kept blocks.
 template <typename T>
 struct RowAllocator
 {
+    static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
     using value_type = T;
 
     RowAllocator() = default;
@@ -104,17 +108,17 @@ struct RowAllocator
 
     T* allocate(std::size_t count)
     {
-        RowBlocks* blocks = count == 1 && KEEP_ROW_BLOCKS ? RowBlocks::OfThread() : nullptr;
+        RowBlocks<sizeof(T)>* blocks = count == 1 && KEEP_ROW_BLOCKS ? RowBlocks<sizeof(T)>::OfThread() : nullptr;
         if (blocks == nullptr)
         {
             return static_cast<T*>(::operator new(count * sizeof(T)));
         }
-        return static_cast<T*>(blocks->Take(sizeof(T)));
+        return static_cast<T*>(blocks->Take());
     }
 
     void deallocate(T* block, std::size_t count)
     {
-        RowBlocks* blocks = count == 1 && KEEP_ROW_BLOCKS ? RowBlocks::OfThread() : nullptr;
+        RowBlocks<sizeof(T)>* blocks = count == 1 && KEEP_ROW_BLOCKS ? RowBlocks<sizeof(T)>::OfThread() : nullptr;
         if (blocks == nullptr || !blocks->Keep(block))
         {
             ::operator delete(block);

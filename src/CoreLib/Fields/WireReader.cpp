@@ -21,7 +21,7 @@ struct Target
     std::shared_ptr<Record> owned;
 };
 
-/// `isInstance` with the common case, a record of exactly that type, first: it needs no cast.
+/// Whether `record`, whose own table is `exact`, is of `type` or of a class derived from it.
 bool IsA(const Record& record, const TypeInfo& exact, const TypeInfo& type)
 {
     // The record's own table and its bases answer without a cast whenever the record is one; a class
@@ -84,7 +84,8 @@ public:
             {
                 Create(level, target);
             }
-            // Measured on the record at hand once: an include read before may have replaced the record.
+            // Measured on the first record at hand: a record that a later include puts in its place is of a
+            // class derived from this level, with the level's members at the same places.
             if (plan == nullptr)
             {
                 plan = &WirePlan::Of(level, *target.record);

@@ -157,8 +157,9 @@ public:
         const ContainerOps& item = *element.ops;
         const TypeInfo& declared = element.record();
         const TypeInfo& root = Wire::RootOf(declared);
-        // The item's record part lies at one distance from the item's own class, whatever the record's
-        // class is: it is measured on the first item, so that the items are reached without a shared copy.
+        // An item's record part lies at one distance from the item as the list's declared class holds it,
+        // whatever the item's own class: it is measured on the first item, so that the items are reached
+        // without a copy of their shared pointers.
         std::ptrdiff_t toRecord = 0;
         bool measured = false;
         for (std::size_t i = 0; i < size; ++i)

@@ -63,6 +63,17 @@ ProtobufSerializer::DeserializeList(const Fields::TypeInfo& element, std::span<c
                    { return Fields::Wire::DecodeList(element, bytes); });
 }
 
+bool ProtobufSerializer::DeserializeListInto(const Fields::TypeInfo& element, std::span<const std::uint8_t> bytes,
+                                             void* list, void (*append)(void* list, std::shared_ptr<Record>&& item))
+{
+    return Guarded(
+        [&]
+        {
+            Fields::Wire::DecodeList(element, bytes, list, append);
+            return true;
+        });
+}
+
 ProtobufSerializer::Bytes ProtobufSerializer::SerializeStrings(std::span<const std::string> items)
 {
     return Fields::Wire::EncodeStrings(items);

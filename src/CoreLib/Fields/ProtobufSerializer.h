@@ -50,16 +50,15 @@ public:
     template <typename T>
     static std::optional<std::vector<std::shared_ptr<T>>> DeserializeList(std::span<const std::uint8_t> bytes)
     {
-        auto items = DeserializeList(T::StaticType(), bytes);
-        if (!items.has_value())
+        std::vector<std::shared_ptr<T>> typed;
+        const auto append = [](void* list, std::shared_ptr<Record>&& item)
+        {
+            static_cast<std::vector<std::shared_ptr<T>>*>(list)->push_back(
+                std::static_pointer_cast<T>(std::move(item)));
+        };
+        if (!DeserializeListInto(T::StaticType(), bytes, &typed, append))
         {
             return std::nullopt;
-        }
-        std::vector<std::shared_ptr<T>> typed;
-        typed.reserve(items->size());
-        for (auto& item : *items)
-        {
-            typed.push_back(std::static_pointer_cast<T>(std::move(item)));
         }
         return typed;
     }
@@ -93,6 +92,10 @@ public:
     }
 
 private:
+    /// Hands each item of a top-level list to `append` as it is read; false on failure, when the items handed
+    /// over so far are the caller's to drop.
+    static bool DeserializeListInto(const Fields::TypeInfo& element, std::span<const std::uint8_t> bytes, void* list,
+                                    void (*append)(void* list, std::shared_ptr<Record>&& item));
     static Bytes SerializeEnum(const Fields::StorageType& type, const void* value);
     static bool DeserializeEnum(const Fields::StorageType& type, std::span<const std::uint8_t> bytes, void* value);
 };

@@ -75,6 +75,9 @@ std::vector<std::uint8_t> EncodeList(std::span<const std::shared_ptr<Record>> it
 
 /// A top-level list of `element` items; other fields are skipped, an empty input is an empty list.
 std::vector<std::shared_ptr<Record>> DecodeList(const TypeInfo& element, std::span<const std::uint8_t> bytes);
+/// The same, each item handed to `append` as it is read.
+void DecodeList(const TypeInfo& element, std::span<const std::uint8_t> bytes, void* list,
+                void (*append)(void* list, std::shared_ptr<Record>&& item));
 
 /// A top-level list of strings: one string field 1 per item.
 std::vector<std::uint8_t> EncodeStrings(std::span<const std::string> items);

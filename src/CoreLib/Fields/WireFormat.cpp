@@ -1,6 +1,7 @@
 #include "CoreLib/Fields/WireFormat.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include <fmt/format.h>
@@ -16,6 +17,24 @@ namespace
 [[noreturn]] void Truncated()
 {
     throw WireError("input ends inside a field");
+}
+
+std::uint64_t LittleEndian(std::uint64_t value)
+{
+    if constexpr (std::endian::native == std::endian::big)
+    {
+        return __builtin_bswap64(value);
+    }
+    return value;
+}
+
+/// The seven low bits of each of the eight bytes of `chunk`, joined, the first byte lowest.
+std::uint64_t Packed(std::uint64_t chunk)
+{
+    chunk &= 0x7F7F7F7F7F7F7F7Fu;
+    chunk = (chunk & 0x007F007F007F007Fu) | ((chunk & 0x7F007F007F007F00u) >> 1);
+    chunk = (chunk & 0x00003FFF00003FFFu) | ((chunk & 0x3FFF00003FFF0000u) >> 2);
+    return (chunk & 0x000000000FFFFFFFu) | ((chunk & 0x0FFFFFFF00000000u) >> 4);
 }
 
 // Units of the scales 0 to 5, in ticks.
@@ -42,6 +61,8 @@ WireOutput::WireOutput()
         t_workingHeld = true;
         m_working = true;
     }
+    m_pos = m_bytes.data();
+    m_limit = m_pos + m_bytes.size();
 }
 
 WireOutput::~WireOutput()
@@ -58,7 +79,10 @@ WireOutput::~WireOutput()
 
 void WireOutput::Grow(std::size_t count)
 {
-    m_bytes.resize(std::max({m_bytes.size() * 2, m_size + count, std::size_t{256}}));
+    const std::size_t size = Size();
+    m_bytes.resize(std::max({m_bytes.size() * 2, size + count, std::size_t{256}}));
+    m_pos = m_bytes.data() + size;
+    m_limit = m_bytes.data() + m_bytes.size();
 }
 
 void WireOutput::Fixed32(std::uint32_t value)
@@ -68,7 +92,7 @@ void WireOutput::Fixed32(std::uint32_t value)
     {
         at[i] = std::uint8_t(value >> (8 * i));
     }
-    m_size += 4;
+    m_pos = at + 4;
 }
 
 void WireOutput::Fixed64(std::uint64_t value)
@@ -78,90 +102,90 @@ void WireOutput::Fixed64(std::uint64_t value)
     {
         at[i] = std::uint8_t(value >> (8 * i));
     }
-    m_size += 8;
+    m_pos = at + 8;
 }
 
-std::size_t WireOutput::BeginMessage()
+void WireOutput::TooDeep()
 {
-    if (++m_depth > WIRE_MAX_DEPTH)
-    {
-        throw WireError(
-            fmt::format("records nest deeper than {} levels (does a record contain itself?)", WIRE_MAX_DEPTH));
-    }
-    // Most bodies are shorter than 128 bytes, so one byte is kept for the
-    // length and widened only when the body turns out longer.
-    *Room(1) = 0;
-    return m_size++;
+    throw WireError(fmt::format("records nest deeper than {} levels (does a record contain itself?)", WIRE_MAX_DEPTH));
 }
 
-void WireOutput::EndMessage(std::size_t mark)
+void WireOutput::WidenLength(std::size_t mark, std::size_t size)
 {
-    --m_depth;
-    const std::size_t size = m_size - mark - 1;
     const int width = protozero::length_of_varint(size);
-    if (width > 1)
-    {
-        Room(std::size_t(width - 1));
-        std::memmove(m_bytes.data() + mark + width, m_bytes.data() + mark + 1, size);
-        m_size += std::size_t(width - 1);
-    }
+    Room(std::size_t(width - 1));
+    std::memmove(m_bytes.data() + mark + width, m_bytes.data() + mark + 1, size);
+    m_pos += width - 1;
     protozero::write_varint(reinterpret_cast<char*>(m_bytes.data() + mark), size);
 }
 
 // ---------------------------------------------------------------------------
 // Input
 
-WireInput::WireInput(std::span<const std::uint8_t> bytes, int depth)
-    : m_pos(bytes.data()), m_end(bytes.data() + bytes.size()), m_depth(depth)
+void WireInput::TooDeep()
 {
-    if (depth > WIRE_MAX_DEPTH)
-    {
-        throw WireError(fmt::format("input nests deeper than {} levels", WIRE_MAX_DEPTH));
-    }
+    throw WireError(fmt::format("input nests deeper than {} levels", WIRE_MAX_DEPTH));
 }
 
 std::uint64_t WireInput::ReadVarintSlow()
 {
-    // With ten bytes or more left the varint cannot run past the end: read it in place.
+    // With ten bytes or more left the varint cannot run past the end: it is read in place, its first
+    // eight bytes at once.
     if (m_end - m_pos >= 10)
     {
-        const std::uint8_t* at = m_pos;
-        std::uint64_t value = 0;
-        for (int shift = 0; shift < 63; shift += 7)
+        std::uint64_t chunk = 0;
+        std::memcpy(&chunk, m_pos, 8);
+        chunk = LittleEndian(chunk);
+        const std::uint64_t stops = ~chunk & 0x8080808080808080u;
+        if (stops != 0)
         {
-            const std::uint64_t byte = *at++;
-            value |= (byte & 0x7F) << shift;
-            if (byte < 0x80)
+            // The last byte is the first without its top bit; the bytes after it are no part of the varint.
+            const int bits = std::countr_zero(stops) + 1;
+            if (bits < 64)
             {
-                m_pos = at;
-                return value;
+                chunk &= (std::uint64_t{1} << bits) - 1;
             }
+            m_pos += bits / 8;
+            return Packed(chunk);
+        }
+        std::uint64_t value = Packed(chunk);
+        const std::uint64_t ninth = m_pos[8];
+        value |= (ninth & 0x7F) << 56;
+        if (ninth < 0x80)
+        {
+            m_pos += 9;
+            return value;
         }
         // The tenth byte holds the top bit alone.
-        const std::uint64_t byte = *at++;
-        value |= (byte & 0x01) << 63;
-        if (byte >= 0x80)
+        const std::uint64_t tenth = m_pos[9];
+        value |= (tenth & 0x01) << 63;
+        if (tenth >= 0x80)
         {
             throw WireError("a varint is longer than ten bytes");
         }
-        m_pos = at;
+        m_pos += 10;
         return value;
     }
-    const char* pos = reinterpret_cast<const char*>(m_pos);
-    try
+    // Near the end of its body a varint is read byte by byte, with the end tested before each.
+    std::uint64_t value = 0;
+    for (int shift = 0; shift < 70; shift += 7)
     {
-        const std::uint64_t value = protozero::decode_varint(&pos, reinterpret_cast<const char*>(m_end));
-        m_pos = reinterpret_cast<const std::uint8_t*>(pos);
-        return value;
+        if (m_pos == m_end)
+        {
+            Truncated();
+        }
+        const std::uint64_t byte = *m_pos++;
+        if (shift == 63 && byte >= 0x80)
+        {
+            throw WireError("a varint is longer than ten bytes");
+        }
+        value |= (byte & 0x7F) << shift;
+        if (byte < 0x80)
+        {
+            return value;
+        }
     }
-    catch (const protozero::end_of_buffer_exception&)
-    {
-        Truncated();
-    }
-    catch (const protozero::exception&)
-    {
-        throw WireError("a varint is longer than ten bytes");
-    }
+    throw WireError("a varint is longer than ten bytes");
 }
 
 FieldHeader WireInput::ReadHeaderSlow()

@@ -7,6 +7,7 @@
 /// and nesting (sub-messages and groups alike) stops at WIRE_MAX_DEPTH levels.
 /// Every failure is a WireError.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -56,18 +57,59 @@ public:
     WireOutput(const WireOutput&) = delete;
     WireOutput& operator=(const WireOutput&) = delete;
 
-    void Varint(std::uint64_t value)
+    void Varint(std::uint64_t value) { m_pos = PutVarint(Room(10), value); }
+    /// A field header encoded ahead (the first `size` of the five bytes) and a varint after it.
+    void HeaderAndVarint(const std::array<std::uint8_t, 5>& encoded, std::size_t size, std::uint64_t value)
     {
-        std::uint8_t* at = Room(10);
-        while (value >= 0x80)
-        {
-            *at++ = std::uint8_t(value | 0x80);
-            value >>= 7;
-        }
-        *at++ = std::uint8_t(value);
-        m_size = std::size_t(at - m_bytes.data());
+        std::uint8_t* at = Room(15);
+        std::memcpy(at, encoded.data(), encoded.size());
+        m_pos = PutVarint(at + size, value);
     }
     void Header(std::uint32_t number, WireType type) { Varint((std::uint64_t{number} << 3) | std::uint8_t(type)); }
+    /// A field header encoded ahead: the first `size` of the five bytes.
+    void Header(const std::array<std::uint8_t, 5>& encoded, std::size_t size)
+    {
+        std::uint8_t* at = Room(encoded.size());
+        std::memcpy(at, encoded.data(), encoded.size());
+        m_pos = at + size;
+    }
+    /// A field header encoded ahead and an int32 after it, sign-extended to 64 bits as every int32 travels.
+    void HeaderAndInt32(const std::array<std::uint8_t, 5>& encoded, std::size_t size, std::int32_t value)
+    {
+        std::uint8_t* at = Room(15);
+        std::memcpy(at, encoded.data(), encoded.size());
+        at += size;
+        if (value >= 0)
+        {
+            m_pos = PutVarint(at, std::uint32_t(value));
+            return;
+        }
+        // A negative int32 always takes ten bytes, the last five of them the sign's: the string ids that
+        // fill the replies are negative half the time.
+        const auto bits = std::uint32_t(value);
+        const std::array<std::uint8_t, 10> varint = {std::uint8_t(bits | 0x80),
+                                                     std::uint8_t((bits >> 7) | 0x80),
+                                                     std::uint8_t((bits >> 14) | 0x80),
+                                                     std::uint8_t((bits >> 21) | 0x80),
+                                                     std::uint8_t((bits >> 28) | 0xF0),
+                                                     0xFF,
+                                                     0xFF,
+                                                     0xFF,
+                                                     0xFF,
+                                                     0x01};
+        std::memcpy(at, varint.data(), varint.size());
+        m_pos = at + varint.size();
+    }
+    /// A field header encoded ahead, then a length prefix and the bytes.
+    void HeaderAndBytes(const std::array<std::uint8_t, 5>& encoded, std::size_t size, const void* data,
+                        std::size_t count)
+    {
+        std::uint8_t* at = Room(encoded.size() + 10 + count);
+        std::memcpy(at, encoded.data(), encoded.size());
+        at = PutVarint(at + size, count);
+        Copy(at, static_cast<const std::uint8_t*>(data), count);
+        m_pos = at + count;
+    }
     void Fixed32(std::uint32_t value);
     void Fixed64(std::uint64_t value);
     /// A length prefix and the bytes.
@@ -76,44 +118,101 @@ public:
         Varint(size);
         if (size != 0)
         {
-            std::memcpy(Room(size), data, size);
-            m_size += size;
+            std::uint8_t* at = Room(size);
+            std::memcpy(at, data, size);
+            m_pos = at + size;
         }
     }
     void Bytes(std::string_view text) { Bytes(text.data(), text.size()); }
 
     /// Opens a length-delimited body; returns the mark that EndMessage takes. Fails beyond WIRE_MAX_DEPTH.
-    std::size_t BeginMessage();
+    std::size_t BeginMessage()
+    {
+        if (++m_depth > WIRE_MAX_DEPTH)
+        {
+            TooDeep();
+        }
+        // Most bodies are shorter than 128 bytes, so one byte is kept for the
+        // length and widened only when the body turns out longer.
+        std::uint8_t* at = Room(1);
+        *at = 0;
+        m_pos = at + 1;
+        return std::size_t(at - m_bytes.data());
+    }
     /// Closes the body opened at `mark`, writing its length in front of it.
-    void EndMessage(std::size_t mark);
+    void EndMessage(std::size_t mark)
+    {
+        --m_depth;
+        std::uint8_t* lengthAt = m_bytes.data() + mark;
+        const std::size_t size = std::size_t(m_pos - lengthAt) - 1;
+        if (size < 0x80)
+        {
+            *lengthAt = std::uint8_t(size);
+            return;
+        }
+        WidenLength(mark, size);
+    }
 
     const std::vector<std::uint8_t>& Data() const
     {
-        m_bytes.resize(m_size);
+        m_bytes.resize(Size());
+        m_pos = m_limit = m_bytes.data() + m_bytes.size();
         return m_bytes;
     }
     std::vector<std::uint8_t> Take()
     {
-        std::vector<std::uint8_t> bytes(m_bytes.begin(), m_bytes.begin() + std::ptrdiff_t(m_size));
-        m_size = 0;
+        std::vector<std::uint8_t> bytes(m_bytes.data(), m_pos);
+        m_pos = m_bytes.data();
         return bytes;
     }
 
 private:
+    static std::uint8_t* PutVarint(std::uint8_t* at, std::uint64_t value)
+    {
+        while (value >= 0x80)
+        {
+            *at++ = std::uint8_t(value | 0x80);
+            value >>= 7;
+        }
+        *at++ = std::uint8_t(value);
+        return at;
+    }
+    /// Copies a short text of a record with a few moves of fixed size that overlap, in place of a call.
+    static void Copy(std::uint8_t* to, const std::uint8_t* from, std::size_t count)
+    {
+        if (count >= 16 && count <= 32)
+        {
+            std::memcpy(to, from, 16);
+            std::memcpy(to + count - 16, from + count - 16, 16);
+        }
+        else if (count > 32 && count <= 64)
+        {
+            std::memcpy(to, from, 32);
+            std::memcpy(to + count - 32, from + count - 32, 32);
+        }
+        else if (count != 0)
+        {
+            std::memcpy(to, from, count);
+        }
+    }
+    [[noreturn]] static void TooDeep();
+    void WidenLength(std::size_t mark, std::size_t size);
+    std::size_t Size() const { return std::size_t(m_pos - m_bytes.data()); }
     /// Where the next `count` bytes go, with room for them.
     std::uint8_t* Room(std::size_t count)
     {
-        if (m_bytes.size() - m_size < count)
+        if (std::size_t(m_limit - m_pos) < count)
         {
             Grow(count);
         }
-        return m_bytes.data() + m_size;
+        return m_pos;
     }
     void Grow(std::size_t count);
 
-    // Sized ahead of the bytes written; the first m_size of them are the output.
+    // Sized ahead of the bytes written; the output runs from its start to m_pos, and m_limit is its end.
     mutable std::vector<std::uint8_t> m_bytes;
-    std::size_t m_size = 0;
+    mutable std::uint8_t* m_pos = nullptr;
+    mutable std::uint8_t* m_limit = nullptr;
     int m_depth = 0;
     // Whether m_bytes is the thread's working buffer, to be handed back.
     bool m_working = false;
@@ -133,7 +232,14 @@ class WireInput
 {
 public:
     /// `depth` is the nesting level of the message these bytes are the body of; beyond WIRE_MAX_DEPTH it fails.
-    explicit WireInput(std::span<const std::uint8_t> bytes, int depth = 0);
+    explicit WireInput(std::span<const std::uint8_t> bytes, int depth = 0)
+        : m_pos(bytes.data()), m_end(bytes.data() + bytes.size()), m_depth(depth)
+    {
+        if (depth > WIRE_MAX_DEPTH)
+        {
+            TooDeep();
+        }
+    }
 
     bool AtEnd() const { return m_pos == m_end; }
     int Depth() const { return m_depth; }
@@ -151,9 +257,18 @@ public:
 
     std::uint64_t ReadVarint()
     {
-        if (m_pos != m_end && *m_pos < 0x80)
+        if (m_end - m_pos >= 2)
         {
-            return *m_pos++;
+            if (m_pos[0] < 0x80)
+            {
+                return *m_pos++;
+            }
+            if (m_pos[1] < 0x80)
+            {
+                const std::uint64_t value = (m_pos[0] & 0x7Fu) | (std::uint64_t{m_pos[1]} << 7);
+                m_pos += 2;
+                return value;
+            }
         }
         return ReadVarintSlow();
     }
@@ -173,6 +288,7 @@ public:
     WireInput Nested(std::span<const std::uint8_t> body) const { return WireInput(body, m_depth + 1); }
 
 private:
+    [[noreturn]] static void TooDeep();
     FieldHeader ReadHeaderSlow();
     std::uint64_t ReadVarintSlow();
     /// Skips to the end of a group; returns where its end header begins.

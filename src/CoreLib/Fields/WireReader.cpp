@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "CoreLib/Fields/Wire.h"
+#include "CoreLib/Fields/WirePlan.h"
 #include "CoreLib/Fields/WireScalar.h"
 
 namespace Core::Fields
@@ -20,70 +21,19 @@ struct Target
     std::shared_ptr<Record> owned;
 };
 
-const IncludeInfo* FindInclude(const TypeInfo& level, std::uint32_t number)
+/// Whether `record`, whose own table is `exact`, is of `type` or of a class derived from it.
+bool IsA(const Record& record, const TypeInfo& exact, const TypeInfo& type)
 {
-    for (const IncludeInfo& include : level.includes)
+    // The record's own table and its bases answer without a cast whenever the record is one; a class
+    // that has no table of its own is left to the cast.
+    for (const TypeInfo* level = &exact; level != nullptr; level = level->Base())
     {
-        if (include.tag == number)
+        if (level == &type)
         {
-            return &include;
+            return true;
         }
     }
-    return nullptr;
-}
-
-/// The lowest and highest include tags of a level: a field number outside them is no include.
-struct IncludeTags
-{
-    std::uint32_t low = 0;
-    std::uint32_t high = 0;
-
-    bool Holds(std::uint32_t number) const { return number >= low && number <= high; }
-};
-
-/// The include tags of `level`, found once and kept while the thread reads bodies of that level.
-IncludeTags TagsOf(const TypeInfo& level)
-{
-    thread_local const TypeInfo* last = nullptr;
-    thread_local IncludeTags tags;
-    if (last != &level)
-    {
-        tags = {level.includes.front().tag, level.includes.front().tag};
-        for (const IncludeInfo& include : level.includes)
-        {
-            tags.low = std::min(tags.low, include.tag);
-            tags.high = std::max(tags.high, include.tag);
-        }
-        last = &level;
-    }
-    return tags;
-}
-
-const FieldInfo* FindOwnField(const TypeInfo& level, std::uint32_t number)
-{
-    // Most tables number their fields 1, 2, 3 ... in order, so the field is usually where its number says.
-    if (number - 1 < level.fields.size())
-    {
-        const FieldInfo& guess = level.fields[number - 1];
-        if (guess.number == number && !guess.Has(NO_WIRE))
-        {
-            return &guess;
-        }
-    }
-    for (const FieldInfo& field : level.fields)
-    {
-        if (field.number == number && !field.Has(NO_WIRE))
-        {
-            return &field;
-        }
-    }
-    return nullptr;
-}
-
-/// `isInstance` with the common case, a record of exactly that type, first: it needs no cast.
-bool IsA(const Record& record, const TypeInfo& type)
-{
-    return &record.Type() == &type || type.isInstance(record);
+    return type.isInstance(record);
 }
 
 bool DerivesFrom(const TypeInfo& type, const TypeInfo& ancestor)
@@ -119,12 +69,12 @@ public:
             Fields(level, target, in);
             return;
         }
-        const IncludeTags tags = TagsOf(level);
+        const WirePlan::Plan& numbers = WirePlan::NumbersOf(level);
+        const WirePlan::Plan* plan = nullptr;
         while (!in.AtEnd())
         {
             const FieldHeader header = in.ReadHeader();
-            const IncludeInfo* include = tags.Holds(header.number) ? FindInclude(level, header.number) : nullptr;
-            if (include != nullptr)
+            if (const IncludeInfo* include = numbers.FindInclude(header.number))
             {
                 WireInput body = in.Nested(in.ReadMessage(header));
                 Include(include->type(), target, body);
@@ -134,7 +84,13 @@ public:
             {
                 Create(level, target);
             }
-            OneField(level, *target.record, header, in);
+            // Measured on the first record at hand: a record that a later include puts in its place is of a
+            // class derived from this level, with the level's members at the same places.
+            if (plan == nullptr)
+            {
+                plan = &WirePlan::Of(level, *target.record);
+            }
+            OneField(*plan, *target.record, header, in);
         }
         if (target.record == nullptr)
         {
@@ -143,17 +99,19 @@ public:
     }
 
     /// A record of a hierarchy read through the root of `declared`, starting from `target`.
-    static void Message(const TypeInfo& declared, Target& target, WireInput& in)
+    /// Returns the table of the record read.
+    static const TypeInfo& Message(const TypeInfo& declared, Target& target, WireInput& in)
     {
         Body(Wire::RootOf(declared), target, in);
-        if (!IsA(*target.record, declared))
+        const TypeInfo& exact = target.record->Type();
+        if (!IsA(*target.record, exact, declared))
         {
-            throw WireError(
-                fmt::format("invalid cast: {} where {} is expected", target.record->Type().name, declared.name));
+            throw WireError(fmt::format("invalid cast: {} where {} is expected", exact.name, declared.name));
         }
         // Members that do not travel are worked out from those that did, once the whole
         // message is in; nested records were completed when their own messages ended.
         target.record->AfterRead();
+        return exact;
     }
 
 private:
@@ -166,26 +124,56 @@ private:
             Create(level, target);
         }
         Record& record = *target.record;
+        const WirePlan::Plan& plan = WirePlan::Of(level, record);
         while (!in.AtEnd())
         {
-            OneField(level, record, in.ReadHeader(), in);
+            OneField(plan, record, in.ReadHeader(), in);
         }
     }
 
-    static void OneField(const TypeInfo& level, Record& record, const FieldHeader& header, WireInput& in)
+    [[gnu::always_inline]] static void OneField(const WirePlan::Plan& plan, Record& record, const FieldHeader& header,
+                                                WireInput& in)
     {
-        if (const FieldInfo* field = FindOwnField(level, header.number))
-        {
-            void* member = field->address(record);
-            if (!Integer(in, header, *field->type, member))
-            {
-                Field(in, header, field->flags, *field->type, member);
-            }
-        }
-        else
+        const WirePlan::Step* step = plan.FindStep(header.number);
+        if (step == nullptr)
         {
             in.Skip(header);
+            return;
         }
+        FieldOwner& owner = record;
+        void* member = step->Member(owner);
+        switch (step->op)
+        {
+        case WirePlan::Op::Int32:
+            if (header.type == WireType::Varint)
+            {
+                WireScalar::StoreChecked<std::int32_t>(member, std::int64_t(in.ReadVarint()), header.number);
+                return;
+            }
+            break;
+        case WirePlan::Op::Int64:
+            if (header.type == WireType::Varint)
+            {
+                *static_cast<std::int64_t*>(member) = std::int64_t(in.ReadVarint());
+                return;
+            }
+            break;
+        case WirePlan::Op::Text:
+            static_cast<RecordText*>(member)->Set(std::string(Chars(Length(in, header))));
+            return;
+        case WirePlan::Op::String:
+        {
+            const std::string_view text = Chars(Length(in, header));
+            static_cast<std::string*>(member)->assign(text.data(), text.size());
+            return;
+        }
+        case WirePlan::Op::SharedList:
+            SharedItem(in, header, *step->type, member);
+            return;
+        default:
+            break;
+        }
+        Field(in, header, step->flags, *step->type, member);
     }
 
     /// The bulk of every message, 64-bit and 32-bit integers as varints, read in the loop over
@@ -211,7 +199,7 @@ private:
 
     static void Include(const TypeInfo& sub, Target& target, WireInput& body)
     {
-        if (target.record == nullptr || IsA(*target.record, sub))
+        if (target.record == nullptr || IsA(*target.record, target.record->Type(), sub))
         {
             Body(sub, target, body);
             return;
@@ -252,7 +240,8 @@ private:
             auto& member = *static_cast<RecordBytes*>(p);
             if (!member.has_value())
             {
-                member.emplace();
+                member.emplace(bytes.begin(), bytes.end());
+                return;
             }
             member->insert(member->end(), bytes.begin(), bytes.end());
             return;
@@ -289,8 +278,7 @@ private:
                 target.owned = type.ops->getShared(p);
                 target.record = target.owned.get();
             }
-            Message(type.record(), target, body);
-            const std::string_view readName = target.record->Type().name;
+            const std::string_view readName = Message(type.record(), target, body).name;
             if (!type.ops->setShared(p, std::move(target.owned)))
             {
                 throw WireError(fmt::format("invalid cast: {} where {} is expected", readName, type.record().name));
@@ -312,6 +300,20 @@ private:
         default:
             WireScalar::Read(in, header, type, p);
             return;
+        }
+    }
+
+    /// One occurrence of a list of shared records: a new item, read from scratch.
+    static void SharedItem(WireInput& in, const FieldHeader& header, const StorageType& list, void* p)
+    {
+        const StorageType& element = *list.element;
+        void* slot = list.ops->append(p);
+        WireInput body = in.Nested(in.ReadMessage(header));
+        Target target;
+        const std::string_view readName = Message(element.record(), target, body).name;
+        if (!element.ops->setShared(slot, std::move(target.owned)))
+        {
+            throw WireError(fmt::format("invalid cast: {} where {} is expected", readName, element.record().name));
         }
     }
 
@@ -433,6 +435,14 @@ void DecodeInto(Record& record, std::span<const std::uint8_t> bytes)
 std::vector<std::shared_ptr<Record>> DecodeList(const TypeInfo& element, std::span<const std::uint8_t> bytes)
 {
     std::vector<std::shared_ptr<Record>> items;
+    DecodeList(element, bytes, &items, [](void* list, std::shared_ptr<Record>&& item)
+               { static_cast<std::vector<std::shared_ptr<Record>>*>(list)->push_back(std::move(item)); });
+    return items;
+}
+
+void DecodeList(const TypeInfo& element, std::span<const std::uint8_t> bytes, void* list,
+                void (*append)(void* list, std::shared_ptr<Record>&& item))
+{
     WireInput in(bytes);
     while (!in.AtEnd())
     {
@@ -445,9 +455,8 @@ std::vector<std::shared_ptr<Record>> DecodeList(const TypeInfo& element, std::sp
         WireInput body = in.Nested(in.ReadMessage(header));
         Target target;
         Reader::Message(element, target, body);
-        items.push_back(std::move(target.owned));
+        append(list, std::move(target.owned));
     }
-    return items;
 }
 
 std::vector<std::string> DecodeStrings(std::span<const std::uint8_t> bytes)

@@ -1,11 +1,13 @@
 // Writing records through their field tables (the rules are in Wire.h).
 
-#include <typeinfo>
+#include <array>
+#include <cstring>
 #include <vector>
 
 #include <fmt/format.h>
 
 #include "CoreLib/Fields/Wire.h"
+#include "CoreLib/Fields/WirePlan.h"
 #include "CoreLib/Fields/WireScalar.h"
 
 namespace Core::Fields
@@ -21,40 +23,187 @@ public:
 
     /// The body of `record` as the writer of `level` produces it: the include of its kind
     /// first when `level` lists subtypes, then the fields of `level` itself.
-    void Body(const TypeInfo& level, const Record& record)
+    void Body(const TypeInfo& level, const Record& record) { Body(level, record, record.Type()); }
+
+    /// The same for a record whose own table is `exact`.
+    void Body(const TypeInfo& level, const Record& record, const TypeInfo& exact)
     {
-        const IncludeInfo* include = level.includes.empty() ? nullptr : IncludeOf(level, record);
+        const IncludeInfo* include = level.includes.empty() ? nullptr : IncludeOf(level, record, exact);
         if (include != nullptr)
         {
             m_out.Header(include->tag, WireType::Length);
             const std::size_t mark = m_out.BeginMessage();
-            Body(include->type(), record);
+            Body(include->type(), record, exact);
             m_out.EndMessage(mark);
         }
-        else if (&record.Type() != &level)
+        else if (&exact != &level)
         {
-            throw WireError(fmt::format("unexpected subtype {} where {} is written", record.Type().name, level.name));
+            throw WireError(fmt::format("unexpected subtype {} where {} is written", exact.name, level.name));
         }
-        for (const FieldInfo& field : level.fields)
+        const FieldOwner& owner = record;
+        const WirePlan::Plan& plan = PlanOf(level, owner);
+        for (const WirePlan::Step& step : plan.steps)
         {
-            if (field.number == 0 || field.Has(NO_WIRE))
+            Step(step, step.Member(owner));
+        }
+    }
+
+    /// One member of a type's own fields, by the code its plan chose.
+    void Step(const WirePlan::Step& step, const void* p)
+    {
+        switch (step.op)
+        {
+        case WirePlan::Op::Int32:
+        {
+            const std::int32_t value = *static_cast<const std::int32_t*>(p);
+            if (value != 0 || (step.flags & ALWAYS_WRITE) != 0)
             {
-                continue;
+                m_out.HeaderAndInt32(step.header, step.headerSize, value);
             }
-            const void* member = field.Address(record);
-            if (!Integer(field.number, field.flags, *field.type, member))
+            return;
+        }
+        case WirePlan::Op::Int64:
+            Varint(step, std::uint64_t(*static_cast<const std::int64_t*>(p)));
+            return;
+        case WirePlan::Op::Integer:
+            Varint(step, WireScalar::Load(*step.type, p));
+            return;
+        case WirePlan::Op::Float:
+        {
+            const float value = *static_cast<const float*>(p);
+            if (value == 0.0f && (step.flags & ALWAYS_WRITE) == 0)
             {
-                Field(field.number, field.flags, *field.type, member);
+                return;
             }
+            std::uint32_t bits = 0;
+            std::memcpy(&bits, &value, 4);
+            m_out.Header(step.header, step.headerSize);
+            m_out.Fixed32(bits);
+            return;
+        }
+        case WirePlan::Op::Double:
+        {
+            const double value = *static_cast<const double*>(p);
+            if (value == 0.0 && (step.flags & ALWAYS_WRITE) == 0)
+            {
+                return;
+            }
+            std::uint64_t bits = 0;
+            std::memcpy(&bits, &value, 8);
+            m_out.Header(step.header, step.headerSize);
+            m_out.Fixed64(bits);
+            return;
+        }
+        case WirePlan::Op::Text:
+        {
+            const auto& text = *static_cast<const RecordText*>(p);
+            if (text.IsAbsent() || ((step.flags & WIRE_SKIP_EMPTY_TEXT) != 0 && text.empty()))
+            {
+                return;
+            }
+            m_out.HeaderAndBytes(step.header, step.headerSize, text.str().data(), text.str().size());
+            return;
+        }
+        case WirePlan::Op::String:
+        {
+            const auto& text = *static_cast<const std::string*>(p);
+            if ((step.flags & WIRE_SKIP_EMPTY_TEXT) != 0 && text.empty())
+            {
+                return;
+            }
+            m_out.HeaderAndBytes(step.header, step.headerSize, text.data(), text.size());
+            return;
+        }
+        case WirePlan::Op::Bytes:
+        {
+            const auto& bytes = *static_cast<const RecordBytes*>(p);
+            if (!bytes.has_value())
+            {
+                return;
+            }
+            m_out.HeaderAndBytes(step.header, step.headerSize, bytes->data(), bytes->size());
+            return;
+        }
+        case WirePlan::Op::SharedList:
+            SharedList(step, p);
+            return;
+        case WirePlan::Op::List:
+            if (step.type->ops->size(p) != 0)
+            {
+                Field(step.number, step.flags, *step.type, p);
+            }
+            return;
+        case WirePlan::Op::Other:
+            Field(step.number, step.flags, *step.type, p);
+            return;
+        }
+    }
+
+    void Varint(const WirePlan::Step& step, std::uint64_t value)
+    {
+        if (value == 0 && (step.flags & ALWAYS_WRITE) == 0)
+        {
+            return;
+        }
+        m_out.HeaderAndVarint(step.header, step.headerSize, value);
+    }
+
+    /// A list of shared records: each item a message through the root of the declared item type.
+    void SharedList(const WirePlan::Step& step, const void* p)
+    {
+        const StorageType& list = *step.type;
+        const std::size_t size = list.ops->size(p);
+        const StorageType& element = *list.element;
+        const ContainerOps& item = *element.ops;
+        const TypeInfo& declared = element.record();
+        const TypeInfo& root = Wire::RootOf(declared);
+        // An item's record part lies at one distance from the item as the list's declared class holds it,
+        // whatever the item's own class: it is measured on the first item, so that the items are reached
+        // without a copy of their shared pointers.
+        std::ptrdiff_t toRecord = 0;
+        bool measured = false;
+        for (std::size_t i = 0; i < size; ++i)
+        {
+            void* slot = list.ops->at(const_cast<void*>(p), i);
+            const char* held = static_cast<const char*>(item.get(slot));
+            if (held == nullptr)
+            {
+                if ((step.flags & WIRE_SKIP_NULL_ITEMS) != 0)
+                {
+                    continue;
+                }
+                throw WireError(fmt::format("field {}: a list holds a null {}", step.number, declared.name));
+            }
+            if (!measured)
+            {
+                toRecord = reinterpret_cast<const char*>(item.getShared(slot).get()) - held;
+                measured = true;
+            }
+            const Record& record = *reinterpret_cast<const Record*>(held + toRecord);
+            m_out.Header(step.header, step.headerSize);
+            const std::size_t mark = m_out.BeginMessage();
+            Body(root, record, record.Type());
+            m_out.EndMessage(mark);
         }
     }
 
     /// A record as a length-delimited message through the root of its declared type.
     void Message(std::uint32_t number, const TypeInfo& declared, const Record& record)
     {
+        RootMessage(number, Wire::RootOf(declared), record);
+    }
+
+    /// The same with the root already found.
+    void RootMessage(std::uint32_t number, const TypeInfo& root, const Record& record)
+    {
+        RootMessage(number, root, record, record.Type());
+    }
+
+    void RootMessage(std::uint32_t number, const TypeInfo& root, const Record& record, const TypeInfo& exact)
+    {
         m_out.Header(number, WireType::Length);
         const std::size_t mark = m_out.BeginMessage();
-        Body(Wire::RootOf(declared), record);
+        Body(root, record, exact);
         m_out.EndMessage(mark);
     }
 
@@ -240,12 +389,11 @@ private:
     /// The first include of `level` that `record` is an instance of, or null. Which one it is
     /// depends only on the record's class, so the list is tried once per level and class in a
     /// writing and the answer kept.
-    const IncludeInfo* IncludeOf(const TypeInfo& level, const Record& record)
+    const IncludeInfo* IncludeOf(const TypeInfo& level, const Record& record, const TypeInfo& exact)
     {
-        const std::type_info& exact = typeid(record);
         for (const Resolved& resolved : m_resolved)
         {
-            if (resolved.level == &level && *resolved.exact == exact)
+            if (resolved.level == &level && resolved.exact == &exact)
             {
                 return resolved.include;
             }
@@ -263,15 +411,34 @@ private:
         return include;
     }
 
+    /// The plan of `level`, from the few this writing used last: a file or a list mostly holds
+    /// records of one or two kinds, each written through its own level and its root's.
+    const WirePlan::Plan& PlanOf(const TypeInfo& level, const FieldOwner& owner)
+    {
+        for (const WirePlan::Plan* plan : m_recent)
+        {
+            if (plan != nullptr && plan->type == &level)
+            {
+                return *plan;
+            }
+        }
+        const WirePlan::Plan& plan = WirePlan::Of(level, owner);
+        m_recent[m_nextRecent] = &plan;
+        m_nextRecent = (m_nextRecent + 1) % m_recent.size();
+        return plan;
+    }
+
     struct Resolved
     {
         const TypeInfo* level;
-        const std::type_info* exact;
+        const TypeInfo* exact;
         const IncludeInfo* include;
     };
 
     WireOutput& m_out;
     std::vector<Resolved> m_resolved;
+    std::array<const WirePlan::Plan*, 4> m_recent{};
+    std::size_t m_nextRecent = 0;
 };
 
 } // namespace
@@ -300,13 +467,22 @@ std::vector<std::uint8_t> EncodeList(std::span<const std::shared_ptr<Record>> it
 {
     WireOutput out;
     Writer writer(out);
+    // A file's items are mostly of one or two kinds: the root of the last kind is kept.
+    const TypeInfo* kind = nullptr;
+    const TypeInfo* root = nullptr;
     for (const std::shared_ptr<Record>& item : items)
     {
         if (!item)
         {
             throw WireError("a top-level list holds a null item");
         }
-        writer.Message(1, item->Type(), *item);
+        const TypeInfo& exact = item->Type();
+        if (&exact != kind)
+        {
+            kind = &exact;
+            root = &RootOf(exact);
+        }
+        writer.RootMessage(1, *root, *item, exact);
     }
     return out.Take();
 }

@@ -2,11 +2,25 @@
 
 #include <utility>
 
+#include "CoreLib/Fields/KeptBlocks.h"
+
 namespace Core::Data
 {
 
-// Field number 1 is not used.
-QUARRIN_DEFINE_RECORD(TextData, "Core.Data.TextData", NamedResource, {Field<&TextData::Text>("Text", 2)})
+const Core::Fields::TypeInfo& TextData::StaticType()
+{
+    using namespace Core::Fields;
+    static const TypeInfo info = []
+    {
+        // Field number 1 is not used.
+        TypeInfo type =
+            MakeType<TextData>("Core.Data.TextData", &NamedResource::StaticType, {Field<&TextData::Text>("Text", 2)});
+        // A language's texts are made by the thousand and let go of together when the language changes.
+        type.create = &MakeInKeptBlock<TextData>;
+        return type;
+    }();
+    return info;
+}
 
 TextData::TextData(std::string pName, Core::RecordText pText) : Text(std::move(pText))
 {

@@ -2,17 +2,31 @@
 
 #include <fmt/format.h>
 
+#include "CoreLib/Fields/KeptBlocks.h"
 #include "CoreLib/Fields/ProtobufSerializer.h"
 #include "CoreLib/Text/StringId.h"
 
 namespace Core::Storage
 {
 
-QUARRIN_DEFINE_RECORD(InventoryInstance, "Core.Storage.InventoryInstance", void,
-                      {Field<&InventoryInstance::id>("id", 1), Field<&InventoryInstance::playerId>("playerId", 2),
-                       Field<&InventoryInstance::type>("type", 3), Field<&InventoryInstance::subType>("subType", 4),
-                       Field<&InventoryInstance::level>("level", 5), Field<&InventoryInstance::value>("value", 6),
-                       Field<&InventoryInstance::data>("data", 7)})
+const Core::Fields::TypeInfo& InventoryInstance::StaticType()
+{
+    using namespace Core::Fields;
+    static const TypeInfo info = []
+    {
+        TypeInfo type = MakeType<InventoryInstance>(
+            "Core.Storage.InventoryInstance", nullptr,
+            {Field<&InventoryInstance::id>("id", 1), Field<&InventoryInstance::playerId>("playerId", 2),
+             Field<&InventoryInstance::type>("type", 3), Field<&InventoryInstance::subType>("subType", 4),
+             Field<&InventoryInstance::level>("level", 5), Field<&InventoryInstance::value>("value", 6),
+             Field<&InventoryInstance::data>("data", 7)});
+        // Rows are made by the thousand when a reply or the device's store is read, and let go of together
+        // when the next reply replaces them.
+        type.create = &Core::Fields::MakeInKeptBlock<InventoryInstance>;
+        return type;
+    }();
+    return info;
+}
 
 std::string InventoryInstance::ToString() const
 {

@@ -191,6 +191,24 @@ TEST(WireTest, OutputsKeepTheirOwnBytes)
     EXPECT_EQ(Wire::Encode(big), first);
 }
 
+TEST(WireTest, Int32MembersTravelSignExtended)
+{
+    for (const std::int32_t value :
+         {-1, -2, -128, -129, -16'384, -2'097'153, -268'435'456, -268'435'457, std::numeric_limits<std::int32_t>::min(),
+          1, 300, std::numeric_limits<std::int32_t>::max()})
+    {
+        SCOPED_TRACE(value);
+        Sample sample;
+        sample.i32 = value;
+        WireOutput expected;
+        expected.Header(1, WireType::Varint);
+        expected.Varint(std::uint64_t(std::int64_t{value}));
+        const Bytes written = Wire::Encode(sample);
+        EXPECT_EQ(written, expected.Take());
+        EXPECT_EQ(Read<Sample>(written)->i32, value);
+    }
+}
+
 TEST(WireTest, WritesScalarsByTheZeroTest)
 {
     struct Case

@@ -62,4 +62,35 @@ TEST(InventoryInstanceTest, TextNamesKnownIds)
     EXPECT_EQ(error.ToString(), "[604] gone\n Client must resync=True");
 }
 
+TEST(InventoryInstanceTest, RowsMadeInTheBlocksOfFreedRowsStartFresh)
+{
+    const auto& type = InventoryInstance::StaticType();
+    std::vector<std::shared_ptr<Core::Record>> rows;
+    for (int i = 0; i < 100; ++i)
+    {
+        auto row = std::static_pointer_cast<InventoryInstance>(type.create());
+        row->id = i + 1;
+        row->value = 7;
+        row->data = std::vector<std::uint8_t>{1, 2, 3};
+        rows.push_back(row);
+    }
+    std::vector<std::weak_ptr<Core::Record>> gone(rows.begin(), rows.end());
+    rows.clear();
+    for (const auto& row : gone)
+    {
+        EXPECT_TRUE(row.expired());
+    }
+    // The shared blocks go back once nothing watches them either.
+    gone.clear();
+
+    for (int i = 0; i < 100; ++i)
+    {
+        const auto row = std::static_pointer_cast<InventoryInstance>(type.create());
+        EXPECT_EQ(row->id, 0);
+        EXPECT_EQ(row->value, 0);
+        EXPECT_FALSE(row->data.has_value());
+        rows.push_back(row);
+    }
+}
+
 } // namespace

@@ -36,13 +36,14 @@ struct Watched
     bool fell = false;
 };
 
-/// The figure a fighter's object draws, and the bar over it.
+/// The figure a fighter's object draws.
 Engine::SceneObject* FigureOf(Engine::SceneObject& fighter)
 {
     Engine::SceneObject* figure = fighter.FindChild("Figure");
     return figure != nullptr ? figure->FindChild("Body") : nullptr;
 }
 
+/// The health bar of a fighter's floating UI, which hangs on the fight's screen.
 Engine::SceneObject* BarOf(const Scripts::EntityHandler& handler)
 {
     Engine::SceneObject* ui = handler.m_uiContents.Get();

@@ -189,9 +189,12 @@ bool SelectedIsACardsOwn(PlayClient& client)
                                              { return card->Blackboard() == *entries; });
 }
 
+std::int64_t ModelNumber(PlayClient& client, std::string_view screen, const std::string& path);
+
 /// Refreshes the list, challenges its first player and runs until the popup of the verdict is on top; counts into
-/// `framesShown` the frames in which the fight was on the combat stage under its HUD.
-bool ChallengeUntilTheVerdict(PlayClient& client, int* framesShown = nullptr)
+/// `framesShown` the frames in which the fight was on the combat stage under its HUD, and puts into `challenged`
+/// the id of the player challenged.
+bool ChallengeUntilTheVerdict(PlayClient& client, int* framesShown = nullptr, std::int64_t* challenged = nullptr)
 {
     // The player is picked from the new list: one from the list it replaced may no longer be challenged.
     const auto refreshed = [&]
@@ -208,6 +211,10 @@ bool ChallengeUntilTheVerdict(PlayClient& client, int* framesShown = nullptr)
         return false;
     }
     EXPECT_TRUE(SelectedIsACardsOwn(client)) << "\"Selected\" holds the chosen card's own entries";
+    if (challenged != nullptr)
+    {
+        *challenged = ModelNumber(client, PVP, "Selected/userId");
+    }
     if (!client.Tap("PVPScreen/Page/Challenge"))
     {
         return false;
@@ -343,7 +350,8 @@ TEST(AccountPlayTest, ANewPlayerRanksAmongItsRivalsAndAVerdictMovesTheStanding)
         EXPECT_LE(std::abs(rating - points), 300) << "a rival is listed near the player's own points";
     }
 
-    ASSERT_TRUE(ChallengeUntilTheVerdict(client)) << client.DescribeState();
+    std::int64_t challenged = -1;
+    ASSERT_TRUE(ChallengeUntilTheVerdict(client, nullptr, &challenged)) << client.DescribeState();
     const bool won = client.ScreenOnTop(VICTORY);
     const char* popup = won ? VICTORY : DEFEAT;
     client.Frames(30);
@@ -362,6 +370,25 @@ TEST(AccountPlayTest, ANewPlayerRanksAmongItsRivalsAndAVerdictMovesTheStanding)
         EXPECT_GT(after, before) << "a lost fight drops below the rivals it fell behind";
     }
     ASSERT_TRUE(client.Tap(std::string(popup) + "/Window/Close"));
+    ASSERT_TRUE(client.RunUntil([&] { return client.InVillage(); })) << client.DescribeState();
+
+    // A rival once challenged leaves the list, whichever side won, and the others stay on it.
+    ASSERT_TRUE(OpenPvP(client)) << client.DescribeState();
+    std::vector<std::int64_t> listed;
+    std::vector<EngineLib::ModelContext*> cardsAfter;
+    client.Find("PVPScreen/Page/Players")->GetComponentsInChildren<EngineLib::ModelContext>(cardsAfter, false);
+    for (EngineLib::ModelContext* card : cardsAfter)
+    {
+        std::int64_t userId = 0;
+        if (card->SearchWithKey("userId", userId))
+        {
+            listed.push_back(userId);
+        }
+    }
+    EXPECT_GT(challenged, 0);
+    EXPECT_EQ(std::ranges::count(listed, challenged), 0) << "the rival challenged is still listed";
+    EXPECT_FALSE(listed.empty()) << "the other rivals stay listed";
+    ASSERT_TRUE(client.Tap("CommonTitleBar/Heading/Back"));
     ASSERT_TRUE(client.RunUntil([&] { return client.InVillage(); })) << client.DescribeState();
 
     // The rankings opened afterwards show the standing the verdict left.

@@ -10,6 +10,7 @@
 #include "CoreLib/Events/Delegate.h"
 #include "CoreLib/Events/MessageHub.h"
 #include "CoreLib/Systems/GameSystems.h"
+#include "CoreLib/Tasks/Task.h"
 #include "Engine/Render/Camera.h"
 #include "Engine/Render/Renderer.h"
 #include "Engine/Scene/SceneManager.h"
@@ -28,8 +29,10 @@
 #include "Scripts/Stages/StageManager.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
 #include "SharedLib/Data/IGameData.h"
+#include "SharedLib/Entities/IEntityManager.h"
 #include "SharedLib/Inventory/IInventoryManager.h"
 #include "SharedLib/Inventory/InventoryContext.h"
+#include "SharedLib/Rewards/IRewardContainer.h"
 #include "SharedLib/Text/GameText.h"
 #include "Support/TempFolder.h"
 #include "TypeModel/Definitions/DisplayPackageData.h"
@@ -313,6 +316,61 @@ TEST_F(DungeonWalkTest, TheWalksScreenNamesItsDungeonAndHowHardItIsForTheParty)
     EXPECT_FALSE(named.empty() || named.starts_with("×")) << "a word comes before the factor";
     EXPECT_TRUE(client.LabelText("ExpeditionScreen/Multiplier/Value").starts_with(named))
         << "the number is named as the rewards' multiplier";
+}
+
+// A walk whose scroll does not match the party's level says on its screen what the star's number is: how hard the
+// walk is for the party, and that the number multiplies the rewards.
+TEST(DungeonTest, AWalkBelowThePartysLevelNamesItsRewardsMultiplier)
+{
+    Testing::TempFolder data;
+    PlayClient client(data.Path());
+    ASSERT_TRUE(client.BootToVillage());
+    client.CloseCelebrations();
+    // The party has grown since its scrolls were made: each unit gains a level from what it learnt, so a scroll of
+    // the first level is below the party's.
+    {
+        const auto entities = Core::Systems::GameSystems::Get<Core::IEntityManager>();
+        const auto party = Core::Systems::GameSystems::Get<ModelBinding::SessionData>()->playerLoadout.Value();
+        ASSERT_NE(party, nullptr);
+        std::vector<Core::EntityPtr> units;
+        party->GetChildren("Unit", units);
+        ASSERT_FALSE(units.empty());
+        const auto rewards = Core::Systems::GameSystems::Get<Core::IRewardContainer>();
+        const Core::InventoryContext scope = Core::Systems::GameSystems::Get<Core::IInventoryManager>()->GetContext();
+        Core::ContextContainer context;
+        for (const Core::EntityPtr& unit : units)
+        {
+            const Core::Task<> learnt = rewards->AddExperienceEarned(
+                unit, entities->GetExperienceForNextLevel(*unit) - unit->experience, context);
+            ASSERT_TRUE(client.RunUntil([&] { return learnt.IsCompleted(); }));
+        }
+        rewards->Clear(context);
+        EXPECT_EQ(entities->GetAverageLevel(*party, "Unit"), 2);
+    }
+    // The maze's scroll, fifth of the portal keeper's stock, for 500 of the new player's 1000 coins.
+    constexpr std::size_t THORN_MAZE_GOOD = 4;
+    ASSERT_TRUE(client.BuyScroll(THORN_MAZE_GOOD)) << client.DescribeState();
+    ASSERT_TRUE(client.UseScroll(Core::Data::GameText::Get("ThornMazeName"))) << client.DescribeState();
+    ASSERT_TRUE(client.RunUntilScreen("ExpeditionScreen"));
+    auto* screen = dynamic_cast<Scripts::ExpeditionScreen*>(
+        Core::Systems::GameSystems::Get<Scripts::IScreenManager>()->GetLayer({})->GetTop());
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(client.RunUntil([&] { return !client.LabelText("ExpeditionScreen/Multiplier/Value").empty(); }));
+    client.Frames(30);
+    client.Shot("walk-multiplier");
+    const std::optional<Core::Value> difficulty = (*screen->modelContext())["Difficulty"];
+    ASSERT_TRUE(difficulty.has_value());
+    const auto& band = **difficulty->GetMap();
+    const float multiplier = Core::ConvertValue<float>(band.at("RewardMultiplier")).value;
+    EXPECT_LT(multiplier, 1.0F) << "a walk below the party's level brings less";
+    const std::string bandName = Core::ConvertValue<std::string>(band.at("DataName")).value;
+    EXPECT_EQ(client.LabelText("ExpeditionScreen/Multiplier/Band"),
+              Core::Data::GameText::Get("Difficulty" + bandName + "Name"));
+    const std::string pattern = Core::Data::GameText::Get("ExpeditionMultiplier");
+    const std::string shown = client.LabelText("ExpeditionScreen/Multiplier/Value");
+    EXPECT_TRUE(shown.starts_with(pattern.substr(0, pattern.find("{multiplier}"))))
+        << "the number is named as the rewards' multiplier: " << shown;
+    EXPECT_EQ(shown.find("×1"), std::string::npos) << shown;
 }
 
 // The camera stays still while the party walks, so the tiles ahead stay under the finger, and centres on the party

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -15,9 +17,10 @@
 #include "Engine/Widgets/UISprite.h"
 #include "EngineLib/Model/ModelContext.h"
 #include "Play/PlayClient.h"
+#include "Scripts/Advisor/HelpfulThings.h"
+#include "Scripts/Advisor/QuarrinHelpfulSuggestions.h"
 #include "Scripts/Stages/Village/BuildingHotspots.h"
 #include "Scripts/UI/Rewards/UIRewardEmitter.h"
-#include "Scripts/UI/Screens/ScreenManager.h"
 #include "Scripts/UI/Widgets/UICommonHUD.h"
 #include "SharedLib/Text/GameText.h"
 #include "Support/TempFolder.h"
@@ -278,9 +281,9 @@ TEST(VillageTest, BackInTheVillageAsksWhetherToQuitAndNoStays)
     EXPECT_TRUE(client.RunUntil([&] { return client.InVillage(); })) << client.DescribeState();
 }
 
-// The list of collections, where the advisor leads when something is ready: each row names its building, says
-// what it holds and how long until it is ready, and offers to collect only the rows that are; the first row stands
-// clear of the title.
+// The list of collections, as the player reaches it: a tap on the advisor's "Something is ready to collect" opens
+// it. Each row names its building, says what it holds and how long until it is ready, and offers to collect only
+// the rows that are; the first row stands clear of the title.
 TEST(VillageTest, TheCollectionsListNamesEachBuildingAndOffersOnlyWhatIsReady)
 {
     Testing::TempFolder data;
@@ -288,10 +291,21 @@ TEST(VillageTest, TheCollectionsListNamesEachBuildingAndOffersOnlyWhatIsReady)
     ASSERT_TRUE(client.BootToVillage());
     client.CloseCelebrations();
     ASSERT_TRUE(client.RunUntil([&] { return client.InVillage(); }));
-    auto screens = Core::Systems::GameSystems::Get<Scripts::IScreenManager>();
-    screens->GetLayer(Scripts::ScreenManager::DEFAULT_LAYER_NAME)
-        ->PushScreen(std::string("AllBuildingCollectionsScreen"));
-    ASSERT_TRUE(client.RunUntilScreen("AllBuildingCollectionsScreen"));
+    // A new village's advisor first asks for a change of party; here it weighs the ready buildings only.
+    auto* advisor = client.Find("VillageScreen/Advisor")->GetComponent<Scripts::QuarrinHelpfulSuggestions>();
+    ASSERT_NE(advisor, nullptr);
+    std::vector<std::unique_ptr<Scripts::IHelpfulThing>> only;
+    only.push_back(std::make_unique<Scripts::HelpfulBuildingCollection>());
+    advisor->SetStrategies(std::move(only));
+    ASSERT_TRUE(client.RunUntil([&] { return !advisor->Running(); }));
+    advisor->Execute();
+    const std::string ready = Core::Data::GameText::Get("HelpfulCollection");
+    ASSERT_TRUE(client.RunUntil([&] { return client.LabelText("VillageScreen/Advisor/Text") == ready; }))
+        << client.LabelText("VillageScreen/Advisor/Text");
+    client.Frames(30);
+    client.Shot("collections-banner");
+    ASSERT_TRUE(client.Tap("VillageScreen/Advisor"));
+    ASSERT_TRUE(client.RunUntilScreen("AllBuildingCollectionsScreen")) << client.DescribeState();
     constexpr const char* ROWS = "AllBuildingCollectionsScreen/Window/Buildings/Building";
     ASSERT_TRUE(client.RunUntil([&] { return client.FindAll(ROWS).size() >= 2U; }));
     client.Frames(3);
@@ -307,8 +321,10 @@ TEST(VillageTest, TheCollectionsListNamesEachBuildingAndOffersOnlyWhatIsReady)
     ASSERT_TRUE(banner.has_value() && first.has_value() && second.has_value());
     const float unit = std::abs(second->y - first->y) / 104.0F;
     const float titleBottom = banner->y + 32.0F * unit;
+    const std::string holdsPattern = Core::Data::GameText::Get("BuildingCollectionHolds");
+    const std::string holdsWord = holdsPattern.substr(0, holdsPattern.find("{Amount}"));
     std::set<std::string> names;
-    int ready = 0;
+    int readyRows = 0;
     for (Engine::SceneObject* row : client.FindAll(ROWS))
     {
         const auto* name = row->FindChild("Name")->GetComponent<Engine::UILabel>();
@@ -317,7 +333,9 @@ TEST(VillageTest, TheCollectionsListNamesEachBuildingAndOffersOnlyWhatIsReady)
         SCOPED_TRACE(name->Text());
         EXPECT_FALSE(name->Text().empty());
         names.insert(name->Text());
-        EXPECT_EQ(holds->Text().rfind("Holds ", 0), 0U) << holds->Text();
+        EXPECT_TRUE(holds->Text().starts_with(holdsWord) &&
+                    std::isdigit(static_cast<unsigned char>(holds->Text()[holdsWord.size()])) != 0)
+            << "the row says how much its building holds: " << holds->Text();
         const std::optional<glm::vec2> at = client.ScreenPointOf(*row);
         ASSERT_TRUE(at.has_value());
         EXPECT_GT(at->y - 48.0F * unit, titleBottom) << "the row stands below the title";
@@ -325,10 +343,42 @@ TEST(VillageTest, TheCollectionsListNamesEachBuildingAndOffersOnlyWhatIsReady)
         const bool collect = side->FindChild("Collect")->ActiveSelf();
         const bool waiting = side->FindChild("Waiting")->ActiveSelf();
         EXPECT_NE(collect, waiting) << "a row either offers to collect or counts down";
-        ready += collect ? 1 : 0;
+        readyRows += collect ? 1 : 0;
     }
     EXPECT_EQ(names.size(), client.FindAll(ROWS).size()) << "each row names its own building";
-    EXPECT_GT(ready, 0) << "a new village has something ready";
+    EXPECT_GT(readyRows, 0) << "a new village has something ready";
+
+    // Collected, a row offers nothing more and counts down to its next collection.
+    const std::string collected =
+        client.FindAll(ROWS).front()->FindChild("Name")->GetComponent<Engine::UILabel>()->Text();
+    const auto sideOf = [&]() -> Engine::SceneObject*
+    {
+        for (Engine::SceneObject* row : client.FindAll(ROWS))
+        {
+            if (row->FindChild("Name")->GetComponent<Engine::UILabel>()->Text() == collected)
+            {
+                return row->FindChild("Side");
+            }
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(client.Press(*sideOf()->FindChild("Collect")));
+    const auto countsDown = [&]
+    {
+        client.CloseCelebrationOnTop();
+        const Engine::SceneObject* side = sideOf();
+        if (side == nullptr || side->FindChild("Collect")->ActiveSelf() || !side->FindChild("Waiting")->ActiveSelf())
+        {
+            return false;
+        }
+        const std::string timer =
+            side->FindChild("Waiting")->FindChild("Timer")->GetComponent<Engine::UILabel>()->Text();
+        return !timer.empty() && std::isdigit(static_cast<unsigned char>(timer.front())) != 0;
+    };
+    EXPECT_TRUE(client.RunUntil([&] { return client.ScreenOnTop("AllBuildingCollectionsScreen") && countsDown(); }))
+        << collected << " " << client.DescribeState();
+    client.Frames(3);
+    client.Shot("collections-collected");
 }
 
 // Each building's sign names its building, in the player's language.

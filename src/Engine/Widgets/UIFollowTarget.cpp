@@ -23,6 +23,11 @@ void UIFollowTarget::SetChildrenActive(bool active)
 
 void UIFollowTarget::OnLateUpdate()
 {
+    Follow();
+}
+
+void UIFollowTarget::Follow()
+{
     const SceneObject* followed = target.Get();
     if (followed == nullptr)
     {

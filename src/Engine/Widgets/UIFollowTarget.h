@@ -28,6 +28,9 @@ public:
     bool disableIfInvisible = true;
 
     bool IsVisible() const { return m_visible; }
+    /// Puts the widget over its target now, as the late step of every frame does: a widget just moved onto
+    /// another screen shows over its target from its first frame there, not where it rested before.
+    void Follow();
 
 protected:
     void OnLateUpdate() override;

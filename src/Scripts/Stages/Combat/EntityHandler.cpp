@@ -363,6 +363,7 @@ void EntityHandler::ParentUIContents(Engine::SceneObject& parent)
                 follow->uiCamera = camera->HandleAs<Engine::UICamera>();
             }
         }
+        follow->Follow();
     }
 }
 

@@ -186,6 +186,8 @@ TEST(EquipPlayTest, GearAndARunePutOnAndTakenOffAfterALeaveAndAReturnStayOffAfte
             monster = Shown()->persententId.value_or(0);
             ASSERT_TRUE(WornBy(client, monster, worn.tag).empty());
             ASSERT_TRUE(client.RunUntil([&] { return Pieces(client, worn.list).size() == std::size_t(worn.owned); }));
+            client.Frames(30);
+            client.Shot(std::string("gear-pieces-") + worn.slot);
 
             // A piece lifted over the monster shows it may go there; dropped, it only counts as worn until Done
             // puts it on.

@@ -31,6 +31,11 @@ struct SharedState
     bool pushPending = false;
     std::uint32_t beforePushKey = 0;
     IScreenManager* subscribedManager = nullptr;
+    /// The keys of the four transition handlers on the current popup's transitioner.
+    std::uint32_t pushStartedKey = 0;
+    std::uint32_t pushFinishedKey = 0;
+    std::uint32_t popStartedKey = 0;
+    std::uint32_t popFinishedKey = 0;
 };
 
 SharedState& State()
@@ -139,10 +144,10 @@ void RecentRewardsCollectionScreen::PushInstance()
             shared.pushPending = false;
             shared.current = screen.HandleAs<RecentRewardsCollectionScreen>();
             IScreenTransitioner& transitioner = screen.transitioner();
-            transitioner.pushTransitionStartedEvent().Add(&OnPushStarted);
-            transitioner.pushTransitionFinishedEvent().Add(&OnPushFinished);
-            transitioner.popTransitionStartedEvent().Add(&OnPopStarted);
-            transitioner.popTransitionFinishedEvent().Add(&OnPopFinished);
+            shared.pushStartedKey = transitioner.pushTransitionStartedEvent().Add(&OnPushStarted);
+            shared.pushFinishedKey = transitioner.pushTransitionFinishedEvent().Add(&OnPushFinished);
+            shared.popStartedKey = transitioner.popTransitionStartedEvent().Add(&OnPopStarted);
+            shared.popFinishedKey = transitioner.popTransitionFinishedEvent().Add(&OnPopFinished);
         });
     // A push that never made its screen leaves the rewards for the next collection to show.
     token.RegisterOnComplete(
@@ -196,6 +201,17 @@ void RecentRewardsCollectionScreen::OnPopStarted()
 void RecentRewardsCollectionScreen::OnPopFinished()
 {
     SharedState& state = State();
+    // The handlers leave the popup's transitioner, so a pooled popup pushed again hears only those its next set-up
+    // adds.
+    if (RecentRewardsCollectionScreen* current = state.current.Get())
+    {
+        IScreenTransitioner& transitioner = current->transitioner();
+        transitioner.pushTransitionStartedEvent().Remove(state.pushStartedKey);
+        transitioner.pushTransitionFinishedEvent().Remove(state.pushFinishedKey);
+        transitioner.popTransitionStartedEvent().Remove(state.popStartedKey);
+        transitioner.popTransitionFinishedEvent().Remove(state.popFinishedKey);
+    }
+    state.pushStartedKey = state.pushFinishedKey = state.popStartedKey = state.popFinishedKey = 0;
     state.current = {};
     if (!state.rewards.empty() && !state.pushPending)
     {

@@ -30,24 +30,40 @@ void ClientConnectionManager::Describe(Systems::SystemDescription& description)
     description.Stop("StopSystem", &Self::StopSystem);
 }
 
-ClientConnectionManager::ClientConnectionManager(Platform::IPreferences& preferences, Platform::ISecretStore& secrets,
-                                                 std::string serverAddress, std::filesystem::path dataFolder)
-    : m_storage(preferences, secrets, std::move(dataFolder)), m_preferences(preferences)
+namespace
+{
+/// The data center's reference to `record`, or one of the manager's own when there is no data center.
+template <typename TInterface, typename TConcrete>
+std::shared_ptr<DataRef<TConcrete>> Publish(IDataCenter* dataCenter, std::shared_ptr<TConcrete> record)
+{
+    return dataCenter != nullptr ? dataCenter->CreateData<TInterface>(std::move(record))
+                                 : std::make_shared<DataRef<TConcrete>>(std::move(record));
+}
+} // namespace
+
+ClientConnectionManager::ClientConnectionManager(IDataCenter* dataCenter, Platform::IPreferences& preferences,
+                                                 Platform::ISecretStore& secrets, std::string serverAddress,
+                                                 std::filesystem::path dataFolder)
+    : m_sessionData(Publish<IConnectionSessionData>(dataCenter, std::make_shared<InternalConnectionSessionData>())),
+      m_storageData(Publish<EngineInternalConnectionStorageData>(
+          dataCenter,
+          std::make_shared<EngineInternalConnectionStorageData>(preferences, secrets, std::move(dataFolder)))),
+      m_preferences(preferences)
 {
     if (m_preferences.HasKey(SERVER_ADDRESS_KEY) && m_preferences.GetString(SERVER_ADDRESS_KEY) != serverAddress)
     {
         // Another server knows other players: the id and its token mean nothing there.
         m_preferences.DeleteKey(PLAYER_ID_KEY);
-        m_storage.ClearSavedData();
+        Storage().ClearSavedData();
     }
     m_preferences.SetString(SERVER_ADDRESS_KEY, serverAddress);
     m_preferences.Save();
-    m_session.serverAddress = std::move(serverAddress);
+    Session().serverAddress = std::move(serverAddress);
 }
 
 std::shared_ptr<Dependency::JobExecutionState> ClientConnectionManager::StartSystem()
 {
-    m_storage.Load();
+    Storage().Load();
     return Dependency::JobExecutionState::Completed();
 }
 
@@ -70,11 +86,12 @@ void ClientConnectionManager::StopSystem(ResetSettings flags)
     EndSession();
     if (!HasFlag(flags, ResetSettings::KeepPlayerID))
     {
-        m_storage.ClearRequestCache();
-        m_storage.ClearSavedData();
+        Storage().ClearRequestCache();
+        Storage().ClearSavedData();
         m_preferences.Save();
     }
-    m_storage.Reset();
+    Session().Reset();
+    Storage().Reset();
 }
 
 Task<ResponsePtr> ClientConnectionManager::Track(std::uint64_t generation, std::function<Task<ResponsePtr>()> body)
@@ -135,18 +152,18 @@ Task<ResponsePtr> ClientConnectionManager::Send(RequestPtr request, std::uint64_
     ResponsePtr reply;
     try
     {
-        request->userId = m_storage.userId.Value();
+        request->userId = Storage().userId.Value();
         // A player the server has not met yet, or one a reset forgot, has no token: field 4 stays out.
-        if (m_storage.sessionTokenKnown || !m_storage.sessionToken.Value().empty())
+        if (Storage().sessionTokenKnown || !Storage().sessionToken.Value().empty())
         {
-            request->sessionToken = m_storage.sessionToken.Value();
+            request->sessionToken = Storage().sessionToken.Value();
         }
         else
         {
             request->sessionToken.Reset();
         }
         urlBuilder.clear();
-        urlBuilder += m_session.serverAddress.Value();
+        urlBuilder += Session().serverAddress.Value();
         urlBuilder += '/';
         urlBuilder += EndpointOf(*request);
         const std::string url = urlBuilder;
@@ -248,7 +265,7 @@ ResponsePtr ClientConnectionManager::ReadJsonReply(std::string_view text)
 
 void ClientConnectionManager::StartSession(std::int64_t userId, const std::string& sessionToken)
 {
-    m_storage.Store(userId, sessionToken);
+    Storage().Store(userId, sessionToken);
 }
 
 void ClientConnectionManager::ResetGame(ResetSettings flags)
@@ -263,17 +280,17 @@ void ClientConnectionManager::ResetGame(ResetSettings flags)
 ValueMap ClientConnectionManager::ToDebugObject() const
 {
     auto session = std::make_shared<ValueMap>();
-    session->emplace("serverAddress", Value(m_session.serverAddress.Value()));
-    session->emplace("buildVersion", Value(m_session.buildVersion.Value()));
+    session->emplace("serverAddress", Value(Session().serverAddress.Value()));
+    session->emplace("buildVersion", Value(Session().buildVersion.Value()));
     std::int32_t serverDataVersion = 0;
-    m_session.GetServerGameDataVersion(serverDataVersion);
+    Session().GetServerGameDataVersion(serverDataVersion);
     session->emplace("serverGameDataVersion", Value(serverDataVersion));
-    session->emplace("loggedIn", Value(m_session.loginResponse != nullptr));
+    session->emplace("loggedIn", Value(Session().loginResponse != nullptr));
     auto storage = std::make_shared<ValueMap>();
-    storage->emplace("userId", Value(m_storage.userId.Value()));
-    storage->emplace("userName", Value(m_storage.userName.Value()));
-    storage->emplace("hasSessionToken", Value(!m_storage.sessionToken.Value().empty()));
-    storage->emplace("requestQueueCount", Value(m_storage.requestQueueCount.Value()));
+    storage->emplace("userId", Value(Storage().userId.Value()));
+    storage->emplace("userName", Value(Storage().userName.Value()));
+    storage->emplace("hasSessionToken", Value(!Storage().sessionToken.Value().empty()));
+    storage->emplace("requestQueueCount", Value(Storage().requestQueueCount.Value()));
     ValueMap view;
     view.emplace("ConnectionSessionData", Value(std::move(session)));
     view.emplace("ConnectionStorageData", Value(std::move(storage)));

@@ -17,6 +17,7 @@
 
 #include "ClientLib/Connection/ConnectionStorage.h"
 #include "ClientLib/Connection/IConnectionManager.h"
+#include "CoreLib/Data/DataCenter.h"
 #include "CoreLib/Data/SyncManager.h"
 #include "CoreLib/DependencyLoader/JobExecutionState.h"
 #include "CoreLib/Systems/GameSystem.h"
@@ -47,9 +48,11 @@ public:
     static constexpr size_t MAXIMUM_REPLY_BYTES = 16U * 1024U * 1024U;
 
     /// A device that last spoke to another server forgets its player (id and token) here.
-    /// With a data folder the request queue is kept in its "connection.db".
-    ClientConnectionManager(Platform::IPreferences& preferences, Platform::ISecretStore& secrets,
-                            std::string serverAddress, std::filesystem::path dataFolder = {});
+    /// With a data folder the request queue is kept in its "connection.db". The two records are published with
+    /// the data center when there is one; without it the manager keeps them to itself.
+    ClientConnectionManager(IDataCenter* dataCenter, Platform::IPreferences& preferences,
+                            Platform::ISecretStore& secrets, std::string serverAddress,
+                            std::filesystem::path dataFolder = {});
 
     /// Job "ConnectionManager.StartSystem": reads the stored player.
     std::shared_ptr<Dependency::JobExecutionState> StartSystem();
@@ -60,8 +63,8 @@ public:
     void StartSession(std::int64_t userId, const std::string& sessionToken) override;
     void ResetGame(ResetSettings flags) override;
 
-    IConnectionSessionData& sessionData() override { return m_session; }
-    IConnectionStorageData& storageData() override { return m_storage; }
+    IConnectionSessionData& sessionData() override { return Session(); }
+    IConnectionStorageData& storageData() override { return Storage(); }
 
     /// "ConnectionSessionData" and "ConnectionStorageData" for crash reports. The session token is never part of
     /// it: the snapshot only says whether there is one.
@@ -78,8 +81,13 @@ protected:
     bool IsCurrent(std::uint64_t generation) const { return generation == m_generation; }
     std::uint64_t Generation() const { return m_generation; }
 
-    IConnectionSessionData m_session;
-    EngineInternalConnectionStorageData m_storage;
+    /// The records as the data center holds them now: a swap of either reaches the next read.
+    InternalConnectionSessionData& Session() const { return *m_sessionData->Ref(); }
+    EngineInternalConnectionStorageData& Storage() const { return *m_storageData->Ref(); }
+
+    /// Published with the data center, under IConnectionSessionData and under the storage record's own class.
+    std::shared_ptr<DataRef<InternalConnectionSessionData>> m_sessionData;
+    std::shared_ptr<DataRef<EngineInternalConnectionStorageData>> m_storageData;
     Platform::IPreferences& m_preferences;
 
 private:

@@ -39,7 +39,7 @@ std::optional<std::string> ProbeFailure(const Platform::HttpResult& probe)
 
 std::shared_ptr<Dependency::JobExecutionState> QuarrinClientConnectionManager::StartConnection()
 {
-    if (m_session.serverAddress.Value().empty())
+    if (Session().serverAddress.Value().empty())
     {
         // Nothing to connect to: a client without a server address plays against the offline server, so an
         // online connection left without one would only hold the loading screen up for ever.
@@ -79,7 +79,7 @@ std::shared_ptr<Dependency::JobExecutionState> QuarrinClientConnectionManager::P
 
 Task<ResponsePtr> QuarrinClientConnectionManager::Login(std::vector<std::shared_ptr<SocialAccountDTO>> socialAccounts)
 {
-    auto request = std::make_shared<LoginRequest>(m_storage.userId.Value(), std::move(socialAccounts));
+    auto request = std::make_shared<LoginRequest>(Storage().userId.Value(), std::move(socialAccounts));
     const std::uint64_t generation = Generation();
     const ResponsePtr reply = co_await SendRequest(request);
     // A reply that reaches a session that has ended since signs nobody in.
@@ -87,7 +87,7 @@ Task<ResponsePtr> QuarrinClientConnectionManager::Login(std::vector<std::shared_
         BaseResponseMessageExtensions::TryCast(reply, login) && IsCurrent(generation))
     {
         StartSession(login->assignedUserId, login->sessionToken.str());
-        m_session.loginResponse = login;
+        Session().loginResponse = login;
     }
     co_return reply;
 }

@@ -10,6 +10,7 @@
 
 #include "ClientLib/Connection/IConnectionManager.h"
 #include "ClientLib/Connection/RequestQueueStore.h"
+#include "ClientLib/Stores/DBUtils.h"
 #include "Platform/Preferences/IPreferences.h"
 #include "Platform/Preferences/SecretStore.h"
 
@@ -20,9 +21,14 @@ inline constexpr std::string_view PLAYER_ID_KEY = "playerId";
 inline constexpr std::string_view SESSION_TOKEN_KEY = "sessionToken";
 inline constexpr std::string_view SERVER_ADDRESS_KEY = "serverAddress";
 
-class EngineInternalConnectionStorageData final : public IConnectionStorageData
+class EngineInternalConnectionStorageData final : public InternalConnectionStorageData
 {
+    QUARRIN_SYSTEM_NAME(EngineInternalConnectionStorageData, "Core.EngineInternalConnectionStorageData")
+
 public:
+    static constexpr std::string_view DB_NAME = DBUtils::CONNECTION_DB_NAME;
+    static constexpr std::string_view TABLE_NAME = RequestQueueStore::TABLE_NAME;
+
     /// Without a data folder the queue lives in memory only.
     EngineInternalConnectionStorageData(Platform::IPreferences& preferences, Platform::ISecretStore& secrets,
                                         std::filesystem::path dataFolder = {});

@@ -31,6 +31,8 @@ inline constexpr std::int64_t MISSING_PLAYER_ID = 2147483647;
 /// What the connection knows for the running process; nothing of it is stored.
 class IConnectionSessionData
 {
+    QUARRIN_SYSTEM_NAME(IConnectionSessionData, "Core.IConnectionSessionData")
+
 public:
     virtual ~IConnectionSessionData() = default;
 
@@ -44,9 +46,21 @@ public:
     bool GetServerGameDataVersion(std::int32_t& version) const;
 };
 
+/// The session record the connection creates. A soft restart keeps all of it: the address, the build number and
+/// the kept replies outlive the session they came in.
+class InternalConnectionSessionData final : public IConnectionSessionData
+{
+    QUARRIN_SYSTEM_NAME(InternalConnectionSessionData, "Core.InternalConnectionSessionData")
+
+public:
+    void Reset() {}
+};
+
 /// The player the connection speaks for. The stored form keeps it across runs.
 class IConnectionStorageData
 {
+    QUARRIN_SYSTEM_NAME(IConnectionStorageData, "Core.IConnectionStorageData")
+
 public:
     virtual ~IConnectionStorageData() = default;
 
@@ -64,6 +78,12 @@ public:
     /// Forgets what is stored of the player; nothing to forget in memory alone.
     virtual void ClearSavedData() {}
     void Reset();
+};
+
+/// The player record held in memory only; the connection creates its stored form.
+class InternalConnectionStorageData : public IConnectionStorageData
+{
+    QUARRIN_SYSTEM_NAME(InternalConnectionStorageData, "Core.InternalConnectionStorageData")
 };
 
 class IConnectionManager

@@ -88,7 +88,8 @@ void QuarrinClientConnectionManager::Describe(Systems::SystemDescription& descri
 
 QuarrinClientConnectionManager::QuarrinClientConnectionManager(Services services, ConnectionSetting setting,
                                                                std::string statusFileAddress)
-    : ClientConnectionManager(*services.preferences, *services.secrets, setting.serverAddress, services.dataFolder),
+    : ClientConnectionManager(services.dataCenter, *services.preferences, *services.secrets, setting.serverAddress,
+                              services.dataFolder),
       m_services(services), m_setting(std::move(setting)), m_statusFileAddress(std::move(statusFileAddress))
 {
     m_checks.emplace_back([this](const ResponsePtr&, const ResponsePtr& reply)
@@ -137,7 +138,7 @@ Task<ResponsePtr> QuarrinClientConnectionManager::Road(RequestPtr request, std::
         }
         co_return nullptr;
     }
-    request->gameBuildVersion = m_session.buildVersion.Value();
+    request->gameBuildVersion = Session().buildVersion.Value();
     if (!BaseRequestMessageExtensions::Cast<LoginRequest>(request) && m_services.content != nullptr)
     {
         request->gameDataVersion = m_services.content->GameDataVersion();
@@ -268,7 +269,7 @@ bool QuarrinClientConnectionManager::CacheLatestServerResponseForGameVersioning(
     if (reply != nullptr && (reply->recommendedGameDataVersion != 0 || reply->requiredGameDataVersion != 0 ||
                              reply->requiredAndroidBuildVersion != 0))
     {
-        m_session.latestGameVersionResponseFromServer = reply;
+        Session().latestGameVersionResponseFromServer = reply;
     }
     return false;
 }
@@ -387,11 +388,11 @@ bool QuarrinClientConnectionManager::CheckBuildVersion(const ResponsePtr& reply)
     }
     // Every platform of this client compares against the Android threshold, the one the server fills.
     const std::int32_t threshold = reply->requiredAndroidBuildVersion;
-    if (m_session.buildVersion.Value() < threshold && m_services.alerts != nullptr)
+    if (Session().buildVersion.Value() < threshold && m_services.alerts != nullptr)
     {
         m_services.alerts->Push({"UpdateClientTitle",
                                  "UpdateClientRequiredDesc",
-                                 {{"{currentVersion}", std::to_string(m_session.buildVersion.Value())},
+                                 {{"{currentVersion}", std::to_string(Session().buildVersion.Value())},
                                   {"{targetVersion}", std::to_string(threshold)}},
                                  {{"UpdateNow", [this]
                                    {
@@ -519,7 +520,7 @@ std::shared_ptr<Dependency::JobExecutionState> QuarrinClientConnectionManager::C
     m_clientVersionJob = std::make_shared<Dependency::JobExecutionState>();
     const std::shared_ptr<Dependency::JobExecutionState> job = m_clientVersionJob;
     job->AddPendingTask();
-    if (const ResponsePtr kept = m_session.latestGameVersionResponseFromServer; kept != nullptr)
+    if (const ResponsePtr kept = Session().latestGameVersionResponseFromServer; kept != nullptr)
     {
         if (m_services.content != nullptr && m_services.content->GameDataVersion() != 0)
         {

@@ -40,6 +40,8 @@ public:
         Platform::ISecretStore* secrets = nullptr;
         IConnectionAlerts* alerts = nullptr;
         IContentUpdates* content = nullptr;
+        /// Publishes the connection's session and storage records; none keeps them to the connection.
+        IDataCenter* dataCenter = nullptr;
         /// Where "LocalData" (with the request queue) lives; none keeps the queue in memory.
         std::filesystem::path dataFolder;
         /// The connect job's collaborators; without a network check the network counts as reachable, without

@@ -176,6 +176,7 @@ std::shared_ptr<Core::IConnectionManager> QuarrinGameLoader::CreateOnlineRoad()
     m_systemHelpers.insert(m_systemHelpers.end(), {alerts, content, secrets, timers, network, pump});
 
     Core::QuarrinClientConnectionManager::Services services;
+    services.dataCenter = systems.GetSystem<Core::IDataCenter>().get();
     services.preferences = systems.GetSystem<Platform::IPreferences>().get();
     services.secrets = secrets.get();
     services.alerts = alerts.get();

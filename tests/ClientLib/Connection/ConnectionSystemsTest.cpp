@@ -2,6 +2,7 @@
 
 #include "ClientLib/Blobs/BlobManager.h"
 #include "ClientLib/Connection/QuarrinClientConnectionManager.h"
+#include "CoreLib/Data/DataCenter.h"
 #include "CoreLib/DependencyLoader/SystemConfigData.h"
 #include "CoreLib/Systems/GameSystems.h"
 #include "Platform/Preferences/Preferences.h"
@@ -76,4 +77,32 @@ TEST(ConnectionSystemsTest, TheOnlineRoadAndTheBlobsAreInjectedAndStartUnderThei
         jobs.emplace_back(job->Name(), job->Flags());
     }
     EXPECT_EQ(jobs, expected);
+}
+
+TEST(ConnectionSystemsTest, TheRecordsThatTheDataCenterPublishesAreTheRoadsOwnAndASwapReachesIt)
+{
+    Platform::MemoryPreferences preferences;
+    Platform::MemorySecretStore secrets;
+    Alerts alerts;
+    DataCenter dataCenter;
+    QuarrinClientConnectionManager::Services services;
+    services.dataCenter = &dataCenter;
+    services.preferences = &preferences;
+    services.secrets = &secrets;
+    services.alerts = &alerts;
+    QuarrinClientConnectionManager road(services, ConnectionSetting{false, "prod", "http://127.0.0.1:1"}, "");
+
+    const auto session = dataCenter.RetrieveData<IConnectionSessionData>();
+    const auto storage = dataCenter.RetrieveData<EngineInternalConnectionStorageData>();
+    ASSERT_NE(session, nullptr);
+    ASSERT_NE(storage, nullptr);
+    EXPECT_EQ(session->Ref().get(), &road.sessionData());
+    EXPECT_EQ(storage->Ref().get(), &road.storageData());
+    EXPECT_EQ(session->Ref()->serverAddress.Value(), "http://127.0.0.1:1");
+
+    auto replacement = std::make_shared<EngineInternalConnectionStorageData>(preferences, secrets);
+    dataCenter.ChangeReference<EngineInternalConnectionStorageData, EngineInternalConnectionStorageData>(replacement);
+    road.StartSession(42, "token");
+    EXPECT_EQ(&road.storageData(), replacement.get());
+    EXPECT_EQ(replacement->userId.Value(), 42);
 }

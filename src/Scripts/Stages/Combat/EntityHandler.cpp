@@ -1,5 +1,7 @@
 #include "Scripts/Stages/Combat/EntityHandler.h"
 
+#include <exception>
+
 #include "EngineLib/Model/ModelContextObserver.h"
 #include "Scripts/Stages/Combat/CombatStageSupport.h"
 
@@ -103,12 +105,27 @@ Core::Task<> EntityHandler::SetupAsync(Core::EntityPtr entity)
 {
     m_entityInstance = entity;
     const Engine::Handle<EntityHandler> self = HandleAs<EntityHandler>();
-    ModelBinding::DisplayDictionary display = co_await ModelBinding::ToModeContextConversions::ToModelContext(entity);
+    ModelBinding::DisplayDictionary display;
+    std::exception_ptr failure;
+    try
+    {
+        display = co_await ModelBinding::ToModeContextConversions::ToModelContext(entity);
+    }
+    catch (...)
+    {
+        failure = std::current_exception();
+    }
     EntityHandler* handler = self.Get();
-    // The object may have gone back to its pool, or on to another entity, while the conversion ran.
+    // The object may have gone back to its pool, or on to another entity, while the conversion ran. A conversion
+    // that failed meanwhile failed for a fight this object no longer shows: a released fight empties the slots
+    // that the conversion reads.
     if (handler == nullptr || handler->m_entityInstance != entity)
     {
         co_return;
+    }
+    if (failure != nullptr)
+    {
+        std::rethrow_exception(failure);
     }
     if (EngineLib::ModelContext* context = handler->modelContext())
     {

@@ -77,10 +77,7 @@ void IndirectAssetBase::Setup(std::string_view filePath, std::optional<std::stri
     }
     _assetFilePath = assetFilePath;
     _resourcePath = ConstructLoadingPath(assetFilePath, "Resources");
-    // A path outside the project's asset folders is a catalog address already, as the looks of the pack write
-    // their pictures ("art/places/cave").
-    _assetAddress = AssetAddress::ToLower(
-        assetFilePath.starts_with("Assets/") ? ConstructLoadingPath(assetFilePath, "AssetCatalog") : assetFilePath);
+    _assetAddress = AssetAddress::ToLower(ConstructLoadingPath(assetFilePath, "AssetCatalog"));
     const size_t slash = assetFilePath.rfind('/');
     std::string name = slash == std::string::npos ? assetFilePath : assetFilePath.substr(slash + 1);
     if (!_assetBundle.empty())

@@ -138,6 +138,33 @@ void ModelContext::SetValuesOf(const Core::Value& value)
     }
 }
 
+void ModelContext::SetBlackboard(std::shared_ptr<ModelContextBlackboard> blackboard)
+{
+    const Core::WorldLock::Guard world;
+    if (blackboard != nullptr)
+    {
+        m_blackboard = std::move(blackboard);
+    }
+}
+
+void ModelContext::CopyBlackboardTo(ModelContextBlackboard& target) const
+{
+    const Core::WorldLock::Guard world;
+    for (const auto& [key, value] : *m_blackboard)
+    {
+        target.insert_or_assign(key, value);
+    }
+}
+
+void ModelContext::CopyBlackboardFrom(const ModelContextBlackboard& source)
+{
+    const Core::WorldLock::Guard world;
+    for (const auto& [key, value] : source)
+    {
+        Write(key, value);
+    }
+}
+
 void ModelContext::Write(const std::string& key, Core::Value value)
 {
     const Core::WorldLock::Guard world;

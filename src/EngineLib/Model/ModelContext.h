@@ -86,6 +86,13 @@ public:
     /// A value of either kind: a map's entries, a convertible object's dictionary, or a record's fields; nothing
     /// for anything else.
     void SetValuesOf(const Core::Value& value);
+    /// Adopts `blackboard` itself (no copy) as the context's values; nothing is marked and nobody is told. A null
+    /// blackboard changes nothing.
+    void SetBlackboard(std::shared_ptr<ModelContextBlackboard> blackboard);
+    /// Sets each top-level entry into `target`, shallow; the target is a plain map and tells nobody.
+    void CopyBlackboardTo(ModelContextBlackboard& target) const;
+    /// Each entry of `source` as an ordinary write: paths and dirtying apply, and a failure reaches the caller.
+    void CopyBlackboardFrom(const ModelContextBlackboard& source);
     void ClearValue(const std::string& key);
     /// With `notify`, every listener of a key, nested path or marked name is told before this returns.
     void ClearValues(bool notify);
@@ -99,11 +106,18 @@ public:
 
     /// A shallow copy of the top-level entries.
     ModelContextBlackboard GetBlackboardCopy() const;
-    /// The live dictionary of top-level entries: later changes show through it, and it outlives the context.
+    /// The live dictionary of top-level entries: later changes show through it until `SetBlackboard` adopts
+    /// another, and it outlives the context.
     std::shared_ptr<ModelContextBlackboard> Blackboard() const { return m_blackboard; }
     /// The top-level value, without paths.
     std::optional<Core::Value> operator[](std::string_view key) const;
     bool Empty() const;
+    /// A context is always fit to bind to; views ask before they do.
+    bool IsValid() const { return true; }
+    static bool IsDisplayable(const std::optional<Core::Value>& value)
+    {
+        return ModelContextUtility::IsDisplayable(value);
+    }
 
     /// By key: the top-level key, else a "/" path, else (when allowed) a depth-first search.
     template <typename T>
@@ -154,7 +168,7 @@ private:
     /// `path` + "/" + `key`, assembled in the next builder of the ring.
     std::string JoinPath(std::string_view path, std::string_view key);
 
-    /// Shared so that a reader can hold the live dictionary (see Blackboard); never replaced.
+    /// Shared so that a reader can hold the live dictionary (see Blackboard); replaced only by SetBlackboard.
     std::shared_ptr<ModelContextBlackboard> m_blackboard = std::make_shared<ModelContextBlackboard>();
     /// Objects met on a path, flattened for the rest of the walk; under the world lock.
     mutable std::vector<std::shared_ptr<ModelContextBlackboard>> m_flattenedOnPath;

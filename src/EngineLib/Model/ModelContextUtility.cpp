@@ -1,7 +1,9 @@
 #include "EngineLib/Model/ModelContextUtility.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include <cxxabi.h>
@@ -12,6 +14,44 @@
 
 namespace EngineLib::ModelContextUtility
 {
+
+namespace
+{
+struct Stopwatch
+{
+    std::mutex lock;
+    std::chrono::steady_clock::time_point started;
+    std::chrono::steady_clock::duration elapsed{};
+    bool running = false;
+};
+
+/// Made on first use, as the monitor is rarely switched on.
+Stopwatch& SharedStopwatch()
+{
+    static Stopwatch stopwatch;
+    return stopwatch;
+}
+} // namespace
+
+void BeginPerformanceMonitor()
+{
+    Stopwatch& stopwatch = SharedStopwatch();
+    const std::lock_guard lock(stopwatch.lock);
+    stopwatch.elapsed = {};
+    stopwatch.started = std::chrono::steady_clock::now();
+    stopwatch.running = true;
+}
+
+void EndPerformanceMonitor(std::string_view /*log*/)
+{
+    Stopwatch& stopwatch = SharedStopwatch();
+    const std::lock_guard lock(stopwatch.lock);
+    if (stopwatch.running)
+    {
+        stopwatch.elapsed += std::chrono::steady_clock::now() - stopwatch.started;
+        stopwatch.running = false;
+    }
+}
 
 bool IsDisplayable(const std::optional<Core::Value>& value)
 {

@@ -8,7 +8,10 @@
 #include <type_traits>
 #include <typeinfo>
 
+#include <tsl/ordered_map.h>
+
 #include "CoreLib/Fields/Record.h"
+#include "CoreLib/Log/Debug.h"
 #include "CoreLib/Values/Value.h"
 #include "CoreLib/Values/ValueConvert.h"
 
@@ -77,6 +80,32 @@ std::optional<T> TryConvertTo(const Core::Value& value)
         return object != nullptr ? std::optional<T>(std::move(object)) : std::nullopt;
     }
 }
+
+/// The value as T, through `TryConvertTo`; a value that does not convert is logged and gives T's default.
+template <typename T>
+T ConvertTo(const Core::Value& value);
+
+/// The types a context shows as they are: int, bool, long, text, float and double.
+template <typename T>
+constexpr bool IsDisplayablePrimitiveType()
+{
+    return std::is_same_v<T, std::int32_t> || std::is_same_v<T, bool> || std::is_same_v<T, std::int64_t> ||
+           std::is_same_v<T, std::string> || std::is_same_v<T, float> || std::is_same_v<T, double>;
+}
+
+/// A displayable primitive, a map of values or of texts, or a list (of such maps).
+template <typename T>
+constexpr bool IsDisplayableType()
+{
+    return IsDisplayablePrimitiveType<T>() || std::is_same_v<T, std::shared_ptr<Core::ValueMap>> ||
+           std::is_same_v<T, Core::ValueMap> || std::is_same_v<T, tsl::ordered_map<std::string, std::string>> ||
+           std::is_same_v<T, std::shared_ptr<Core::ValueList>>;
+}
+
+/// Starts the shared stopwatch afresh, for timing a stretch of context work by hand.
+void BeginPerformanceMonitor();
+/// Stops the shared stopwatch; `log` names the stretch for whoever reads it in a debugger.
+void EndPerformanceMonitor(std::string_view log);
 
 /// Whether the value is a T without any conversion.
 template <typename T>
@@ -166,6 +195,18 @@ std::string WhyNotConverted(const Core::Value& value)
     {
         return "The value is not a " + TypeName<T>(false) + ".";
     }
+}
+
+template <typename T>
+T ConvertTo(const Core::Value& value)
+{
+    if (std::optional<T> converted = TryConvertTo<T>(value))
+    {
+        return std::move(*converted);
+    }
+    Core::Debug::LogErrorF("Error while trying to cast element with from type  [{}] to type [{}]\n{}",
+                           QualifiedKindName(value), TypeName<T>(true), WhyNotConverted<T>(value));
+    return T{};
 }
 
 /// Flattens a record into `map` through its field table, base fields first: flags, 32- and 64-bit integers,

@@ -24,6 +24,11 @@ bool AestheticData::StartsWithIgnoringCase(std::string_view text, std::string_vi
         { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); });
 }
 
+namespace
+{
+const std::string CONTENT_ROOT = "Assets/AssetCatalog/";
+} // namespace
+
 AestheticData::AestheticData()
 {
     m_data.reserve(DATA_CAPACITY);
@@ -49,7 +54,10 @@ void AestheticData::Populate(Dictionary& into) const
             {
                 subAsset = entry.subAsset;
             }
-            into.insert_or_assign(entry.key, Core::Value((*factory)(entry.value, subAsset)));
+            // The looks name their assets from the content root ("art/places/cave"), as the catalog addresses them.
+            const std::string filePath =
+                entry.value.empty() || entry.value.starts_with("Assets/") ? entry.value : CONTENT_ROOT + entry.value;
+            into.insert_or_assign(entry.key, Core::Value((*factory)(filePath, subAsset)));
             continue;
         }
         if (entry.typeName == "Boolean")

@@ -91,7 +91,8 @@ void SetAsCurrentModelContext::OnEnable()
         [handle = context]
         {
             EngineLib::ModelContext* current = handle.Get();
-            const auto session = GameSystems::Get<SessionData>();
+            std::shared_ptr<SessionData> session;
+            GameSystems::TryGet(session);
             if (current == nullptr || session == nullptr)
             {
                 return;
@@ -104,7 +105,9 @@ void SetAsCurrentModelContext::OnEnable()
 
 void SetAsCurrentModelContext::OnDestroy()
 {
-    const auto session = GameSystems::Get<SessionData>();
+    // A scene without the game's systems (a tool, a probe) has no session to give the context back to.
+    std::shared_ptr<SessionData> session;
+    GameSystems::TryGet(session);
     if (session != nullptr && session->currentContext.Value().get() == context.Get() && context.Get() != nullptr)
     {
         session->currentContext.SetValue(nullptr);

@@ -174,6 +174,12 @@ Engine::Routine ModelView::WaitForPending(Core::Task<Core::Value> task, std::fun
     }
 }
 
+void ModelKeySearchView::EditorReset()
+{
+    QuickSetup();
+    m_key = defaultKeyValue();
+}
+
 void ModelKeySearchView::StartView()
 {
     RegisterKeyChangeListener(m_key, MainCallback(), true);

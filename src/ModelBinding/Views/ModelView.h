@@ -27,11 +27,24 @@ using EngineLib::BlackboardValueEventData;
 using EngineLib::ContextKeyChangedCallback;
 using EngineLib::ModelContext;
 
+/// A designer's note on a view class, for the tools that list views and what they are for.
+struct ModelViewNoteAttribute
+{
+    explicit ModelViewNoteAttribute(std::string note) : Note(std::move(note)) {}
+
+    std::string Note;
+};
+
 class ModelView : public Engine::Component
 {
     QUARRIN_COMPONENT(ModelView)
 
 public:
+    /// What an authoring tool runs when it resets the component: `QuickSetup`.
+    virtual void EditorReset() { QuickSetup(); }
+    /// Fills the view's settings from its surroundings for an authoring tool; nothing in the base.
+    virtual void QuickSetup() {}
+
     Engine::Handle<ModelContext> modelOverride;
     bool enableRecursiveSearch = false;
 
@@ -94,6 +107,10 @@ public:
     std::string m_key;
 
     const std::string& GetKey() const { return m_key; }
+    /// `QuickSetup`, then `m_key` back to the view's default key.
+    void EditorReset() override;
+    /// The key a reset view starts from; none in the base.
+    virtual std::string defaultKeyValue() const { return {}; }
 
 protected:
     void StartView() override;

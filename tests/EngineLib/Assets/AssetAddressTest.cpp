@@ -69,8 +69,8 @@ TEST(IndirectAssetTest, SetupDerivesEveryPathFromOne)
     EXPECT_EQ(IndirectAssetBase("Assets/AssetCatalog/ver.2/Icon").assetAddress(), "ver");
     EXPECT_EQ(IndirectAssetBase("Assets/Resources/Systems/Loader.prefab").resourcePath(), "Systems/Loader");
     EXPECT_FALSE(IndirectAssetBase("Assets/Other/Thing.png").isLoadable());
-    // The pack's looks name their pictures by catalog address.
-    EXPECT_EQ(IndirectAssetBase("art/places/Cave.png").assetAddress(), "art/places/cave");
+    // Outside the content root there is no catalog address; the looks put their addresses below it.
+    EXPECT_EQ(IndirectAssetBase("art/places/Cave.png").assetAddress(), "");
 
     IndirectAssetBase empty("");
     EXPECT_FALSE(empty.assetName().has_value());

@@ -339,6 +339,38 @@ TEST_F(ModelContextTest, CopiesTakeASnapshotOrOneFoundValue)
     EXPECT_EQ(target["B"], Core::Value(2));
 }
 
+TEST_F(ModelContextTest, BlackboardsAreAdoptedQuietlyCopiedOutShallowAndCopiedInAsWrites)
+{
+    auto& gold = Listen("Gold");
+    auto& level = Listen("Hero/Level");
+    auto adopted = std::make_shared<EngineLib::ModelContextBlackboard>();
+    adopted->emplace("Gold", 7);
+    context.SetBlackboard(adopted);
+    Frame();
+    EXPECT_TRUE(gold.empty()) << "adopting a blackboard tells nobody";
+    EXPECT_EQ(context.Blackboard(), adopted);
+
+    EngineLib::ModelContextBlackboard out{{"Other", Core::Value(1)}};
+    context.CopyBlackboardTo(out);
+    EXPECT_EQ(out.at("Gold"), Core::Value(7));
+    EXPECT_EQ(out.size(), 2U);
+
+    const EngineLib::ModelContextBlackboard in{{"Hero/Level", Core::Value(3)}};
+    context.CopyBlackboardFrom(in);
+    Frame();
+    EXPECT_EQ(level, (std::vector<Heard>{{UpdateValueEventType::Modified, "Hero/Level", Core::Value(3)}}));
+    int found = 0;
+    EXPECT_TRUE(context.SearchWithKey("Hero/Level", found));
+    EXPECT_EQ(found, 3);
+}
+
+TEST(ModelContextUtilityTest, ConvertToGivesTheValueOrLogsAndGivesTheDefault)
+{
+    EXPECT_EQ(EngineLib::ModelContextUtility::ConvertTo<std::int32_t>(Core::Value(std::int64_t{12})), 12);
+    const Testing::ExpectLog failed("Error while trying to cast element with from type  [");
+    EXPECT_EQ(EngineLib::ModelContextUtility::ConvertTo<std::int32_t>(Core::Value("twelve")), 0);
+}
+
 TEST_F(ModelContextTest, ObjectsAreShownThroughTheirFieldsAndTextMapsAsTexts)
 {
     const auto reward = std::make_shared<Core::Data::Obtainable>(3, 9, 250);

@@ -72,6 +72,22 @@ void UIModelControllerButton::OnStart()
             m_screen = screen->HandleAs<UIScreen>();
         }
     }
+    // What a template leaves unset takes the component's defaults: the context on its own object as the source,
+    // and the nearest observer above.
+    if (m_sourceValue.modelContext() == nullptr)
+    {
+        if (auto* own = Object().GetComponent<EngineLib::ModelContext>())
+        {
+            m_sourceValue.SetTarget(own);
+        }
+    }
+    if (m_observer.Get() == nullptr)
+    {
+        if (auto* observer = Object().GetComponentInParent<EngineLib::ModelContextObserver>())
+        {
+            m_observer = observer->HandleAs<EngineLib::ModelContextObserver>();
+        }
+    }
     if (m_startDisabled)
     {
         SetDisabled();

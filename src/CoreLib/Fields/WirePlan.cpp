@@ -181,7 +181,13 @@ const IncludeInfo* Plan::FindIncludeBeyond(std::uint32_t number) const
     return nullptr;
 }
 
-const Plan& Of(const TypeInfo& level, const FieldOwner& owner)
+namespace
+{
+/// The plan of a type, made on first use and then found through this thread's cache. A measured plan also
+/// knows its fields' sizes, which takes an owner; each kind keeps a cache of its own, so a plan found for its
+/// numbers alone never answers for a measured one.
+template <bool MEASURED>
+const Plan& CachedPlan(const TypeInfo& level, const FieldOwner* owner)
 {
     thread_local std::array<Cached, CACHED_PLANS> cache{};
     Cached& slot = cache[(reinterpret_cast<std::uintptr_t>(&level) >> 4) % CACHED_PLANS];
@@ -196,31 +202,26 @@ const Plan& Of(const TypeInfo& level, const FieldOwner& owner)
     {
         plan = Make(level);
     }
-    if (!plan->measured)
+    if constexpr (MEASURED)
     {
-        Measure(*plan, owner);
+        if (!plan->measured)
+        {
+            Measure(*plan, *owner);
+        }
     }
     slot = {&level, plan.get()};
     return *plan;
 }
+} // namespace
+
+const Plan& Of(const TypeInfo& level, const FieldOwner& owner)
+{
+    return CachedPlan<true>(level, &owner);
+}
 
 const Plan& NumbersOf(const TypeInfo& level)
 {
-    thread_local std::array<Cached, CACHED_PLANS> cache{};
-    Cached& slot = cache[(reinterpret_cast<std::uintptr_t>(&level) >> 4) % CACHED_PLANS];
-    if (slot.type == &level)
-    {
-        return *slot.plan;
-    }
-    Made& made = MadePlans();
-    const std::lock_guard guard(made.lock);
-    std::unique_ptr<Plan>& plan = made.plans[&level];
-    if (!plan)
-    {
-        plan = Make(level);
-    }
-    slot = {&level, plan.get()};
-    return *plan;
+    return CachedPlan<false>(level, nullptr);
 }
 
 } // namespace Core::Fields::WirePlan

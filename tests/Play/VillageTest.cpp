@@ -20,6 +20,7 @@
 #include "Scripts/Advisor/HelpfulThings.h"
 #include "Scripts/Advisor/QuarrinHelpfulSuggestions.h"
 #include "Scripts/Stages/Village/BuildingHotspots.h"
+#include "Scripts/Stages/Village/Critter.h"
 #include "Scripts/UI/Rewards/UIRewardEmitter.h"
 #include "Scripts/UI/Widgets/UICommonHUD.h"
 #include "SharedLib/Text/GameText.h"
@@ -465,3 +466,28 @@ TEST(VillageTest, NoSignCoversAnotherSignOrAButton)
 }
 
 } // namespace
+
+// The village's sheep walks along its row once the village shows, though the village was hidden while it was
+// taking its first step.
+TEST(VillageTest, TheSheepWalksAlongItsRow)
+{
+    Testing::TempFolder data;
+    PlayClient client(data.Path());
+    ASSERT_TRUE(client.BootToVillage());
+    client.CloseCelebrations();
+    ASSERT_TRUE(client.RunUntil([&] { return client.InVillage(); }));
+    Engine::SceneObject* sheep = client.Find("VillageStage/Base/Sheep");
+    ASSERT_NE(sheep, nullptr);
+    ASSERT_NE(sheep->GetComponent<Scripts::Critter>(), nullptr);
+    const glm::vec3 start = sheep->GetTransform().LocalPosition();
+    float lowest = start.x;
+    float highest = start.x;
+    for (int frame = 0; frame < 300; ++frame)
+    {
+        client.Frames(1);
+        const float x = sheep->GetTransform().LocalPosition().x;
+        lowest = std::min(lowest, x);
+        highest = std::max(highest, x);
+    }
+    EXPECT_GT(highest - lowest, 0.5F) << "the sheep walks at least half a cell";
+}

@@ -80,3 +80,19 @@ TEST_F(CritterTest, ARandomFishHidesForAWaitOfUpToOneAndAHalfTimesItsBase)
     EXPECT_EQ(fish.moveType, Critter::MoveType::fish);
     EXPECT_TRUE(fish.spriteRenderer->Enabled());
 }
+
+TEST_F(CritterTest, AWalkerHiddenInMidStepWalksAgainOnceShown)
+{
+    Critter& sheep = Make(2.5F, Critter::MoveType::horizontal);
+    app.Frame(0.02F);
+    ASSERT_TRUE(sheep.isMoving);
+    sheep.Object().SetActive(false);
+    app.Frame(0.02F);
+    sheep.Object().SetActive(true);
+    const float hiddenAt = sheep.Object().GetTransform().LocalPosition().x;
+    for (int frame = 0; frame < 20; ++frame)
+    {
+        app.Frame(0.05F);
+    }
+    EXPECT_LT(sheep.Object().GetTransform().LocalPosition().x, hiddenAt - 0.5F) << "it walks on to the left";
+}

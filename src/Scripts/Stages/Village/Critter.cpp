@@ -306,6 +306,13 @@ void Critter::Jump(float deltaTime)
     }
 }
 
+void Critter::OnDisable()
+{
+    // A step's routine does not outlive its object's deactivation; without this the critter would wait for ever for
+    // a step that no longer runs, and never walk again once the village had been hidden.
+    isMoving = false;
+}
+
 void Critter::OnDestroy()
 {
     if (Engine::SceneObject* splash = waterParticle.Get(); splash != nullptr && !splash->IsDestroying())

@@ -68,6 +68,8 @@ public:
 protected:
     void OnStart() override;
     void OnUpdate() override;
+    /// Its object going inactive (the village hidden behind another stage) ends the step in progress with it.
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:

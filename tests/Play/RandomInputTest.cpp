@@ -22,6 +22,7 @@
 #include "Scripts/UI/Screens/ScreenManager.h"
 #include "Scripts/UI/Screens/UIScreen.h"
 #include "SharedLib/Text/GameText.h"
+#include "Support/LogExpectations.h"
 #include "Support/TempFolder.h"
 
 namespace
@@ -380,6 +381,8 @@ TEST(RandomInputTest, SeededTapsDragsAndBackPressesLeaveTheClientTakingInput)
     ASSERT_TRUE(client.BootToVillage());
     client.CloseCelebrations();
 
+    // A tap may reach a platform's sign-in on the account page; the desktop stand-in refuses it, and says so.
+    Testing::ExpectLog refusedSignIn("Sign In Failed", 0);
     RandomPlayer player(client);
     const int inputs = InputCount();
     int roundsAway = 0;

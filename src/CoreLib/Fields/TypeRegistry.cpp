@@ -21,30 +21,28 @@ void TypeRegistry::Add(std::span<const TypeGetter> types)
     for (const TypeGetter getter : types)
     {
         const TypeInfo* type = &getter();
-        if (std::find(m_types.begin(), m_types.end(), type) == m_types.end())
+        if (std::find(m_types.begin(), m_types.end(), type) != m_types.end())
         {
-            m_types.push_back(type);
+            continue;
+        }
+        m_types.push_back(type);
+        m_byFullName.emplace(type->name, type);
+        const auto [entry, added] = m_byShortName.emplace(ShortName(type->name), type);
+        if (!added)
+        {
+            entry->second = nullptr;
         }
     }
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) const
 {
-    const TypeInfo* byShortName = nullptr;
-    int shortMatches = 0;
-    for (const TypeInfo* type : m_types)
+    if (const auto full = m_byFullName.find(name); full != m_byFullName.end())
     {
-        if (type->name == name)
-        {
-            return type;
-        }
-        if (ShortName(type->name) == name)
-        {
-            byShortName = type;
-            ++shortMatches;
-        }
+        return full->second;
     }
-    return shortMatches == 1 ? byShortName : nullptr;
+    const auto byShortName = m_byShortName.find(name);
+    return byShortName == m_byShortName.end() ? nullptr : byShortName->second;
 }
 
 } // namespace Core::Fields

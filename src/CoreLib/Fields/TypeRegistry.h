@@ -8,6 +8,7 @@
 
 #include <span>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "CoreLib/Fields/FieldTable.h"
@@ -21,7 +22,7 @@ public:
     /// Adds the types of one list; a type already present is not added twice.
     void Add(std::span<const TypeGetter> types);
 
-    /// The type with that full or unambiguous short name, or null.
+    /// The type with that full or unambiguous short name, or null: one probe of each table.
     const TypeInfo* Find(std::string_view name) const;
 
     /// Every type, in the order the lists added them.
@@ -29,6 +30,10 @@ public:
 
 private:
     std::vector<const TypeInfo*> m_types;
+    /// Full names, and short names mapped to null where two types share one. The keys view the
+    /// types' own names, which live as long as the program.
+    std::unordered_map<std::string_view, const TypeInfo*> m_byFullName;
+    std::unordered_map<std::string_view, const TypeInfo*> m_byShortName;
 };
 
 } // namespace Core::Fields

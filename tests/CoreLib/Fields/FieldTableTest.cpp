@@ -1,6 +1,10 @@
 #include "CoreLib/Fields/FieldTable.h"
 
+#include <array>
+
 #include <gtest/gtest.h>
+
+#include "CoreLib/Fields/TypeRegistry.h"
 
 namespace
 {
@@ -25,6 +29,19 @@ QUARRIN_DEFINE_RECORD(Leaf, "Test.Leaf", void, {Field<&Leaf::weight>("weight", 1
 QUARRIN_DEFINE_RECORD(Tree, "Test.Tree", void,
                       {Field<&Tree::name>("name", 1), Field<&Tree::height>("height", 2),
                        Field<&Tree::leaves>("leaves", 3), Field<&Tree::counts>("counts", 4)})
+
+struct OtherLeaf : Core::Record
+{
+    QUARRIN_RECORD(OtherLeaf)
+};
+
+struct Seed : Core::Record
+{
+    QUARRIN_RECORD(Seed)
+};
+
+QUARRIN_DEFINE_RECORD(OtherLeaf, "Other.Leaf", void, {})
+QUARRIN_DEFINE_RECORD(Seed, "Seed", void, {})
 
 TEST(FieldTableTest, ReachesEveryMemberThroughItsStorageType)
 {
@@ -56,3 +73,21 @@ TEST(FieldTableTest, ReachesEveryMemberThroughItsStorageType)
 }
 
 } // namespace
+
+TEST(FieldTableTest, RegistryFindsFullNamesAndOnlyUnsharedShortNames)
+{
+    TypeRegistry registry;
+    const std::array<TypeGetter, 3> first = {&Leaf::StaticType, &Tree::StaticType, &Seed::StaticType};
+    const std::array<TypeGetter, 2> second = {&OtherLeaf::StaticType, &Tree::StaticType};
+    registry.Add(first);
+    registry.Add(second);
+
+    EXPECT_EQ(registry.All().size(), 4u);
+    EXPECT_EQ(registry.Find("Test.Leaf"), &Leaf::StaticType());
+    EXPECT_EQ(registry.Find("Other.Leaf"), &OtherLeaf::StaticType());
+    EXPECT_EQ(registry.Find("Tree"), &Tree::StaticType());
+    EXPECT_EQ(registry.Find("Seed"), &Seed::StaticType());
+    EXPECT_EQ(registry.Find("Leaf"), nullptr) << "two types share the short name";
+    EXPECT_EQ(registry.Find("Test"), nullptr);
+    EXPECT_EQ(registry.Find(""), nullptr);
+}

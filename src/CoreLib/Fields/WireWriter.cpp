@@ -65,8 +65,9 @@ public:
         case WirePlan::Op::Int64:
         {
             // Both widths share one code, so that the jump on the code goes to one place for all of a
-            // record's numbers and is foreseen; an int32 travels sign-extended to 64 bits.
-            const std::uint64_t value = step.op == WirePlan::Op::Int64
+            // record's numbers and is foreseen. The width is told by the member's storage, not by the
+            // code, which would let the compiler split the two again. An int32 travels sign-extended.
+            const std::uint64_t value = step.type->kind == StorageKind::Int64
                                             ? std::uint64_t(*static_cast<const std::int64_t*>(p))
                                             : std::uint64_t(std::int64_t{*static_cast<const std::int32_t*>(p)});
             Varint(step, value, run);

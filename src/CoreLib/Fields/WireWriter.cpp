@@ -179,6 +179,7 @@ public:
         }
     }
 
+    /// The run once the output has grown to hold `count` more bytes at `at`; kept out of the loop.
     [[gnu::noinline]] Run Grown(std::uint8_t* at, std::size_t count)
     {
         m_out.Commit(at);
@@ -195,15 +196,15 @@ public:
         const ContainerOps& item = *element.ops;
         const TypeInfo& declared = element.record();
         const TypeInfo& root = Wire::RootOf(declared);
+        if (size == 0)
+        {
+            return;
+        }
         // An item's record part lies at one distance from the item as the list's declared class holds it,
         // whatever the item's own class: it is measured on the first item, so that the items are reached
         // without a copy of their shared pointers.
         std::ptrdiff_t toRecord = 0;
         bool measured = false;
-        if (size == 0)
-        {
-            return;
-        }
         // Every list is a vector, so its items lie one after another: each slot is reached from the first
         // by the stride between the first two, with no call of its own.
         char* const first = static_cast<char*>(list.ops->at(const_cast<void*>(p), 0));

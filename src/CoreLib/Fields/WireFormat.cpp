@@ -87,22 +87,12 @@ void WireOutput::Grow(std::size_t count)
 
 void WireOutput::Fixed32(std::uint32_t value)
 {
-    std::uint8_t* at = Room(4);
-    for (int i = 0; i < 4; ++i)
-    {
-        at[i] = std::uint8_t(value >> (8 * i));
-    }
-    m_pos = at + 4;
+    m_pos = PutFixed(Room(sizeof value), value);
 }
 
 void WireOutput::Fixed64(std::uint64_t value)
 {
-    std::uint8_t* at = Room(8);
-    for (int i = 0; i < 8; ++i)
-    {
-        at[i] = std::uint8_t(value >> (8 * i));
-    }
-    m_pos = at + 8;
+    m_pos = PutFixed(Room(sizeof value), value);
 }
 
 void WireOutput::TooDeep()

@@ -58,58 +58,60 @@ public:
     WireOutput& operator=(const WireOutput&) = delete;
 
     void Varint(std::uint64_t value) { m_pos = PutVarint(Room(10), value); }
-    /// A field header encoded ahead (the first `size` of the five bytes) and a varint after it.
-    void HeaderAndVarint(const std::array<std::uint8_t, 5>& encoded, std::size_t size, std::uint64_t value)
-    {
-        std::uint8_t* at = Room(15);
-        std::memcpy(at, encoded.data(), encoded.size());
-        m_pos = PutVarint(at + size, value);
-    }
     void Header(std::uint32_t number, WireType type) { Varint((std::uint64_t{number} << 3) | std::uint8_t(type)); }
     /// A field header encoded ahead: the first `size` of the five bytes.
     void Header(const std::array<std::uint8_t, 5>& encoded, std::size_t size)
     {
-        std::uint8_t* at = Room(encoded.size());
-        std::memcpy(at, encoded.data(), encoded.size());
-        m_pos = at + size;
+        m_pos = PutHeader(Room(encoded.size()), encoded, size);
     }
-    /// A field header encoded ahead and an int32 after it, sign-extended to 64 bits as every int32 travels.
-    void HeaderAndInt32(const std::array<std::uint8_t, 5>& encoded, std::size_t size, std::int32_t value)
+
+    // Writing a record's fields through a cursor that the writer keeps in a register. Held in the output,
+    // the position would go through memory after every field, since a byte written may alias it. Cursor
+    // and Limit give where the next byte goes and where the room ends; Reserve makes room for `count`
+    // bytes beyond the position, which may move the buffer; Commit hands the cursor back before the output
+    // is used in any other way.
+    std::uint8_t* Cursor() const { return m_pos; }
+    std::uint8_t* Limit() const { return m_limit; }
+    void Commit(std::uint8_t* at) { m_pos = at; }
+    void Reserve(std::size_t count) { Room(count); }
+
+    /// The room that any one field of a number needs: its header and the longest varint.
+    static constexpr std::size_t FIELD_ROOM = 15;
+
+    // The fields a cursor writes, each into room its caller has made (FIELD_ROOM, and the payload's bytes
+    // beyond it for bytes); each returns the cursor after the field.
+
+    /// A field header encoded ahead: the first `size` of the five bytes.
+    static std::uint8_t* PutHeader(std::uint8_t* at, const std::array<std::uint8_t, 5>& encoded, std::size_t size)
     {
-        std::uint8_t* at = Room(15);
         std::memcpy(at, encoded.data(), encoded.size());
-        at += size;
-        if (value >= 0)
-        {
-            m_pos = PutVarint(at, std::uint32_t(value));
-            return;
-        }
-        // A negative int32 always takes ten bytes, the last five of them the sign's: the string ids that
-        // fill the replies are negative half the time.
-        const auto bits = std::uint32_t(value);
-        const std::array<std::uint8_t, 10> varint = {std::uint8_t(bits | 0x80),
-                                                     std::uint8_t((bits >> 7) | 0x80),
-                                                     std::uint8_t((bits >> 14) | 0x80),
-                                                     std::uint8_t((bits >> 21) | 0x80),
-                                                     std::uint8_t((bits >> 28) | 0xF0),
-                                                     0xFF,
-                                                     0xFF,
-                                                     0xFF,
-                                                     0xFF,
-                                                     0x01};
-        std::memcpy(at, varint.data(), varint.size());
-        m_pos = at + varint.size();
+        return at + size;
+    }
+    /// A field header encoded ahead and a varint after it.
+    static std::uint8_t* PutHeaderAndVarint(std::uint8_t* at, const std::array<std::uint8_t, 5>& encoded,
+                                            std::size_t size, std::uint64_t value)
+    {
+        return PutVarint(PutHeader(at, encoded, size), value);
     }
     /// A field header encoded ahead, then a length prefix and the bytes.
-    void HeaderAndBytes(const std::array<std::uint8_t, 5>& encoded, std::size_t size, const void* data,
-                        std::size_t count)
+    static std::uint8_t* PutHeaderAndBytes(std::uint8_t* at, const std::array<std::uint8_t, 5>& encoded,
+                                           std::size_t size, const void* data, std::size_t count)
     {
-        std::uint8_t* at = Room(encoded.size() + 10 + count);
-        std::memcpy(at, encoded.data(), encoded.size());
-        at = PutVarint(at + size, count);
+        at = PutVarint(PutHeader(at, encoded, size), count);
         Copy(at, static_cast<const std::uint8_t*>(data), count);
-        m_pos = at + count;
+        return at + count;
     }
+    /// A float or double as its bits, little-endian.
+    template <typename Bits>
+    static std::uint8_t* PutFixed(std::uint8_t* at, Bits bits)
+    {
+        for (std::size_t i = 0; i < sizeof bits; ++i)
+        {
+            at[i] = std::uint8_t(bits >> (8 * i));
+        }
+        return at + sizeof bits;
+    }
+
     void Fixed32(std::uint32_t value);
     void Fixed64(std::uint64_t value);
     /// A length prefix and the bytes.
@@ -169,6 +171,17 @@ public:
 private:
     static std::uint8_t* PutVarint(std::uint8_t* at, std::uint64_t value)
     {
+        if ((value >> 63) != 0)
+        {
+            // A negative number always takes ten bytes, the last of them its sign alone: the string ids
+            // that fill the replies are negative half the time, so these are written without a loop.
+            for (int i = 0; i < 9; ++i)
+            {
+                at[i] = std::uint8_t((value >> (7 * i)) | 0x80);
+            }
+            at[9] = 0x01;
+            return at + 10;
+        }
         while (value >= 0x80)
         {
             *at++ = std::uint8_t(value | 0x80);

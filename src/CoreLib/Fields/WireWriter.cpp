@@ -28,45 +28,53 @@ public:
     /// The same for a record whose own table is `exact`.
     void Body(const TypeInfo& level, const Record& record, const TypeInfo& exact)
     {
-        const IncludeInfo* include = level.includes.empty() ? nullptr : IncludeOf(level, record, exact);
-        if (include != nullptr)
+        // A copy: what the include's body resolves may take the same slot.
+        const Level resolved = Resolve(level, record, exact);
+        if (resolved.include != nullptr)
         {
-            m_out.Header(include->tag, WireType::Length);
+            m_out.Header(resolved.include->tag, WireType::Length);
             const std::size_t mark = m_out.BeginMessage();
-            Body(include->type(), record, exact);
+            Body(resolved.include->type(), record, exact);
             m_out.EndMessage(mark);
         }
-        else if (&exact != &level)
-        {
-            throw WireError(fmt::format("unexpected subtype {} where {} is written", exact.name, level.name));
-        }
         const FieldOwner& owner = record;
-        const WirePlan::Plan& plan = PlanOf(level, owner);
-        for (const WirePlan::Step& step : plan.steps)
+        Run run{m_out.Cursor(), m_out.Limit()};
+        for (const WirePlan::Step& step : resolved.plan->steps)
         {
-            Step(step, step.Member(owner));
+            Step(step, step.Member(owner), run);
         }
+        m_out.Commit(run.at);
     }
 
-    /// One member of a type's own fields, by the code its plan chose.
-    void Step(const WirePlan::Step& step, const void* p)
+    /// Where a record's fields are being written: the output's cursor and the end of its room, kept in
+    /// registers while the loop over the record's steps runs (see WireOutput::Cursor).
+    struct Run
+    {
+        std::uint8_t* at;
+        std::uint8_t* limit;
+    };
+
+    /// One member of a type's own fields, by the code its plan chose. Inlined into the loop over a record's
+    /// steps, so that a field costs a jump on its code and no call; numbers, texts and bytes are written
+    /// through the run's cursor, anything else through the output.
+    [[gnu::always_inline]] void Step(const WirePlan::Step& step, const void* p, Run& run)
     {
         switch (step.op)
         {
         case WirePlan::Op::Int32:
+        case WirePlan::Op::Int64:
         {
-            const std::int32_t value = *static_cast<const std::int32_t*>(p);
-            if (value != 0 || (step.flags & ALWAYS_WRITE) != 0)
-            {
-                m_out.HeaderAndInt32(step.header, step.headerSize, value);
-            }
+            // Both widths share one code, so that the jump on the code goes to one place for all of a
+            // record's numbers and is foreseen. The width is told by the member's storage, not by the
+            // code, which would let the compiler split the two again. An int32 travels sign-extended.
+            const std::uint64_t value = step.type->kind == StorageKind::Int64
+                                            ? std::uint64_t(*static_cast<const std::int64_t*>(p))
+                                            : std::uint64_t(std::int64_t{*static_cast<const std::int32_t*>(p)});
+            Varint(step, value, run);
             return;
         }
-        case WirePlan::Op::Int64:
-            Varint(step, std::uint64_t(*static_cast<const std::int64_t*>(p)));
-            return;
         case WirePlan::Op::Integer:
-            Varint(step, WireScalar::Load(*step.type, p));
+            Varint(step, WireScalar::Load(*step.type, p), run);
             return;
         case WirePlan::Op::Float:
         {
@@ -77,8 +85,8 @@ public:
             }
             std::uint32_t bits = 0;
             std::memcpy(&bits, &value, 4);
-            m_out.Header(step.header, step.headerSize);
-            m_out.Fixed32(bits);
+            MakeRoom(run, WireOutput::FIELD_ROOM);
+            run.at = WireOutput::PutFixed(WireOutput::PutHeader(run.at, step.header, step.headerSize), bits);
             return;
         }
         case WirePlan::Op::Double:
@@ -90,8 +98,8 @@ public:
             }
             std::uint64_t bits = 0;
             std::memcpy(&bits, &value, 8);
-            m_out.Header(step.header, step.headerSize);
-            m_out.Fixed64(bits);
+            MakeRoom(run, WireOutput::FIELD_ROOM);
+            run.at = WireOutput::PutFixed(WireOutput::PutHeader(run.at, step.header, step.headerSize), bits);
             return;
         }
         case WirePlan::Op::Text:
@@ -101,7 +109,7 @@ public:
             {
                 return;
             }
-            m_out.HeaderAndBytes(step.header, step.headerSize, text.str().data(), text.str().size());
+            PayloadField(step, text.str().data(), text.str().size(), run);
             return;
         }
         case WirePlan::Op::String:
@@ -111,7 +119,7 @@ public:
             {
                 return;
             }
-            m_out.HeaderAndBytes(step.header, step.headerSize, text.data(), text.size());
+            PayloadField(step, text.data(), text.size(), run);
             return;
         }
         case WirePlan::Op::Bytes:
@@ -121,31 +129,62 @@ public:
             {
                 return;
             }
-            m_out.HeaderAndBytes(step.header, step.headerSize, bytes->data(), bytes->size());
+            PayloadField(step, bytes->data(), bytes->size(), run);
             return;
         }
         case WirePlan::Op::SharedList:
+            m_out.Commit(run.at);
             SharedList(step, p);
+            run = {m_out.Cursor(), m_out.Limit()};
             return;
         case WirePlan::Op::List:
             if (step.type->ops->size(p) != 0)
             {
+                m_out.Commit(run.at);
                 Field(step.number, step.flags, *step.type, p);
+                run = {m_out.Cursor(), m_out.Limit()};
             }
             return;
         case WirePlan::Op::Other:
+            m_out.Commit(run.at);
             Field(step.number, step.flags, *step.type, p);
+            run = {m_out.Cursor(), m_out.Limit()};
             return;
         }
     }
 
-    void Varint(const WirePlan::Step& step, std::uint64_t value)
+    [[gnu::always_inline]] void Varint(const WirePlan::Step& step, std::uint64_t value, Run& run)
     {
         if (value == 0 && (step.flags & ALWAYS_WRITE) == 0)
         {
             return;
         }
-        m_out.HeaderAndVarint(step.header, step.headerSize, value);
+        MakeRoom(run, WireOutput::FIELD_ROOM);
+        run.at = WireOutput::PutHeaderAndVarint(run.at, step.header, step.headerSize, value);
+    }
+
+    /// A length-delimited field of `count` bytes at `data`.
+    [[gnu::always_inline]] void PayloadField(const WirePlan::Step& step, const void* data, std::size_t count, Run& run)
+    {
+        MakeRoom(run, WireOutput::FIELD_ROOM + count);
+        run.at = WireOutput::PutHeaderAndBytes(run.at, step.header, step.headerSize, data, count);
+    }
+
+    /// Room for `count` bytes at the run's cursor; the buffer grows, and may move, when it lacks it.
+    [[gnu::always_inline]] void MakeRoom(Run& run, std::size_t count)
+    {
+        if (std::size_t(run.limit - run.at) < count)
+        {
+            run = Grown(run.at, count);
+        }
+    }
+
+    /// The run once the output has grown to hold `count` more bytes at `at`; kept out of the loop.
+    [[gnu::noinline]] Run Grown(std::uint8_t* at, std::size_t count)
+    {
+        m_out.Commit(at);
+        m_out.Reserve(count);
+        return {m_out.Cursor(), m_out.Limit()};
     }
 
     /// A list of shared records: each item a message through the root of the declared item type.
@@ -157,14 +196,22 @@ public:
         const ContainerOps& item = *element.ops;
         const TypeInfo& declared = element.record();
         const TypeInfo& root = Wire::RootOf(declared);
+        if (size == 0)
+        {
+            return;
+        }
         // An item's record part lies at one distance from the item as the list's declared class holds it,
         // whatever the item's own class: it is measured on the first item, so that the items are reached
         // without a copy of their shared pointers.
         std::ptrdiff_t toRecord = 0;
         bool measured = false;
+        // Every list is a vector, so its items lie one after another: each slot is reached from the first
+        // by the stride between the first two, with no call of its own.
+        char* const first = static_cast<char*>(list.ops->at(const_cast<void*>(p), 0));
+        const std::ptrdiff_t stride = size > 1 ? static_cast<char*>(list.ops->at(const_cast<void*>(p), 1)) - first : 0;
         for (std::size_t i = 0; i < size; ++i)
         {
-            void* slot = list.ops->at(const_cast<void*>(p), i);
+            void* slot = first + std::ptrdiff_t(i) * stride;
             const char* held = static_cast<const char*>(item.get(slot));
             if (held == nullptr)
             {
@@ -386,18 +433,29 @@ public:
     }
 
 private:
-    /// The first include of `level` that `record` is an instance of, or null. Which one it is
-    /// depends only on the record's class, so the list is tried once per level and class in a
-    /// writing and the answer kept.
-    const IncludeInfo* IncludeOf(const TypeInfo& level, const Record& record, const TypeInfo& exact)
+    /// How a record of class `exact` is written at `level`: the include of its kind there, if any, and the
+    /// plan of the level's own fields.
+    struct Level
     {
-        for (const Resolved& resolved : m_resolved)
+        const TypeInfo* level = nullptr;
+        const TypeInfo* exact = nullptr;
+        const IncludeInfo* include = nullptr;
+        const WirePlan::Plan* plan = nullptr;
+    };
+
+    /// The level for `record`, from the ones this writing met before: a message mostly holds records of a
+    /// few kinds, each written through its own level and its root's, so the answer is kept by the pair.
+    const Level& Resolve(const TypeInfo& level, const Record& record, const TypeInfo& exact)
+    {
+        const std::uintptr_t key =
+            reinterpret_cast<std::uintptr_t>(&level) * 3 + reinterpret_cast<std::uintptr_t>(&exact);
+        Level& slot = m_levels[(key * 0x9E3779B97F4A7C15u) >> (64 - LEVEL_SLOT_BITS)];
+        if (slot.level == &level && slot.exact == &exact)
         {
-            if (resolved.level == &level && resolved.exact == &exact)
-            {
-                return resolved.include;
-            }
+            return slot;
         }
+        // Which include carries the record depends only on its class: the first, in ascending tag order,
+        // that the record is an instance of.
         const IncludeInfo* include = nullptr;
         for (const IncludeInfo& candidate : level.includes)
         {
@@ -407,38 +465,18 @@ private:
                 break;
             }
         }
-        m_resolved.push_back({&level, &exact, include});
-        return include;
-    }
-
-    /// The plan of `level`, from the few this writing used last: a file or a list mostly holds
-    /// records of one or two kinds, each written through its own level and its root's.
-    const WirePlan::Plan& PlanOf(const TypeInfo& level, const FieldOwner& owner)
-    {
-        for (const WirePlan::Plan* plan : m_recent)
+        if (include == nullptr && &exact != &level)
         {
-            if (plan != nullptr && plan->type == &level)
-            {
-                return *plan;
-            }
+            throw WireError(fmt::format("unexpected subtype {} where {} is written", exact.name, level.name));
         }
-        const WirePlan::Plan& plan = WirePlan::Of(level, owner);
-        m_recent[m_nextRecent] = &plan;
-        m_nextRecent = (m_nextRecent + 1) % m_recent.size();
-        return plan;
+        slot = {&level, &exact, include, &WirePlan::Of(level, record)};
+        return slot;
     }
 
-    struct Resolved
-    {
-        const TypeInfo* level;
-        const TypeInfo* exact;
-        const IncludeInfo* include;
-    };
+    static constexpr int LEVEL_SLOT_BITS = 5;
 
     WireOutput& m_out;
-    std::vector<Resolved> m_resolved;
-    std::array<const WirePlan::Plan*, 4> m_recent{};
-    std::size_t m_nextRecent = 0;
+    std::array<Level, std::size_t{1} << LEVEL_SLOT_BITS> m_levels{};
 };
 
 } // namespace

@@ -583,7 +583,8 @@ void DatabaseTableBatch::Run(Statement& kind, const Core::FieldOwner& record)
         BindCell(statement, index, CellOfMember(*column->field->type, column->field->Address(record)));
     }
     statement.Step();
-    statement.Reset();
+    // Every parameter is bound again for the next record, so this one's need not be cleared first.
+    statement.Rewind();
 }
 
 void DatabaseTableBatch::Statement::Build(const DatabaseTableCommandBuilder& builder,

@@ -582,8 +582,17 @@ void DatabaseTableBatch::Run(Statement& kind, const Core::FieldOwner& record)
     {
         BindCell(statement, index, CellOfMember(*column->field->type, column->field->Address(record)));
     }
-    statement.Step();
-    // Every parameter is bound again for the next record, so this one's need not be cleared first.
+    // Every parameter is bound again for the next record, so this one's need not be cleared first; a failed
+    // run is rewound as well, so that the statement is ready for whatever comes next.
+    try
+    {
+        statement.Step();
+    }
+    catch (const SqliteError&)
+    {
+        statement.Rewind();
+        throw;
+    }
     statement.Rewind();
 }
 

@@ -1,6 +1,7 @@
 // Writing 2,000 inventory rows through the store, against the same rows written by a bare loop of one prepared
 // statement in one transaction. The store may cost at most twice the bare loop that opens the file for each
-// batch, and at most 1.1 times a loop that keeps one connection to a write-ahead journal.
+// batch, and at most 1.1 times a loop that keeps one connection to a write-ahead journal; the plain loops of the
+// store's own journal show how much of that its journal takes by itself.
 
 #include <benchmark/benchmark.h>
 
@@ -153,35 +154,56 @@ void BM_BareUpdateLoop(benchmark::State& state)
 }
 BENCHMARK(BM_BareUpdateLoop)->Unit(benchmark::kMillisecond);
 
+// A plain loop over the batch: one prepared insert, one transaction a batch, nothing of the store's own. What
+// sets one loop apart from another is its journal, how often it syncs, and whether it keeps its connection.
+struct LoopShape
+{
+    bool writeAhead = false;
+    /// A sync level set on every connection, or none for the library's own (a sync at every commit).
+    const char* synchronous = nullptr;
+    bool keepsConnection = false;
+};
+
 // The fastest plain way to write the batch: one connection kept open on a write-ahead journal that syncs
-// only at checkpoints, one prepared statement, one transaction a batch.
-class WriteAheadLoop
+// only at checkpoints.
+constexpr LoopShape WRITE_AHEAD{true, "NORMAL", true};
+// The store's own journal, syncs and connection per batch, without any of its code.
+constexpr LoopShape ROLLBACK{};
+// The same with no sync at all, to tell the syncs from the rest of the journal.
+constexpr LoopShape ROLLBACK_UNSYNCED{false, "OFF", false};
+// The write-ahead loop with a sync at every commit, as a loss of power needs for no committed batch to be lost.
+constexpr LoopShape WRITE_AHEAD_SYNCED{true, "FULL", true};
+// The same with a connection per batch, as the store opens one: closing the last connection folds the journal
+// back into the file.
+constexpr LoopShape WRITE_AHEAD_SYNCED_PER_BATCH{true, "FULL", false};
+
+class InsertLoop
 {
 public:
-    WriteAheadLoop(const std::filesystem::path& dataFolder, benchmark::State& state) : m_state(state)
+    InsertLoop(const std::filesystem::path& dataFolder, LoopShape shape, benchmark::State& state)
+        : m_shape(shape), m_state(state)
     {
         {
             Core::EngineInventoryStorage storage(dataFolder);
             storage.Load();
             storage.Save(PLAYER, Rows(1));
         }
-        const std::string file = Core::DBUtils::DatabasePath(dataFolder, "local.db").string();
-        Check(sqlite3_open_v2(file.c_str(), &m_database, SQLITE_OPEN_READWRITE, nullptr), m_database, m_state);
-        Run("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL");
-        Check(sqlite3_prepare_v2(m_database, "INSERT OR REPLACE INTO Inventory VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)", -1,
-                                 &m_insert, nullptr),
-              m_database, m_state);
+        m_file = Core::DBUtils::DatabasePath(dataFolder, "local.db").string();
+        if (m_shape.keepsConnection)
+        {
+            Open();
+        }
     }
-    ~WriteAheadLoop()
-    {
-        sqlite3_finalize(m_insert);
-        sqlite3_close(m_database);
-    }
-    WriteAheadLoop(const WriteAheadLoop&) = delete;
-    WriteAheadLoop& operator=(const WriteAheadLoop&) = delete;
+    ~InsertLoop() { Close(); }
+    InsertLoop(const InsertLoop&) = delete;
+    InsertLoop& operator=(const InsertLoop&) = delete;
 
     void Write(const Core::InventoryRows& rows)
     {
+        if (!m_shape.keepsConnection)
+        {
+            Open();
+        }
         Run("BEGIN IMMEDIATE");
         Run("DELETE FROM Inventory WHERE playerId = 42");
         for (const Core::InventoryRow& row : rows)
@@ -191,12 +213,40 @@ public:
             sqlite3_reset(m_insert);
         }
         Run("COMMIT");
+        if (!m_shape.keepsConnection)
+        {
+            Close();
+        }
     }
 
 private:
+    void Open()
+    {
+        Check(sqlite3_open_v2(m_file.c_str(), &m_database, SQLITE_OPEN_READWRITE, nullptr), m_database, m_state);
+        if (m_shape.writeAhead)
+        {
+            Run("PRAGMA journal_mode=WAL");
+        }
+        if (m_shape.synchronous != nullptr)
+        {
+            Run((std::string("PRAGMA synchronous=") + m_shape.synchronous).c_str());
+        }
+        Check(sqlite3_prepare_v2(m_database, "INSERT OR REPLACE INTO Inventory VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)", -1,
+                                 &m_insert, nullptr),
+              m_database, m_state);
+    }
+    void Close()
+    {
+        sqlite3_finalize(m_insert);
+        sqlite3_close(m_database);
+        m_insert = nullptr;
+        m_database = nullptr;
+    }
     void Run(const char* sql) { Check(sqlite3_exec(m_database, sql, nullptr, nullptr, nullptr), m_database, m_state); }
 
+    LoopShape m_shape;
     benchmark::State& m_state;
+    std::string m_file;
     sqlite3* m_database = nullptr;
     sqlite3_stmt* m_insert = nullptr;
 };
@@ -210,11 +260,34 @@ void BM_StoreAgainstWriteAheadLoop(benchmark::State& state)
     std::filesystem::create_directories(loopFolder.path / "loop");
     Core::EngineInventoryStorage storage(storeFolder.path);
     storage.Load();
-    WriteAheadLoop loop(loopFolder.path / "loop", state);
+    InsertLoop loop(loopFolder.path / "loop", WRITE_AHEAD, state);
     const Core::InventoryRows rows = Rows(1);
     Bench::CompareSideBySide(state, "loop", [&] { storage.Save(PLAYER, rows); }, [&] { loop.Write(rows); });
     state.SetItemsProcessed(state.iterations() * ROWS);
 }
 BENCHMARK(BM_StoreAgainstWriteAheadLoop)->Unit(benchmark::kMillisecond);
+
+// What journals and syncs cost by themselves: plain loops against the write-ahead loop, in the same way. The
+// loop of the store's shape is the store's floor; the unsynced one tells its syncs from the rest of its
+// journal, and the synced write-ahead loops show what a sync at every commit costs on the faster journal, with
+// its connection kept and with one per batch.
+void BM_BareLoopAgainstWriteAheadLoop(benchmark::State& state, LoopShape shape)
+{
+    Folder folder;
+    std::filesystem::create_directories(folder.path / "bare");
+    std::filesystem::create_directories(folder.path / "loop");
+    InsertLoop bare(folder.path / "bare", shape, state);
+    InsertLoop loop(folder.path / "loop", WRITE_AHEAD, state);
+    const Core::InventoryRows rows = Rows(1);
+    Bench::CompareSideBySide(state, "loop", [&] { bare.Write(rows); }, [&] { loop.Write(rows); });
+    state.SetItemsProcessed(state.iterations() * ROWS);
+}
+BENCHMARK_CAPTURE(BM_BareLoopAgainstWriteAheadLoop, rollback, ROLLBACK)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BareLoopAgainstWriteAheadLoop, rollback_unsynced, ROLLBACK_UNSYNCED)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BareLoopAgainstWriteAheadLoop, write_ahead_synced, WRITE_AHEAD_SYNCED)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BareLoopAgainstWriteAheadLoop, write_ahead_synced_per_batch, WRITE_AHEAD_SYNCED_PER_BATCH)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

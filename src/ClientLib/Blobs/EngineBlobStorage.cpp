@@ -204,6 +204,7 @@ std::vector<Value> EngineBlobStorage::Apply(std::span<const BlobOperationPtr> op
     {
         const auto connection = table.Open();
         Platform::SqliteTransaction transaction(*connection);
+        Platform::DatabaseTableBatch batch(table, *connection);
         for (const BlobOperationPtr& operation : operations)
         {
             if (operation == nullptr || operation->dto == nullptr)
@@ -221,11 +222,11 @@ std::vector<Value> EngineBlobStorage::Apply(std::span<const BlobOperationPtr> op
             row.data = blob.data.value_or(std::vector<std::uint8_t>());
             if (operation->type == BlobDataOperationType::Modify)
             {
-                table.Insert(*connection, row);
+                batch.Insert(row);
             }
             else if (operation->type == BlobDataOperationType::Delete)
             {
-                table.Delete(*connection, row);
+                batch.Delete(row);
             }
         }
         transaction.Commit();

@@ -67,9 +67,10 @@ void EngineInventoryStorage::Save(std::int64_t playerId, const InventoryRows& ro
         Platform::SqliteConnection& connection = *open;
         Platform::SqliteTransaction transaction(connection);
         table.Delete(connection, "playerId", Value(playerId));
+        Platform::DatabaseTableBatch batch(table, connection);
         for (const InventoryRow& row : rows)
         {
-            table.Insert(connection, *row);
+            batch.Insert(*row);
         }
         transaction.Commit();
     }
@@ -134,18 +135,19 @@ bool EngineInventoryStorage::SaveAll()
         const std::unique_ptr<Platform::SqliteConnection> open = table.Open();
         Platform::SqliteConnection& connection = *open;
         Platform::SqliteTransaction transaction(connection);
+        Platform::DatabaseTableBatch batch(table, connection);
         for (const InventoryChange& change : changes)
         {
             switch (change.changeType)
             {
             case ChangeType::Add:
-                table.Insert(connection, *change.instance);
+                batch.Insert(*change.instance);
                 break;
             case ChangeType::Update:
-                table.Update(connection, *change.instance);
+                batch.Update(*change.instance);
                 break;
             case ChangeType::Remove:
-                table.Delete(connection, *change.instance);
+                batch.Delete(*change.instance);
                 break;
             case ChangeType::Skip:
                 break;

@@ -126,15 +126,17 @@ bool EngineLeaderboardStorage::SaveAll()
     {
         const auto connection = m_participantsTable->Open();
         Platform::SqliteTransaction transaction(*connection);
+        Platform::DatabaseTableBatch boards(*m_boardsTable, *connection);
+        Platform::DatabaseTableBatch participants(*m_participantsTable, *connection);
         for (const auto& [id, board] : boardPersistenceById)
         {
             if (boardsInDb.contains(id))
             {
-                m_boardsTable->Update(*connection, *board);
+                boards.Update(*board);
             }
             else
             {
-                m_boardsTable->Insert(*connection, *board);
+                boards.Insert(*board);
                 boardsInDb.insert(id);
             }
         }
@@ -142,17 +144,17 @@ bool EngineLeaderboardStorage::SaveAll()
         {
             if (participantsInDb.erase(id) > 0)
             {
-                m_participantsTable->Delete(*connection, *participant);
+                participants.Delete(*participant);
             }
         }
         for (const auto& [id, participant] : m_forAdd)
         {
-            m_participantsTable->Insert(*connection, *participant);
+            participants.Insert(*participant);
             participantsInDb.insert(id);
         }
         for (const auto& [id, participant] : m_forChange)
         {
-            m_participantsTable->Update(*connection, *participant);
+            participants.Update(*participant);
         }
         transaction.Commit();
     }

@@ -482,41 +482,17 @@ void DatabaseTableBase::Run(SqliteConnection& connection, const DatabaseTableCom
 
 void DatabaseTableBase::Insert(SqliteConnection& connection, const Core::FieldOwner& record) const
 {
-    DatabaseTableCommandBuilder builder;
-    std::vector<SqlParameter> parameters;
-    builder.Insert(m_tableName, GetColumnPairs(record), parameters);
-    try
-    {
-        Run(connection, builder, parameters);
-    }
-    catch (const SqliteDamagedError&)
-    {
-        throw;
-    }
-    catch (const SqliteError& error)
-    {
-        // The command goes with the failure, so the log that reports it shows what was run.
-        throw SqliteError(error.Code(),
-                          "Exception occured when running command " + builder.ToString() + "\n" + error.what());
-    }
+    DatabaseTableBatch(*this, connection).Insert(record);
 }
 
 void DatabaseTableBase::Update(SqliteConnection& connection, const Core::FieldOwner& record) const
 {
-    DatabaseTableCommandBuilder builder;
-    std::vector<SqlParameter> parameters;
-    const std::vector<ColumnValuePair> pairs = GetColumnPairs(record);
-    // The key's parameter in the WHERE clause is the one that the SET list binds already.
-    builder.Update(m_tableName, pairs, parameters).Where(pairs.front(), parameters);
-    Run(connection, builder, parameters);
+    DatabaseTableBatch(*this, connection).Update(record);
 }
 
 void DatabaseTableBase::Delete(SqliteConnection& connection, const Core::FieldOwner& record) const
 {
-    DatabaseTableCommandBuilder builder;
-    std::vector<SqlParameter> parameters;
-    builder.Delete(m_tableName).Where(KeyPair(record), parameters);
-    Run(connection, builder, parameters);
+    DatabaseTableBatch(*this, connection).Delete(record);
 }
 
 void DatabaseTableBase::Delete(SqliteConnection& connection, std::string_view columnName,
@@ -580,6 +556,108 @@ void DatabaseTableBase::ReadRows(SqliteStatement& statement, const RowSink& sink
         sink(std::move(record));
     }
     statement.Reset();
+}
+
+DatabaseTableBatch::DatabaseTableBatch(const DatabaseTableBase& table, SqliteConnection& connection)
+    : m_table(table), m_connection(connection)
+{
+}
+
+void DatabaseTableBatch::Run(Statement& kind, const Core::FieldOwner& record)
+{
+    if (kind.statement == nullptr)
+    {
+        SqliteStatement& prepared = m_connection.Prepare(kind.command);
+        kind.bindings.clear();
+        for (const std::string& name : kind.parameterNames)
+        {
+            // A parameter is named "@" and its column.
+            kind.bindings.emplace_back(prepared.ParameterIndex(name),
+                                       &m_table.ColumnNamed(std::string_view(name).substr(1)));
+        }
+        kind.statement = &prepared;
+    }
+    SqliteStatement& statement = *kind.statement;
+    for (const auto& [index, column] : kind.bindings)
+    {
+        BindCell(statement, index, CellOfMember(*column->field->type, column->field->Address(record)));
+    }
+    // Every parameter is bound again for the next record, so this one's need not be cleared first; a failed
+    // run is rewound as well, so that the statement is ready for whatever comes next.
+    try
+    {
+        statement.Step();
+    }
+    catch (const SqliteError&)
+    {
+        statement.Rewind();
+        throw;
+    }
+    statement.Rewind();
+}
+
+void DatabaseTableBatch::Statement::Build(const DatabaseTableCommandBuilder& builder,
+                                          const std::vector<SqlParameter>& parameters)
+{
+    command = builder.ToString();
+    for (const SqlParameter& parameter : parameters)
+    {
+        parameterNames.push_back(parameter.name);
+    }
+}
+
+DatabaseTableBatch& DatabaseTableBatch::Insert(const Core::FieldOwner& record)
+{
+    if (m_insert.command.empty())
+    {
+        DatabaseTableCommandBuilder builder;
+        std::vector<SqlParameter> parameters;
+        builder.Insert(m_table.TableName(), m_table.GetColumnPairs(record), parameters);
+        m_insert.Build(builder, parameters);
+    }
+    try
+    {
+        Run(m_insert, record);
+    }
+    catch (const SqliteDamagedError&)
+    {
+        throw;
+    }
+    catch (const SqliteError& error)
+    {
+        // The command goes with the failure, so the log that reports it shows what was run.
+        throw SqliteError(error.Code(),
+                          "Exception occured when running command " + m_insert.command + "\n" + error.what());
+    }
+    return *this;
+}
+
+DatabaseTableBatch& DatabaseTableBatch::Update(const Core::FieldOwner& record)
+{
+    if (m_update.command.empty())
+    {
+        DatabaseTableCommandBuilder builder;
+        std::vector<SqlParameter> parameters;
+        const std::vector<ColumnValuePair> pairs = m_table.GetColumnPairs(record);
+        // The key's parameter in the WHERE clause is the one that the SET list binds already.
+        builder.Update(m_table.TableName(), pairs, parameters).Where(pairs.front(), parameters);
+        m_update.Build(builder, parameters);
+    }
+    Run(m_update, record);
+    return *this;
+}
+
+DatabaseTableBatch& DatabaseTableBatch::Delete(const Core::FieldOwner& record)
+{
+    if (m_delete.command.empty())
+    {
+        DatabaseTableCommandBuilder builder;
+        std::vector<SqlParameter> parameters;
+        builder.Delete(m_table.TableName()).Where(m_table.KeyPair(record), parameters);
+        m_delete.Build(builder, parameters);
+    }
+    Run(m_delete, record);
+    return *this;
 }
 
 } // namespace Platform

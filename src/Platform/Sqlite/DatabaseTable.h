@@ -77,6 +77,8 @@ public:
     const std::vector<PropertyCache>& Columns() const { return m_propertyCache; }
     /// One pair per column, in column order, with the record's value for it as the file will hold it.
     std::vector<ColumnValuePair> GetColumnPairs(const Core::FieldOwner& record) const;
+    /// The key column's pair alone.
+    ColumnValuePair KeyPair(const Core::FieldOwner& record) const;
 
     /// A connection to the file, which must exist.
     std::unique_ptr<SqliteConnection> Open() const;
@@ -96,9 +98,10 @@ public:
     void SelectWhere(SqliteConnection& connection, std::string_view columnName, const Core::Value& value,
                      const RowSink& sink) const;
 
-private:
+    /// The column of that name; std::invalid_argument when the record has none.
     const PropertyCache& ColumnNamed(std::string_view columnName) const;
-    ColumnValuePair KeyPair(const Core::FieldOwner& record) const;
+
+private:
     void MatchColumns(SqliteConnection& connection);
     /// Runs the built statement with its parameters bound, and reads its rows into `sink` when there is one.
     void Run(SqliteConnection& connection, const DatabaseTableCommandBuilder& builder,
@@ -113,6 +116,43 @@ private:
     std::shared_ptr<const IDatabaseDataReader> m_databaseReader;
     std::filesystem::path m_databasePath;
     const PropertyCache* m_primaryKey = nullptr;
+};
+
+/// The writes of one batch to one table on one connection, in whatever transaction the caller has begun there.
+///
+/// Each kind of statement is built, prepared and its parameters looked up by name at its first use in the batch;
+/// every later record binds its values to that same statement by position. A flush of 2,000 rows thus builds
+/// one text per kind instead of one per row, with the same text and the same named parameters.
+class DatabaseTableBatch
+{
+public:
+    DatabaseTableBatch(const DatabaseTableBase& table, SqliteConnection& connection);
+
+    DatabaseTableBatch& Insert(const Core::FieldOwner& record);
+    /// Rewrites the row with the record's key; a key without a row changes nothing.
+    DatabaseTableBatch& Update(const Core::FieldOwner& record);
+    DatabaseTableBatch& Delete(const Core::FieldOwner& record);
+
+private:
+    /// One kind of statement of the batch: its text and parameter names once built, then the prepared statement
+    /// with the position and column of each parameter once it has first run.
+    struct Statement
+    {
+        void Build(const DatabaseTableCommandBuilder& builder, const std::vector<SqlParameter>& parameters);
+
+        std::string command;
+        std::vector<std::string> parameterNames;
+        SqliteStatement* statement = nullptr;
+        std::vector<std::pair<int, const PropertyCache*>> bindings;
+    };
+
+    void Run(Statement& kind, const Core::FieldOwner& record);
+
+    const DatabaseTableBase& m_table;
+    SqliteConnection& m_connection;
+    Statement m_insert;
+    Statement m_update;
+    Statement m_delete;
 };
 
 /// The typed face of the mapper. Each operation without a connection runs alone, in its own transaction;

@@ -83,8 +83,7 @@ void SqliteStatement::BindReal(int index, double value)
 
 void SqliteStatement::BindText(int index, std::string_view text)
 {
-    const int code =
-        sqlite3_bind_text64(m_statement, index + 1, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    const int code = sqlite3_bind_text64(m_statement, index + 1, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
     if (code != SQLITE_OK)
     {
         Fail(code, "Binding");
@@ -96,7 +95,7 @@ void SqliteStatement::BindBlob(int index, std::span<const std::uint8_t> bytes)
     // An empty blob is still a blob: binding a null pointer would store NULL, which reads back as absent.
     const int code = bytes.empty()
                          ? sqlite3_bind_zeroblob(m_statement, index + 1, 0)
-                         : sqlite3_bind_blob64(m_statement, index + 1, bytes.data(), bytes.size(), SQLITE_TRANSIENT);
+                         : sqlite3_bind_blob64(m_statement, index + 1, bytes.data(), bytes.size(), SQLITE_STATIC);
     if (code != SQLITE_OK)
     {
         Fail(code, "Binding");
@@ -122,6 +121,11 @@ void SqliteStatement::Reset()
     // The result of reset repeats the last step's failure, which that step has already reported.
     sqlite3_reset(m_statement);
     sqlite3_clear_bindings(m_statement);
+}
+
+void SqliteStatement::Rewind()
+{
+    sqlite3_reset(m_statement);
 }
 
 int SqliteStatement::ColumnCount() const

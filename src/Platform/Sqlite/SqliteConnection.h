@@ -42,7 +42,8 @@ public:
     using SqliteError::SqliteError;
 };
 
-/// One prepared statement. Parameters and columns count from 0.
+/// One prepared statement. Parameters and columns count from 0. Text and bytes are bound where they lie, not
+/// copied, so they must stay as they are until the statement has run.
 class SqliteStatement
 {
 public:
@@ -63,6 +64,8 @@ public:
     bool Step();
     /// Ready to run again; the bindings are cleared.
     void Reset();
+    /// Ready to run again, with the bindings left as they are for a caller that binds every parameter anew.
+    void Rewind();
 
     enum class CellKind
     {

@@ -271,6 +271,41 @@ TEST(DatabaseTableTest, AnUncommittedBatchLeavesNothingAndADamagedFileIsKept)
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()), bytes);
 }
 
+// A batch prepares each kind of statement once: every record must still be written with its own values, also
+// when the record it wrote before is gone and the kinds take turns.
+TEST(DatabaseTableTest, ABatchWritesEachRecordWithItsOwnValues)
+{
+    Testing::TempFolder folder;
+    Table table(folder.Path(), "local.db", "Rows");
+    table.CreateTable();
+    {
+        const auto connection = table.Open();
+        Platform::SqliteTransaction transaction(*connection);
+        Platform::DatabaseTableBatch batch(table, *connection);
+        for (std::int64_t id = 1; id <= 4; ++id)
+        {
+            SampleRow row = Row(id, 10 * id, Core::RecordText("row " + std::to_string(id)));
+            row.data = std::vector<std::uint8_t>(static_cast<std::size_t>(id), static_cast<std::uint8_t>(id));
+            batch.Insert(row);
+        }
+        batch.Update(Row(2, 7, "two")).Delete(Row(3, 0)).Update(Row(4, 8)).Insert(Row(5, 9, "five"));
+        transaction.Commit();
+    }
+    Table::Records rows;
+    table.SelectAll(rows);
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a->id < b->id; });
+    ASSERT_EQ(Ids(rows), (std::vector<std::int64_t>{1, 2, 4, 5}));
+    EXPECT_EQ(rows[0]->playerId, 10);
+    EXPECT_EQ(rows[0]->name, "row 1");
+    EXPECT_EQ(rows[0]->data, std::vector<std::uint8_t>{1});
+    EXPECT_EQ(rows[1]->playerId, 7);
+    EXPECT_EQ(rows[1]->name, "two");
+    EXPECT_FALSE(rows[1]->data.has_value());
+    EXPECT_EQ(rows[2]->playerId, 8);
+    EXPECT_TRUE(rows[2]->name.IsAbsent());
+    EXPECT_EQ(rows[3]->name, "five");
+}
+
 TEST(DatabaseTableTest, ARecordThatReadsItselfGetsTheCellsAsStored)
 {
     Testing::TempFolder folder;

@@ -42,6 +42,14 @@ thread_local Scratch t_scratch;
 /// How many rows ahead a walk over many rows asks for.
 constexpr std::size_t AHEAD = 8;
 
+/// Asks for the members of a row that the walk compares, the first and the last of which may lie in two cache
+/// lines.
+void AskFor(const Storage::InventoryInstance* row)
+{
+    __builtin_prefetch(&row->id);
+    __builtin_prefetch(&row->level);
+}
+
 /// Lends a thread's scratch room to one call (fresh room to a call made from inside another) and lets go of its
 /// rows when the call ends.
 class ScratchLease
@@ -96,6 +104,7 @@ public:
         }
         Storage::InventoryInstance* const row = m_rows[position];
         InventoryRow held = m_inventory.GetFromInstanceId(row->id);
+        // The index holds the row under its id; its own list still has it should the index ever disagree.
         if (held.get() != row)
         {
             const InventoryRowList list = m_inventory.GetInstances(row->type, row->subType);
@@ -227,8 +236,8 @@ bool InventoryReconciliation::ReconcileInventory(const InventoryRows& serverRows
     {
         if (index + AHEAD < localRows.Size() && index + AHEAD < serverRows.size())
         {
-            __builtin_prefetch(localRows.Objects()[index + AHEAD]);
-            __builtin_prefetch(serverRows[index + AHEAD].get());
+            AskFor(localRows.Objects()[index + AHEAD]);
+            AskFor(serverRows[index + AHEAD].get());
         }
         const std::int64_t id = localRows[index].id;
         if (id != serverRows[index]->id)

@@ -1,5 +1,6 @@
 #include "SharedLib/Economy/InventoryReconciliation.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <limits>
 #include <optional>
@@ -23,8 +24,10 @@ using Slot = InventoryReconciliation::IndexSlot;
 /// their pages touched, afresh on every call. Between calls it holds no row.
 struct Scratch
 {
-    /// The local rows of the call.
-    InventoryRows localRows;
+    /// The local rows of the call, where the bag keeps them.
+    std::vector<Storage::InventoryInstance*> localRows;
+    /// References to the same rows, taken only when two of them share an id (see `LocalRows`).
+    InventoryRows heldRows;
     /// The ids of the local rows of the common start, gathered while walking it.
     std::vector<std::int64_t> startIds;
     std::vector<bool> matched;
@@ -39,6 +42,14 @@ thread_local Scratch t_scratch;
 /// How many rows ahead a walk over many rows asks for.
 constexpr std::size_t AHEAD = 8;
 
+/// Asks for the members of a row that the walk compares, the first and the last of which may lie in two cache
+/// lines.
+void AskFor(const Storage::InventoryInstance* row)
+{
+    __builtin_prefetch(&row->id);
+    __builtin_prefetch(&row->level);
+}
+
 /// Lends a thread's scratch room to one call (fresh room to a call made from inside another) and lets go of its
 /// rows when the call ends.
 class ScratchLease
@@ -47,18 +58,8 @@ public:
     ScratchLease() : m_scratch(t_scratch.busy ? m_spare : t_scratch) { m_scratch.busy = true; }
     ~ScratchLease()
     {
-        // Letting go of a large inventory's rows waits on each row's count in turn; asking for the rows a little
-        // ahead lets those waits overlap.
-        InventoryRows& rows = m_scratch.localRows;
-        for (std::size_t i = 0; i < rows.size(); ++i)
-        {
-            if (i + AHEAD < rows.size())
-            {
-                __builtin_prefetch(rows[i + AHEAD].get(), 1);
-            }
-            rows[i].reset();
-        }
-        rows.clear();
+        m_scratch.localRows.clear();
+        m_scratch.heldRows.clear();
         m_scratch.busy = false;
     }
     ScratchLease(const ScratchLease&) = delete;
@@ -70,6 +71,62 @@ private:
     Scratch m_spare;
     Scratch& m_scratch;
 };
+
+/// The local rows of one call, in inventory order, read where the bag keeps them: taking and dropping a reference
+/// to each row of a large inventory would touch every row twice more than the walk does.
+///
+/// A row stays in the bag, and so alive, until this call removes it, as long as no two rows share an id: the call
+/// changes rows in place, moves a row to the list of its new kind, and adds only server rows of ids the bag lacks.
+/// When two rows share an id, taking one over may put it in the other's place in their list, and the other, which
+/// a later server row may still name, would be gone; then the call holds a reference to every row.
+class LocalRows
+{
+public:
+    LocalRows(IInventoryManager& inventory, Scratch& scratch)
+        : m_inventory(inventory), m_rows(scratch.localRows), m_held(scratch.heldRows)
+    {
+        if (!inventory.GetInstanceObjects(m_rows))
+        {
+            m_held = inventory.GetInstances();
+        }
+    }
+
+    std::size_t Size() const { return m_rows.size(); }
+    Storage::InventoryInstance& operator[](std::size_t position) const { return *m_rows[position]; }
+    const std::vector<Storage::InventoryInstance*>& Objects() const { return m_rows; }
+
+    /// The bag's own reference to the row at `position`, for the inventory's operations that take one.
+    InventoryRow Held(std::size_t position) const
+    {
+        if (!m_held.empty())
+        {
+            return m_held[position];
+        }
+        Storage::InventoryInstance* const row = m_rows[position];
+        InventoryRow held = m_inventory.GetFromInstanceId(row->id);
+        // The index holds the row under its id; its own list still has it should the index ever disagree.
+        if (held.get() != row)
+        {
+            const InventoryRowList list = m_inventory.GetInstances(row->type, row->subType);
+            const auto found = std::find_if(list->begin(), list->end(),
+                                            [row](const InventoryRow& entry) { return entry.get() == row; });
+            held = found != list->end() ? *found : nullptr;
+        }
+        return held;
+    }
+
+private:
+    IInventoryManager& m_inventory;
+    std::vector<Storage::InventoryInstance*>& m_rows;
+    InventoryRows& m_held;
+};
+
+/// Whether taking `right` over into `left` of the same id would change nothing and weigh nothing.
+bool SameRow(const Storage::InventoryInstance& left, const Storage::InventoryInstance& right)
+{
+    return left.type == right.type && left.subType == right.subType && left.value == right.value &&
+           left.level == right.level;
+}
 
 /// The positions of rows by id in one flat table, in the scratch room: indexing a large inventory allocates nothing
 /// once the table has grown to its size, and a look-up touches one slot in the common case. Of two rows with one
@@ -84,7 +141,8 @@ class RowIndex
 {
 public:
     /// `rows` by id; the ids of the first rows are taken from `startIds`.
-    RowIndex(const InventoryRows& rows, const std::vector<std::int64_t>& startIds, Scratch& scratch)
+    RowIndex(const std::vector<Storage::InventoryInstance*>& rows, const std::vector<std::int64_t>& startIds,
+             Scratch& scratch)
         : m_slots(scratch.slots)
     {
         std::size_t count = 16;
@@ -155,43 +213,52 @@ bool InventoryReconciliation::ReconcileInventory(const InventoryRows& serverRows
 {
     const ScratchLease lease;
     Scratch& scratch = *lease;
-    m_inventory.CopyInstancesTo(scratch.localRows);
-    const InventoryRows& localRows = scratch.localRows;
+    const LocalRows localRows(m_inventory, scratch);
     const InventoryContext saveScope = m_inventory.GetContext();
     const auto tuning = m_gameData.GetGlobalTuning();
     const std::int64_t threshold = tuning->GetVariable<std::int64_t>("TrustThreshold");
     std::int64_t mistrust = 0;
 
+    // A row that is the same on both sides changes nothing and adds nothing to the mistrust, so only the others
+    // go through the full comparison.
+    const auto reconcile = [&](std::size_t position, const InventoryRow& serverRow)
+    {
+        if (!SameRow(localRows[position], *serverRow))
+        {
+            ReconcileInventorySameId(*tuning, localRows.Held(position), serverRow, mistrust);
+        }
+    };
+
     std::vector<std::int64_t>& startIds = scratch.startIds;
     startIds.clear();
     std::size_t index = 0;
-    while (index < localRows.size() && index < serverRows.size())
+    while (index < localRows.Size() && index < serverRows.size())
     {
-        if (index + AHEAD < localRows.size() && index + AHEAD < serverRows.size())
+        if (index + AHEAD < localRows.Size() && index + AHEAD < serverRows.size())
         {
-            __builtin_prefetch(localRows[index + AHEAD].get());
-            __builtin_prefetch(serverRows[index + AHEAD].get());
+            AskFor(localRows.Objects()[index + AHEAD]);
+            AskFor(serverRows[index + AHEAD].get());
         }
-        const std::int64_t id = localRows[index]->id;
+        const std::int64_t id = localRows[index].id;
         if (id != serverRows[index]->id)
         {
             break;
         }
         startIds.push_back(id);
-        ReconcileInventorySameId(*tuning, localRows[index], serverRows[index], mistrust);
+        reconcile(index, serverRows[index]);
         ++index;
     }
 
-    if (index < localRows.size() || index < serverRows.size())
+    if (index < localRows.Size() || index < serverRows.size())
     {
         // Which local rows past the common start the server has not named yet; the leftovers are removed in
         // inventory order. Each server row is looked up among the rows the inventory holds by now: the local ones
         // and those this call added, so a row that an earlier server row of the same id added is found and
         // compared, not added and weighed a second time. (The inventory's own look-up would log an error for
         // every row new to the client, which is expected here.)
-        const RowIndex localById(localRows, startIds, scratch);
+        const RowIndex localById(localRows.Objects(), startIds, scratch);
         std::vector<bool>& matched = scratch.matched;
-        matched.assign(localRows.size(), false);
+        matched.assign(localRows.Size(), false);
         std::unordered_map<std::int64_t, InventoryRow> added;
         for (std::size_t i = index; i < serverRows.size(); ++i)
         {
@@ -199,7 +266,7 @@ bool InventoryReconciliation::ReconcileInventory(const InventoryRows& serverRows
             if (const std::optional<std::size_t> position = localById.Find(serverRow->id))
             {
                 matched[*position] = true;
-                ReconcileInventorySameId(*tuning, localRows[*position], serverRow, mistrust);
+                reconcile(*position, serverRow);
                 continue;
             }
             if (const auto earlier = added.find(serverRow->id); earlier != added.end())
@@ -212,16 +279,16 @@ bool InventoryReconciliation::ReconcileInventory(const InventoryRows& serverRows
             mistrust = Math::WrappingAdd(
                 mistrust, Math::WrappingMul(Weight(*tuning, serverRow->type, serverRow->subType), serverRow->value));
         }
-        for (std::size_t i = index; i < localRows.size(); ++i)
+        for (std::size_t i = index; i < localRows.Size(); ++i)
         {
             if (matched[i])
             {
                 continue;
             }
-            const InventoryRow& localRow = localRows[i];
+            const Storage::InventoryInstance& localRow = localRows[i];
             mistrust = Math::WrappingSub(
-                mistrust, Math::WrappingMul(Weight(*tuning, localRow->type, localRow->subType), localRow->value));
-            m_reconciler.ReconcileRemove(localRow);
+                mistrust, Math::WrappingMul(Weight(*tuning, localRow.type, localRow.subType), localRow.value));
+            m_reconciler.ReconcileRemove(localRows.Held(i));
         }
     }
 

@@ -65,8 +65,10 @@ public:
     virtual std::vector<Data::Obtainable> GetAllObtainables() const = 0;
     /// Every row: kinds, then definitions, then list order. The server's rows are compared in this order.
     virtual InventoryRows GetInstances() const = 0;
-    /// The same rows written into `rows` in place of what it held, reusing its storage.
-    virtual void CopyInstancesTo(InventoryRows& rows) const { rows = GetInstances(); }
+    /// The objects of the same rows, in the same order, written into `rows` in place of what it held; true when
+    /// no two rows share an id. A walk over every row that changes few of them reads them where the bag keeps
+    /// them, without taking and dropping a reference to each; an object stays valid while its row is in the bag.
+    virtual bool GetInstanceObjects(std::vector<Storage::InventoryInstance*>& rows) const = 0;
     virtual InventoryRows GetInstances(std::int32_t type) const = 0;
     /// The bag's own list of the pair (a change to it is a change to the bag), or a new empty list that is not
     /// in the bag.

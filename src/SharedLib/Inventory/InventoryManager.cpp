@@ -85,15 +85,8 @@ std::vector<Data::Obtainable> InventoryManager::GetAllObtainables() const
 
 InventoryRows InventoryManager::GetInstances() const
 {
-    InventoryRows rows;
-    CopyInstancesTo(rows);
-    return rows;
-}
-
-void InventoryManager::CopyInstancesTo(InventoryRows& rows) const
-{
     constexpr std::size_t INITIAL_CAPACITY = 128;
-    rows.clear();
+    InventoryRows rows;
     rows.reserve(std::max(INITIAL_CAPACITY, Session().InstanceById().size()));
     for (const auto& kind : Session().Bag())
     {
@@ -102,6 +95,26 @@ void InventoryManager::CopyInstancesTo(InventoryRows& rows) const
             rows.insert(rows.end(), definition.second->begin(), definition.second->end());
         }
     }
+    return rows;
+}
+
+bool InventoryManager::GetInstanceObjects(std::vector<Storage::InventoryInstance*>& rows) const
+{
+    const auto& index = Session().InstanceById();
+    rows.clear();
+    rows.reserve(index.size());
+    for (const auto& kind : Session().Bag())
+    {
+        for (const auto& definition : kind.second)
+        {
+            for (const InventoryRow& row : *definition.second)
+            {
+                rows.push_back(row.get());
+            }
+        }
+    }
+    // Every row of the bag is in the index under its id, so the index is smaller exactly when two rows share one.
+    return rows.size() == index.size();
 }
 
 InventoryRows InventoryManager::GetInstances(std::int32_t type) const

@@ -84,7 +84,7 @@ public:
     std::vector<std::int32_t> GetAllOwnedTypes() const override;
     std::vector<Data::Obtainable> GetAllObtainables() const override;
     InventoryRows GetInstances() const override;
-    void CopyInstancesTo(InventoryRows& rows) const override;
+    bool GetInstanceObjects(std::vector<Storage::InventoryInstance*>& rows) const override;
     InventoryRows GetInstances(std::int32_t type) const override;
     InventoryRowList GetInstances(std::int32_t type, std::int32_t subType) const override;
     bool GetUniqueInstance(std::int32_t type, std::int32_t subType, InventoryRow& row) const override;

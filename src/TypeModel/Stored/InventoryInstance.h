@@ -18,16 +18,19 @@ class InventoryInstance : public Core::Record
     QUARRIN_RECORD(InventoryInstance)
 
 public:
+    // The members that a reconciliation compares for every row come first, side by side, so that they mostly
+    // share one cache line; the field table, not this order, decides how a row is written.
+
     /// The owner's player id in the upper 32 bits, a per-player counter in the lower 32.
     std::int64_t id = 0;
-    std::int64_t playerId = 0;
+    /// The amount held: 1 for a unique thing, an objective's progress, the counter of the counter row.
+    std::int64_t value = 0;
     /// The string id of the row's kind, such as that of "Entity".
     std::int32_t type = 0;
     /// The string id of the definition's name.
     std::int32_t subType = 0;
     std::int32_t level = 0;
-    /// The amount held: 1 for a unique thing, an objective's progress, the counter of the counter row.
-    std::int64_t value = 0;
+    std::int64_t playerId = 0;
     /// One stored-data record written through its root, or absent.
     Core::RecordBytes data;
 

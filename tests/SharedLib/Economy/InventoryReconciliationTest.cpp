@@ -256,6 +256,38 @@ TEST(InventoryReconciliationTest, AServerRowRepeatedUnderOneIdIsAddedAndWeighedO
     EXPECT_EQ(ledger.world.Values(RESOURCE, WOOD), (std::vector<std::int64_t>{4}));
 }
 
+TEST(InventoryReconciliationTest, ALocalRowPushedOutOfTheBagByAnotherOfItsIdIsStillTakenOverWhenNamedAgain)
+{
+    Ledger ledger;
+    const std::int64_t goldId = ledger.Local(GOLD)->id;
+    const auto copyOfGold = [&ledger] { return std::make_shared<Storage::InventoryInstance>(*ledger.Local(GOLD)); };
+    {
+        const InventoryContext scope = ledger.world.inventory.GetContext();
+        auto twin = copyOfGold();
+        twin->value = 20;
+        ledger.world.inventory.ReconcileAdd(twin);
+    }
+    // Taking over the twin's 21 puts it in the first gold row's place in their list, so that only this call
+    // still holds that row; a row the server adds ends the common start, and a later row under the same id takes
+    // 12 over into the first row, which the call found first under the id.
+    InventoryRows server = ledger.ServerCopy();
+    server[2]->value = 21;
+    auto ore = copyOfGold();
+    ore->id = goldId + 100;
+    ore->subType = ORE;
+    ore->value = 1;
+    auto gold = copyOfGold();
+    gold->value = 12;
+    server.back() = ore;
+    server.push_back(gold);
+
+    // 2 × 1 for the twin, 3 × 1 for the ore, 2 × 2 for the first row, less 5 × 4 for the wood the server dropped.
+    EXPECT_TRUE(ledger.reconciliation.ReconcileInventory(server, false));
+    EXPECT_EQ(ledger.world.Values(RESOURCE, GOLD), (std::vector<std::int64_t>{12, 21}));
+    EXPECT_EQ(ledger.world.inventory.GetFromInstanceId(goldId)->value, 12);
+    EXPECT_TRUE(ledger.world.Values(RESOURCE, WOOD).empty());
+}
+
 TEST(InventoryReconciliationTest, AMistrustAtTheThresholdIsReportedAndStopsSavingUnlessForced)
 {
     for (const bool force : {false, true})

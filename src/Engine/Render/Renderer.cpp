@@ -321,6 +321,11 @@ void Renderer::Submit(const DrawList& list, const ClipRect& within)
     const auto* uv =
         reinterpret_cast<const float*>(reinterpret_cast<const char*>(vertices.data()) + offsetof(Vertex, u));
     constexpr int STRIDE = sizeof(Vertex);
+    // Under a logical size the library scales every rectangle once more, so a copy at the drawn size would not fit.
+    float scaleX = 1.0F;
+    float scaleY = 1.0F;
+    SDL_RenderGetScale(m_renderer, &scaleX, &scaleY);
+    const bool scaledOutput = scaleX != 1.0F || scaleY != 1.0F;
     ClipRect clip;
     for (const DrawBatch& batch : list.Batches())
     {
@@ -342,15 +347,6 @@ void Renderer::Submit(const DrawList& list, const ClipRect& within)
                 SDL_RenderSetClipRect(m_renderer, &rect);
             }
         }
-        SDL_Texture* texture = batch.texture != nullptr ? batch.texture->Native() : nullptr;
-        if (texture != nullptr)
-        {
-            SDL_SetTextureBlendMode(texture, ToSdl(batch.blend));
-        }
-        else
-        {
-            SDL_SetRenderDrawBlendMode(m_renderer, ToSdl(batch.blend));
-        }
         // The media library checks every vertex it is handed, so a batch is handed only the vertices it uses,
         // with its indices counted from the first of them: handed the whole list, each batch cost a pass over it.
         std::span<const int> batchIndices = std::span(indices).subspan(batch.firstIndex, batch.indexCount);
@@ -361,6 +357,25 @@ void Renderer::Submit(const DrawList& list, const ClipRect& within)
         if (batchIndices.empty())
         {
             continue;
+        }
+        SDL_Texture* texture = batch.texture != nullptr ? batch.texture->Native() : nullptr;
+        SDL_BlendMode blend = ToSdl(batch.blend);
+        if (texture != nullptr && m_software && !scaledOutput)
+        {
+            if (const std::optional<ScaledPictures::Scaled> scaled =
+                    m_scaledPictures.CopyFor(m_renderer, *batch.texture, vertices, batchIndices))
+            {
+                texture = scaled->texture;
+                blend = scaled->opaque && batch.blend == BlendMode::Alpha ? SDL_BLENDMODE_NONE : blend;
+            }
+        }
+        if (texture != nullptr)
+        {
+            SDL_SetTextureBlendMode(texture, blend);
+        }
+        else
+        {
+            SDL_SetRenderDrawBlendMode(m_renderer, blend);
         }
         const auto [lowest, highest] = std::ranges::minmax(batchIndices);
         m_batchIndices.resize(batchIndices.size());
@@ -380,6 +395,7 @@ void Renderer::Submit(const DrawList& list, const ClipRect& within)
 void Renderer::Present()
 {
     SDL_RenderPresent(m_renderer);
+    m_scaledPictures.EndFrame();
 }
 
 std::vector<uint32_t> Renderer::ReadPixels() const

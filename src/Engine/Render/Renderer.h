@@ -15,6 +15,7 @@
 
 #include "Engine/Render/Color.h"
 #include "Engine/Render/DrawList.h"
+#include "Engine/Render/ScaledPictures.h"
 #include "Engine/Render/Texture.h"
 
 struct SDL_Renderer;
@@ -96,6 +97,8 @@ private:
     std::vector<int> m_batchIndices;
     /// The triangles of the batch being drawn that meet the rectangle drawn again; kept between frames.
     std::vector<int> m_keptIndices;
+    /// Software drawing only: a graphics driver scales a texture as it draws it.
+    ScaledPictures m_scaledPictures;
 };
 
 } // namespace Engine

@@ -19,6 +19,7 @@
 #include "Engine/Render/Texture.h"
 
 struct SDL_Renderer;
+struct SDL_Texture;
 struct SDL_Window;
 struct SDL_Surface;
 
@@ -89,6 +90,13 @@ private:
     /// sharing an edge with the one before (a quad's two halves) goes together. The span lives until the next call.
     std::span<const int> TrianglesMeeting(const std::vector<Vertex>& vertices, std::span<const int> indices,
                                           const ClipRect& rect);
+
+    /// Hands the triangles of `indices` to the media library; `opaque`: every pixel they draw is opaque.
+    void Draw(const std::vector<Vertex>& vertices, SDL_Texture* texture, BlendMode mode, std::span<const int> indices,
+              bool opaque = false);
+    /// Hands over a batch of a texture, drawing each quad that the library would scale from a copy scaled once.
+    void DrawWithScaledCopies(const std::vector<Vertex>& vertices, const Texture& texture, BlendMode blend,
+                              std::span<const int> indices);
 
     SDL_Renderer* m_renderer;
     SDL_Surface* m_surface;

@@ -23,81 +23,89 @@ bool SameColor(const Color32& a, const Color32& b)
 }
 } // namespace
 
-std::optional<glm::ivec2> ScaledPictures::RectangleSize(const std::vector<Vertex>& vertices,
-                                                        std::span<const int> indices)
+size_t ScaledPictures::KeyHash::operator()(const Key& key) const
 {
-    const std::optional<std::array<int, 4>> corners = RectangleCorners(vertices, indices);
+    size_t hash = std::hash<uint64_t>{}(key.revision);
+    for (const int part : {key.size.x, key.size.y})
+    {
+        hash = hash * 1000003U ^ std::hash<int>{}(part);
+    }
+    return hash;
+}
+
+std::optional<ScaledPictures::Key> ScaledPictures::Describe(const Texture& texture, const std::vector<Vertex>& vertices,
+                                                            std::span<const int> quad)
+{
+    const std::optional<std::array<int, 4>> corners = RectangleCorners(vertices, quad);
     if (!corners)
     {
         return std::nullopt;
     }
+    const auto corner = [&](size_t c) -> const Vertex& { return vertices[static_cast<size_t>((*corners)[c])]; };
+    const Vertex& topLeft = corner(0);
+    const Vertex& bottomRight = corner(2);
     // The whole texture, upright and unflipped, in one colour: the media library draws that as one scaled copy of
-    // the texture into the rectangle, with the colour as its tint.
-    constexpr std::array<glm::vec2, 4> WHOLE{glm::vec2{0.0F, 0.0F}, {1.0F, 0.0F}, {1.0F, 1.0F}, {0.0F, 1.0F}};
-    const Vertex& first = vertices[static_cast<size_t>((*corners)[0])];
-    for (size_t c = 0; c < corners->size(); ++c)
+    // the texture, with the colour as its tint. (A part of a texture it draws as two triangles of its own.)
+    const bool whole = topLeft.u == 0.0F && topLeft.v == 0.0F && bottomRight.u == 1.0F && bottomRight.v == 1.0F &&
+                       corner(1).u == 1.0F && corner(1).v == 0.0F && corner(3).u == 0.0F && corner(3).v == 1.0F;
+    const bool oneColor = std::ranges::all_of(std::array<size_t, 3>{1, 2, 3},
+                                              [&](size_t c) { return SameColor(corner(c).color, topLeft.color); });
+    // Whole pixels as the library takes them: cut down, not rounded.
+    const glm::ivec2 size{static_cast<int>(bottomRight.x - topLeft.x), static_cast<int>(bottomRight.y - topLeft.y)};
+    if (!whole || !oneColor || size.x <= 0 || size.y <= 0 || size == glm::ivec2(texture.Width(), texture.Height()) ||
+        int64_t{size.x} * size.y > LARGEST_COPY_PIXELS)
     {
-        const Vertex& corner = vertices[static_cast<size_t>((*corners)[c])];
-        if (corner.u != WHOLE[c].x || corner.v != WHOLE[c].y || !SameColor(corner.color, first.color))
-        {
-            return std::nullopt;
-        }
+        return std::nullopt;
     }
-    const Vertex& last = vertices[static_cast<size_t>((*corners)[2])];
-    // Whole pixels as the library takes them: the width and height cut down, not rounded.
-    return glm::ivec2{static_cast<int>(last.x - first.x), static_cast<int>(last.y - first.y)};
+    return Key{.revision = texture.Revision(), .size = size};
 }
 
 std::optional<ScaledPictures::Scaled> ScaledPictures::CopyFor(SDL_Renderer* renderer, const Texture& texture,
                                                               const std::vector<Vertex>& vertices,
-                                                              std::span<const int> indices)
+                                                              std::span<const int> quad)
 {
     if (!texture.IsSmooth() || texture.Pixels().empty())
     {
         return std::nullopt;
     }
-    const std::optional<glm::ivec2> size = RectangleSize(vertices, indices);
-    if (!size || size->x <= 0 || size->y <= 0 || *size == glm::ivec2(texture.Width(), texture.Height()) ||
-        int64_t{size->x} * size->y > LARGEST_COPY_PIXELS)
+    const std::optional<Key> key = Describe(texture, vertices, quad);
+    if (!key)
     {
         return std::nullopt;
     }
-    Copy& copy = m_copies[texture.Revision()];
-    if (copy.size != *size)
-    {
-        // A size seen for the first time may be one step of a zoom: it is scaled only if the next frame keeps it.
-        copy = Copy{.size = *size, .scaled = nullptr, .opaque = false, .lastFrame = m_frame};
-        return std::nullopt;
-    }
-    if (copy.scaled == nullptr && copy.lastFrame == m_frame)
+    // A size seen for the first time may be one step of a zoom: it is scaled only if a later frame draws it again.
+    const auto [at, first] = m_copies.try_emplace(*key, Copy{.scaled = nullptr, .opaque = false, .lastFrame = m_frame});
+    Copy& copy = at->second;
+    if (first || (copy.scaled == nullptr && copy.lastFrame == m_frame))
     {
         return std::nullopt;
     }
     if (copy.scaled == nullptr)
     {
-        copy = Scale(renderer, texture, *size);
+        copy = Scale(renderer, texture, *key);
     }
     copy.lastFrame = m_frame;
     if (copy.scaled == nullptr)
     {
         return std::nullopt;
     }
-    const bool opaqueTint = vertices[static_cast<size_t>(indices[0])].color.a == 255;
+    const bool opaqueTint = vertices[static_cast<size_t>(quad[0])].color.a == 255;
     return Scaled{.texture = copy.scaled->Native(), .opaque = copy.opaque && opaqueTint};
 }
 
-ScaledPictures::Copy ScaledPictures::Scale(SDL_Renderer* renderer, const Texture& texture, glm::ivec2 size)
+ScaledPictures::Copy ScaledPictures::Scale(SDL_Renderer* renderer, const Texture& texture, const Key& key)
 {
-    const Copy failed{.size = size, .scaled = nullptr, .opaque = false, .lastFrame = 0};
-    // The library's own smooth scaling over the whole texture, as it scales the texture for a draw, into a texture
+    const glm::ivec2 size = key.size;
+    const Copy failed{.scaled = nullptr, .opaque = false, .lastFrame = 0};
+    // The library's own smooth scaling of the whole texture, as it scales the texture for a draw, into a texture
     // of the same format: the library blends each format through blitters of its own, which round differently.
     Uint32 format = 0;
     if (SDL_QueryTexture(texture.Native(), &format, nullptr, nullptr, nullptr) != 0)
     {
         return failed;
     }
-    std::vector<uint32_t> source = texture.Pixels();
-    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(source.data(), texture.Width(), texture.Height(), 32,
+    std::vector<uint32_t> texels = texture.Pixels();
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(texels.data(), texture.Width(), texture.Height(), 32,
                                                            texture.Width() * 4, SDL_PIXELFORMAT_RGBA32);
     std::vector<uint32_t> pixels(static_cast<size_t>(size.x) * static_cast<size_t>(size.y));
     SDL_Surface* to =
@@ -117,8 +125,7 @@ ScaledPictures::Copy ScaledPictures::Scale(SDL_Renderer* renderer, const Texture
         return failed;
     }
     SDL_UpdateTexture(native, nullptr, pixels.data(), pitch);
-    return Copy{.size = size,
-                .scaled = std::make_shared<Texture>(native, size.x, size.y, texture.Name() + " scaled"),
+    return Copy{.scaled = std::make_shared<Texture>(native, size.x, size.y, texture.Name() + " scaled"),
                 .opaque = opaque,
                 .lastFrame = 0};
 }

@@ -3,9 +3,11 @@
 ///
 /// The media library's software path scales a smoothly scaled picture again for every draw, into a picture of its
 /// own that it blends and frees: for a large still picture (a stage's ground) that costs far more than the pixels
-/// a frame changes. A picture drawn at one size two frames in a row is scaled once, the same way the library
-/// scales it, and drawn unscaled from then on; the pixels come out the same. An opaque copy is copied, not blended.
-/// A copy not drawn for a while, or whose texture changed, is let go.
+/// a frame changes. A picture drawn at one size in two frames is scaled once, the same way the library scales it,
+/// and drawn unscaled from then on; the pixels come out the same, and a rectangle drawn again matches the whole
+/// picture (the library scales a clipped part apart, which rounds differently). A sprite that moves by parts of a
+/// pixel keeps a copy for each of the sizes it takes. An opaque copy is copied, not blended. A copy no frame drew
+/// for a while, or whose texture changed, is let go.
 
 #include <cstdint>
 #include <memory>
@@ -36,30 +38,41 @@ public:
         bool opaque = false;
     };
 
-    /// What to draw the quad of `indices` with, when it shows the whole of a smooth texture scaled, as one
-    /// rectangle of one colour: a copy at the rectangle's size. None when the texture is drawn as it is, or in the
-    /// first frame that draws it at that size.
+    /// What to draw `quad` (six indices) with, when the media library would draw it as one scaled copy of a whole
+    /// smooth texture: an upright rectangle of one colour over the whole texture, upright too. None when the texture
+    /// is drawn unscaled, or in the first frame that draws it at that size.
     std::optional<Scaled> CopyFor(SDL_Renderer* renderer, const Texture& texture, const std::vector<Vertex>& vertices,
-                                  std::span<const int> indices);
+                                  std::span<const int> quad);
     /// Ends a frame: copies that no frame drew for a while are let go.
     void EndFrame();
 
 private:
+    /// A texture, by revision so that a repainted one is scaled again, and the size it is drawn at.
+    struct Key
+    {
+        uint64_t revision = 0;
+        glm::ivec2 size{0};
+
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash
+    {
+        size_t operator()(const Key& key) const;
+    };
     struct Copy
     {
-        glm::ivec2 size{0};
-        /// Null until the texture is drawn at this size a second frame in a row.
+        /// Null until a second frame draws the texture at the same size.
         std::shared_ptr<Texture> scaled;
         bool opaque = false;
         uint64_t lastFrame = 0;
     };
 
-    /// The size the media library draws the quad at, when it draws it as a rectangle of the whole texture.
-    static std::optional<glm::ivec2> RectangleSize(const std::vector<Vertex>& vertices, std::span<const int> indices);
-    static Copy Scale(SDL_Renderer* renderer, const Texture& texture, glm::ivec2 size);
+    /// The texture and the size the media library draws the quad at, when it draws it as one scaled copy.
+    static std::optional<Key> Describe(const Texture& texture, const std::vector<Vertex>& vertices,
+                                       std::span<const int> quad);
+    static Copy Scale(SDL_Renderer* renderer, const Texture& texture, const Key& key);
 
-    /// By texture revision, so that a repainted texture is scaled again.
-    std::unordered_map<uint64_t, Copy> m_copies;
+    std::unordered_map<Key, Copy, KeyHash> m_copies;
     uint64_t m_frame = 0;
 };
 

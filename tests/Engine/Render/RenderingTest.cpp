@@ -284,7 +284,7 @@ TEST_F(RenderingTest, AFrameThatDrawsOnlyWhatMovedLeavesThePictureAFullDrawingWo
 
 TEST_F(RenderingTest, APictureDrawnScaledShowsTheSamePixelsOnceItsScaledCopyIsKept)
 {
-    // A smooth picture with translucent parts, drawn at a size of no whole ratio to its own.
+    // A smooth picture with translucent parts, drawn at sizes of no whole ratio to its own.
     constexpr int SIZE = 41;
     std::vector<uint32_t> pixels;
     for (int y = 0; y < SIZE; ++y)
@@ -295,8 +295,12 @@ TEST_F(RenderingTest, APictureDrawnScaledShowsTheSamePixelsOnceItsScaledCopyIsKe
                                        static_cast<uint8_t>((x * y) % 256), static_cast<uint8_t>(255 - x * 3)}));
         }
     }
-    SpriteRenderer& back = AddSprite("Back", RED, {0.3F, -0.2F, 0}, 0);
-    back.sprite = Sprite::Whole(app.GetRenderer().CreateTexture(SIZE, SIZE, pixels, "gradient"), 6.3F);
+    const std::shared_ptr<Texture> gradient = app.GetRenderer().CreateTexture(SIZE, SIZE, pixels, "gradient");
+    AddSprite("Back", RED, {0.3F, -0.2F, 0}, 0).sprite = Sprite::Whole(gradient, 6.3F);
+    // And a rectangle of it, as a sheet's cell or a slice is drawn, which the library draws its own way.
+    auto cell = std::make_shared<Sprite>(*Sprite::Whole(gradient, 7.1F));
+    cell->rect = {5.0F, 7.0F, 29.0F, 23.0F};
+    AddSprite("Cell", RED, {2.9F, 2.9F, 0}, 0).sprite = cell;
     SpriteRenderer& moving = AddSprite("Moving", BLUE, {-2, 0, 0}, 1);
     Renderer& r = app.GetRenderer();
 

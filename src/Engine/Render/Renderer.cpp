@@ -52,6 +52,8 @@ Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* surface, bool software)
 
 Renderer::~Renderer()
 {
+    // The copies are the renderer's textures, freed with it.
+    m_scaledPictures = ScaledPictures();
     SDL_DestroyRenderer(m_renderer);
     if (m_surface != nullptr)
     {

@@ -2,12 +2,12 @@
 /// Textures that the software renderer draws scaled, kept scaled to the size they are drawn at.
 ///
 /// The media library's software path scales a smoothly scaled picture again for every draw, into a picture of its
-/// own that it blends and frees: for a large still picture (a stage's ground) that costs far more than the pixels
-/// a frame changes. A picture drawn at one size in two frames is scaled once, the same way the library scales it,
-/// and drawn unscaled from then on; the pixels come out the same, and a rectangle drawn again matches the whole
-/// picture (the library scales a clipped part apart, which rounds differently). A sprite that moves by parts of a
-/// pixel keeps a copy for each of the sizes it takes. An opaque copy is copied, not blended. A copy no frame drew
-/// for a while, or whose texture changed, is let go.
+/// own that it blends and frees, and scales a clipped part of it apart, which rounds differently from the whole: a
+/// rectangle drawn again over a stage's ground cost more than the pixels it changed and left them a little off. A
+/// picture drawn at one size in two frames is scaled once, the same way the library scales it, and drawn unscaled
+/// from then on; the pixels come out the same, and a rectangle drawn again matches the whole picture. A sprite that
+/// moves by parts of a pixel keeps a copy for each of the sizes it takes. An opaque copy is copied, not blended. A
+/// copy no frame drew for a while, or whose texture changed, is let go. The copies belong to the renderer.
 
 #include <cstdint>
 #include <memory>

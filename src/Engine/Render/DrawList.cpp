@@ -18,6 +18,91 @@ namespace
 constexpr uint32_t QUAD_INDICES[6] = {0, 1, 2, 0, 2, 3};
 }
 
+std::optional<std::array<int, 4>> RectangleCorners(const std::vector<Vertex>& vertices, std::span<const int> quad)
+{
+    if (quad.size() != 6)
+    {
+        return std::nullopt;
+    }
+    // Two triangles over four corners, both sharing the one diagonal: a rectangle with no gap inside it.
+    std::array<int, 4> corners{};
+    size_t cornerCount = 0;
+    for (const int index : quad)
+    {
+        if (index < 0 || static_cast<size_t>(index) >= vertices.size())
+        {
+            return std::nullopt;
+        }
+        if (std::find(corners.begin(), corners.begin() + cornerCount, index) == corners.begin() + cornerCount)
+        {
+            if (cornerCount == corners.size())
+            {
+                return std::nullopt;
+            }
+            corners[cornerCount++] = index;
+        }
+    }
+    if (cornerCount != corners.size())
+    {
+        return std::nullopt;
+    }
+    float lowX = vertices[static_cast<size_t>(corners[0])].x;
+    float highX = lowX;
+    float lowY = vertices[static_cast<size_t>(corners[0])].y;
+    float highY = lowY;
+    for (const int index : corners)
+    {
+        const Vertex& corner = vertices[static_cast<size_t>(index)];
+        lowX = std::min(lowX, corner.x);
+        highX = std::max(highX, corner.x);
+        lowY = std::min(lowY, corner.y);
+        highY = std::max(highY, corner.y);
+    }
+    // Each corner on one of the rectangle's corners, and no two on the same one, in clockwise order.
+    constexpr std::array<int, 4> CLOCKWISE{0, 1, 3, 2}; // by (right ? 1 : 0) + (bottom ? 2 : 0)
+    std::array<int, 4> ordered{-1, -1, -1, -1};
+    for (const int index : corners)
+    {
+        const Vertex& corner = vertices[static_cast<size_t>(index)];
+        const bool onX = corner.x == lowX || corner.x == highX;
+        const bool onY = corner.y == lowY || corner.y == highY;
+        if (!onX || !onY)
+        {
+            return std::nullopt;
+        }
+        const int place = CLOCKWISE[static_cast<size_t>((corner.x == highX ? 1 : 0) + (corner.y == highY ? 2 : 0))];
+        if (ordered[static_cast<size_t>(place)] != -1)
+        {
+            return std::nullopt;
+        }
+        ordered[static_cast<size_t>(place)] = index;
+    }
+    // The shared edge joins opposite corners: a diagonal, not a side.
+    std::array<int, 2> shared{};
+    size_t sharedCount = 0;
+    for (size_t a = 0; a < 3; ++a)
+    {
+        for (size_t b = 3; b < 6; ++b)
+        {
+            if (quad[a] == quad[b] && sharedCount < shared.size())
+            {
+                shared[sharedCount++] = quad[a];
+            }
+        }
+    }
+    if (sharedCount != 2)
+    {
+        return std::nullopt;
+    }
+    const Vertex& one = vertices[static_cast<size_t>(shared[0])];
+    const Vertex& other = vertices[static_cast<size_t>(shared[1])];
+    if (one.x == other.x || one.y == other.y)
+    {
+        return std::nullopt;
+    }
+    return ordered;
+}
+
 void DrawList::Clear()
 {
     m_commands.clear();

@@ -9,7 +9,9 @@
 /// coordinates lie in 0..1. The buffers keep their capacity between frames, so a
 /// steady frame allocates nothing.
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -72,6 +74,10 @@ struct DrawBatch
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
 };
+
+/// The corners of two triangles that make one upright rectangle, split along its diagonal, as indices into
+/// `vertices`: the top-left corner (smallest x and y) first, then on clockwise. None for any other shape.
+std::optional<std::array<int, 4>> RectangleCorners(const std::vector<Vertex>& vertices, std::span<const int> quad);
 
 class DrawList
 {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <type_traits>
 
 #include "Engine/Render/Texture.h"
@@ -177,82 +178,23 @@ bool PictureMemo::Covers(const DrawList& list, const DrawBatch& batch, uint32_t 
 bool PictureMemo::OpaqueRectangleCovers(const std::vector<Vertex>& vertices, std::span<const int> quad,
                                         const ClipRect& rect)
 {
-    // Two triangles over four corners, both sharing the one diagonal: a rectangle with no gap inside it.
-    std::array<int, 4> corners{};
-    size_t cornerCount = 0;
-    for (const int index : quad)
-    {
-        if (index < 0 || static_cast<size_t>(index) >= vertices.size())
-        {
-            return false;
-        }
-        if (std::find(corners.begin(), corners.begin() + cornerCount, index) == corners.begin() + cornerCount)
-        {
-            if (cornerCount == corners.size())
-            {
-                return false;
-            }
-            corners[cornerCount++] = index;
-        }
-    }
-    if (cornerCount != corners.size())
+    const std::optional<std::array<int, 4>> corners = RectangleCorners(vertices, quad);
+    if (!corners)
     {
         return false;
     }
-    float lowX = std::numeric_limits<float>::infinity();
-    float highX = -lowX;
-    float lowY = lowX;
-    float highY = -lowX;
-    for (const int index : corners)
+    for (const int index : *corners)
     {
-        const Vertex& corner = vertices[static_cast<size_t>(index)];
-        if (corner.color.a != 255)
+        if (vertices[static_cast<size_t>(index)].color.a != 255)
         {
             return false;
         }
-        lowX = std::min(lowX, corner.x);
-        highX = std::max(highX, corner.x);
-        lowY = std::min(lowY, corner.y);
-        highY = std::max(highY, corner.y);
     }
-    // Each corner on the rectangle's corners, and no two on the same one.
-    int cornerMask = 0;
-    for (const int index : corners)
-    {
-        const Vertex& corner = vertices[static_cast<size_t>(index)];
-        const bool onX = corner.x == lowX || corner.x == highX;
-        const bool onY = corner.y == lowY || corner.y == highY;
-        if (!onX || !onY)
-        {
-            return false;
-        }
-        cornerMask |= 1 << ((corner.x == highX ? 1 : 0) + (corner.y == highY ? 2 : 0));
-    }
-    // The shared edge joins opposite corners: a diagonal, not a side.
-    int shared[2]{};
-    size_t sharedCount = 0;
-    for (size_t a = 0; a < 3; ++a)
-    {
-        for (size_t b = 3; b < 6; ++b)
-        {
-            if (quad[a] == quad[b] && sharedCount < 2)
-            {
-                shared[sharedCount++] = quad[a];
-            }
-        }
-    }
-    if (cornerMask != 0b1111 || sharedCount != 2)
-    {
-        return false;
-    }
-    const Vertex& one = vertices[static_cast<size_t>(shared[0])];
-    const Vertex& other = vertices[static_cast<size_t>(shared[1])];
-    if (one.x == other.x || one.y == other.y)
-    {
-        return false;
-    }
-    return lowX <= static_cast<float>(rect.x) && lowY <= static_cast<float>(rect.y) &&
-           highX >= static_cast<float>(rect.x + rect.width) && highY >= static_cast<float>(rect.y + rect.height);
+    const Vertex& topLeft = vertices[static_cast<size_t>((*corners)[0])];
+    const Vertex& bottomRight = vertices[static_cast<size_t>((*corners)[2])];
+    return topLeft.x <= static_cast<float>(rect.x) && topLeft.y <= static_cast<float>(rect.y) &&
+           bottomRight.x >= static_cast<float>(rect.x + rect.width) &&
+           bottomRight.y >= static_cast<float>(rect.y + rect.height);
 }
 
 void PictureMemo::Remember(const DrawList& list, const PictureFrame& frame)

@@ -52,6 +52,8 @@ Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* surface, bool software)
 
 Renderer::~Renderer()
 {
+    // The copies are the renderer's textures, freed with it.
+    m_scaledPictures = ScaledPictures();
     SDL_DestroyRenderer(m_renderer);
     if (m_surface != nullptr)
     {
@@ -307,6 +309,68 @@ std::span<const int> Renderer::TrianglesMeeting(const std::vector<Vertex>& verti
     return m_keptIndices;
 }
 
+void Renderer::Draw(const std::vector<Vertex>& vertices, SDL_Texture* texture, BlendMode mode,
+                    std::span<const int> indices, bool opaque)
+{
+    if (indices.empty())
+    {
+        return;
+    }
+    // Blending an opaque picture over anything writes its pixels unchanged.
+    const SDL_BlendMode blend = opaque && mode == BlendMode::Alpha ? SDL_BLENDMODE_NONE : ToSdl(mode);
+    if (texture != nullptr)
+    {
+        SDL_SetTextureBlendMode(texture, blend);
+    }
+    else
+    {
+        SDL_SetRenderDrawBlendMode(m_renderer, blend);
+    }
+    const auto* xy = reinterpret_cast<const float*>(vertices.data());
+    const auto* color =
+        reinterpret_cast<const SDL_Color*>(reinterpret_cast<const char*>(vertices.data()) + offsetof(Vertex, color));
+    const auto* uv =
+        reinterpret_cast<const float*>(reinterpret_cast<const char*>(vertices.data()) + offsetof(Vertex, u));
+    constexpr int STRIDE = sizeof(Vertex);
+    // The media library checks every vertex it is handed, so a batch is handed only the vertices it uses,
+    // with its indices counted from the first of them: handed the whole list, each batch cost a pass over it.
+    const auto [lowest, highest] = std::ranges::minmax(indices);
+    m_batchIndices.resize(indices.size());
+    std::ranges::transform(indices, m_batchIndices.begin(), [first = lowest](int index) { return index - first; });
+    const auto offset = static_cast<ptrdiff_t>(lowest) * STRIDE;
+    SDL_RenderGeometryRaw(m_renderer, texture, Offset(xy, offset), STRIDE, Offset(color, offset), STRIDE,
+                          Offset(uv, offset), STRIDE, highest - lowest + 1, m_batchIndices.data(),
+                          static_cast<int>(m_batchIndices.size()), sizeof(int));
+}
+
+void Renderer::DrawWithScaledCopies(const std::vector<Vertex>& vertices, const Texture& texture, BlendMode blend,
+                                    std::span<const int> indices)
+{
+    // The library draws each upright quad of a batch as a copy of its own, in order, so a quad drawn from a
+    // scaled copy is handed over alone between the runs of the others. A quad that shares a corner with the
+    // triangle before it stays in its run, as the library might pair that triangle with it.
+    size_t run = 0;
+    size_t at = 0;
+    while (at + 6 <= indices.size())
+    {
+        const std::span<const int> quad = indices.subspan(at, 6);
+        const bool joined = at > 0 && std::ranges::any_of(indices.subspan(at - 3, 3), [&](int index)
+                                                          { return std::ranges::find(quad, index) != quad.end(); });
+        const std::optional<ScaledPictures::Scaled> scaled =
+            joined ? std::nullopt : m_scaledPictures.CopyFor(m_renderer, texture, vertices, quad);
+        if (!scaled)
+        {
+            at += 3;
+            continue;
+        }
+        Draw(vertices, texture.Native(), blend, indices.subspan(run, at - run));
+        Draw(vertices, scaled->texture, blend, quad, scaled->opaque);
+        at += 6;
+        run = at;
+    }
+    Draw(vertices, texture.Native(), blend, indices.subspan(run));
+}
+
 void Renderer::Submit(const DrawList& list, const ClipRect& within)
 {
     const std::vector<Vertex>& vertices = list.Vertices();
@@ -315,12 +379,11 @@ void Renderer::Submit(const DrawList& list, const ClipRect& within)
     {
         return;
     }
-    const auto* xy = reinterpret_cast<const float*>(vertices.data());
-    const auto* color =
-        reinterpret_cast<const SDL_Color*>(reinterpret_cast<const char*>(vertices.data()) + offsetof(Vertex, color));
-    const auto* uv =
-        reinterpret_cast<const float*>(reinterpret_cast<const char*>(vertices.data()) + offsetof(Vertex, u));
-    constexpr int STRIDE = sizeof(Vertex);
+    // Under a logical size the library scales every rectangle once more, so a copy at the drawn size would not fit.
+    float scaleX = 1.0F;
+    float scaleY = 1.0F;
+    SDL_RenderGetScale(m_renderer, &scaleX, &scaleY);
+    const bool scaledOutput = scaleX != 1.0F || scaleY != 1.0F;
     ClipRect clip;
     for (const DrawBatch& batch : list.Batches())
     {
@@ -342,17 +405,6 @@ void Renderer::Submit(const DrawList& list, const ClipRect& within)
                 SDL_RenderSetClipRect(m_renderer, &rect);
             }
         }
-        SDL_Texture* texture = batch.texture != nullptr ? batch.texture->Native() : nullptr;
-        if (texture != nullptr)
-        {
-            SDL_SetTextureBlendMode(texture, ToSdl(batch.blend));
-        }
-        else
-        {
-            SDL_SetRenderDrawBlendMode(m_renderer, ToSdl(batch.blend));
-        }
-        // The media library checks every vertex it is handed, so a batch is handed only the vertices it uses,
-        // with its indices counted from the first of them: handed the whole list, each batch cost a pass over it.
         std::span<const int> batchIndices = std::span(indices).subspan(batch.firstIndex, batch.indexCount);
         if (!within.IsNone())
         {
@@ -362,14 +414,12 @@ void Renderer::Submit(const DrawList& list, const ClipRect& within)
         {
             continue;
         }
-        const auto [lowest, highest] = std::ranges::minmax(batchIndices);
-        m_batchIndices.resize(batchIndices.size());
-        std::ranges::transform(batchIndices, m_batchIndices.begin(),
-                               [first = lowest](int index) { return index - first; });
-        const auto offset = static_cast<ptrdiff_t>(lowest) * STRIDE;
-        SDL_RenderGeometryRaw(m_renderer, texture, Offset(xy, offset), STRIDE, Offset(color, offset), STRIDE,
-                              Offset(uv, offset), STRIDE, highest - lowest + 1, m_batchIndices.data(),
-                              static_cast<int>(m_batchIndices.size()), sizeof(int));
+        if (batch.texture != nullptr && m_software && !scaledOutput)
+        {
+            DrawWithScaledCopies(vertices, *batch.texture, batch.blend, batchIndices);
+            continue;
+        }
+        Draw(vertices, batch.texture != nullptr ? batch.texture->Native() : nullptr, batch.blend, batchIndices);
     }
     if (!clip.IsNone())
     {
@@ -380,6 +430,7 @@ void Renderer::Submit(const DrawList& list, const ClipRect& within)
 void Renderer::Present()
 {
     SDL_RenderPresent(m_renderer);
+    m_scaledPictures.EndFrame();
 }
 
 std::vector<uint32_t> Renderer::ReadPixels() const

@@ -15,9 +15,11 @@
 
 #include "Engine/Render/Color.h"
 #include "Engine/Render/DrawList.h"
+#include "Engine/Render/ScaledPictures.h"
 #include "Engine/Render/Texture.h"
 
 struct SDL_Renderer;
+struct SDL_Texture;
 struct SDL_Window;
 struct SDL_Surface;
 
@@ -89,6 +91,13 @@ private:
     std::span<const int> TrianglesMeeting(const std::vector<Vertex>& vertices, std::span<const int> indices,
                                           const ClipRect& rect);
 
+    /// Hands the triangles of `indices` to the media library; `opaque`: every pixel they draw is opaque.
+    void Draw(const std::vector<Vertex>& vertices, SDL_Texture* texture, BlendMode mode, std::span<const int> indices,
+              bool opaque = false);
+    /// Hands over a batch of a texture, drawing each quad that the library would scale from a copy scaled once.
+    void DrawWithScaledCopies(const std::vector<Vertex>& vertices, const Texture& texture, BlendMode blend,
+                              std::span<const int> indices);
+
     SDL_Renderer* m_renderer;
     SDL_Surface* m_surface;
     bool m_software;
@@ -96,6 +105,8 @@ private:
     std::vector<int> m_batchIndices;
     /// The triangles of the batch being drawn that meet the rectangle drawn again; kept between frames.
     std::vector<int> m_keptIndices;
+    /// Software drawing only: a graphics driver scales a texture as it draws it.
+    ScaledPictures m_scaledPictures;
 };
 
 } // namespace Engine

@@ -281,3 +281,48 @@ TEST_F(RenderingTest, AFrameThatDrawsOnlyWhatMovedLeavesThePictureAFullDrawingWo
         app.Frame(1.0F / 60);
     }
 }
+
+TEST_F(RenderingTest, APictureDrawnScaledShowsTheSamePixelsOnceItsScaledCopyIsKept)
+{
+    // A smooth picture with translucent parts, drawn at sizes of no whole ratio to its own.
+    constexpr int SIZE = 41;
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < SIZE; ++y)
+    {
+        for (int x = 0; x < SIZE; ++x)
+        {
+            pixels.push_back(PackRgba({static_cast<uint8_t>(x * 6), static_cast<uint8_t>(y * 6),
+                                       static_cast<uint8_t>((x * y) % 256), static_cast<uint8_t>(255 - x * 3)}));
+        }
+    }
+    const std::shared_ptr<Texture> gradient = app.GetRenderer().CreateTexture(SIZE, SIZE, pixels, "gradient");
+    AddSprite("Back", RED, {0.3F, -0.2F, 0}, 0).sprite = Sprite::Whole(gradient, 6.3F);
+    // And a rectangle of it, as a sheet's cell or a slice is drawn, which the library draws its own way.
+    auto cell = std::make_shared<Sprite>(*Sprite::Whole(gradient, 7.1F));
+    cell->rect = {5.0F, 7.0F, 29.0F, 23.0F};
+    AddSprite("Cell", RED, {2.9F, 2.9F, 0}, 0).sprite = cell;
+    SpriteRenderer& moving = AddSprite("Moving", BLUE, {-2, 0, 0}, 1);
+    Renderer& r = app.GetRenderer();
+
+    // The first frame has the library scale the picture; the ones after it draw the copy scaled once.
+    app.Frame(1.0F / 60);
+    const std::vector<uint32_t> scaledByTheLibrary = r.ReadPixels();
+    app.Frame(1.0F / 60);
+    app.Frame(1.0F / 60);
+    EXPECT_TRUE(r.ReadPixels() == scaledByTheLibrary);
+
+    // A rectangle drawn again over the copy leaves what a full drawing makes, sub-pixel steps included.
+    app.SetSkippingUnchangedFrames(true);
+    for (const float x : {-1.37F, -0.81F, 0.45F})
+    {
+        SCOPED_TRACE(x);
+        moving.Object().GetTransform().SetLocalPosition({x, 0.4F, 0});
+        app.Frame(1.0F / 60);
+        const std::vector<uint32_t> partly = r.ReadPixels();
+        app.SetSkippingUnchangedFrames(false);
+        app.Frame(1.0F / 60);
+        EXPECT_TRUE(r.ReadPixels() == partly) << "a full drawing of the same frame differs";
+        app.SetSkippingUnchangedFrames(true);
+        app.Frame(1.0F / 60);
+    }
+}

@@ -77,8 +77,8 @@ void DrawList::AddMesh(const Texture* texture, const SortKey& key, std::span<con
 bool DrawList::CoversPicture(const Command& command, glm::ivec2 picture) const
 {
     const bool unclipped = command.clip.IsNone() || (command.clip.x <= 0 && command.clip.y <= 0 &&
-                                                      command.clip.x + command.clip.width >= picture.x &&
-                                                      command.clip.y + command.clip.height >= picture.y);
+                                                     command.clip.x + command.clip.width >= picture.x &&
+                                                     command.clip.y + command.clip.height >= picture.y);
     if (command.blend != BlendMode::Alpha || !unclipped || command.vertexCount != 4 || command.indexCount != 6 ||
         !std::equal(std::begin(QUAD_INDICES), std::end(QUAD_INDICES), m_indices.begin() + command.firstIndex))
     {
@@ -87,10 +87,9 @@ bool DrawList::CoversPicture(const Command& command, glm::ivec2 picture) const
     const Vertex* c = m_vertices.data() + command.firstVertex;
     // The quad's two triangles fill a rectangle when its corners follow each other around it: neighbours share
     // one coordinate, opposite corners none.
-    const bool aroundRectangle =
-        ((c[0].x == c[1].x && c[1].y == c[2].y && c[2].x == c[3].x && c[3].y == c[0].y) ||
-         (c[0].y == c[1].y && c[1].x == c[2].x && c[2].y == c[3].y && c[3].x == c[0].x)) &&
-        c[0].x != c[2].x && c[0].y != c[2].y;
+    const bool aroundRectangle = ((c[0].x == c[1].x && c[1].y == c[2].y && c[2].x == c[3].x && c[3].y == c[0].y) ||
+                                  (c[0].y == c[1].y && c[1].x == c[2].x && c[2].y == c[3].y && c[3].x == c[0].x)) &&
+                                 c[0].x != c[2].x && c[0].y != c[2].y;
     const bool wholePicture = std::min(c[0].x, c[2].x) <= 0.0F && std::min(c[0].y, c[2].y) <= 0.0F &&
                               std::max(c[0].x, c[2].x) >= static_cast<float>(picture.x) &&
                               std::max(c[0].y, c[2].y) >= static_cast<float>(picture.y);

@@ -47,8 +47,8 @@ bool Texture::IsOpaque() const
     {
         // The pixels are RGBA bytes in memory order, alpha in the high byte.
         constexpr uint32_t ALPHA = 0xFF000000U;
-        m_opaque = !m_pixels.empty() &&
-                   std::ranges::all_of(m_pixels, [](uint32_t pixel) { return (pixel & ALPHA) == ALPHA; });
+        m_opaque =
+            !m_pixels.empty() && std::ranges::all_of(m_pixels, [](uint32_t pixel) { return (pixel & ALPHA) == ALPHA; });
     }
     return *m_opaque;
 }

@@ -1,10 +1,15 @@
 #include "Engine/Audio/AudioClip.h"
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <mutex>
 #include <stdexcept>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+
+#include "CoreLib/Log/Debug.h"
 
 namespace Engine
 {
@@ -26,24 +31,38 @@ double LengthOf(const Mix_Chunk* chunk)
 } // namespace
 
 AudioClip::AudioClip(Mix_Chunk* chunk, double lengthSeconds, std::string name, std::vector<uint8_t> buffer)
-    : m_chunk(chunk), m_length(lengthSeconds), m_name(std::move(name)), m_buffer(std::move(buffer))
+    : m_name(std::move(name)), m_buffer(std::move(buffer))
 {
+    std::promise<Samples> ready;
+    ready.set_value({chunk, lengthSeconds});
+    m_samples = ready.get_future().share();
+}
+
+AudioClip::AudioClip(std::shared_future<Samples> converting, std::string name)
+    : m_samples(std::move(converting)), m_name(std::move(name))
+{
+}
+
+const AudioClip::Samples& AudioClip::Converted() const
+{
+    return m_samples.get();
 }
 
 AudioClip::~AudioClip()
 {
-    if (m_chunk != nullptr)
+    Mix_Chunk* chunk = Converted().chunk;
+    if (chunk != nullptr)
     {
         if (m_buffer.empty())
         {
-            Mix_FreeChunk(m_chunk);
+            Mix_FreeChunk(chunk);
         }
         else
         {
             // The samples belong to m_buffer; only the chunk record is ours to free.
-            m_chunk->abuf = nullptr;
-            m_chunk->allocated = 0;
-            Mix_FreeChunk(m_chunk);
+            chunk->abuf = nullptr;
+            chunk->allocated = 0;
+            Mix_FreeChunk(chunk);
         }
     }
 }
@@ -69,12 +88,34 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, std::string 
         SDL_FreeWAV(buffer);
         return std::make_shared<AudioClip>(nullptr, seconds, std::move(name));
     }
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    if (chunk == nullptr)
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
     {
-        throw std::runtime_error("cannot read sound " + path + ": " + Mix_GetError());
+        throw std::runtime_error("cannot read sound " + path + ": the file cannot be opened");
     }
-    return std::make_shared<AudioClip>(chunk, LengthOf(chunk), std::move(name));
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Converting (resampling above all) is what takes the time; the device's format stays as it is while the
+    // program runs. Its own thread, not the pool: the main thread may wait for it while it holds the world lock
+    // that the pool's jobs wait on.
+    std::shared_future<Samples> converting =
+        std::async(std::launch::async,
+                   [bytes = std::move(bytes), path]
+                   {
+                       // One at a time: the media library decodes formats other than WAV with shared state.
+                       static std::mutex s_decoding;
+                       const std::lock_guard<std::mutex> one(s_decoding);
+                       Mix_Chunk* chunk =
+                           Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+                       if (chunk == nullptr)
+                       {
+                           // A clip that does not decode plays as silence.
+                           Core::Debug::LogError("cannot read sound " + path + ": " + Mix_GetError());
+                           return Samples{};
+                       }
+                       return Samples{chunk, LengthOf(chunk)};
+                   })
+            .share();
+    return std::shared_ptr<AudioClip>(new AudioClip(std::move(converting), std::move(name)));
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromSamples(const std::vector<float>& samples, int rate, std::string name)

@@ -1,8 +1,10 @@
 #include "Engine/Render/DrawList.h"
 
-#include "Engine/Templates/FieldKinds.h"
 #include <algorithm>
 #include <stdexcept>
+
+#include "Engine/Render/Texture.h"
+#include "Engine/Templates/FieldKinds.h"
 
 namespace Engine
 {
@@ -157,7 +159,35 @@ void DrawList::AddMesh(const Texture* texture, const SortKey& key, std::span<con
     m_indices.insert(m_indices.end(), indices.begin(), indices.end());
 }
 
-void DrawList::Finish()
+bool DrawList::CoversPicture(const Command& command, glm::ivec2 picture) const
+{
+    const bool unclipped = command.clip.IsNone() || (command.clip.x <= 0 && command.clip.y <= 0 &&
+                                                     command.clip.x + command.clip.width >= picture.x &&
+                                                     command.clip.y + command.clip.height >= picture.y);
+    if (command.blend != BlendMode::Alpha || !unclipped || command.vertexCount != 4 || command.indexCount != 6 ||
+        !std::equal(std::begin(QUAD_INDICES), std::end(QUAD_INDICES), m_indices.begin() + command.firstIndex))
+    {
+        return false;
+    }
+    const Vertex* c = m_vertices.data() + command.firstVertex;
+    // The quad's two triangles fill a rectangle when its corners follow each other around it: neighbours share
+    // one coordinate, opposite corners none.
+    const bool aroundRectangle = ((c[0].x == c[1].x && c[1].y == c[2].y && c[2].x == c[3].x && c[3].y == c[0].y) ||
+                                  (c[0].y == c[1].y && c[1].x == c[2].x && c[2].y == c[3].y && c[3].x == c[0].x)) &&
+                                 c[0].x != c[2].x && c[0].y != c[2].y;
+    const bool wholePicture = std::min(c[0].x, c[2].x) <= 0.0F && std::min(c[0].y, c[2].y) <= 0.0F &&
+                              std::max(c[0].x, c[2].x) >= static_cast<float>(picture.x) &&
+                              std::max(c[0].y, c[2].y) >= static_cast<float>(picture.y);
+    if (!aroundRectangle || !wholePicture ||
+        std::any_of(c, c + 4, [](const Vertex& corner) { return corner.color.a != 255; }))
+    {
+        return false;
+    }
+    // Last, as it may read every pixel of the texture once.
+    return command.texture == nullptr || command.texture->IsOpaque();
+}
+
+void DrawList::Finish(glm::ivec2 picture)
 {
     // The sequence number makes every key distinct, so the unstable sort (which
     // needs no buffer) still keeps ties in the order added.
@@ -182,6 +212,15 @@ void DrawList::Finish()
                   }
                   return a.sequence < b.sequence;
               });
+    if (picture.x > 0 && picture.y > 0)
+    {
+        const auto cover = std::find_if(m_commands.rbegin(), m_commands.rend(),
+                                        [&](const Command& command) { return CoversPicture(command, picture); });
+        if (cover != m_commands.rend())
+        {
+            m_commands.erase(m_commands.begin(), std::prev(cover.base()));
+        }
+    }
     m_sortedVertices.clear();
     m_sortedIndices.clear();
     m_batches.clear();

@@ -8,12 +8,19 @@
 /// `SDL_RenderGeometry` call each. Positions are in window pixels; texture
 /// coordinates lie in 0..1. The buffers keep their capacity between frames, so a
 /// steady frame allocates nothing.
+///
+/// Given the picture's size, Finish leaves out whatever lies beneath the topmost
+/// opaque rectangle over the whole picture (a loading screen's backdrop): the
+/// picture is the same, and a scene that changes under such a cover leaves the
+/// list as it was.
 
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "Engine/Render/Color.h"
 
@@ -91,8 +98,9 @@ public:
     void AddMesh(const Texture* texture, const SortKey& key, std::span<const Vertex> vertices,
                  std::span<const uint32_t> indices, const ClipRect& clip = {}, BlendMode blend = BlendMode::Alpha);
 
-    /// Sorts and merges; after it the batch, vertex and index lists are ready.
-    void Finish();
+    /// Sorts and merges; after it the batch, vertex and index lists are ready. With a `picture` size, what an
+    /// opaque cover of the whole picture hides is dropped.
+    void Finish(glm::ivec2 picture = {0, 0});
 
     const std::vector<DrawBatch>& Batches() const { return m_batches; }
     const std::vector<Vertex>& Vertices() const { return m_sortedVertices; }
@@ -114,6 +122,9 @@ private:
         uint32_t firstIndex = 0;
         uint32_t indexCount = 0;
     };
+
+    /// Whether the command is a plain rectangle, drawn opaque, that covers every pixel of `picture`.
+    bool CoversPicture(const Command& command, glm::ivec2 picture) const;
 
     std::vector<Command> m_commands;
     std::vector<Vertex> m_vertices;

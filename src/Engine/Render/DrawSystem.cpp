@@ -95,7 +95,7 @@ void DrawSystem::Build(DrawList& list, glm::ivec2 screen, Renderer* renderer)
             layer->Draw(context);
         }
     }
-    list.Finish();
+    list.Finish(screen);
 }
 
 Color DrawSystem::ClearColor() const

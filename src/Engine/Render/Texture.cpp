@@ -1,5 +1,6 @@
 #include "Engine/Render/Texture.h"
 
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
 
@@ -36,7 +37,20 @@ void Texture::Update(const std::vector<uint32_t>& rgba)
     }
     SDL_UpdateTexture(m_texture, nullptr, rgba.data(), m_width * 4);
     m_pixels = rgba;
+    m_opaque.reset();
     m_revision = NextRevision();
+}
+
+bool Texture::IsOpaque() const
+{
+    if (!m_opaque.has_value())
+    {
+        // The pixels are RGBA bytes in memory order, alpha in the high byte.
+        constexpr uint32_t ALPHA = 0xFF000000U;
+        m_opaque =
+            !m_pixels.empty() && std::ranges::all_of(m_pixels, [](uint32_t pixel) { return (pixel & ALPHA) == ALPHA; });
+    }
+    return *m_opaque;
 }
 
 void Texture::SetSmooth(bool smooth)

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ public:
     void Update(const std::vector<uint32_t>& rgba);
     /// A copy of the pixels kept for baking effects on the processor (RGBA, row by row).
     const std::vector<uint32_t>& Pixels() const { return m_pixels; }
+    /// Whether every kept pixel is fully opaque, so that the texture drawn over a place hides what lay beneath.
+    /// A texture that keeps no pixels counts as see-through. Worked out when first asked, by the main thread's
+    /// drawing, and again after an update.
+    bool IsOpaque() const;
     /// Smooth (linear) or sharp (nearest texel) scaling; smooth by default, sharp for pixel art.
     void SetSmooth(bool smooth);
     bool IsSmooth() const { return m_smooth; }
@@ -48,6 +53,7 @@ private:
     int m_height;
     std::string m_name;
     std::vector<uint32_t> m_pixels;
+    mutable std::optional<bool> m_opaque;
     bool m_smooth = true;
     uint64_t m_revision = NextRevision();
 };

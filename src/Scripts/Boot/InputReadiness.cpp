@@ -6,6 +6,7 @@
 #include "Scripts/Boot/GameLoader.h"
 #include "Scripts/Stages/ITransitionManager.h"
 #include "Scripts/Stages/StageManager.h"
+#include "Scripts/UI/Screens/LoadingScreen.h"
 #include "Scripts/UI/Screens/ScreenManager.h"
 
 namespace Scripts
@@ -30,7 +31,13 @@ bool InputReadiness::PlayerWaits()
         return false;
     }
     const auto* manager = dynamic_cast<const ScreenManager*>(screens.get());
-    return screens->AnyScreenTransitioning() || (manager != nullptr && manager->InputBlockCount() > 0);
+    if (screens->AnyScreenTransitioning() || (manager != nullptr && manager->InputBlockCount() > 0))
+    {
+        return true;
+    }
+    // Under a loading cover the flows make the next screen ready a step a frame, with nothing for the player to do.
+    const IScreenStack* overlay = screens->GetLayer(ScreenManager::OVERLAY_LAYER_NAME);
+    return overlay != nullptr && overlay->ContainsScreen<LoadingScreen>();
 }
 
 bool InputReadiness::TakesInput()

@@ -1,9 +1,9 @@
 #pragma once
 /// Whether the player can act on what the client shows, read from the game's services after a frame.
 ///
-/// The player waits while the game data loads, while a loading transition or a screen's own transition runs and
-/// while the screens' input block is held. The screen takes input once none of these holds, a stage is current and
-/// the overlay layer (where loading covers and alerts are stacked) is empty.
+/// The player waits while the game data loads, while a loading transition or a screen's own transition runs, while
+/// the screens' input block is held and while a loading screen covers the game. The screen takes input once none of
+/// these holds, a stage is current and the overlay layer (where loading covers and alerts are stacked) is empty.
 
 #include <string>
 

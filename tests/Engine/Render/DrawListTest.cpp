@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <span>
+
 #include "Engine/Render/DrawList.h"
+#include "Engine/Render/Texture.h"
 
 using Engine::DrawList;
 using Engine::SortKey;
@@ -51,4 +55,88 @@ TEST(DrawListTest, ClipAndBlendSplitBatchesAndBadMeshIndicesAreRefused)
     EXPECT_THROW(list.AddMesh(A, {}, vertices, bad), std::out_of_range);
     list.Finish();
     EXPECT_EQ(list.Batches().size(), 3U);
+}
+
+namespace
+{
+/// A rectangle from `low` to `high`, its corners clockwise from the top-left one unless `crossed`.
+void AddRectangle(DrawList& list, const Texture* texture, glm::vec2 low, glm::vec2 high, int order = 0,
+                  const Engine::ClipRect& clip = {}, Engine::BlendMode blend = Engine::BlendMode::Alpha,
+                  uint8_t alpha = 255, bool crossed = false)
+{
+    const std::span<Engine::Vertex, 4> corners = list.AddQuad(texture, {0, 0, order, 0.0F}, clip, blend);
+    const glm::vec2 places[4] = {low, {high.x, low.y}, high, {low.x, high.y}};
+    for (int i = 0; i < 4; ++i)
+    {
+        const glm::vec2 place = places[crossed && i >= 2 ? 5 - i : i];
+        corners[i] = {place.x, place.y, {255, 255, 255, alpha}, 0.0F, 0.0F};
+    }
+}
+} // namespace
+
+// A loading screen's backdrop hides the scene beneath it: what it covers is left out, so a scene that changes
+// under the cover leaves the list as it was. Anything that lets a pixel of the scene through keeps it.
+TEST(DrawListTest, WhatAnOpaqueCoverOfThePictureHidesIsLeftOut)
+{
+    const glm::ivec2 picture{100, 50};
+    const Texture opaque(nullptr, 1, 2, "opaque", {0xFF102030U, 0xFFFFFFFFU});
+    const Texture translucent(nullptr, 1, 2, "translucent", {0xFF102030U, 0xFE102030U});
+    const Texture* const scene = A;
+    const Texture* const above = B;
+    struct Case
+    {
+        const char* cover;
+        std::function<void(DrawList&)> add;
+        bool hides;
+    };
+    const Case cases[] = {
+        {"an opaque picture over the whole picture", [&](DrawList& l) { AddRectangle(l, &opaque, {0, 0}, {100, 50}); },
+         true},
+        {"a solid colour reaching past the edges", [&](DrawList& l) { AddRectangle(l, nullptr, {-5, -5}, {120, 60}); },
+         true},
+        {"a clip that holds the whole picture",
+         [&](DrawList& l) { AddRectangle(l, &opaque, {0, 0}, {100, 50}, 0, {0, 0, 100, 50}); }, true},
+        {"a picture with one see-through pixel", [&](DrawList& l) { AddRectangle(l, &translucent, {0, 0}, {100, 50}); },
+         false},
+        {"a faded tint", [&](DrawList& l) { AddRectangle(l, &opaque, {0, 0}, {100, 50}, 0, {}, {}, 254); }, false},
+        {"an additive blend",
+         [&](DrawList& l) { AddRectangle(l, &opaque, {0, 0}, {100, 50}, 0, {}, Engine::BlendMode::Additive); }, false},
+        {"a clip of part of the picture",
+         [&](DrawList& l) { AddRectangle(l, &opaque, {0, 0}, {100, 50}, 0, {0, 0, 100, 49}); }, false},
+        {"a rectangle one pixel short", [&](DrawList& l) { AddRectangle(l, &opaque, {0, 0}, {100, 49}); }, false},
+        {"corners out of turn, which fill two crossed triangles",
+         [&](DrawList& l) { AddRectangle(l, &opaque, {0, 0}, {100, 50}, 0, {}, {}, 255, true); }, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.cover);
+        DrawList list;
+        AddRectangle(list, scene, {10, 10}, {20, 20}, 0);
+        AddRectangle(list, above, {10, 10}, {20, 20}, 2);
+        c.add(list);
+        // The cover goes between the scene and what is drawn over the cover.
+        list.Finish(picture);
+        const std::vector<const Texture*> drawn = list.TexturesInOrder();
+        ASSERT_FALSE(drawn.empty());
+        EXPECT_EQ(drawn.front() == scene, !c.hides);
+        EXPECT_EQ(drawn.back(), above) << "what lies over the cover is drawn";
+        EXPECT_EQ(list.Indices().size(), drawn.size() * 6);
+    }
+}
+
+TEST(DrawListTest, TheTopmostCoverCountsAndAListWithoutAPictureSizeKeepsEverything)
+{
+    const Texture opaque(nullptr, 1, 1, "opaque", {0xFFFFFFFFU});
+    DrawList list;
+    AddRectangle(list, A, {0, 0}, {10, 10}, 0);
+    AddRectangle(list, &opaque, {0, 0}, {10, 10}, 1);
+    AddRectangle(list, nullptr, {0, 0}, {10, 10}, 2);
+    list.Finish({10, 10});
+    EXPECT_EQ(list.TexturesInOrder(), (std::vector<const Texture*>{nullptr}));
+
+    DrawList whole;
+    AddRectangle(whole, A, {0, 0}, {10, 10}, 0);
+    AddRectangle(whole, &opaque, {0, 0}, {10, 10}, 1);
+    whole.Finish();
+    EXPECT_EQ(whole.CommandCount(), 2U);
 }

@@ -223,10 +223,12 @@ struct WalkCount
 };
 
 /// Taps about the walk for `tapFrames` frames or until it ends (its exit, a defeat), closing what comes up on the
-/// way, in fights too; a room it is in when the frames are up is played to its end. `onFightFrame`, when given,
-/// runs each frame of a fight in place of a plain frame. `EndWalk` takes the player home after.
+/// way, in fights too; a room it is in when the frames are up is played to its end. `onFightFrame` and
+/// `onWalkFrame`, when given, run each frame of a fight and each of the walk's own in place of a plain frame.
+/// `EndWalk` takes the player home after.
 inline void WalkAbout(BenchClient& client, Scripts::DungeonStage& stage, Core::CoreRandom& random, int tapFrames,
-                      WalkCount& count, const std::function<void()>& onFightFrame = {})
+                      WalkCount& count, const std::function<void()>& onFightFrame = {},
+                      const std::function<void()>& onWalkFrame = {})
 {
     bool fighting = false;
     bool inRoom = false;
@@ -260,6 +262,11 @@ inline void WalkAbout(BenchClient& client, Scripts::DungeonStage& stage, Core::C
             if (frame < tapFrames)
             {
                 TapSomewhere(stage, random);
+            }
+            if (onWalkFrame)
+            {
+                onWalkFrame();
+                continue;
             }
         }
         client.Frame();

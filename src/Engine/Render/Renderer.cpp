@@ -264,6 +264,17 @@ bool ShareAnEdge(std::span<const int> at)
     }
     return shared >= 2;
 }
+
+/// The media library's blend mode for a textured batch: none where it draws an opaque texture at full alpha.
+SDL_BlendMode BlendFor(const DrawBatch& batch, const std::vector<Vertex>& vertices, std::span<const int> indices)
+{
+    // An opaque picture blended over the frame at full alpha only replaces what is under it, which the media
+    // library does several times faster when told so (the rock and walls under a walk, whole backdrops).
+    const bool opaque =
+        batch.blend == BlendMode::Alpha && batch.texture->IsOpaque() &&
+        std::ranges::all_of(indices, [&](int index) { return vertices[static_cast<size_t>(index)].color.a == 0xFF; });
+    return opaque ? SDL_BLENDMODE_NONE : ToSdl(batch.blend);
+}
 } // namespace
 
 std::span<const int> Renderer::TrianglesMeeting(const std::vector<Vertex>& vertices, std::span<const int> indices,
@@ -343,14 +354,6 @@ void Renderer::Submit(const DrawList& list, const ClipRect& within)
             }
         }
         SDL_Texture* texture = batch.texture != nullptr ? batch.texture->Native() : nullptr;
-        if (texture != nullptr)
-        {
-            SDL_SetTextureBlendMode(texture, ToSdl(batch.blend));
-        }
-        else
-        {
-            SDL_SetRenderDrawBlendMode(m_renderer, ToSdl(batch.blend));
-        }
         // The media library checks every vertex it is handed, so a batch is handed only the vertices it uses,
         // with its indices counted from the first of them: handed the whole list, each batch cost a pass over it.
         std::span<const int> batchIndices = std::span(indices).subspan(batch.firstIndex, batch.indexCount);
@@ -361,6 +364,14 @@ void Renderer::Submit(const DrawList& list, const ClipRect& within)
         if (batchIndices.empty())
         {
             continue;
+        }
+        if (texture != nullptr)
+        {
+            SDL_SetTextureBlendMode(texture, BlendFor(batch, vertices, batchIndices));
+        }
+        else
+        {
+            SDL_SetRenderDrawBlendMode(m_renderer, ToSdl(batch.blend));
         }
         const auto [lowest, highest] = std::ranges::minmax(batchIndices);
         m_batchIndices.resize(batchIndices.size());

@@ -1,5 +1,6 @@
 #include "Engine/Render/Texture.h"
 
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
 
@@ -9,8 +10,15 @@ namespace Engine
 {
 
 Texture::Texture(SDL_Texture* texture, int width, int height, std::string name, std::vector<uint32_t> pixels)
-    : m_texture(texture), m_width(width), m_height(height), m_name(std::move(name)), m_pixels(std::move(pixels))
+    : m_texture(texture), m_width(width), m_height(height), m_name(std::move(name)), m_pixels(std::move(pixels)),
+      m_opaque(AllOpaque(m_pixels))
 {
+}
+
+bool Texture::AllOpaque(const std::vector<uint32_t>& rgba)
+{
+    // Alpha is the high byte of each RGBA word.
+    return !rgba.empty() && std::ranges::all_of(rgba, [](uint32_t pixel) { return (pixel >> 24U) == 0xFFU; });
 }
 
 uint64_t Texture::NextRevision()
@@ -36,6 +44,7 @@ void Texture::Update(const std::vector<uint32_t>& rgba)
     }
     SDL_UpdateTexture(m_texture, nullptr, rgba.data(), m_width * 4);
     m_pixels = rgba;
+    m_opaque = AllOpaque(m_pixels);
     m_revision = NextRevision();
 }
 

@@ -33,6 +33,8 @@ public:
     void Update(const std::vector<uint32_t>& rgba);
     /// A copy of the pixels kept for baking effects on the processor (RGBA, row by row).
     const std::vector<uint32_t>& Pixels() const { return m_pixels; }
+    /// Whether every pixel is known to be opaque; false for a texture made without its pixels kept.
+    bool IsOpaque() const { return m_opaque; }
     /// Smooth (linear) or sharp (nearest texel) scaling; smooth by default, sharp for pixel art.
     void SetSmooth(bool smooth);
     bool IsSmooth() const { return m_smooth; }
@@ -42,12 +44,14 @@ public:
 
 private:
     static uint64_t NextRevision();
+    static bool AllOpaque(const std::vector<uint32_t>& rgba);
 
     SDL_Texture* m_texture;
     int m_width;
     int m_height;
     std::string m_name;
     std::vector<uint32_t> m_pixels;
+    bool m_opaque = false;
     bool m_smooth = true;
     uint64_t m_revision = NextRevision();
 };

@@ -15,6 +15,7 @@
 #include "Scripts/Boot/InputReadiness.h"
 #include "Scripts/Screens/Expedition/DungeonResultsScreen.h"
 #include "Scripts/Screens/Expedition/ExpeditionScreen.h"
+#include "Scripts/Screens/VillageScreen.h"
 #include "Scripts/Stages/Combat/CombatStage.h"
 #include "Scripts/Stages/Dungeon/DungeonStage.h"
 #include "SharedLib/Entities/EntityInstance.h"
@@ -40,9 +41,51 @@ inline bool RunUntil(BenchClient& client, const std::function<bool()>& done, int
     return done();
 }
 
-/// A walk of the player's scroll (one is granted when none is left), shown under the expedition screen.
+/// What a player closes as it comes up over the village, a walk or a fight: the celebrations, the offers and a
+/// fight's rewards.
+inline constexpr const char* CLOSED_AS_THEY_COME[] = {"AchievementCompletePopup", "ObjectiveCompletePopup",
+                                                      "OfferScreen", "CombatRewardsScreen"};
+
+/// Closes, as a player would, a celebration or a fight's rewards on top of the game's layer or the overlay. The
+/// fight's stage and the room behind it wait for the rewards to close, and a fight pauses while anything covers
+/// its screen. Nothing else is touched: the overlay also holds the loading screen of a transition under way, and
+/// a transition whose screen is taken away never ends. Whether it closed anything.
+inline bool CloseWhatCameUp()
+{
+    auto screens = GameSystems::Get<Scripts::IScreenManager>();
+    if (screens->AnyScreenTransitioning())
+    {
+        return false;
+    }
+    for (const char* name : {Scripts::ScreenManager::OVERLAY_LAYER_NAME, ""})
+    {
+        Scripts::IScreenStack* layer = screens->GetLayer(name);
+        Scripts::UIScreen* top = layer != nullptr ? layer->GetTop() : nullptr;
+        if (top != nullptr &&
+            std::ranges::find(CLOSED_AS_THEY_COME, top->Object().Name()) != std::end(CLOSED_AS_THEY_COME))
+        {
+            layer->PopScreen(nullptr, {});
+            return true;
+        }
+    }
+    return false;
+}
+
+/// Whether nothing is on the village's screen or on its way there, what comes up closed as a player closes it. A
+/// walk started while a celebration is coming up hides the celebration in place of the village's own screen,
+/// which then shows through the walk.
+inline bool NothingOverTheVillage()
+{
+    CloseWhatCameUp();
+    Scripts::IScreenStack* layer = GameSystems::Get<Scripts::IScreenManager>()->GetLayer({});
+    return !layer->IsPendingScreenPush() && dynamic_cast<Scripts::VillageScreen*>(layer->GetTop()) != nullptr;
+}
+
+/// A walk of the player's scroll (one is granted when none is left), shown under the expedition screen, started
+/// once nothing is over the village.
 inline Scripts::DungeonStage* StartWalk(BenchClient& client)
 {
+    RunUntil(client, NothingOverTheVillage);
     auto inventory = GameSystems::Get<Core::IInventoryManager>();
     auto data = GameSystems::Get<ModelBinding::SessionData>();
     Core::InventoryRow scroll;
@@ -144,35 +187,6 @@ inline Scripts::DungeonResultsScreen* WalkResultsOnTop()
         GameSystems::Get<Scripts::IScreenManager>()->GetLayer({})->GetTop());
 }
 
-/// What a player closes as it comes up over a walk or a fight: the celebrations and a fight's rewards.
-inline constexpr const char* CLOSED_AS_THEY_COME[] = {"AchievementCompletePopup", "ObjectiveCompletePopup",
-                                                      "CombatRewardsScreen"};
-
-/// Closes, as a player would, a celebration or a fight's rewards on top of the game's layer or the overlay. The
-/// fight's stage and the room behind it wait for the rewards to close, and a fight pauses while anything covers
-/// its screen. Nothing else is touched: the overlay also holds the loading screen of a transition under way, and
-/// a transition whose screen is taken away never ends. Whether it closed anything.
-inline bool CloseWhatCameUp()
-{
-    auto screens = GameSystems::Get<Scripts::IScreenManager>();
-    if (screens->AnyScreenTransitioning())
-    {
-        return false;
-    }
-    for (const char* name : {Scripts::ScreenManager::OVERLAY_LAYER_NAME, ""})
-    {
-        Scripts::IScreenStack* layer = screens->GetLayer(name);
-        Scripts::UIScreen* top = layer != nullptr ? layer->GetTop() : nullptr;
-        if (top != nullptr &&
-            std::ranges::find(CLOSED_AS_THEY_COME, top->Object().Name()) != std::end(CLOSED_AS_THEY_COME))
-        {
-            layer->PopScreen(nullptr, {});
-            return true;
-        }
-    }
-    return false;
-}
-
 /// Closes what a walk shows between its steps (see `CloseWhatCameUp`). False when the walk has ended or shows
 /// something else (its exit's question, its results), so it is given up or ended.
 inline bool KeepWalking(Scripts::DungeonStage& stage)
@@ -223,10 +237,12 @@ struct WalkCount
 };
 
 /// Taps about the walk for `tapFrames` frames or until it ends (its exit, a defeat), closing what comes up on the
-/// way, in fights too; a room it is in when the frames are up is played to its end. `onFightFrame`, when given,
-/// runs each frame of a fight in place of a plain frame. `EndWalk` takes the player home after.
+/// way, in fights too; a room it is in when the frames are up is played to its end. `onFightFrame` and
+/// `onWalkFrame`, when given, run each frame of a fight and each of the walk's own in place of a plain frame.
+/// `EndWalk` takes the player home after.
 inline void WalkAbout(BenchClient& client, Scripts::DungeonStage& stage, Core::CoreRandom& random, int tapFrames,
-                      WalkCount& count, const std::function<void()>& onFightFrame = {})
+                      WalkCount& count, const std::function<void()>& onFightFrame = {},
+                      const std::function<void()>& onWalkFrame = {})
 {
     bool fighting = false;
     bool inRoom = false;
@@ -260,6 +276,11 @@ inline void WalkAbout(BenchClient& client, Scripts::DungeonStage& stage, Core::C
             if (frame < tapFrames)
             {
                 TapSomewhere(stage, random);
+            }
+            if (onWalkFrame)
+            {
+                onWalkFrame();
+                continue;
             }
         }
         client.Frame();

@@ -17,6 +17,7 @@
 #include "CoreLib/Tasks/MainThreadContext.h"
 
 #include "BenchWalk.h"
+#include "FrameTimes.h"
 
 namespace
 {
@@ -51,19 +52,15 @@ BENCHMARK(BM_StartToVillage)->Unit(benchmark::kMillisecond)->Iterations(5);
 // list of triangles and its hand-over).
 void BM_VillageFrame(benchmark::State& state)
 {
-    BenchClient client("village", static_cast<int>(state.range(0)));
+    const int pixels = static_cast<int>(state.range(0));
+    BenchClient client("village", pixels);
     Bench::RunToVillagePastFirstWalk(client);
-    std::vector<double> milliseconds;
+    Bench::FrameTimes times;
     for (auto _ : state)
     {
-        const auto start = std::chrono::steady_clock::now();
-        client.App().Frame(FRAME_SECONDS);
-        milliseconds.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        times.Measure([&] { client.App().Frame(FRAME_SECONDS); });
     }
-    std::sort(milliseconds.begin(), milliseconds.end());
-    state.counters["p99_ms"] = milliseconds[milliseconds.size() * 99 / 100];
-    state.counters["max_ms"] = milliseconds.back();
+    times.Report(state, Bench::FrameGoalMilliseconds(pixels));
     state.counters["resident_MB"] = ResidentMegabytes();
 }
 BENCHMARK(BM_VillageFrame)->Arg(0)->Arg(9)->Unit(benchmark::kMicrosecond)->Iterations(3000);

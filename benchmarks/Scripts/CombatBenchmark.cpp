@@ -3,36 +3,19 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <string>
-#include <vector>
 
 #include "BenchWalk.h"
+#include "FrameTimes.h"
 
 namespace
 {
 
 using Bench::BenchClient;
 using Bench::EndWalk;
-using Bench::ThreadMilliseconds;
 
 constexpr int WALK_FRAMES = 6000;
 constexpr int WALKS = 60;
-
-/// The mean, the 99th percentile and the longest of `frames`, as counters named after `what`.
-void Percentiles(benchmark::State& state, const std::string& what, std::vector<double> frames)
-{
-    std::sort(frames.begin(), frames.end());
-    double sum = 0.0;
-    for (const double value : frames)
-    {
-        sum += value;
-    }
-    state.counters[what + "_mean_ms"] = sum / static_cast<double>(frames.size());
-    state.counters[what + "_p99_ms"] = frames[frames.size() * 99 / 100];
-    state.counters[what + "_max_ms"] = frames.back();
-}
 
 // One frame of a fight under way (set-up, the fight itself and its end, with every animation, effect, number
 // and gauge), at the client's own size (0) or at 9 by 16 pixels, where the software rasteriser has next to
@@ -49,18 +32,9 @@ void BM_CombatFrame(benchmark::State& state)
     }
     const int fights = static_cast<int>(state.range(1));
     Core::CoreRandom random(11);
-    std::vector<double> milliseconds;
-    std::vector<double> cpuMilliseconds;
+    Bench::FrameTimes times;
     Bench::WalkCount count;
-    const auto measured = [&]
-    {
-        const auto start = std::chrono::steady_clock::now();
-        const double cpuStart = ThreadMilliseconds();
-        client.Frame();
-        cpuMilliseconds.push_back(ThreadMilliseconds() - cpuStart);
-        milliseconds.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    };
+    const auto measured = [&] { times.Measure([&] { client.Frame(); }); };
     for (auto _ : state)
     {
         for (int walk = 0; walk < WALKS && count.fights < fights; ++walk)
@@ -75,16 +49,14 @@ void BM_CombatFrame(benchmark::State& state)
             EndWalk(client, *stage);
         }
     }
-    if (milliseconds.empty())
+    if (times.Count() == 0)
     {
         state.SkipWithError("no walk ran into a fight");
         return;
     }
-    state.counters["frames"] = static_cast<double>(milliseconds.size());
+    times.Report(state, Bench::FrameGoalMilliseconds(static_cast<int>(state.range(0))));
     state.counters["fights"] = count.fights;
     state.counters["defeats"] = count.defeats;
-    Percentiles(state, "wall", milliseconds);
-    Percentiles(state, "cpu", cpuMilliseconds);
 }
 BENCHMARK(BM_CombatFrame)->Args({0, 3})->Args({9, 12})->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -5,12 +5,13 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <string>
 #include <vector>
 
 #include "BenchWalk.h"
 #include "CoreLib/Random/CoreRandom.h"
+#include "FrameTimes.h"
+#include "Scripts/Screens/Expedition/ChoiceScreen.h"
 #include "Scripts/Screens/Expedition/ExpeditionScreen.h"
 #include "Scripts/Stages/Dungeon/DungeonStage.h"
 
@@ -18,53 +19,78 @@ namespace
 {
 
 constexpr int WALKS = 20;
+/// The walk's frames that one run of the frame benchmark measures.
+constexpr size_t MEASURED_FRAMES = 3000;
 /// Long enough for a walk of Mossy Hollow to reach its exit by random taps, fights included.
 constexpr int WALK_FRAMES = 6000;
 
 using Bench::BenchClient;
 using Bench::EndWalk;
-using Bench::FRAME_SECONDS;
 using Bench::ResidentMegabytes;
-using Bench::RunUntil;
 using Bench::StartWalk;
-using Bench::TapSomewhere;
 using Core::Systems::GameSystems;
 
-// One frame of a walk under way at 9 by 16 pixels, where the software rasteriser has next to nothing to fill:
-// the client's own work, the figure the 4 ms goal applies to. The walk taps a random lit tile whenever it is
-// idle, so the frames hold steps, reveals, redrawn tiling rules and rooms.
+/// Closes a room's choice over the walk, as a player who picks nothing closes it: the room takes that as no
+/// choice and the walk goes on, where a choice left open would hold it for the rest of its frames.
+void CloseChoice()
+{
+    auto screens = GameSystems::Get<Scripts::IScreenManager>();
+    Scripts::IScreenStack* layer = screens->GetLayer({});
+    if (!screens->AnyScreenTransitioning() && dynamic_cast<Scripts::ChoiceScreen*>(layer->GetTop()) != nullptr)
+    {
+        layer->PopScreen(nullptr, {});
+    }
+}
+
+// The frames in which a walk is shown (steps, reveals, redrawn tiling rules, rooms, the covers of the fights'
+// transitions), at the client's own size (0) or at 9 by 16 pixels, where the software rasteriser has next to
+// nothing to fill: the client's own work. Walks are tapped about on random lit tiles whenever they are idle, each
+// one home again when it ends and a room's choice closed as it comes up, until enough of their frames have been
+// measured. The frames of their fights are the fight benchmark's: they run unmeasured and undrawn, so that a fight
+// costs its own work only.
 void BM_DungeonFrame(benchmark::State& state)
 {
-    BenchClient client("dungeon", static_cast<int>(state.range(0)));
-    Bench::RunToVillagePastFirstWalk(client);
-    Scripts::DungeonStage* stage = StartWalk(client);
-    if (stage == nullptr)
+    const int pixels = static_cast<int>(state.range(0));
+    BenchClient client("dungeon", pixels, Bench::Time::PerFrame);
+    if (!Bench::RunToVillagePastFirstWalk(client))
     {
-        state.SkipWithError("the walk did not start");
+        state.SkipWithError("the village never took input");
         return;
     }
     Core::CoreRandom random(7);
-    std::vector<double> milliseconds;
-    std::vector<double> cpuMilliseconds;
+    Bench::FrameTimes times;
+    Bench::WalkCount count;
+    const auto walkFrame = [&]
+    {
+        CloseChoice();
+        times.Measure([&] { client.Frame(); });
+    };
+    const auto fightFrame = [&]
+    {
+        client.App().SetRasterising(false);
+        client.Frame();
+        client.App().SetRasterising(true);
+    };
     for (auto _ : state)
     {
-        TapSomewhere(*stage, random);
-        const auto start = std::chrono::steady_clock::now();
-        const double cpuStart = Bench::ThreadMilliseconds();
-        client.App().Frame(FRAME_SECONDS);
-        cpuMilliseconds.push_back(Bench::ThreadMilliseconds() - cpuStart);
-        milliseconds.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        for (int walk = 0; walk < WALKS && times.Count() < MEASURED_FRAMES; ++walk)
+        {
+            Scripts::DungeonStage* stage = StartWalk(client);
+            if (stage == nullptr)
+            {
+                state.SkipWithError(("a walk did not start: " + Bench::Describe()).c_str());
+                return;
+            }
+            const auto frames = static_cast<int>(MEASURED_FRAMES - times.Count());
+            Bench::WalkAbout(client, *stage, random, frames, count, fightFrame, walkFrame);
+            EndWalk(client, *stage);
+        }
     }
-    std::sort(milliseconds.begin(), milliseconds.end());
-    std::sort(cpuMilliseconds.begin(), cpuMilliseconds.end());
-    state.counters["p99_ms"] = milliseconds[milliseconds.size() * 99 / 100];
-    state.counters["max_ms"] = milliseconds.back();
-    // The main thread's processor time: the frame's own work, whatever the machine's other load took from it.
-    state.counters["cpu_p99_ms"] = cpuMilliseconds[cpuMilliseconds.size() * 99 / 100];
-    state.counters["cpu_max_ms"] = cpuMilliseconds.back();
+    times.Report(state, Bench::FrameGoalMilliseconds(pixels));
+    state.counters["rooms"] = count.rooms;
+    state.counters["fights"] = count.fights;
 }
-BENCHMARK(BM_DungeonFrame)->Arg(0)->Arg(9)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+BENCHMARK(BM_DungeonFrame)->Arg(0)->Arg(9)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Twenty walks from the village through their rooms and fights and home again, each as a player taps about the
 // map: random lit tiles until the walk ends (its exit, a defeat) or its frames run out, then home from the results

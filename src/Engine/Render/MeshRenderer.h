@@ -2,7 +2,9 @@
 /// Triangles with a colour at every corner, placed by their object's
 /// transform: ground shadows, fog, gradients, range markers.
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -44,8 +46,14 @@ public:
     void Draw(DrawContext& context) override;
 
 private:
-    // Screen corners of the last draw; kept to spare an allocation per frame.
+    /// The triangles that can change a pixel of the picture: those that lie at least partly inside it and, unless
+    /// they multiply, are not clear at every corner.
+    void KeepTrianglesThatShow(const DrawContext& context, std::span<const uint32_t> triangles);
+
+    // Screen corners and the triangles handed over at the last draw; kept to spare allocations per frame.
     std::vector<Vertex> m_vertices;
+    std::vector<uint8_t> m_behindCamera;
+    std::vector<uint32_t> m_shownTriangles;
 };
 
 } // namespace Engine

@@ -266,6 +266,15 @@ bool ShareAnEdge(std::span<const int> at)
     }
     return shared >= 2;
 }
+
+/// Whether a textured batch draws an opaque picture at full alpha, which blending only copies over the frame.
+bool DrawsOpaque(const DrawBatch& batch, const std::vector<Vertex>& vertices, std::span<const int> indices)
+{
+    // The media library copies several times faster than it blends (the rock and walls under a walk, whole
+    // backdrops).
+    return batch.blend == BlendMode::Alpha && batch.texture->IsOpaque() &&
+           std::ranges::all_of(indices, [&](int index) { return vertices[static_cast<size_t>(index)].color.a == 0xFF; });
+}
 } // namespace
 
 std::span<const int> Renderer::TrianglesMeeting(const std::vector<Vertex>& vertices, std::span<const int> indices,
@@ -344,7 +353,7 @@ void Renderer::Draw(const std::vector<Vertex>& vertices, SDL_Texture* texture, B
 }
 
 void Renderer::DrawWithScaledCopies(const std::vector<Vertex>& vertices, const Texture& texture, BlendMode blend,
-                                    std::span<const int> indices)
+                                    std::span<const int> indices, bool opaque)
 {
     // The library draws each upright quad of a batch as a copy of its own, in order, so a quad drawn from a
     // scaled copy is handed over alone between the runs of the others. A quad that shares a corner with the
@@ -363,12 +372,12 @@ void Renderer::DrawWithScaledCopies(const std::vector<Vertex>& vertices, const T
             at += 3;
             continue;
         }
-        Draw(vertices, texture.Native(), blend, indices.subspan(run, at - run));
+        Draw(vertices, texture.Native(), blend, indices.subspan(run, at - run), opaque);
         Draw(vertices, scaled->texture, blend, quad, scaled->opaque);
         at += 6;
         run = at;
     }
-    Draw(vertices, texture.Native(), blend, indices.subspan(run));
+    Draw(vertices, texture.Native(), blend, indices.subspan(run), opaque);
 }
 
 void Renderer::Submit(const DrawList& list, const ClipRect& within)
@@ -414,12 +423,13 @@ void Renderer::Submit(const DrawList& list, const ClipRect& within)
         {
             continue;
         }
+        const bool opaque = batch.texture != nullptr && DrawsOpaque(batch, vertices, batchIndices);
         if (batch.texture != nullptr && m_software && !scaledOutput)
         {
-            DrawWithScaledCopies(vertices, *batch.texture, batch.blend, batchIndices);
+            DrawWithScaledCopies(vertices, *batch.texture, batch.blend, batchIndices, opaque);
             continue;
         }
-        Draw(vertices, batch.texture != nullptr ? batch.texture->Native() : nullptr, batch.blend, batchIndices);
+        Draw(vertices, batch.texture != nullptr ? batch.texture->Native() : nullptr, batch.blend, batchIndices, opaque);
     }
     if (!clip.IsNone())
     {

@@ -96,7 +96,7 @@ private:
               bool opaque = false);
     /// Hands over a batch of a texture, drawing each quad that the library would scale from a copy scaled once.
     void DrawWithScaledCopies(const std::vector<Vertex>& vertices, const Texture& texture, BlendMode blend,
-                              std::span<const int> indices);
+                              std::span<const int> indices, bool opaque);
 
     SDL_Renderer* m_renderer;
     SDL_Surface* m_surface;

@@ -113,7 +113,6 @@ ScaledPictures::Copy ScaledPictures::Scale(SDL_Renderer* renderer, const Texture
     const bool stretched = from != nullptr && to != nullptr && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0;
     SDL_FreeSurface(from);
     SDL_FreeSurface(to);
-    const bool opaque = std::ranges::all_of(pixels, [](uint32_t pixel) { return (pixel >> 24U) == 0xFFU; });
     const int pitch = size.x * 4;
     const bool scaled = stretched && SDL_ConvertPixels(size.x, size.y, SDL_PIXELFORMAT_RGBA32, pixels.data(), pitch,
                                                        format, pixels.data(), pitch) == 0;
@@ -126,7 +125,7 @@ ScaledPictures::Copy ScaledPictures::Scale(SDL_Renderer* renderer, const Texture
     }
     SDL_UpdateTexture(native, nullptr, pixels.data(), pitch);
     return Copy{.scaled = std::make_shared<Texture>(native, size.x, size.y, texture.Name() + " scaled"),
-                .opaque = opaque,
+                .opaque = texture.IsOpaque(),
                 .lastFrame = 0};
 }
 

@@ -132,6 +132,37 @@ TEST_F(DrawingTest, AMeshBlendsTheColoursOfItsCorners)
     EXPECT_EQ(app.LastDrawList().Batches().size(), 1U);
 }
 
+TEST_F(DrawingTest, AMeshHandsOverOnlyTheTrianglesThatCanChangeAPixel)
+{
+    // Three squares of two triangles: one clear at every corner, one clear but for a corner, one far off the
+    // picture to the right.
+    auto mesh = std::make_shared<Mesh>();
+    const glm::vec3 squares[] = {{-4, -1, 0}, {1, -1, 0}, {40, -1, 0}};
+    const uint8_t alphas[][4] = {{0, 0, 0, 0}, {0, 0, 0, 255}, {255, 255, 255, 255}};
+    for (size_t square = 0; square < 3; ++square)
+    {
+        const auto first = static_cast<uint32_t>(mesh->positions.size());
+        for (const glm::vec3 corner : {glm::vec3(0, 0, 0), {2, 0, 0}, {0, 2, 0}, {2, 2, 0}})
+        {
+            mesh->positions.push_back(squares[square] + corner);
+            mesh->colors.push_back({255, 0, 0, alphas[square][mesh->colors.size() % 4]});
+        }
+        mesh->triangles.insert(mesh->triangles.end(), {first, first + 2, first + 1, first + 2, first + 3, first + 1});
+    }
+    auto& renderer = Scene().CreateObject("Fog").AddComponent<MeshRenderer>();
+    renderer.mesh = mesh;
+    app.Frame(1.0F / 60);
+    // Of the second square only the half with the opaque corner can show.
+    EXPECT_EQ(app.LastDrawList().Indices().size(), 3U);
+    EXPECT_TRUE(Near(At(20, 50), BLACK));
+    EXPECT_GT(At(77, 42).r, 150);
+
+    // A multiplying mesh darkens whatever its alpha, so the clear square is handed over too.
+    renderer.blend = BlendMode::Multiply;
+    app.Frame(1.0F / 60);
+    EXPECT_EQ(app.LastDrawList().Indices().size(), 12U);
+}
+
 TEST_F(DrawingTest, ALineHasItsWidthAcrossTheViewAndRunsItsColours)
 {
     SceneObject& object = Scene().CreateObject("Line");

@@ -72,6 +72,28 @@ TEST_F(RenderingTest, ASpriteCoversItsUnitsOnScreenAndOrderDecidesOverlaps)
     EXPECT_EQ(app.LastDrawList().CommandCount(), 2U);
 }
 
+TEST_F(RenderingTest, AnOpaqueSpriteReplacesWhatIsUnderItAndATranslucentOneStillBlends)
+{
+    AddSprite("Blue", BLUE, {0, 0, 0}, 0);
+    SpriteRenderer& red = AddSprite("Red", RED, {0, 0, 0}, 1);
+    ASSERT_TRUE(red.sprite->texture->IsOpaque());
+    app.Frame(1.0F / 60);
+    EXPECT_EQ(PackRgba(app.GetRenderer().PixelAt(50, 50)), PackRgba(RED));
+
+    red.color = {1, 1, 1, 0.5F};
+    app.Frame(1.0F / 60);
+    EXPECT_TRUE(Near(app.GetRenderer().PixelAt(50, 50), {128, 0, 127, 255}));
+
+    // A texture with a single clear pixel blends wherever it is drawn.
+    red.color = {1, 1, 1, 1};
+    std::vector<uint32_t> pixels(100, PackRgba(RED));
+    pixels[0] = PackRgba({255, 0, 0, 0});
+    red.sprite->texture->Update(pixels);
+    EXPECT_FALSE(red.sprite->texture->IsOpaque());
+    app.Frame(1.0F / 60);
+    EXPECT_EQ(PackRgba(app.GetRenderer().PixelAt(50, 50)), PackRgba(RED));
+}
+
 TEST_F(RenderingTest, AWorldSpriteStandsBetweenTwoPanelsOfTheUiCamera)
 {
     SceneObject& uiCameraObject = app.Scenes().ActiveScene().CreateObject("UiCamera");

@@ -233,12 +233,8 @@ class WireInput
 public:
     /// `depth` is the nesting level of the message these bytes are the body of; beyond WIRE_MAX_DEPTH it fails.
     explicit WireInput(std::span<const std::uint8_t> bytes, int depth = 0)
-        : m_pos(bytes.data()), m_end(bytes.data() + bytes.size()), m_depth(depth)
+        : WireInput(bytes, bytes.data() + bytes.size(), depth)
     {
-        if (depth > WIRE_MAX_DEPTH)
-        {
-            TooDeep();
-        }
     }
 
     bool AtEnd() const { return m_pos == m_end; }
@@ -246,29 +242,65 @@ public:
 
     FieldHeader ReadHeader()
     {
-        // Field numbers below 16 take one byte: by far the most common header.
+        // Field numbers below 16 take one byte, those below 2048 two (the includes of a root): by far the
+        // most common headers.
         if (m_pos != m_end && *m_pos < 0x80 && (*m_pos >> 3) != 0 && (*m_pos & 7) <= 5)
         {
             const std::uint8_t tag = *m_pos++;
             return {std::uint32_t(tag >> 3), static_cast<WireType>(tag & 7)};
         }
+        if (m_end - m_pos >= 2 && m_pos[0] >= 0x80 && m_pos[1] < 0x80 && m_pos[1] != 0 && (*m_pos & 7) <= 5)
+        {
+            const std::uint32_t tag = (m_pos[0] & 0x7Fu) | (std::uint32_t{m_pos[1]} << 7);
+            m_pos += 2;
+            return {tag >> 3, static_cast<WireType>(tag & 7)};
+        }
         return ReadHeaderSlow();
     }
 
+    /// Takes the next field header when it is exactly `encoded` (its first `size` bytes, at most two), the
+    /// header that a reader expects next; false, with nothing taken, for any other.
+    bool TakeHeader(const std::array<std::uint8_t, 5>& encoded, std::size_t size)
+    {
+        if (m_pos == m_end || m_pos[0] != encoded[0])
+        {
+            return false;
+        }
+        if (size == 1)
+        {
+            ++m_pos;
+            return true;
+        }
+        if (size == 2 && m_end - m_pos >= 2 && m_pos[1] == encoded[1])
+        {
+            m_pos += 2;
+            return true;
+        }
+        return false;
+    }
+
+    /// How many length-delimited fields start here, the first one's header already taken and each later
+    /// one's exactly `encoded` (as TakeHeader), one after the other; the count stops short of the first that
+    /// is malformed, which reading then meets and reports. Reads nothing.
+    std::size_t CountRun(const std::array<std::uint8_t, 5>& encoded, std::size_t size) const;
+
     std::uint64_t ReadVarint()
     {
-        if (m_end - m_pos >= 2)
+        if (m_pos != m_end && m_pos[0] < 0x80)
         {
-            if (m_pos[0] < 0x80)
-            {
-                return *m_pos++;
-            }
-            if (m_pos[1] < 0x80)
-            {
-                const std::uint64_t value = (m_pos[0] & 0x7Fu) | (std::uint64_t{m_pos[1]} << 7);
-                m_pos += 2;
-                return value;
-            }
+            return *m_pos++;
+        }
+        if (m_end - m_pos >= 2 && m_pos[1] < 0x80)
+        {
+            const std::uint64_t value = (m_pos[0] & 0x7Fu) | (std::uint64_t{m_pos[1]} << 7);
+            m_pos += 2;
+            return value;
+        }
+        // A body lies inside the bytes that the outermost input was given, so a varint near its end is
+        // still read whole at once when those bytes go on far enough, and then checked against the end.
+        if (m_limit - m_pos >= 10)
+        {
+            return ReadVarintInPlace();
         }
         return ReadVarintSlow();
     }
@@ -284,18 +316,31 @@ public:
     /// Skips the payload of a field whose header was just read.
     void Skip(const FieldHeader& header);
 
-    /// A reader over `body` one level deeper than this one.
-    WireInput Nested(std::span<const std::uint8_t> body) const { return WireInput(body, m_depth + 1); }
+    /// A reader over `body`, a part of this one's bytes, one level deeper than this one.
+    WireInput Nested(std::span<const std::uint8_t> body) const { return WireInput(body, m_limit, m_depth + 1); }
 
 private:
+    WireInput(std::span<const std::uint8_t> bytes, const std::uint8_t* limit, int depth)
+        : m_pos(bytes.data()), m_end(bytes.data() + bytes.size()), m_limit(limit), m_depth(depth)
+    {
+        if (depth > WIRE_MAX_DEPTH)
+        {
+            TooDeep();
+        }
+    }
+
     [[noreturn]] static void TooDeep();
     FieldHeader ReadHeaderSlow();
+    /// A varint with ten readable bytes ahead, which may still run past the end of this input's bytes.
+    std::uint64_t ReadVarintInPlace();
     std::uint64_t ReadVarintSlow();
     /// Skips to the end of a group; returns where its end header begins.
     const std::uint8_t* SkipGroup(std::uint32_t number, int depth);
 
     const std::uint8_t* m_pos;
     const std::uint8_t* m_end;
+    // The end of the outermost input's bytes: readable, though not part of this input beyond m_end.
+    const std::uint8_t* m_limit;
     int m_depth;
 };
 

@@ -117,8 +117,6 @@ struct ContainerOps
     /// List: takes a parent's items into a set list as the list's own inheritance operation says
     /// (see CopyFields.h); null for lists that simply keep their own items.
     void (*inherit)(void* own, const void* source) = nullptr;
-    /// List: makes room for `count` items in all, so that appending up to that many moves none.
-    void (*reserve)(void* storage, std::size_t count) = nullptr;
     /// List of shared records: appends `record`, which the caller made as the declared item type; null for
     /// other lists.
     void (*appendShared)(void* storage, std::shared_ptr<Record>&& record) = nullptr;
@@ -403,7 +401,6 @@ ContainerOps VectorOps()
     o.at = [](void* s, std::size_t i) -> void* { return &(*static_cast<List*>(s))[i]; };
     o.append = [](void* s) -> void* { return &static_cast<List*>(s)->emplace_back(); };
     o.clear = [](void* s) { static_cast<List*>(s)->clear(); };
-    o.reserve = [](void* s, std::size_t count) { static_cast<List*>(s)->reserve(count); };
     if constexpr (IsSharedRecord<T>)
     {
         o.appendShared = [](void* s, std::shared_ptr<Record>&& record)

@@ -255,38 +255,6 @@ std::span<const std::uint8_t> WireInput::ReadLength()
     return body;
 }
 
-std::size_t WireInput::CountRun(const std::array<std::uint8_t, 5>& encoded, std::size_t size) const
-{
-    WireInput ahead = *this;
-    std::size_t count = 0;
-    for (;;)
-    {
-        // The length, byte by byte: a count ahead never fails.
-        std::uint64_t length = 0;
-        int shift = 0;
-        while (ahead.m_pos != ahead.m_end && *ahead.m_pos >= 0x80 && shift < 63)
-        {
-            length |= std::uint64_t{*ahead.m_pos++ & 0x7Fu} << shift;
-            shift += 7;
-        }
-        if (ahead.m_pos == ahead.m_end || *ahead.m_pos >= 0x80)
-        {
-            return count;
-        }
-        length |= std::uint64_t{*ahead.m_pos++} << shift;
-        if (length > std::uint64_t(ahead.m_end - ahead.m_pos))
-        {
-            return count;
-        }
-        ahead.m_pos += length;
-        ++count;
-        if (!ahead.TakeHeader(encoded, size))
-        {
-            return count;
-        }
-    }
-}
-
 std::span<const std::uint8_t> WireInput::ReadGroup(std::uint32_t number)
 {
     const std::uint8_t* start = m_pos;

@@ -279,11 +279,6 @@ public:
         return false;
     }
 
-    /// How many length-delimited fields start here, the first one's header already taken and each later
-    /// one's exactly `encoded` (as TakeHeader), one after the other; the count stops short of the first that
-    /// is malformed, which reading then meets and reports. Reads nothing.
-    std::size_t CountRun(const std::array<std::uint8_t, 5>& encoded, std::size_t size) const;
-
     std::uint64_t ReadVarint()
     {
         if (m_pos != m_end && m_pos[0] < 0x80)
@@ -303,6 +298,28 @@ public:
             return ReadVarintInPlace();
         }
         return ReadVarintSlow();
+    }
+
+    /// A varint read for an int32 member: the value ReadVarint gives, sooner for the ten bytes of a negative
+    /// int32 (half the string ids in a reply), whose last six only repeat its sign.
+    std::uint64_t ReadVarintOfInt32()
+    {
+        if (m_end - m_pos >= 10)
+        {
+            // Bytes 2 to 9: the top bits of bytes 2 to 4 set, byte 4 also holding bits 31 to 34, then FF FF FF
+            // FF 01.
+            std::uint64_t tail = 0;
+            std::memcpy(&tail, m_pos + 2, 8);
+            if ((tail & 0xFFFFFFFFFFF88080u) == 0x01FFFFFFFFF88080u && (m_pos[0] & m_pos[1] & 0x80) != 0)
+            {
+                const std::uint32_t low = (m_pos[0] & 0x7Fu) | (std::uint32_t(m_pos[1] & 0x7Fu) << 7) |
+                                          (std::uint32_t(m_pos[2] & 0x7Fu) << 14) |
+                                          (std::uint32_t(m_pos[3] & 0x7Fu) << 21) | (std::uint32_t(m_pos[4]) << 28);
+                m_pos += 10;
+                return std::uint64_t(std::int64_t(std::int32_t(low)));
+            }
+        }
+        return ReadVarint();
     }
 
     std::uint32_t ReadFixed32();

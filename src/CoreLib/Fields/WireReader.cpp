@@ -177,7 +177,7 @@ private:
         case WirePlan::Op::Int32:
             if (header.type == WireType::Varint)
             {
-                WireScalar::StoreChecked<std::int32_t>(member, std::int64_t(in.ReadVarint()), header.number);
+                WireScalar::StoreChecked<std::int32_t>(member, std::int64_t(in.ReadVarintOfInt32()), header.number);
                 return;
             }
             break;
@@ -338,15 +338,11 @@ private:
     }
 
     /// Occurrences of a list of shared records that follow one another, each a new item read from scratch.
-    /// An empty list is first given room for all of them, counted ahead; a list met again in another run
-    /// grows as a vector does, so that runs split by other fields cost no move each.
+    /// The list grows as a vector does: a count of the items ahead, to size it once, costs more than the moves
+    /// it saves.
     static void SharedRun(const WirePlan::Step& step, WireInput& in, const FieldHeader& header, void* list)
     {
         const StorageType& listType = *step.type;
-        if (header.type == WireType::Length && listType.ops->reserve != nullptr && listType.ops->size(list) == 0)
-        {
-            listType.ops->reserve(list, in.CountRun(step.header, step.headerSize));
-        }
         const TypeInfo& declared = listType.element->record();
         if (listType.ops->appendShared != nullptr && declared.includes.empty() && !declared.IsAbstract() &&
             &Wire::RootOf(declared) == &declared)

@@ -3,8 +3,10 @@
 /// numbers, length prefixes, skipping, and the date-time sub-message.
 ///
 /// Input is never trusted: every read checks the bytes left before it takes
-/// them, a length is compared with what remains before anything is allocated,
-/// and nesting (sub-messages and groups alike) stops at WIRE_MAX_DEPTH levels.
+/// them (a varint may look at the bytes after its body, within those the
+/// decoding was given, but is held against its body's end before it counts),
+/// a length is compared with what remains before anything is allocated, and
+/// nesting (sub-messages and groups alike) stops at WIRE_MAX_DEPTH levels.
 /// Every failure is a WireError.
 
 #include <array>

@@ -117,6 +117,9 @@ struct ContainerOps
     /// List: takes a parent's items into a set list as the list's own inheritance operation says
     /// (see CopyFields.h); null for lists that simply keep their own items.
     void (*inherit)(void* own, const void* source) = nullptr;
+    /// List of shared records: appends `record`, which the caller made as the declared item type; null for
+    /// other lists.
+    void (*appendShared)(void* storage, std::shared_ptr<Record>&& record) = nullptr;
 };
 
 /// One named value of an enumeration, for the text formats.
@@ -381,20 +384,37 @@ struct StorageFor<std::shared_ptr<T>>
     }
 };
 
+/// Whether T is a shared pointer to a record that the walkers store as such.
+template <typename T>
+inline constexpr bool IsSharedRecord = false;
+template <typename T>
+inline constexpr bool IsSharedRecord<std::shared_ptr<T>> =
+    std::is_base_of_v<Core::Record, std::remove_const_t<T>> && !SharedStoredElsewhere<std::remove_const_t<T>>::value;
+
+/// The list operations of a vector type `List` (a std::vector or a class derived from one).
+template <typename List>
+ContainerOps VectorOps()
+{
+    using T = typename List::value_type;
+    ContainerOps o;
+    o.size = [](const void* s) { return static_cast<const List*>(s)->size(); };
+    o.at = [](void* s, std::size_t i) -> void* { return &(*static_cast<List*>(s))[i]; };
+    o.append = [](void* s) -> void* { return &static_cast<List*>(s)->emplace_back(); };
+    o.clear = [](void* s) { static_cast<List*>(s)->clear(); };
+    if constexpr (IsSharedRecord<T>)
+    {
+        o.appendShared = [](void* s, std::shared_ptr<Record>&& record)
+        { static_cast<List*>(s)->push_back(std::static_pointer_cast<typename T::element_type>(std::move(record))); };
+    }
+    return o;
+}
+
 template <typename T>
 struct StorageFor<std::vector<T>>
 {
     static StorageType Make()
     {
-        static const ContainerOps ops = []
-        {
-            ContainerOps o;
-            o.size = [](const void* s) { return static_cast<const std::vector<T>*>(s)->size(); };
-            o.at = [](void* s, std::size_t i) -> void* { return &(*static_cast<std::vector<T>*>(s))[i]; };
-            o.append = [](void* s) -> void* { return &static_cast<std::vector<T>*>(s)->emplace_back(); };
-            o.clear = [](void* s) { static_cast<std::vector<T>*>(s)->clear(); };
-            return o;
-        }();
+        static const ContainerOps ops = VectorOps<std::vector<T>>();
         StorageType type{StorageKind::List};
         type.element = &StorageOf<T>();
         type.ops = &ops;

@@ -117,46 +117,55 @@ void WireInput::TooDeep()
     throw WireError(fmt::format("input nests deeper than {} levels", WIRE_MAX_DEPTH));
 }
 
-std::uint64_t WireInput::ReadVarintSlow()
+std::uint64_t WireInput::ReadVarintInPlace()
 {
-    // With ten bytes or more left the varint cannot run past the end: it is read in place, its first
-    // eight bytes at once.
-    if (m_end - m_pos >= 10)
+    // The varint is read in place, its first eight bytes at once; only then is it held against the end.
+    std::uint64_t chunk = 0;
+    std::memcpy(&chunk, m_pos, 8);
+    chunk = LittleEndian(chunk);
+    const std::uint64_t stops = ~chunk & 0x8080808080808080u;
+    std::uint64_t value = 0;
+    const std::uint8_t* next = m_pos;
+    if (stops != 0)
     {
-        std::uint64_t chunk = 0;
-        std::memcpy(&chunk, m_pos, 8);
-        chunk = LittleEndian(chunk);
-        const std::uint64_t stops = ~chunk & 0x8080808080808080u;
-        if (stops != 0)
+        // The last byte is the first without its top bit; the bytes after it are no part of the varint.
+        const int bits = std::countr_zero(stops) + 1;
+        if (bits < 64)
         {
-            // The last byte is the first without its top bit; the bytes after it are no part of the varint.
-            const int bits = std::countr_zero(stops) + 1;
-            if (bits < 64)
-            {
-                chunk &= (std::uint64_t{1} << bits) - 1;
-            }
-            m_pos += bits / 8;
-            return Packed(chunk);
+            chunk &= (std::uint64_t{1} << bits) - 1;
         }
-        std::uint64_t value = Packed(chunk);
+        next += bits / 8;
+        value = Packed(chunk);
+    }
+    else
+    {
+        value = Packed(chunk);
         const std::uint64_t ninth = m_pos[8];
         value |= (ninth & 0x7F) << 56;
-        if (ninth < 0x80)
+        next += 9;
+        if (ninth >= 0x80)
         {
-            m_pos += 9;
-            return value;
+            // The tenth byte holds the top bit alone.
+            const std::uint64_t tenth = m_pos[9];
+            value |= (tenth & 0x01) << 63;
+            if (tenth >= 0x80 && m_end - m_pos >= 10)
+            {
+                throw WireError("a varint is longer than ten bytes");
+            }
+            ++next;
         }
-        // The tenth byte holds the top bit alone.
-        const std::uint64_t tenth = m_pos[9];
-        value |= (tenth & 0x01) << 63;
-        if (tenth >= 0x80)
-        {
-            throw WireError("a varint is longer than ten bytes");
-        }
-        m_pos += 10;
-        return value;
     }
-    // Near the end of its body a varint is read byte by byte, with the end tested before each.
+    if (next > m_end)
+    {
+        Truncated();
+    }
+    m_pos = next;
+    return value;
+}
+
+std::uint64_t WireInput::ReadVarintSlow()
+{
+    // Near the end of the outermost input a varint is read byte by byte, with the end tested before each.
     std::uint64_t value = 0;
     for (int shift = 0; shift < 70; shift += 7)
     {

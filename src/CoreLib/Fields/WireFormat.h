@@ -3,8 +3,10 @@
 /// numbers, length prefixes, skipping, and the date-time sub-message.
 ///
 /// Input is never trusted: every read checks the bytes left before it takes
-/// them, a length is compared with what remains before anything is allocated,
-/// and nesting (sub-messages and groups alike) stops at WIRE_MAX_DEPTH levels.
+/// them (a varint may look at the bytes after its body, within those the
+/// decoding was given, but is held against its body's end before it counts),
+/// a length is compared with what remains before anything is allocated, and
+/// nesting (sub-messages and groups alike) stops at WIRE_MAX_DEPTH levels.
 /// Every failure is a WireError.
 
 #include <array>
@@ -246,12 +248,8 @@ class WireInput
 public:
     /// `depth` is the nesting level of the message these bytes are the body of; beyond WIRE_MAX_DEPTH it fails.
     explicit WireInput(std::span<const std::uint8_t> bytes, int depth = 0)
-        : m_pos(bytes.data()), m_end(bytes.data() + bytes.size()), m_depth(depth)
+        : WireInput(bytes, bytes.data() + bytes.size(), depth)
     {
-        if (depth > WIRE_MAX_DEPTH)
-        {
-            TooDeep();
-        }
     }
 
     bool AtEnd() const { return m_pos == m_end; }
@@ -259,31 +257,84 @@ public:
 
     FieldHeader ReadHeader()
     {
-        // Field numbers below 16 take one byte: by far the most common header.
+        // Field numbers below 16 take one byte, those below 2048 two (the includes of a root): by far the
+        // most common headers.
         if (m_pos != m_end && *m_pos < 0x80 && (*m_pos >> 3) != 0 && (*m_pos & 7) <= 5)
         {
             const std::uint8_t tag = *m_pos++;
             return {std::uint32_t(tag >> 3), static_cast<WireType>(tag & 7)};
         }
+        if (m_end - m_pos >= 2 && m_pos[0] >= 0x80 && m_pos[1] < 0x80 && m_pos[1] != 0 && (*m_pos & 7) <= 5)
+        {
+            const std::uint32_t tag = (m_pos[0] & 0x7Fu) | (std::uint32_t{m_pos[1]} << 7);
+            m_pos += 2;
+            return {tag >> 3, static_cast<WireType>(tag & 7)};
+        }
         return ReadHeaderSlow();
+    }
+
+    /// Takes the next field header when it is exactly `encoded` (its first `size` bytes, at most two), the
+    /// header that a reader expects next; false, with nothing taken, for any other.
+    bool TakeHeader(const std::array<std::uint8_t, 5>& encoded, std::size_t size)
+    {
+        if (m_pos == m_end || m_pos[0] != encoded[0])
+        {
+            return false;
+        }
+        if (size == 1)
+        {
+            ++m_pos;
+            return true;
+        }
+        if (size == 2 && m_end - m_pos >= 2 && m_pos[1] == encoded[1])
+        {
+            m_pos += 2;
+            return true;
+        }
+        return false;
     }
 
     std::uint64_t ReadVarint()
     {
-        if (m_end - m_pos >= 2)
+        if (m_pos != m_end && m_pos[0] < 0x80)
         {
-            if (m_pos[0] < 0x80)
-            {
-                return *m_pos++;
-            }
-            if (m_pos[1] < 0x80)
-            {
-                const std::uint64_t value = (m_pos[0] & 0x7Fu) | (std::uint64_t{m_pos[1]} << 7);
-                m_pos += 2;
-                return value;
-            }
+            return *m_pos++;
+        }
+        if (m_end - m_pos >= 2 && m_pos[1] < 0x80)
+        {
+            const std::uint64_t value = (m_pos[0] & 0x7Fu) | (std::uint64_t{m_pos[1]} << 7);
+            m_pos += 2;
+            return value;
+        }
+        // A body lies inside the bytes that the outermost input was given, so a varint near its end is
+        // still read whole at once when those bytes go on far enough, and then checked against the end.
+        if (m_limit - m_pos >= 10)
+        {
+            return ReadVarintInPlace();
         }
         return ReadVarintSlow();
+    }
+
+    /// A varint read for an int32 member: the value ReadVarint gives, sooner for the ten bytes of a negative
+    /// int32 (half the string ids in a reply), whose last six only repeat its sign.
+    std::uint64_t ReadVarintOfInt32()
+    {
+        if (m_end - m_pos >= 10)
+        {
+            // Bytes 2 to 9: the top bits of bytes 2 to 4 set, byte 4 also holding bits 31 to 34, then FF FF FF
+            // FF 01.
+            std::uint64_t tail = 0;
+            std::memcpy(&tail, m_pos + 2, 8);
+            if ((tail & 0xFFFFFFFFFFF88080u) == 0x01FFFFFFFFF88080u && (m_pos[0] & m_pos[1] & 0x80) != 0)
+            {
+                const std::uint32_t low = (m_pos[0] & 0x7Fu) | (std::uint32_t(m_pos[1] & 0x7Fu) << 7) |
+                                          (std::uint32_t(m_pos[2] & 0x7Fu) << 14) |
+                                          (std::uint32_t(m_pos[3] & 0x7Fu) << 21) | (std::uint32_t(m_pos[4]) << 28);
+                m_pos += 10;
+                return std::uint64_t(std::int64_t(std::int32_t(low)));
+            }
+        }
+        return ReadVarint();
     }
 
     std::uint32_t ReadFixed32();
@@ -297,18 +348,31 @@ public:
     /// Skips the payload of a field whose header was just read.
     void Skip(const FieldHeader& header);
 
-    /// A reader over `body` one level deeper than this one.
-    WireInput Nested(std::span<const std::uint8_t> body) const { return WireInput(body, m_depth + 1); }
+    /// A reader over `body`, a part of this one's bytes, one level deeper than this one.
+    WireInput Nested(std::span<const std::uint8_t> body) const { return WireInput(body, m_limit, m_depth + 1); }
 
 private:
+    WireInput(std::span<const std::uint8_t> bytes, const std::uint8_t* limit, int depth)
+        : m_pos(bytes.data()), m_end(bytes.data() + bytes.size()), m_limit(limit), m_depth(depth)
+    {
+        if (depth > WIRE_MAX_DEPTH)
+        {
+            TooDeep();
+        }
+    }
+
     [[noreturn]] static void TooDeep();
     FieldHeader ReadHeaderSlow();
+    /// A varint with ten readable bytes ahead, which may still run past the end of this input's bytes.
+    std::uint64_t ReadVarintInPlace();
     std::uint64_t ReadVarintSlow();
     /// Skips to the end of a group; returns where its end header begins.
     const std::uint8_t* SkipGroup(std::uint32_t number, int depth);
 
     const std::uint8_t* m_pos;
     const std::uint8_t* m_end;
+    // The end of the outermost input's bytes: readable, though not part of this input beyond m_end.
+    const std::uint8_t* m_limit;
     int m_depth;
 };
 

@@ -127,6 +127,10 @@ std::unique_ptr<Plan> Make(const TypeInfo& level)
             plan->m_byNumber[number] = std::int16_t(i + 1);
         }
     }
+    for (Step& step : plan->steps)
+    {
+        step.readsItsNumber = plan->FindStep(step.number) == &step;
+    }
     return plan;
 }
 

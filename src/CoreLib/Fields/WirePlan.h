@@ -52,6 +52,9 @@ struct Step
     /// The field header for the wire type this member is written with (not set for Other and SharedList).
     std::uint8_t headerSize = 0;
     std::array<std::uint8_t, 5> header{};
+    /// Reading: whether this step reads every field of its number, so that a header equal to the step's
+    /// own may be taken for it without a look-up.
+    bool readsItsNumber = false;
 
     void* Member(FieldOwner& owner) const { return reinterpret_cast<char*>(&owner) + offset; }
     const void* Member(const FieldOwner& owner) const { return reinterpret_cast<const char*>(&owner) + offset; }

@@ -124,15 +124,39 @@ private:
             Create(level, target);
         }
         Record& record = *target.record;
-        const WirePlan::Plan& plan = WirePlan::Of(level, record);
+        FieldsOf(WirePlan::Of(level, record), record, in);
+    }
+
+    /// The fields of one body, read by `plan`. They nearly always come in the order the plan writes them,
+    /// so the header of the step after the one last read is tried first; any other is looked up by number.
+    static void FieldsOf(const WirePlan::Plan& plan, Record& record, WireInput& in)
+    {
+        const WirePlan::Step* const last = plan.steps.data() + plan.steps.size();
+        const WirePlan::Step* expected = plan.steps.data();
         while (!in.AtEnd())
         {
-            OneField(plan, record, in.ReadHeader(), in);
+            const WirePlan::Step* step = expected;
+            FieldHeader header;
+            if (step != last && step->readsItsNumber && in.TakeHeader(step->header, step->headerSize))
+            {
+                header = {step->number, static_cast<WireType>(step->header[0] & 7)};
+            }
+            else
+            {
+                header = in.ReadHeader();
+                step = plan.FindStep(header.number);
+                if (step == nullptr)
+                {
+                    in.Skip(header);
+                    continue;
+                }
+            }
+            expected = step + 1;
+            ReadStep(*step, record, header, in);
         }
     }
 
-    [[gnu::always_inline]] static void OneField(const WirePlan::Plan& plan, Record& record, const FieldHeader& header,
-                                                WireInput& in)
+    static void OneField(const WirePlan::Plan& plan, Record& record, const FieldHeader& header, WireInput& in)
     {
         const WirePlan::Step* step = plan.FindStep(header.number);
         if (step == nullptr)
@@ -140,14 +164,20 @@ private:
             in.Skip(header);
             return;
         }
+        ReadStep(*step, record, header, in);
+    }
+
+    [[gnu::always_inline]] static void ReadStep(const WirePlan::Step& step, Record& record, const FieldHeader& header,
+                                                WireInput& in)
+    {
         FieldOwner& owner = record;
-        void* member = step->Member(owner);
-        switch (step->op)
+        void* member = step.Member(owner);
+        switch (step.op)
         {
         case WirePlan::Op::Int32:
             if (header.type == WireType::Varint)
             {
-                WireScalar::StoreChecked<std::int32_t>(member, std::int64_t(in.ReadVarint()), header.number);
+                WireScalar::StoreChecked<std::int32_t>(member, std::int64_t(in.ReadVarintOfInt32()), header.number);
                 return;
             }
             break;
@@ -167,13 +197,26 @@ private:
             static_cast<std::string*>(member)->assign(text.data(), text.size());
             return;
         }
+        case WirePlan::Op::Bytes:
+            AppendBytes(Length(in, header), *static_cast<RecordBytes*>(member));
+            return;
         case WirePlan::Op::SharedList:
-            SharedItem(in, header, *step->type, member);
+            SharedRun(step, in, header, member);
             return;
         default:
             break;
         }
-        Field(in, header, step->flags, *step->type, member);
+        Field(in, header, step.flags, *step.type, member);
+    }
+
+    static void AppendBytes(std::span<const std::uint8_t> bytes, RecordBytes& member)
+    {
+        if (!member.has_value())
+        {
+            member.emplace(bytes.begin(), bytes.end());
+            return;
+        }
+        member->insert(member->end(), bytes.begin(), bytes.end());
     }
 
     /// The bulk of every message, 64-bit and 32-bit integers as varints, read in the loop over
@@ -235,17 +278,8 @@ private:
             *static_cast<std::string*>(p) = std::string(Chars(Length(in, header)));
             return;
         case StorageKind::Bytes:
-        {
-            const auto bytes = Length(in, header);
-            auto& member = *static_cast<RecordBytes*>(p);
-            if (!member.has_value())
-            {
-                member.emplace(bytes.begin(), bytes.end());
-                return;
-            }
-            member->insert(member->end(), bytes.begin(), bytes.end());
+            AppendBytes(Length(in, header), *static_cast<RecordBytes*>(p));
             return;
-        }
         case StorageKind::DateTime:
             if (header.type == WireType::Fixed64)
             {
@@ -300,6 +334,53 @@ private:
         default:
             WireScalar::Read(in, header, type, p);
             return;
+        }
+    }
+
+    /// Occurrences of a list of shared records that follow one another, each a new item read from scratch.
+    /// The list grows as a vector does: a count of the items ahead, to size it once, costs more than the moves
+    /// it saves.
+    static void SharedRun(const WirePlan::Step& step, WireInput& in, const FieldHeader& header, void* list)
+    {
+        const StorageType& listType = *step.type;
+        const TypeInfo& declared = listType.element->record();
+        if (listType.ops->appendShared != nullptr && declared.includes.empty() && !declared.IsAbstract() &&
+            &Wire::RootOf(declared) == &declared)
+        {
+            PlainItems(step, declared, in, header, list);
+            return;
+        }
+        FieldHeader next = header;
+        do
+        {
+            SharedItem(in, next, listType, list);
+            next = {step.number, WireType::Length};
+        } while (in.TakeHeader(step.header, step.headerSize));
+    }
+
+    /// The items of a run whose class no include can change: each is made as the declared type and read by
+    /// the type's plan, found once for the run.
+    static void PlainItems(const WirePlan::Step& step, const TypeInfo& declared, WireInput& in,
+                           const FieldHeader& header, void* list)
+    {
+        const WirePlan::Plan* plan = nullptr;
+        std::span<const std::uint8_t> bytes = in.ReadMessage(header);
+        for (;;)
+        {
+            WireInput body = in.Nested(bytes);
+            std::shared_ptr<Record> item = declared.create();
+            if (plan == nullptr)
+            {
+                plan = &WirePlan::Of(declared, *item);
+            }
+            FieldsOf(*plan, *item, body);
+            item->AfterRead();
+            step.type->ops->appendShared(list, std::move(item));
+            if (!in.TakeHeader(step.header, step.headerSize))
+            {
+                return;
+            }
+            bytes = in.ReadLength();
         }
     }
 

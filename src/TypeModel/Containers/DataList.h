@@ -59,11 +59,7 @@ struct StorageFor<Core::Data::DataList<T>>
     {
         static const ContainerOps ops = []
         {
-            ContainerOps o;
-            o.size = [](const void* s) { return static_cast<const List*>(s)->size(); };
-            o.at = [](void* s, std::size_t i) -> void* { return &(*static_cast<List*>(s))[i]; };
-            o.append = [](void* s) -> void* { return &static_cast<List*>(s)->emplace_back(); };
-            o.clear = [](void* s) { static_cast<List*>(s)->clear(); };
+            ContainerOps o = VectorOps<List>();
             o.inherit = [](void* own, const void* parent)
             { static_cast<List*>(own)->CustomCopyFrom(*static_cast<const List*>(parent)); };
             return o;

@@ -21,7 +21,7 @@ std::uint32_t SlotOf(StringId id, std::size_t mask)
 ContextContainer::ContextContainer() : ContextContainer(nullptr) {}
 
 ContextContainer::ContextContainer(ContextContainerPool* sharedPool)
-    : m_sharedPool(sharedPool), m_tether(std::make_shared<Tether>())
+    : m_sharedPool(sharedPool)
 {
     m_ids.reserve(INITIAL_CAPACITY);
     m_values.reserve(INITIAL_CAPACITY);
@@ -29,7 +29,10 @@ ContextContainer::ContextContainer(ContextContainerPool* sharedPool)
 
 ContextContainer::~ContextContainer()
 {
-    m_tether->generation.fetch_add(1, std::memory_order_release);
+    if (m_tether != nullptr)
+    {
+        m_tether->generation.fetch_add(1, std::memory_order_release);
+    }
 }
 
 void ContextContainer::Set(StringId id, Value content)
@@ -205,6 +208,10 @@ void ContextContainer::SetParent(ContextContainer* parent)
         return;
     }
     m_parent = parent;
+    if (parent->m_tether == nullptr)
+    {
+        parent->m_tether = std::make_shared<Tether>();
+    }
     if (m_parentTether != parent->m_tether)
     {
         m_parentTether = parent->m_tether;
@@ -224,7 +231,11 @@ void ContextContainer::Dispose()
     Clear();
     SetParent(nullptr);
     // Only the thread that uses this container writes its generation, so no read-modify-write is needed.
-    m_tether->generation.store(m_tether->generation.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+    if (m_tether != nullptr)
+    {
+        m_tether->generation.store(m_tether->generation.load(std::memory_order_relaxed) + 1,
+                                   std::memory_order_release);
+    }
 }
 
 double ContextContainer::CalculateValue(const IStatSource* originEntity, double value, std::string_view valueScaleKey,

@@ -227,6 +227,7 @@ private:
     /// Open-addressed slots holding position + 1, or 0 when free; empty while the ids are scanned.
     std::vector<std::uint32_t> m_index;
     ContextContainerPool* m_sharedPool = nullptr;
+    /// Made when a first child links to this container: most containers never become a parent.
     std::shared_ptr<Tether> m_tether;
 
     ContextContainer* m_parent = nullptr;

@@ -46,7 +46,7 @@ void ContextContainer::Set(StringId id, Value content)
     Append(id, std::move(content));
 }
 
-void ContextContainer::Append(StringId id, Value content)
+void ContextContainer::Append(StringId id, Value&& content)
 {
     m_values.push_back(std::move(content));
     try
@@ -187,7 +187,10 @@ void ContextContainer::CopyTo(ContextContainer& target)
         // target's storage, so a pooled container that has held this many entries before allocates nothing.
         target.m_ids = m_ids;
         target.m_values = m_values;
-        target.m_index = m_index;
+        if (!m_index.empty() || !target.m_index.empty())
+        {
+            target.m_index = m_index;
+        }
     }
     else
     {

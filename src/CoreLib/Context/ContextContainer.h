@@ -217,7 +217,7 @@ private:
         return FindIndexed(id);
     }
     std::ptrdiff_t FindIndexed(StringId id) const;
-    void Append(StringId id, Value content);
+    void Append(StringId id, Value&& content);
     void RebuildIndex();
     void IndexInsert(std::size_t position);
     void Clear();

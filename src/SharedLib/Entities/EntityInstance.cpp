@@ -88,6 +88,12 @@ void EntityInstance::RemoveResourceAmount(const Data::EntityResourceDefinition& 
 std::vector<EntityPtr> EntityInstance::AllEquipment() const
 {
     std::vector<EntityPtr> equipment;
+    std::size_t room = 0;
+    for (const SlotInstance& slot : equipmentSlots)
+    {
+        room += slot.entities.size();
+    }
+    equipment.reserve(room);
     for (const SlotInstance& slot : equipmentSlots)
     {
         for (const EntityPtr& entity : slot.entities)

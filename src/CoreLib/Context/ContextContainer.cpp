@@ -20,8 +20,7 @@ std::uint32_t SlotOf(StringId id, std::size_t mask)
 
 ContextContainer::ContextContainer() : ContextContainer(nullptr) {}
 
-ContextContainer::ContextContainer(ContextContainerPool* sharedPool)
-    : m_sharedPool(sharedPool)
+ContextContainer::ContextContainer(ContextContainerPool* sharedPool) : m_sharedPool(sharedPool)
 {
     m_ids.reserve(INITIAL_CAPACITY);
     m_values.reserve(INITIAL_CAPACITY);
@@ -236,8 +235,7 @@ void ContextContainer::Dispose()
     // Only the thread that uses this container writes its generation, so no read-modify-write is needed.
     if (m_tether != nullptr)
     {
-        m_tether->generation.store(m_tether->generation.load(std::memory_order_relaxed) + 1,
-                                   std::memory_order_release);
+        m_tether->generation.store(m_tether->generation.load(std::memory_order_relaxed) + 1, std::memory_order_release);
     }
 }
 

@@ -14,7 +14,9 @@
 /// and generator.
 ///
 /// A container is used by one thread at a time; the world lock serialises
-/// the rest, so a container has no lock of its own (copying out only reads).
+/// the rest, so a container has no lock of its own (copying out only reads,
+/// but for the parent-link tether a container makes when a first child links
+/// to it).
 
 #include <atomic>
 #include <cstdint>

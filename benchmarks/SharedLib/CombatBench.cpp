@@ -3,12 +3,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
+
 #include <malloc.h>
 
 #include "SharedLib/Combat/FightWorld.h"
 
 namespace
 {
+
+constexpr double FIGHTS_A_SECOND_GOAL = 25000.0;
 
 void PlayOneFight(Testing::FightWorld& world, std::uint32_t seed)
 {
@@ -28,14 +32,18 @@ void BM_FightLeaderWithThreeUnitsASide(benchmark::State& state)
     Testing::FightWorld world;
     world.aesthetic = std::make_shared<Core::DummyCombatAesthetic>();
     std::uint32_t seed = 1;
+    const std::clock_t start = std::clock();
     for (auto _ : state)
     {
         PlayOneFight(world, seed++);
     }
+    const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+    const auto fights = static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations());
     // On one core: the goal is 25,000 fights a second.
-    state.counters["fights_per_second"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fights_per_second"] = benchmark::Counter(fights, benchmark::Counter::kIsRate);
+    // The goal over the figure, from the processor time of the same loop: above 1 the goal is missed.
+    state.counters["goal_ratio"] = FIGHTS_A_SECOND_GOAL * seconds / fights;
 }
 BENCHMARK(BM_FightLeaderWithThreeUnitsASide);
 

@@ -20,8 +20,7 @@ std::uint32_t SlotOf(StringId id, std::size_t mask)
 
 ContextContainer::ContextContainer() : ContextContainer(nullptr) {}
 
-ContextContainer::ContextContainer(ContextContainerPool* sharedPool)
-    : m_sharedPool(sharedPool), m_tether(std::make_shared<Tether>())
+ContextContainer::ContextContainer(ContextContainerPool* sharedPool) : m_sharedPool(sharedPool)
 {
     m_ids.reserve(INITIAL_CAPACITY);
     m_values.reserve(INITIAL_CAPACITY);
@@ -29,7 +28,10 @@ ContextContainer::ContextContainer(ContextContainerPool* sharedPool)
 
 ContextContainer::~ContextContainer()
 {
-    m_tether->generation.fetch_add(1, std::memory_order_release);
+    if (m_tether != nullptr)
+    {
+        m_tether->generation.fetch_add(1, std::memory_order_release);
+    }
 }
 
 void ContextContainer::Set(StringId id, Value content)
@@ -43,7 +45,7 @@ void ContextContainer::Set(StringId id, Value content)
     Append(id, std::move(content));
 }
 
-void ContextContainer::Append(StringId id, Value content)
+void ContextContainer::Append(StringId id, Value&& content)
 {
     m_values.push_back(std::move(content));
     try
@@ -184,7 +186,10 @@ void ContextContainer::CopyTo(ContextContainer& target)
         // target's storage, so a pooled container that has held this many entries before allocates nothing.
         target.m_ids = m_ids;
         target.m_values = m_values;
-        target.m_index = m_index;
+        if (!m_index.empty() || !target.m_index.empty())
+        {
+            target.m_index = m_index;
+        }
     }
     else
     {
@@ -205,6 +210,10 @@ void ContextContainer::SetParent(ContextContainer* parent)
         return;
     }
     m_parent = parent;
+    if (parent->m_tether == nullptr)
+    {
+        parent->m_tether = std::make_shared<Tether>();
+    }
     if (m_parentTether != parent->m_tether)
     {
         m_parentTether = parent->m_tether;
@@ -224,7 +233,10 @@ void ContextContainer::Dispose()
     Clear();
     SetParent(nullptr);
     // Only the thread that uses this container writes its generation, so no read-modify-write is needed.
-    m_tether->generation.store(m_tether->generation.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+    if (m_tether != nullptr)
+    {
+        m_tether->generation.store(m_tether->generation.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+    }
 }
 
 double ContextContainer::CalculateValue(const IStatSource* originEntity, double value, std::string_view valueScaleKey,

@@ -14,7 +14,9 @@
 /// and generator.
 ///
 /// A container is used by one thread at a time; the world lock serialises
-/// the rest, so a container has no lock of its own (copying out only reads).
+/// the rest, so a container has no lock of its own (copying out only reads,
+/// but for the parent-link tether a container makes when a first child links
+/// to it).
 
 #include <atomic>
 #include <cstdint>
@@ -217,7 +219,7 @@ private:
         return FindIndexed(id);
     }
     std::ptrdiff_t FindIndexed(StringId id) const;
-    void Append(StringId id, Value content);
+    void Append(StringId id, Value&& content);
     void RebuildIndex();
     void IndexInsert(std::size_t position);
     void Clear();
@@ -227,6 +229,7 @@ private:
     /// Open-addressed slots holding position + 1, or 0 when free; empty while the ids are scanned.
     std::vector<std::uint32_t> m_index;
     ContextContainerPool* m_sharedPool = nullptr;
+    /// Made when a first child links to this container: most containers never become a parent.
     std::shared_ptr<Tether> m_tether;
 
     ContextContainer* m_parent = nullptr;

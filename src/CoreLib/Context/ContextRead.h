@@ -81,8 +81,13 @@ ReadStatus ReadAs(const Value& stored, typename ContextRead<T>::Result& out)
             out = std::static_pointer_cast<T>(*base);
             return ReadStatus::Ok;
         }
-        out = std::dynamic_pointer_cast<T>(*base);
-        return out != nullptr ? ReadStatus::Ok : ReadStatus::NotCastable;
+        T* const cast = CachedCast<std::remove_const_t<T>>(base->get());
+        if (cast == nullptr)
+        {
+            return ReadStatus::NotCastable;
+        }
+        out = std::shared_ptr<T>(*base, cast);
+        return ReadStatus::Ok;
     }
     else if constexpr (std::is_same_v<T, ValueList>)
     {

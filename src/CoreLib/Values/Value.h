@@ -19,6 +19,7 @@
 
 #include <tsl/ordered_map.h>
 
+#include "CoreLib/Values/CachedCast.h"
 #include "CoreLib/Values/Object.h"
 
 namespace Core
@@ -107,7 +108,8 @@ public:
         {
             return nullptr;
         }
-        return std::dynamic_pointer_cast<T>(*object);
+        T* const cast = CachedCast<std::remove_const_t<T>>(object->get());
+        return cast != nullptr ? std::shared_ptr<T>(*object, cast) : nullptr;
     }
     const std::shared_ptr<Core::Object>* GetObjectBase() const
     {

@@ -218,6 +218,11 @@ std::vector<std::size_t> AbilityOrder::Order(std::span<const std::string> names)
 
 void AbilityOrder::Sort(std::vector<Core::StatusPtr>& abilities)
 {
+    // One ability or none is in order already, and the sort compares nothing for it.
+    if (abilities.size() < 2)
+    {
+        return;
+    }
     // Names are taken once, not per comparison: a status bound by name carries it, one bound by id looks it up.
     std::vector<std::string> names;
     names.reserve(abilities.size());

@@ -445,8 +445,10 @@ EntityPtr QuarrinCombatSimulation::SimulateFrame(const Services& services, const
     leader->statusContainer.Event("OnTurn", *turnContext, m_gameSystems);
     aesthetic.Play(Combatants::AestheticName(*leader), "TurnStart", OwnContext(*leader));
 
+    const EntityList equipped = leader->AllEquipment();
     EntityList units;
-    for (const EntityPtr& equipment : leader->AllEquipment())
+    units.reserve(equipped.size());
+    for (const EntityPtr& equipment : equipped)
     {
         if (equipment->health > 0.0 && Combatants::HasTag(*equipment, "Unit"))
         {

@@ -113,13 +113,32 @@ std::shared_ptr<ContextContainer> UtilityFunctions::CreateRootContext()
     return context;
 }
 
+struct UtilityFunctions::LoadoutSystems
+{
+    Core::Systems::IGameSystems& gameSystems;
+    std::shared_ptr<Data::IGameData> gameData;
+    Core::IRulesSystem& rules;
+    Core::IEntityManager& entities;
+};
+
 EntityPtr UtilityFunctions::CreateFromLoadout(const Data::EntityLoadoutDefinition& loadout, std::int32_t level,
                                               Core::Systems::IGameSystems& gameSystems, ContextContainer* context,
                                               const Core::BoostMap* boostMap)
 {
-    const std::shared_ptr<Data::IGameData> gameData = GameDataOf(gameSystems);
-    Core::IRulesSystem& rules = Require(gameSystems.GetSystem<Core::IRulesSystem>(), "a rules system");
-    Core::IEntityManager& entities = Require(gameSystems.GetSystem<Core::IEntityManager>(), "an entity manager");
+    const LoadoutSystems systems{gameSystems, GameDataOf(gameSystems),
+                                 Require(gameSystems.GetSystem<Core::IRulesSystem>(), "a rules system"),
+                                 Require(gameSystems.GetSystem<Core::IEntityManager>(), "an entity manager")};
+    return BuildFromLoadout(systems, loadout, level, context, boostMap);
+}
+
+EntityPtr UtilityFunctions::BuildFromLoadout(const LoadoutSystems& systems,
+                                             const Data::EntityLoadoutDefinition& loadout, std::int32_t level,
+                                             ContextContainer* context, const Core::BoostMap* boostMap)
+{
+    Core::Systems::IGameSystems& gameSystems = systems.gameSystems;
+    const std::shared_ptr<Data::IGameData>& gameData = systems.gameData;
+    Core::IRulesSystem& rules = systems.rules;
+    Core::IEntityManager& entities = systems.entities;
 
     // The built entities' own contexts are children of this one, so the root keeps it for as long as the tree
     // lives. It belongs to no pool: a tree may outlive the rules system whose pool it would go back to.
@@ -151,7 +170,7 @@ EntityPtr UtilityFunctions::CreateFromLoadout(const Data::EntityLoadoutDefinitio
             continue;
         }
         // The root's level modifier is not passed down: equipment is built at the level asked for.
-        const EntityPtr child = CreateFromLoadout(*nested, level, gameSystems, build.Get(), nullptr);
+        const EntityPtr child = BuildFromLoadout(systems, *nested, level, build.Get(), nullptr);
         const bool equipped = entities.Equip(*root, child);
         if (equipped)
         {
@@ -200,7 +219,7 @@ EntityPtr UtilityFunctions::CreateFromLoadout(const Data::EntityLoadoutDefinitio
                 {
                     throw std::runtime_error("No entity loadout named " + std::string(result.Reference.str()));
                 }
-                child = CreateFromLoadout(*nested, childLevel, gameSystems, resultContext.Get(), nullptr);
+                child = BuildFromLoadout(systems, *nested, childLevel, resultContext.Get(), nullptr);
             }
             if (child == nullptr)
             {

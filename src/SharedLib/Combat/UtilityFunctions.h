@@ -162,6 +162,13 @@ private:
     }
     static std::shared_ptr<Core::Data::IGameData> GameDataOf(Core::Systems::IGameSystems& gameSystems);
 
+    /// The systems a loadout build uses, taken from the registry once for the whole tree.
+    struct LoadoutSystems;
+    /// CreateFromLoadout over systems already taken: the loadout's nested loadouts are built through it.
+    Core::EntityPtr BuildFromLoadout(const LoadoutSystems& systems, const Core::Data::EntityLoadoutDefinition& loadout,
+                                     std::int32_t level, Core::ContextContainer* context,
+                                     const Core::BoostMap* boostMap);
+
     Core::DataRef<Core::Data::IGameData>* m_gameData = nullptr;
     Core::Systems::IGameSystems* m_gameSystems = nullptr;
     Core::IInventoryManager* m_inventory = nullptr;

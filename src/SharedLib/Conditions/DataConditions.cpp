@@ -58,7 +58,7 @@ std::int32_t TagOf(const std::shared_ptr<Core::Object>& value, std::string_view 
     {
         return 0;
     }
-    if (const auto* holder = dynamic_cast<const INamedResourceHolder*>(value.get()); holder != nullptr)
+    if (const auto* holder = CachedCast<INamedResourceHolder>(value.get()); holder != nullptr)
     {
         if (HasTag(holder->GetNamedResource(*gameDataRef), tag))
         {

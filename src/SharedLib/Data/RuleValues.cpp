@@ -79,7 +79,7 @@ double GetValue(const RuleDefinition& rule, Core::ContextContainer& context)
     {
         origin = GetSource(rule, context);
     }
-    const auto* stats = dynamic_cast<const Core::IStatSource*>(origin.get());
+    const Core::IStatSource* stats = Core::CachedCast<Core::IStatSource>(origin.get());
     const double result = context.CalculateValue(stats, *rule.value, rule.valueScaleKey, scaleType, scale);
 
     std::shared_ptr<Core::CoreRandom> random;

@@ -88,6 +88,12 @@ void EntityInstance::RemoveResourceAmount(const Data::EntityResourceDefinition& 
 std::vector<EntityPtr> EntityInstance::AllEquipment() const
 {
     std::vector<EntityPtr> equipment;
+    std::size_t room = 0;
+    for (const SlotInstance& slot : equipmentSlots)
+    {
+        room += slot.entities.size();
+    }
+    equipment.reserve(room);
     for (const SlotInstance& slot : equipmentSlots)
     {
         for (const EntityPtr& entity : slot.entities)
@@ -158,6 +164,9 @@ bool EntityInstance::IsSelfOrDescendant(const EntityInstance& other) const
 
 void EntityInstance::Imprint(const ContextContainer& source, std::span<const std::string_view> keys)
 {
+    // Hashed once, not once per status.
+    std::vector<StringId> ids(keys.size());
+    std::transform(keys.begin(), keys.end(), ids.begin(), [](std::string_view key) { return GetID(key); });
     for (const StatusPtr& status : statusContainer.AllStatuses())
     {
         ContextContainer* statusContext = status->Context();
@@ -165,9 +174,8 @@ void EntityInstance::Imprint(const ContextContainer& source, std::span<const std
         {
             continue;
         }
-        for (const std::string_view key : keys)
+        for (const StringId id : ids)
         {
-            const StringId id = GetID(key);
             statusContext->Set(id, source.At(id));
         }
     }
@@ -304,8 +312,8 @@ void EntityInstance::Release()
     if (context)
     {
         // Keep an empty context rather than none, so that a caller still holding the entity reads nothing
-        // instead of failing.
-        context = ContextHandle(std::make_unique<ContextContainer>());
+        // instead of failing. Emptying it also cuts the links its children hold to it.
+        context->Dispose();
     }
     buildContext.Dispose();
 }

@@ -4,13 +4,8 @@
 /// Every holder keeps the same DataRef object (through a shared pointer),
 /// never a copy, so that a swap reaches all of them. Reading and swapping the
 /// target are atomic: a reader on any thread gets the old target or the new
-/// one, whole, and a holder that read the old one may go on using it. Each
-/// swap moves the reference's generation on, so a holder that keeps what it
-/// found through the target can tell, without taking the lock, that it must
-/// look again.
+/// one, whole, and a holder that read the old one may go on using it.
 
-#include <atomic>
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -42,9 +37,6 @@ public:
         return m_ref;
     }
 
-    /// Moves on with every swap, once the new target is in place.
-    std::uint64_t Generation() const { return m_generation.load(std::memory_order_acquire); }
-
     /// The target, so that a reference can stand where its target is expected.
     operator std::shared_ptr<T>() const { return Ref(); } // NOLINT(google-explicit-constructor)
 
@@ -56,7 +48,6 @@ public:
         {
             const std::lock_guard lock(m_lock);
             m_ref = std::move(newReference);
-            m_generation.fetch_add(1, std::memory_order_release);
             listeners = m_onDataSwapped;
         }
         for (const Subscriber& listener : *listeners)
@@ -92,7 +83,6 @@ private:
 
     mutable std::mutex m_lock;
     std::shared_ptr<T> m_ref;
-    std::atomic<std::uint64_t> m_generation{0};
     std::shared_ptr<const std::vector<Subscriber>> m_onDataSwapped = std::make_shared<std::vector<Subscriber>>();
     int m_lastHandle = 0;
 };

@@ -121,7 +121,6 @@ void GameData::Merge(DataFromFileResult result)
     {
         m_tuning = std::static_pointer_cast<const GlobalData>(tuning->second.begin()->second);
     }
-    ContentChanged();
 }
 
 struct GameData::PendingLoad
@@ -336,7 +335,6 @@ void GameData::Dispose()
     m_data.resourceByNameByType.clear();
     m_data.resourceByIdByType.clear();
     m_tuning = nullptr;
-    ContentChanged();
 }
 
 bool GameData::HasData() const

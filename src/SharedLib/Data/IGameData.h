@@ -7,12 +7,7 @@
 /// read-only. Look-ups take no lock and never fail: a missing kind, name or id
 /// gives null and, when `error` is set, one line in the error log. Reading
 /// while files are still being merged is not supported.
-///
-/// Every registry moves the one process-wide content revision on whenever it
-/// merges or empties, so a holder that keeps a definition it found (a bound
-/// instance, NamedResourceInstance.h) can tell cheaply that it must look again.
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -35,9 +30,6 @@ public:
     QUARRIN_SYSTEM_NAME(IGameData, "Core.Data.IGameData")
 
     virtual ~IGameData() = default;
-
-    /// The content revision of every registry in the process; it moves on with each merge and each emptying.
-    static std::uint64_t ContentRevision() { return s_contentRevision.load(std::memory_order_acquire); }
 
     /// Loads every data file on the thread pool; the task ends once all of them are merged.
     virtual Core::Task<> LoadFromAllProtoFiles() = 0;
@@ -62,11 +54,6 @@ public:
     /// id that names no kind of definition).
     virtual DefinitionPtr<NamedResource> GetNamedResource(std::int32_t majorType, std::int32_t subType) const = 0;
 
-protected:
-    /// Called by a registry once definitions were added, replaced or dropped.
-    static void ContentChanged() { s_contentRevision.fetch_add(1, std::memory_order_release); }
-
-public:
     template <typename T>
     DefinitionPtr<T> GetData(std::string_view name, bool error = true) const
     {
@@ -102,9 +89,6 @@ public:
             into[definition->name.str()] = std::move(definition);
         }
     }
-
-private:
-    static inline std::atomic<std::uint64_t> s_contentRevision{0};
 };
 
 } // namespace Core::Data

@@ -2,16 +2,12 @@
 /// The base of runtime objects bound to one definition of the game data:
 /// entities, statuses, buildings, stores, choice boxes.
 ///
-/// An instance remembers its definition by name or by id and finds it
-/// through the shared game-data reference. It keeps what it found together
-/// with the reference's generation and the registries' content revision, and
-/// looks again as soon as either has moved on: once new data is loaded, merged
-/// or the reference swapped, every instance sees the new definitions without
-/// being rebuilt. A definition that is missing is never kept, so each read of
-/// it looks again (and is logged again). The binding never changes after
-/// construction; only the reference's target does, and that target is shared
-/// by every holder of the reference. Like the entities and statuses built on
-/// it, an instance is read by one thread at a time.
+/// An instance remembers its definition by name or by id and looks it up
+/// through the shared game-data reference on every access. Nothing is
+/// cached, so once new data is loaded and the reference swapped, every
+/// instance sees the new definitions without being rebuilt. The binding
+/// never changes after construction; only the reference's target does, and
+/// that target is shared by every holder of the reference.
 
 #include <cstdint>
 #include <memory>
@@ -60,27 +56,16 @@ public:
     /// missing there. A name, when the instance has one, wins over the id.
     Data::DefinitionPtr<T> GetData() const
     {
-        if (m_gameDataRef == nullptr)
-        {
-            return nullptr;
-        }
-        // Both read before the look-up: a swap or merge that lands during it leaves the next read looking again.
-        const std::uint64_t generation = m_gameDataRef->Generation();
-        const std::uint64_t revision = Data::IGameData::ContentRevision();
-        if (m_found != nullptr && m_foundGeneration == generation && m_foundRevision == revision)
-        {
-            return m_found;
-        }
-        const std::shared_ptr<Data::IGameData> gameData = m_gameDataRef->Ref();
+        const std::shared_ptr<Data::IGameData> gameData = m_gameDataRef != nullptr ? m_gameDataRef->Ref() : nullptr;
         if (gameData == nullptr)
         {
             return nullptr;
         }
-        m_found = m_definitionName.empty() ? gameData->template GetData<T>(m_definitionId, true)
-                                           : gameData->template GetData<T>(m_definitionName, true);
-        m_foundGeneration = generation;
-        m_foundRevision = revision;
-        return m_found;
+        if (m_definitionName.empty())
+        {
+            return gameData->template GetData<T>(m_definitionId, true);
+        }
+        return gameData->template GetData<T>(m_definitionName, true);
     }
 
     /// The definition's name, or none when the definition is missing.
@@ -127,10 +112,6 @@ private:
     std::int32_t m_definitionId = 0;
     /// Shared by every instance and system it was handed to.
     GameDataRef m_gameDataRef;
-    /// The definition last found, and the generation and revision it was found under; null when not found.
-    mutable Data::DefinitionPtr<T> m_found;
-    mutable std::uint64_t m_foundGeneration = 0;
-    mutable std::uint64_t m_foundRevision = 0;
 };
 
 } // namespace Core

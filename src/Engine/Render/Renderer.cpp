@@ -273,7 +273,8 @@ bool DrawsOpaque(const DrawBatch& batch, const std::vector<Vertex>& vertices, st
     // The media library copies several times faster than it blends (the rock and walls under a walk, whole
     // backdrops).
     return batch.blend == BlendMode::Alpha && batch.texture->IsOpaque() &&
-           std::ranges::all_of(indices, [&](int index) { return vertices[static_cast<size_t>(index)].color.a == 0xFF; });
+           std::ranges::all_of(indices,
+                               [&](int index) { return vertices[static_cast<size_t>(index)].color.a == 0xFF; });
 }
 } // namespace
 

@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "CoreLib/Systems/GameSystems.h"
+#include "SharedLib/Combat/UtilityFunctions.h"
 #include "SharedLib/Data/GameData.h"
 #include "SharedLib/Dungeons/ProceduralDungeonMap.h"
 #include "SharedLib/Probability/Probability.h"
@@ -79,6 +80,11 @@ struct Expedition
         gameData->Merge(std::move(result));
         systems.RegisterSystem<IGameData>(gameData, false);
         systems.RegisterSystem<Core::IProbability>(probability, false);
+        // The room paths are drawn through the shared utilities, as a walk's generation draws them.
+        systems.RegisterSystem<Core::DataRef<IGameData>>(
+            std::shared_ptr<Core::DataRef<IGameData>>(std::shared_ptr<void>(), &reference), false);
+        systems.RegisterSystem<Quarrin::UtilityFunctions>(utility, false);
+        utility->SetCollaborators(systems);
 
         dungeon = Named<DungeonDefinition>("Caverns");
         dungeon->width = BoostableNumber(24);
@@ -96,6 +102,7 @@ struct Expedition
     std::shared_ptr<GameData> gameData;
     Core::DataRef<IGameData> reference;
     std::shared_ptr<Core::Probability> probability;
+    std::shared_ptr<Quarrin::UtilityFunctions> utility = std::make_shared<Quarrin::UtilityFunctions>();
     std::shared_ptr<DungeonDefinition> dungeon;
     std::shared_ptr<Core::BoostMap> boosts = std::make_shared<Core::BoostMap>();
     Core::ContextContainer party;

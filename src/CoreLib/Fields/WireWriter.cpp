@@ -77,31 +77,11 @@ public:
             Varint(step, WireScalar::Load(*step.type, p), run);
             return;
         case WirePlan::Op::Float:
-        {
-            const float value = *static_cast<const float*>(p);
-            if (value == 0.0f && (step.flags & ALWAYS_WRITE) == 0)
-            {
-                return;
-            }
-            std::uint32_t bits = 0;
-            std::memcpy(&bits, &value, 4);
-            MakeRoom(run, WireOutput::FIELD_ROOM);
-            run.at = WireOutput::PutFixed(WireOutput::PutHeader(run.at, step.header, step.headerSize), bits);
+            Fixed<float, std::uint32_t>(step, p, run);
             return;
-        }
         case WirePlan::Op::Double:
-        {
-            const double value = *static_cast<const double*>(p);
-            if (value == 0.0 && (step.flags & ALWAYS_WRITE) == 0)
-            {
-                return;
-            }
-            std::uint64_t bits = 0;
-            std::memcpy(&bits, &value, 8);
-            MakeRoom(run, WireOutput::FIELD_ROOM);
-            run.at = WireOutput::PutFixed(WireOutput::PutHeader(run.at, step.header, step.headerSize), bits);
+            Fixed<double, std::uint64_t>(step, p, run);
             return;
-        }
         case WirePlan::Op::Text:
         {
             const auto& text = *static_cast<const RecordText*>(p);
@@ -151,6 +131,22 @@ public:
             run = {m_out.Cursor(), m_out.Limit()};
             return;
         }
+    }
+
+    /// A float or double member as its bits, skipped when it is zero (either sign) unless always written.
+    template <typename Real, typename Bits>
+    [[gnu::always_inline]] void Fixed(const WirePlan::Step& step, const void* p, Run& run)
+    {
+        static_assert(sizeof(Real) == sizeof(Bits));
+        const Real value = *static_cast<const Real*>(p);
+        if (value == Real{0} && (step.flags & ALWAYS_WRITE) == 0)
+        {
+            return;
+        }
+        Bits bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        MakeRoom(run, WireOutput::FIELD_ROOM);
+        run.at = WireOutput::PutFixed(WireOutput::PutHeader(run.at, step.header, step.headerSize), bits);
     }
 
     [[gnu::always_inline]] void Varint(const WirePlan::Step& step, std::uint64_t value, Run& run)

@@ -48,18 +48,7 @@ std::optional<std::array<int, 4>> RectangleCorners(const std::vector<Vertex>& ve
     {
         return std::nullopt;
     }
-    float lowX = vertices[static_cast<size_t>(corners[0])].x;
-    float highX = lowX;
-    float lowY = vertices[static_cast<size_t>(corners[0])].y;
-    float highY = lowY;
-    for (const int index : corners)
-    {
-        const Vertex& corner = vertices[static_cast<size_t>(index)];
-        lowX = std::min(lowX, corner.x);
-        highX = std::max(highX, corner.x);
-        lowY = std::min(lowY, corner.y);
-        highY = std::max(highY, corner.y);
-    }
+    const auto [lowX, highX, lowY, highY] = VertexBounds::Of(vertices, corners);
     // Each corner on one of the rectangle's corners, and no two on the same one, in clockwise order.
     constexpr std::array<int, 4> CLOCKWISE{0, 1, 3, 2}; // by (right ? 1 : 0) + (bottom ? 2 : 0)
     std::array<int, 4> ordered{-1, -1, -1, -1};

@@ -14,8 +14,10 @@
 /// picture is the same, and a scene that changes under such a cover leaves the
 /// list as it was.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <vector>
@@ -80,6 +82,34 @@ struct DrawBatch
     BlendMode blend = BlendMode::Alpha;
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
+};
+
+/// The smallest upright rectangle around the vertices it is given; empty until the first.
+struct VertexBounds
+{
+    float lowX = std::numeric_limits<float>::infinity();
+    float highX = -std::numeric_limits<float>::infinity();
+    float lowY = std::numeric_limits<float>::infinity();
+    float highY = -std::numeric_limits<float>::infinity();
+
+    void Add(const Vertex& vertex)
+    {
+        lowX = std::min(lowX, vertex.x);
+        highX = std::max(highX, vertex.x);
+        lowY = std::min(lowY, vertex.y);
+        highY = std::max(highY, vertex.y);
+    }
+    bool Empty() const { return lowX > highX; }
+    /// Around the vertices that `indices` name.
+    static VertexBounds Of(const std::vector<Vertex>& vertices, std::span<const int> indices)
+    {
+        VertexBounds bounds;
+        for (const int index : indices)
+        {
+            bounds.Add(vertices[static_cast<size_t>(index)]);
+        }
+        return bounds;
+    }
 };
 
 /// The corners of two triangles that make one upright rectangle, split along its diagonal, as indices into

@@ -46,30 +46,21 @@ namespace
 class DamageBounds
 {
 public:
-    void Add(const Vertex& vertex)
-    {
-        m_minX = std::min(m_minX, vertex.x);
-        m_minY = std::min(m_minY, vertex.y);
-        m_maxX = std::max(m_maxX, vertex.x);
-        m_maxY = std::max(m_maxY, vertex.y);
-    }
-    bool Empty() const { return m_minX > m_maxX; }
+    void Add(const Vertex& vertex) { m_bounds.Add(vertex); }
+    bool Empty() const { return m_bounds.Empty(); }
     /// Two pixels wider on every side: smooth scaling reads a texel beyond a triangle's edge.
     ClipRect Rect() const
     {
         constexpr float MARGIN = 2.0F;
-        const int left = static_cast<int>(std::floor(m_minX - MARGIN));
-        const int top = static_cast<int>(std::floor(m_minY - MARGIN));
-        const int right = static_cast<int>(std::ceil(m_maxX + MARGIN));
-        const int bottom = static_cast<int>(std::ceil(m_maxY + MARGIN));
+        const int left = static_cast<int>(std::floor(m_bounds.lowX - MARGIN));
+        const int top = static_cast<int>(std::floor(m_bounds.lowY - MARGIN));
+        const int right = static_cast<int>(std::ceil(m_bounds.highX + MARGIN));
+        const int bottom = static_cast<int>(std::ceil(m_bounds.highY + MARGIN));
         return {left, top, right - left, bottom - top};
     }
 
 private:
-    float m_minX = std::numeric_limits<float>::max();
-    float m_minY = std::numeric_limits<float>::max();
-    float m_maxX = std::numeric_limits<float>::lowest();
-    float m_maxY = std::numeric_limits<float>::lowest();
+    VertexBounds m_bounds;
 };
 
 bool SameVertex(const Vertex& a, const Vertex& b)

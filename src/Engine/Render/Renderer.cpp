@@ -296,20 +296,8 @@ std::span<const int> Renderer::TrianglesMeeting(const std::vector<Vertex>& verti
             count += 3;
         }
         const std::span<const int> shape = indices.subspan(at, count);
-        constexpr float FAR = std::numeric_limits<float>::infinity();
-        float lowX = FAR;
-        float highX = -FAR;
-        float lowY = FAR;
-        float highY = -FAR;
-        for (const int index : shape)
-        {
-            const Vertex& vertex = vertices[static_cast<size_t>(index)];
-            lowX = std::min(lowX, vertex.x);
-            highX = std::max(highX, vertex.x);
-            lowY = std::min(lowY, vertex.y);
-            highY = std::max(highY, vertex.y);
-        }
-        const bool outside = lowX > right || highX < left || lowY > bottom || highY < top;
+        const VertexBounds bounds = VertexBounds::Of(vertices, shape);
+        const bool outside = bounds.lowX > right || bounds.highX < left || bounds.lowY > bottom || bounds.highY < top;
         if (!outside)
         {
             m_keptIndices.insert(m_keptIndices.end(), shape.begin(), shape.end());

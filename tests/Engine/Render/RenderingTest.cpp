@@ -45,6 +45,19 @@ protected:
 
     static ApplicationSettings Settings() { return Testing::OffscreenSettings(100, 100); }
 
+    /// Draws a frame, skipping what did not change, then the same frame whole: the two pictures are the same.
+    void ExpectAFullDrawingToMatchThePartlyDrawnFrame()
+    {
+        Renderer& r = app.GetRenderer();
+        app.Frame(1.0F / 60);
+        const std::vector<uint32_t> partly = r.ReadPixels();
+        app.SetSkippingUnchangedFrames(false);
+        app.Frame(1.0F / 60);
+        EXPECT_TRUE(r.ReadPixels() == partly) << "a full drawing of the same frame differs";
+        app.SetSkippingUnchangedFrames(true);
+        app.Frame(1.0F / 60);
+    }
+
     SpriteRenderer& AddSprite(const std::string& name, Color32 color, glm::vec3 position, int order = 0)
     {
         SceneObject& object = app.Scenes().ActiveScene().CreateObject(name);
@@ -281,7 +294,6 @@ TEST_F(RenderingTest, AFrameThatDrawsOnlyWhatMovedLeavesThePictureAFullDrawingWo
     AddSprite("Turned", GREEN, {-1.2F, -0.6F, 0}, 2).Object().GetTransform().SetLocalEulerDegrees({0, 0, 30});
     AddSprite("Over", BLUE, {-2.3F, 0.2F, 0}, 3).Object().GetTransform().SetLocalScale({0.3F, 0.3F, 1});
     app.Frame(1.0F / 60);
-    Renderer& r = app.GetRenderer();
 
     // Sub-pixel steps, a colour and a texture's new pixels: each frame draws only around what changed.
     const std::vector<std::pair<const char*, std::function<void()>>> changes = {
@@ -294,13 +306,7 @@ TEST_F(RenderingTest, AFrameThatDrawsOnlyWhatMovedLeavesThePictureAFullDrawingWo
     {
         SCOPED_TRACE(what);
         change();
-        app.Frame(1.0F / 60);
-        const std::vector<uint32_t> partly = r.ReadPixels();
-        app.SetSkippingUnchangedFrames(false);
-        app.Frame(1.0F / 60);
-        EXPECT_TRUE(r.ReadPixels() == partly) << "a full drawing of the same frame differs";
-        app.SetSkippingUnchangedFrames(true);
-        app.Frame(1.0F / 60);
+        ExpectAFullDrawingToMatchThePartlyDrawnFrame();
     }
 }
 
@@ -339,12 +345,6 @@ TEST_F(RenderingTest, APictureDrawnScaledShowsTheSamePixelsOnceItsScaledCopyIsKe
     {
         SCOPED_TRACE(x);
         moving.Object().GetTransform().SetLocalPosition({x, 0.4F, 0});
-        app.Frame(1.0F / 60);
-        const std::vector<uint32_t> partly = r.ReadPixels();
-        app.SetSkippingUnchangedFrames(false);
-        app.Frame(1.0F / 60);
-        EXPECT_TRUE(r.ReadPixels() == partly) << "a full drawing of the same frame differs";
-        app.SetSkippingUnchangedFrames(true);
-        app.Frame(1.0F / 60);
+        ExpectAFullDrawingToMatchThePartlyDrawnFrame();
     }
 }
